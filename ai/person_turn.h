@@ -1,0 +1,4 @@
+// A computer-run person's turn.
+#pragma once
+
+void RunComputerPersonTurn();

@@ -1,0 +1,4 @@
+// Battle days and the acting order of units.
+#pragma once
+
+void SelectNextActingUnit();

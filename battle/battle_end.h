@@ -1,0 +1,4 @@
+// The end of a battle.
+#pragma once
+
+void EndBattle();

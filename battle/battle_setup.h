@@ -1,0 +1,4 @@
+// Battle set-up and deployment.
+#pragma once
+
+void SetUpBattle();

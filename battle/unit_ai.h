@@ -1,0 +1,4 @@
+// The computer's unit actions on the battle map.
+#pragma once
+
+void RunComputerUnitAction();

@@ -1,0 +1,4 @@
+// The player's unit commands on the battle map.
+#pragma once
+
+void RunPlayerUnitCommand();

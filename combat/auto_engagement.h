@@ -1,0 +1,4 @@
+// The automatic engagement.
+#pragma once
+
+void RunAutoEngagement();

@@ -1,0 +1,4 @@
+// The engagement driver.
+#pragma once
+
+void RunEngagement();

@@ -1,0 +1,4 @@
+// Map tactics.
+#pragma once
+
+void RunMapTactic();

@@ -1,0 +1,4 @@
+// Skill use on a castle.
+#pragma once
+
+void RunSkillUse();

@@ -1,0 +1,5 @@
+// The two endings.
+#pragma once
+
+void ShowDeathEnding();
+void ShowUnificationEnding();

@@ -1,0 +1,259 @@
+// Start-up, the choice of backend, time, random numbers, input and the game
+// folder: the parts of the kit that every backend shares.
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+#include "kit/backend.h"
+#include "kit/kit.h"
+#include "kit/kit_internal.h"
+
+namespace {
+
+int backendChoice = kKitBackendSdl;
+bool running = false;
+int windowed = 0;
+int cursorVisible = 1;
+char windowTitle[256] = "";
+char gameFolder[PATH_MAX] = "";
+uint32_t randomState = 1;
+
+const int kTextQueueSize = 64;
+kit::TextEvent textQueue[kTextQueueSize];
+int textQueueHead = 0;
+int textQueueCount = 0;
+
+void FindExecutableFolder() {
+    char path[PATH_MAX];
+    ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (n <= 0) {
+        std::snprintf(gameFolder, sizeof gameFolder, ".");
+        return;
+    }
+    path[n] = '\0';
+    char* slash = std::strrchr(path, '/');
+    if (slash != nullptr) *slash = '\0';
+    std::snprintf(gameFolder, sizeof gameFolder, "%s", path);
+}
+
+}  // namespace
+
+namespace kit {
+
+bool IsHeadless() { return backendChoice == kKitBackendHeadless; }
+
+bool RasterisingEnabled() { return !IsHeadless() || headless::Rasterising(); }
+
+void RecordDrawnText(int x, int y, const char* text, int width, int height, int colour,
+                     int font) {
+    if (IsHeadless()) headless::RecordText(x, y, text, width, height, colour, font);
+}
+
+void PushTextEvent(int kind, const char* text) {
+    if (textQueueCount == kTextQueueSize) return;
+    TextEvent& e = textQueue[(textQueueHead + textQueueCount) % kTextQueueSize];
+    e.kind = kind;
+    std::snprintf(e.text, sizeof e.text, "%s", text != nullptr ? text : "");
+    ++textQueueCount;
+}
+
+bool PopTextEvent(TextEvent* out) {
+    if (textQueueCount == 0) return false;
+    *out = textQueue[textQueueHead];
+    textQueueHead = (textQueueHead + 1) % kTextQueueSize;
+    --textQueueCount;
+    return true;
+}
+
+void ClearTextEvents() { textQueueHead = textQueueCount = 0; }
+
+}  // namespace kit
+
+void SetKitBackend(int backend) {
+    if (!running) backendChoice = backend == kKitBackendHeadless ? kKitBackendHeadless : kKitBackendSdl;
+}
+
+int GetKitBackend() { return backendChoice; }
+
+void SetGameFolder(const char* folder) {
+    std::snprintf(gameFolder, sizeof gameFolder, "%s", folder != nullptr ? folder : ".");
+}
+
+const char* GetGameFolder() {
+    if (gameFolder[0] == '\0') FindExecutableFolder();
+    return gameFolder;
+}
+
+int ResolveGamePath(const char* name, char* out, int outSize) {
+    if (name == nullptr || out == nullptr || outSize <= 0) return -1;
+    int n;
+    if (name[0] == '/') {
+        n = std::snprintf(out, outSize, "%s", name);
+    } else {
+        n = std::snprintf(out, outSize, "%s/%s", GetGameFolder(), name);
+    }
+    if (n < 0 || n >= outSize) {
+        out[0] = '\0';
+        return -1;
+    }
+    for (char* p = out; *p != '\0'; ++p) {
+        if (*p == '\\') *p = '/';
+    }
+    return 0;
+}
+
+FILE* OpenGameFile(const char* name, const char* mode) {
+    char path[PATH_MAX];
+    if (ResolveGamePath(name, path, sizeof path) != 0) return nullptr;
+    return std::fopen(path, mode);
+}
+
+int SetMainWindowTitle(const char* title) {
+    std::snprintf(windowTitle, sizeof windowTitle, "%s", title != nullptr ? title : "");
+    if (running && !kit::IsHeadless()) kit::sdl::SetTitle(windowTitle);
+    return 0;
+}
+
+int ChangeWindowMode(int isWindowed) {
+    if (running) return -1;
+    windowed = isWindowed == 1 ? 1 : 0;
+    return 0;
+}
+
+int SetLogFileEnabled(int) { return 0; }
+
+// Pictures are always drawn at 32 bits; a 16-bit request only changes what
+// the player asked for, not how the back screen is kept.
+int SetScreenMode(int width, int height, int, int) {
+    return width == kit::kScreenWidth && height == kit::kScreenHeight ? 0 : -1;
+}
+
+int StartKit() {
+    if (running) return 0;
+    if (!kit::FontsStart()) return -1;
+    if (kit::IsHeadless()) {
+        kit::headless::Start();
+    } else {
+        kit::WindowSettings ws{windowTitle, windowed, cursorVisible};
+        if (!kit::sdl::Start(ws)) {
+            kit::FontsShutDown();
+            return -1;
+        }
+    }
+    if (!kit::GraphicsStart()) {
+        if (kit::IsHeadless()) kit::headless::ShutDown(); else kit::sdl::ShutDown();
+        kit::FontsShutDown();
+        return -1;
+    }
+    kit::SoundStart(!kit::IsHeadless());
+    kit::ClearTextEvents();
+    running = true;
+    return 0;
+}
+
+int ShutDownKit() {
+    if (!running) return -1;
+    kit::SoundShutDown();
+    kit::FontsShutDown();
+    kit::GraphicsShutDown();
+    if (kit::IsHeadless()) kit::headless::ShutDown(); else kit::sdl::ShutDown();
+    running = false;
+    return 0;
+}
+
+int IsKitRunning() { return running ? 1 : 0; }
+
+int SetMouseCursorVisible(int visible) {
+    cursorVisible = visible != 0 ? 1 : 0;
+    if (running && !kit::IsHeadless()) kit::sdl::SetCursorVisible(cursorVisible);
+    return 0;
+}
+
+// The game never stops for an inactive window; there is nothing to switch.
+int SetRunWhenInactive(int) { return 0; }
+
+int PumpMessages() {
+    if (!running) return -1;
+    return kit::IsHeadless() ? kit::headless::PumpMessages() : kit::sdl::PumpMessages();
+}
+
+int PresentScreen() {
+    if (!running) return -1;
+    if (kit::IsHeadless()) {
+        kit::headless::Present();
+    } else {
+        kit::sdl::Present(kit::BackScreenPixels());
+    }
+    return 0;
+}
+
+uint32_t GetTickCount() {
+    if (running) return kit::IsHeadless() ? kit::headless::Tick() : kit::sdl::Tick();
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<uint32_t>(static_cast<uint64_t>(ts.tv_sec) * 1000u + ts.tv_nsec / 1000000);
+}
+
+void Sleep(uint32_t ms) {
+    if (running && kit::IsHeadless()) {
+        kit::headless::SleepMs(ms);
+    } else if (running) {
+        kit::sdl::SleepMs(ms);
+    } else {
+        timespec ts{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000L};
+        nanosleep(&ts, nullptr);
+    }
+}
+
+void GetLocalTime(LocalTime* out) {
+    if (out == nullptr) return;
+    if (running && kit::IsHeadless() && kit::headless::LocalTimeOverride(out)) return;
+    timespec ts;
+    clock_gettime(CLOCK_REALTIME, &ts);
+    tm t;
+    localtime_r(&ts.tv_sec, &t);
+    out->year = t.tm_year + 1900;
+    out->month = t.tm_mon + 1;
+    out->dayOfWeek = t.tm_wday;
+    out->day = t.tm_mday;
+    out->hour = t.tm_hour;
+    out->minute = t.tm_min;
+    out->second = t.tm_sec;
+    out->milliseconds = static_cast<int>(ts.tv_nsec / 1000000);
+}
+
+void KitSrand(uint32_t seed) { randomState = seed; }
+
+int KitRand() {
+    randomState = randomState * 214013u + 2531011u;
+    return static_cast<int>((randomState >> 16) & 0x7FFF);
+}
+
+int GetMousePosition(int* x, int* y) {
+    int px = 0, py = 0;
+    if (running) {
+        if (kit::IsHeadless()) kit::headless::GetPointer(&px, &py); else kit::sdl::GetPointer(&px, &py);
+    }
+    if (x != nullptr) *x = px;
+    if (y != nullptr) *y = py;
+    return running ? 0 : -1;
+}
+
+int SetMousePosition(int x, int y) {
+    if (!running) return -1;
+    if (kit::IsHeadless()) kit::headless::SetPointer(x, y); else kit::sdl::SetPointer(x, y);
+    return 0;
+}
+
+int GetMouseButtons() {
+    if (!running) return 0;
+    return kit::IsHeadless() ? kit::headless::Buttons() : kit::sdl::Buttons();
+}
+
+int IsKeyDown(int scanCode) {
+    if (!running || scanCode <= 0 || scanCode > 255) return 0;
+    return kit::IsHeadless() ? kit::headless::KeyDown(scanCode) : kit::sdl::KeyDown(scanCode);
+}

@@ -1,0 +1,4 @@
+// Sound effects and music.
+#pragma once
+
+void LoadSoundEffects();

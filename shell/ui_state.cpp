@@ -1,0 +1,3 @@
+#include "shell/ui_state.h"
+
+UiState uiState;

@@ -1,0 +1,4 @@
+// The player's strategy-turn screen.
+#pragma once
+
+void RunPlayerTurn();

@@ -1,0 +1,4 @@
+// The strategy map view.
+#pragma once
+
+void DrawStrategyMap();

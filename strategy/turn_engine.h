@@ -1,0 +1,4 @@
+// The turn engine: acting order, phases and month end.
+#pragma once
+
+void AdvanceTurn();

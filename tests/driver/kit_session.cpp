@@ -1,0 +1,67 @@
+#include "tests/driver/kit_session.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "kit/headless.h"
+#include "kit/kit.h"
+#include "shell/frame.h"
+#include "shell/main_loop.h"
+#include "shell/ui_state.h"
+#include "world/game_header.h"
+
+namespace testing_support {
+
+std::string MakeTempFolder() {
+    char pattern[] = "/tmp/torvane-test-XXXXXX";
+    const char* made = mkdtemp(pattern);
+    EXPECT_NE(made, nullptr);
+    return made != nullptr ? made : "/tmp";
+}
+
+void RemoveTree(const std::string& folder) {
+    std::error_code ignored;
+    if (folder.rfind("/tmp/torvane-test-", 0) == 0) std::filesystem::remove_all(folder, ignored);
+}
+
+void ResetGameGlobals() {
+    uiState = UiState{};
+    settings = SettingsBlock{};
+    gameHeader = GameHeader{};
+    playClock = PlayClock{0, 0, 0, 0, 0, 1};
+    InitInput();
+    ResetStateHandlers();
+}
+
+HeadlessGame::HeadlessGame() : folder_(MakeTempFolder()) {
+    ResetGameGlobals();
+    SetKitBackend(kKitBackendHeadless);
+    SetGameFolder(folder_.c_str());
+    EXPECT_EQ(StartKit(), 0);
+    HeadlessSetRasterizing(1);
+    HeadlessSetTick(0);
+    SetTransparentColor(0, 0, 0);
+    CreateSharedFonts();
+    lastTick = GetTickCount();
+}
+
+HeadlessGame::~HeadlessGame() {
+    HeadlessSetFrameHook(nullptr, nullptr);
+    ShutDownKit();
+    RemoveTree(folder_);
+}
+
+void HeadlessGame::WriteFile(const std::string& name, const void* data, size_t size) const {
+    std::filesystem::path path = std::filesystem::path(folder_) / name;
+    std::filesystem::create_directories(path.parent_path());
+    FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    if (size > 0) std::fwrite(data, 1, size, f);
+    std::fclose(f);
+}
+
+}  // namespace testing_support

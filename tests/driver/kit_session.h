@@ -1,0 +1,32 @@
+// A headless game for one test: the kit started on the headless backend in a
+// fresh temporary game folder, the shared words and input tables as start-up
+// leaves them, the six fonts created. Shut down and removed at the end.
+#pragma once
+
+#include <string>
+
+namespace testing_support {
+
+class HeadlessGame {
+public:
+    HeadlessGame();
+    ~HeadlessGame();
+    HeadlessGame(const HeadlessGame&) = delete;
+    HeadlessGame& operator=(const HeadlessGame&) = delete;
+
+    const std::string& Folder() const { return folder_; }
+    // Writes a file into the game folder; name uses '/' and may hold folders.
+    void WriteFile(const std::string& name, const void* data, size_t size) const;
+
+private:
+    std::string folder_;
+};
+
+// A fresh temporary folder, removed with everything in it by RemoveTree.
+std::string MakeTempFolder();
+void RemoveTree(const std::string& folder);
+// Puts the process-wide game state back as a new run starts it: the shared
+// words, the settings and header, the input tables and the state handlers.
+void ResetGameGlobals();
+
+}  // namespace testing_support

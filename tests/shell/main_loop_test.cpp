@@ -1,0 +1,184 @@
+// The main loop's passes, start-up and the end through the quit flag.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "kit/headless.h"
+#include "kit/kit.h"
+#include "shell/main_loop.h"
+#include "shell/ui_state.h"
+#include "tests/driver/kit_session.h"
+#include "world/game_header.h"
+
+using testing_support::HeadlessGame;
+
+namespace {
+
+std::string passLog;
+
+void Log(int state) { passLog += std::to_string(state) + " "; }
+
+}  // namespace
+
+TEST(ShellMainLoop, HigherStatesRunInTheSamePassLowerOnesInTheNext) {
+    HeadlessGame game;
+    passLog.clear();
+    SetStateHandler(battleSchedule, [] { Log(8); uiState.mainState = unitAction; });
+    SetStateHandler(unitAction, [] { Log(9); uiState.mainState = warOutcome; });
+    SetStateHandler(warOutcome, [] { Log(13); uiState.mainState = strategyTurn; });
+    SetStateHandler(strategyTurn, [] { Log(1); uiState.quitFlag = 1; });
+    uiState.mainState = battleSchedule;
+    EXPECT_EQ(RunMainLoopPass(), 0);
+    passLog += "| ";
+    EXPECT_EQ(RunMainLoopPass(), -1);
+    EXPECT_EQ(passLog, "8 9 13 | 1 ");
+}
+
+TEST(ShellMainLoop, LoopSetsTheSceneAndTheCurrentUnitBeforeAHandler) {
+    HeadlessGame game;
+    static UiState seen;
+    auto record = [] { seen = uiState; uiState.mainState = 0; };
+    const struct { int state; int scene; } cases[] = {
+        {strategyTurn, kSceneStrategyMap}, {nextTurn, kSceneStrategyMap},
+        {unitAction, kSceneBattleMap}, {mapTactic, kSceneBattleMap},
+        {engagement, kSceneEngagement}};  // the engagement sets its own scene
+    for (const auto& c : cases) {
+        SetStateHandler(c.state, record);
+        uiState.sceneKind = kSceneEngagement;
+        uiState.actingUnit = 17;
+        uiState.currentUnit = 3;
+        uiState.mainState = c.state;
+        RunMainLoopPass();
+        EXPECT_EQ(seen.sceneKind, c.scene) << "state " << c.state;
+        EXPECT_EQ(seen.currentUnit, c.state == unitAction ? 17 : 3) << "state " << c.state;
+    }
+}
+
+TEST(ShellMainLoop, AQuitFlagStopsThePassAndAClosedWindowSetsIt) {
+    HeadlessGame game;
+    passLog.clear();
+    SetStateHandler(battleSetup, [] { Log(7); uiState.quitFlag = 1; uiState.mainState = battleSchedule; });
+    SetStateHandler(battleSchedule, [] { Log(8); });
+    uiState.mainState = battleSetup;
+    EXPECT_EQ(RunMainLoopPass(), -1);
+    EXPECT_EQ(passLog, "7 ");
+
+    uiState.quitFlag = 0;
+    uiState.mainState = 0;
+    HeadlessRequestClose();
+    EXPECT_EQ(RunMainLoopPass(), -1);
+    EXPECT_EQ(uiState.quitFlag, 1);
+}
+
+namespace {
+
+// A run of the real entry point on the headless backend, in a game folder
+// holding the given settings file (none when bytes is negative).
+struct ApplicationRun {
+    std::string folder = testing_support::MakeTempFolder();
+    SettingsBlock settingsAtTitle{};
+    int result = 0;
+    int frames = 0;
+
+    ApplicationRun(const void* kanDat, int bytes, StateHandler title) {
+        testing_support::ResetGameGlobals();
+        if (bytes >= 0) {
+            std::string dataDir = folder + "/data";
+            mkdir(dataDir.c_str(), 0755);
+            FILE* f = std::fopen((dataDir + "/kan.dat").c_str(), "wb");
+            std::fwrite(kanDat, 1, bytes, f);
+            std::fclose(f);
+        }
+        SetKitBackend(kKitBackendHeadless);
+        SetGameFolder(folder.c_str());
+        if (title != nullptr) SetStateHandler(titleScreen, title);
+        current = this;
+        result = RunApplication();
+        current = nullptr;
+    }
+    ~ApplicationRun() { testing_support::RemoveTree(folder); }
+
+    static ApplicationRun* current;
+    static void RecordSettingsAndQuit() {
+        current->settingsAtTitle = settings;
+        uiState.quitFlag = 1;
+    }
+};
+ApplicationRun* ApplicationRun::current = nullptr;
+
+}  // namespace
+
+TEST(ShellStartUp, SettingsFileKeepsScreenAndMusicChoicesButNotTheSwitches) {
+    int32_t file[22] = {1, 1, 1, 1, 1, 1, 0, 1, 7, 55000, 1, 1, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9};
+    ApplicationRun run(file, sizeof file, ApplicationRun::RecordSettingsAndQuit);
+    EXPECT_EQ(run.result, 0);
+    const SettingsBlock& s = run.settingsAtTitle;
+    EXPECT_EQ(s.windowed, 1);
+    EXPECT_EQ(s.colorDepth, 1);
+    EXPECT_EQ(s.noSceneZoom, 1);
+    EXPECT_EQ(s.musicTrack, 7);
+    EXPECT_EQ(s.musicFrequency, 55000);
+    EXPECT_EQ(s.noMouseWarp, 1);
+    EXPECT_EQ(s.reserved12[9], 9);
+    // Forced for every run.
+    EXPECT_EQ(s.musicOff, 0);
+    EXPECT_EQ(s.soundEffectsOff, 0);
+    EXPECT_EQ(s.skipInterludes, 0);
+    EXPECT_EQ(s.comBattleView, 1);
+    EXPECT_EQ(s.noInterceptQuestion, 0);
+    EXPECT_EQ(s.skipMapAnimations, 0);
+}
+
+TEST(ShellStartUp, MissingOrShortSettingsFileLeavesTheRestZero) {
+    {
+        ApplicationRun run(nullptr, -1, ApplicationRun::RecordSettingsAndQuit);
+        EXPECT_EQ(run.result, 0);
+        EXPECT_EQ(run.settingsAtTitle.windowed, 0);  // full screen
+        EXPECT_EQ(run.settingsAtTitle.colorDepth, 0);  // 16 bits
+        EXPECT_EQ(run.settingsAtTitle.comBattleView, 1);
+        EXPECT_EQ(run.settingsAtTitle.noMouseWarp, 0);
+    }
+    {
+        // Two whole ints and half of a third.
+        unsigned char bytes[10] = {1, 0, 0, 0, 1, 0, 0, 0, 5, 0};
+        ApplicationRun run(bytes, sizeof bytes, ApplicationRun::RecordSettingsAndQuit);
+        EXPECT_EQ(run.settingsAtTitle.windowed, 1);
+        EXPECT_EQ(run.settingsAtTitle.colorDepth, 1);
+        EXPECT_EQ(run.settingsAtTitle.musicOff, 0);
+        EXPECT_EQ(run.settingsAtTitle.musicTrack, 0);
+    }
+}
+
+TEST(ShellStartUp, TitlePlaceholderEndsWithinAFrameOfTheWindowClosing) {
+    static int framesAtClose = -1;
+    HeadlessSetFrameHook(
+        [](void*) {
+            if (HeadlessFrameCount() == 3) {
+                framesAtClose = HeadlessFrameCount();
+                HeadlessRequestClose();
+            }
+        },
+        nullptr);
+    ApplicationRun run(nullptr, -1, nullptr);
+    HeadlessSetFrameHook(nullptr, nullptr);
+    EXPECT_EQ(run.result, 0);
+    EXPECT_EQ(framesAtClose, 3);
+    EXPECT_EQ(uiState.quitFlag, 1);
+    EXPECT_EQ(IsKitRunning(), 0);
+}
+
+TEST(ShellStartUp, KitThatCannotStartMakesTheEntryReturnMinusOne) {
+    testing_support::ResetGameGlobals();
+    setenv("TORVANE_FONT_FILE", "/nonexistent/font.ttf", 1);
+    SetKitBackend(kKitBackendHeadless);
+    testing::internal::CaptureStderr();
+    int result = RunApplication();
+    std::string err = testing::internal::GetCapturedStderr();
+    unsetenv("TORVANE_FONT_FILE");
+    EXPECT_EQ(result, -1);
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+}

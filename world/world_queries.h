@@ -1,0 +1,4 @@
+// Queries over the world tables.
+#pragma once
+
+int IsUnitPlayerControlled(int unit);
