@@ -93,9 +93,53 @@ inline uint32_t Div255(uint32_t x) {
     return (x + (x >> 8)) >> 8;
 }
 
-inline uint32_t Mix(uint32_t d, uint32_t s, uint32_t k) { return Div255(d * (255 - k) + s * k); }
-
 inline int Clamp255(int v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
+
+// Red and blue travel together in the 16-bit lanes of 0x00FF00FF, green on
+// its own: Div255 of each lane at once. A lane holds at most 255 * 255, so no
+// carry crosses into the next.
+const uint32_t kLanes = 0x00FF00FFu;
+
+inline uint32_t Div255Lanes(uint32_t x) {
+    x += 0x00800080u;
+    return ((x + ((x >> 8) & kLanes)) >> 8) & kLanes;
+}
+
+// d + (s - d) * k / 255 per channel; keeps d's alpha byte.
+inline uint32_t MixPixel(uint32_t d, uint32_t s, uint32_t k) {
+    const uint32_t rb = Div255Lanes((d & kLanes) * (255 - k) + (s & kLanes) * k);
+    const uint32_t g = Div255Lanes(((d >> 8) & 0xFF) * (255 - k) + ((s >> 8) & 0xFF) * k);
+    return (d & 0xFF000000u) | rb | (g << 8);
+}
+
+// s * k / 255 per channel, as 0x00RRGGBB.
+inline uint32_t ScalePixel(uint32_t s, uint32_t k) {
+    return Div255Lanes((s & kLanes) * k) | (Div255Lanes(((s >> 8) & 0xFF) * k) << 8);
+}
+
+// Per channel min(255, d + x) and max(0, d - x): the bit above each lane's
+// byte tells whether it overflowed or borrowed.
+inline uint32_t AddPixel(uint32_t d, uint32_t x) {
+    const uint32_t rb = (d & kLanes) + (x & kLanes);
+    const uint32_t g = ((d >> 8) & 0xFF) + ((x >> 8) & 0xFF);
+    const uint32_t rbOver = rb & 0x01000100u, gOver = g & 0x100u;
+    return (d & 0xFF000000u) | ((rb | (rbOver - (rbOver >> 8))) & kLanes) |
+           (((g | (gOver - (gOver >> 8))) & 0xFF) << 8);
+}
+
+inline uint32_t SubPixel(uint32_t d, uint32_t x) {
+    const uint32_t rb = ((d & kLanes) | 0x01000100u) - (x & kLanes);
+    const uint32_t g = (((d >> 8) & 0xFF) | 0x100u) - ((x >> 8) & 0xFF);
+    const uint32_t rbKeep = rb & 0x01000100u, gKeep = g & 0x100u;
+    return (d & 0xFF000000u) | (rb & (rbKeep - (rbKeep >> 8)) & kLanes) | ((g & (gKeep - (gKeep >> 8)) & 0xFF) << 8);
+}
+
+inline uint32_t MulPixel(uint32_t d, uint32_t s) {
+    const uint32_t r = Div255(((d >> 16) & 0xFF) * ((s >> 16) & 0xFF));
+    const uint32_t g = Div255(((d >> 8) & 0xFF) * ((s >> 8) & 0xFF));
+    const uint32_t b = Div255((d & 0xFF) * (s & 0xFF));
+    return (r << 16) | (g << 8) | b;
+}
 
 template <int Mode, int Kind, bool Tinted>
 void BlendRow(uint32_t* dst, const uint32_t* src, int count, const BlendContext& ctx) {
@@ -113,49 +157,24 @@ void BlendRow(uint32_t* dst, const uint32_t* src, int count, const BlendContext&
             a = p >> 24;
             if (a == 0) continue;
         }
-        uint32_t sr = (p >> 16) & 0xFF, sg = (p >> 8) & 0xFF, sb = p & 0xFF;
-        if constexpr (Tinted) {
-            sr = ctx.tintR[sr];
-            sg = ctx.tintG[sg];
-            sb = ctx.tintB[sb];
-        }
+        uint32_t s = p & 0x00FFFFFFu;
+        if constexpr (Tinted)
+            s = (uint32_t{ctx.tintR[s >> 16]} << 16) | (uint32_t{ctx.tintG[(s >> 8) & 0xFF]} << 8) |
+                ctx.tintB[s & 0xFF];
         const uint32_t d = dst[i];
         if constexpr (Mode == kBlendNone) {
-            if (Kind != kMasked || a == 255) {
-                dst[i] = (d & 0xFF000000u) | (sr << 16) | (sg << 8) | sb;
-                continue;
-            }
+            dst[i] = (Kind != kMasked || a == 255) ? (d & 0xFF000000u) | s : MixPixel(d, s, a);
+            continue;
         }
-        uint32_t k;
-        if constexpr (Mode == kBlendNone) {
-            k = a;
-        } else if constexpr (Kind == kMasked) {
-            k = Div255(ctx.param * a);
+        uint32_t k = ctx.param;
+        if constexpr (Kind == kMasked) {
+            k = Div255(k * a);
             if (k == 0) continue;
-        } else {
-            k = ctx.param;
         }
-        const uint32_t dr = (d >> 16) & 0xFF, dg = (d >> 8) & 0xFF, db = d & 0xFF;
-        uint32_t r, g, b;
-        if constexpr (Mode == kBlendNone || Mode == kBlendAlpha) {
-            r = Mix(dr, sr, k);
-            g = Mix(dg, sg, k);
-            b = Mix(db, sb, k);
-        } else if constexpr (Mode == kBlendAdd) {
-            r = std::min(255u, dr + Div255(sr * k));
-            g = std::min(255u, dg + Div255(sg * k));
-            b = std::min(255u, db + Div255(sb * k));
-        } else if constexpr (Mode == kBlendSub) {
-            const uint32_t xr = Div255(sr * k), xg = Div255(sg * k), xb = Div255(sb * k);
-            r = dr > xr ? dr - xr : 0;
-            g = dg > xg ? dg - xg : 0;
-            b = db > xb ? db - xb : 0;
-        } else {
-            r = Mix(dr, Div255(dr * sr), k);
-            g = Mix(dg, Div255(dg * sg), k);
-            b = Mix(db, Div255(db * sb), k);
-        }
-        dst[i] = (d & 0xFF000000u) | (r << 16) | (g << 8) | b;
+        if constexpr (Mode == kBlendAlpha) dst[i] = MixPixel(d, s, k);
+        else if constexpr (Mode == kBlendAdd) dst[i] = AddPixel(d, ScalePixel(s, k));
+        else if constexpr (Mode == kBlendSub) dst[i] = SubPixel(d, ScalePixel(s, k));
+        else dst[i] = MixPixel(d, MulPixel(d, s), k);
     }
 }
 
@@ -559,11 +578,17 @@ int DrawImageStretched(int x1, int y1, int x2, int y2, int handle, int transpare
         const int c = static_cast<int>(((X1 - left + i) * 2 + 1) * p->width / (2 * w));
         column[i] = mirror ? p->width - 1 - c : c;
     }
+    // At its own width the columns are consecutive: no gathering.
+    const bool direct = !mirror && w == p->width;
     uint32_t* buf = gRowBuffer.data();
     for (int Y = Y1; Y < Y2; ++Y) {
         int r = static_cast<int>(((Y - top) * 2 + 1) * p->height / (2 * h));
         if (flip) r = p->height - 1 - r;
         const uint32_t* row = PictureRow(*p, r);
+        if (direct) {
+            blend(TargetRow(Y) + X1, row + column[0], n, ctx);
+            continue;
+        }
         for (int i = 0; i < n; ++i) buf[i] = row[column[i]];
         blend(TargetRow(Y) + X1, buf, n, ctx);
     }
