@@ -131,7 +131,8 @@ inline uint32_t SubPixel(uint32_t d, uint32_t x) {
     const uint32_t rb = ((d & kLanes) | 0x01000100u) - (x & kLanes);
     const uint32_t g = (((d >> 8) & 0xFF) | 0x100u) - ((x >> 8) & 0xFF);
     const uint32_t rbKeep = rb & 0x01000100u, gKeep = g & 0x100u;
-    return (d & 0xFF000000u) | (rb & (rbKeep - (rbKeep >> 8)) & kLanes) | ((g & (gKeep - (gKeep >> 8)) & 0xFF) << 8);
+    return (d & 0xFF000000u) | (rb & (rbKeep - (rbKeep >> 8)) & kLanes) |
+           ((g & (gKeep - (gKeep >> 8)) & 0xFF) << 8);
 }
 
 inline uint32_t MulPixel(uint32_t d, uint32_t s) {
@@ -171,10 +172,14 @@ void BlendRow(uint32_t* dst, const uint32_t* src, int count, const BlendContext&
             k = Div255(k * a);
             if (k == 0) continue;
         }
-        if constexpr (Mode == kBlendAlpha) dst[i] = MixPixel(d, s, k);
-        else if constexpr (Mode == kBlendAdd) dst[i] = AddPixel(d, ScalePixel(s, k));
-        else if constexpr (Mode == kBlendSub) dst[i] = SubPixel(d, ScalePixel(s, k));
-        else dst[i] = MixPixel(d, MulPixel(d, s), k);
+        if constexpr (Mode == kBlendAlpha)
+            dst[i] = MixPixel(d, s, k);
+        else if constexpr (Mode == kBlendAdd)
+            dst[i] = AddPixel(d, ScalePixel(s, k));
+        else if constexpr (Mode == kBlendSub)
+            dst[i] = SubPixel(d, ScalePixel(s, k));
+        else
+            dst[i] = MixPixel(d, MulPixel(d, s), k);
     }
 }
 
@@ -188,11 +193,16 @@ constexpr RowBlender kModeBlenders[3][2] = {
 RowBlender PickBlender(int kind) {
     const int t = gTinted ? 1 : 0;
     switch (gBlendMode) {
-    case kBlendAlpha: return kModeBlenders<kBlendAlpha>[kind][t];
-    case kBlendAdd: return kModeBlenders<kBlendAdd>[kind][t];
-    case kBlendSub: return kModeBlenders<kBlendSub>[kind][t];
-    case kBlendMul: return kModeBlenders<kBlendMul>[kind][t];
-    default: return kModeBlenders<kBlendNone>[kind][t];
+        case kBlendAlpha:
+            return kModeBlenders<kBlendAlpha>[kind][t];
+        case kBlendAdd:
+            return kModeBlenders<kBlendAdd>[kind][t];
+        case kBlendSub:
+            return kModeBlenders<kBlendSub>[kind][t];
+        case kBlendMul:
+            return kModeBlenders<kBlendMul>[kind][t];
+        default:
+            return kModeBlenders<kBlendNone>[kind][t];
     }
 }
 
@@ -220,7 +230,8 @@ bool PrepareColourBlend(int colour, RowBlender* blender, BlendContext* ctx, int 
 void SetTint(int r, int g, int b) {
     const int tint[3] = {Clamp255(r), Clamp255(g), Clamp255(b)};
     for (int c = 0; c < 3; ++c)
-        for (uint32_t v = 0; v < 256; ++v) gTint[c][v] = static_cast<uint8_t>(Div255(v * static_cast<uint32_t>(tint[c])));
+        for (uint32_t v = 0; v < 256; ++v)
+            gTint[c][v] = static_cast<uint8_t>(Div255(v * static_cast<uint32_t>(tint[c])));
     gTinted = tint[0] != 255 || tint[1] != 255 || tint[2] != 255;
 }
 
@@ -485,8 +496,8 @@ int GetDrawScreenGraph(int x1, int y1, int x2, int y2, int handle, int) {
     int sx1, sx2, sy1, sy2;
     if (!ClipRange(std::max<int64_t>(x1, 0), std::min<int64_t>(x2, int64_t{x1} + p->width), 0, gTarget.width,
                    &sx1, &sx2) ||
-        !ClipRange(std::max<int64_t>(y1, 0), std::min<int64_t>(y2, int64_t{y1} + p->height), 0, gTarget.height,
-                   &sy1, &sy2))
+        !ClipRange(std::max<int64_t>(y1, 0), std::min<int64_t>(y2, int64_t{y1} + p->height), 0,
+                   gTarget.height, &sy1, &sy2))
         return 0;
     // Through the scratch row, so a picture copied onto itself stays whole.
     uint32_t* buf = gRowBuffer.data();
@@ -608,7 +619,9 @@ int DrawImageRotated(int cx, int cy, double scale, double angle, int handle, int
     if (std::fabs(c) < 1e-12) c = 0;
     if (std::fabs(s) < 1e-12) s = 0;
     const int w = p->width, h = p->height;
-    const double hx = w / 2, hy = h / 2;  // the pivot: integer halves, as a region drawn at (cx - w/2, cy - h/2)
+    // The pivot: integer halves, where a region drawn at (cx - w/2, cy - h/2)
+    // has its centre.
+    const double hx = w / 2, hy = h / 2;
 
     // Bounding box of the turned picture on the target.
     double minX = 1e300, maxX = -1e300, minY = 1e300, maxY = -1e300;
@@ -629,20 +642,24 @@ int DrawImageRotated(int cx, int cy, double scale, double angle, int handle, int
     const int X1 = static_cast<int>(bx1), X2 = static_cast<int>(bx2);
     const int Y1 = static_cast<int>(by1), Y2 = static_cast<int>(by2);
 
-    // Back-mapping a destination pixel centre: u = u0 + fx * du, v = v0 + fx * dv.
+    // Back-mapping a destination pixel centre: u = u0 + fx * du, v = v0 + fx * dv,
+    // stepped along a row in fixed point with 32 fraction bits (exact for the
+    // unturned, unscaled case).
     const double inv = 1.0 / scale;
     const double du = c * inv, dv = -s * inv;
+    const double kOne = 4294967296.0;
+    // Below this the whole picture is far less than a pixel, and a pixel's
+    // step would overflow the fixed point.
+    if (std::fabs(du) + std::fabs(dv) > 1 << 24) return 0;
+    const int64_t stepU = std::llround(du * kOne), stepV = std::llround(dv * kOne);
+    const uint32_t* pixels = PictureRow(*p, 0);
+    const ptrdiff_t pitch = p->store->width;
     uint32_t* buf = gRowBuffer.data();
     for (int Y = Y1; Y < Y2; ++Y) {
         const double fy = Y + 0.5 - cy;
         const double u0 = hx + fy * s * inv, v0 = hy + fy * c * inv;
-        auto inside = [&](int X) {
-            const double fx = X + 0.5 - cx;
-            const double u = u0 + fx * du, v = v0 + fx * dv;
-            return u >= 0 && u < w && v >= 0 && v < h;
-        };
         // The inside of a row is one run, u and v being monotonic in X: solve
-        // for it with a pixel of margin, then trim the margin exactly.
+        // for it with a pixel or two of margin, then step through it.
         double lo = X1, hi = X2;
         auto limit = [&](double base, double step, double size) {
             if (step == 0) {
@@ -657,17 +674,22 @@ int DrawImageRotated(int cx, int cy, double scale, double angle, int handle, int
         limit(u0, du, w);
         limit(v0, dv, h);
         if (!(lo < hi)) continue;
-        int a = static_cast<int>(lo), b = static_cast<int>(hi);
-        while (a < b && !inside(a)) ++a;
-        while (b > a && !inside(b - 1)) --b;
-        if (a >= b) continue;
-        for (int X = a; X < b; ++X) {
-            const double fx = X + 0.5 - cx;
-            const int iu = std::clamp(static_cast<int>(u0 + fx * du), 0, w - 1);
-            const int iv = std::clamp(static_cast<int>(v0 + fx * dv), 0, h - 1);
-            buf[X - a] = PictureRow(*p, iv)[mirror ? w - 1 - iu : iu];
+        const int a = static_cast<int>(lo), b = static_cast<int>(hi);
+        const double fx = a + 0.5 - cx;
+        int64_t u = std::llround((u0 + fx * du) * kOne), v = std::llround((v0 + fx * dv) * kOne);
+        auto inside = [&] {
+            const int64_t iu = u >> 32, iv = v >> 32;
+            return iu >= 0 && iu < w && iv >= 0 && iv < h;
+        };
+        int X = a;
+        for (; X < b && !inside(); ++X, u += stepU, v += stepV) {
         }
-        blend(TargetRow(Y) + a, buf, b - a, ctx);
+        const int first = X;
+        for (; X < b && inside(); ++X, u += stepU, v += stepV) {
+            const int iu = static_cast<int>(u >> 32), iv = static_cast<int>(v >> 32);
+            buf[X - first] = pixels[iv * pitch + (mirror ? w - 1 - iu : iu)];
+        }
+        if (X > first) blend(TargetRow(Y) + first, buf, X - first, ctx);
     }
     return 0;
 }

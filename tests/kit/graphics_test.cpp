@@ -72,18 +72,18 @@ TEST_F(KitGraphicsBlend, ModesMixBoxesAndPicturesAlike) {
         uint32_t expected;
     };
     const Case cases[] = {
-        {kBlendNone, 17, 0x64C800},     // the parameter does not matter
-        {kBlendAlpha, 128, 0x969619},   // 150, 150, 25
+        {kBlendNone, 17, 0x64C800},    // the parameter does not matter
+        {kBlendAlpha, 128, 0x969619},  // 150, 150, 25
         {kBlendAlpha, 255, 0x64C800},
         {kBlendAlpha, 0, 0xC86432},
-        {kBlendAlpha, 300, 0x64C800},   // clamped to 255
-        {kBlendAlpha, -5, 0xC86432},    // clamped to 0
-        {kBlendAdd, 128, 0xFAC832},     // 250, 200, 50
-        {kBlendAdd, 255, 0xFFFF32},     // saturates
-        {kBlendSub, 255, 0x640032},     // 100, 0 (floored), 50
-        {kBlendSub, 128, 0x960032},     // 150, 0, 50
-        {kBlendMul, 255, 0x4E4E00},     // 78, 78, 0
-        {kBlendMul, 128, 0x8B5919},     // 139, 89, 25
+        {kBlendAlpha, 300, 0x64C800},  // clamped to 255
+        {kBlendAlpha, -5, 0xC86432},   // clamped to 0
+        {kBlendAdd, 128, 0xFAC832},    // 250, 200, 50
+        {kBlendAdd, 255, 0xFFFF32},    // saturates
+        {kBlendSub, 255, 0x640032},    // 100, 0 (floored), 50
+        {kBlendSub, 128, 0x960032},    // 150, 0, 50
+        {kBlendMul, 255, 0x4E4E00},    // 78, 78, 0
+        {kBlendMul, 128, 0x8B5919},    // 139, 89, 25
     };
     const int source = MakePicture(1, 1, {0x64C800});
     ASSERT_GE(source, 1);
@@ -186,7 +186,7 @@ TEST_F(KitGraphicsPicture, QuarterAndHalfTurnsMoveEveryPixel) {
         int x0, xc, xr, y0, yc, yr;  // pixel (c, r) lands at (x0 + xc*c + xr*r, y0 + yc*c + yr*r)
     };
     const Case cases[] = {
-        {M_PI / 2, 0, 10, 0, -1, 8, 1, 0},   // clockwise: the top row becomes the right column
+        {M_PI / 2, 0, 10, 0, -1, 8, 1, 0},  // clockwise: the top row becomes the right column
         {M_PI, 0, 11, -1, 0, 10, 0, -1},
         {-M_PI / 2, 0, 9, 0, 1, 11, -1, 0},
         {M_PI / 2, 1, 10, 0, -1, 11, -1, 0},  // mirrored first, then turned
@@ -197,7 +197,8 @@ TEST_F(KitGraphicsPicture, QuarterAndHalfTurnsMoveEveryPixel) {
         ASSERT_EQ(DrawImageRotated(10, 10, 1.0, c.angle, picture, 0, c.mirror), 0);
         for (int r = 0; r < 2; ++r)
             for (int col = 0; col < 4; ++col)
-                EXPECT_EQ(Pixel(c.x0 + c.xc * col + c.xr * r, c.y0 + c.yc * col + c.yr * r), kEight[r * 4 + col])
+                EXPECT_EQ(Pixel(c.x0 + c.xc * col + c.xr * r, c.y0 + c.yc * col + c.yr * r),
+                          kEight[r * 4 + col])
                     << "pixel " << col << "," << r;
         EXPECT_EQ(CountPixels(kBlack), 640 * 480 - 8);
     }
@@ -476,22 +477,29 @@ TEST_F(KitGraphicsShapes, FarOffScreenCoordinatesAreClippedCheaply) {
         int expectedWhite;
     };
     const Case cases[] = {
-        {"huge box", [](int) { return DrawRectangle(INT_MIN, INT_MIN, INT_MAX, INT_MAX, kWhite, 1); }, 640 * 480},
+        {"huge box", [](int) { return DrawRectangle(INT_MIN, INT_MIN, INT_MAX, INT_MAX, kWhite, 1); },
+         640 * 480},
         {"huge frame", [](int) { return DrawRectangle(INT_MIN, 0, INT_MAX, 480, kWhite, 0); }, 2 * 640},
         {"long line", [](int) { return DrawLineSegment(INT_MIN, 7, INT_MAX, 7, kWhite, 1); }, 640},
-        {"long diagonal", [](int) { return DrawLineSegment(-1000000000, -1000000000, 1000000000, 1000000000, kWhite, 1); },
+        {"long diagonal",
+         [](int) { return DrawLineSegment(-1000000000, -1000000000, 1000000000, 1000000000, kWhite, 1); },
          480},
         {"thick line", [](int) { return DrawLineSegment(0, -5, 0, INT_MAX, kWhite, INT_MAX); }, 640 * 480},
-        {"line away", [](int) { return DrawLineSegment(INT_MIN, INT_MIN, INT_MIN + 5, INT_MAX, kWhite, 1); }, 0},
-        {"huge stretch", [](int p) { return DrawImageStretched(INT_MIN, INT_MIN, INT_MAX, INT_MAX, p, 0); }, 640 * 480},
+        {"line away", [](int) { return DrawLineSegment(INT_MIN, INT_MIN, INT_MIN + 5, INT_MAX, kWhite, 1); },
+         0},
+        {"huge stretch", [](int p) { return DrawImageStretched(INT_MIN, INT_MIN, INT_MAX, INT_MAX, p, 0); },
+         640 * 480},
         {"huge turn", [](int p) { return DrawImageRotated(320, 240, 1e9, 0.7, p, 0, 0); }, 640 * 480},
-        {"region away", [](int p) { return DrawImageRegion(INT_MAX, INT_MIN, INT_MIN, 0, INT_MAX, 1, p, 0, 1); }, 0},
+        {"region away",
+         [](int p) { return DrawImageRegion(INT_MAX, INT_MIN, INT_MIN, 0, INT_MAX, 1, p, 0, 1); }, 0},
         {"turn away", [](int p) { return DrawImageRotated(INT_MIN, INT_MAX, 3.0, 1.0, p, 0, 0); }, 0},
-        {"mask away", [](int) {
+        {"mask away",
+         [](int) {
              const uint8_t m = 255;
              kit::DrawCoverageMask(INT_MAX, INT_MIN, &m, 1, 1, 1, kWhite);
              return 0;
-         }, 0},
+         },
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -509,8 +517,10 @@ TEST_F(KitGraphicsShapes, NothingIsRasterisedWhileRasterisingIsOff) {
     HeadlessSetRasterizing(0);
     const uint8_t m = 255;
     const int results[] = {
-        DrawRectangle(0, 0, 640, 480, kWhite, 1),   DrawLineSegment(0, 0, 9, 9, kWhite),
-        DrawImageRegion(0, 0, 0, 0, 1, 1, picture, 0, 0), DrawImageStretched(0, 0, 640, 480, picture, 0),
+        DrawRectangle(0, 0, 640, 480, kWhite, 1),
+        DrawLineSegment(0, 0, 9, 9, kWhite),
+        DrawImageRegion(0, 0, 0, 0, 1, 1, picture, 0, 0),
+        DrawImageStretched(0, 0, 640, 480, picture, 0),
         DrawImageRotated(9, 9, 4.0, 0.0, picture, 0, 0),
     };
     kit::DrawCoverageMask(0, 0, &m, 1, 1, 1, kWhite);
@@ -519,6 +529,8 @@ TEST_F(KitGraphicsShapes, NothingIsRasterisedWhileRasterisingIsOff) {
     SetKitBackend(backend);
     for (int r : results) EXPECT_EQ(r, 0);
     EXPECT_EQ(CountPixels(kBlack), 640 * 480);
+    DrawRectangle(0, 0, 1, 1, kWhite, 1);  // the blend mode set meanwhile holds
+    EXPECT_EQ(Pixel(0, 0), 0x090909u);
 }
 
 }  // namespace
