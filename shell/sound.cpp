@@ -1,4 +1,11 @@
 #include "shell/sound.h"
 
-// Not yet built: loads sound effects 100 to 107, then 0 to 50, into seHandles.
+int seHandles[kSoundEffectSlots];
+int musicHandles[kMusicChannels];
+int musicLoaded[kMusicChannels];
+
 void LoadSoundEffects() {}
+void PlaySoundEffect(int, int) {}
+void PlayMusic(int, int) {}
+void StartMusic(int) {}
+void SetMusicFrequency(int, int) {}

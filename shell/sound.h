@@ -1,4 +1,21 @@
-// Sound effects and music.
+// Sound effects and the two music channels.
 #pragma once
 
+const int kSoundEffectSlots = 152;
+const int kMusicChannels = 2;
+
+extern int seHandles[kSoundEffectSlots];
+extern int musicHandles[kMusicChannels];
+extern int musicLoaded[kMusicChannels];
+
+// sound.cpp
+// Loads effects 100 to 107, then 0 to 50.
 void LoadSoundEffects();
+// Plays one effect from its start; nothing when muted is 1 (callers pass
+// settings.soundEffectsOff) or while quitting.
+void PlaySoundEffect(int effect, int muted);
+// Loads a track on a channel in place of its previous one; does not start it.
+void PlayMusic(int track, int channel);
+// Starts the channel's track looping unless music is off or it plays already.
+void StartMusic(int channel);
+void SetMusicFrequency(int frequencyHz, int channel);

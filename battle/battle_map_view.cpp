@@ -1,0 +1,4 @@
+#include "battle/battle_map_view.h"
+
+// Not yet built: draws the battle map's tiles, base tints and unit icons to the back screen.
+void DrawBattleMap() {}

@@ -1,0 +1,4 @@
+// The battle map view.
+#pragma once
+
+void DrawBattleMap();

@@ -1,0 +1,4 @@
+// Weather on the battle map.
+#pragma once
+
+void DrawWeatherParticles();

@@ -1,0 +1,4 @@
+// The engagement scene's drawing.
+#pragma once
+
+void DrawEngagementScene();

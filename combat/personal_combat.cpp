@@ -1,0 +1,4 @@
+#include "combat/personal_combat.h"
+
+// Not yet built: draws one frame of the personal combat scene.
+void DrawPersonalCombatScene() {}

@@ -1,0 +1,4 @@
+// Personal combat.
+#pragma once
+
+void DrawPersonalCombatScene();
