@@ -11,6 +11,7 @@
 #include "kit/kit.h"
 #include "shell/frame.h"
 #include "shell/main_loop.h"
+#include "shell/sound.h"
 #include "shell/ui_state.h"
 #include "world/game_header.h"
 
@@ -35,6 +36,8 @@ void ResetGameGlobals() {
     playClock = PlayClock{0, 0, 0, 0, 0, 1};
     InitInput();
     ResetStateHandlers();
+    for (int& h : seHandles) h = 0;
+    for (int c = 0; c < kMusicChannels; ++c) musicHandles[c] = musicLoaded[c] = 0;
 }
 
 HeadlessGame::HeadlessGame() : folder_(MakeTempFolder()) {

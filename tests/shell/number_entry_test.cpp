@@ -1,1 +1,281 @@
+// The number entry: the keypad and the step pad, switching between them,
+// cancelling and closing the window.
 #include <gtest/gtest.h>
+
+#include <climits>
+#include <initializer_list>
+#include <iterator>
+#include <string>
+
+#include "kit/headless.h"
+#include "kit/kit.h"
+#include "shell/frame.h"
+#include "shell/main_loop.h"
+#include "shell/menu.h"
+#include "shell/ui_state.h"
+#include "tests/driver/driver.h"
+#include "tests/driver/kit_session.h"
+
+using testing_support::DescribeShownTexts;
+using testing_support::HeadlessGame;
+using testing_support::ScreenScript;
+
+namespace {
+
+const int kReturnScan = 0x1C;
+const int kSpaceScan = 0x39;
+const int kBackspaceScan = 0x0E;
+const int kMinusScan = 0x0C;
+const int kZScan = 0x2C;
+const int kZeroScan = 0x0B;
+int DigitScan(int digit) { return 0x01 + digit; }
+
+// The pads act on the button under the pointer at the frame's poll, so the
+// pointer rests on the label for a frame before the button goes down. The
+// input that ends the entry is held, not released: the pad is gone before
+// the next frame.
+ScreenScript& PointAt(ScreenScript& s, const std::string& label) {
+    return s.WaitText(label)
+        .Do([label] {
+            const DrawnText* t = HeadlessFindText(label.c_str());
+            if (t != nullptr) HeadlessMovePointer(t->x + t->width / 2, t->y + t->height / 2);
+        })
+        .Frames(1);
+}
+
+ScreenScript& HoldButtons(ScreenScript& s, int mask) {
+    return s.Do([mask] { HeadlessSetButtons(mask); });
+}
+
+// A click the pad stays open after; the button is seen up again before the
+// next step.
+ScreenScript& Click(ScreenScript& s, const std::string& label) {
+    return HoldButtons(HoldButtons(PointAt(s, label), kMouseLeft).Frames(1), 0).Frames(1);
+}
+
+ScreenScript& FinalClick(ScreenScript& s, const std::string& label) {
+    return HoldButtons(PointAt(s, label), kMouseLeft);
+}
+
+// Taps the keys the pad stays open after, then holds the last one.
+ScreenScript& Keys(ScreenScript& s, std::initializer_list<int> taps, int last) {
+    for (int scan : taps) s.HoldKey(scan).Frames(1).ReleaseKey(scan).Frames(1);
+    return s.HoldKey(last);
+}
+
+void ExpectTextAt(const char* text, int x, int y, const char* context) {
+    const DrawnText* t = HeadlessFindText(text);
+    ASSERT_NE(t, nullptr) << context << ": " << DescribeShownTexts();
+    EXPECT_EQ(t->x, x) << context << " " << text;
+    EXPECT_EQ(t->y, y) << context << " " << text;
+}
+
+struct EntryCase {
+    const char* name;
+    int startPad;
+    int initial;
+    void (*steps)(ScreenScript&);
+    int result;
+};
+
+void RunEntryCases(const EntryCase* cases, size_t count) {
+    for (size_t i = 0; i < count; ++i) {
+        const EntryCase& c = cases[i];
+        HeadlessGame game;
+        HeadlessMovePointer(320, 240);
+        PollInput();
+        ScreenScript script;
+        c.steps(script);
+        script.Start();
+        int result = InputNumber(c.startPad, c.initial);
+        script.Stop();
+        EXPECT_EQ(result, c.result) << c.name;
+        EXPECT_EQ(uiState.quitFlag, 0) << c.name;
+        EXPECT_TRUE(script.Finished()) << c.name << ": " << script.Failure();
+    }
+}
+
+}  // namespace
+
+TEST(ShellNumberEntryKeypad, DigitsSignAndCorrections) {
+    const EntryCase cases[] = {
+        {"keys 1, 2", 0, 0,
+         [](ScreenScript& s) { Keys(s.WaitText("決定"), {DigitScan(1), DigitScan(2)}, kReturnScan); }, 12},
+        // Zeros on an empty value are no digits; a zero after six digits is dropped.
+        {"０ 0 1 2 3 4 5 6 0", 0, 0,
+         [](ScreenScript& s) {
+             Keys(Click(s, "０"), {kZeroScan, DigitScan(1), DigitScan(2), DigitScan(3), DigitScan(4),
+                                  DigitScan(5), DigitScan(6), kZeroScan},
+                  kReturnScan);
+         },
+         123456},
+        {"5 0", 0, 0, [](ScreenScript& s) { Keys(s.WaitText("決定"), {DigitScan(5), kZeroScan}, kReturnScan); },
+         50},
+        {"seven digits keep the first six", 0, 0,
+         [](ScreenScript& s) {
+             Keys(s.WaitText("決定"), {DigitScan(1), DigitScan(2), DigitScan(3), DigitScan(4),
+                                     DigitScan(5), DigitScan(6), DigitScan(7)},
+                  kReturnScan);
+         },
+         123456},
+        {"buttons １ ９", 0, 0, [](ScreenScript& s) { Click(Click(s, "１"), "９").HoldKey(kReturnScan); }, 19},
+        {"12, BACKSPACE", 0, 12, [](ScreenScript& s) { Keys(s.WaitText("決定"), {kBackspaceScan}, kReturnScan); },
+         1},
+        {"12, BACKSPACE twice", 0, 12,
+         [](ScreenScript& s) { Keys(s.WaitText("決定"), {kBackspaceScan, kBackspaceScan}, kReturnScan); }, 0},
+        {"12, 戻す", 0, 12, [](ScreenScript& s) { Click(s, "戻す").HoldKey(kReturnScan); }, 1},
+        {"123, 消去, 7", 0, 123, [](ScreenScript& s) { Keys(Click(s, "消去"), {DigitScan(7)}, kReturnScan); }, 7},
+        {"5, MINUS", 0, 5, [](ScreenScript& s) { Keys(s.WaitText("決定"), {kMinusScan}, kReturnScan); }, -5},
+        {"5, MINUS twice", 0, 5,
+         [](ScreenScript& s) { Keys(s.WaitText("決定"), {kMinusScan, kMinusScan}, kReturnScan); }, 5},
+        {"5, sign button", 0, 5, [](ScreenScript& s) { Click(s, "－").HoldKey(kReturnScan); }, -5},
+        // A caller may hand in more than six digits; a further digit is dropped.
+        {"2000000000, 5", 0, 2000000000,
+         [](ScreenScript& s) { Keys(s.WaitText("決定"), {DigitScan(5)}, kReturnScan); }, 2000000000},
+        {"most negative int", 0, INT_MIN, [](ScreenScript& s) { s.WaitText("決定").HoldKey(kReturnScan); },
+         -INT_MAX},
+    };
+    RunEntryCases(cases, std::size(cases));
+}
+
+TEST(ShellNumberEntryKeypad, NegativeValueShowsItsSignAndEndsSigned) {
+    const EntryCase cases[] = {
+        {"RETURN", 0, -50,
+         [](ScreenScript& s) {
+             s.WaitText("50").Do([] {
+                 // Pointer (320, 240): the keypad's corner is (250, 195).
+                 ExpectTextAt("-", 270, 215, "sign");
+                 ExpectTextAt("50", 280, 215, "value");
+                 ExpectTextAt("＋", 340, 305, "sign button");
+             });
+             s.HoldKey(kReturnScan);
+         },
+         -50},
+        {"決定", 0, -50, [](ScreenScript& s) { FinalClick(s, "決定"); }, -50},
+        {"right click", 0, -50, [](ScreenScript& s) { HoldButtons(s.WaitText("50"), kMouseRight); }, -50},
+    };
+    RunEntryCases(cases, std::size(cases));
+}
+
+TEST(ShellNumberEntryStepPad, StepsClampToTheRange) {
+    const EntryCase cases[] = {
+        {"300, -10000", 1, 300, [](ScreenScript& s) { Click(s, "-10000").HoldKey(kReturnScan); }, 0},
+        {"995000, +10000", 1, 995000,
+         [](ScreenScript& s) { Click(s, "+10000").WaitText("1000000").HoldKey(kReturnScan); }, 1000000},
+        {"+1000 +100 -1", 1, 0,
+         [](ScreenScript& s) { Click(Click(Click(s, "+1000"), "+100"), "-1").HoldKey(kReturnScan); }, 1099},
+        {"+10, 決定", 1, 5, [](ScreenScript& s) { FinalClick(Click(s, "+10"), "決定"); }, 15},
+        {"消去, right click", 1, 4321,
+         [](ScreenScript& s) { HoldButtons(Click(s, "消去").WaitText("0"), kMouseRight); }, 0},
+        {"int max is clamped", 1, INT_MAX,
+         [](ScreenScript& s) { Click(s, "+10000").WaitText("1000000").HoldKey(kReturnScan); }, 1000000},
+        {"+1, Z to the keypad, 2", 1, 7,
+         [](ScreenScript& s) {
+             Keys(Click(s, "+1").HoldKey(kZScan).WaitText("戻す").ReleaseKey(kZScan), {DigitScan(2)},
+                  kReturnScan);
+         },
+         82},
+    };
+    RunEntryCases(cases, std::size(cases));
+}
+
+// The step pad counts amounts only: the sign stays behind.
+TEST(ShellNumberEntry, SwitchingToTheStepPadDropsTheSign) {
+    HeadlessGame game;
+    HeadlessMovePointer(320, 240);
+    PollInput();
+    ScreenScript script;
+    // Pointer (320, 240): the step pad's value is at (270, 260).
+    script.WaitText("50").HoldKey(kZScan).WaitText("+10000").Do([] {
+        ExpectTextAt("50", 270, 260, "step pad value");
+    });
+    script.ReleaseKey(kZScan).Frames(1).HoldKey(kReturnScan);
+    script.Start();
+    EXPECT_EQ(InputNumber(0, -50), 50);
+    script.Stop();
+    EXPECT_TRUE(script.Finished()) << script.Failure();
+}
+
+TEST(ShellNumberEntry, CancelReturnsTheInitialValue) {
+    const EntryCase cases[] = {
+        {"keypad SPACE", 0, 33, [](ScreenScript& s) { Keys(s.WaitText("決定"), {DigitScan(9)}, kSpaceScan); },
+         33},
+        {"keypad 中止", 0, 33, [](ScreenScript& s) { FinalClick(s.HoldKey(DigitScan(9)), "中止"); }, 33},
+        {"step pad SPACE", 1, 33, [](ScreenScript& s) { Click(s, "+100").HoldKey(kSpaceScan); }, 33},
+        {"step pad 中止", 1, 33, [](ScreenScript& s) { FinalClick(Click(s, "+100"), "中止"); }, 33},
+        {"after switching pads", 0, 33,
+         [](ScreenScript& s) { FinalClick(Keys(s.WaitText("決定"), {DigitScan(4)}, kZScan).WaitText("+10000"), "中止"); },
+         33},
+    };
+    RunEntryCases(cases, std::size(cases));
+}
+
+TEST(ShellNumberEntry, ClosingTheWindow) {
+    struct Case {
+        const char* name;
+        int startPad;
+        void (*steps)(ScreenScript&);
+        int result;
+    };
+    const Case cases[] = {
+        // A pad that sees the window close cancels the entry.
+        {"in the keypad", 0, [](ScreenScript& s) { s.WaitText("決定").CloseWindow(); }, 77},
+        {"in the step pad", 1, [](ScreenScript& s) { s.WaitText("決定").CloseWindow(); }, 77},
+        // Z is taken in the frame the window closes, so the short pause
+        // between the pads is the first to see it.
+        {"between the pads", 0,
+         [](ScreenScript& s) {
+             s.WaitText("決定").Do([] {
+                 HeadlessSetKey(kZScan, 1);
+                 HeadlessRequestClose();
+             });
+         },
+         0},
+    };
+    for (const Case& c : cases) {
+        HeadlessGame game;
+        ScreenScript script;
+        c.steps(script);
+        script.Start();
+        int result = InputNumber(c.startPad, 77);
+        script.Stop();
+        EXPECT_EQ(result, c.result) << c.name;
+        EXPECT_EQ(uiState.quitFlag, 1) << c.name;
+        EXPECT_TRUE(script.Finished()) << c.name << ": " << script.Failure();
+    }
+}
+
+TEST(ShellNumberEntry, PadsOpenAtThePointerAndStayOnTheScreen) {
+    struct Case {
+        int startPad;
+        int pointerX, pointerY;
+        const char* label;  // the pad's first button, at (x + dx, y + dy)
+        int dx, dy;
+        int x, y;  // the pad's corner
+        int hintY;
+    };
+    const Case cases[] = {
+        {0, 100, 100, "１", 30, 50, 30, 55, 185},
+        {0, 10, 10, "１", 30, 50, 0, 0, 185},
+        {0, 639, 479, "１", 30, 50, 470, 275, 185},
+        {1, 100, 100, "+1", 10, 10, 30, 55, 140},
+        {1, 639, 479, "+1", 10, 10, 410, 320, 140},
+    };
+    for (const Case& c : cases) {
+        HeadlessGame game;
+        HeadlessMovePointer(c.pointerX, c.pointerY);
+        PollInput();
+        ScreenScript script;
+        std::string context = std::string(c.label) + " at " + std::to_string(c.pointerX) + ", " +
+                              std::to_string(c.pointerY);
+        script.WaitText(c.label).Do([&] {
+            ExpectTextAt(c.label, c.x + c.dx, c.y + c.dy, context.c_str());
+            ExpectTextAt("(Z)入力方法変更", c.x + 10, c.y + c.hintY, context.c_str());
+        });
+        script.HoldKey(kSpaceScan);
+        script.Start();
+        InputNumber(c.startPad, 0);
+        script.Stop();
+        EXPECT_TRUE(script.Finished()) << context << ": " << script.Failure();
+    }
+}

@@ -1,0 +1,3 @@
+#include "battle/battle_map.h"
+
+BattleMapCell battleMap[kBattleMapRecords];

@@ -1,0 +1,4 @@
+#include "battle/battle_unit.h"
+
+BattleUnit battleUnits[kBattleUnitSlots];
+WarState warState;

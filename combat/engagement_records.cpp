@@ -1,0 +1,4 @@
+#include "combat/engagement_records.h"
+
+EngagementCombatant combatants[kCombatantSlots];
+EngagementContext engagementContext;

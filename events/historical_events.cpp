@@ -1,0 +1,3 @@
+#include "events/historical_events.h"
+
+int32_t progressFlags[kProgressFlags];

@@ -1,0 +1,3 @@
+#include "personal/castle_requests.h"
+
+CastleRequest castleRequests[kCastleSlots][kCastleRequestSlots];

@@ -1,0 +1,6 @@
+#include "world/castle.h"
+
+Castle castles[kCastleSlots];
+NameText castleNames[kCastleSlots];
+int32_t castleLinks[kCastleSlots][kCastleSlots];
+int32_t castleKnowledge[kHouseSlots][kCastleSlots];

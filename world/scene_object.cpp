@@ -1,0 +1,3 @@
+#include "world/scene_object.h"
+
+SceneObject sceneObjects[kSceneObjectSlots];

@@ -1,0 +1,3 @@
+#include "world/storehouse.h"
+
+int32_t storehouse[kItemSlots];
