@@ -30,6 +30,44 @@ int pointerX = 0;
 int pointerY = 0;
 int buttons = 0;
 unsigned char keys[256];
+// Input the driver sets from inside the frame hook reaches the game at the
+// next PumpMessages, as a real window's events do; set outside the hook it
+// takes effect at once.
+bool inFrameHook = false;
+bool inputPending = false;
+int pendingPointerX = 0;
+int pendingPointerY = 0;
+int pendingButtons = 0;
+unsigned char pendingKeys[256];
+
+void SyncPendingInput() {
+    pendingPointerX = pointerX;
+    pendingPointerY = pointerY;
+    pendingButtons = buttons;
+    std::memcpy(pendingKeys, keys, sizeof keys);
+}
+
+void ApplyPendingInput() {
+    if (!inputPending) return;
+    pointerX = pendingPointerX;
+    pointerY = pendingPointerY;
+    buttons = pendingButtons;
+    std::memcpy(keys, pendingKeys, sizeof keys);
+    inputPending = false;
+}
+
+// Where a driver's input change goes: the pending copy inside the hook, the
+// live state (and its pending copy) outside.
+template <class F> void ChangeInput(F change) {
+    if (!inFrameHook) {
+        ApplyPendingInput();
+        change(pointerX, pointerY, buttons, keys);
+        SyncPendingInput();
+        return;
+    }
+    change(pendingPointerX, pendingPointerY, pendingButtons, pendingKeys);
+    inputPending = true;
+}
 bool haveLocalTime = false;
 LocalTime fixedLocalTime;
 HeadlessFrameHook frameHook = nullptr;
@@ -46,20 +84,29 @@ void Start() {
     pointerX = pointerY = 0;
     buttons = 0;
     std::memset(keys, 0, sizeof keys);
+    inputPending = false;
+    SyncPendingInput();
 }
 
 void ShutDown() {
     pendingCount = shownCount = 0;
 }
 
-int PumpMessages() { return closed ? -1 : 0; }
+int PumpMessages() {
+    ApplyPendingInput();
+    return closed ? -1 : 0;
+}
 
 void Present() {
     std::swap(pendingTexts, shownTexts);
     shownCount = pendingCount;
     pendingCount = 0;
     ++frameCount;
-    if (frameHook != nullptr) frameHook(frameHookUser);
+    if (frameHook != nullptr && !inFrameHook) {
+        inFrameHook = true;
+        frameHook(frameHookUser);
+        inFrameHook = false;
+    }
 }
 
 uint32_t Tick() { return tick; }
@@ -74,9 +121,13 @@ void GetPointer(int* x, int* y) {
     *y = pointerY;
 }
 
+// The game moving the pointer (a question window warping it onto its
+// buttons) acts at once, like the system's own pointer warp.
 void SetPointer(int x, int y) {
     pointerX = std::clamp(x, 0, kScreenWidth - 1);
     pointerY = std::clamp(y, 0, kScreenHeight - 1);
+    pendingPointerX = pointerX;
+    pendingPointerY = pointerY;
 }
 
 int Buttons() { return buttons; }
@@ -152,12 +203,20 @@ void HeadlessSetLocalTime(const LocalTime* time) {
     if (haveLocalTime) fixedLocalTime = *time;
 }
 
-void HeadlessMovePointer(int x, int y) { kit::headless::SetPointer(x, y); }
+void HeadlessMovePointer(int x, int y) {
+    ChangeInput([x, y](int& px, int& py, int&, unsigned char*) {
+        px = std::clamp(x, 0, kit::kScreenWidth - 1);
+        py = std::clamp(y, 0, kit::kScreenHeight - 1);
+    });
+}
 
-void HeadlessSetButtons(int mask) { buttons = mask & (kMouseLeft | kMouseRight); }
+void HeadlessSetButtons(int mask) {
+    ChangeInput([mask](int&, int&, int& b, unsigned char*) { b = mask & (kMouseLeft | kMouseRight); });
+}
 
 void HeadlessSetKey(int scanCode, int down) {
-    if (scanCode > 0 && scanCode < 256) keys[scanCode] = down != 0 ? 1 : 0;
+    if (scanCode <= 0 || scanCode >= 256) return;
+    ChangeInput([scanCode, down](int&, int&, int&, unsigned char* k) { k[scanCode] = down != 0 ? 1 : 0; });
 }
 
 void HeadlessQueueTextInput(const char* text, int confirm) {

@@ -41,7 +41,8 @@ void HeadlessSetTick(uint32_t ms);
 // Fixed local time returned by GetLocalTime, until cleared with year 0.
 void HeadlessSetLocalTime(const LocalTime* time);
 
-// Input seen from the next poll on.
+// Input. Set from inside the frame hook it reaches the game at the next
+// PumpMessages, as a window's events would; set outside the hook, at once.
 void HeadlessMovePointer(int x, int y);
 void HeadlessSetButtons(int mask);
 void HeadlessSetKey(int scanCode, int down);

@@ -55,11 +55,10 @@ int DrawMenuNumber(int x, int y, int value, int state) {
     return DrawMenuLabel(x, y, digits, state);
 }
 
-int ShowPopupMenu(const char* label1, const char* label2, const char* label3,
-                  const char* label4, const char* label5, const char* label6,
-                  const char* label7, const char* label8, const char* label9,
-                  const char* label10, const char* label11) {
-    const char* labels[kPopupEntries] = {label1, label2, label3, label4, label5, label6,
+int ShowPopupMenu(const char* label1, const char* label2, const char* label3, const char* label4,
+                  const char* label5, const char* label6, const char* label7, const char* label8,
+                  const char* label9, const char* label10, const char* label11) {
+    const char* labels[kPopupEntries] = {label1, label2, label3, label4,  label5, label6,
                                          label7, label8, label9, label10, label11};
     int w = 50;
     int present = 0;

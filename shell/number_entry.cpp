@@ -46,9 +46,9 @@ const PadButton kKeypadCommands[] = {
 enum StepPadAction { kStepNone = 0, kStepOk = 1, kStepCancel = 2, kStepClear = 3 };
 
 const PadButton kStepAmounts[] = {
-    {10, 10, "+1", 1},      {50, 10, "+10", 10},      {90, 10, "+100", 100},
+    {10, 10, "+1", 1},   {50, 10, "+10", 10},   {90, 10, "+100", 100},
     {130, 10, "+1000", 1000},   {170, 10, "+10000", 10000},
-    {10, 35, "-1", -1},     {50, 35, "-10", -10},     {90, 35, "-100", -100},
+    {10, 35, "-1", -1},  {50, 35, "-10", -10},  {90, 35, "-100", -100},
     {130, 35, "-1000", -1000},  {170, 35, "-10000", -10000},
 };
 const PadButton kStepCommands[] = {
@@ -149,7 +149,8 @@ int RunNumberKeypad(int* value) {
 
         if (choice >= 1 && choice <= 9) {
             // A seventh digit is taken in and dropped again, so the first six stay.
-            int64_t next = digits == 0 ? amount + choice : static_cast<int64_t>(amount) * 10 + choice;
+            int64_t next =
+                digits == 0 ? amount + choice : static_cast<int64_t>(amount) * 10 + choice;
             ++digits;
             if (digits > kMaxDigits) {
                 digits = kMaxDigits;

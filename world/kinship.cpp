@@ -94,15 +94,52 @@ bool MakeMarriageMutual(int a, int b) {
     return true;
 }
 
+// A person, his parents, grandparents and great-grandparents in search
+// order, 0 for a missing link: every id the parent searches compare.
+const int kTreeSize = 1 + 3 + 9 + 27;
+int32_t familyTrees[kPersonSlots][kTreeSize];
+// familyMark[id] == i while the rebuild works person i and id is in his tree.
+int32_t familyMark[kPersonSlots];
+
+void BuildFamilyTree(int person, int32_t tree[kTreeSize]) {
+    tree[0] = person;
+    int filled = 1;
+    for (int from = 0; from < 1 + 3 + 9; ++from) {
+        int parents[3];
+        ParentsOf(tree[from], parents);
+        for (int k = 0; k < 3; ++k) tree[filled++] = parents[k];
+    }
+}
+
+// The searches find a code only through an id the two trees share, or
+// through the spouse links; any other pair is unrelated and needs no search.
+bool MayBeRelated(int i, int j) {
+    if (persons[i].spouse == j || persons[j].spouse == i) return true;
+    int si = Link(persons[i].spouse);
+    if (si > 0 && (persons[si].father == j || persons[si].mother == j)) return true;
+    int sj = Link(persons[j].spouse);
+    if (sj > 0 && (persons[sj].father == i || persons[sj].mother == i)) return true;
+    for (int k = 0; k < kTreeSize; ++k) {
+        int id = familyTrees[j][k];
+        if (id > 0 && familyMark[id] == i) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 void RebuildKinship() {
-    for (int i = 0; i < kPersonSlots; ++i) kinship[i][i] = kinNone;
+    for (int i = 0; i < kPersonSlots; ++i) {
+        kinship[i][i] = kinNone;
+        familyMark[i] = 0;
+        if (i > 0 && i < personLimit && persons[i].birthYear > 0) BuildFamilyTree(i, familyTrees[i]);
+    }
     for (int i = 1; i < personLimit; ++i) {
         if (persons[i].birthYear <= 0) continue;
+        for (int k = 0; k < kTreeSize; ++k) familyMark[familyTrees[i][k]] = i;
         for (int j = i + 1; j < personLimit; ++j) {
             if (persons[j].birthYear <= 0) continue;
-            kinship[i][j] = ComputeKinshipCode(i, j);
+            kinship[i][j] = MayBeRelated(i, j) ? ComputeKinshipCode(i, j) : kinNone;
             MirrorKinshipCode(i, j);
         }
     }

@@ -71,6 +71,8 @@ void ScreenScript::Fail(const std::string& why) {
 }
 
 void ScreenScript::OnFrame() {
+    // A press made at the last frame is let go now; the game sees the release
+    // from the next frame on, after it has acted on the press.
     if (releaseButtons_ != 0) {
         HeadlessSetButtons(0);
         releaseButtons_ = 0;
@@ -81,81 +83,66 @@ void ScreenScript::OnFrame() {
     }
     if (!failure_.empty()) return;
     while (next_ < steps_.size()) {
-        if (!RunStep(steps_[next_])) return;
+        StepResult r = RunStep(steps_[next_]);
+        if (r == kWaiting) return;
         ++next_;
         stepFrames_ = 0;
+        if (r == kDoneForThisFrame) return;
     }
     if (++trailingFrames_ > maxTrailingFrames_) {
         Fail("the screen did not return after the script's last step");
     }
 }
 
-bool ScreenScript::RunStep(Step& step) {
+ScreenScript::StepResult ScreenScript::RunStep(Step& step) {
     switch (step.kind) {
         case Step::kWaitText:
         case Step::kWaitContaining:
         case Step::kClick: {
-            if (pressed_) {
-                pressed_ = false;  // released at the top of this frame
-                return true;
-            }
             const DrawnText* t = step.kind == Step::kWaitContaining
                                      ? HeadlessFindTextContaining(step.text.c_str())
                                      : HeadlessFindText(step.text.c_str());
             if (t == nullptr) {
                 if (++stepFrames_ > step.a) Fail("text never drawn: \"" + ToUtf8(step.text) + "\"");
-                return false;
+                return kWaiting;
             }
-            if (step.kind == Step::kClick) {
-                HeadlessMovePointer(t->x + t->width / 2, t->y + t->height / 2);
-                HeadlessSetButtons(step.b == 0 ? kMouseLeft : kMouseRight);
-                releaseButtons_ = 1;
-                pressed_ = true;  // seen by the next frame's poll, let go after it
-                return false;
-            }
-            return true;
+            if (step.kind != Step::kClick) return kDone;
+            HeadlessMovePointer(t->x + t->width / 2, t->y + t->height / 2);
+            HeadlessSetButtons(step.b == 0 ? kMouseLeft : kMouseRight);
+            releaseButtons_ = 1;
+            return kDoneForThisFrame;
         }
         case Step::kClickAt:
-            if (pressed_) {
-                pressed_ = false;  // released at the top of this frame
-                return true;
-            }
             HeadlessMovePointer(step.a, step.b);
             HeadlessSetButtons(step.c == 0 ? kMouseLeft : kMouseRight);
             releaseButtons_ = 1;
-            pressed_ = true;
-            return false;
+            return kDoneForThisFrame;
         case Step::kMove:
             HeadlessMovePointer(step.a, step.b);
-            return true;
+            return kDoneForThisFrame;
         case Step::kPress:
-            if (pressed_) {
-                pressed_ = false;  // released at the top of this frame
-                return true;
-            }
             HeadlessSetKey(step.a, 1);
             releaseKey_ = step.a;
-            pressed_ = true;
-            return false;
+            return kDoneForThisFrame;
         case Step::kHold:
             HeadlessSetKey(step.a, 1);
-            return true;
+            return kDone;
         case Step::kRelease:
             HeadlessSetKey(step.a, 0);
-            return true;
+            return kDone;
         case Step::kType:
             HeadlessQueueTextInput(step.text.c_str(), step.a);
-            return true;
+            return kDone;
         case Step::kFrames:
-            return ++stepFrames_ > step.a;
+            return ++stepFrames_ > step.a ? kDone : kWaiting;
         case Step::kClose:
             HeadlessRequestClose();
-            return true;
+            return kDone;
         case Step::kDo:
             step.fn();
-            return true;
+            return kDone;
     }
-    return true;
+    return kDone;
 }
 
 std::string ToUtf8(const std::string& shiftJis) {

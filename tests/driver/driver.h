@@ -64,9 +64,10 @@ private:
     };
     static void Hook(void* self);
     void OnFrame();
-    // Runs the current step; true when it is done and the next may run in
-    // the same frame.
-    bool RunStep(Step& step);
+    enum StepResult { kWaiting, kDone, kDoneForThisFrame };
+    // Runs the current step. A press ends the frame's steps: it must reach
+    // the game before the next step acts.
+    StepResult RunStep(Step& step);
     void Fail(const std::string& why);
     ScreenScript& Add(Step step);
 
@@ -75,7 +76,6 @@ private:
     int stepFrames_ = 0;     // frames the current step has waited
     int releaseButtons_ = 0; // a click's button is let go at the next frame
     int releaseKey_ = 0;
-    bool pressed_ = false;   // the current step's press is being held this frame
     int trailingFrames_ = 0;
     int maxTrailingFrames_ = 2000;
     std::string failure_;

@@ -42,23 +42,6 @@ void PointAt(int x, int y) {
     PollInput();
 }
 
-// The menu takes the entry under the pointer at the frame's poll, so the
-// pointer rests on the label for a frame before the button goes down; the
-// button stays held, as the menu is gone before the next frame.
-ScreenScript& FinalClick(ScreenScript& s, const std::string& label) {
-    return s.WaitText(label)
-        .Do([label] {
-            const DrawnText* t = HeadlessFindText(label.c_str());
-            if (t != nullptr) HeadlessMovePointer(t->x + t->width / 2, t->y + t->height / 2);
-        })
-        .Frames(1)
-        .Do([] { HeadlessSetButtons(kMouseLeft); });
-}
-
-ScreenScript& HoldButtons(ScreenScript& s, int mask) {
-    return s.Do([mask] { HeadlessSetButtons(mask); });
-}
-
 int Popup(const char* a, const char* b, const char* c) {
     return ShowPopupMenu(a, b, c, "0", "0", "0", "0", "0", "0", "0", "0");
 }
@@ -154,12 +137,13 @@ TEST(ShellMenuPopup, OpensAtThePointerAndStaysOnTheScreen) {
             EXPECT_EQ(HeadlessScreenPixel(x, row), kWindowColour) << c.name;
             EXPECT_EQ(HeadlessScreenPixel(x + w + 19, row), kWindowColour) << c.name;
             EXPECT_EQ(HeadlessScreenPixel(x - 1, row), kBlack) << c.name;
-            EXPECT_EQ(HeadlessScreenPixel(x + w + 20, row), kBlack) << c.name;  // shadow or off screen
+            // Shadow, or off the screen.
+            EXPECT_EQ(HeadlessScreenPixel(x + w + 20, row), kBlack) << c.name;
             EXPECT_EQ(HeadlessScreenPixel(x + 5, y), kWindowColour) << c.name;
             EXPECT_EQ(HeadlessScreenPixel(x + 5, y + h - 1), kWindowColour) << c.name;
             EXPECT_EQ(HeadlessScreenPixel(x + 5, y - 1), kBlack) << c.name;
         });
-        HoldButtons(script, kMouseRight);
+        script.ClickAt(0, 0, 1);
         script.Start();
         EXPECT_EQ(Popup(c.labels[0], c.labels[1], c.labels[2]), 0) << c.name;
         script.Stop();
@@ -178,16 +162,12 @@ TEST(ShellMenuPopup, ReturnsTheEntrysPositionAmongTheArguments) {
         int quit;
     };
     const Case cases[] = {
-        {"second visible entry", [](ScreenScript& s) { FinalClick(s, "丙"); }, 3, 0},
-        {"first entry", [](ScreenScript& s) { FinalClick(s, "甲"); }, 1, 0},
+        {"second visible entry", [](ScreenScript& s) { s.Click("丙"); }, 3, 0},
+        {"first entry", [](ScreenScript& s) { s.Click("甲"); }, 1, 0},
         // A left click on no entry keeps the menu open.
         {"left click elsewhere first",
-         [](ScreenScript& s) {
-             HoldButtons(s.WaitText("甲").MoveTo(5, 5).Frames(1), kMouseLeft).Frames(1);
-             FinalClick(HoldButtons(s, 0).Frames(2), "丙");
-         },
-         3, 0},
-        {"right click", [](ScreenScript& s) { HoldButtons(s.WaitText("甲"), kMouseRight); }, 0, 0},
+         [](ScreenScript& s) { s.WaitText("甲").ClickAt(5, 5).Frames(2).Click("丙"); }, 3, 0},
+        {"right click", [](ScreenScript& s) { s.WaitText("甲").ClickAt(5, 5, 1); }, 0, 0},
         {"window closed", [](ScreenScript& s) { s.WaitText("甲").CloseWindow(); }, 0, 1},
     };
     for (const Case& c : cases) {
@@ -221,8 +201,8 @@ TEST(ShellMenuContainsText, SearchesTheFirstSixteenBytesOnCharacterBoundaries) {
         {"七八", name, 0},  // would end at byte 16
         {"六七", name, 1},
         {"ab", "xxab", 1},
-        {"b", "ab", 0},     // odd offset
-        {"二", "一", 0},     // nothing past the name's end
+        {"b", "ab", 0},   // odd offset
+        {"二", "一", 0},  // nothing past the name's end
         {"一二三", "一二", 0},
         {"一二三四五六七八九", name, 1},  // a long needle is still tried at the start
     };
@@ -324,7 +304,7 @@ TEST(ShellMenuLoadingProgress, BarIsTwicePercentageWide) {
     HeadlessGame game;
     UseFlatWindows();
     uiState.loadTotal = 4;
-    const uint32_t bar = 0x3232C8;  // (50, 50, 200)
+    const uint32_t bar = 0x3232C8;             // (50, 50, 200)
     const int widths[] = {50, 100, 150, 200};  // 25 % a step
     for (int width : widths) {
         ShowLoadingProgress("読込中");

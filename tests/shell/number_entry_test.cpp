@@ -30,37 +30,15 @@ const int kZScan = 0x2C;
 const int kZeroScan = 0x0B;
 int DigitScan(int digit) { return 0x01 + digit; }
 
-// The pads act on the button under the pointer at the frame's poll, so the
-// pointer rests on the label for a frame before the button goes down. The
-// input that ends the entry is held, not released: the pad is gone before
-// the next frame.
-ScreenScript& PointAt(ScreenScript& s, const std::string& label) {
-    return s.WaitText(label)
-        .Do([label] {
-            const DrawnText* t = HeadlessFindText(label.c_str());
-            if (t != nullptr) HeadlessMovePointer(t->x + t->width / 2, t->y + t->height / 2);
-        })
-        .Frames(1);
-}
+// A click the pad stays open after: the button is seen up at two polls
+// before the next press is taken.
+ScreenScript& Click(ScreenScript& s, const std::string& label) { return s.Click(label).Frames(2); }
 
-ScreenScript& HoldButtons(ScreenScript& s, int mask) {
-    return s.Do([mask] { HeadlessSetButtons(mask); });
-}
-
-// A click the pad stays open after; the button is seen up again before the
-// next step.
-ScreenScript& Click(ScreenScript& s, const std::string& label) {
-    return HoldButtons(HoldButtons(PointAt(s, label), kMouseLeft).Frames(1), 0).Frames(1);
-}
-
-ScreenScript& FinalClick(ScreenScript& s, const std::string& label) {
-    return HoldButtons(PointAt(s, label), kMouseLeft);
-}
-
-// Taps the keys the pad stays open after, then holds the last one.
+// Taps keys the pad stays open after (each seen up again before the next),
+// then the key that ends the entry.
 ScreenScript& Keys(ScreenScript& s, std::initializer_list<int> taps, int last) {
-    for (int scan : taps) s.HoldKey(scan).Frames(1).ReleaseKey(scan).Frames(1);
-    return s.HoldKey(last);
+    for (int scan : taps) s.PressKey(scan).Frames(1);
+    return s.PressKey(last);
 }
 
 void ExpectTextAt(const char* text, int x, int y, const char* context) {
@@ -100,40 +78,58 @@ void RunEntryCases(const EntryCase* cases, size_t count) {
 TEST(ShellNumberEntryKeypad, DigitsSignAndCorrections) {
     const EntryCase cases[] = {
         {"keys 1, 2", 0, 0,
-         [](ScreenScript& s) { Keys(s.WaitText("決定"), {DigitScan(1), DigitScan(2)}, kReturnScan); }, 12},
+         [](ScreenScript& s) {
+             Keys(s.WaitText("決定"), {DigitScan(1), DigitScan(2)}, kReturnScan);
+         },
+         12},
         // Zeros on an empty value are no digits; a zero after six digits is dropped.
         {"０ 0 1 2 3 4 5 6 0", 0, 0,
          [](ScreenScript& s) {
-             Keys(Click(s, "０"), {kZeroScan, DigitScan(1), DigitScan(2), DigitScan(3), DigitScan(4),
-                                  DigitScan(5), DigitScan(6), kZeroScan},
+             Keys(Click(s, "０"),
+                  {kZeroScan, DigitScan(1), DigitScan(2), DigitScan(3), DigitScan(4), DigitScan(5),
+                   DigitScan(6), kZeroScan},
                   kReturnScan);
          },
          123456},
-        {"5 0", 0, 0, [](ScreenScript& s) { Keys(s.WaitText("決定"), {DigitScan(5), kZeroScan}, kReturnScan); },
+        {"5 0", 0, 0,
+         [](ScreenScript& s) {
+             Keys(s.WaitText("決定"), {DigitScan(5), kZeroScan}, kReturnScan);
+         },
          50},
         {"seven digits keep the first six", 0, 0,
          [](ScreenScript& s) {
-             Keys(s.WaitText("決定"), {DigitScan(1), DigitScan(2), DigitScan(3), DigitScan(4),
-                                     DigitScan(5), DigitScan(6), DigitScan(7)},
+             Keys(s.WaitText("決定"),
+                  {DigitScan(1), DigitScan(2), DigitScan(3), DigitScan(4), DigitScan(5),
+                   DigitScan(6), DigitScan(7)},
                   kReturnScan);
          },
          123456},
-        {"buttons １ ９", 0, 0, [](ScreenScript& s) { Click(Click(s, "１"), "９").HoldKey(kReturnScan); }, 19},
-        {"12, BACKSPACE", 0, 12, [](ScreenScript& s) { Keys(s.WaitText("決定"), {kBackspaceScan}, kReturnScan); },
-         1},
+        {"buttons １ ９", 0, 0,
+         [](ScreenScript& s) { Click(Click(s, "１"), "９").PressKey(kReturnScan); }, 19},
+        {"12, BACKSPACE", 0, 12,
+         [](ScreenScript& s) { Keys(s.WaitText("決定"), {kBackspaceScan}, kReturnScan); }, 1},
         {"12, BACKSPACE twice", 0, 12,
-         [](ScreenScript& s) { Keys(s.WaitText("決定"), {kBackspaceScan, kBackspaceScan}, kReturnScan); }, 0},
-        {"12, 戻す", 0, 12, [](ScreenScript& s) { Click(s, "戻す").HoldKey(kReturnScan); }, 1},
-        {"123, 消去, 7", 0, 123, [](ScreenScript& s) { Keys(Click(s, "消去"), {DigitScan(7)}, kReturnScan); }, 7},
-        {"5, MINUS", 0, 5, [](ScreenScript& s) { Keys(s.WaitText("決定"), {kMinusScan}, kReturnScan); }, -5},
+         [](ScreenScript& s) {
+             Keys(s.WaitText("決定"), {kBackspaceScan, kBackspaceScan}, kReturnScan);
+         },
+         0},
+        {"12, 戻す", 0, 12, [](ScreenScript& s) { Click(s, "戻す").PressKey(kReturnScan); }, 1},
+        {"123, 消去, 7", 0, 123,
+         [](ScreenScript& s) { Keys(Click(s, "消去"), {DigitScan(7)}, kReturnScan); }, 7},
+        {"5, MINUS", 0, 5,
+         [](ScreenScript& s) { Keys(s.WaitText("決定"), {kMinusScan}, kReturnScan); }, -5},
         {"5, MINUS twice", 0, 5,
-         [](ScreenScript& s) { Keys(s.WaitText("決定"), {kMinusScan, kMinusScan}, kReturnScan); }, 5},
-        {"5, sign button", 0, 5, [](ScreenScript& s) { Click(s, "－").HoldKey(kReturnScan); }, -5},
+         [](ScreenScript& s) {
+             Keys(s.WaitText("決定"), {kMinusScan, kMinusScan}, kReturnScan);
+         },
+         5},
+        {"5, sign button", 0, 5, [](ScreenScript& s) { Click(s, "－").PressKey(kReturnScan); }, -5},
         // A caller may hand in more than six digits; a further digit is dropped.
         {"2000000000, 5", 0, 2000000000,
-         [](ScreenScript& s) { Keys(s.WaitText("決定"), {DigitScan(5)}, kReturnScan); }, 2000000000},
-        {"most negative int", 0, INT_MIN, [](ScreenScript& s) { s.WaitText("決定").HoldKey(kReturnScan); },
-         -INT_MAX},
+         [](ScreenScript& s) { Keys(s.WaitText("決定"), {DigitScan(5)}, kReturnScan); },
+         2000000000},
+        {"most negative int", 0, INT_MIN,
+         [](ScreenScript& s) { s.WaitText("決定").PressKey(kReturnScan); }, -INT_MAX},
     };
     RunEntryCases(cases, std::size(cases));
 }
@@ -148,31 +144,37 @@ TEST(ShellNumberEntryKeypad, NegativeValueShowsItsSignAndEndsSigned) {
                  ExpectTextAt("50", 280, 215, "value");
                  ExpectTextAt("＋", 340, 305, "sign button");
              });
-             s.HoldKey(kReturnScan);
+             s.PressKey(kReturnScan);
          },
          -50},
-        {"決定", 0, -50, [](ScreenScript& s) { FinalClick(s, "決定"); }, -50},
-        {"right click", 0, -50, [](ScreenScript& s) { HoldButtons(s.WaitText("50"), kMouseRight); }, -50},
+        {"決定", 0, -50, [](ScreenScript& s) { s.Click("決定"); }, -50},
+        {"right click", 0, -50, [](ScreenScript& s) { s.WaitText("50").ClickAt(5, 5, 1); },
+         -50},
     };
     RunEntryCases(cases, std::size(cases));
 }
 
 TEST(ShellNumberEntryStepPad, StepsClampToTheRange) {
     const EntryCase cases[] = {
-        {"300, -10000", 1, 300, [](ScreenScript& s) { Click(s, "-10000").HoldKey(kReturnScan); }, 0},
+        {"300, -10000", 1, 300, [](ScreenScript& s) { Click(s, "-10000").PressKey(kReturnScan); },
+         0},
         {"995000, +10000", 1, 995000,
-         [](ScreenScript& s) { Click(s, "+10000").WaitText("1000000").HoldKey(kReturnScan); }, 1000000},
+         [](ScreenScript& s) { Click(s, "+10000").WaitText("1000000").PressKey(kReturnScan); },
+         1000000},
         {"+1000 +100 -1", 1, 0,
-         [](ScreenScript& s) { Click(Click(Click(s, "+1000"), "+100"), "-1").HoldKey(kReturnScan); }, 1099},
-        {"+10, 決定", 1, 5, [](ScreenScript& s) { FinalClick(Click(s, "+10"), "決定"); }, 15},
+         [](ScreenScript& s) {
+             Click(Click(Click(s, "+1000"), "+100"), "-1").PressKey(kReturnScan);
+         },
+         1099},
+        {"+10, 決定", 1, 5, [](ScreenScript& s) { Click(s, "+10").Click("決定"); }, 15},
         {"消去, right click", 1, 4321,
-         [](ScreenScript& s) { HoldButtons(Click(s, "消去").WaitText("0"), kMouseRight); }, 0},
+         [](ScreenScript& s) { Click(s, "消去").WaitText("0").ClickAt(5, 5, 1); }, 0},
         {"int max is clamped", 1, INT_MAX,
-         [](ScreenScript& s) { Click(s, "+10000").WaitText("1000000").HoldKey(kReturnScan); }, 1000000},
+         [](ScreenScript& s) { Click(s, "+10000").WaitText("1000000").PressKey(kReturnScan); },
+         1000000},
         {"+1, Z to the keypad, 2", 1, 7,
          [](ScreenScript& s) {
-             Keys(Click(s, "+1").HoldKey(kZScan).WaitText("戻す").ReleaseKey(kZScan), {DigitScan(2)},
-                  kReturnScan);
+             Keys(Click(s, "+1").PressKey(kZScan).WaitText("戻す"), {DigitScan(2)}, kReturnScan);
          },
          82},
     };
@@ -186,10 +188,9 @@ TEST(ShellNumberEntry, SwitchingToTheStepPadDropsTheSign) {
     PollInput();
     ScreenScript script;
     // Pointer (320, 240): the step pad's value is at (270, 260).
-    script.WaitText("50").HoldKey(kZScan).WaitText("+10000").Do([] {
-        ExpectTextAt("50", 270, 260, "step pad value");
-    });
-    script.ReleaseKey(kZScan).Frames(1).HoldKey(kReturnScan);
+    script.WaitText("50").PressKey(kZScan).WaitText("+10000").Do(
+        [] { ExpectTextAt("50", 270, 260, "step pad value"); });
+    script.PressKey(kReturnScan);
     script.Start();
     EXPECT_EQ(InputNumber(0, -50), 50);
     script.Stop();
@@ -198,13 +199,17 @@ TEST(ShellNumberEntry, SwitchingToTheStepPadDropsTheSign) {
 
 TEST(ShellNumberEntry, CancelReturnsTheInitialValue) {
     const EntryCase cases[] = {
-        {"keypad SPACE", 0, 33, [](ScreenScript& s) { Keys(s.WaitText("決定"), {DigitScan(9)}, kSpaceScan); },
+        {"keypad SPACE", 0, 33,
+         [](ScreenScript& s) { Keys(s.WaitText("決定"), {DigitScan(9)}, kSpaceScan); }, 33},
+        {"keypad 中止", 0, 33, [](ScreenScript& s) { s.PressKey(DigitScan(9)).Click("中止"); },
          33},
-        {"keypad 中止", 0, 33, [](ScreenScript& s) { FinalClick(s.HoldKey(DigitScan(9)), "中止"); }, 33},
-        {"step pad SPACE", 1, 33, [](ScreenScript& s) { Click(s, "+100").HoldKey(kSpaceScan); }, 33},
-        {"step pad 中止", 1, 33, [](ScreenScript& s) { FinalClick(Click(s, "+100"), "中止"); }, 33},
+        {"step pad SPACE", 1, 33, [](ScreenScript& s) { Click(s, "+100").PressKey(kSpaceScan); },
+         33},
+        {"step pad 中止", 1, 33, [](ScreenScript& s) { Click(s, "+100").Click("中止"); }, 33},
         {"after switching pads", 0, 33,
-         [](ScreenScript& s) { FinalClick(Keys(s.WaitText("決定"), {DigitScan(4)}, kZScan).WaitText("+10000"), "中止"); },
+         [](ScreenScript& s) {
+             Keys(s.WaitText("決定"), {DigitScan(4)}, kZScan).WaitText("+10000").Click("中止");
+         },
          33},
     };
     RunEntryCases(cases, std::size(cases));
@@ -224,13 +229,7 @@ TEST(ShellNumberEntry, ClosingTheWindow) {
         // Z is taken in the frame the window closes, so the short pause
         // between the pads is the first to see it.
         {"between the pads", 0,
-         [](ScreenScript& s) {
-             s.WaitText("決定").Do([] {
-                 HeadlessSetKey(kZScan, 1);
-                 HeadlessRequestClose();
-             });
-         },
-         0},
+         [](ScreenScript& s) { s.WaitText("決定").PressKey(kZScan).CloseWindow(); }, 0},
     };
     for (const Case& c : cases) {
         HeadlessGame game;
@@ -272,7 +271,7 @@ TEST(ShellNumberEntry, PadsOpenAtThePointerAndStayOnTheScreen) {
             ExpectTextAt(c.label, c.x + c.dx, c.y + c.dy, context.c_str());
             ExpectTextAt("(Z)入力方法変更", c.x + 10, c.y + c.hintY, context.c_str());
         });
-        script.HoldKey(kSpaceScan);
+        script.PressKey(kSpaceScan);
         script.Start();
         InputNumber(c.startPad, 0);
         script.Stop();

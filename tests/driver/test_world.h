@@ -1,0 +1,69 @@
+// A small world built in a few lines for rule tests:
+//
+//   TestWorld world;
+//   int oda = world.AddHouse("織田");
+//   int kiyosu = world.AddCastle(oda, scaleLarge, 10, 10, "清洲城");
+//   int head = world.AddPerson(oda, kiyosu, statusDaimyo);
+//   int aide = world.AddPerson(oda, kiyosu, statusRetainer, {.superior = head, .valor = 90});
+//
+// The world tables are process-wide: the constructor clears every one of
+// them and the game header, so each test starts from an empty world whatever
+// ran before. Ids are handed out from 1 in order. Every record gets a name
+// ("家1", "城2", "人物3" unless given), so messages can show it.
+#pragma once
+
+#include "world/castle.h"
+#include "world/person.h"
+
+namespace testing_support {
+
+// What a test person is besides his house, castle and status. The abilities
+// set the effective and the base values alike.
+struct PersonTraits {
+    int superior = 0;
+    int sex = sexMale;
+    int birthYear = 1530;
+    int grade = gradeNone;        // a daimyo is always gradeHouseHead
+    int leadership = 50;
+    int valor = 50;
+    int intellect = 50;
+    int politics = 50;
+    int martialArts = 50;
+    int stamina = 100;            // maximum and current
+    const char* familyName = nullptr;
+    const char* givenName = nullptr;
+};
+
+class TestWorld {
+public:
+    // Clears the world; the date is the first month of 1560, the strategy
+    // phase, and the player and the acting person are person 0. The vocabulary
+    // tables (status words, troop caps) are filled once per process, as at
+    // start-up.
+    TestWorld();
+
+    // A house in play with fame 1000 and no head until a daimyo joins it.
+    int AddHouse(const char* name = nullptr);
+    // A castle of the house (0 unowned) on the map at (mapX, mapY), with a
+    // settled town and its development room computed; no lord, ruled directly.
+    int AddCastle(int house, int scale = scaleMedium, int mapX = 0, int mapY = 0, const char* name = nullptr);
+    // An active, healthy person of the house (0 masterless) standing and
+    // living in the castle. The posts follow the status: a daimyo heads his
+    // house, and a daimyo, corps commander or castle lord holds his castle.
+    // Affinity with everyone starts neutral (50).
+    int AddPerson(int house, int castle, int status, const PersonTraits& traits = {});
+
+    // Puts the castle in the commander's corps.
+    void AssignCorps(int castle, int commander);
+    // A road between two castles fought over on battle map mapNumber, both ways.
+    void Link(int a, int b, int mapNumber = 1);
+    // The player's person; gameHeader.playerPerson.
+    void SetPlayer(int person);
+
+private:
+    int nextHouse_ = 1;
+    int nextCastle_ = 1;
+    int nextPerson_ = 1;
+};
+
+}  // namespace testing_support

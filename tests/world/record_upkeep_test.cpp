@@ -1,0 +1,726 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "shell/ui_state.h"
+#include "tests/driver/test_world.h"
+#include "world/castle.h"
+#include "world/game_header.h"
+#include "world/house.h"
+#include "world/master_defs.h"
+#include "world/person.h"
+#include "world/record_upkeep.h"
+
+namespace {
+
+using testing_support::PersonTraits;
+using testing_support::TestWorld;
+
+// A field of a record named for the failure message.
+#define PERSON_FIELD(f) #f, [](Person& p) -> int32_t& { return p.f; }
+#define CASTLE_FIELD(f) #f, [](Castle& c) -> int32_t& { return c.f; }
+
+struct PersonFieldCase {
+    const char* field;
+    int32_t& (*at)(Person&);
+    int32_t written;
+    int32_t expected;
+};
+
+// A commander (troop cap 800) with a stamina of 120, everything in range.
+int AddClampSubject(TestWorld& world) {
+    int h = world.AddHouse();
+    int c = world.AddCastle(h);
+    int id = world.AddPerson(h, c, statusRetainer, {.grade = gradeCommander, .stamina = 120});
+    persons[id].troops = 100;
+    persons[id].training = 50;
+    return id;
+}
+
+TEST(RecordUpkeepPersonClamp, EveryBoundedFieldIsPulledToItsNearestBound) {
+    const PersonFieldCase cases[] = {
+        {PERSON_FIELD(leadership), 201, 200},
+        {PERSON_FIELD(leadership), -5, -5},  // effective values have no floor
+        {PERSON_FIELD(valor), 300, 200},
+        {PERSON_FIELD(intellect), 201, 200},
+        {PERSON_FIELD(politics), 201, 200},
+        {PERSON_FIELD(martialArts), 201, 200},
+        {PERSON_FIELD(aptitude[0]), 16, 15},
+        {PERSON_FIELD(aptitude[4]), 16, 15},
+        {PERSON_FIELD(stamina), 10000, 9999},
+        {PERSON_FIELD(baseLeadership), 201, 200},
+        {PERSON_FIELD(baseValor), 201, 200},
+        {PERSON_FIELD(baseIntellect), 201, 200},
+        {PERSON_FIELD(basePolitics), 201, 200},
+        {PERSON_FIELD(baseMartialArts), 201, 200},
+        {PERSON_FIELD(baseAptitude[2]), 20, 15},
+        {PERSON_FIELD(baseStamina), 10000, 9999},
+        {PERSON_FIELD(discontent), -1, 0},
+        {PERSON_FIELD(discontent), 201, 200},
+        {PERSON_FIELD(fame), -1, 0},
+        {PERSON_FIELD(fame), 10001, 10000},
+        {PERSON_FIELD(notoriety), 10001, 10000},
+        {PERSON_FIELD(currentStamina), 121, 120},  // up to the person's own stamina
+        {PERSON_FIELD(currentStamina), -3, 0},
+        {PERSON_FIELD(troops), 801, 800},  // the commander's troop cap
+        {PERSON_FIELD(troops), 800, 800},
+        {PERSON_FIELD(training), 201, 200},
+        {PERSON_FIELD(training), -1, 0},
+        {PERSON_FIELD(horses), 10001, 10000},
+        {PERSON_FIELD(guns), -1, 0},
+        {PERSON_FIELD(actionPoints), 401, 400},
+        {PERSON_FIELD(actionPoints), -1, 0},
+        {PERSON_FIELD(gold), 50001, 50000},
+        {PERSON_FIELD(provisions), -1, 0},
+        {PERSON_FIELD(merit), 100000, 99999},
+        {PERSON_FIELD(achievement), 100000, 99999},
+        {PERSON_FIELD(influence), 10000, 9999},
+        {PERSON_FIELD(fief), 100001, 100000},
+        {PERSON_FIELD(martialMerit), 10001, 10000},
+    };
+    for (const PersonFieldCase& c : cases) {
+        TestWorld world;
+        int id = AddClampSubject(world);
+        c.at(persons[id]) = c.written;
+        ClampPersonValues(id);
+        EXPECT_EQ(c.at(persons[id]), c.expected) << c.field << " written as " << c.written;
+    }
+}
+
+TEST(RecordUpkeepPersonClamp, TroopCapFollowsTheGrade) {
+    const int32_t caps[] = {600, 600, 700, 800, 900, 1000, 1000};
+    for (int grade = gradeNone; grade <= gradeHouseHead; ++grade) {
+        TestWorld world;
+        int id = AddClampSubject(world);
+        persons[id].grade = grade;
+        persons[id].troops = 5000;
+        ClampPersonValues(id);
+        EXPECT_EQ(persons[id].troops, caps[grade]) << "grade " << grade;
+    }
+}
+
+TEST(RecordUpkeepPersonClamp, TrainingOfNoSoldiersIsLostExceptWhileABattleRuns) {
+    const int32_t savedState = uiState.mainState;
+    const struct {
+        int32_t mainState;
+        int32_t training;
+    } cases[] = {{strategyTurn, 0}, {nextTurn, 0}, {enemyAttack, 120}, {unitAction, 120},
+                 {19, 120}, {playerDeathEnding, 0}};
+    for (const auto& c : cases) {
+        TestWorld world;
+        int id = AddClampSubject(world);
+        persons[id].troops = 0;
+        persons[id].training = 120;
+        uiState.mainState = c.mainState;
+        ClampPersonValues(id);
+        EXPECT_EQ(persons[id].training, c.training) << "main state " << c.mainState;
+    }
+    uiState.mainState = savedState;
+}
+
+TEST(RecordUpkeepPersonClamp, IdsOutsideTheirTablesBecomeNone) {
+    const PersonFieldCase cases[] = {
+        {PERSON_FIELD(house), kHouseSlots, 0},
+        {PERSON_FIELD(house), -1, 0},
+        {PERSON_FIELD(house), kHouseSlots - 1, kHouseSlots - 1},
+        {PERSON_FIELD(location), kCastleSlots, 0},
+        {PERSON_FIELD(homeCastle), -2, 0},
+        {PERSON_FIELD(homeCastle), kLastCastle, kLastCastle},
+        {PERSON_FIELD(birthplace), 5000, 0},
+        {PERSON_FIELD(superior), kPersonSlots, 0},
+        {PERSON_FIELD(superior), kPersonSlots - 1, kPersonSlots - 1},
+        {PERSON_FIELD(dispatchingMaster), -7, 0},
+        {PERSON_FIELD(father), kPersonSlots, 0},
+        {PERSON_FIELD(mother), kPersonSlots, 0},
+        {PERSON_FIELD(spouse), 99999, 0},
+        {PERSON_FIELD(adoptiveParent), kPersonSlots, 0},
+        {PERSON_FIELD(introductionTo), kPersonSlots, 0},
+        {PERSON_FIELD(grudgeTarget), -1, 0},
+        {PERSON_FIELD(formation), kFormationSlots, 0},
+        {PERSON_FIELD(grade), gradeHouseHead + 1, gradeNone},  // indexes the troop caps
+        {PERSON_FIELD(grade), -1, gradeNone},
+        {PERSON_FIELD(duty), dutyIronShipMaking + 1, dutyNone},  // indexes the magistrate budgets
+        {PERSON_FIELD(duty), dutyIronShipMaking, dutyIronShipMaking},
+    };
+    for (const PersonFieldCase& c : cases) {
+        TestWorld world;
+        int id = AddClampSubject(world);
+        c.at(persons[id]) = c.written;
+        ClampPersonValues(id);
+        EXPECT_EQ(c.at(persons[id]), c.expected) << c.field << " written as " << c.written;
+    }
+}
+
+TEST(RecordUpkeepPersonClamp, SkillAndItemIdsOutsideTheirTablesBecomeNone) {
+    TestWorld world;
+    int id = AddClampSubject(world);
+    personSkills[id].skill[0] = kSkillSlots;
+    personSkills[id].skill[1] = kSkillIdEnd - 1;
+    personSkills[id].tactic[4] = -1;
+    personSkills[id].secretArt[3] = 1000;
+    personItems[id].held[0] = kItemSlots;
+    personItems[id].held[1] = kItemIdEnd - 1;
+    personItems[id].extraHeld[2] = -4;
+    personItems[id].dropItem = kItemSlots + 5;
+    ClampPersonValues(id);
+    EXPECT_EQ(personSkills[id].skill[0], 0);
+    EXPECT_EQ(personSkills[id].skill[1], kSkillIdEnd - 1);
+    EXPECT_EQ(personSkills[id].tactic[4], 0);
+    EXPECT_EQ(personSkills[id].secretArt[3], 0);
+    EXPECT_EQ(personItems[id].held[0], 0);
+    EXPECT_EQ(personItems[id].held[1], kItemIdEnd - 1);
+    EXPECT_EQ(personItems[id].extraHeld[2], 0);
+    EXPECT_EQ(personItems[id].dropItem, 0);
+}
+
+struct CastleFieldCase {
+    const char* field;
+    int32_t& (*at)(Castle&);
+    int32_t written;
+    int32_t expected;
+};
+
+TEST(RecordUpkeepCastleClamp, EveryBoundedFieldIsPulledToItsNearestBound) {
+    const CastleFieldCase cases[] = {
+        {CASTLE_FIELD(gold), 100000000, 99999999},
+        {CASTLE_FIELD(gold), -1, 0},
+        {CASTLE_FIELD(provisions), 100000000, 99999999},
+        {CASTLE_FIELD(troops), -10, 0},
+        {CASTLE_FIELD(troops), 16001, 16000},  // the cap of a large castle
+        {CASTLE_FIELD(population), 100000000, 99999999},
+        {CASTLE_FIELD(horses), -1, 0},
+        {CASTLE_FIELD(guns), 100000000, 99999999},
+        {CASTLE_FIELD(cannons), 1000, 999},
+        {CASTLE_FIELD(warships), -1, 0},
+        {CASTLE_FIELD(ironShips), 1000, 999},
+        {CASTLE_FIELD(training), 151, 150},
+        {CASTLE_FIELD(training), -1, 0},
+        {CASTLE_FIELD(specialty), specialtyPasture, specialtyPasture},
+        {CASTLE_FIELD(specialty), specialtyPasture + 1, specialtyNone},  // not pulled to 5
+        {CASTLE_FIELD(specialty), -1, specialtyNone},
+        {CASTLE_FIELD(publicOrder), 201, 200},
+        {CASTLE_FIELD(popularSupport), -1, 0},
+        {CASTLE_FIELD(riceStock), 10000000, 9999999},
+        {CASTLE_FIELD(horseStock), 100000, 99999},
+        {CASTLE_FIELD(gunStock), -1, 0},
+        {CASTLE_FIELD(cannonStock), 100000, 99999},
+        {CASTLE_FIELD(guard), 101, 100},
+        {CASTLE_FIELD(intelligence), -1, 0},
+        {CASTLE_FIELD(agriculture), -1, 0},
+        {CASTLE_FIELD(commerce), 3000, 3000},
+        {CASTLE_FIELD(defense), -1, 0},
+        {CASTLE_FIELD(smithing), -1, 0},
+        {CASTLE_FIELD(ranch), -1, 0},
+    };
+    for (const CastleFieldCase& c : cases) {
+        TestWorld world;
+        int id = world.AddCastle(world.AddHouse(), scaleLarge);
+        castles[id].troops = 1000;
+        castles[id].training = 80;
+        c.at(castles[id]) = c.written;
+        ClampCastleValues(id);
+        EXPECT_EQ(c.at(castles[id]), c.expected) << c.field << " written as " << c.written;
+    }
+}
+
+TEST(RecordUpkeepCastleClamp, GarrisonTrainingIsLostWithTheLastSoldier) {
+    TestWorld world;
+    int id = world.AddCastle(world.AddHouse());
+    castles[id].troops = -50;
+    castles[id].training = 90;
+    ClampCastleValues(id);
+    EXPECT_EQ(castles[id].troops, 0);
+    EXPECT_EQ(castles[id].training, 0);
+}
+
+TEST(RecordUpkeepCastleClamp, OverdevelopedCastleHasNoRoomAndNoDevelopmentBudgets) {
+    const struct {
+        int32_t agriculture;
+        int32_t room;
+        int32_t developmentBudget;
+    } cases[] = {{5000, 7000, 300}, {12000, 0, 0}, {20000, 0, 0}};
+    for (const auto& c : cases) {
+        TestWorld world;
+        int id = world.AddCastle(world.AddHouse(), scaleMedium);  // room for 12000
+        castles[id].agriculture = c.agriculture;
+        for (int32_t& budget : castles[id].magistrateBudget) budget = 300;
+        ClampCastleValues(id);
+        EXPECT_EQ(castles[id].developmentRoom, c.room) << "agriculture " << c.agriculture;
+        for (int duty = dutyAgriculture; duty <= dutyRanch; ++duty) {
+            EXPECT_EQ(castles[id].magistrateBudget[duty - 1], c.developmentBudget) << "duty " << duty;
+        }
+        // Reclamation, guard and the workshops do not develop the castle.
+        EXPECT_EQ(castles[id].magistrateBudget[dutyReclamation - 1], 300);
+        EXPECT_EQ(castles[id].magistrateBudget[dutyIronShipMaking - 1], 300);
+    }
+}
+
+TEST(RecordUpkeepCastleClamp, IdsOutsideTheirTablesBecomeNone) {
+    const CastleFieldCase cases[] = {
+        {CASTLE_FIELD(house), kHouseSlots, 0},
+        {CASTLE_FIELD(house), -1, 0},
+        {CASTLE_FIELD(lord), kPersonSlots, 0},
+        {CASTLE_FIELD(lord), kPersonSlots - 1, kPersonSlots - 1},
+        {CASTLE_FIELD(corpsCommander), -3, 0},
+    };
+    for (const CastleFieldCase& c : cases) {
+        TestWorld world;
+        int id = world.AddCastle(world.AddHouse());
+        c.at(castles[id]) = c.written;
+        ClampCastleValues(id);
+        EXPECT_EQ(c.at(castles[id]), c.expected) << c.field << " written as " << c.written;
+    }
+}
+
+TEST(RecordUpkeepSoldierRoom, GarrisonIsCutToTheCapOfItsScale) {
+    const struct {
+        int32_t scale;
+        int32_t troops;
+        int room;
+        int32_t troopsAfter;
+    } cases[] = {
+        {scaleSmall, 5000, 4000, 5000},   {scaleSmall, 9500, 0, 9000},
+        {scaleMedium, 12000, 0, 12000},   {scaleMedium, 100, 11900, 100},
+        {scaleLarge, 20000, 0, 16000},    {scaleHuge, 0, 20000, 0},
+        {scaleHuge, 25000, 0, 20000},     {4, 100, 0, 0},
+        {-1, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        TestWorld world;
+        int id = world.AddCastle(world.AddHouse(), c.scale);
+        castles[id].troops = c.troops;
+        EXPECT_EQ(GetCastleSoldierRoom(id), c.room) << "scale " << c.scale << ", troops " << c.troops;
+        EXPECT_EQ(castles[id].troops, c.troopsAfter) << "scale " << c.scale << ", troops " << c.troops;
+    }
+}
+
+TEST(RecordUpkeepHouseFame, IsHeldToItsRange) {
+    const struct {
+        int32_t written;
+        int32_t expected;
+    } cases[] = {{-1, 0}, {0, 0}, {5000, 5000}, {10000, 10000}, {10001, 10000}};
+    TestWorld world;
+    int h = world.AddHouse();
+    for (const auto& c : cases) {
+        houses[h].fame = c.written;
+        ClampHouseFame(h);
+        EXPECT_EQ(houses[h].fame, c.expected) << "written as " << c.written;
+    }
+}
+
+TEST(RecordUpkeepPowerRelation, FriendshipAndContributionAreHeldToTheirRanges) {
+    const struct {
+        int32_t friendship, contribution;
+        int32_t expectedFriendship, expectedContribution;
+    } cases[] = {{-1, -1, 0, 0}, {201, 1001, 200, 1000}, {150, 700, 150, 700}};
+    TestWorld world;
+    const int house = 4, power = 9;
+    for (const auto& c : cases) {
+        powerRelations[house][power].friendship = c.friendship;
+        powerRelations[house][power].contribution = c.contribution;
+        ClampPowerRelation(house, power);
+        EXPECT_EQ(powerRelations[house][power].friendship, c.expectedFriendship);
+        EXPECT_EQ(powerRelations[house][power].contribution, c.expectedContribution);
+    }
+}
+
+TEST(RecordUpkeepMirror, TreatiesAreMirroredAsSeenFromTheOtherHouse) {
+    const struct {
+        int32_t written, mirrored;
+    } cases[] = {{treatyNone, treatyNone},
+                 {treatyAlliance, treatyAlliance},
+                 {treatyVassal, treatyLiege},
+                 {treatyLiege, treatyVassal},
+                 {7, treatyAlliance}};  // unknown: the other side keeps what it had
+    for (const auto& c : cases) {
+        TestWorld world;
+        houseRelations[2][6].treaty = c.written;
+        houseRelations[6][2].treaty = treatyAlliance;
+        SyncHouseRelation(2, 6);
+        EXPECT_EQ(houseRelations[6][2].treaty, c.mirrored) << "treaty " << c.written;
+        EXPECT_EQ(houseRelations[2][6].treaty, c.written);
+    }
+}
+
+TEST(RecordUpkeepMirror, FriendshipAndMarriageAreCopiedButDebtStaysOneSided) {
+    TestWorld world;
+    houseRelations[2][6] = HouseRelation{treatyNone, 1, 230, 12000, 0, 0, {}};
+    houseRelations[6][2] = HouseRelation{treatyNone, 0, 40, 70, 0, 0, {}};
+    SyncHouseRelation(2, 6);
+    EXPECT_EQ(houseRelations[2][6].friendship, 200);
+    EXPECT_EQ(houseRelations[6][2].friendship, 200);
+    EXPECT_EQ(houseRelations[6][2].married, 1);
+    EXPECT_EQ(houseRelations[2][6].debt, 9999);
+    EXPECT_EQ(houseRelations[6][2].debt, 70);
+}
+
+TEST(RecordUpkeepMirror, AffinityIsHeldAndCopiedAndHavingMetIsNeverForgotten) {
+    const struct {
+        int32_t affinity, metAB, metBA;
+        int32_t expectedAffinity, expectedMetBA;
+    } cases[] = {
+        {230, 1, 0, 200, 1},
+        {-5, 0, 1, 0, 1},  // a 0 written on one side does not clear the other
+        {120, 0, 0, 120, 0},
+    };
+    for (const auto& c : cases) {
+        TestWorld world;
+        affinity[3][8] = c.affinity;
+        affinity[8][3] = 50;
+        acquaintance[3][8] = c.metAB;
+        acquaintance[8][3] = c.metBA;
+        SyncPersonRelation(3, 8);
+        EXPECT_EQ(affinity[3][8], c.expectedAffinity);
+        EXPECT_EQ(affinity[8][3], c.expectedAffinity);
+        EXPECT_EQ(acquaintance[8][3], c.expectedMetBA);
+        EXPECT_EQ(acquaintance[3][8], c.metAB);
+    }
+}
+
+// Houses 1 to 8, each with one castle, house 5 with a second one.
+void AddEightHouses(TestWorld& world) {
+    for (int i = 1; i <= 8; ++i) {
+        int h = world.AddHouse();
+        int c = world.AddCastle(h);
+        castles[c].totalTroops = 1000 * h;
+    }
+    world.AddCastle(5);
+}
+
+void MakeVassal(int liege, int vassal) {
+    houseRelations[liege][vassal].treaty = treatyVassal;
+    houseRelations[vassal][liege].treaty = treatyLiege;
+}
+
+TEST(RecordUpkeepHouseTotals, CastlesAndTroopsAreSummedPerHouse) {
+    TestWorld world;
+    AddEightHouses(world);
+    houses[5].officerCount = 40;
+    RecomputeHouseTotals();
+    EXPECT_EQ(houses[5].castleCount, 2);
+    EXPECT_EQ(houses[5].totalTroops, 5000);
+    EXPECT_EQ(houses[5].officerCount, 0);
+    EXPECT_EQ(houses[2].castleCount, 1);
+    EXPECT_EQ(houses[9].castleCount, 0);
+}
+
+TEST(RecordUpkeepHouseTotals, AVassalsVassalsCountOnlyWhenTheVassalHasTheLowerId) {
+    {
+        TestWorld world;
+        AddEightHouses(world);
+        MakeVassal(3, 5);
+        MakeVassal(8, 3);
+        RecomputeHouseTotals();
+        EXPECT_EQ(houses[3].castleCount, 3);
+        EXPECT_EQ(houses[8].castleCount, 4);
+    }
+    {
+        TestWorld world;
+        AddEightHouses(world);
+        MakeVassal(5, 3);
+        MakeVassal(1, 5);
+        RecomputeHouseTotals();
+        EXPECT_EQ(houses[5].castleCount, 3);
+        EXPECT_EQ(houses[1].castleCount, 3);  // house 5 had not yet added house 3
+    }
+}
+
+TEST(RecordUpkeepHouseTotals, APairWhoseSidesDisagreeEndsWithTheLowerHousesSide) {
+    TestWorld world;
+    AddEightHouses(world);
+    houseRelations[2][7].treaty = treatyAlliance;
+    houseRelations[7][2].treaty = treatyVassal;
+    houseRelations[7][2].friendship = 150;
+    houseRelations[2][7].friendship = 20;
+    RecomputeHouseTotals();
+    EXPECT_EQ(houseRelations[7][2].treaty, treatyAlliance);
+    EXPECT_EQ(houseRelations[7][2].friendship, 20);
+    EXPECT_EQ(houses[7].castleCount, 1);
+}
+
+TEST(RecordUpkeepHouseTotals, MembersAreCountedWhateverTheirState) {
+    TestWorld world;
+    int h = world.AddHouse();
+    int c = world.AddCastle(h);
+    world.AddPerson(h, c, statusDaimyo);
+    persons[world.AddPerson(h, c, statusRetainer)].state = personDead;
+    persons[world.AddPerson(h, c, statusRetainer)].state = personChild;
+    world.AddPerson(0, c, statusMasterless);
+    RecomputeHouseTotals();
+    CountPersonsPerHouse();
+    EXPECT_EQ(houses[h].officerCount, 3);
+}
+
+TEST(RecordUpkeepCastlePersonnel, ActivePersonsAreCountedWhereTheyStand) {
+    TestWorld world;
+    int ours = world.AddHouse();
+    int theirs = world.AddHouse();
+    int castle = world.AddCastle(ours);
+    int other = world.AddCastle(theirs);
+    castles[castle].troops = 1000;
+    castles[castle].officerCount = 9;
+    persons[world.AddPerson(ours, castle, statusCastleLord)].troops = 300;
+    persons[world.AddPerson(theirs, castle, statusRetainer)].troops = 200;  // an envoy
+    world.AddPerson(0, castle, statusMasterless);
+    world.AddPerson(0, castle, statusMasterless);
+    int dead = world.AddPerson(ours, castle, statusRetainer);
+    persons[dead].state = personDead;
+    persons[dead].troops = 500;
+    persons[world.AddPerson(ours, other, statusRetainer)].troops = 400;
+    RecountCastlePersonnel();
+    EXPECT_EQ(castles[castle].officerCount, 2);
+    EXPECT_EQ(castles[castle].roninCount, 2);
+    EXPECT_EQ(castles[castle].totalTroops, 1500);
+    EXPECT_EQ(castles[other].officerCount, 1);
+    EXPECT_EQ(castles[other].totalTroops, 400);
+}
+
+TEST(RecordUpkeepCastleLords, ALordKeepsHisCastleWhileHeStandsOrLivesThere) {
+    TestWorld world;
+    int h = world.AddHouse();
+    int home = world.AddCastle(h);
+    int elsewhere = world.AddCastle(h);
+    const struct {
+        int location, homeCastle;
+        bool keeps;
+    } cases[] = {{home, home, true}, {elsewhere, home, true}, {home, elsewhere, true},
+                 {elsewhere, elsewhere, false}};
+    for (const auto& c : cases) {
+        int lord = world.AddPerson(h, home, statusCastleLord);
+        persons[lord].location = c.location;
+        persons[lord].homeCastle = c.homeCastle;
+        ValidateCastleLords();
+        EXPECT_EQ(castles[home].lord, c.keeps ? lord : 0)
+            << "standing in " << c.location << ", living in " << c.homeCastle;
+    }
+}
+
+TEST(RecordUpkeepCastleLords, SlotZeroIsWipedButItsSpareWordsStay) {
+    TestWorld world;
+    castles[0].lord = 12;
+    castles[0].gold = 500;
+    castles[0].withdrawalAllowance = 30;
+    castles[0].reserved80[0] = 77;
+    ValidateCastleLords();
+    EXPECT_EQ(castles[0].lord, 0);
+    EXPECT_EQ(castles[0].gold, 0);
+    EXPECT_EQ(castles[0].withdrawalAllowance, 0);
+    EXPECT_EQ(castles[0].reserved80[0], 77);
+}
+
+TEST(RecordUpkeepCastleLords, ALordIdOutsideThePersonTableIsCleared) {
+    TestWorld world;
+    int c = world.AddCastle(world.AddHouse());
+    castles[c].lord = kPersonSlots + 10;
+    ValidateCastleLords();
+    EXPECT_EQ(castles[c].lord, 0);
+}
+
+TEST(RecordUpkeepKnowledge, ThePlayersHouseLearnsItsOwnCastlesAndWhereItsActorStands) {
+    TestWorld world;
+    int ours = world.AddHouse();
+    int theirs = world.AddHouse();
+    int own = world.AddCastle(ours);
+    int visited = world.AddCastle(theirs);
+    int unknown = world.AddCastle(theirs);
+    int revealed = world.AddCastle(theirs);
+    int rumoured = world.AddCastle(theirs);
+    world.SetPlayer(world.AddPerson(ours, own, statusDaimyo));
+    uiState.actingPerson = world.AddPerson(ours, own, statusRetainer);
+    persons[uiState.actingPerson].location = visited;
+    castleKnowledge[ours][revealed] = kFullyKnown;
+    castleKnowledge[ours][rumoured] = 3;
+    const struct {
+        int castle;
+        int known;
+    } cases[] = {{own, 1}, {visited, 1}, {unknown, 0}, {revealed, kFullyKnown}, {rumoured, 3}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(GetPlayerKnowledgeOfCastle(c.castle), c.known) << "castle " << c.castle;
+        EXPECT_EQ(castleKnowledge[ours][c.castle], c.known) << "castle " << c.castle;
+    }
+    uiState.actingPerson = 0;
+}
+
+TEST(RecordUpkeepNearestCorpsCastle, IsTheNearestOtherExistingCastleOfTheHouseInThatCorps) {
+    TestWorld world;
+    int ours = world.AddHouse();
+    int theirs = world.AddHouse();
+    const int commander = 40, otherCommander = 41, nobody = 42;
+    int origin = world.AddCastle(ours, scaleMedium, 10, 10);
+    int east = world.AddCastle(ours, scaleMedium, 13, 10);   // 3 away
+    int south = world.AddCastle(ours, scaleMedium, 10, 13);  // 3 away too: the lower id wins
+    int ruin = world.AddCastle(ours, scaleMedium, 11, 10);   // nearest, but gone
+    int foreign = world.AddCastle(theirs, scaleMedium, 10, 11);
+    int direct = world.AddCastle(ours, scaleMedium, 12, 10);
+    int far = world.AddCastle(ours, scaleMedium, 30, 30);
+    castles[ruin].exists = 0;
+    for (int c : {east, south, ruin, foreign}) world.AssignCorps(c, commander);
+    world.AssignCorps(far, otherCommander);
+    const struct {
+        int from, commander, nearest;
+    } cases[] = {
+        {origin, commander, east},  {east, commander, south},   {origin, 0, direct},
+        {direct, 0, origin},        {origin, otherCommander, far}, {origin, nobody, 0},
+        {far, otherCommander, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FindNearestCorpsCastle(c.from, c.commander), c.nearest)
+            << "from " << c.from << ", corps of " << c.commander;
+    }
+}
+
+// A house with its head in castle 1, a corps of castles 2 and 3 under a
+// commander living in castle 2, a castle lord of castle 3 and retainers.
+struct PostsWorld {
+    TestWorld world;
+    int house = world.AddHouse();
+    int seat = world.AddCastle(house, scaleLarge, 0, 0);
+    int corpsSeat = world.AddCastle(house, scaleMedium, 10, 0);
+    int outpost = world.AddCastle(house, scaleSmall, 14, 0);
+    int head = world.AddPerson(house, seat, statusDaimyo);
+    int commander = world.AddPerson(house, corpsSeat, statusCorpsCommander);
+    int lord = world.AddPerson(house, outpost, statusCastleLord);
+    int outpostRetainer = world.AddPerson(house, outpost, statusRetainer);
+    int seatRetainer = world.AddPerson(house, seat, statusRetainer);
+
+    PostsWorld() {
+        world.AssignCorps(corpsSeat, commander);
+        world.AssignCorps(outpost, commander);
+    }
+};
+
+TEST(RecordUpkeepPosts, EveryoneServesTheNextPostAbove) {
+    PostsWorld w;
+    persons[w.head].merit = 500;
+    persons[w.head].fief = 900;
+    RecomputePosts();
+    EXPECT_EQ(persons[w.head].superior, 0);
+    EXPECT_EQ(persons[w.head].grade, gradeHouseHead);
+    EXPECT_EQ(persons[w.head].merit, 0);
+    EXPECT_EQ(persons[w.head].fief, 0);
+    EXPECT_EQ(persons[w.commander].superior, w.head);
+    EXPECT_EQ(persons[w.lord].superior, w.commander);
+    EXPECT_EQ(persons[w.outpostRetainer].superior, w.lord);
+    EXPECT_EQ(persons[w.seatRetainer].superior, w.head);
+    EXPECT_EQ(acquaintance[w.outpostRetainer][w.lord], 1);
+    EXPECT_EQ(acquaintance[w.lord][w.outpostRetainer], 1);
+}
+
+TEST(RecordUpkeepPosts, AMasterlessPersonWithAHouseBecomesARetainer) {
+    PostsWorld w;
+    int newcomer = w.world.AddPerson(w.house, w.outpost, statusMasterless);
+    RecomputePosts();
+    EXPECT_EQ(persons[newcomer].status, statusRetainer);
+    EXPECT_EQ(persons[newcomer].superior, w.lord);
+}
+
+TEST(RecordUpkeepPosts, ACastleLordWhoseCastleHasAnotherLordIsDemoted) {
+    PostsWorld w;
+    int rival = w.world.AddPerson(w.house, w.outpost, statusRetainer);
+    persons[rival].status = statusCastleLord;
+    RecomputePosts();
+    EXPECT_EQ(persons[rival].status, statusRetainer);
+    EXPECT_EQ(persons[rival].superior, w.lord);
+    EXPECT_EQ(castles[w.outpost].lord, w.lord);
+}
+
+TEST(RecordUpkeepPosts, ACastleLordServingADeadCorpsCommanderTurnsToTheHead) {
+    PostsWorld w;
+    persons[w.commander].injury = injuryDead;
+    persons[w.lord].superior = w.commander;
+    FixPersonStatus(w.lord);
+    EXPECT_EQ(persons[w.lord].superior, w.head);
+    EXPECT_EQ(persons[w.lord].status, statusCastleLord);
+    // And still after both passes of the posts.
+    RecomputePosts();
+    EXPECT_EQ(persons[w.lord].superior, w.head);
+}
+
+TEST(RecordUpkeepPosts, ACommanderOutrankedInHisCastleTakesTheNearestCastleOfHisCorps) {
+    PostsWorld w;
+    int farOutpost = w.world.AddCastle(w.house, scaleSmall, 40, 0);
+    w.world.AssignCorps(farOutpost, w.commander);
+    // The head has moved into the commander's castle.
+    persons[w.head].location = persons[w.head].homeCastle = w.corpsSeat;
+    castles[w.corpsSeat].lord = w.head;
+    persons[w.commander].duty = dutyCommerce;
+    RecomputePosts();
+    EXPECT_EQ(persons[w.commander].status, statusCorpsCommander);
+    EXPECT_EQ(persons[w.commander].homeCastle, w.outpost);
+    EXPECT_EQ(persons[w.commander].location, w.outpost);
+    EXPECT_EQ(persons[w.commander].duty, dutyNone);
+    EXPECT_EQ(castles[w.outpost].lord, w.commander);
+    // The lord he displaced is a retainer now.
+    EXPECT_EQ(persons[w.lord].status, statusRetainer);
+    EXPECT_EQ(persons[w.lord].superior, w.commander);
+}
+
+TEST(RecordUpkeepPosts, ACommanderWithNoCastleOfHisCorpsLeftFallsToRetainer) {
+    PostsWorld w;
+    castles[w.outpost].corpsCommander = 0;
+    persons[w.head].location = persons[w.head].homeCastle = w.corpsSeat;
+    castles[w.corpsSeat].lord = w.head;
+    RecomputePosts();
+    EXPECT_EQ(persons[w.commander].status, statusRetainer);
+    EXPECT_EQ(persons[w.commander].homeCastle, w.corpsSeat);
+}
+
+TEST(RecordUpkeepPosts, ARetainerFollowsHisSuperiorIntoAnotherHouse) {
+    PostsWorld w;
+    int otherHouse = w.world.AddHouse();
+    int otherCastle = w.world.AddCastle(otherHouse, scaleMedium, 50, 50);
+    int otherHead = w.world.AddPerson(otherHouse, otherCastle, statusDaimyo);
+    persons[w.seatRetainer].superior = otherHead;
+    RecomputePosts();
+    EXPECT_EQ(persons[w.seatRetainer].house, otherHouse);
+    EXPECT_EQ(persons[w.seatRetainer].homeCastle, otherCastle);
+    EXPECT_EQ(persons[w.seatRetainer].location, otherCastle);
+    EXPECT_EQ(persons[w.seatRetainer].superior, otherHead);
+}
+
+TEST(RecordUpkeepPosts, AChildNamingOnlyHisFatherGetsHisFathersWife) {
+    PostsWorld w;
+    int wife = w.world.AddPerson(w.house, w.seat, statusRetainer, {.sex = sexFemale});
+    int child = w.world.AddPerson(w.house, w.seat, statusRetainer, {.birthYear = 1550});
+    persons[w.head].spouse = wife;
+    persons[child].father = w.head;
+    RecomputePosts();
+    EXPECT_EQ(persons[child].mother, wife);
+}
+
+TEST(RecordUpkeepPosts, ThePlayersAidesAreDroppedWhenTheyNoLongerServeHimAtHisCastle) {
+    PostsWorld w;
+    w.world.SetPlayer(w.head);
+    int staff = w.world.AddPerson(w.house, w.seat, statusRetainer, {.superior = w.head});
+    int wounded = w.world.AddPerson(w.house, w.seat, statusRetainer, {.superior = w.head});
+    persons[wounded].injury = injuryDead;
+    gameHeader.staffOfficer = staff;
+    gameHeader.attendant1 = wounded;
+    gameHeader.attendant2 = w.lord;  // serves the commander, in another castle
+    RecomputePosts();
+    EXPECT_EQ(gameHeader.staffOfficer, staff);
+    EXPECT_EQ(gameHeader.attendant1, 0);
+    EXPECT_EQ(gameHeader.attendant2, 0);
+
+    // Made lord of a castle of his own, the staff officer leaves the head's castle.
+    castles[w.outpost].lord = staff;
+    persons[staff].status = statusCastleLord;
+    persons[staff].location = persons[staff].homeCastle = w.outpost;
+    persons[w.lord].homeCastle = persons[w.lord].location = w.seat;
+    persons[w.lord].status = statusRetainer;
+    RecomputePosts();
+    EXPECT_EQ(gameHeader.staffOfficer, 0);
+}
+
+TEST(RecordUpkeepPosts, InThePersonalPhaseTheActingPersonStaysWhereHeIs) {
+    PostsWorld w;
+    uiState.actingPerson = w.seatRetainer;
+    persons[w.seatRetainer].superior = w.lord;  // lives at the outpost's lord's side
+    gameHeader.phase = phasePersonal;
+    RecomputePosts();
+    EXPECT_EQ(persons[w.seatRetainer].homeCastle, w.outpost);
+    EXPECT_EQ(persons[w.seatRetainer].location, w.seat);
+    uiState.actingPerson = 0;
+}
+
+}  // namespace

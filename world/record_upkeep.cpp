@@ -1,0 +1,532 @@
+#include "world/record_upkeep.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <initializer_list>
+
+#include "shell/ui_state.h"
+#include "world/castle.h"
+#include "world/castle_economy.h"
+#include "world/game_header.h"
+#include "world/house.h"
+#include "world/master_defs.h"
+#include "world/person.h"
+#include "world/vocabulary.h"
+
+namespace {
+
+// Castle slot 0 is scratch for anyone who names no castle; ValidateCastleLords
+// wipes its first 80 words, the spare words after them stay.
+const int kCastleSlotZeroWords = 80;
+// Main states from enemyAttack up to this one belong to a running battle.
+const int32_t kLastBattleState = 19;
+
+void ClampTo(int32_t& value, int32_t low, int32_t high) {
+    if (value < low) value = low;
+    if (value > high) value = high;
+}
+
+void CapAt(int32_t& value, int32_t high) {
+    if (value > high) value = high;
+}
+
+// An id read from a record indexes its table only when it names a slot of it;
+// anything else becomes "none" where it lies. Each returns the id as checked.
+int CheckPersonId(int32_t& id) {
+    if (!IsValidPersonId(id)) id = 0;
+    return id;
+}
+int CheckCastleId(int32_t& id) {
+    if (!IsValidCastleId(id)) id = 0;
+    return id;
+}
+int CheckHouseId(int32_t& id) {
+    if (!IsValidHouseId(id)) id = 0;
+    return id;
+}
+
+int HeadOf(int house) {
+    return CheckPersonId(houses[house].head);
+}
+
+bool IsDead(int person) {
+    return persons[person].injury == injuryDead;
+}
+
+// A grade indexes the troop caps, a duty the castle's magistrate budgets.
+bool IsKnownGrade(int grade) {
+    return grade >= gradeNone && grade < kClassLimitCount;
+}
+bool IsKnownDuty(int duty) {
+    return duty >= dutyNone && duty <= kMagistrateDutyCount;
+}
+
+void ClearInvalidPersonIds(int person) {
+    Person& p = persons[person];
+    CheckHouseId(p.house);
+    CheckCastleId(p.location);
+    CheckCastleId(p.homeCastle);
+    CheckCastleId(p.birthplace);
+    CheckPersonId(p.superior);
+    CheckPersonId(p.dispatchingMaster);
+    CheckPersonId(p.father);
+    CheckPersonId(p.mother);
+    CheckPersonId(p.spouse);
+    CheckPersonId(p.adoptiveParent);
+    CheckPersonId(p.introductionTo);
+    CheckPersonId(p.grudgeTarget);
+    if (!IsValidFormationId(p.formation)) p.formation = 0;
+    if (!IsKnownGrade(p.grade)) p.grade = gradeNone;
+    if (!IsKnownDuty(p.duty)) p.duty = dutyNone;
+
+    PersonSkills& s = personSkills[person];
+    for (int32_t& id : s.skill) if (!IsValidSkillId(id)) id = 0;
+    for (int32_t& id : s.tactic) if (!IsValidSkillId(id)) id = 0;
+    for (int32_t& id : s.secretArt) if (!IsValidSkillId(id)) id = 0;
+
+    PersonItems& items = personItems[person];
+    for (int32_t& id : items.held) if (!IsValidItemId(id)) id = 0;
+    for (int32_t& id : items.extraHeld) if (!IsValidItemId(id)) id = 0;
+    if (!IsValidItemId(items.dropItem)) items.dropItem = 0;
+}
+
+// While a battle runs, soldiers may be away in the units: their training
+// must survive the clamp.
+bool IsBattleRunning() {
+    return uiState.mainState >= enemyAttack && uiState.mainState <= kLastBattleState;
+}
+
+void MoveTo(Person& p, int castle) {
+    p.location = castle;
+    p.homeCastle = castle;
+}
+
+void MakeAcquainted(int a, int b) {
+    acquaintance[a][b] = 1;
+    acquaintance[b][a] = 1;
+}
+
+}  // namespace
+
+void ClampPersonValues(int person) {
+    ClearInvalidPersonIds(person);
+    Person& p = persons[person];
+    // Effective values and base values get a ceiling only.
+    CapAt(p.leadership, 200);
+    CapAt(p.valor, 200);
+    CapAt(p.intellect, 200);
+    CapAt(p.politics, 200);
+    CapAt(p.martialArts, 200);
+    for (int32_t& a : p.aptitude) CapAt(a, aptitudeSPlus);
+    CapAt(p.stamina, 9999);
+    CapAt(p.baseLeadership, 200);
+    CapAt(p.baseValor, 200);
+    CapAt(p.baseIntellect, 200);
+    CapAt(p.basePolitics, 200);
+    CapAt(p.baseMartialArts, 200);
+    for (int32_t& a : p.baseAptitude) CapAt(a, aptitudeSPlus);
+    CapAt(p.baseStamina, 9999);
+    ClampTo(p.discontent, 0, 200);
+    ClampTo(p.fame, 0, 10000);
+    ClampTo(p.notoriety, 0, 10000);
+    // The floor wins over a stamina gone negative.
+    CapAt(p.currentStamina, p.stamina);
+    if (p.currentStamina < 0) p.currentStamina = 0;
+    ClampTo(p.troops, 0, classLimits[p.grade]);
+    ClampTo(p.training, 0, 200);
+    if (p.troops == 0 && !IsBattleRunning()) p.training = 0;
+    ClampTo(p.horses, 0, 10000);
+    ClampTo(p.guns, 0, 10000);
+    ClampTo(p.actionPoints, 0, 400);
+    ClampTo(p.gold, 0, 50000);
+    ClampTo(p.provisions, 0, 50000);
+    ClampTo(p.merit, 0, 99999);
+    ClampTo(p.achievement, 0, 99999);
+    ClampTo(p.influence, 0, 9999);
+    ClampTo(p.fief, 0, 100000);
+    ClampTo(p.martialMerit, 0, 10000);
+}
+
+void ClampCastleValues(int castle) {
+    Castle& c = castles[castle];
+    CheckHouseId(c.house);
+    CheckPersonId(c.lord);
+    CheckPersonId(c.corpsCommander);
+
+    ClampTo(c.gold, 0, 99999999);
+    ClampTo(c.provisions, 0, 99999999);
+    if (c.troops < 0) c.troops = 0;
+    GetCastleSoldierRoom(castle);
+
+    ClampTo(c.population, 0, 99999999);
+    ClampTo(c.horses, 0, 99999999);
+    ClampTo(c.guns, 0, 99999999);
+    ClampTo(c.cannons, 0, 999);
+    ClampTo(c.warships, 0, 999);
+    ClampTo(c.ironShips, 0, 999);
+
+    ClampTo(c.training, 0, 150);
+    if (c.specialty < specialtyNone || c.specialty > specialtyPasture) c.specialty = specialtyNone;
+    ClampTo(c.publicOrder, 0, 200);
+    ClampTo(c.popularSupport, 0, 200);
+
+    ClampTo(c.riceStock, 0, 9999999);
+    ClampTo(c.horseStock, 0, 99999);
+    ClampTo(c.gunStock, 0, 99999);
+    ClampTo(c.cannonStock, 0, 99999);
+
+    ClampTo(c.guard, 0, 100);
+    ClampTo(c.intelligence, 0, 100);
+
+    if (c.troops == 0) c.training = 0;
+
+    ClampTo(c.agriculture, 0, 99999);
+    ClampTo(c.commerce, 0, 99999);
+    ClampTo(c.defense, 0, 99999);
+    ClampTo(c.smithing, 0, 99999);
+    ClampTo(c.ranch, 0, 99999);
+
+    UpdateCastleFreeCapacity(castle);
+    ClampTo(c.developmentRoom, 0, 99999);
+    // Nothing is left to develop: the magistrates of agriculture, commerce,
+    // defence, smithing and the ranch get no more money.
+    if (c.developmentRoom == 0) {
+        for (int duty = dutyAgriculture; duty <= dutyRanch; ++duty) c.magistrateBudget[duty - 1] = 0;
+    }
+}
+
+int GetCastleSoldierRoom(int castle) {
+    Castle& c = castles[castle];
+    int32_t cap = (c.scale >= scaleSmall && c.scale <= scaleHuge) ? kCastleTroopCaps[c.scale] : 0;
+    if (c.troops >= cap) c.troops = cap;
+    return cap - c.troops;
+}
+
+void ClampHouseFame(int house) {
+    ClampTo(houses[house].fame, 0, 10000);
+}
+
+void ClampPowerRelation(int house, int power) {
+    PowerRelation& r = powerRelations[house][power];
+    ClampTo(r.friendship, 0, 200);
+    ClampTo(r.contribution, 0, 1000);
+}
+
+void SyncPersonRelation(int a, int b) {
+    // Having met is never forgotten from one side only.
+    if (acquaintance[a][b] == 1) acquaintance[b][a] = 1;
+    ClampTo(affinity[a][b], 0, 200);
+    affinity[b][a] = affinity[a][b];
+}
+
+void SyncHouseRelation(int a, int b) {
+    HouseRelation& ab = houseRelations[a][b];
+    HouseRelation& ba = houseRelations[b][a];
+    switch (ab.treaty) {
+        case treatyNone: ba.treaty = treatyNone; break;
+        case treatyAlliance: ba.treaty = treatyAlliance; break;
+        case treatyVassal: ba.treaty = treatyLiege; break;
+        case treatyLiege: ba.treaty = treatyVassal; break;
+        default: break;
+    }
+    ClampTo(ab.friendship, 0, 200);
+    ba.married = ab.married;
+    ba.friendship = ab.friendship;
+    // What a owes b is a's own account.
+    ClampTo(ab.debt, 0, 9999);
+}
+
+void RecomputeHouseTotals() {
+    for (int h = 1; h <= kLastHouse; ++h) {
+        houses[h].officerCount = 0;
+        houses[h].totalTroops = 0;
+        houses[h].castleCount = 0;
+    }
+    for (int c = 1; c <= kLastCastle; ++c) {
+        int h = CheckHouseId(castles[c].house);
+        if (h <= 0) continue;
+        houses[h].totalTroops += castles[c].totalTroops;
+        houses[h].castleCount += 1;
+    }
+    // A liege counts its vassals' castles as its own. Houses are visited in id
+    // order, so a vassal's own vassals are in its count only when it has the
+    // lower id of the two.
+    for (int a = 1; a <= kLastHouse; ++a) {
+        for (int b = 1; b <= kLastHouse; ++b) {
+            SyncHouseRelation(a, b);
+            if (houseRelations[a][b].treaty == treatyVassal) houses[a].castleCount += houses[b].castleCount;
+        }
+    }
+}
+
+void CountPersonsPerHouse() {
+    for (int id = 1; id < personLimit; ++id) {
+        int h = CheckHouseId(persons[id].house);
+        if (h > 0) houses[h].officerCount += 1;
+    }
+}
+
+void RecountCastlePersonnel() {
+    for (int c = 1; c <= kLastCastle; ++c) {
+        castles[c].officerCount = 0;
+        castles[c].roninCount = 0;
+        castles[c].totalTroops = castles[c].troops;
+    }
+    for (int id = 1; id < personLimit; ++id) {
+        Person& p = persons[id];
+        if (p.state != personActive) continue;
+        int at = CheckCastleId(p.location);
+        if (at <= 0) continue;
+        if (p.house == 0) {
+            castles[at].roninCount += 1;
+        } else if (p.house > 0) {
+            // Whatever house holds the castle: an envoy's soldiers stand there too.
+            castles[at].officerCount += 1;
+            castles[at].totalTroops += p.troops;
+        }
+    }
+}
+
+void ValidateCastleLords() {
+    std::memset(&castles[0], 0, kCastleSlotZeroWords * sizeof(int32_t));
+    for (int c = 0; c <= kLastCastle; ++c) {
+        int lord = CheckPersonId(castles[c].lord);
+        if (lord <= 0) continue;
+        // Away on a command he keeps the castle; moved out, he loses it.
+        if (persons[lord].location != c && persons[lord].homeCastle != c) castles[c].lord = 0;
+    }
+}
+
+int GetPlayerKnowledgeOfCastle(int castle) {
+    int player = CheckPersonId(gameHeader.playerPerson);
+    int h = CheckHouseId(persons[player].house);
+    int32_t& known = castleKnowledge[h][castle];
+    if (known == 0) {
+        int acting = CheckPersonId(uiState.actingPerson);
+        if (persons[acting].location == castle) known = 1;
+        if (castles[castle].house == h && h > 0) known = 1;
+    }
+    return known;
+}
+
+void DeactivatePerson(int person) {
+    persons[person].state = personAbsent;
+}
+
+void RecomputePosts() {
+    int acting = CheckPersonId(uiState.actingPerson);
+    int actingLocation = persons[acting].location;
+
+    // Posts of the higher statuses settle those below them, so each pass goes
+    // from daimyo down. The second pass handles those promoted in the first.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int level = statusDaimyo; level >= statusMasterless; --level) {
+            for (int id = 1; id < personLimit; ++id) {
+                Person& p = persons[id];
+                if (p.state != personActive || p.injury == injuryDead || p.status != level) continue;
+                if (p.status < statusDaimyo) FixPersonStatus(id);
+                if (p.status == level) FixHomeCastle(id);
+            }
+        }
+    }
+
+    // In the personal phase the acting person may be visiting elsewhere.
+    if (gameHeader.phase == phasePersonal) persons[acting].location = actingLocation;
+
+    int player = CheckPersonId(gameHeader.playerPerson);
+    const Person& pl = persons[player];
+    for (int32_t* post : {&gameHeader.staffOfficer, &gameHeader.attendant1, &gameHeader.attendant2}) {
+        int id = CheckPersonId(*post);
+        if (id <= 0) continue;
+        const Person& q = persons[id];
+        if (q.house != pl.house || q.homeCastle != pl.homeCastle || q.injury == injuryDead ||
+            q.state != personActive || q.superior != player) {
+            *post = 0;
+        }
+    }
+}
+
+void FixPersonStatus(int person) {
+    Person& p = persons[person];
+    const int house = CheckHouseId(p.house);
+    const int home = CheckCastleId(p.homeCastle);
+    const int lord = CheckPersonId(castles[home].lord);
+    const int corps = CheckPersonId(castles[home].corpsCommander);
+    int sup = CheckPersonId(p.superior);
+    CheckPersonId(p.dispatchingMaster);
+
+    if (house > 0 && p.status == statusMasterless) p.status = statusRetainer;
+    if (lord == person && p.status == statusRetainer) p.status = statusCastleLord;
+
+    // A castle lord serves his castle's corps commander only while that
+    // commander lives and serves the same house; else the head. (Taking the
+    // commander unchecked here would undo, on the second pass of the posts,
+    // the head that the first pass chose in his place.)
+    const bool corpsServes = corps > 0 && !IsDead(corps) && persons[corps].house == house;
+    if (p.status == statusCastleLord) {
+        if (lord != person) {
+            p.status = statusRetainer;
+            return;
+        }
+        p.superior = corpsServes ? corps : HeadOf(house);
+    }
+    if (p.status == statusCorpsCommander) p.superior = HeadOf(house);
+
+    if (sup > 0 && IsDead(sup)) {
+        p.superior = 0;
+        sup = 0;
+    }
+    if (sup > 0 && persons[sup].house != p.house) {
+        // He follows his superior into the other house, unless a master lent
+        // him out: then he waits for a new superior.
+        if (p.dispatchingMaster == 0) {
+            p.house = CheckHouseId(persons[sup].house);
+            MoveTo(p, CheckCastleId(persons[sup].location));
+        } else {
+            p.superior = 0;
+            sup = 0;
+        }
+    }
+    if (sup == person) {
+        sup = 0;
+        p.superior = 0;
+        if (HeadOf(house) == person) {
+            p.status = statusDaimyo;
+            p.dispatchingMaster = 0;
+        }
+    }
+
+    if (house > 0 && sup == 0) {
+        if (p.status == statusRetainer && p.dispatchingMaster > 0) {
+            Person& master = persons[p.dispatchingMaster];
+            p.superior = p.dispatchingMaster;
+            p.house = CheckHouseId(master.house);
+            MoveTo(p, CheckCastleId(master.location));
+        } else if (p.status == statusRetainer) {
+            p.superior = lord > 0 ? lord : HeadOf(house);
+        } else if (p.status == statusCastleLord) {
+            p.superior = corpsServes ? corps : HeadOf(house);
+        } else if (p.status == statusCorpsCommander) {
+            p.superior = HeadOf(house);
+        }
+        sup = p.superior;
+    }
+
+    if (sup == person) {
+        if (HeadOf(house) == person) {
+            p.status = statusDaimyo;
+            p.dispatchingMaster = 0;
+        } else if (p.status == statusCorpsCommander) {
+            p.superior = HeadOf(house);
+        } else if (p.status == statusCastleLord) {
+            if (corps > 0 && corps == person) {
+                p.status = statusCorpsCommander;
+                p.superior = HeadOf(house);
+            } else {
+                p.superior = corps;
+            }
+        }
+    }
+
+    if (sup > 0) {
+        // Those without a post live where their superior is.
+        if (persons[sup].homeCastle != p.homeCastle &&
+            (p.status == statusMasterless || p.status == statusRetainer)) {
+            MoveTo(p, CheckCastleId(persons[sup].location));
+            p.duty = dutyNone;
+        }
+        MakeAcquainted(person, sup);
+    }
+}
+
+void FixHomeCastle(int person) {
+    Person& p = persons[person];
+    const int home = CheckCastleId(p.homeCastle);
+    const int lord = CheckPersonId(castles[home].lord);
+    const int corps = CheckPersonId(castles[home].corpsCommander);
+    int master = CheckPersonId(p.dispatchingMaster);
+
+    // A child named only by his father is his father's wife's.
+    int father = CheckPersonId(p.father);
+    if (father > 0 && p.mother == 0 && CheckPersonId(persons[father].spouse) > 0) {
+        p.mother = persons[father].spouse;
+    }
+
+    if (master > 0) {
+        Person& m = persons[master];
+        if (p.superior == master) p.dispatchingMaster = 0;
+        if (m.house != p.house) {
+            // The master has gone to another house: the attached retainer goes with him.
+            p.house = CheckHouseId(m.house);
+            MoveTo(p, CheckCastleId(m.location));
+            p.superior = master;
+            p.dispatchingMaster = 0;
+            master = 0;
+        }
+        if (master > 0 && m.status < statusCorpsCommander && m.house == p.house && m.homeCastle != p.homeCastle) {
+            MoveTo(p, CheckCastleId(m.homeCastle));
+            p.superior = master;
+            p.dispatchingMaster = 0;
+        }
+        if (master > 0 && IsDead(master)) p.dispatchingMaster = 0;
+    }
+
+    const bool stillHome = p.homeCastle == home;
+    if (p.status == statusCastleLord) {
+        if (lord == 0 && stillHome) castles[home].lord = person;
+        if (lord != 0 && lord != person && stillHome) {
+            p.status = statusRetainer;
+            return;
+        }
+    }
+    if (p.status == statusCorpsCommander) {
+        if (lord == 0 && stillHome) castles[home].lord = person;
+        if (lord != 0 && lord != person && stillHome) {
+            if (corps > 0 && corps == person && persons[lord].status < statusCorpsCommander) {
+                castles[home].lord = person;
+            } else {
+                // His castle is held by a higher post: he takes the nearest
+                // castle of his corps, or, with none left, serves as a retainer.
+                int c = FindNearestCorpsCastle(home, person);
+                if (c > 0) {
+                    MoveTo(p, c);
+                    p.duty = dutyNone;
+                    castles[c].lord = person;
+                } else {
+                    p.status = statusRetainer;
+                    if (corps > 0) {
+                        MoveTo(p, FindNearestCorpsCastle(home, 0));
+                        p.duty = dutyNone;
+                    }
+                }
+            }
+        }
+    }
+    if (p.status == statusMasterless) p.discontent = 0;
+    if (p.status == statusDaimyo) {
+        // The head rules his own castle directly.
+        if (home > 0 && stillHome && lord != person) castles[home].lord = person;
+        castles[home].corpsCommander = 0;
+        p.merit = 0;
+        p.grade = gradeHouseHead;
+        p.superior = 0;
+        p.fief = 0;
+    }
+}
+
+int FindNearestCorpsCastle(int castle, int commander) {
+    const Castle& from = castles[castle];
+    int best = 0;
+    int bestDistance = 0;
+    for (int c = 1; c <= kLastCastle; ++c) {
+        const Castle& k = castles[c];
+        if (k.exists != 1 || k.house != from.house || k.corpsCommander != commander || c == castle) continue;
+        int distance = std::abs(k.mapX - from.mapX) + std::abs(k.mapY - from.mapY);
+        if (best == 0 || distance < bestDistance) {
+            best = c;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}

@@ -1,0 +1,53 @@
+// Upkeep of the world records. Commands write freely and then call the upkeep
+// of what they touched: a clamp pulls every bounded field back into range, a
+// mirror keeps a pair relation the same seen from both sides, a recount
+// rebuilds the derived counters, and RecomputePosts derives every active
+// person's status, home castle and superior from the posts held. None of
+// these fails or reports anything.
+//
+// Ids come from scenario files and saves. Wherever these routines index a
+// table with an id taken from a record, an id that names no slot of its
+// table is first brought to 0, "none", where it lies; the clamps do it for
+// every id field of their record.
+#pragma once
+
+// record_upkeep.cpp
+// Clamps the person's bounded fields and clears his ids that name no slot.
+void ClampPersonValues(int person);
+// Clamps the castle's bounded fields, clears its ids that name no slot and
+// recomputes its room for development.
+void ClampCastleValues(int castle);
+// Cuts the garrison to the cap of the castle's scale; returns the room left under it.
+int GetCastleSoldierRoom(int castle);
+// House fame to 0..10000.
+void ClampHouseFame(int house);
+// Friendship of the house with the local power to 0..200, its contribution to 0..1000.
+void ClampPowerRelation(int house, int power);
+// Copies a's acquaintance with b and a's affinity towards b onto b's side; a is the side just changed.
+void SyncPersonRelation(int a, int b);
+// Copies house a's relation towards b onto b's towards a; a is the side just changed.
+void SyncHouseRelation(int a, int b);
+// Recounts every house's castles (its vassals' included) and troops, clears
+// its member count and mirrors every house relation.
+void RecomputeHouseTotals();
+// Adds every person to his house's member count; true counts right after RecomputeHouseTotals.
+void CountPersonsPerHouse();
+// Recounts the persons standing in every castle and its total troops.
+void RecountCastlePersonnel();
+// Clears castle lords who neither stand in nor live in their castle.
+void ValidateCastleLords();
+// The player's house's knowledge of the castle (0 unknown), learning it first
+// when the acting person stands there or the house owns it.
+int GetPlayerKnowledgeOfCastle(int castle);
+// Takes the person out of play; he keeps his location and home castle.
+void DeactivatePerson(int person);
+// Derives status, home castle and superior of every active person from the
+// posts, then drops a staff officer or attendant who no longer serves the player.
+void RecomputePosts();
+// Step of RecomputePosts: the person's status and superior.
+void FixPersonStatus(int person);
+// Step of RecomputePosts: the person's home castle, castle lordship and dispatching master.
+void FixHomeCastle(int person);
+// Nearest other existing castle of the castle's house in the commander's corps
+// (commander 0: ruled directly by the head), ties to the lower id; 0 when none.
+int FindNearestCorpsCastle(int castle, int commander);
