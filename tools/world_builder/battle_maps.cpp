@@ -1,0 +1,8 @@
+#include "tools/world_builder/builder.h"
+
+namespace builder {
+
+// Being written.
+void BuildBattleMaps(const Paths&) {}
+
+}  // namespace builder
