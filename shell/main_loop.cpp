@@ -6,6 +6,7 @@
 #include "battle/battle_days.h"
 #include "battle/battle_end.h"
 #include "battle/battle_setup.h"
+#include "battle/battle_unit.h"
 #include "battle/unit_ai.h"
 #include "battle/unit_commands.h"
 #include "battle/war_outcome.h"
@@ -50,8 +51,12 @@ void RunPersonTurn() {
     }
 }
 
+// The player commands his own units, except one a provocation has drawn out:
+// that one, the computer's units and the delegated ones act on their own.
 void RunUnitTurn() {
-    if (IsUnitPlayerControlled(uiState.actingUnit) == 1) {
+    const int unit = uiState.actingUnit;
+    const bool provoked = IsValidBattleUnitId(unit) && battleUnits[unit].slot[0].provokedDays != 0;
+    if (IsUnitPlayerControlled(unit) == 1 && !provoked) {
         RunPlayerUnitCommand();
     } else {
         RunComputerUnitAction();
