@@ -248,6 +248,8 @@ void SetTitle(const char* title) {
 void SetCursorVisible(int visible) { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
 
 void BeginTextInput(int x, int y) {
+    // Whatever was typed behind the last entry's RETURN is not this entry's.
+    ClearTextEvents();
     if (toShiftJis == reinterpret_cast<iconv_t>(-1)) toShiftJis = iconv_open("CP932", "UTF-8");
     SDL_Rect r{x, y, 200, 20};
     SDL_SetTextInputRect(&r);

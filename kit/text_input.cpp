@@ -86,6 +86,14 @@ int InputString(int x, int y, int maxBytes, char* buffer, int cancelAllowed) {
         PresentScreen();
         Sleep(30);
     }
-    if (!kit::IsHeadless()) kit::sdl::EndTextInput();
+    if (!kit::IsHeadless()) {
+        // The key that ended the entry must not reach the window that opens
+        // next: wait until RETURN and ESCAPE are seen up.
+        while (result != -1 && (IsKeyDown(0x1C) || IsKeyDown(0x9C) || IsKeyDown(0x01))) {
+            if (PumpMessages() == -1) break;
+            Sleep(10);
+        }
+        kit::sdl::EndTextInput();
+    }
     return result;
 }
