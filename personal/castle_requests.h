@@ -44,3 +44,26 @@ extern CastleRequest castleRequests[kCastleSlots][kCastleRequestSlots];
 static_assert(sizeof(castleRequests) == 101376, "castleRequests is the save file's image");
 
 inline bool IsValidCastleRequestSlot(int slot) { return slot >= 0 && slot < kCastleRequestSlots; }
+
+// castle_requests.cpp
+// Posts new requests on the castle's board: clears slots 0 to 2 and draws a
+// kind for each, whose generator fills it or leaves it empty. The private
+// escort slot and the unused slots are left alone.
+void GenerateCastleRequests(int castle);
+// The kinds' generators: each fills the castle's given slot or leaves it as it is.
+// A gang to drive off, the last of 100 tries at the foe sets standing.
+void GenerateExterminationRequest(int castle, int slot);
+// An item to find: the first of 300 draws that is a real item, not medicine,
+// not a single piece.
+void GenerateSearchRequest(int castle, int slot);
+// A merchant to escort to a castle the road leads to; paid by the distance.
+void GenerateEscortRequest(int castle, int slot);
+// Rice, horses or guns to hand over, paid a little above their market value.
+void GenerateGoodsRequest(int castle, int slot);
+// A letter to a person in play standing elsewhere; an ambush may wait for the
+// carrier at a castle lord's or higher's castle.
+void GenerateDeliveryRequest(int castle, int slot);
+// A castle other than origin, drawn at random, that a walk along roads and
+// short stretches (under 180 map units) reaches in at most 19 hops, always
+// stepping to the neighbour nearest to it; 0 when the draw or the walk fails.
+int PickRequestTargetCastle(int origin);

@@ -1,8 +1,50 @@
-// Queries over the world tables.
+// Small questions about the world that every subsystem asks: distances, whose
+// castle or unit this is, who serves whom, what a person's abilities come to
+// with his items and wounds, whether an item is already about. None of them
+// fails: an id that names no slot of its table gets the answer for "none".
 #pragma once
 
+// world_queries.cpp
+// |x1 - x2| + |y1 - y2|
+int ManhattanDistance(int x1, int y1, int x2, int y2);
+// |a - b|
+int AbsDifference(int a, int b);
+// 1 when the unit's officer slot (0..4) still fights and leads troops of a
+// type that a tactic with this main effect allows, else 0.
+int CanUnitUseTactic(int unit, int slot, int effect);
+// Every person's effective abilities from base, items and injury; every
+// person's stamina refilled. Used when a scenario is prepared.
+void RecomputeAllPersonAbilities();
+// One person's effective abilities: base value plus the best item bonus for
+// each ability, scaled by the injury, then the person is clamped.
+void RecomputePersonAbilities(int person);
+// 1 for the player's person and those whose superior he is; 1 for the
+// nameless officer while the player is the acting person.
+int IsPlayerOrPlayersRetainer(int person);
+// 1 when the castle is owned and the player is its lord, stands in it while
+// serving a house, commands its corps, or heads the house that rules it directly.
+int IsCastleUnderPlayer(int castle);
+// 1 when the battle unit is commanded by the player.
 int IsUnitPlayerControlled(int unit);
+// How far the person stands below a daimyo: 1 the daimyo's own retainer, 2 a
+// step further, 3 further still; 0 for the nameless officer and the
+// masterless, 99 for a daimyo. A dispatching master stands for the superior.
+int GetVassalTier(int person);
+// Active, living persons of his house under him: kind 0 whose superior he is,
+// 1 those of them standing where he stands, 2 also those he dispatched.
+// womenRule 1 leaves women out unless the sexes are not told apart.
+int CountSubordinates(int person, int kind, int womenRule);
+// Whether the lord stands within five steps above the person: 1 directly in
+// the chain, 2 when the link to him runs through a dispatching master, else 0.
+int IsInLordChain(int person, int lord);
+// Battle-map cell under a pixel of the battle map (23 cells of 32 pixels a row); 0 above the map.
+int GetBattleMapCellAtPixel(int x, int y);
 // value as a percentage of base, taken upward to the next whole percent:
 // the smallest d in 1..999 with 100 * value <= base * d; 999 when none fits;
 // 100 whenever base equals value.
 int ComputePercentage(int base, int value);
+// 1 when the player's house knows the castle where the person stands; always 1 without a player.
+int IsPersonVisibleToPlayer(int person);
+// 1 when an active, living person carries the item in his five carried slots
+// or an existing castle's shop offers it, else 0.
+int IsItemInCirculation(int item);

@@ -4,6 +4,7 @@
 // into the person tables as they stand in one year; the scenario writer calls
 // it once per scenario and once (year 0) for the base person data.
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <set>
@@ -35,6 +36,7 @@ const char* const kAptitudeLetters[16] = {"G", "G+", "F", "F+", "E", "E+", "D", 
 // Stored figure sets drawn as women (sheet file + 1); every other set is a man.
 const std::set<int> kFemaleFigureSets = {4, 6, 8, 10, 12, 14, 30, 31};
 const int kLastFigureSet = 33;  // sheet ky32
+
 struct Service {
     int house = 0;
     int castle = 0;
@@ -120,7 +122,7 @@ void LoadIds(const Paths& paths, const std::string& name, std::set<int>& ids) {
     if (ids.empty()) Violation(name + " lists nothing to check the persons against");
 }
 
-// Items a person may carry: real ones (a kind and a grade); single pieces noted.
+// Items a person may carry: real ones (a kind and a grade); one-of-a-kind items noted.
 void LoadItems(const Paths& paths) {
     Table t = LoadTable(paths, "items.tsv");
     for (size_t r = 0; r < t.Rows(); ++r) {
@@ -360,7 +362,7 @@ void CheckRows() {
             Violation(Where(id) + ": a wedding year without a spouse");
         }
     }
-    // A single piece is in one pair of hands; the tournament's prizes wait for their winners.
+    // A one-of-a-kind item is in one pair of hands; the tournament's prizes wait for their winners.
     std::map<int, int> holder;
     for (const PersonRow& p : rows) {
         for (int item : p.items) {
@@ -368,7 +370,7 @@ void CheckRows() {
                 Violation(Where(p.id) + ": item " + std::to_string(item) + " is a tournament prize");
             }
             if (uniqueItems.count(item) != 0 && !holder.insert({item, p.id}).second) {
-                Violation(Where(p.id) + ": the single piece " + std::to_string(item) + " is also carried by person " +
+                Violation(Where(p.id) + ": the one-of-a-kind item " + std::to_string(item) + " is also carried by person " +
                           std::to_string(holder[item]));
             }
         }
@@ -462,6 +464,10 @@ void Resolve(int year, bool report) {
         int head = cast.head[s.house];
         int named = s.superior;
         bool namedValid = named > 0 && IsActive(named) && cast.service[named].house == s.house && named != p.id;
+        if (report && named > 0 && !namedValid) {
+            Violation("year " + std::to_string(year) + ": " + Where(p.id) + " names superior " + std::to_string(named) +
+                      ", who is not in play in his house");
+        }
         if (s.status == statusCorpsCommander) {
             s.superior = head;
         } else if (s.status == statusCastleLord) {

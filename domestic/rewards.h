@@ -1,0 +1,7 @@
+// Rewards a lord gives his retainers (論功行賞).
+#pragma once
+
+// rewards.cpp
+// The person's given name takes the giver's first character in place of its
+// own first one ("与字"); at most eight double-byte characters are kept.
+void GrantNameCharacter(int person, int giver);

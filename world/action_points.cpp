@@ -1,0 +1,59 @@
+#include "world/merit.h"
+
+#include "shell/ui_state.h"
+#include "world/effect_lookup.h"
+#include "world/person.h"
+#include "world/record_upkeep.h"
+
+namespace {
+
+const int kMinimumMonthlyPoints = 50;
+const int kDiligenceBonus = 40;
+const int kSteadyServiceBonus = 20;
+// Loyalty of someone with no lord, in per cent of his base.
+const int kMasterlessFactor = 125;
+
+// The lord a person's loyalty is towards: the master who dispatched him when
+// there is one, else his superior; 0 when he has neither.
+int LordOf(int person) {
+    const Person& p = persons[person];
+    if (p.dispatchingMaster > 0 && IsValidPersonId(p.dispatchingMaster)) return p.dispatchingMaster;
+    if (p.superior > 0 && IsValidPersonId(p.superior)) return p.superior;
+    return 0;
+}
+
+}  // namespace
+
+void SpendActionPoints(int doer, int castle, int cost) {
+    if (!IsValidPersonId(doer)) return;
+    persons[doer].actionPoints -= cost;
+    ClampPersonValues(doer);
+
+    // Having someone else do it costs the acting person too, more from
+    // afar, and more again when nobody is in charge (person 0, "何某").
+    const int acting = uiState.actingPerson;
+    if (doer == acting || !IsValidPersonId(acting)) return;
+    const bool present = persons[acting].location == castle;
+    int surcharge = present ? 10 : 20;
+    if (doer == kNamelessPerson) surcharge += 10;
+    persons[acting].actionPoints -= surcharge;
+    ClampPersonValues(acting);
+}
+
+void ComputeMonthlyActionPoints(int person) {
+    if (!IsValidPersonId(person)) return;
+    Person& p = persons[person];
+    const int base = p.stamina / 3 + 5 * p.ambition + p.politics / 2;
+
+    // Loyalty scales the month's work: affinity 0 gives 25 %, 50 gives 50 %
+    // and 200 gives 125 %; a masterless person works for himself at 125 %.
+    const int lord = LordOf(person);
+    const int factor = lord > 0 ? (affinity[person][lord] - 50) / 2 + 50 : kMasterlessFactor;
+
+    int points = base * factor / 100;
+    if (points < kMinimumMonthlyPoints) points = kMinimumMonthlyPoints;
+    if (FindEffectSource(person, kEffectDiligence) > 0) points += kDiligenceBonus;
+    if (FindEffectSource(person, kEffectSteadyService) > 0) points += kSteadyServiceBonus;
+    p.actionPoints = points;
+    ClampPersonValues(person);  // at most 400
+}

@@ -1,0 +1,289 @@
+#include "world/scenario_loader.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+#include "kit/kit.h"
+#include "personal/castle_requests.h"
+#include "shell/dialog.h"
+#include "shell/draw.h"
+#include "shell/menu.h"
+#include "shell/ui_state.h"
+#include "talk/speech_line.h"
+#include "world/castle.h"
+#include "world/castle_economy.h"
+#include "world/game_header.h"
+#include "world/generic_person.h"
+#include "world/house.h"
+#include "world/kinship.h"
+#include "world/master_data.h"
+#include "world/merit.h"
+#include "world/person.h"
+#include "world/record_upkeep.h"
+#include "world/table_file.h"
+#include "world/world_queries.h"
+
+namespace {
+
+// One table image and the table it fills from slot 0 on.
+struct TableImage {
+    void* table;
+    size_t size;
+    bool names;  // 32-byte names, terminated after reading
+};
+
+// The file layouts of the scenario folder: every table whole, slot 0 included.
+static_assert(sizeof persons == 816816);
+static_assert(sizeof familyNames == 64064 && sizeof givenNames == 64064);
+static_assert(sizeof personSkills == 176176);
+static_assert(sizeof personItems == 96096);
+static_assert(sizeof affinity == 16032016);
+static_assert(sizeof castleLinks == 495616);
+static_assert(sizeof houseNames == 12864 && sizeof powerNames == 12864);
+static_assert(sizeof houses == 51456 && sizeof localPowers == 51456);
+static_assert(sizeof houseRelations == 5817744 && sizeof powerRelations == 5817744);
+static_assert(sizeof castleNames == 11264);
+static_assert(sizeof castles == 115456);
+static_assert(sizeof gameHeader == 208);
+
+// sdata00.dat .. sdata15.dat in reading order.
+const TableImage kScenarioTables[kScenarioFileCount] = {
+    {persons, sizeof persons, false},
+    {familyNames, sizeof familyNames, true},
+    {givenNames, sizeof givenNames, true},
+    {personSkills, sizeof personSkills, false},
+    {personItems, sizeof personItems, false},
+    {affinity, sizeof affinity, false},
+    {castleLinks, sizeof castleLinks, false},
+    {houseNames, sizeof houseNames, true},
+    {houses, sizeof houses, false},
+    {houseRelations, sizeof houseRelations, false},
+    {castleNames, sizeof castleNames, true},
+    {castles, sizeof castles, false},
+    {&gameHeader, sizeof gameHeader, false},
+    {powerNames, sizeof powerNames, true},
+    {localPowers, sizeof localPowers, false},
+    {powerRelations, sizeof powerRelations, false},
+};
+
+// The base person data share the first six layouts of a scenario.
+const int kBaseFileCount = 6;
+const char* const kBaseFileNames[kBaseFileCount] = {
+    "data\\data00.dat", "data\\data01.dat", "data\\data02.dat",
+    "data\\data03.dat", "data\\data04.dat", "data\\data05.dat",
+};
+
+const int kScenarioReadSteps = 17;  // the opening step and one per file
+const int kPreparationSteps = 8;
+const int kAgeOfMajority = 12;
+const int32_t kNeutralAffinity = 50;
+const int32_t kOpeningIncomeRate = 40;
+
+// A short file is as unusable as a missing one: the records after its end
+// would be whatever the table held before. Its size is looked at first, so
+// such a file leaves its table untouched.
+bool ReadWholeTable(const char* name, void* table, size_t size) {
+    FILE* f = OpenGameFile(name, "rb");
+    if (f == nullptr) return false;
+    bool whole = std::fseek(f, 0, SEEK_END) == 0 && std::ftell(f) >= static_cast<long>(size);
+    std::fclose(f);
+    return whole && ReadTableImage(name, table, size) == kTableRead;
+}
+
+// A name that fills its 32 bytes has no zero of its own: it is cut at a
+// character boundary and its last byte made zero, so no text routine reads
+// past it.
+void TerminateNames(void* table, size_t size) {
+    NameText* names = static_cast<NameText*>(table);
+    for (size_t i = 0; i < size / kNameSize; ++i) {
+        CopyText(names[i], names[i]);
+        names[i][kNameSize - 1] = '\0';
+    }
+}
+
+bool ReadTableFile(const char* name, const TableImage& image) {
+    if (!ReadWholeTable(name, image.table, image.size)) return false;
+    if (image.names) TerminateNames(image.table, image.size);
+    return true;
+}
+
+// Every step of the load is drawn: there are few of them.
+void BeginProgress(int steps) {
+    uiState.loadDone = 0;
+    uiState.loadTotal = steps;
+    uiState.loadCountdown = 0;
+    uiState.loadInterval = 0;
+}
+
+// The next step shown is the last one: the bar stands full under its text.
+void ReachLastProgressStep() {
+    uiState.loadDone = uiState.loadTotal - 1;
+}
+
+// Play runs on odd months; an even month starts the month after, and
+// December starts January of the same year.
+void MakeMonthOdd() {
+    int32_t& month = gameHeader.month;
+    if (month == 12) {
+        month = 1;
+    } else if (month >= 2 && month <= 10 && month % 2 == 0) {
+        ++month;
+    }
+}
+
+// A person the file leaves at state 0 comes into play by his age: a child
+// under 12, dead once past his death year, else active.
+void DecidePersonState(Person& p) {
+    if (p.birthYear <= 0) return;
+    if (p.state == personAbsent) {
+        const int age = gameHeader.year - p.birthYear;
+        if (age < kAgeOfMajority) p.state = personChild;
+        if (p.deathYear < gameHeader.year) {
+            p.state = personDead;
+            p.injury = injuryDead;
+        }
+        if (age >= kAgeOfMajority && p.deathYear >= gameHeader.year) p.state = personActive;
+    }
+    if (p.state == personDead) p.injury = injuryDead;
+}
+
+// Whoever holds a feeling other than indifference towards another has met
+// him, and the meeting counts for both.
+void MeetEveryoneFeltFor(int person) {
+    const int32_t* feelings = affinity[person];
+    for (int other = 0; other < personLimit; ++other) {
+        if (feelings[other] == kNeutralAffinity) continue;
+        acquaintance[person][other] = 1;
+        acquaintance[other][person] = 1;
+    }
+}
+
+// Castle 0 is the "none" slot and never stands on the map.
+bool IsCastleOnMap(int castle) {
+    return castle > 0 && IsValidCastleId(castle) && castles[castle].exists != 0;
+}
+
+void PreparePersons() {
+    gameHeader.personsInPlay = 0;
+    for (int id = 1; id < personLimit; ++id) {
+        Person& p = persons[id];
+        ComposePersonFullName(id);
+        // A castle id the file holds outside the table stands for none.
+        if (!IsValidCastleId(p.location)) p.location = 0;
+        p.homeCastle = p.location;
+        DecidePersonState(p);
+        // A daimyo's retainers are paid from his castles' incomes, not by him.
+        p.expenses = p.status == statusDaimyo ? 0 : SumSubordinateFiefs(id);
+        MeetEveryoneFeltFor(id);
+        if (p.state == personActive) ComputeMonthlyActionPoints(id);
+        if (!IsCastleOnMap(p.location)) DeactivatePerson(id);
+        // Counted once his castle is known to stand: the count is of those
+        // who will act, and one taken out of play here never does.
+        if (p.state == personActive) ++gameHeader.personsInPlay;
+    }
+}
+
+void PrepareCastles() {
+    for (int c = 1; c <= kLastCastle; ++c) {
+        if (castles[c].exists == 0) continue;
+        castles[c].incomeRate = kOpeningIncomeRate;
+        InitCastleMarket(c);
+        StockCastleShop(c);
+        GenerateCastleRequests(c);
+        ClampCastleValues(c);
+    }
+}
+
+// No house has scouted anything yet when the game begins.
+void PrepareHouses() {
+    for (int h = 0; h <= kLastHouse; ++h) {
+        if (houses[h].head > 0) houses[h].established = 1;
+        std::memset(castleKnowledge[h], 0, (kLastCastle + 1) * sizeof(int32_t));
+    }
+}
+
+// House 0 and castle 0 stand for "none": whatever the file put there goes,
+// up to their reserved words.
+void ClearNoneSlots() {
+    std::memset(&houses[0], 0, 30 * sizeof(int32_t));
+    std::memset(&castles[0], 0, 80 * sizeof(int32_t));
+}
+
+}  // namespace
+
+void LoadScenario(int n) {
+    ClearScenarioTables();
+    BeginProgress(kScenarioReadSteps);
+    ShowLoadingProgress("シナリオデータを読込中。");
+    for (int file = 0; file < kScenarioFileCount; ++file) {
+        char name[48];
+        std::snprintf(name, sizeof name, "sdata\\sdata%d\\sdata%02d.dat", n, file);
+        if (!ReadTableFile(name, kScenarioTables[file])) {
+            char message[64];
+            std::snprintf(message, sizeof message, "s%02d%s", file, "ファイルがありません");
+            ShowMessage(message);
+            return;
+        }
+        ShowLoadingProgress("シナリオデータを読込中。");
+    }
+    ReachLastProgressStep();
+    ShowLoadingProgress("シナリオデータを読込完了。");
+
+    MakeMonthOdd();
+    BeginProgress(kPreparationSteps);
+    // Before the persons are prepared, so the fictional ones go through it too.
+    CreateFictionalPersons();
+
+    ShowLoadingProgress("人物設定処理中です。");
+    PreparePersons();
+
+    ShowLoadingProgress("城設定処理中です。");
+    PrepareCastles();
+
+    ShowLoadingProgress("大名設定処理中です。");
+    PrepareHouses();
+    ClearNoneSlots();
+
+    SetNamelessCommanderAbilities();
+    ValidateCastleLords();
+    // Only once the castle lords are settled do the posts follow from them.
+    ShowLoadingProgress("城設定処理中です。");
+    RecomputePosts();
+
+    ShowLoadingProgress("人物設定処理中です。");
+    ShowLoadingProgress("人物関係設定処理中です。");
+    RebuildKinship();
+
+    RecomputeAllPersonAbilities();
+    RecountCastlePersonnel();
+    // The incomes go in before the house totals are summed.
+    ComputeAllCastleIncomes();
+    RecomputeHouseTotals();
+    CountPersonsPerHouse();
+
+    ShowLoadingProgress("設定処理中です。");
+    ReachLastProgressStep();
+    ShowLoadingProgress("設定完了しました。");
+}
+
+void CreateFictionalPersons() {
+    if (gameHeader.noFictionalPersons == 1) return;
+    ShowLoadingProgress("架空人物設定中です。");
+    for (int i = 0; i < kFictionalPersonCount; ++i) {
+        // No free generic slot now means none for the rest either.
+        if (CreateGenericPerson(0, 0, 0, kGenericSlotKind, kRandomSex) == 0) break;
+    }
+}
+
+void LoadBasePersonData() {
+    for (int file = 0; file < kBaseFileCount; ++file) {
+        if (!ReadTableFile(kBaseFileNames[file], kScenarioTables[file])) {
+            ShowMessage("ファイルがありません");
+            return;
+        }
+    }
+    for (int id = 0; id < personLimit; ++id) ComposePersonFullName(id);
+    SetNamelessCommanderAbilities();
+}
