@@ -1,6 +1,98 @@
 #include "battle/weather.h"
 
+#include "kit/kit.h"
+#include "shell/draw.h"
+#include "talk/scene_layer.h"
+
 WeatherParticle weatherParticles[kWeatherParticles];
 
-// Not yet built: draws and moves the weather particles.
-void DrawWeatherParticles() {}
+namespace {
+
+const int kRainPicture = 7;
+const int kSnowPicture = 8;
+const int kParticleAlpha = 200;
+const int kParticleLifetime = 60;
+const int kSwayFrames = 20;  // a flake keeps its drift this long
+
+enum WeatherParticleKind : int32_t {
+    particleNone = 0,
+    particleRain = 1,
+    particleSnow = 2,
+};
+
+// The origin is drawn once, so a particle keeps falling from the same place
+// for the rest of the weather; the sky doesn't flicker between restarts.
+void PlaceAtOrigin(WeatherParticle& p) {
+    if (p.placed == 0) {
+        p.originX = KitRand() % 640;
+        p.originY = KitRand() % 480 - 100;
+        p.placed = 1;
+    }
+    p.x = p.originX;
+    p.y = p.originY;
+}
+
+void DrawRain(WeatherParticle& p) {
+    if (p.age >= 0) {
+        DrawSpriteStretched(spriteAdditive, p.x, p.y, kParticleAlpha, effectPictures[kRainPicture], 0,
+                            p.size, p.length * 42 / 100, 1);
+        p.y += p.fallY;
+    }
+    p.age += 1;
+}
+
+void DrawSnow(WeatherParticle& p) {
+    if (p.age >= 0) {
+        DrawSpriteRotated(spriteAdditive, p.x, p.y, kParticleAlpha, effectPictures[kSnowPicture], 0, 0,
+                          p.size / 100.0);
+        p.x += p.driftX;
+        p.y += p.fallY;
+    }
+    p.age += 1;
+    p.swayTimer += 1;
+    if (p.swayTimer >= kSwayFrames) {
+        p.driftX = KitRand() % 3 - 1;
+        p.swayTimer = 0;
+    }
+}
+
+}  // namespace
+
+void InitRainParticle(int i) {
+    if (!IsValidWeatherParticleId(i)) return;
+    WeatherParticle& p = weatherParticles[i];
+    const bool firstStart = p.placed == 0;
+    PlaceAtOrigin(p);
+    if (firstStart) p.savedLifetime = kParticleLifetime;
+    p.lifetime = p.savedLifetime;
+    p.kind = particleRain;
+    p.age = -(KitRand() % 4);
+    p.size = KitRand() % 4 + 4;
+    p.length = KitRand() % 51 + 80;
+    p.fallY = KitRand() % 16 + 6;
+}
+
+void InitSnowParticle(int i) {
+    if (!IsValidWeatherParticleId(i)) return;
+    WeatherParticle& p = weatherParticles[i];
+    PlaceAtOrigin(p);
+    p.lifetime = kParticleLifetime;
+    p.kind = particleSnow;
+    p.age = -(KitRand() % 4);
+    p.swayTimer = 5 - KitRand() % 11;
+    p.size = KitRand() % 51 + 50;
+    p.fallY = KitRand() % 6 + 3;
+}
+
+void DrawWeatherParticles() {
+    for (int i = 0; i < kWeatherParticles; ++i) {
+        WeatherParticle& p = weatherParticles[i];
+        if (p.kind == particleRain) {
+            DrawRain(p);
+            if (p.age >= p.lifetime) InitRainParticle(i);
+        } else if (p.kind == particleSnow) {
+            DrawSnow(p);
+            if (p.age >= p.lifetime) InitSnowParticle(i);
+        }
+    }
+}

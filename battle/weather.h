@@ -37,4 +37,16 @@ static_assert(sizeof(WeatherParticle) == 88, "WeatherParticle is 22 ints");
 
 extern WeatherParticle weatherParticles[kWeatherParticles];
 
+inline bool IsValidWeatherParticleId(int i) { return i >= 0 && i < kWeatherParticles; }
+
+// --- weather.cpp -------------------------------------------------------------
+// Start particle i as a rain streak or a snowflake at its own origin, drawn
+// the first time and kept until the weather changes; a few frames of delay
+// keep the streaks from falling in step. An index outside the table starts
+// nothing.
+void InitRainParticle(int i);
+void InitSnowParticle(int i);
+// Draws the live particles over whatever the screen shows (effect pictures 7
+// and 8, additively) and moves them one frame; a particle whose lifetime is
+// over starts again at its origin. Free slots draw nothing.
 void DrawWeatherParticles();

@@ -585,8 +585,9 @@ int CreateTemporaryPerson(int type, int house, int castle) {
 }
 
 void ClearTemporaryPersons() {
-    // 1999 is not a temporary person: it stands in for the player.
-    for (int person = kFirstTemporaryPerson; person <= kLastTemporaryPerson; ++person) {
+    // The placeholder 1999 goes too: it is never a real person, and a record
+    // left in it would outlive the encounter.
+    for (int person = kFirstTemporaryPerson; person <= kPlaceholderPerson; ++person) {
         ClearPersonRecord(person);
     }
 }

@@ -1,3 +1,82 @@
 #include "world/scene_object.h"
 
+#include <cstring>
+
+#include "combat/effect_engine.h"
+#include "shell/draw.h"
+#include "shell/ui_state.h"
+
 SceneObject sceneObjects[kSceneObjectSlots];
+
+static_assert(kSceneObjectClearedWords * sizeof(int32_t) <= sizeof(SceneObject),
+              "the cleared words lie inside the record");
+
+namespace {
+
+void ClearSceneObject(SceneObject& object) {
+    std::memset(&object, 0, kSceneObjectClearedWords * sizeof(int32_t));
+}
+
+bool IsInLayer(const SceneObject& object, int layer) {
+    return object.kind > 0 && object.layer == layer;
+}
+
+}  // namespace
+
+int AllocSceneObject(int fromBack) {
+    const int first = fromBack == 1 ? kSceneObjectSlots - 1 : 0;
+    const int last = fromBack == 1 ? 1 : kSceneObjectSlots - 1;
+    const int step = fromBack == 1 ? -1 : 1;
+    for (int i = first; i != last + step; i += step) {
+        if (sceneObjects[i].kind != 0) continue;
+        ClearSceneObject(sceneObjects[i]);
+        return i;
+    }
+    // A full pool only costs a scene some visuals; the title tells whoever
+    // watches that effects were dropped.
+    SetWindowTitleText("efeover");
+    return kNoSceneObject;
+}
+
+void ClearSceneObjects() {
+    for (SceneObject& object : sceneObjects) ClearSceneObject(object);
+}
+
+void RunSceneObjectPlainPass(int layer, SceneObjectHandler run) {
+    for (int i = 0; i < kSceneObjectSlots; ++i) {
+        if (!IsInLayer(sceneObjects[i], layer)) continue;
+        uiState.currentObject = i;
+        run(i);
+        // Also when the handler has just freed its object: the slot is
+        // cleared again by whoever takes it next.
+        sceneObjects[i].handled = 1;
+    }
+}
+
+void RunSceneObjectOrderedPass(int layer, SceneObjectHandler run) {
+    for (int runs = 0; runs < kSceneObjectSlots; ++runs) {
+        int next = kNoSceneObject;
+        bool seen = false;
+        int lowestY = 0;
+        for (int i = 0; i < kSceneObjectSlots; ++i) {
+            const SceneObject& object = sceneObjects[i];
+            if (!IsInLayer(object, layer) || object.handled != 0) continue;
+            // An earlier candidate standing higher already rules this one
+            // out, so only candidates that could be next are asked.
+            if (seen && object.y > lowestY) continue;
+            seen = true;
+            lowestY = object.y;
+            uiState.currentObject = i;
+            if (IsNextOrderedEffect(layer) == 1) {
+                next = i;
+                break;
+            }
+        }
+        if (next == kNoSceneObject) break;
+        run(next);
+        sceneObjects[next].handled = 1;
+    }
+    if (layer == 0) {
+        for (SceneObject& object : sceneObjects) object.handled = 0;
+    }
+}

@@ -56,12 +56,43 @@ struct SceneObject {
     int32_t endPattern;       // P: sprite pattern of the last three frames, 0 keep pattern; A: skill animated, 0 a plain attack
     int32_t ranged;           // A: 1 ranged strike, 0 melee
     int32_t strikeBlocked;    // A: 1 = the target's skill cut the strike off: no recoil, no sparks
-    // Four more words that no family names: the scenario clearing and the
-    // allocator clear words 0 to 39 of every record, so a record holds them.
+    // Four more words that no family names: the scenario clearing, the
+    // allocator and the pool reset clear words 0 to 39 of every record, so a
+    // record holds them.
     int32_t reserved38[4];
 };
 static_assert(sizeof(SceneObject) == 42 * 4, "SceneObject is 42 words");
 
+// The words a new object and a pool reset start from zero: every named word
+// and the first two reserved ones.
+const int kSceneObjectClearedWords = 40;
+
 extern SceneObject sceneObjects[kSceneObjectSlots];
 
 inline bool IsValidSceneObjectId(int id) { return id >= 0 && id < kSceneObjectSlots; }
+
+// Runs one object of a pass; the pass has made it uiState.currentObject.
+typedef void (*SceneObjectHandler)(int index);
+
+// --- scene_object.cpp --------------------------------------------------------
+// Takes a free entry, clears it and returns its index; the caller then sets
+// kind and what its kind needs. fromBack 0 searches from entry 0 up, 1 from
+// entry 999 down to entry 1 (speech bubbles and battle cries come from the
+// back, so within a layer they follow the figures). A full pool shows
+// "efeover" in the window title and returns kNoSceneObject: every caller
+// tests for it and skips its effect rather than write into a live object.
+int AllocSceneObject(int fromBack);
+// The whole-pool reset: every entry free and cleared, as each scene leaves it.
+void ClearSceneObjects();
+// The plain pass: runs the live objects of the layer in index order. An
+// object allocated during the pass above the running one runs in the same
+// pass; one allocated below waits for the next. Each run object is marked
+// handled.
+void RunSceneObjectPlainPass(int layer, SceneObjectHandler run);
+// The ordered pass, the painter's order: runs the live, unhandled objects of
+// the layer one at a time, smallest y first and equal y by index, rescanning
+// after each so that objects spawned meanwhile take their place in the order.
+// Ends when a scan runs nothing, or after 1000 runs however many objects the
+// handlers keep spawning. After the pass of layer 0 every handled flag is
+// cleared for the next frame.
+void RunSceneObjectOrderedPass(int layer, SceneObjectHandler run);

@@ -611,7 +611,7 @@ TEST_F(GenericPersonTest, SpecialPersonsDropTheirItemByChance) {
     }
 }
 
-TEST_F(GenericPersonTest, ClearTemporaryPersonsEmptiesTheTemporarySlotsOnly) {
+TEST_F(GenericPersonTest, ClearTemporaryPersonsEmptiesTheTemporarySlotsAndThePlaceholderOnly) {
     for (int i = kLastGenericPerson; i <= kPlaceholderPerson; ++i) {
         persons[i].state = personActive;
         persons[i].birthYear = 1540;
@@ -619,14 +619,14 @@ TEST_F(GenericPersonTest, ClearTemporaryPersonsEmptiesTheTemporarySlotsOnly) {
         std::strcpy(familyNames[i], "佐々");
     }
     ClearTemporaryPersons();
-    for (int i = kFirstTemporaryPerson; i <= kLastTemporaryPerson; ++i) {
+    for (int i = kFirstTemporaryPerson; i <= kPlaceholderPerson; ++i) {
         EXPECT_EQ(persons[i].birthYear, 0) << i;
         EXPECT_EQ(persons[i].state, 0) << i;
         EXPECT_EQ(personItems[i].held[0], 0) << i;
         EXPECT_STREQ(familyNames[i], "－－－－－") << i;
         EXPECT_STREQ(fullNames[i], "－－－－－") << i;
     }
-    for (int i : {kLastGenericPerson, kLastGenericPerson + 1, kPlaceholderPerson}) {
+    for (int i : {kLastGenericPerson, kLastGenericPerson + 1}) {
         EXPECT_EQ(persons[i].birthYear, 1540) << i;
         EXPECT_EQ(personItems[i].held[0], 5) << i;
         EXPECT_STREQ(familyNames[i], "佐々") << i;

@@ -1,0 +1,89 @@
+#include "talk/dialogue_scenes.h"
+
+#include "shell/ui_state.h"
+#include "talk/scene_layer.h"
+#include "talk/speech_line.h"
+#include "world/person.h"
+#include "world/scene_object.h"
+
+namespace {
+
+enum Staging { stagedApart, stagedClose, stagedCaptive };
+
+// The persons stand a moment before anyone speaks.
+const int kOpeningFrames = 5;
+const int kBubbleAnchorLeft = 15;
+const int kBubbleAboveRise = 120;  // over the theatre
+const int kBubbleBelowDrop = 100;  // under it
+const int kLastingBubble = 999;
+
+struct Speaker {
+    int person;
+    int listener;
+    int line;
+    int actor;   // his character in the pool
+    bool above;  // his bubble over the theatre
+};
+
+void SayLine(const Speaker& s) {
+    if (s.line < 0) return;
+    // Someone the scene could not place has no character to speak from.
+    if (!IsValidSceneObjectId(s.actor)) return;
+    uiState.messageContext[contextListener] = s.listener;
+    uiState.currentObject = s.actor;
+    const SceneObject& c = sceneObjects[s.actor];
+    const int y = s.above ? c.y - kBubbleAboveRise : c.y + kBubbleBelowDrop;
+    ShowSpeechBubble(s.person, s.line, c.x - kBubbleAnchorLeft, y, 0, kLastingBubble);
+}
+
+void PlayDialogue(Staging staging, int a, int b, int lineA, int lineB, int background,
+                  int bFirst) {
+    if (!IsValidPersonId(a)) a = 0;
+    if (!IsValidPersonId(b)) b = 0;
+    sceneSetup.background = background;
+    LoadSceneGraphics();
+    // The pair placements put the right-hand person, b, first; the captive
+    // pair puts the captor first. Apart or close, a's bubble hangs below the
+    // theatre and b's stands over it; before a captor it is the other way.
+    Speaker lineOfA{a, b, lineA, kNoSceneObject, false};
+    Speaker lineOfB{b, a, lineB, kNoSceneObject, true};
+    if (staging == stagedCaptive) {
+        PlaceCaptivePair(a, b);
+        lineOfA.actor = sceneSetup.actors[0];
+        lineOfB.actor = sceneSetup.actors[1];
+        lineOfA.above = true;
+        lineOfB.above = false;
+    } else {
+        if (staging == stagedApart) {
+            PlaceDialoguePair(b, a);
+        } else {
+            PlaceDialoguePairClose(b, a);
+        }
+        lineOfA.actor = sceneSetup.actors[1];
+        lineOfB.actor = sceneSetup.actors[0];
+    }
+    RunSceneFrames(kOpeningFrames);
+    if (bFirst == 1) {
+        SayLine(lineOfB);
+        SayLine(lineOfA);
+    } else {
+        SayLine(lineOfA);
+        SayLine(lineOfB);
+    }
+    RemoveSpeechBubbles();
+    FreeSceneGraphics();
+}
+
+}  // namespace
+
+void PlayTwoPersonDialogue(int a, int b, int lineA, int lineB, int background, int bFirst) {
+    PlayDialogue(stagedApart, a, b, lineA, lineB, background, bFirst);
+}
+
+void PlayCloseDialogue(int a, int b, int lineA, int lineB, int background, int bFirst) {
+    PlayDialogue(stagedClose, a, b, lineA, lineB, background, bFirst);
+}
+
+void PlayCaptiveDialogue(int a, int b, int lineA, int lineB, int background, int bFirst) {
+    PlayDialogue(stagedCaptive, a, b, lineA, lineB, background, bFirst);
+}

@@ -1,0 +1,20 @@
+// The ready-made two-person conversations: one line each between two persons
+// standing in the theatre, apart, close together, or a captive kneeling
+// before his captor.
+#pragma once
+
+// --- dialogue_scenes.cpp -----------------------------------------------------
+// All three: a and b are persons (0 the nameless "何某"); lineA is the speech
+// situation a says to b and lineB the one b says to a, a negative one
+// meaning that person says nothing; background the backdrop number; bFirst
+// 1 lets b speak first. Each line waits for a click, RETURN or 200 frames
+// and stays on screen until the scene ends. The caller sets any message
+// context a line needs besides the listener beforehand.
+// a stands left facing right with his epithet, b right; a's bubble below,
+// b's above.
+void PlayTwoPersonDialogue(int a, int b, int lineA, int lineB, int background, int bFirst);
+// The same with the two close together.
+void PlayCloseDialogue(int a, int b, int lineA, int lineB, int background, int bFirst);
+// a is the captor, standing right with his field set; b the captive,
+// kneeling left facing him. a's bubble above, b's below.
+void PlayCaptiveDialogue(int a, int b, int lineA, int lineB, int background, int bFirst);

@@ -1,0 +1,489 @@
+// The conversation theatre on the sample world's pictures: where the
+// dialogue scenes put their persons and bubbles and how each line closes, the
+// figures as the animation frames pose them, the sheet each person is drawn
+// from, the walker, and a scene over the battle map that hands the shared
+// pictures and the pool back as it found them.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "kit/headless.h"
+#include "kit/kit.h"
+#include "shell/dialog.h"
+#include "shell/draw.h"
+#include "shell/main_loop.h"
+#include "shell/ui_state.h"
+#include "talk/dialogue_scenes.h"
+#include "talk/scene_layer.h"
+#include "talk/speech_line.h"
+#include "tests/driver/driver.h"
+#include "tests/driver/kit_session.h"
+#include "tests/driver/test_world.h"
+#include "world/master_data.h"
+#include "world/master_defs.h"
+#include "world/scene_object.h"
+
+using testing_support::DescribeShownTexts;
+using testing_support::HeadlessGame;
+using testing_support::PersonTraits;
+using testing_support::ScreenScript;
+using testing_support::TestWorld;
+
+namespace {
+
+const std::string kWorld = TORVANE_SAMPLE_WORLD_DIR;
+const int kReturnScan = 0x1C;
+const int kOpeningFrames = 5;
+const int kCellW = 28;
+const int kCellH = 36;
+
+bool Built() {
+    return std::filesystem::exists(kWorld + "/gdata/g00/ky00a.gdat") &&
+           std::filesystem::exists(kWorld + "/data/anip00.dat");
+}
+
+struct Point {
+    int x = -1, y = -1;
+};
+
+Point Shown(const char* text) {
+    const DrawnText* t = HeadlessFindText(text);
+    if (t == nullptr) return {};
+    return {t->x, t->y};
+}
+
+std::vector<char> ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A lord and his retainer in the sample world's pictures. Person 1 is the
+// lord, whom the epithet table calls "破壊".
+class SceneLayer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!Built()) GTEST_SKIP() << "no sample world with pictures at " << kWorld;
+        Restart();
+        LoadMasterData();
+        house_ = world_.AddHouse("織田家");
+        castle_ = world_.AddCastle(house_);
+        lord_ = world_.AddPerson(house_, castle_, statusDaimyo,
+                                 {.familyName = "織田", .givenName = "信長"});
+        aide_ = world_.AddPerson(house_, castle_, statusRetainer,
+                                 {.superior = lord_, .familyName = "柴田", .givenName = "勝家"});
+        ClearSceneObjects();
+    }
+
+    // A fresh headless game reading the sample world.
+    void Restart() {
+        game_.reset();
+        game_ = std::make_unique<HeadlessGame>();
+        SetGameFolder(kWorld.c_str());
+    }
+
+    TestWorld world_;
+    std::unique_ptr<HeadlessGame> game_;
+    int house_ = 0, castle_ = 0, lord_ = 0, aide_ = 0;
+};
+
+// Where DrawStyledMessage puts the first unit of the speaker's line when the
+// bubble stands at (x, y).
+Point BubbleTextAt(int speaker, int listener, int situation, int x, int y, const char* unit) {
+    uiState.messageContext[contextListener] = listener;
+    BuildSpeechLine(textLine, speaker, situation);
+    SetDrawTarget(kDrawTargetBackScreen);
+    DrawStyledMessage(x, y, textLine, 50, 50, 50, font14, 0);
+    PresentScreen();
+    return Shown(unit);
+}
+
+// The share of a sheet cell's inked pixels that the screen shows with the
+// cell's top left at (x, y), turned left to right when mirrored.
+double CellShown(int sheet, int cell, int x, int y, bool mirrored) {
+    int inked = 0, same = 0;
+    for (int py = 0; py < kCellH; ++py) {
+        for (int px = 0; px < kCellW; ++px) {
+            int r = 0, g = 0, b = 0, a = 0;
+            GetPixelImageColor(sheet, px, cell * kCellH + py, &r, &g, &b, &a);
+            if (r == 0 && g == 0 && b == 0) continue;
+            ++inked;
+            const uint32_t screen = HeadlessScreenPixel(x + (mirrored ? kCellW - 1 - px : px), y + py);
+            if (screen == static_cast<uint32_t>((r << 16) | (g << 8) | b)) ++same;
+        }
+    }
+    return inked == 0 ? 0.0 : static_cast<double>(same) / inked;
+}
+
+}  // namespace
+
+TEST_F(SceneLayer, EachDialogueStandsItsPersonsAndBubblesInTheirPlaces) {
+    using Play = void (*)(int, int, int, int, int, int);
+    struct Staging {
+        const char* name;
+        Play play;
+        int background;
+        Point bubbleA, bubbleB;  // the anchors the bubbles are drawn at
+        bool epithet;
+    };
+    const Staging stagings[] = {
+        {"apart", PlayTwoPersonDialogue, 0, {151, 324}, {401, 104}, true},
+        {"close", PlayCloseDialogue, 1, {205, 324}, {376, 104}, true},
+        {"captive", PlayCaptiveDialogue, 4, {386, 104}, {175, 324}, false},
+    };
+    for (const Staging& staging : stagings) {
+        SCOPED_TRACE(staging.name);
+        Restart();
+        Point aShown, bShown, aBesideB, upper, lower;
+        int listenerOfA = -1, listenerOfB = -1;
+        ScreenScript script;
+        script.WaitText("織")
+            .Do([&] {
+                aShown = Shown("織");
+                upper = Shown("破");
+                lower = Shown("壊");
+                EXPECT_EQ(HeadlessFindText("柴"), nullptr) << "b speaks second";
+                HeadlessSetButtons(kMouseLeft);
+            })
+            .Frames(1)
+            .Do([] { HeadlessSetButtons(0); })
+            .WaitText("柴")
+            .Do([&] {
+                bShown = Shown("柴");
+                aBesideB = Shown("織");
+                // Each bubble keeps its own listener, whatever the builder
+                // cleared after the other line.
+                for (const SceneObject& o : sceneObjects) {
+                    if (o.kind != speechBubble) continue;
+                    if (o.owner == lord_) listenerOfA = o.groundY;
+                    if (o.owner == aide_) listenerOfB = o.groundY;
+                }
+                HeadlessSetKey(kReturnScan, 1);
+            });
+        script.Start();
+        staging.play(lord_, aide_, 100, 101, staging.background, 0);
+        script.Stop();
+        HeadlessSetKey(kReturnScan, 0);
+        ASSERT_TRUE(script.Finished()) << script.Failure() << DescribeShownTexts();
+
+        const Point aWanted = BubbleTextAt(lord_, aide_, 100, staging.bubbleA.x, staging.bubbleA.y, "織");
+        const Point bWanted = BubbleTextAt(aide_, lord_, 101, staging.bubbleB.x, staging.bubbleB.y, "柴");
+        EXPECT_EQ(aShown.x, aWanted.x);
+        EXPECT_EQ(aShown.y, aWanted.y);
+        EXPECT_EQ(bShown.x, bWanted.x);
+        EXPECT_EQ(bShown.y, bWanted.y);
+        EXPECT_EQ(aBesideB.x, aWanted.x) << "the first line stays while the second is read";
+        EXPECT_EQ(aBesideB.y, aWanted.y);
+        EXPECT_EQ(listenerOfA, aide_);
+        EXPECT_EQ(listenerOfB, lord_);
+        if (staging.epithet) {
+            EXPECT_EQ(upper.x, 313);
+            EXPECT_EQ(upper.y, 198);
+            EXPECT_EQ(lower.x, 313);
+            EXPECT_EQ(lower.y, 211);
+        } else {
+            EXPECT_EQ(upper.x, -1) << "the captive scene shows no epithet";
+        }
+        // Nothing of the scene is left behind.
+        for (const SceneObject& o : sceneObjects) EXPECT_EQ(o.kind, 0);
+        EXPECT_EQ(sceneSetup.background, 0);
+        for (int row = 0; row < kSceneFigureRows; ++row) EXPECT_EQ(figureSheetLoaded[row], 0);
+    }
+}
+
+TEST_F(SceneLayer, ALineClosesOnAClickOnReturnOrAfterTwoHundredFrames) {
+    struct Closer {
+        const char* name;
+        std::function<void()> answer;  // run on the bubble's first frame
+        int bubbleFrames;
+    };
+    const Closer closers[] = {
+        {"left click", [] { HeadlessSetButtons(kMouseLeft); }, 2},
+        {"right click", [] { HeadlessSetButtons(kMouseRight); }, 2},
+        {"RETURN", [] { HeadlessSetKey(kReturnScan, 1); }, 2},
+        {"nobody answers", [] {}, 200},
+    };
+    for (const Closer& closer : closers) {
+        SCOPED_TRACE(closer.name);
+        Restart();
+        HeadlessSetRasterizing(0);
+        ScreenScript script;
+        script.WaitText("織").Do(closer.answer);
+        const int before = HeadlessFrameCount();
+        script.Start();
+        PlayTwoPersonDialogue(lord_, aide_, 100, -1, 0, 0);
+        script.Stop();
+        EXPECT_TRUE(script.Finished()) << script.Failure();
+        EXPECT_EQ(HeadlessFrameCount() - before, kOpeningFrames + closer.bubbleFrames);
+    }
+}
+
+TEST_F(SceneLayer, ReturnHeldPassesEveryLineOneFrameEachAndNegativeLinesAreSkipped) {
+    struct Case {
+        int lineA, lineB, bFirst;
+        int lines;
+        const char* lastSpeaker;  // the first unit of his name
+    };
+    const Case cases[] = {
+        {100, 101, 0, 2, "柴"},
+        {100, 101, 1, 2, "織"},
+        {-1, 101, 1, 1, "柴"},
+        {100, -1, 0, 1, "織"},
+        {-1, -1, 0, 0, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.lineA << " " << c.lineB << " " << c.bFirst);
+        Restart();
+        HeadlessSetKey(kReturnScan, 1);
+        // A click made while the two stand is dropped, not taken as an answer.
+        HeadlessSetButtons(kMouseLeft);
+        const int before = HeadlessFrameCount();
+        PlayTwoPersonDialogue(lord_, aide_, c.lineA, c.lineB, 0, c.bFirst);
+        EXPECT_EQ(HeadlessFrameCount() - before, kOpeningFrames + c.lines);
+        if (c.lines == 2) {
+            // The first line is still shown beside the last.
+            EXPECT_NE(HeadlessFindText("織"), nullptr);
+            EXPECT_NE(HeadlessFindText("柴"), nullptr);
+        } else if (c.lines == 1) {
+            EXPECT_NE(HeadlessFindText(c.lastSpeaker), nullptr);
+            EXPECT_EQ(HeadlessFindText(std::strcmp(c.lastSpeaker, "織") == 0 ? "柴" : "織"), nullptr);
+        } else {
+            EXPECT_EQ(HeadlessFindText("織"), nullptr);
+            EXPECT_EQ(HeadlessFindText("柴"), nullptr);
+        }
+    }
+}
+
+TEST_F(SceneLayer, FiguresArePosedByTheAnimationFramesAndTheLeftOneIsMirrored) {
+    const AnimFrame talking = animFrames[0][17];
+    animFrames[0][17].bodyCell = 3;  // this sheet's reeling cell stands for the talking pose
+    sceneSetup.background = 0;
+    LoadSceneGraphics();
+    PlaceDialoguePair(aide_, lord_);
+    const int right = sceneSetup.actors[0];
+    const int left = sceneSetup.actors[1];
+    ASSERT_TRUE(IsValidSceneObjectId(right));
+    ASSERT_TRUE(IsValidSceneObjectId(left));
+    sceneObjects[left].pose = 9;
+    RunSceneFrames(0);
+
+    // A daimyo in an ordinary scene wears generic set 10, a retainer set 4.
+    const int lordSheet = LoadPixelImage("gdata\\g00\\ky10a.gdat");
+    const int aideSheet = LoadPixelImage("gdata\\g00\\ky04a.gdat");
+    ASSERT_GT(lordSheet, 0);
+    ASSERT_GT(aideSheet, 0);
+    const int kneeling = animFrames[0][9].bodyCell;
+    EXPECT_GT(CellShown(aideSheet, 3, 356, 224, false), 0.9);
+    EXPECT_LT(CellShown(aideSheet, talking.bodyCell, 356, 224, false), 0.6);
+    EXPECT_GT(CellShown(lordSheet, kneeling, 226, 224, true), 0.9);
+    EXPECT_LT(CellShown(lordSheet, kneeling, 226, 224, false), 0.6);
+    // The backdrop fills the theatre; the figures stand in front of it.
+    const int backdrop = LoadPixelImage("gdata\\ehai00.gdat");
+    int r = 0, g = 0, b = 0, a = 0;
+    GetPixelImageColor(backdrop, 195, 5, &r, &g, &b, &a);
+    EXPECT_EQ(HeadlessScreenPixel(220 + 195, 190 + 5), static_cast<uint32_t>((r << 16) | (g << 8) | b));
+    EXPECT_EQ(Shown("破").x, 313) << "the left person's epithet";
+
+    DeletePixelImage(lordSheet);
+    DeletePixelImage(aideSheet);
+    DeletePixelImage(backdrop);
+    FreeSceneGraphics();
+    animFrames[0][17] = talking;
+}
+
+TEST_F(SceneLayer, EachPersonIsDrawnFromTheSheetOfHisSetMountAndEffect) {
+    const int wife = world_.AddPerson(house_, castle_, statusRetainer, {.sex = sexFemale});
+    persons[wife].spouse = lord_;
+    const int ronin = world_.AddPerson(0, castle_, statusMasterless);
+    const int rider = world_.AddPerson(house_, castle_, statusRetainer);
+    persons[rider].duelSpriteSet = 5;
+    const int adept = world_.AddPerson(house_, castle_, statusRetainer);
+    persons[adept].duelSpriteSet = 5;
+    // An item that gives effect 130 dresses its holder in the c and d sheets.
+    const ItemDef keptItem = itemDefs[1];
+    itemDefs[1].effect = 130;
+    personItems[adept].held[0] = 1;
+
+    struct Case {
+        const char* name;
+        int person, setKind, mounted, forcedSet;
+        const char* sheet;  // the one file the game folder holds
+    };
+    const Case cases[] = {
+        {"own personal set", rider, kSpriteSetPersonal, 0, 0, "ky04a"},
+        {"own set, mounted", rider, kSpriteSetPersonal, 1, 0, "ky04b"},
+        {"effect 130", adept, kSpriteSetPersonal, 0, 0, "ky04c"},
+        {"effect 130, mounted", adept, kSpriteSetPersonal, 1, 0, "ky04d"},
+        {"effect 130 has no field sheets", adept, kSpriteSetField, 0, 0, "ky15a"},
+        {"masterless man, field set", ronin, kSpriteSetField, 0, 0, "ky15a"},
+        {"daimyo's wife, personal set", wife, kSpriteSetPersonal, 0, 0, "ky11a"},
+        {"daimyo's wife, field set", wife, kSpriteSetField, 0, 0, "ky13a"},
+        {"onlooker 17", 0, kSpriteSetPersonal, 0, 17, "ky16a"},
+        {"onlooker 2", 0, kSpriteSetPersonal, 0, 2, "ky01a"},
+        {"onlooker 15", 0, kSpriteSetPersonal, 0, 15, "ky14a"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Restart();  // an empty game folder of its own
+        const std::string file = std::string("gdata/g00/") + c.sheet + ".gdat";
+        const std::vector<char> bytes = ReadBytes(kWorld + "/" + file);
+        ASSERT_FALSE(bytes.empty());
+        game_->WriteFile(file, bytes.data(), bytes.size());
+        const int object = AddSceneCharacter(c.person, c.setKind, c.mounted, c.forcedSet);
+        ASSERT_TRUE(IsValidSceneObjectId(object));
+        const SceneObject& figure = sceneObjects[object];
+        EXPECT_EQ(figure.kind, character);
+        EXPECT_EQ(figure.mounted, c.mounted);
+        ASSERT_TRUE(IsValidFigureSheetRow(figure.pattern));
+        EXPECT_GT(figureSheetHandles[figure.pattern][11], 0) << "no sheet named " << c.sheet;
+        FreeSceneGraphics();
+    }
+    itemDefs[1] = keptItem;
+}
+
+TEST_F(SceneLayer, TheGenericSetsFollowSpouseSkillAndStatus) {
+    const int wife = world_.AddPerson(house_, castle_, statusMasterless, {.sex = sexFemale});
+    persons[wife].spouse = lord_;
+    const int ronin = world_.AddPerson(0, castle_, statusMasterless);
+    const int woman = world_.AddPerson(house_, castle_, statusRetainer, {.sex = sexFemale});
+    struct Case {
+        int person, field, personal;
+    };
+    const Case cases[] = {
+        {1999, 2, 2},
+        {0, 0, 4},  // the nameless officer is masterless
+        {wife, 13, 11},
+        {lord_, 17, 10},
+        {ronin, 15, 4},
+        {woman, 3, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.person);
+        EXPECT_EQ(ChooseGenericSpriteSet(c.person, kSpriteSetField), c.field);
+        EXPECT_EQ(ChooseGenericSpriteSet(c.person, kSpriteSetPersonal), c.personal);
+    }
+}
+
+TEST_F(SceneLayer, AWalkerEndsOnItsTargetWhateverTheGap) {
+    struct Case {
+        int dx, dy;
+        int frames;    // until it stands on the target
+        int lastPose;  // 3 and 4 the two steps of the walk
+    };
+    const Case cases[] = {
+        {0, 7, 2, 3}, {-23, 3, 3, 4}, {40, -12, 4, 4}, {5, 0, 1, 3}, {-4, -4, 1, 3}, {0, 0, 1, 3},
+    };
+    sceneSetup.background = 0;
+    LoadSceneGraphics();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.dx << ", " << c.dy);
+        const int figure = AddSceneCharacter(aide_, kSpriteSetPersonal, 0, 0);
+        ASSERT_TRUE(IsValidSceneObjectId(figure));
+        sceneObjects[figure].x = 300;
+        sceneObjects[figure].y = 224;
+        sceneObjects[figure].groundY = 224;
+        const int w = AllocSceneObject(0);
+        ASSERT_TRUE(IsValidSceneObjectId(w));
+        sceneObjects[w].kind = walker;
+        sceneObjects[w].groundY = figure;  // the object it moves
+        sceneObjects[w].param = 300 + c.dx;
+        sceneObjects[w].param2 = 224 + c.dy;
+        int frames = 0;
+        while (sceneObjects[w].kind == walker && frames < 50) {
+            RunSceneFrames(1);
+            ++frames;
+        }
+        EXPECT_EQ(frames, c.frames);
+        EXPECT_EQ(sceneObjects[figure].x, 300 + c.dx);
+        EXPECT_EQ(sceneObjects[figure].y, 224 + c.dy);
+        EXPECT_EQ(sceneObjects[figure].groundY, 224 + c.dy);
+        EXPECT_EQ(sceneObjects[figure].pose, c.lastPose);
+        sceneObjects[figure].kind = 0;
+    }
+    FreeSceneGraphics();
+}
+
+TEST_F(SceneLayer, ASceneOverTheBattleMapLeavesItsPicturesAndObjectsAsItFoundThem) {
+    uiState.sceneKind = kSceneBattleMap;
+    // The battle map holds the shadow picture and the weapon and horse cells
+    // of its own, a figure sheet in row 0 and three objects of its own: one in
+    // the figures' layer, two that look like bubbles to a conversation.
+    effectPictures[0] = LoadImageFile("gdata\\g01\\efe000.gdat");
+    effectPictureLoaded[0] = 1;
+    effectPictures[38] = 0;
+    effectPictureLoaded[38] = 0;
+    LoadImageDivided("gdata\\g00\\buki00.gdat", 6, 1, 6, 15, 32, weaponSheetHandles);
+    LoadImageDivided("gdata\\g00\\uma00.gdat", 3, 1, 3, 52, 40, horseSheetHandles);
+    weaponSheetHandles[19] = weaponSheetHandles[0];
+    sceneBackgroundImage = LoadImageFile("gdata\\ehai09.gdat");
+    LoadImageDivided("gdata\\g00\\ky00a.gdat", 12, 1, 12, 28, 36, figureSheetHandles[0]);
+    figureSheetLoaded[0] = 1;
+    SceneObject& soldier = sceneObjects[0];
+    soldier.kind = 1;
+    soldier.y = 100;  // higher than the scene's persons: the ordered pass must not wait on it
+    soldier.pattern = 0;
+    soldier.phase = 7;
+    SceneObject& cry = sceneObjects[5];
+    cry.kind = 4;
+    cry.layer = 2;
+    cry.duration = 3;
+    cry.handled = 1;
+    SceneObject& mark = sceneObjects[999];
+    mark.kind = 4;
+    mark.layer = 2;
+    mark.duration = 999;
+
+    const int keptEffects[2] = {effectPictures[0], effectPictures[38]};
+    int keptWeapons[kWeaponSheetHandles], keptHorses[kHorseSheetHandles];
+    int keptRow0[kFigureSheetCells];
+    std::memcpy(keptWeapons, weaponSheetHandles, sizeof keptWeapons);
+    std::memcpy(keptHorses, horseSheetHandles, sizeof keptHorses);
+    std::memcpy(keptRow0, figureSheetHandles[0], sizeof keptRow0);
+    const int keptBackdrop = sceneBackgroundImage;
+    std::vector<SceneObject> keptPool(std::begin(sceneObjects), std::end(sceneObjects));
+
+    int rowsDuring = 0;
+    bool charactersDrawn = false;
+    ScreenScript script;
+    script.WaitText("織").Do([&] {
+        for (int row = 0; row < kSceneFigureRows; ++row) rowsDuring += figureSheetLoaded[row];
+        // The scene's own figures ran, so their walk phase moved on.
+        for (int i = 1; i < kSceneObjectSlots; ++i) {
+            if (i != 5 && i != 999 && sceneObjects[i].kind == character && sceneObjects[i].phase > 0) {
+                charactersDrawn = true;
+            }
+        }
+        HeadlessSetKey(kReturnScan, 1);
+    });
+    script.Start();
+    PlayTwoPersonDialogue(lord_, aide_, 100, 101, 0, 0);
+    script.Stop();
+    ASSERT_TRUE(script.Finished()) << script.Failure();
+    EXPECT_EQ(rowsDuring, 3) << "the battle map's row and one for each person";
+    EXPECT_TRUE(charactersDrawn);
+
+    EXPECT_EQ(effectPictures[0], keptEffects[0]);
+    EXPECT_EQ(effectPictureLoaded[0], 1);
+    EXPECT_EQ(effectPictures[38], keptEffects[1]);
+    EXPECT_EQ(effectPictureLoaded[38], 0);
+    EXPECT_EQ(std::memcmp(weaponSheetHandles, keptWeapons, sizeof keptWeapons), 0);
+    EXPECT_EQ(std::memcmp(horseSheetHandles, keptHorses, sizeof keptHorses), 0);
+    EXPECT_EQ(std::memcmp(figureSheetHandles[0], keptRow0, sizeof keptRow0), 0);
+    EXPECT_EQ(figureSheetLoaded[0], 1);
+    EXPECT_EQ(sceneBackgroundImage, keptBackdrop);
+    // The handles still hold their pictures.
+    int w = 0, h = 0;
+    EXPECT_EQ(GetImageSize(effectPictures[0], &w, &h), 0);
+    EXPECT_EQ(GetImageSize(weaponSheetHandles[5], &w, &h), 0);
+    EXPECT_EQ(GetImageSize(horseSheetHandles[2], &w, &h), 0);
+    EXPECT_EQ(GetImageSize(figureSheetHandles[0][11], &w, &h), 0);
+    EXPECT_EQ(GetImageSize(sceneBackgroundImage, &w, &h), 0);
+    EXPECT_EQ(std::memcmp(sceneObjects, keptPool.data(), sizeof sceneObjects), 0)
+        << "the battle map's objects are untouched and the scene's are gone";
+}
