@@ -128,8 +128,8 @@ const int kBubbleShade = 50;
 const int kEpithetShade = 30;
 const int kEpithetLineGap = 13;
 const int kSlashFrames = 11;
-const int kEffectMadeBy130 = 130;  // a person with this effect wears the c and d sheets
-const int kNobodyWhoWaits = 1999;  // the player's stand-in while his castles are worked
+const int kSecondSheetEffect = 130;  // a person with this effect wears the c and d sheets
+const int kPlayerStandIn = 1999;  // holds the player's place while his castles are worked
 
 // What the scene took over from the screen underneath, to give it back.
 struct DisplacedPicture {
@@ -588,7 +588,7 @@ int ChooseGenericSpriteSet(int person, int setKind) {
     const bool woman = p.sex == sexFemale;
     const bool field = setKind == kSpriteSetField;
     auto bySex = [woman](int man, int womanSet) { return woman ? womanSet : man; };
-    if (person == kNobodyWhoWaits) return 2;
+    if (person == kPlayerStandIn) return 2;
     if (person == 0 && field) return 0;
     // With no spouse the nameless officer is read, who rules nothing.
     const int spouse = IsValidPersonId(p.spouse) ? p.spouse : 0;
@@ -620,7 +620,7 @@ int AddSceneCharacter(int person, int setKind, int mounted, int forcedSet) {
     const int number = set > 0 ? set - 1 : ChooseGenericSpriteSet(person, setKind);
     const bool onHorse = mounted == 1;
     char suffix = onHorse ? 'b' : 'a';
-    if (setKind == kSpriteSetPersonal && FindEffectSource(person, kEffectMadeBy130) > 0) {
+    if (setKind == kSpriteSetPersonal && FindEffectSource(person, kSecondSheetEffect) > 0) {
         suffix = onHorse ? 'd' : 'c';
     }
     char name[64];
@@ -710,6 +710,10 @@ void RemoveSpeechBubbles() {
             sceneObjects[i].kind = sceneObjectFree;
         }
     }
+}
+
+int IsSceneLayerObject(int index) {
+    return IsValidSceneObjectId(index) && IsSceneObject(index) ? 1 : 0;
 }
 
 void RunSceneFrames(int n) {

@@ -88,7 +88,7 @@ void LoadSceneGraphics();
 // flags put back.
 void FreeSceneGraphics();
 // The file number of the generic set that suits the person (setKind field
-// or personal): by house of the spouse, skills and status.
+// or personal): by the spouse's rank, the person's skills and status.
 int ChooseGenericSpriteSet(int person, int setKind);
 // Loads the person's sheet into the first free figure row and adds a
 // character standing at (0, 0), unmirrored, pose 0, mounted 1 on a mounted
@@ -122,3 +122,6 @@ void RemoveSpeechBubbles();
 void RunSceneFrames(int n);
 // One frame's drawing of the theatre and the bubbles over the back screen.
 void DrawSceneLayers();
+// 1 when the pool entry is a live object of the running scene. The screen
+// drawn under the theatre leaves such objects to the scene.
+int IsSceneLayerObject(int index);

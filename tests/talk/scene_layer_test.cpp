@@ -78,7 +78,19 @@ protected:
                                  {.familyName = "織田", .givenName = "信長"});
         aide_ = world_.AddPerson(house_, castle_, statusRetainer,
                                  {.superior = lord_, .familyName = "柴田", .givenName = "勝家"});
+        ClearSharedTables();
+    }
+
+    void TearDown() override { ClearSharedTables(); }
+
+    // What one test leaves in the pool and the picture tables is not the next one's.
+    static void ClearSharedTables() {
         ClearSceneObjects();
+        for (int row = 0; row < kFigureSheetRows; ++row) figureSheetLoaded[row] = 0;
+        for (int picture = 0; picture < kEffectPictureSlots; ++picture) {
+            effectPictures[picture] = 0;
+            effectPictureLoaded[picture] = 0;
+        }
     }
 
     // A fresh headless game reading the sample world.
@@ -208,6 +220,8 @@ TEST_F(SceneLayer, ALineClosesOnAClickOnReturnOrAfterTwoHundredFrames) {
         {"right click", [] { HeadlessSetButtons(kMouseRight); }, 2},
         {"RETURN", [] { HeadlessSetKey(kReturnScan, 1); }, 2},
         {"nobody answers", [] {}, 200},
+        // The scene runs through to its end at once and still frees itself.
+        {"window closed", [] { HeadlessRequestClose(); }, 1},
     };
     for (const Closer& closer : closers) {
         SCOPED_TRACE(closer.name);
@@ -221,6 +235,8 @@ TEST_F(SceneLayer, ALineClosesOnAClickOnReturnOrAfterTwoHundredFrames) {
         script.Stop();
         EXPECT_TRUE(script.Finished()) << script.Failure();
         EXPECT_EQ(HeadlessFrameCount() - before, kOpeningFrames + closer.bubbleFrames);
+        for (const SceneObject& o : sceneObjects) EXPECT_EQ(o.kind, 0);
+        for (int row = 0; row < kSceneFigureRows; ++row) EXPECT_EQ(figureSheetLoaded[row], 0);
     }
 }
 
@@ -453,6 +469,9 @@ TEST_F(SceneLayer, ASceneOverTheBattleMapLeavesItsPicturesAndObjectsAsItFoundThe
     ScreenScript script;
     script.WaitText("織").Do([&] {
         for (int row = 0; row < kSceneFigureRows; ++row) rowsDuring += figureSheetLoaded[row];
+        EXPECT_EQ(IsSceneLayerObject(0), 0);
+        EXPECT_EQ(IsSceneLayerObject(999), 0);
+        EXPECT_EQ(IsSceneLayerObject(sceneSetup.actors[0]), 1);
         // The scene's own figures ran, so their walk phase moved on.
         for (int i = 1; i < kSceneObjectSlots; ++i) {
             if (i != 5 && i != 999 && sceneObjects[i].kind == character && sceneObjects[i].phase > 0) {
@@ -486,4 +505,77 @@ TEST_F(SceneLayer, ASceneOverTheBattleMapLeavesItsPicturesAndObjectsAsItFoundThe
     EXPECT_EQ(GetImageSize(sceneBackgroundImage, &w, &h), 0);
     EXPECT_EQ(std::memcmp(sceneObjects, keptPool.data(), sizeof sceneObjects), 0)
         << "the battle map's objects are untouched and the scene's are gone";
+}
+
+TEST_F(SceneLayer, EachEffectEndsAfterItsFramesUnlessHeld) {
+    struct Case {
+        const char* name;
+        int kind, frame, duration, frozen;
+        int frames;  // drawn until it frees itself
+    };
+    const Case cases[] = {
+        {"burst", burst, 0, 4, 0, 4},
+        {"delayed burst", burst, -2, 4, 0, 6},
+        {"flame", flame, 0, 6, 0, 6},
+        {"slash flash", slashFlash, 0, 0, 0, 11},
+        {"delayed slash flash", slashFlash, -3, 0, 0, 14},
+        {"short bubble", speechBubble, 0, 3, 0, 3},
+        {"held burst", burst, 1, 4, 1, -1},
+        {"lasting bubble", speechBubble, 0, 999, 0, -1},
+    };
+    HeadlessSetRasterizing(0);
+    sceneSetup.background = 0;
+    LoadSceneGraphics();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int o = AllocSceneObject(0);
+        ASSERT_TRUE(IsValidSceneObjectId(o));
+        sceneObjects[o].kind = c.kind;
+        sceneObjects[o].x = 320;
+        sceneObjects[o].y = 240;
+        sceneObjects[o].frame = c.frame;
+        sceneObjects[o].duration = c.duration;
+        sceneObjects[o].frozen = c.frozen;
+        sceneObjects[o].scalePercent = 100;
+        sceneObjects[o].alpha = 255;
+        sceneObjects[o].param2 = 255;
+        if (c.kind == speechBubble || c.kind == slashFlash) sceneObjects[o].layer = 2;
+        int frames = 0;
+        while (sceneObjects[o].kind == c.kind && frames < 30) {
+            const int before = HeadlessFrameCount();
+            RunSceneFrames(0);
+            EXPECT_EQ(HeadlessFrameCount() - before, 1) << "no count still draws one frame";
+            ++frames;
+        }
+        if (c.frames < 0) {
+            EXPECT_EQ(frames, 30);
+            EXPECT_EQ(sceneObjects[o].frame, c.frame) << "held, it keeps its frame";
+            sceneObjects[o].kind = 0;
+        } else {
+            EXPECT_EQ(frames, c.frames);
+        }
+    }
+    FreeSceneGraphics();
+}
+
+TEST_F(SceneLayer, AFullPoolCostsTheSceneItsFiguresAndLinesButNoOtherObject) {
+    for (int i = 0; i < kSceneObjectSlots; ++i) {
+        sceneObjects[i].kind = 9;
+        sceneObjects[i].layer = 5;
+        sceneObjects[i].x = i;
+    }
+    std::vector<SceneObject> keptPool(std::begin(sceneObjects), std::end(sceneObjects));
+    HeadlessSetKey(kReturnScan, 1);
+    const int before = HeadlessFrameCount();
+    PlayTwoPersonDialogue(lord_, aide_, 100, 101, 0, 0);
+    EXPECT_EQ(HeadlessFrameCount() - before, kOpeningFrames) << "nobody stands, nobody speaks";
+    EXPECT_EQ(std::memcmp(sceneObjects, keptPool.data(), sizeof sceneObjects), 0);
+    for (int row = 0; row < kSceneFigureRows; ++row) EXPECT_EQ(figureSheetLoaded[row], 0);
+
+    LoadSceneGraphics();
+    EXPECT_EQ(AddSceneCharacter(lord_, kSpriteSetPersonal, 0, 0), kNoSceneObject);
+    ShowSpeechBubble(lord_, 100, 100, 100, 0, 999);
+    EXPECT_EQ(uiState.lastObject, kNoSceneObject);
+    FreeSceneGraphics();
+    EXPECT_EQ(std::memcmp(sceneObjects, keptPool.data(), sizeof sceneObjects), 0);
 }
