@@ -19,16 +19,16 @@ struct NameCase {
 
 TEST(GrantNameCharacter, GiversFirstCharacterReplacesTheReceiversFirst) {
     const NameCase cases[] = {
-        {"three characters", "信長", "秀吉郎", "信吉郎"},
-        {"one character", "信長", "吉", "信"},
-        {"empty receiver", "信長", "", "信"},
-        {"eight characters kept of ten", "信長", "一二三四五六七八九十", "信二三四五六七八"},
+        {"three characters", "定虎", "与吉郎", "定吉郎"},
+        {"one character", "定虎", "吉", "定"},
+        {"empty receiver", "定虎", "", "定"},
+        {"eight characters kept of ten", "定虎", "一二三四五六七八九十", "定二三四五六七八"},
         // A single-byte first character of the giver leaves room for seven
         // more double-byte ones, not for half of an eighth.
         {"single-byte giver", "ｹﾝ", "一二三四五六七八九十", "ｹ二三四五六七八"},
-        {"single-byte receiver", "信長", "ｹﾝｼﾝ", "信ﾝｼﾝ"},
-        {"mixed receiver", "信長", "ｹ二ﾝ四", "信二ﾝ四"},
-        {"giver without a given name", "", "秀吉", "秀吉"},
+        {"single-byte receiver", "定虎", "ｹﾝｼﾝ", "定ﾝｼﾝ"},
+        {"mixed receiver", "定虎", "ｹ二ﾝ四", "定二ﾝ四"},
+        {"giver without a given name", "", "与吉", "与吉"},
     };
     for (const NameCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -43,22 +43,22 @@ TEST(GrantNameCharacter, GiversFirstCharacterReplacesTheReceiversFirst) {
 
 TEST(GrantNameCharacter, NoByteOfTheOldNameLingers) {
     TestWorld world;
-    int giver = world.AddPerson(0, 0, statusMasterless, {.givenName = "信長"});
+    int giver = world.AddPerson(0, 0, statusMasterless, {.givenName = "定虎"});
     int receiver = world.AddPerson(0, 0, statusMasterless, {.givenName = "一二三四五六七八九十"});
     // A given name that fills its slot without a zero, as a damaged file may hold.
     std::memset(givenNames[receiver], 'A', kNameSize);
     GrantNameCharacter(receiver, giver);
-    EXPECT_STREQ(givenNames[receiver], "信AAAAAAAAAAAAAA");
+    EXPECT_STREQ(givenNames[receiver], "定AAAAAAAAAAAAAA");
     for (int i = 16; i < kNameSize; ++i) EXPECT_EQ(givenNames[receiver][i], '\0') << i;
 }
 
 TEST(GrantNameCharacter, IdsOutsideThePersonTableChangeNothing) {
     TestWorld world;
-    int receiver = world.AddPerson(0, 0, statusMasterless, {.givenName = "秀吉"});
+    int receiver = world.AddPerson(0, 0, statusMasterless, {.givenName = "与吉"});
     GrantNameCharacter(receiver, kPersonSlots);
     GrantNameCharacter(kPersonSlots, receiver);
     GrantNameCharacter(-1, receiver);
-    EXPECT_STREQ(givenNames[receiver], "秀吉");
+    EXPECT_STREQ(givenNames[receiver], "与吉");
 }
 
 }  // namespace

@@ -1,10 +1,10 @@
 // A small world built in a few lines for rule tests:
 //
 //   TestWorld world;
-//   int oda = world.AddHouse("織田");
-//   int kiyosu = world.AddCastle(oda, scaleLarge, 10, 10, "清洲城");
-//   int head = world.AddPerson(oda, kiyosu, statusDaimyo);
-//   int aide = world.AddPerson(oda, kiyosu, statusRetainer, {.superior = head, .valor = 90});
+//   int house = world.AddHouse("鷲尾");
+//   int kiyosu = world.AddCastle(house, scaleLarge, 10, 10, "清洲城");
+//   int head = world.AddPerson(house, kiyosu, statusDaimyo);
+//   int aide = world.AddPerson(house, kiyosu, statusRetainer, {.superior = head, .valor = 90});
 //
 // The world tables are process-wide: the constructor clears every one of
 // them and the game header, so each test starts from an empty world whatever

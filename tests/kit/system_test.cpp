@@ -90,10 +90,10 @@ struct TextEntryCase {
 
 TEST(KitTextInput, TypedTextIsCutToWholeCharactersWithinTheLimit) {
     const TextEntryCase cases[] = {
-        {"fits", "織田", true, 10, 1, 1, "織田"},
-        {"cut before a split character", "織田", true, 3, 1, 1, "織"},
+        {"fits", "鷲尾", true, 10, 1, 1, "鷲尾"},
+        {"cut before a split character", "鷲尾", true, 3, 1, 1, "鷲"},
         {"single-byte", "abcdefghijkl", true, 10, 1, 1, "abcdefghij"},
-        {"cancelled", "織田", false, 10, 1, 2, ""},
+        {"cancelled", "鷲尾", false, 10, 1, 2, ""},
     };
     for (const TextEntryCase& c : cases) {
         HeadlessGame game;
@@ -109,8 +109,8 @@ TEST(KitTextInput, TypedTextIsCutToWholeCharactersWithinTheLimit) {
 TEST(KitTextInput, EntryIsDrawnWhereAskedAndEndsWithTheWindow) {
     HeadlessGame game;
     testing_support::ScreenScript script;
-    script.Type("上杉", false).Frames(2).Do([] {
-        const DrawnText* t = HeadlessFindText("上杉");
+    script.Type("朝霧", false).Frames(2).Do([] {
+        const DrawnText* t = HeadlessFindText("朝霧");
         ASSERT_NE(t, nullptr);
         EXPECT_EQ(t->x, 120);
         EXPECT_EQ(t->y, 60);

@@ -273,10 +273,10 @@ TEST(ShellDrawTextBuild, NumbersCopiesAndBuffersThatAreAlsoSources) {
     ConcatTextMedium(music, music, ".mp3");
     EXPECT_STREQ(music, "bgm\\bgm12.mp3");
 
-    ConcatTextLong(textLine, "武田家", "の兵");
+    ConcatTextLong(textLine, "葛城家", "の兵");
     ConcatTextNumberLong(textLine, textLine, 3000);
     ConcatTextLong(textLine, textLine, textLine);
-    EXPECT_STREQ(textLine, "武田家の兵3000武田家の兵3000") << ToUtf8(textLine);
+    EXPECT_STREQ(textLine, "葛城家の兵3000葛城家の兵3000") << ToUtf8(textLine);
 
     char name[6];
     CopyText(name, "あいう");

@@ -72,12 +72,12 @@ protected:
         if (!Built()) GTEST_SKIP() << "no sample world with pictures at " << kWorld;
         Restart();
         LoadMasterData();
-        house_ = world_.AddHouse("織田家");
+        house_ = world_.AddHouse("鷲尾家");
         castle_ = world_.AddCastle(house_);
         lord_ = world_.AddPerson(house_, castle_, statusDaimyo,
-                                 {.familyName = "織田", .givenName = "信長"});
+                                 {.familyName = "鷲尾", .givenName = "定虎"});
         aide_ = world_.AddPerson(house_, castle_, statusRetainer,
-                                 {.superior = lord_, .familyName = "柴田", .givenName = "勝家"});
+                                 {.superior = lord_, .familyName = "葛西", .givenName = "元忠"});
         ClearSharedTables();
     }
 
@@ -155,20 +155,20 @@ TEST_F(SceneLayer, EachDialogueStandsItsPersonsAndBubblesInTheirPlaces) {
         Point aShown, bShown, aBesideB, upper, lower;
         int listenerOfA = -1, listenerOfB = -1;
         ScreenScript script;
-        script.WaitText("織")
+        script.WaitText("鷲")
             .Do([&] {
-                aShown = Shown("織");
+                aShown = Shown("鷲");
                 upper = Shown("破");
                 lower = Shown("壊");
-                EXPECT_EQ(HeadlessFindText("柴"), nullptr) << "b speaks second";
+                EXPECT_EQ(HeadlessFindText("葛"), nullptr) << "b speaks second";
                 HeadlessSetButtons(kMouseLeft);
             })
             .Frames(1)
             .Do([] { HeadlessSetButtons(0); })
-            .WaitText("柴")
+            .WaitText("葛")
             .Do([&] {
-                bShown = Shown("柴");
-                aBesideB = Shown("織");
+                bShown = Shown("葛");
+                aBesideB = Shown("鷲");
                 // Each bubble keeps its own listener, whatever the builder
                 // cleared after the other line.
                 for (const SceneObject& o : sceneObjects) {
@@ -184,8 +184,8 @@ TEST_F(SceneLayer, EachDialogueStandsItsPersonsAndBubblesInTheirPlaces) {
         HeadlessSetKey(kReturnScan, 0);
         ASSERT_TRUE(script.Finished()) << script.Failure() << DescribeShownTexts();
 
-        const Point aWanted = BubbleTextAt(lord_, aide_, 100, staging.bubbleA.x, staging.bubbleA.y, "織");
-        const Point bWanted = BubbleTextAt(aide_, lord_, 101, staging.bubbleB.x, staging.bubbleB.y, "柴");
+        const Point aWanted = BubbleTextAt(lord_, aide_, 100, staging.bubbleA.x, staging.bubbleA.y, "鷲");
+        const Point bWanted = BubbleTextAt(aide_, lord_, 101, staging.bubbleB.x, staging.bubbleB.y, "葛");
         EXPECT_EQ(aShown.x, aWanted.x);
         EXPECT_EQ(aShown.y, aWanted.y);
         EXPECT_EQ(bShown.x, bWanted.x);
@@ -228,7 +228,7 @@ TEST_F(SceneLayer, ALineClosesOnAClickOnReturnOrAfterTwoHundredFrames) {
         Restart();
         HeadlessSetRasterizing(0);
         ScreenScript script;
-        script.WaitText("織").Do(closer.answer);
+        script.WaitText("鷲").Do(closer.answer);
         const int before = HeadlessFrameCount();
         script.Start();
         PlayTwoPersonDialogue(lord_, aide_, 100, -1, 0, 0);
@@ -247,10 +247,10 @@ TEST_F(SceneLayer, ReturnHeldPassesEveryLineOneFrameEachAndNegativeLinesAreSkipp
         const char* lastSpeaker;  // the first unit of his name
     };
     const Case cases[] = {
-        {100, 101, 0, 2, "柴"},
-        {100, 101, 1, 2, "織"},
-        {-1, 101, 1, 1, "柴"},
-        {100, -1, 0, 1, "織"},
+        {100, 101, 0, 2, "葛"},
+        {100, 101, 1, 2, "鷲"},
+        {-1, 101, 1, 1, "葛"},
+        {100, -1, 0, 1, "鷲"},
         {-1, -1, 0, 0, nullptr},
     };
     for (const Case& c : cases) {
@@ -264,14 +264,14 @@ TEST_F(SceneLayer, ReturnHeldPassesEveryLineOneFrameEachAndNegativeLinesAreSkipp
         EXPECT_EQ(HeadlessFrameCount() - before, kOpeningFrames + c.lines);
         if (c.lines == 2) {
             // The first line is still shown beside the last.
-            EXPECT_NE(HeadlessFindText("織"), nullptr);
-            EXPECT_NE(HeadlessFindText("柴"), nullptr);
+            EXPECT_NE(HeadlessFindText("鷲"), nullptr);
+            EXPECT_NE(HeadlessFindText("葛"), nullptr);
         } else if (c.lines == 1) {
             EXPECT_NE(HeadlessFindText(c.lastSpeaker), nullptr);
-            EXPECT_EQ(HeadlessFindText(std::strcmp(c.lastSpeaker, "織") == 0 ? "柴" : "織"), nullptr);
+            EXPECT_EQ(HeadlessFindText(std::strcmp(c.lastSpeaker, "鷲") == 0 ? "葛" : "鷲"), nullptr);
         } else {
-            EXPECT_EQ(HeadlessFindText("織"), nullptr);
-            EXPECT_EQ(HeadlessFindText("柴"), nullptr);
+            EXPECT_EQ(HeadlessFindText("鷲"), nullptr);
+            EXPECT_EQ(HeadlessFindText("葛"), nullptr);
         }
     }
 }
@@ -467,7 +467,7 @@ TEST_F(SceneLayer, ASceneOverTheBattleMapLeavesItsPicturesAndObjectsAsItFoundThe
     int rowsDuring = 0;
     bool charactersDrawn = false;
     ScreenScript script;
-    script.WaitText("織").Do([&] {
+    script.WaitText("鷲").Do([&] {
         for (int row = 0; row < kSceneFigureRows; ++row) rowsDuring += figureSheetLoaded[row];
         EXPECT_EQ(IsSceneLayerObject(0), 0);
         EXPECT_EQ(IsSceneLayerObject(999), 0);

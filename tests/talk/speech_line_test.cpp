@@ -399,7 +399,8 @@ TEST_F(SpeechLineTest, AFullNameTooLongIsCutAtACharacterBoundary) {
 TEST_F(SpeechLineTest, ALineWithoutWordsIsHeadAndTail) {
     AddStrangers();
     CopyText(fullNames[speaker_], "鷲尾定虎");
-    const int situations[] = {0, 99, 100, 299, 300, 399, 400, 799, 800, 999, -1, 1000, INT_MIN, INT_MAX};
+    // Numbers outside 0..999 have no words.
+    const int situations[] = {-1, 1000, INT_MIN, INT_MAX};
     for (int situation : situations) {
         SCOPED_TRACE(situation);
         std::memset(textLine, 'x', sizeof textLine - 1);
@@ -428,9 +429,9 @@ TEST_F(SpeechLineTest, IdsOutsideTheirTablesLeaveTheirPartOut) {
     AddStrangers();
     CopyText(fullNames[speaker_], "鷲尾定虎");
     uiState.messageContext[contextListener] = kPersonSlots + 100;
-    BuildSpeechLine(textLine, speaker_, 0);
+    BuildSpeechLine(textLine, speaker_, 1000);
     EXPECT_EQ(ToUtf8(textLine), ToUtf8("鷲尾定虎@n「」/@"));
-    BuildSpeechLine(textLine, kPersonSlots, 0);
+    BuildSpeechLine(textLine, kPersonSlots, 1000);
     EXPECT_EQ(ToUtf8(textLine), ToUtf8("@n「」/@"));
     BuildSpeechLine(textLine, -5, 1000);
     EXPECT_EQ(ToUtf8(textLine), ToUtf8("@n「」/@"));

@@ -98,8 +98,8 @@ ItemDef GenericPersonTest::savedItems_[kItemSlots];
 
 TEST_F(GenericPersonTest, NamesComeFromThePersonsOfTheWorld) {
     int c = world_.AddCastle(0);
-    const char* families[] = {"織田", "武田", "上杉"};
-    const char* males[] = {"信長", "勝頼", "景勝"};
+    const char* families[] = {"鷲尾", "葛城", "朝霧"};
+    const char* males[] = {"定虎", "元春", "景房"};
     // A woman lends her given name to nobody.
     PopulateBasePersons(families, males, "綾姫");
 
@@ -107,7 +107,7 @@ TEST_F(GenericPersonTest, NamesComeFromThePersonsOfTheWorld) {
         int p = CreateGenericPerson(0, c, 0, kGenericSlotKind, sexMale);
         ASSERT_GT(p, 0);
         std::string family = familyNames[p];
-        EXPECT_TRUE(family == "織田" || family == "武田" || family == "上杉") << family;
+        EXPECT_TRUE(family == "鷲尾" || family == "葛城" || family == "朝霧") << family;
 
         // First character from one male, the rest from another (or the same).
         std::string given = givenNames[p];
@@ -155,7 +155,7 @@ TEST_F(GenericPersonTest, AModelPassesOnHisFamilyNameAndAMaleKinsmanHisFirstChar
 
 TEST_F(GenericPersonTest, SexIsTheGivenOneOrSevenInTenMenWhenDrawn) {
     int c = world_.AddCastle(0);
-    const char* families[] = {"今川"};
+    const char* families[] = {"白浜"};
     const char* males[] = {"義元"};
     PopulateBasePersons(families, males, "寿桂");
 

@@ -267,7 +267,7 @@ TEST(RecordSlotsHouse, ClearTheHouseAndItsTiesBothWays) {
     houses[gone].head = 12;
     houses[gone].fame = 900;
     houses[gone].reserved23[8] = 4;
-    std::strcpy(houseNames[gone], "武田");
+    std::strcpy(houseNames[gone], "葛城");
     for (int k : {0, 3, kLastHouse}) {
         for (HouseRelation* r : {&houseRelations[gone][k], &houseRelations[k][gone]}) {
             *r = HouseRelation{treatyAlliance, 1, 150, 40, 2, 6, {8, 8, 8}};
