@@ -6,6 +6,7 @@
 #include "shell/draw.h"
 #include "shell/ui_state.h"
 #include "talk/speech_line.h"
+#include "tests/talk/built_line.h"
 #include "tests/driver/driver.h"
 #include "tests/driver/test_world.h"
 #include "world/person.h"
@@ -16,17 +17,10 @@ namespace {
 using testing_support::TestWorld;
 using testing_support::ToUtf8;
 
-const char kHeadEnd[] = "@n「";
-const char kTail[] = "」/@";
+using testing_support::BuiltLine;
 const int kDepositGift = 568;
 const int kDepositThanks = 569;
 
-struct BuiltLine {
-    std::string head;  // before "@n「"
-    std::string body;  // between "@n「" and "」/@"
-    size_t bytes;
-    bool closed;
-};
 
 class HistoricalEventLinesTest : public ::testing::Test {
 protected:
@@ -51,18 +45,7 @@ protected:
         std::memset(textLine, 'x', sizeof textLine - 1);
         textLine[sizeof textLine - 1] = '\0';
         BuildSpeechLine(textLine, speaker_, situation);
-        const std::string all(textLine, strnlen(textLine, sizeof textLine));
-        BuiltLine b{};
-        b.bytes = all.size();
-        const size_t tailLength = sizeof kTail - 1;
-        b.closed = all.size() >= tailLength && all.compare(all.size() - tailLength, tailLength, kTail) == 0;
-        const size_t head = all.find(kHeadEnd);
-        if (head != std::string::npos && b.closed) {
-            b.head = all.substr(0, head);
-            const size_t start = head + sizeof kHeadEnd - 1;
-            b.body = all.substr(start, all.size() - tailLength - start);
-        }
-        return b;
+        return testing_support::SplitBuiltLine(textLine, sizeof textLine);
     }
 
     TestWorld world_;

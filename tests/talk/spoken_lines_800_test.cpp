@@ -7,6 +7,7 @@
 #include "shell/draw.h"
 #include "shell/ui_state.h"
 #include "talk/speech_line.h"
+#include "tests/talk/built_line.h"
 #include "tests/driver/driver.h"
 #include "tests/driver/test_world.h"
 #include "world/castle.h"
@@ -20,15 +21,10 @@ namespace {
 using testing_support::TestWorld;
 using testing_support::ToUtf8;
 
-const char kHeadEnd[] = "@n「";
-const char kTail[] = "」/@";
+using testing_support::BuiltLine;
+using testing_support::kLineHeadEnd;
+using testing_support::kLineTail;
 
-struct BuiltLine {
-    std::string head;  // before "@n「"
-    std::string body;  // between "@n「" and "」/@"
-    size_t bytes;
-    bool closed;
-};
 
 // How the words of a situation vary.
 enum Kind { none, one, forms, types, typesForms, anyType };
@@ -98,18 +94,7 @@ protected:
         std::memset(textLine, 'x', sizeof textLine - 1);
         textLine[sizeof textLine - 1] = '\0';
         BuildSpeechLine(textLine, speaker_, situation);
-        const std::string all(textLine, strnlen(textLine, sizeof textLine));
-        BuiltLine b{};
-        b.bytes = all.size();
-        const size_t tailLength = sizeof kTail - 1;
-        b.closed = all.size() >= tailLength && all.compare(all.size() - tailLength, tailLength, kTail) == 0;
-        const size_t head = all.find(kHeadEnd);
-        if (head != std::string::npos && b.closed) {
-            b.head = all.substr(0, head);
-            const size_t start = head + sizeof kHeadEnd - 1;
-            b.body = all.substr(start, all.size() - tailLength - start);
-        }
-        return b;
+        return testing_support::SplitBuiltLine(textLine, sizeof textLine);
     }
 
     TestWorld world_;
@@ -252,7 +237,7 @@ TEST_F(FamilyAndPowerLinesTest, QuotedLinesComeOutByteForByte) {
 
 TEST_F(FamilyAndPowerLinesTest, CourtGreetsNobodyAsNanigashi) {
     const BuiltLine b = Build(879, rough, 0);
-    EXPECT_EQ(ToUtf8(b.head + kHeadEnd + b.body + kTail), ToUtf8("公家@n「これは何某殿、よくぞ参られた。」/@"));
+    EXPECT_EQ(ToUtf8(b.head + kLineHeadEnd + b.body + kLineTail), ToUtf8("公家@n「これは何某殿、よくぞ参られた。」/@"));
 }
 
 TEST_F(FamilyAndPowerLinesTest, TavernGoodsFollowTheItemWord) {
