@@ -2,3 +2,4 @@
 #pragma once
 
 void DrawBattleMap();
+void WaitBattleFrames(int n);

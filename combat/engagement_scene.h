@@ -2,3 +2,4 @@
 #pragma once
 
 void DrawEngagementScene();
+void WaitEngagementFrames(int n);

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "kit/headless.h"
 #include "kit/kit.h"
 #include "kit/kit_internal.h"
 
@@ -460,6 +461,13 @@ int DeleteImage(int handle, int) {
     if (gTarget.handle == handle) TargetBackScreen();
     FreeSlot(handle & (kMaxSlots - 1));
     return 0;
+}
+
+int HeadlessLivePictureCount() {
+    int live = 0;
+    for (const PictureSlot& p : gSlots)
+        if (p.store) ++live;
+    return live;
 }
 
 int GetImageSize(int handle, int* width, int* height) {

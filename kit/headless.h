@@ -35,6 +35,9 @@ int HeadlessPendingTextCount();
 
 // Pixel of the back screen, 0x00RRGGBB.
 uint32_t HeadlessScreenPixel(int x, int y);
+// Pictures alive now (loaded, blank or sub-images not yet deleted): lets a
+// test see that a screen frees what it made.
+int HeadlessLivePictureCount();
 int HeadlessSaveScreenPng(const char* path);
 
 void HeadlessSetTick(uint32_t ms);

@@ -40,6 +40,22 @@ const char* GetGameFolder();
 int ResolveGamePath(const char* name, char* out, int outSize);
 // fopen of a game file name.
 FILE* OpenGameFile(const char* name, const char* mode);
+// Folders of the game folder, for the saved-game slots. Each returns 0, or
+// -1 on failure.
+// Makes the folder and any missing folder above it; 0 when it already exists.
+int CreateGameFolder(const char* name);
+// 1 when the name is an existing folder, else 0.
+int GameFolderExists(const char* name);
+// Renames a file or folder; an existing target is replaced only when it is a
+// file, or an empty folder when the source is a folder.
+int RenameGamePath(const char* from, const char* to);
+// Removes the folder with everything in it, or the file; 0 when nothing is there.
+int RemoveGameFolderTree(const char* name);
+// Pushes a written file, or the entries of a folder, through to the disk so
+// that a rename made afterwards cannot outlive the data it names.
+int SyncGamePath(const char* name);
+// 0 makes SyncGamePath a no-op (benchmarks, tests). Default 1.
+void SetFileSyncEnabled(int enabled);
 
 int SetMainWindowTitle(const char* title);  // before or after StartKit
 int ChangeWindowMode(int windowed);         // before StartKit: 1 window, 0 full screen

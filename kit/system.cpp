@@ -1,11 +1,14 @@
 // Start-up, the choice of backend, time, random numbers, input and the game
 // folder: the parts of the kit that every backend shares.
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <climits>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
+#include <system_error>
 
 #include "kit/backend.h"
 #include "kit/kit.h"
@@ -20,6 +23,7 @@ int cursorVisible = 1;
 char windowTitle[256] = "";
 char gameFolder[PATH_MAX] = "";
 uint32_t randomState = 1;
+bool fileSyncEnabled = true;
 
 const int kTextQueueSize = 64;
 kit::TextEvent textQueue[kTextQueueSize];
@@ -110,6 +114,50 @@ FILE* OpenGameFile(const char* name, const char* mode) {
     if (ResolveGamePath(name, path, sizeof path) != 0) return nullptr;
     return std::fopen(path, mode);
 }
+
+int CreateGameFolder(const char* name) {
+    char path[PATH_MAX];
+    if (ResolveGamePath(name, path, sizeof path) != 0) return -1;
+    std::error_code error;
+    std::filesystem::create_directories(path, error);
+    return !error && std::filesystem::is_directory(path, error) ? 0 : -1;
+}
+
+int GameFolderExists(const char* name) {
+    char path[PATH_MAX];
+    if (ResolveGamePath(name, path, sizeof path) != 0) return 0;
+    std::error_code error;
+    return std::filesystem::is_directory(path, error) ? 1 : 0;
+}
+
+int RenameGamePath(const char* from, const char* to) {
+    char fromPath[PATH_MAX];
+    char toPath[PATH_MAX];
+    if (ResolveGamePath(from, fromPath, sizeof fromPath) != 0) return -1;
+    if (ResolveGamePath(to, toPath, sizeof toPath) != 0) return -1;
+    return std::rename(fromPath, toPath) == 0 ? 0 : -1;
+}
+
+int RemoveGameFolderTree(const char* name) {
+    char path[PATH_MAX];
+    if (ResolveGamePath(name, path, sizeof path) != 0) return -1;
+    std::error_code error;
+    std::filesystem::remove_all(path, error);
+    return error ? -1 : 0;
+}
+
+int SyncGamePath(const char* name) {
+    if (!fileSyncEnabled) return 0;
+    char path[PATH_MAX];
+    if (ResolveGamePath(name, path, sizeof path) != 0) return -1;
+    int fd = open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    int synced = fsync(fd);
+    close(fd);
+    return synced == 0 ? 0 : -1;
+}
+
+void SetFileSyncEnabled(int enabled) { fileSyncEnabled = enabled != 0; }
 
 int SetMainWindowTitle(const char* title) {
     std::snprintf(windowTitle, sizeof windowTitle, "%s", title != nullptr ? title : "");

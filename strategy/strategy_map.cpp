@@ -17,10 +17,6 @@ const int kViewHeight = 480;
 // Map units per picture pixel.
 const int kPictureScale = 4;
 
-// Where the castle icon and the pulse ring sit on the interface sheet.
-const int kIconSrcX = 0, kIconSrcY = 256, kIconSize = 20, kHalfIconSize = 10;
-const int kRingSrcX = 0, kRingSrcY = 160, kRingSize = 32;
-
 // The pulse: seven growing, fading rings, then five frames without one.
 const int kPulseVisibleSteps = 7;
 const int kPulseCycle = 12;
@@ -108,7 +104,7 @@ void DrawRoads(int divisor, int offset) {
 
 void DrawStrategyMapFull() {
     DrawPictureRegion(uiState.strategyScrollX / kPictureScale, uiState.strategyScrollY / kPictureScale, 4);
-    DrawRoads(1, kIconSize / 2);
+    DrawRoads(1, kMapIconSize / 2);
     const int playerHouse = PlayerHouse();
     const int houseTextColour = MakeScreenColor(55, 55, 55);
     SetBlendMode(kBlendNone, 255);
@@ -119,7 +115,7 @@ void DrawStrategyMapFull() {
         const int owner = CastleOwner(c);
         const Tint tint = CastleTint(owner, playerHouse);
         SetDrawTint(tint.r, tint.g, tint.b);
-        DrawImageRegion(x, y, kIconSrcX, kIconSrcY, kIconSize, kIconSize, uiSheet, 1, 0);
+        DrawImageRegion(x, y, kMapIconSrcX, kMapIconSrcY, kMapIconSize, kMapIconSize, uiSheet, 1, 0);
         if (owner == 0) continue;
         ResetTint();
         // The first character of the owner's name: one double-byte letter.
@@ -131,10 +127,10 @@ void DrawStrategyMapFull() {
 
 void DrawStrategyMapHalf() {
     DrawStrategyMapPicture();
-    DrawRoads(2, kHalfIconSize / 2);
+    DrawRoads(2, kMapHalfIconSize / 2);
     const int playerHouse = PlayerHouse();
     // The icon shrunk to half: a view of its cell, made for this frame only.
-    const int icon = CreateSubImage(kIconSrcX, kIconSrcY, kIconSize, kIconSize, uiSheet);
+    const int icon = CreateSubImage(kMapIconSrcX, kMapIconSrcY, kMapIconSize, kMapIconSize, uiSheet);
     SetBlendMode(kBlendNone, 255);
     for (int c = 1; c <= kLastCastle; ++c) {
         if (castles[c].exists != 1) continue;
@@ -142,7 +138,7 @@ void DrawStrategyMapHalf() {
         const int y = castles[c].mapY / 2 - uiState.strategyScrollY;
         const Tint tint = CastleTint(CastleOwner(c), playerHouse);
         SetDrawTint(tint.r, tint.g, tint.b);
-        DrawImageStretched(x, y, x + kHalfIconSize, y + kHalfIconSize, icon, 1);
+        DrawImageStretched(x, y, x + kMapHalfIconSize, y + kMapHalfIconSize, icon, 1);
     }
     DeleteImage(icon);
     ResetTint();
@@ -208,21 +204,30 @@ void ClampMapScroll() {
     }
 }
 
+void CentreViewOnCastle(int castle) {
+    if (castle <= 0 || !IsValidCastleId(castle)) return;
+    // The scroll is in pixels of the current zoom: map units at full scale,
+    // half map units otherwise.
+    const int divisor = uiState.strategyZoom == mapZoomFull ? 1 : 2;
+    uiState.strategyScrollX = castles[castle].mapX / divisor - 320;
+    uiState.strategyScrollY = castles[castle].mapY / divisor - 240;
+    ClampMapScroll();
+}
+
 void FlashCastlesOnMap(const int32_t* flags, int centreCastle) {
     const int savedZoom = uiState.strategyZoom;
     const int savedX = uiState.strategyScrollX;
     const int savedY = uiState.strategyScrollY;
     uiState.strategyZoom = mapZoomHalf;
     if (centreCastle > 0 && IsValidCastleId(centreCastle)) {
-        uiState.strategyScrollX = (castles[centreCastle].mapX - 320) / 4;
-        uiState.strategyScrollY = (castles[centreCastle].mapY - 240) / 4;
+        CentreViewOnCastle(centreCastle);
     } else {
         uiState.strategyScrollX = kDefaultViewX / 4;
         uiState.strategyScrollY = kDefaultViewY / 4;
+        ClampMapScroll();
     }
-    ClampMapScroll();
 
-    int ring = CreateSubImage(kRingSrcX, kRingSrcY, kRingSize, kRingSize, uiSheet);
+    int ring = CreateSubImage(kMapRingSrcX, kMapRingSrcY, kMapRingSize, kMapRingSize, uiSheet);
     int step = 0;
     for (int pass = 0; pass < kFlashPasses; ++pass) {
         if (GetTickCount() - lastTick >= kFrameMs) {
@@ -244,7 +249,7 @@ void FlashCastlesOnMap(const int32_t* flags, int centreCastle) {
                     const int top = castles[c].mapY / 2 - uiState.strategyScrollY - 11;
                     ResetTint();
                     SetBlendMode(kBlendAdd, 200 - 25 * step);
-                    DrawImageRotated(left + kRingSize / 2, top + kRingSize / 2, scale, 0.0, ring, 1, 0);
+                    DrawImageRotated(left + kMapRingSize / 2, top + kMapRingSize / 2, scale, 0.0, ring, 1, 0);
                 }
                 SetBlendMode(kBlendNone, 255);
             }

@@ -21,6 +21,10 @@ const int kFullScrollMaxX = 2560;
 const int kFullScrollMaxY = 800;
 const int kHalfScrollMaxX = 960;
 const int kHalfScrollMaxY = 160;
+// Where the castle icon and the ring sit on the interface sheet. The icon
+// is the castle's square on the map: 20 px at full scale, 10 at half.
+const int kMapIconSrcX = 0, kMapIconSrcY = 256, kMapIconSize = 20, kMapHalfIconSize = 10;
+const int kMapRingSrcX = 0, kMapRingSrcY = 160, kMapRingSize = 32;
 // How far one frame of edge or key scrolling moves the view.
 const int kMapScrollStep = 32;
 // FlashCastlesOnMap: passes of its loop, and the flags it reads.
@@ -37,6 +41,9 @@ void DrawStrategyMapPicture();
 void ScrollStrategyMap();
 // Brings the scroll within the limits of the current zoom.
 void ClampMapScroll();
+// Puts the castle in the middle of the screen at the current zoom, then
+// clamps; a castle id outside the table leaves the view alone.
+void CentreViewOnCastle(int castle);
 // Pulses every existing castle whose flag (indexed by castle id, 350
 // entries) is 1, on the half-scale map centred on centreCastle (<= 0: the
 // middle of the realm), then restores the view. A closed window returns at

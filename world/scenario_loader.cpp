@@ -213,7 +213,7 @@ void ClearNoneSlots() {
 
 }  // namespace
 
-void LoadScenario(int n) {
+int LoadScenario(int n) {
     ClearScenarioTables();
     BeginProgress(kScenarioReadSteps);
     ShowLoadingProgress("シナリオデータを読込中。");
@@ -224,7 +224,7 @@ void LoadScenario(int n) {
             char message[64];
             std::snprintf(message, sizeof message, "s%02d%s", file, "ファイルがありません");
             ShowMessage(message);
-            return;
+            return -1;
         }
         ShowLoadingProgress("シナリオデータを読込中。");
     }
@@ -266,6 +266,7 @@ void LoadScenario(int n) {
     ShowLoadingProgress("設定処理中です。");
     ReachLastProgressStep();
     ShowLoadingProgress("設定完了しました。");
+    return 0;
 }
 
 void CreateFictionalPersons() {

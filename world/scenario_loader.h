@@ -13,7 +13,7 @@ const int kFictionalPersonCount = 50;
 // who is in play, home castles, who knows whom, markets, shops and requests,
 // posts, kinship, abilities, incomes and totals. A missing or short file
 // shows "sNNファイルがありません" and ends the load there, unprepared.
-void LoadScenario(int n);
+int LoadScenario(int n);  // 0, or -1 when a file was missing or short
 // Fifty masterless generic persons at random castles, unless the header's
 // "架空人物" rule is "無し".
 void CreateFictionalPersons();

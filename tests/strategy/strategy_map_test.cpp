@@ -294,12 +294,12 @@ TEST_F(StrategyMapTest, FlashCastlesOnMapPulsesTheFlaggedCastlesAndRestoresTheVi
     flags[centre] = 1;
     SetView(mapZoomFull, 123, 45);
 
-    // Centred on the castle: scroll ((1000 - 320) / 4, (600 - 240) / 4) = (170, 90);
-    // the icon's centre at (500 - 170 + 5, 300 - 90 + 5) = (335, 215).
+    // Centred on the castle at half scale: scroll (1000 / 2 - 320, 600 / 2 - 240) =
+    // (180, 60); the icon's centre at (500 - 180 + 5, 300 - 60 + 5) = (325, 245).
     FlashLog log;
-    log.flaggedX = 335 + 8;
-    log.unflaggedX = 1100 / 2 - 170 + 5 + 8;
-    log.y = 215;
+    log.flaggedX = 325 + 8;
+    log.unflaggedX = 1100 / 2 - 180 + 5 + 8;
+    log.y = 245;
     HeadlessSetFrameHook(
         [](void* user) {
             auto* l = static_cast<FlashLog*>(user);
@@ -341,8 +341,8 @@ TEST_F(StrategyMapTest, FlashRingGrowsAndFadesOverSevenFrames) {
         [](void* user) {
             auto* s = static_cast<std::vector<Sample>*>(user);
             int reach = 0;
-            while (reach < 40 && HeadlessScreenPixel(335 + reach, 215) != kPictureColour) ++reach;
-            s->push_back({HeadlessScreenPixel(343, 215), reach});
+            while (reach < 40 && HeadlessScreenPixel(325 + reach, 245) != kPictureColour) ++reach;
+            s->push_back({HeadlessScreenPixel(333, 245), reach});
         },
         &samples);
     FlashCastlesOnMap(flags, castle);
@@ -392,8 +392,29 @@ TEST_F(StrategyMapTest, ClosingTheWindowDuringThePulseReturnsAtOnceWithoutRestor
     EXPECT_EQ(frames, 3);
     EXPECT_EQ(uiState.quitFlag, 1);
     EXPECT_EQ(uiState.strategyZoom, mapZoomHalf);
-    EXPECT_EQ(uiState.strategyScrollX, 170);
-    EXPECT_EQ(uiState.strategyScrollY, 90);
+    EXPECT_EQ(uiState.strategyScrollX, 180);
+    EXPECT_EQ(uiState.strategyScrollY, 60);
+}
+
+TEST_F(StrategyMapTest, CentringPutsTheCastleMidScreenAtEachZoomWithinTheLimits) {
+    const int mid = world_.AddCastle(0, scaleMedium, 1000, 600);
+    const int corner = world_.AddCastle(0, scaleMedium, 3150, 1250);
+    struct Case {
+        int zoom, castle, x, y;
+    } cases[] = {
+        {mapZoomFull, mid, 680, 360},           {mapZoomHalf, mid, 180, 60},
+        {mapZoomPictureOnly, mid, 180, 60},     {mapZoomFull, corner, 2560, 800},
+        {mapZoomHalf, corner, 960, 160},        {mapZoomPictureOnly, corner, 1255, 385},
+    };
+    for (const Case& c : cases) {
+        SetView(c.zoom, 7, 7);
+        CentreViewOnCastle(c.castle);
+        EXPECT_EQ(uiState.strategyScrollX, c.x) << "zoom " << c.zoom << " castle " << c.castle;
+        EXPECT_EQ(uiState.strategyScrollY, c.y) << "zoom " << c.zoom << " castle " << c.castle;
+    }
+    SetView(mapZoomFull, 7, 7);
+    CentreViewOnCastle(kCastleSlots);
+    EXPECT_EQ(uiState.strategyScrollX, 7);
 }
 
 TEST_F(StrategyMapTest, WaitFramesShowsTheMap) {

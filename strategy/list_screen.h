@@ -1,0 +1,164 @@
+// What every list screen shares: the row and page records the callers own,
+// the stable selection sort, the move-to-front search, and the pieces of the
+// frame every list draws (window, row bands, paging bar).
+#pragma once
+
+#include <cstdint>
+
+#include "world/person.h"
+
+// One row of any list screen. The caller fills a local buffer of rows from
+// index 0; a row whose id is 0 or less is no row.
+struct ListRow {
+    int32_t id;          // person, castle, house, item ... id; <= 0 no row
+    int32_t state;       // 0 pickable; -1 shown normally, not pickable; else greyed
+    int32_t values[5];   // the caller's values for list-specific columns (ints 2..6)
+    int32_t flagged;     // 1: green band under the row
+    int32_t skillCount;  // > 0: "S" and the count at the row's left edge
+    int32_t ticked;      // 1: chosen in a multiple pick (blue band)
+    int32_t spare[2];    // never moved by sorting or searching
+};
+static_assert(sizeof(ListRow) == 48, "ListRow is twelve ints");
+
+// Kept by the caller across calls, so a list reopened after a sheet shows
+// the same page.
+struct ListPage {
+    int32_t page;      // 0-based
+    int32_t lastPage;  // (rows - 1) / 20, 0 for an empty list
+};
+
+const int kListRowsPerPage = 20;
+const int kListMovedInts = 10;  // sorting and searching move ints 0..9 only
+const int kListFirstRowY = 40;
+const int kListRowStep = 20;
+const int kListBarY = 450;
+
+// Row buffer sizes the screens and their sorts scan.
+const int kPersonListRows = personLimit;
+const int kCastleListRows = 350;
+const int kHouseListRows = 400;
+const int kLocalPowerListRows = 400;
+const int kItemListRows = 200;
+const int kTacticListRows = 300;
+const int kFormationListRows = 50;
+const int kBattleUnitListRows = 50;
+
+// The last page of a list of n rows at perPage rows a page.
+inline int LastListPage(int rowCount, int perPage = kListRowsPerPage) {
+    return rowCount > 0 ? (rowCount - 1) / perPage : 0;
+}
+int CountListRows(const ListRow* rows, int count);  // rows with an id above 0
+
+// Moves ints 0..9 of src onto dst and clears them in src.
+void MoveListRow(ListRow& dst, ListRow& src);
+
+// The stable selection sort of every list: once per slot the first remaining
+// row that may lead is the candidate, and a remaining row that may challenge
+// (with another id) replaces it only when strictly better. Winners fill the
+// temporary buffer from the front; rows that never may lead follow in their
+// previous order; the rest of the buffer is cleared (ints 0..9). Ties keep
+// their order, so successive sorts combine with the last key as the main one.
+// temp must hold count rows.
+template <class CanLead, class CanChallenge, class Better>
+void SortListRows(ListRow* rows, int count, ListRow* temp, CanLead canLead,
+                  CanChallenge canChallenge, Better better) {
+    for (int i = 0; i < count; ++i) temp[i] = ListRow{};
+    int placed = 0;
+    while (true) {
+        int best = -1;
+        for (int i = 0; i < count; ++i) {
+            if (rows[i].id > 0 && canLead(rows[i])) {
+                best = i;
+                break;
+            }
+        }
+        if (best < 0) break;
+        for (int i = best + 1; i < count; ++i) {
+            const ListRow& r = rows[i];
+            if (r.id <= 0 || r.id == rows[best].id || !canChallenge(r)) continue;
+            if (better(r, rows[best])) best = i;
+        }
+        MoveListRow(temp[placed++], rows[best]);
+    }
+    for (int i = 0; i < count; ++i) {
+        if (rows[i].id > 0) MoveListRow(temp[placed++], rows[i]);
+    }
+    for (int i = 0; i < count; ++i) {
+        for (int k = 0; k < kListMovedInts; ++k) (&rows[i].id)[k] = (&temp[i].id)[k];
+    }
+}
+
+// The plain form: every row takes part.
+template <class Better>
+void SortListRows(ListRow* rows, int count, ListRow* temp, Better better) {
+    auto any = [](const ListRow&) { return true; };
+    SortListRows(rows, count, temp, any, any, better);
+}
+
+// Moves the rows with an id above 0 that match to the front, in their order;
+// the others follow in theirs. temp must hold count rows.
+template <class Matches>
+void MoveMatchingRowsToFront(ListRow* rows, int count, ListRow* temp, Matches matches) {
+    for (int i = 0; i < count; ++i) temp[i] = ListRow{};
+    int placed = 0;
+    for (int i = 0; i < count; ++i) {
+        if (rows[i].id > 0 && matches(rows[i])) MoveListRow(temp[placed++], rows[i]);
+    }
+    for (int i = 0; i < count; ++i) {
+        if (rows[i].id > 0) MoveListRow(temp[placed++], rows[i]);
+    }
+    for (int i = 0; i < count; ++i) {
+        for (int k = 0; k < kListMovedInts; ++k) (&rows[i].id)[k] = (&temp[i].id)[k];
+    }
+}
+
+// Texts a list compares bytewise (32-byte Shift-JIS names); -1, 0, 1.
+int CompareListNames(const char* a, const char* b);
+
+// --- the frame ---------------------------------------------------------------
+// Puts the pointer on the name column (x 40 at its height) unless the
+// settings forbid moving it.
+void WarpPointerToListNames();
+// Frame discipline of every list: waits for the frame, pumps messages,
+// updates the play clock and polls input. false when the list must return
+// because the window was closed or the game is quitting.
+bool BeginListFrame();
+// The menu font and colour of every list and the full-screen window.
+void DrawListWindow();
+// The green then the blue band under a row at y.
+void DrawListRowBands(const ListRow& row, int y);
+// "S" and the count at the row's left edge when above 0.
+void DrawListSkillCount(const ListRow& row, int y);
+
+// Hovered action of the paging buttons.
+enum ListPagingHover : int32_t { listHoverNone = 0, listHoverPrevious = 1, listHoverNext = 2 };
+// "前項" (x 20) and "次項" (x 70) as menu items on the bar, greyed when the
+// list has one page; returns the hovered one.
+int DrawListPagingButtons(const ListPage& page);
+// "－" page + 1 "/" lastPage + 1 "－" from x (at x, +20, +40, +60, +80);
+// withLast false leaves out "/" and the last page ("－" page + 1 "－" at x,
+// x + 20, x + 40).
+void DrawListPageNumber(const ListPage& page, int x, bool withLast);
+// A page below 0 becomes the last, one past the last becomes 0.
+void WrapListPage(ListPage& page);
+// Draws the cursor and presents the frame.
+void EndListFrame();
+
+// --- header line and bar, continued -------------------------------------------
+const int kListHeaderY = 10;
+// A sortable header: a grey text button on the header line; 1 while hovered.
+int DrawListHeaderButton(int x, const char* label);
+// "表示項目(Z)" as a menu item on the bar (x 110); 1 while hovered.
+int DrawListColumnSetButton();
+// A set below 0 becomes the last of setCount sets, one past the last becomes 0.
+void WrapListColumnSet(int32_t& set, int setCount);
+
+// --- multiple pick -----------------------------------------------------------
+// Rows with an id above 0 that are ticked.
+int CountTickedListRows(const ListRow* rows, int count);
+// Ticks or unticks the row and keeps the running count in step.
+void ToggleListTick(ListRow& row, int& tickedCount);
+// "決定" (x 500), then "(" count "/" maxPick ")" at x 540, 550, 580, 590, 620:
+// a text button while minPick <= count <= maxPick, else grey and inert.
+// 1 while the active button is hovered.
+int DrawListDecideButton(int tickedCount, int minPick, int maxPick);

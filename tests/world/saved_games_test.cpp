@@ -1,0 +1,572 @@
+#include "world/saved_games.h"
+
+#include <sys/resource.h>
+
+#include <csignal>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "events/historical_events.h"
+#include "kit/headless.h"
+#include "kit/kit.h"
+#include "personal/castle_requests.h"
+#include "shell/frame.h"
+#include "shell/sound.h"
+#include "shell/ui_state.h"
+#include "strategy/strategy_map.h"
+#include "tests/driver/driver.h"
+#include "tests/driver/kit_session.h"
+#include "tests/driver/test_world.h"
+#include "world/castle.h"
+#include "world/castle_economy.h"
+#include "world/game_header.h"
+#include "world/house.h"
+#include "world/kinship.h"
+#include "world/person.h"
+#include "world/storehouse.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::HeadlessGame;
+using testing_support::PersonTraits;
+using testing_support::ScreenScript;
+using testing_support::TestWorld;
+
+struct Table {
+    const char* what;
+    void* data;
+    size_t size;
+    bool names;
+};
+
+// Every table a slot holds besides its header and the settings.
+const Table kSavedTables[] = {
+    {"persons", persons, sizeof persons, false},
+    {"familyNames", familyNames, sizeof familyNames, true},
+    {"givenNames", givenNames, sizeof givenNames, true},
+    {"personSkills", personSkills, sizeof personSkills, false},
+    {"personItems", personItems, sizeof personItems, false},
+    {"affinity", affinity, sizeof affinity, false},
+    {"acquaintance", acquaintance, sizeof acquaintance, false},
+    {"gameHeader", &gameHeader, sizeof gameHeader, false},
+    {"storehouse", storehouse, sizeof storehouse, false},
+    {"houseNames", houseNames, sizeof houseNames, true},
+    {"houses", houses, sizeof houses, false},
+    {"houseRelations", houseRelations, sizeof houseRelations, false},
+    {"castleNames", castleNames, sizeof castleNames, true},
+    {"castles", castles, sizeof castles, false},
+    {"castleKnowledge", castleKnowledge, sizeof castleKnowledge, false},
+    {"skillProgress", skillProgress, sizeof skillProgress, false},
+    {"castleLinks", castleLinks, sizeof castleLinks, false},
+    {"castleShopItems", castleShopItems, sizeof castleShopItems, false},
+    {"castleRequests", castleRequests, sizeof castleRequests, false},
+    {"progressFlags", progressFlags, sizeof progressFlags, false},
+    {"powerNames", powerNames, sizeof powerNames, true},
+    {"localPowers", localPowers, sizeof localPowers, false},
+    {"powerRelations", powerRelations, sizeof powerRelations, false},
+};
+
+// Fills every saved table with words that depend on the seed and the place,
+// and every name with a short name, so two fillings differ everywhere; or,
+// with check set, returns the first table that does not hold that filling.
+std::string FillOrCheckSavedTables(uint32_t seed, bool check) {
+    for (const Table& t : kSavedTables) {
+        if (t.names) {
+            NameText* names = static_cast<NameText*>(t.data);
+            for (size_t i = 0; i < t.size / kNameSize; ++i) {
+                NameText expected = {};
+                std::snprintf(expected, kNameSize, "名%u_%zu", seed, i);
+                if (!check) std::memcpy(names[i], expected, kNameSize);
+                else if (std::memcmp(names[i], expected, kNameSize) != 0) return t.what;
+            }
+            continue;
+        }
+        uint32_t* words = static_cast<uint32_t*>(t.data);
+        uint32_t x = seed * 2654435761u + 1;
+        for (size_t i = 0; i < t.size / 4; ++i) {
+            x = x * 1664525u + 1013904223u;
+            if (!check) words[i] = x;
+            else if (words[i] != x) return t.what;
+        }
+    }
+    return "";
+}
+
+void FillSavedTables(uint32_t seed) { FillOrCheckSavedTables(seed, false); }
+std::string FirstTableNotFilledWith(uint32_t seed) { return FillOrCheckSavedTables(seed, true); }
+
+// Marks the first and last word of every saved table: a table read from a
+// file loses its marks.
+void MarkSavedTables(uint32_t mark) {
+    for (const Table& t : kSavedTables) {
+        char* bytes = static_cast<char*>(t.data);
+        std::memcpy(bytes, &mark, sizeof mark);
+        std::memcpy(bytes + t.size - sizeof mark, &mark, sizeof mark);
+    }
+}
+
+// The first table that lost a mark, or "".
+std::string FirstUnmarkedTable(uint32_t mark) {
+    for (const Table& t : kSavedTables) {
+        const char* bytes = static_cast<const char*>(t.data);
+        if (std::memcmp(bytes, &mark, sizeof mark) != 0 ||
+            std::memcmp(bytes + t.size - sizeof mark, &mark, sizeof mark) != 0) {
+            return t.what;
+        }
+    }
+    return "";
+}
+
+// The text drawn at (x, y) on the last presented frame, or nullptr.
+const DrawnText* TextAt(int x, int y) {
+    for (int i = 0; i < HeadlessTextCount(); ++i) {
+        const DrawnText* t = HeadlessText(i);
+        if (t->x == x && t->y == y) return t;
+    }
+    return nullptr;
+}
+
+std::string TextAtOrNone(int x, int y) {
+    const DrawnText* t = TextAt(x, y);
+    return t != nullptr ? t->text : "(none)";
+}
+
+int Rgb(int r, int g, int b) { return MakeScreenColor(r, g, b); }
+
+// A short tone the sound loader takes for a music track.
+std::vector<char> ToneWav() {
+    const int frames = 4410;
+    std::vector<char> wav;
+    auto put = [&wav](uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) wav.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+    };
+    wav.insert(wav.end(), {'R', 'I', 'F', 'F'});
+    put(36 + frames * 4, 4);
+    wav.insert(wav.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+    put(16, 4);
+    put(1, 2);
+    put(2, 2);
+    put(44100, 4);
+    put(44100 * 4, 4);
+    put(4, 2);
+    put(16, 2);
+    wav.insert(wav.end(), {'d', 'a', 't', 'a'});
+    put(frames * 4, 4);
+    for (int f = 0; f < frames * 2; ++f) put(1000, 2);
+    return wav;
+}
+
+class SavedGamesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // The disk flushes cost time and prove nothing on a test's folder.
+        SetFileSyncEnabled(0);
+        HeadlessSetRasterizing(0);
+        settings.skipInterludes = 1;
+        playClock = PlayClock{2026, 1, 3, 9, 5, 1};
+    }
+    void TearDown() override {
+        SetFileSyncEnabled(1);
+        HeadlessSetFrameHook(nullptr, nullptr);
+        LocalTime none{};
+        HeadlessSetLocalTime(&none);
+    }
+
+    std::string Path(const std::string& name) const { return game_.Folder() + "/" + name; }
+    bool Exists(const std::string& name) const { return fs::exists(Path(name)); }
+
+    // A copy of a slot folder that shares the files' contents.
+    void LinkFolder(const std::string& from, const std::string& to) const {
+        fs::create_directories(Path(to));
+        for (const auto& entry : fs::directory_iterator(Path(from))) {
+            fs::create_hard_link(entry.path(), Path(to) / entry.path().filename());
+        }
+    }
+    // Replaces a file of a folder by a new file of the given bytes.
+    void Replace(const std::string& name, const std::vector<char>& bytes) const {
+        fs::remove(Path(name));
+        game_.WriteFile(name, bytes.data(), bytes.size());
+    }
+    std::vector<char> Contents(const std::string& name) const {
+        std::vector<char> bytes(fs::file_size(Path(name)));
+        std::ifstream in(Path(name), std::ios::binary);
+        in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        return bytes;
+    }
+    int SavedMinute(int slot) {
+        SaveSlotHeader headers[kSlotHeadersRead];
+        ReadSaveSlotHeaders(headers, storeSavedGames);
+        return headers[slot].valid == 1 ? headers[slot].minute : -1;
+    }
+
+    // A daimyo (the player) and his son at a castle in the east, a retainer
+    // at a castle in the west.
+    void BuildSmallWorld() {
+        const int house = world_.AddHouse("鷲尾");
+        east_ = world_.AddCastle(house, scaleMedium, 1000, 600, "東城");
+        west_ = world_.AddCastle(house, scaleMedium, 400, 300, "西城");
+        player_ = world_.AddPerson(house, east_, statusDaimyo,
+                                   {.familyName = "鷲尾", .givenName = "宗康"});
+        son_ = world_.AddPerson(house, east_, statusRetainer,
+                                {.superior = player_, .birthYear = 1545, .familyName = "鷲尾",
+                                 .givenName = "康成"});
+        persons[son_].father = player_;
+        world_.AddPerson(house, west_, statusCastleLord, {.superior = player_});
+        world_.SetPlayer(player_);
+    }
+
+    HeadlessGame game_;
+    TestWorld world_;
+    int east_ = 0, west_ = 0, player_ = 0, son_ = 0;
+};
+
+TEST_F(SavedGamesTest, ASavedSlotReadsBackEveryTableByteForByte) {
+    FillSavedTables(1);
+    settings = SettingsBlock{1, 1, 0, 1, 1, 1, 2, 1, 7, 22050, 1, 1, {}};
+    ASSERT_EQ(WriteSaveSlot(2), saveDone);
+    const SettingsBlock savedSettings = settings;
+
+    FillSavedTables(2);
+    settings = SettingsBlock{};
+    settings.windowed = 0;
+    settings.colorDepth = 0;
+    ASSERT_EQ(ReadSavedTables(2), saveDone);
+
+    EXPECT_EQ(FirstTableNotFilledWith(1), "");
+    EXPECT_EQ(settings.windowed, 0) << "the screen mode of the running game stays";
+    EXPECT_EQ(settings.colorDepth, 0);
+    EXPECT_EQ(std::memcmp(&settings.musicOff, &savedSettings.musicOff, 10 * sizeof(int32_t)), 0)
+        << "ints 2 to 11 come from the save";
+    // Every file holds exactly its table; the slot folder stands alone.
+    EXPECT_EQ(fs::file_size(Path("savedata/save2/save6a.dat")), 16032016u);
+    EXPECT_EQ(fs::file_size(Path("savedata/save2/save17.dat")), 48u);
+    EXPECT_EQ(fs::file_size(Path("savedata/save2/save23.dat")), 5817744u);
+    EXPECT_FALSE(Exists("savedata/save2.new"));
+    EXPECT_FALSE(Exists("savedata/save2.old"));
+}
+
+TEST_F(SavedGamesTest, SaveScreenWritesTheChosenSlotAndShowsItsDateWithoutLeadingZeros) {
+    BuildSmallWorld();
+    uiState.mainState = strategyTurn;
+    LocalTime now{2026, 1, 6, 3, 9, 5, 0, 0};
+    HeadlessSetLocalTime(&now);
+    playClock = PlayClock{0, 0, 0, 0, 0, 1};
+
+    const int row = 152 + 30 * 1;  // slot 2
+    std::string before2, after[8];
+    int afterColour = 0;
+    ScreenScript script;
+    script.WaitText("----")
+        .Do([&] { before2 = TextAtOrNone(280, row); })
+        .ClickAt(228, row + 7)
+        .WaitText("この場所に記録しますか？")
+        .Frames(2)
+        .Click("はい")
+        .WaitText("セーブしました")
+        .Frames(2)
+        .ClickAt(320, 240)
+        .WaitText("2026")
+        .Do([&] {
+            const int xs[8] = {280, 310, 320, 335, 345, 370, 385, 395};
+            for (int i = 0; i < 8; ++i) after[i] = TextAtOrNone(xs[i], row);
+            afterColour = TextAt(280, row)->colour;
+        })
+        .Frames(2)
+        .ClickAt(600, 400, 1);
+    script.Start();
+    ShowSaveScreen();
+    EXPECT_TRUE(script.Finished()) << script.Failure();
+
+    EXPECT_EQ(before2, "----");
+    EXPECT_EQ(after[0], "2026");
+    EXPECT_EQ(after[1], "/");
+    EXPECT_EQ(after[2], "1");
+    EXPECT_EQ(after[3], "/");
+    EXPECT_EQ(after[4], "3");
+    EXPECT_EQ(after[5], "9");
+    EXPECT_EQ(after[6], ":");
+    EXPECT_EQ(after[7], "5");
+    EXPECT_EQ(afterColour, Rgb(50, 50, 50));
+    EXPECT_TRUE(Exists("savedata/save1/save23.dat"));
+    EXPECT_FALSE(Exists("savedata/save1.new"));
+}
+
+TEST_F(SavedGamesTest, EachSlotHeaderIsReadOnItsOwn) {
+    // No folder for slot 1 and a short header in slot 2 hide only themselves.
+    SaveSlotHeader header{1, 2025, 12, 31, 23, 59, {}};
+    game_.WriteFile("savedata/save3/save0.dat", &header, sizeof header);
+    game_.WriteFile("savedata/save1/save0.dat", &header, 40);
+    header.valid = -1;
+    game_.WriteFile("savedata/save4/save0.dat", &header, sizeof header);
+    header = {1, 2024, 2, 2, 2, 2, {}};
+    game_.WriteFile("savedata/gsave0/save0.dat", &header, sizeof header);
+
+    SaveSlotHeader headers[kSlotHeadersRead];
+    std::memset(headers, 0x55, sizeof headers);
+    ReadSaveSlotHeaders(headers, storeSavedGames);
+    const int expectedValid[kSlotHeadersRead] = {0, 0, 0, 1, -1, 0, 0, 0};
+    for (int k = 0; k < kSlotHeadersRead; ++k) EXPECT_EQ(headers[k].valid, expectedValid[k]) << k;
+    EXPECT_EQ(headers[3].year, 2025);
+    EXPECT_EQ(headers[1].year, 0) << "a short header is an empty slot";
+
+    // In the load screen's mode an empty slot's button is grey, a filled or
+    // a negative one active.
+    PollInput();
+    DrawSaveSlotButtons(headers, 0, slotButtonsLoad);
+    PresentScreen();
+    EXPECT_EQ(TextAt(220, 152)->colour, Rgb(100, 100, 100));
+    EXPECT_EQ(TextAt(220, 242)->colour, Rgb(50, 50, 50));
+    EXPECT_EQ(TextAt(220, 272)->colour, Rgb(50, 50, 50));
+    EXPECT_EQ(TextAtOrNone(280, 242), "2025");
+    EXPECT_EQ(TextAtOrNone(280, 272), "----") << "a flag below 1 shows dashes";
+    EXPECT_EQ(TextAtOrNone(250, 302), "6");
+
+    ReadSaveSlotHeaders(headers, storeFormationPresets);
+    EXPECT_EQ(headers[0].year, 2024);
+    EXPECT_EQ(headers[3].valid, 0);
+}
+
+TEST_F(SavedGamesTest, LoadScreenRestoresTheGameAndRebuildsWhatIsNotSaved) {
+    BuildSmallWorld();
+    castles[east_].gold = 4321;
+    settings.windowed = 0;
+    settings.colorDepth = 0;
+    uiState.strategyZoom = mapZoomHalf;
+    ASSERT_EQ(WriteSaveSlot(1), saveDone);
+
+    // The running game has moved on, and runs in another screen mode.
+    castles[east_].gold = 1;
+    std::memset(fullNames, 0, sizeof fullNames);
+    std::memset(kinship, 0, sizeof kinship);
+    std::memset(castleIncome, 0, sizeof castleIncome);
+    for (int c = 0; c < kCastleSlots; ++c) castles[c].officerCount = 0;
+    settings.windowed = 1;
+    settings.colorDepth = 1;
+    uiState.mainState = nextTurn;
+    uiState.actingPerson = 0;
+    uiState.strategyScrollX = uiState.strategyScrollY = 0;
+
+    ScreenScript script;
+    script.WaitText("記録")
+        .ClickAt(228, 159)  // slot 1 is empty: its button does nothing
+        .Frames(2)
+        .ClickAt(228, 189)
+        .WaitText("この記録を読み込みますか？")
+        .Frames(2)
+        .Click("はい");
+    script.Start();
+    EXPECT_EQ(ShowLoadScreen(), 1);
+    EXPECT_TRUE(script.Finished()) << script.Failure();
+
+    EXPECT_EQ(castles[east_].gold, 4321);
+    EXPECT_EQ(settings.windowed, 1);
+    EXPECT_EQ(settings.colorDepth, 1);
+    EXPECT_EQ(uiState.mainState, strategyTurn);
+    EXPECT_EQ(uiState.actingPerson, player_);
+    EXPECT_STREQ(fullNames[son_], "鷲尾康成");
+    EXPECT_EQ(kinship[son_][player_], kinFather);
+    EXPECT_EQ(kinship[player_][son_], kinSon);
+    EXPECT_EQ(castles[east_].officerCount, 2);
+    EXPECT_GT(castleIncome[east_].gold, 0);
+    EXPECT_GT(houses[1].castleCount, 0);
+    // The view centres on the player's castle at the half scale.
+    EXPECT_EQ(uiState.strategyScrollX, 1000 / 2 - 320);
+    EXPECT_EQ(uiState.strategyScrollY, 600 / 2 - 240);
+}
+
+TEST_F(SavedGamesTest, MusicOfTheSavedGameRestartsOrStops) {
+    BuildSmallWorld();
+    const std::vector<char> tone = ToneWav();
+    game_.WriteFile("music/music01.mp3", tone.data(), tone.size());
+    game_.WriteFile("music/music02.mp3", tone.data(), tone.size());
+
+    settings.musicOff = 1;
+    ASSERT_EQ(WriteSaveSlot(0), saveDone);
+    settings.musicOff = 0;
+    settings.musicTrack = 2;
+    settings.musicFrequency = 22050;
+    ASSERT_EQ(WriteSaveSlot(1), saveDone);
+
+    // Playing when a game saved with music off is loaded: it stops.
+    settings.musicOff = 0;
+    PlayMusic(1, 0);
+    StartMusic(0);
+    ASSERT_EQ(IsSoundHandlePlaying(musicHandles[0]), 1);
+    ASSERT_EQ(LoadGame(0), saveDone);
+    EXPECT_EQ(settings.musicOff, 1);
+    EXPECT_EQ(IsSoundHandlePlaying(musicHandles[0]), 0);
+
+    // Silent when a game saved with music on is loaded: its track plays.
+    ASSERT_EQ(LoadGame(1), saveDone);
+    EXPECT_EQ(settings.musicTrack, 2);
+    EXPECT_EQ(settings.musicFrequency, 22050);
+    EXPECT_EQ(IsSoundHandlePlaying(musicHandles[0]), 1);
+}
+
+TEST_F(SavedGamesTest, ASlotThatIsNotWholeIsRefusedAndTheGameIsUntouched) {
+    BuildSmallWorld();
+    ASSERT_EQ(WriteSaveSlot(0), saveDone);
+    const std::vector<char> relations = Contents("savedata/save0/save23.dat");
+    SaveSlotHeader header{};
+    std::memcpy(&header, Contents("savedata/save0/save0.dat").data(), sizeof header);
+
+    struct Case {
+        const char* what;
+        std::string file;  // "" the file is removed, else replaced by bytes
+        std::vector<char> bytes;
+        bool remove;
+        bool accepted;
+    };
+    std::vector<char> shortRelations(relations.begin(), relations.end() - 1);
+    std::vector<char> longRelations = relations;
+    longRelations.resize(relations.size() + 100, 'x');
+    SaveSlotHeader cleared = header;
+    cleared.valid = 0;
+    SaveSlotHeader two = header;
+    two.valid = 2;
+    auto bytesOf = [](const SaveSlotHeader& h, size_t n) {
+        return std::vector<char>(reinterpret_cast<const char*>(&h), reinterpret_cast<const char*>(&h) + n);
+    };
+    const std::vector<Case> cases = {
+        {"a table file is missing", "save13.dat", {}, true, false},
+        {"the header is missing", "save0.dat", {}, true, false},
+        {"a relation file one byte short", "save23.dat", shortRelations, false, false},
+        {"the header is short", "save0.dat", bytesOf(header, 84), false, false},
+        {"the header's flag is 0", "save0.dat", bytesOf(cleared, 88), false, false},
+        {"the header's flag is 2", "save0.dat", bytesOf(two, 88), false, false},
+        {"a longer relation file is read as far as its table", "save23.dat", longRelations, false, true},
+    };
+
+    const uint32_t kMark = 0x5A5A1234;
+    MarkSavedTables(kMark);
+    settings.windowed = 1;
+    settings.musicTrack = 9;
+    const SettingsBlock running = settings;
+    for (const Case& c : cases) {
+        fs::remove_all(Path("savedata/save3"));
+        LinkFolder("savedata/save0", "savedata/save3");
+        if (c.remove) fs::remove(Path("savedata/save3/" + c.file));
+        else Replace("savedata/save3/" + c.file, c.bytes);
+
+        if (c.accepted) {
+            EXPECT_EQ(ReadSavedTables(3), saveDone) << c.what;
+            EXPECT_EQ(FirstUnmarkedTable(kMark), "persons") << "a read shows in the marks";
+            continue;
+        }
+        ScreenScript script;
+        script.WaitText("記録を読み込めませんでした。").Frames(2).ClickAt(320, 240);
+        script.Start();
+        EXPECT_EQ(LoadGame(3), saveFailed) << c.what;
+        EXPECT_TRUE(script.Finished()) << c.what << ": " << script.Failure();
+        EXPECT_EQ(FirstUnmarkedTable(kMark), "") << c.what;
+        EXPECT_EQ(std::memcmp(&settings, &running, sizeof settings), 0) << c.what;
+    }
+    ScreenScript script;
+    script.WaitText("記録を読み込めませんでした。").Frames(2).ClickAt(320, 240);
+    script.Start();
+    EXPECT_EQ(LoadGame(5), saveFailed) << "a slot with no folder";
+    EXPECT_TRUE(script.Finished()) << script.Failure();
+}
+
+TEST_F(SavedGamesTest, ASwapCutShortIsSettledAtStartUp) {
+    BuildSmallWorld();
+    playClock.minute = 1;
+    ASSERT_EQ(WriteSaveSlot(0), saveDone);  // game A
+    playClock.minute = 2;
+    ASSERT_EQ(WriteSaveSlot(1), saveDone);  // game B
+
+    struct Case {
+        const char* what;
+        const char* slotFrom;   // what savedata\save2 holds: "A", "B" or nullptr
+        const char* freshFrom;  // savedata\save2.new
+        const char* oldFrom;    // savedata\save2.old
+        bool freshHalfWritten;
+        int expectedMinute;     // -1: the slot stays empty
+    };
+    const Case cases[] = {
+        {"only the new folder, whole", nullptr, "B", nullptr, false, 2},
+        {"only the previous game", nullptr, nullptr, "A", false, 1},
+        {"between the two renames", nullptr, "B", "A", false, 2},
+        {"a half-written new folder and the previous game", nullptr, "B", "A", true, 1},
+        {"written but not swapped in", "A", "B", nullptr, false, 1},
+        {"swapped in, the previous game not yet removed", "B", nullptr, "A", false, 2},
+        {"only a half-written new folder", nullptr, "B", nullptr, true, -1},
+    };
+    auto source = [](const char* game) {
+        return std::string(std::strcmp(game, "A") == 0 ? "savedata/save0" : "savedata/save1");
+    };
+    for (const Case& c : cases) {
+        for (const char* f : {"savedata/save2", "savedata/save2.new", "savedata/save2.old"}) {
+            fs::remove_all(Path(f));
+        }
+        if (c.slotFrom != nullptr) LinkFolder(source(c.slotFrom), "savedata/save2");
+        if (c.freshFrom != nullptr) LinkFolder(source(c.freshFrom), "savedata/save2.new");
+        if (c.oldFrom != nullptr) LinkFolder(source(c.oldFrom), "savedata/save2.old");
+        if (c.freshHalfWritten) fs::remove(Path("savedata/save2.new/save15.dat"));
+
+        RecoverSaveSlots();
+
+        EXPECT_FALSE(Exists("savedata/save2.new")) << c.what;
+        EXPECT_FALSE(Exists("savedata/save2.old")) << c.what;
+        EXPECT_EQ(SavedMinute(2), c.expectedMinute) << c.what;
+        if (c.expectedMinute > 0) {
+            EXPECT_EQ(ReadSavedTables(2), saveDone) << c.what;
+        }
+    }
+    EXPECT_EQ(SavedMinute(0), 1) << "other slots are left alone";
+    EXPECT_EQ(SavedMinute(1), 2);
+}
+
+TEST_F(SavedGamesTest, ASaveThatCannotBeWrittenSaysSoAndKeepsThePreviousGame) {
+    BuildSmallWorld();
+    castles[east_].gold = 4321;
+    playClock.minute = 1;
+    ASSERT_EQ(WriteSaveSlot(4), saveDone);
+
+    castles[east_].gold = 1;
+    playClock.minute = 2;
+    // A disk that fills up partway: no file may grow past 1 MB, so the
+    // affinity table cannot be written.
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    const rlimit original = limit;
+    limit.rlim_cur = 1 << 20;
+    auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ScreenScript script;
+    script.WaitText("セーブできませんでした。").Frames(2).ClickAt(320, 240);
+    script.Start();
+    setrlimit(RLIMIT_FSIZE, &limit);
+    const int result = SaveGame(4);
+    setrlimit(RLIMIT_FSIZE, &original);
+    std::signal(SIGXFSZ, previousHandler);
+    EXPECT_EQ(result, saveFailed);
+    EXPECT_TRUE(script.Finished()) << script.Failure();
+
+    EXPECT_FALSE(Exists("savedata/save4.new"));
+    EXPECT_FALSE(Exists("savedata/save4.old"));
+    EXPECT_EQ(SavedMinute(4), 1);
+    ASSERT_EQ(ReadSavedTables(4), saveDone);
+    EXPECT_EQ(castles[east_].gold, 4321);
+}
+
+TEST_F(SavedGamesTest, ASaveCreatesTheSlotFolderAndSaysItSaved) {
+    BuildSmallWorld();
+    ScreenScript script;
+    script.WaitText("セーブしました").Frames(2).ClickAt(320, 240);
+    script.Start();
+    EXPECT_EQ(SaveGame(5), saveDone);
+    EXPECT_TRUE(script.Finished()) << script.Failure();
+    EXPECT_EQ(SavedMinute(5), 5);
+    EXPECT_EQ(WriteSaveSlot(6), saveFailed) << "only slots 0 to 5";
+    EXPECT_EQ(ReadSavedTables(-1), saveFailed);
+}
+
+}  // namespace

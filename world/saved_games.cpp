@@ -1,0 +1,449 @@
+#include "world/saved_games.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+#include "events/historical_events.h"
+#include "kit/kit.h"
+#include "personal/castle_requests.h"
+#include "shell/dialog.h"
+#include "shell/draw.h"
+#include "shell/frame.h"
+#include "shell/main_loop.h"
+#include "shell/menu.h"
+#include "shell/sound.h"
+#include "shell/ui_state.h"
+#include "strategy/strategy_map.h"
+#include "talk/screen_wipes.h"
+#include "talk/speech_line.h"
+#include "world/castle.h"
+#include "world/castle_economy.h"
+#include "world/game_header.h"
+#include "world/house.h"
+#include "world/kinship.h"
+#include "world/person.h"
+#include "world/record_upkeep.h"
+#include "world/storehouse.h"
+#include "world/table_file.h"
+#include "world/world_types.h"
+
+namespace {
+
+// The header a save writes, and the one a load checks.
+SaveSlotHeader writtenHeader;
+SaveSlotHeader checkedHeader;
+// save17.dat is read aside: the screen mode of this run stays as it is.
+int32_t savedSettings[kSavedSettingsIntCount];
+
+// One file of a slot folder: the table written from and the place read into
+// (the same for every world table).
+struct SaveFile {
+    const char* name;
+    const void* writeFrom;
+    void* readInto;
+    size_t size;
+    bool names;  // 32-byte names, made safe to print after reading
+};
+
+const size_t kSettingsBytes = kSavedSettingsIntCount * sizeof(int32_t);
+
+// In the order they are written and read; the header first.
+const SaveFile kSaveFiles[kSaveFileCount] = {
+    {"save0.dat", &writtenHeader, &checkedHeader, sizeof(SaveSlotHeader), false},
+    {"save1.dat", persons, persons, sizeof persons, false},
+    {"save2.dat", familyNames, familyNames, sizeof familyNames, true},
+    {"save3.dat", givenNames, givenNames, sizeof givenNames, true},
+    {"save4.dat", personSkills, personSkills, sizeof personSkills, false},
+    {"save5.dat", personItems, personItems, sizeof personItems, false},
+    {"save6.dat", affinity, affinity, sizeof affinity, false},
+    {"save6a.dat", acquaintance, acquaintance, sizeof acquaintance, false},
+    {"save7.dat", &gameHeader, &gameHeader, sizeof gameHeader, false},
+    {"save8.dat", storehouse, storehouse, sizeof storehouse, false},
+    {"save9.dat", houseNames, houseNames, sizeof houseNames, true},
+    {"save10.dat", houses, houses, sizeof houses, false},
+    {"save11.dat", houseRelations, houseRelations, sizeof houseRelations, false},
+    {"save12.dat", castleNames, castleNames, sizeof castleNames, true},
+    {"save13.dat", castles, castles, sizeof castles, false},
+    {"save14.dat", castleKnowledge, castleKnowledge, sizeof castleKnowledge, false},
+    {"save15.dat", skillProgress, skillProgress, sizeof skillProgress, false},
+    {"save16.dat", castleLinks, castleLinks, sizeof castleLinks, false},
+    {"save17.dat", &settings, savedSettings, kSettingsBytes, false},
+    {"save18.dat", castleShopItems, castleShopItems, sizeof castleShopItems, false},
+    {"save19.dat", castleRequests, castleRequests, sizeof castleRequests, false},
+    {"save20.dat", progressFlags, progressFlags, sizeof progressFlags, false},
+    {"save21.dat", powerNames, powerNames, sizeof powerNames, true},
+    {"save22.dat", localPowers, localPowers, sizeof localPowers, false},
+    {"save23.dat", powerRelations, powerRelations, sizeof powerRelations, false},
+};
+
+// The file sizes every slot has always had.
+static_assert(sizeof persons == 816816 && sizeof familyNames == 64064 && sizeof givenNames == 64064);
+static_assert(sizeof personSkills == 176176 && sizeof personItems == 96096);
+static_assert(sizeof affinity == 16032016 && sizeof acquaintance == 16032016);
+static_assert(sizeof gameHeader == 208 && sizeof storehouse == 808);
+static_assert(sizeof houseNames == 12864 && sizeof houses == 51456);
+static_assert(sizeof houseRelations == 5817744 && sizeof powerRelations == 5817744);
+static_assert(sizeof castleNames == 11264 && sizeof castles == 115456);
+static_assert(sizeof castleKnowledge == 566016 && sizeof skillProgress == 2418416);
+static_assert(sizeof castleLinks == 495616 && sizeof castleShopItems == 16896);
+static_assert(sizeof castleRequests == 101376 && sizeof progressFlags == 208);
+static_assert(sizeof powerNames == 12864 && sizeof localPowers == 51456);
+
+const int kFolderSize = 32;
+const int kPathSize = 64;
+
+// The slot window.
+const int kSlotWindowX = 210;
+const int kSlotWindowY = 142;
+const int kSlotWindowW = 220;
+const int kSlotWindowH = 195;
+const int kSlotFirstRowY = 152;
+const int kSlotRowStep = 30;
+const int kSlotPointerX = 230;
+const int kSlotPointerY = 160;
+
+enum SlotFolder { folderSlot, folderNew, folderOld };
+
+// savedata\save<k>, or the folder a save is written into before it takes
+// the slot (.new), or the one the previous game waits in meanwhile (.old).
+void SlotFolderName(int slot, int which, char (&out)[kFolderSize]) {
+    const char* suffix = which == folderNew ? ".new" : which == folderOld ? ".old" : "";
+    std::snprintf(out, sizeof out, "savedata\\save%d%s", slot, suffix);
+}
+
+void SlotFileName(const char* folder, const SaveFile& file, char (&out)[kPathSize]) {
+    std::snprintf(out, sizeof out, "%s\\%s", folder, file.name);
+}
+
+bool IsValidSlot(int slot) { return slot >= 0 && slot < kSaveSlots; }
+
+void CloseSlotFiles(FILE** files) {
+    for (int i = 0; i < kSaveFileCount; ++i) {
+        if (files[i] != nullptr) std::fclose(files[i]);
+        files[i] = nullptr;
+    }
+}
+
+// Opens every file of the folder, each holding at least its table (more is
+// left unread), and checks the header's valid flag. The files stay open for
+// the reading, so what was checked is what is read. false, with every file
+// closed, when the folder is not a whole slot.
+bool OpenSlotFiles(const char* folder, FILE** files) {
+    for (int i = 0; i < kSaveFileCount; ++i) files[i] = nullptr;
+    for (int i = 0; i < kSaveFileCount; ++i) {
+        char name[kPathSize];
+        SlotFileName(folder, kSaveFiles[i], name);
+        files[i] = OpenGameFile(name, "rb");
+        FILE* f = files[i];
+        bool whole = f != nullptr && std::fseek(f, 0, SEEK_END) == 0 &&
+                     std::ftell(f) >= static_cast<long>(kSaveFiles[i].size) &&
+                     std::fseek(f, 0, SEEK_SET) == 0;
+        if (!whole) {
+            CloseSlotFiles(files);
+            return false;
+        }
+    }
+    checkedHeader = SaveSlotHeader{};
+    if (std::fread(&checkedHeader, 1, sizeof checkedHeader, files[0]) != sizeof checkedHeader ||
+        checkedHeader.valid != 1) {
+        CloseSlotFiles(files);
+        return false;
+    }
+    return true;
+}
+
+bool IsWholeSlotFolder(const char* folder) {
+    FILE* files[kSaveFileCount];
+    if (!OpenSlotFiles(folder, files)) return false;
+    CloseSlotFiles(files);
+    return true;
+}
+
+// A name that fills its 32 bytes with no zero of its own is cut at a
+// character boundary, so no text routine reads past it; others stay byte
+// for byte as saved.
+void TerminateNames(void* table, size_t size) {
+    NameText* names = static_cast<NameText*>(table);
+    for (size_t i = 0; i < size / kNameSize; ++i) {
+        if (std::memchr(names[i], '\0', kNameSize) == nullptr) CopyText(names[i], names[i]);
+    }
+}
+
+// Writes every table into the folder, each file pushed to the disk.
+bool WriteSlotFiles(const char* folder) {
+    for (const SaveFile& file : kSaveFiles) {
+        char name[kPathSize];
+        SlotFileName(folder, file, name);
+        if (WriteTableImage(name, file.writeFrom, file.size) != 0) return false;
+        if (SyncGamePath(name) != 0) return false;
+    }
+    return SyncGamePath(folder) == 0;
+}
+
+// The tables a save leaves out, rebuilt from those it holds, so a loaded
+// game plays on as the saved one would have.
+void RebuildUnsavedTables() {
+    for (int id = 0; id < personLimit; ++id) ComposePersonFullName(id);
+    RebuildKinship();
+    // The lords are settled before the posts follow from them, as at every
+    // month end.
+    ValidateCastleLords();
+    RecomputePosts();
+    RecountCastlePersonnel();
+    // The incomes go in before the house totals are summed.
+    ComputeAllCastleIncomes();
+    RecomputeHouseTotals();
+    CountPersonsPerHouse();
+}
+
+// Channel 0 plays on as it did when the game was saved.
+void RestartSavedMusic() {
+    if (settings.musicOff != 1) {
+        PlayMusic(settings.musicTrack, 0);
+        StartMusic(0);
+        SetMusicFrequency(settings.musicFrequency, 0);
+    } else if (IsSoundHandlePlaying(musicHandles[0]) == 1) {
+        StopSoundHandle(musicHandles[0]);
+    }
+}
+
+void CentreViewOnPlayer() {
+    const int player = gameHeader.playerPerson;
+    if (IsValidPersonId(player)) CentreViewOnCastle(persons[player].location);
+}
+
+void WarpPointerToSlots() {
+    if (settings.noMouseWarp == 1) return;
+    SetMousePosition(kSlotPointerX, kSlotPointerY);
+}
+
+void DrawSlotText(int x, int y, const char* text) { DrawTextAt(x, y, text, 50, 50, 50, font14); }
+void DrawSlotNumber(int x, int y, int value) { DrawNumber(x, y, value, 50, 50, 50, font14); }
+
+void DrawSlotDate(const SaveSlotHeader& header, int y) {
+    if (header.valid < 1) {
+        DrawSlotText(280, y, "----");
+        DrawSlotText(320, y, "--");
+        DrawSlotText(345, y, "--");
+        DrawSlotText(370, y, "--");
+        DrawSlotText(395, y, "--");
+    } else {
+        DrawSlotNumber(280, y, header.year);
+        DrawSlotNumber(320, y, header.month);
+        DrawSlotNumber(345, y, header.day);
+        DrawSlotNumber(370, y, header.hour);
+        DrawSlotNumber(395, y, header.minute);
+    }
+    DrawSlotText(310, y, "/");
+    DrawSlotText(335, y, "/");
+    DrawSlotText(385, y, ":");
+}
+
+// A slot chosen on the save screen.
+void SaveIntoSlot(int slot, SaveSlotHeader* headers) {
+    if (AskYesNo("この場所に記録しますか？") != 1) return;
+    // The question's window leaves the map before the save holds the screen still.
+    if (uiState.mainState == strategyTurn) WaitFrames(0);
+    SaveGame(slot);
+    ReadSaveSlotHeaders(headers, storeSavedGames);
+}
+
+// A slot chosen on the load screen; true once a game was loaded.
+bool LoadFromSlot(int slot, SaveSlotHeader* headers) {
+    if (headers[slot].valid <= 0) {
+        ShowMessage("記録がありません");
+        return false;
+    }
+    if (AskYesNo("この記録を読み込みますか？") != 1) return false;
+    if (LoadGame(slot) == saveDone) return true;
+    // A refused slot may have been settled meanwhile: show it as it stands.
+    ReadSaveSlotHeaders(headers, storeSavedGames);
+    return false;
+}
+
+// The save and load screens: the slot window over the strategy map, which
+// the player can scroll meanwhile. 1 once a game was loaded, else 0.
+int RunSlotScreen(int mode) {
+    SaveSlotHeader headers[kSlotHeadersRead];
+    ReadSaveSlotHeaders(headers, storeSavedGames);
+    WarpPointerToSlots();
+    while (true) {
+        if (uiState.quitFlag != 0 || WaitForFrame(5) != 0) return 0;
+        UpdatePlayClock();
+        PollInput();
+        SetDrawTarget(kDrawTargetBackScreen);
+        DrawSceneBackground();
+        const int slot = DrawSaveSlotButtons(headers, 0, mode);
+        DrawMouseCursor();
+        PresentScreen();
+        if (IsMouseButtonPressed(1, kPressEdge)) return 0;
+        if (slot > 0 && IsMouseButtonPressed(0, kPressEdge)) {
+            if (mode == slotButtonsSave) {
+                SaveIntoSlot(slot - 1, headers);
+            } else if (LoadFromSlot(slot - 1, headers)) {
+                return 1;
+            }
+        }
+        ScrollStrategyMap();
+    }
+}
+
+}  // namespace
+
+void ReadSaveSlotHeaders(SaveSlotHeader* headers, int store) {
+    if (headers == nullptr) return;
+    if (store == storeSavedGames) RecoverSaveSlots();
+    const char* folder = store == storeFormationPresets ? "gsave" : "save";
+    // Every slot is read on its own: a slot folder that is missing hides
+    // only its own slot, not the ones after it.
+    for (int k = 0; k < kSlotHeadersRead; ++k) {
+        char name[kPathSize];
+        std::snprintf(name, sizeof name, "savedata\\%s%d\\save0.dat", folder, k);
+        if (ReadTableImage(name, &headers[k], sizeof headers[k]) != kTableRead) {
+            headers[k] = SaveSlotHeader{};
+        }
+    }
+}
+
+int DrawSaveSlotButtons(const SaveSlotHeader* headers, int hovered, int mode) {
+    uiState.menuFont = font14;
+    uiState.menuColour = MakeScreenColor(50, 50, 50);
+    DrawWindowFrame(kSlotWindowX, kSlotWindowY, kSlotWindowW, kSlotWindowH, 255);
+    for (int k = 0; k < kSaveSlots; ++k) {
+        const int y = kSlotFirstRowY + kSlotRowStep * k;
+        const SaveSlotHeader& header = headers[k];
+        const int state = mode == slotButtonsLoad && header.valid == 0 ? 1 : 0;
+        if (DrawMenuItem(220, y, "記録", state) == 1) hovered = k + 1;
+        DrawSlotNumber(250, y, k + 1);
+        DrawSlotDate(header, y);
+    }
+    return hovered;
+}
+
+void ShowSaveScreen() { RunSlotScreen(slotButtonsSave); }
+
+int ShowLoadScreen() { return RunSlotScreen(slotButtonsLoad); }
+
+int SaveGame(int slot) {
+    if (WriteSaveSlot(slot) != saveDone) {
+        ShowMessage("セーブできませんでした。");
+        return saveFailed;
+    }
+    ShowMessage("セーブしました");
+    return saveDone;
+}
+
+int WriteSaveSlot(int slot) {
+    if (!IsValidSlot(slot)) return saveFailed;
+    char current[kFolderSize];
+    char fresh[kFolderSize];
+    char previous[kFolderSize];
+    SlotFolderName(slot, folderSlot, current);
+    SlotFolderName(slot, folderNew, fresh);
+    SlotFolderName(slot, folderOld, previous);
+
+    writtenHeader = SaveSlotHeader{};
+    writtenHeader.valid = 1;
+    writtenHeader.year = playClock.year;
+    writtenHeader.month = playClock.month;
+    writtenHeader.day = playClock.day;
+    writtenHeader.hour = playClock.hour;
+    writtenHeader.minute = playClock.minute;
+
+    // The slot's own folder is touched only once the new one is whole.
+    RemoveGameFolderTree(fresh);
+    if (CreateGameFolder(fresh) != 0 || !WriteSlotFiles(fresh)) {
+        RemoveGameFolderTree(fresh);
+        return saveFailed;
+    }
+    const bool hadGame = GameFolderExists(current) == 1;
+    if (hadGame) {
+        RemoveGameFolderTree(previous);
+        if (RenameGamePath(current, previous) != 0) {
+            RemoveGameFolderTree(fresh);
+            return saveFailed;
+        }
+    }
+    if (RenameGamePath(fresh, current) != 0) {
+        if (hadGame) RenameGamePath(previous, current);
+        RemoveGameFolderTree(fresh);
+        return saveFailed;
+    }
+    SyncGamePath("savedata");
+    if (hadGame) RemoveGameFolderTree(previous);
+    return saveDone;
+}
+
+int ReadSavedTables(int slot) {
+    if (!IsValidSlot(slot)) return saveFailed;
+    char folder[kFolderSize];
+    SlotFolderName(slot, folderSlot, folder);
+    FILE* files[kSaveFileCount];
+    if (!OpenSlotFiles(folder, files)) return saveFailed;
+    // Past the checks only a failing disk can stop the reading.
+    bool read = true;
+    for (int i = 1; i < kSaveFileCount && read; ++i) {
+        const SaveFile& file = kSaveFiles[i];
+        read = std::fread(file.readInto, 1, file.size, files[i]) == file.size;
+        if (read && file.names) TerminateNames(file.readInto, file.size);
+    }
+    CloseSlotFiles(files);
+    if (!read) return saveFailed;
+    // The screen mode cannot change while the game runs: windowed and
+    // colorDepth keep this run's values.
+    const int32_t windowed = settings.windowed;
+    const int32_t colorDepth = settings.colorDepth;
+    std::memcpy(&settings, savedSettings, kSettingsBytes);
+    settings.windowed = windowed;
+    settings.colorDepth = colorDepth;
+    return saveDone;
+}
+
+int LoadGame(int slot) {
+    if (ReadSavedTables(slot) != saveDone) {
+        ShowMessage("記録を読み込めませんでした。");
+        return saveFailed;
+    }
+    WipeOutScreen();
+    RebuildUnsavedTables();
+    RestartSavedMusic();
+    uiState.actingPerson = gameHeader.playerPerson;
+    CentreViewOnPlayer();
+    uiState.mainState = strategyTurn;
+    return saveDone;
+}
+
+void RecoverSaveSlots() {
+    for (int slot = 0; slot < kSaveSlots; ++slot) {
+        char current[kFolderSize];
+        char fresh[kFolderSize];
+        char previous[kFolderSize];
+        SlotFolderName(slot, folderSlot, current);
+        SlotFolderName(slot, folderNew, fresh);
+        SlotFolderName(slot, folderOld, previous);
+        bool hasFresh = GameFolderExists(fresh) == 1;
+        const bool hasPrevious = GameFolderExists(previous) == 1;
+        if (GameFolderExists(current) == 1) {
+            // The swap never began (the new folder may be half written) or
+            // it ended but for the removal of the previous game.
+            if (hasFresh) RemoveGameFolderTree(fresh);
+            if (hasPrevious) RemoveGameFolderTree(previous);
+            continue;
+        }
+        if (hasFresh && !IsWholeSlotFolder(fresh)) {
+            RemoveGameFolderTree(fresh);
+            hasFresh = false;
+        }
+        // The swap stopped between its two renames: the whole new game
+        // finishes it, else the previous game goes back.
+        if (hasFresh && RenameGamePath(fresh, current) == 0) {
+            if (hasPrevious) RemoveGameFolderTree(previous);
+            continue;
+        }
+        if (hasPrevious && RenameGamePath(previous, current) == 0 && hasFresh) {
+            RemoveGameFolderTree(fresh);
+        }
+    }
+}

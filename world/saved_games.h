@@ -1,0 +1,78 @@
+// Saved games: six slot folders savedata\save0 .. save5 of raw table images
+// with a small header stamped with the computer's date and time, the screens
+// that choose a slot, and the slot rows the formation presets share.
+//
+// A save is written whole into savedata\save<k>.new and only then swapped in
+// for the slot (the previous folder kept as save<k>.old until the new one
+// stands), so a slot never holds parts of two games and a save cut short
+// leaves the previous game loadable. RecoverSaveSlots settles a swap that was
+// cut short. A load checks every file before it replaces any table.
+#pragma once
+
+#include <cstdint>
+
+const int kSaveSlots = 6;         // slots shown and written, 0..5
+const int kSlotHeadersRead = 8;   // room ReadSaveSlotHeaders fills
+const int kSaveFileCount = 25;    // save0.dat .. save23.dat and save6a.dat
+
+// save0.dat of every save slot and formation-preset slot.
+struct SaveSlotHeader {
+    int32_t valid;   // 1 in every header the game writes; 0 an empty slot
+    int32_t year;    // local date and time of the save
+    int32_t month;   // 1..12
+    int32_t day;     // 1..31
+    int32_t hour;    // 0..23
+    int32_t minute;  // 0..59
+    int32_t reserved6[16];
+};
+static_assert(sizeof(SaveSlotHeader) == 88, "SaveSlotHeader is save0.dat");
+
+// ReadSaveSlotHeaders' stores.
+enum SaveStore : int32_t {
+    storeSavedGames = 0,       // savedata\save<k>
+    storeFormationPresets = 1, // savedata\gsave<k>
+};
+
+// DrawSaveSlotButtons' modes.
+enum SlotButtonMode : int32_t {
+    slotButtonsSave = 0,  // every slot can be chosen
+    slotButtonsLoad = 1,  // an empty slot's button is disabled
+};
+
+// Results of SaveGame, LoadGame and the steps under them.
+enum SaveResult : int32_t {
+    saveFailed = 0,
+    saveDone = 1,
+};
+
+// saved_games.cpp
+// Fills headers[0..7] from save0.dat of each folder of the store, each slot
+// on its own: a missing or short header leaves that slot empty (all 0).
+// Settles the saved-game slots first (RecoverSaveSlots).
+void ReadSaveSlotHeaders(SaveSlotHeader* headers, int store);
+// The slot window: six rows of "記録", the slot number and the date and time
+// of the save, or dashes for an empty slot. Returns the slot 1..6 whose
+// active "記録" is under the pointer, else hovered.
+int DrawSaveSlotButtons(const SaveSlotHeader* headers, int hovered, int mode);
+// The save screen of the system menu; returns on a right click or a quit.
+void ShowSaveScreen();
+// The load screen; 1 when a game was loaded, 0 when the player backed out.
+int ShowLoadScreen();
+// Saves the running game into slot 0..5 and says whether it worked
+// ("セーブしました" or "セーブできませんでした。"); a failed save leaves the
+// slot as it was.
+int SaveGame(int slot);
+// Loads slot 0..5 and resumes the player's strategy turn (main state 1). A
+// slot that is not whole is refused with "記録を読み込めませんでした。" and
+// the running game is left as it was.
+int LoadGame(int slot);
+// SaveGame without its message: writes the slot's folder and swaps it in.
+int WriteSaveSlot(int slot);
+// LoadGame's reading step: checks every file of the slot and only then reads
+// them into their tables (windowed and colorDepth excepted). Nothing is
+// rebuilt, drawn or played.
+int ReadSavedTables(int slot);
+// Finishes or undoes a slot swap that was cut short, for every slot: a whole
+// new folder takes the slot, else the previous game comes back; leftovers go.
+// Run at start-up and before the slot headers are read.
+void RecoverSaveSlots();
