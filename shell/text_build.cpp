@@ -8,7 +8,6 @@ namespace {
 // The largest temporary of the family: a whole message line.
 const size_t kMaxTempSize = 256;
 
-bool IsLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
 
 // Appends src up to its zero, but never more than room bytes in all.
 size_t AppendBytes(char* out, size_t used, size_t room, const char* src) {
@@ -24,7 +23,7 @@ size_t FittingLength(const char* text, size_t length, size_t limit) {
     size_t at = 0;
     while (at < length) {
         const size_t size =
-            IsLeadByte(static_cast<unsigned char>(text[at])) && at + 1 < length ? 2 : 1;
+            IsShiftJisLeadByte(static_cast<unsigned char>(text[at])) && at + 1 < length ? 2 : 1;
         if (at + size > limit) break;
         at += size;
     }

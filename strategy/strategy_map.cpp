@@ -1,6 +1,7 @@
 #include "strategy/strategy_map.h"
 
 #include "kit/kit.h"
+#include "shell/draw.h"
 #include "shell/frame.h"
 #include "shell/main_loop.h"
 #include "shell/ui_state.h"
@@ -92,7 +93,7 @@ void DrawRoads(int divisor, int offset) {
         const int y1 = castles[i].mapY / divisor - scrollY + offset;
         const int32_t* links = castleLinks[i];
         for (int j = 1; j <= kLastCastle; ++j) {
-            if (links[j] <= 0) continue;
+            if (links[j] <= 0 || castles[j].exists != 1) continue;
             const int x2 = castles[j].mapX / divisor - scrollX + offset;
             const int y2 = castles[j].mapY / divisor - scrollY + offset;
             DrawLineSegment(x1, y1, x2, y2, links[j] == 2 ? blue : white, 1);
@@ -118,8 +119,9 @@ void DrawStrategyMapFull() {
         DrawImageRegion(x, y, kMapIconSrcX, kMapIconSrcY, kMapIconSize, kMapIconSize, uiSheet, 1, 0);
         if (owner == 0) continue;
         ResetTint();
-        // The first character of the owner's name: one double-byte letter.
-        char mark[3] = {houseNames[owner][0], houseNames[owner][1], '\0'};
+        // The first character of the owner's name, whole.
+        char mark[3] = {houseNames[owner][0], '\0', '\0'};
+        if (IsShiftJisLeadByte(static_cast<unsigned char>(mark[0]))) mark[1] = houseNames[owner][1];
         DrawStringWithFont(x + 3, y + 3, mark, houseTextColour, font14);
     }
     ResetTint();

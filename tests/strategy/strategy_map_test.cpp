@@ -1,6 +1,7 @@
 #include "strategy/strategy_map.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -234,6 +235,19 @@ TEST_F(StrategyMapTest, FullScaleDrawsPictureRoadsTintedIconsAndHouseCharacters)
         EXPECT_EQ(t->colour, MakeScreenColor(55, 55, 55));
         EXPECT_EQ(t->font, font14);
     }
+}
+
+TEST_F(StrategyMapTest, RoadsToAGoneCastleAndOneByteHouseNamesDrawOnlyWhatIsThere) {
+    Realm r = BuildRealm(world_);
+    castles[r.empty].exists = 0;  // the white road's far end is gone
+    std::snprintf(houseNames[persons[r.player].house], kNameSize, "K\x82\xa0");
+    SetView(mapZoomFull, 160, 40);
+    DrawAndPresent();
+    EXPECT_EQ(HeadlessScreenPixel(300, 70), kPictureColour);
+    EXPECT_EQ(HeadlessScreenPixel(100, 70), kBlue);
+    const DrawnText* mark = HeadlessFindText("K");
+    ASSERT_NE(mark, nullptr);
+    EXPECT_EQ(mark->x, castles[r.own].mapX - 160 + 3);
 }
 
 TEST_F(StrategyMapTest, WithoutAHouseThePlayerSeesEveryIconUntinted) {
