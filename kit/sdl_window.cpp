@@ -20,6 +20,9 @@ bool closed = false;
 int pointerX = 0;
 int pointerY = 0;
 int buttons = 0;
+// Buttons pressed since the last pump: a click shorter than a frame still
+// reads as held until the game has polled once.
+int pressedSincePump = 0;
 bool textInputActive = false;
 iconv_t toShiftJis = reinterpret_cast<iconv_t>(-1);
 
@@ -144,6 +147,7 @@ bool Start(const WindowSettings& settings) {
     BindScanCodes();
     closed = false;
     buttons = 0;
+    pressedSincePump = 0;
     int wx = 0, wy = 0;
     SDL_GetMouseState(&wx, &wy);
     float lx = 0, ly = 0;
@@ -165,6 +169,7 @@ void ShutDown() {
 
 int PumpMessages() {
     SDL_Event e;
+    pressedSincePump = 0;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
             case SDL_QUIT:
@@ -179,6 +184,7 @@ int PumpMessages() {
             case SDL_MOUSEBUTTONDOWN:
                 TrackPointer(e.button.x, e.button.y);
                 buttons |= ButtonBit(e.button.button);
+                pressedSincePump |= ButtonBit(e.button.button);
                 break;
             case SDL_MOUSEBUTTONUP:
                 TrackPointer(e.button.x, e.button.y);
@@ -232,7 +238,7 @@ void SetPointer(int x, int y) {
     SDL_WarpMouseInWindow(window, wx, wy);
 }
 
-int Buttons() { return buttons; }
+int Buttons() { return buttons | pressedSincePump; }
 
 int KeyDown(int scanCode) {
     SDL_Scancode s = scanCodes[scanCode & 0xFF];

@@ -23,6 +23,7 @@
 #include "strategy/turn_engine.h"
 #include "world/game_header.h"
 #include "world/master_data.h"
+#include "world/saved_games.h"
 #include "world/title_screen.h"
 #include "world/vocabulary.h"
 #include "world/world_queries.h"
@@ -149,6 +150,8 @@ void RunMainLoop() {
     LoadSoundEffects();
     LoadVocabularyTables();
     LoadMasterData();
+    // A save cut short by a crash or a power cut is settled before any slot is shown.
+    RecoverSaveSlots();
     uiState.mainState = titleScreen;
     for (int pass = 1; RunMainLoopPass() == 0; ++pass) {
         if (pass % 100 == 0) Sleep(1);

@@ -1,6 +1,9 @@
-// Starts the real game under an X server, finds its window by its title,
-// clicks into it, takes a screenshot and closes it the way a window manager
-// does (a WM_DELETE_WINDOW client message). The game must exit 0 within 2 s.
+// Plays the real game under an X server the way a new player would: the
+// title menu, "新しく始める", the first scenario, a protagonist confirmed on
+// his sheet, the rules' "決定", and the strategy map — each screen checked on
+// a screenshot of the window — then closes the window the way a window
+// manager does (a WM_DELETE_WINDOW client message). A second run quits from
+// the title's "終了". Each run must end with exit code 0.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -13,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -79,6 +83,119 @@ int Fail(pid_t game, const char* why) {
     return 1;
 }
 
+pid_t StartGame(const std::string& game) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        execl(game.c_str(), game.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    return pid;
+}
+
+// The game's window once it stands; 0 when it did not come, or the game ended.
+Window WaitForWindow(Display* d, pid_t pid) {
+    Window w = 0;
+    for (long start = NowMs(); w == 0 && NowMs() - start < 15000; SleepMs(50)) {
+        int status;
+        if (waitpid(pid, &status, WNOHANG) == pid) return 0;
+        w = FindWindow(d, DefaultRootWindow(d));
+    }
+    if (w == 0) return 0;
+    // SDL may remake the window while its renderer starts: look again.
+    SleepMs(500);
+    w = 0;
+    for (long start = NowMs(); w == 0 && NowMs() - start < 5000; SleepMs(50)) {
+        w = FindWindow(d, DefaultRootWindow(d));
+    }
+    return w;
+}
+
+std::string Run(const std::string& command) {
+    std::string out;
+    FILE* p = popen(command.c_str(), "r");
+    if (p == nullptr) return out;
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, p) != nullptr) out += buffer;
+    pclose(p);
+    while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
+    return out;
+}
+
+void Click(Window w, int x, int y, int button = 1) {
+    std::string command = "xdotool mousemove --window " + std::to_string(w) + " " + std::to_string(x) +
+                          " " + std::to_string(y) + " click " + std::to_string(button);
+    if (std::system(command.c_str()) != 0) std::fprintf(stderr, "e2e: xdotool click failed\n");
+}
+
+std::string Shot(Window w, const std::string& outDir, const std::string& name) {
+    std::string path = outDir + "/e2e-" + name + ".png";
+    std::string command = "import -window " + std::to_string(w) + " " + path;
+    if (std::system(command.c_str()) != 0) std::fprintf(stderr, "e2e: screenshot %s failed\n", name.c_str());
+    return path;
+}
+
+// "r,g,b" of a pixel of a picture file.
+std::string Pixel(const std::string& picture, int x, int y) {
+    return Run("convert '" + picture + "' -format '%[fx:int(255*p{" + std::to_string(x) + "," +
+               std::to_string(y) + "}.r)],%[fx:int(255*p{" + std::to_string(x) + "," + std::to_string(y) +
+               "}.g)],%[fx:int(255*p{" + std::to_string(x) + "," + std::to_string(y) + "}.b)]' info:");
+}
+
+struct Probe {
+    int x, y;
+    const char* colour;  // "r,g,b"; nullptr: anything but black
+};
+
+bool ScreenShows(const std::string& shot, const char* what, const std::vector<Probe>& probes) {
+    for (const Probe& p : probes) {
+        const std::string seen = Pixel(shot, p.x, p.y);
+        const bool ok = p.colour != nullptr ? seen == p.colour : (!seen.empty() && seen != "0,0,0");
+        if (!ok) {
+            std::fprintf(stderr, "e2e: %s: pixel (%d, %d) is %s, expected %s (%s)\n", what, p.x, p.y,
+                         seen.c_str(), p.colour != nullptr ? p.colour : "not black", shot.c_str());
+            return false;
+        }
+    }
+    std::printf("e2e: %s shown\n", what);
+    return true;
+}
+
+// The strategy map at full scale with the view at the top left: screen pixel
+// (x, y) is pixel (x / 4, y / 4) of the map picture wherever no road or icon
+// lies over it. Most of a spread of probes must match.
+bool MapShown(const std::string& shot, const std::string& mapPicture) {
+    int matches = 0, probes = 0;
+    for (int y = 30; y < 480; y += 90) {
+        for (int x = 30; x < 640; x += 120) {
+            ++probes;
+            if (Pixel(shot, x, y) == Pixel(mapPicture, x / 4, y / 4)) ++matches;
+        }
+    }
+    std::printf("e2e: %d of %d probes match the map picture\n", matches, probes);
+    return matches * 4 >= probes * 3;
+}
+
+// Waits for the game to exit; 0 when it exited 0 within ms.
+int WaitExit(pid_t pid, long ms, const char* after) {
+    int status = 0;
+    long since = NowMs();
+    while (NowMs() - since < ms) {
+        if (waitpid(pid, &status, WNOHANG) == pid) {
+            if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+                std::printf("e2e: the game exited 0 %ld ms after %s\n", NowMs() - since, after);
+                return 0;
+            }
+            std::fprintf(stderr, "e2e: the game ended with status %d after %s\n", status, after);
+            return 1;
+        }
+        SleepMs(10);
+    }
+    return Fail(pid, "the game did not exit in time");
+}
+
+const char kTitleGrey[] = "177,177,177";
+const char kBlack[] = "0,0,0";
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -88,56 +205,62 @@ int main(int argc, char** argv) {
     }
     const std::string game = argv[1];
     const std::string outDir = argv[2];
-
-    pid_t pid = fork();
-    if (pid == 0) {
-        execl(game.c_str(), game.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    if (pid < 0) return Fail(0, "cannot start the game");
+    const std::string gameFolder = game.substr(0, game.find_last_of('/'));
+    const std::string mapPicture = "png:" + gameFolder + "/gdata/tizu00.gdat";
 
     Display* d = XOpenDisplay(nullptr);
-    if (d == nullptr) return Fail(pid, "cannot open the X display");
+    if (d == nullptr) return Fail(0, "cannot open the X display");
     XSetErrorHandler(IgnoreXErrors);
 
-    Window w = 0;
-    for (long start = NowMs(); w == 0 && NowMs() - start < 15000; SleepMs(50)) {
-        int status;
-        if (waitpid(pid, &status, WNOHANG) == pid) return Fail(0, "the game ended before its window appeared");
-        w = FindWindow(d, DefaultRootWindow(d));
-    }
+    // A new game from the title to the strategy map.
+    pid_t pid = StartGame(game);
+    if (pid < 0) return Fail(0, "cannot start the game");
+    Window w = WaitForWindow(d, pid);
     if (w == 0) return Fail(pid, "no window titled Torvanever1.8b");
     std::printf("e2e: found the window 0x%lx\n", static_cast<unsigned long>(w));
 
-    // Let the game draw a few frames, click into it, and keep a screenshot.
-    SleepMs(500);
-    w = 0;
-    for (long start = NowMs(); w == 0 && NowMs() - start < 5000; SleepMs(50)) {
-        w = FindWindow(d, DefaultRootWindow(d));
+    SleepMs(2000);  // the title pictures fade in over 32 frames
+    if (!ScreenShows(Shot(w, outDir, "title"), "the title menu", {{10, 10, kTitleGrey}, {630, 470, kTitleGrey}})) {
+        return Fail(pid, "no title menu");
     }
-    if (w == 0) return Fail(pid, "the window went away");
-    std::string click = "xdotool mousemove --window " + std::to_string(w) + " 320 240 click 1";
-    if (std::system(click.c_str()) != 0) std::fprintf(stderr, "e2e: xdotool click failed\n");
-    SleepMs(200);
-    std::string shot = "import -window root " + outDir + "/e2e-screen.png";
-    if (std::system(shot.c_str()) != 0) std::fprintf(stderr, "e2e: screenshot failed\n");
+    Click(w, 280, 337);  // "新しく始める"
+    SleepMs(600);
+    if (!ScreenShows(Shot(w, outDir, "scenarios"), "the scenario list", {{10, 10, kBlack}, {300, 240, nullptr}})) {
+        return Fail(pid, "no scenario list");
+    }
+    Click(w, 60, 109);  // the first scenario
+    SleepMs(2500);      // the scenario loads, then the person list opens
+    if (!ScreenShows(Shot(w, outDir, "persons"), "the person list", {{3, 3, nullptr}, {320, 240, nullptr}})) {
+        return Fail(pid, "no person list");
+    }
+    Click(w, 40, 47);  // the first person's name
+    SleepMs(600);
+    Shot(w, outDir, "sheet");
+    Click(w, 320, 400, 3);  // the sheet closes on a right click
+    SleepMs(600);
+    Shot(w, outDir, "confirm");
+    Click(w, 240, 262);  // "はい" of "この人物でよろしいですか？"
+    SleepMs(600);
+    if (!ScreenShows(Shot(w, outDir, "rules"), "the rule screen", {{10, 10, kBlack}, {300, 300, nullptr}})) {
+        return Fail(pid, "no rule screen");
+    }
+    Click(w, 487, 364);  // "決定"
+    SleepMs(3000);       // the screen closes, the map opens and holds
+    if (!MapShown(Shot(w, outDir, "map"), mapPicture)) return Fail(pid, "no strategy map after the set-up");
 
     int status = 0;
     if (waitpid(pid, &status, WNOHANG) == pid) return Fail(0, "the game ended before it was closed");
     SendDeleteWindow(d, w);
-    long closedAt = NowMs();
-    while (NowMs() - closedAt < 2000) {
-        if (waitpid(pid, &status, WNOHANG) == pid) {
-            XCloseDisplay(d);
-            if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
-                std::printf("e2e: the game exited 0 after %ld ms\n", NowMs() - closedAt);
-                return 0;
-            }
-            std::fprintf(stderr, "e2e: the game ended with status %d\n", status);
-            return 1;
-        }
-        SleepMs(10);
-    }
+    if (WaitExit(pid, 2000, "the window was closed") != 0) return 1;
+
+    // "終了" on the title ends the program.
+    pid = StartGame(game);
+    if (pid < 0) return Fail(0, "cannot start the game again");
+    w = WaitForWindow(d, pid);
+    if (w == 0) return Fail(pid, "no window on the second start");
+    SleepMs(2000);
+    Click(w, 264, 397);  // "終了"
+    const int quit = WaitExit(pid, 2000, "\"終了\" was clicked");
     XCloseDisplay(d);
-    return Fail(pid, "the game did not exit within 2 s of the window closing");
+    return quit;
 }
