@@ -15,9 +15,7 @@
 
 namespace {
 
-const int kHeaderY = 10;
 const int kCastleNameX = 15;
-const int kColumnSetButtonX = 110;
 const int kMapButtonX = 190;
 const int kPageNumberX = 270;
 const int kSearchLimit = 10;
@@ -98,8 +96,9 @@ const char* const kHarvestWords[] = {"無", "凶", "豊"};
 bool IsCastleRowInTable(const ListRow& row) { return row.id > 0 && IsValidCastleId(row.id); }
 
 // Names of a castle's people and owner; "" where an id names no slot.
-const char* PersonName(int person) { return IsValidPersonId(person) ? fullNames[person] : ""; }
-const char* HouseName(int house) { return IsValidHouseId(house) ? houseNames[house] : ""; }
+const char* OrEmpty(const char* text) { return text != nullptr ? text : ""; }
+const char* PersonName(int person) { return OrEmpty(ListTableText(fullNames, person)); }
+const char* HouseName(int house) { return OrEmpty(ListTableText(houseNames, house)); }
 
 // The castle field a numeric key orders by, nullptr for the other keys.
 int32_t Castle::*SortField(int key) {
@@ -200,7 +199,8 @@ void DrawColumnValue(const CastleColumn& column, const ListRow& row, int y) {
     const int32_t value = castles[row.id].*column.field;
     switch (column.style) {
         case styleHasOrNot:
-            DrawValueText(x, y, value == 1 ? "有" : "無");
+            // As the castle panel reads it: any value above 0 is a mine or a port.
+            DrawValueText(x, y, value > 0 ? "有" : "無");
             break;
         case styleHarvest:
             if (value >= harvestNone && value <= harvestRich) DrawValueText(x, y, kHarvestWords[value]);
@@ -227,29 +227,20 @@ struct PendingAction {
     int argument;  // the row index, sort key or search kind
 };
 
-void WrapColumnSet(CastleListView& view) {
-    if (view.columnSet < 0) view.columnSet = kCastleColumnSets - 1;
-    if (view.columnSet >= kCastleColumnSets) view.columnSet = 0;
-}
-
 // At picture-only zoom the map picker would open wherever the view was last
-// left; put it over the acting person's castle instead.
+// left; put it over the acting person's castle instead. The scroll counts in
+// pixels of the zoom, half map units here, so the view is centred as on the
+// half-scale map: the castle's full-scale position would leave it off screen.
 void MoveMapToActingCastle() {
     const int acting = uiState.actingPerson;
     if (!IsValidPersonId(acting)) return;
-    const int castle = persons[acting].location;
-    if (castle <= 0 || !IsValidCastleId(castle)) return;
-    uiState.strategyScrollX = castles[castle].mapX - 320;
-    uiState.strategyScrollY = castles[castle].mapY - 240;
-    ClampMapScroll();
+    CentreViewOnCastle(persons[acting].location);
 }
 
 PendingAction DrawHeaders(const ColumnSet& set) {
     PendingAction pending{actionNone, 0};
     auto header = [&](const char* label, int x, int key) {
-        if (DrawTextButton(x, kHeaderY, label, kValueGrey, kValueGrey, kValueGrey, font14)) {
-            pending = {actionSort, key};
-        }
+        if (DrawListHeaderButton(x, label)) pending = {actionSort, key};
     };
     header("城名", 10, castleSortName);
     for (int i = 0; i < set.count; ++i) header(set.columns[i].header, set.columns[i].x, set.columns[i].key);
@@ -286,7 +277,7 @@ PendingAction DrawBar(const ListPage& page) {
     const int paging = DrawListPagingButtons(page);
     if (paging == listHoverPrevious) pending = {actionPrevious, 0};
     if (paging == listHoverNext) pending = {actionNext, 0};
-    if (DrawMenuItem(kColumnSetButtonX, kListBarY, "表示項目(Z)", 0)) pending = {actionColumnSet, 0};
+    if (DrawListColumnSetButton()) pending = {actionColumnSet, 0};
     if (DrawTextButton(kMapButtonX, kListBarY, "地図表示(X)", kValueGrey, kValueGrey, kValueGrey, font14)) {
         pending = {actionMap, 0};
     }
@@ -319,7 +310,7 @@ int ShowCastleList(ListRow* rows, ListPage* page, CastleListView* view) {
     if (uiState.strategyZoom == mapZoomPictureOnly) MoveMapToActingCastle();
     WarpPointerToListNames();
     WrapListPage(*page);
-    WrapColumnSet(*view);
+    WrapListColumnSet(view->columnSet, kCastleColumnSets);
     while (true) {
         if (!BeginListFrame()) return 0;
         DrawListWindow();
@@ -357,7 +348,7 @@ int ShowCastleList(ListRow* rows, ListPage* page, CastleListView* view) {
             return kCastlePickSwitch;
         }
         WrapListPage(*page);
-        WrapColumnSet(*view);
+        WrapListColumnSet(view->columnSet, kCastleColumnSets);
     }
 }
 

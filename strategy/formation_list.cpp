@@ -27,9 +27,7 @@ void Text(int x, int y, const char* text) {
 
 void Number(int x, int y, int value) { DrawNumber(x, y, value, kInk, kInk, kInk, font14); }
 
-const char* GradeLetter(int grade) {
-    return grade >= 0 && grade < kGradeLetterCount ? gradeLetters[grade] : nullptr;
-}
+const char* GradeLetter(int grade) { return ListTableText(gradeLetters, grade); }
 
 void DrawFormationHeaders() {
     Text(10, kListHeaderY, "名");
@@ -65,7 +63,7 @@ bool IsUnitSlotShown(const OfficerSlot& slot, int s) {
 // no person slot holds.
 const char* OfficerName(const OfficerSlot& slot) {
     if (slot.officer == 0) return kNamelessOfficer;
-    return slot.officer > 0 && IsValidPersonId(slot.officer) ? fullNames[slot.officer] : nullptr;
+    return ListTableText(fullNames, slot.officer);
 }
 
 // One unit's row; 1 while slot 0's name (the pick button) is hovered.

@@ -12,7 +12,6 @@
 namespace {
 
 const int kInk = 55;          // column values and headers
-const int kGreyedInk = 105;   // a row that cannot be picked
 const int kItemColumnSets = 2;
 const int kBothSets = -1;
 
@@ -93,31 +92,13 @@ void DrawItemValues(const ListRow& row, int y, int columnSet) {
         return;
     }
     if (def == nullptr) return;
-    if (IsValidEffectId(def->effect)) Value(140, y, effectNames[def->effect]);
-    if (IsValidSkillId(def->tactic)) Value(355, y, skillNames[def->tactic]);
-    if (IsValidSkillId(def->secretArt)) Value(450, y, skillNames[def->secretArt]);
-    if (IsValidFormationId(def->formation)) Value(545, y, formationNames[def->formation]);
+    Value(140, y, ListTableText(effectNames, def->effect));
+    Value(355, y, ListTableText(skillNames, def->tactic));
+    Value(450, y, ListTableText(skillNames, def->secretArt));
+    Value(545, y, ListTableText(formationNames, def->formation));
 }
 
 }  // namespace
-
-int DrawListPickName(int x, int y, const char* name, int state) {
-    if (state == 0) return DrawTextButton(x, y, name, kInk, kInk, kInk, font14);
-    DrawTextAt(x, y, name, kGreyedInk, kGreyedInk, kGreyedInk, font14);
-    return 0;
-}
-
-int DrawSmallListColumnSetButton() {
-    return DrawTextButton(120, kListBarY, "表示項目", kInk, kInk, kInk, font14);
-}
-
-void TurnListPage(ListPage* page, int pagingHover, bool leftClick) {
-    if (leftClick && pagingHover == listHoverPrevious) --page->page;
-    if (leftClick && pagingHover == listHoverNext) ++page->page;
-    if (IsKeyPressed(keyLeft, kPressEdge)) --page->page;
-    if (IsKeyPressed(keyRight, kPressEdge)) ++page->page;
-    WrapListPage(*page);
-}
 
 void SortItemList(ListRow* rows, int key) {
     static ListRow temp[kItemListRows];

@@ -49,15 +49,6 @@ const int kTacticRowsPerPage = 10;
 // rows holds kItemListRows rows.
 int ShowItemList(ListRow* rows, ListPage* page, ItemListView* view);
 void SortItemList(ListRow* rows, int key);
-// What the small pick lists share. A row's name: a text button when the row
-// can be picked (state 0), grey text otherwise; 1 while it is hovered.
-int DrawListPickName(int x, int y, const char* name, int state);
-// The small lists' column-set button: "表示項目" as a text button on the bar
-// (x 120); 1 while it is hovered.
-int DrawSmallListColumnSetButton();
-// A left click on "前項"/"次項" (the hover DrawListPagingButtons returned)
-// or LEFT/RIGHT turns the page, which then wraps.
-void TurnListPage(ListPage* page, int pagingHover, bool leftClick);
 
 // tactic_list.cpp
 // A window over the scene: the skill picked (pickedRow set), 0 on a right

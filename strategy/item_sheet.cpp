@@ -49,13 +49,13 @@ void DrawItemSheet(int item, int x, int y) {
 
     // An empty reference shows entry 0 of its table, as the data files name it.
     Text(x + 20, y + 70, "効果");
-    if (IsValidEffectId(def.effect)) Text(x + 55, y + 70, effectNames[def.effect]);
+    Text(x + 55, y + 70, ListTableText(effectNames, def.effect));
     Text(x + 20, y + 85, "戦術");
-    if (IsValidSkillId(def.tactic)) Text(x + 55, y + 85, skillNames[def.tactic]);
+    Text(x + 55, y + 85, ListTableText(skillNames, def.tactic));
     Text(x + 155, y + 85, "陣形");
-    if (IsValidFormationId(def.formation)) Text(x + 190, y + 85, formationNames[def.formation]);
+    Text(x + 190, y + 85, ListTableText(formationNames, def.formation));
     Text(x + 20, y + 100, "秘技");
-    if (IsValidSkillId(def.secretArt)) Text(x + 55, y + 100, skillNames[def.secretArt]);
+    Text(x + 55, y + 100, ListTableText(skillNames, def.secretArt));
 }
 
 int ShowItemSheet(int item) {

@@ -74,29 +74,37 @@ void DrawListSkillCount(const ListRow& row, int y) {
     DrawNumber(12, y, row.skillCount, 55, 55, 55, font14);
 }
 
-int DrawListPagingButtons(const ListPage& page) {
+int DrawListPagingButtons(const ListPage& page, int left, int y) {
     const int state = page.lastPage == 0 ? 1 : 0;
     int hover = listHoverNone;
-    if (DrawMenuItem(20, kListBarY, "前項", state)) hover = listHoverPrevious;
-    if (DrawMenuItem(70, kListBarY, "次項", state)) hover = listHoverNext;
+    if (DrawMenuItem(left + 20, y, "前項", state)) hover = listHoverPrevious;
+    if (DrawMenuItem(left + 70, y, "次項", state)) hover = listHoverNext;
     return hover;
 }
 
-void DrawListPageNumber(const ListPage& page, int x, bool withLast) {
-    DrawMenuItem(x, kListBarY, "－", -1);
-    DrawMenuNumber(x + 20, kListBarY, page.page + 1, -1);
+void DrawListPageNumber(const ListPage& page, int x, bool withLast, int y) {
+    DrawMenuItem(x, y, "－", -1);
+    DrawMenuNumber(x + 20, y, page.page + 1, -1);
     if (withLast) {
-        DrawMenuItem(x + 40, kListBarY, "/", -1);
-        DrawMenuNumber(x + 60, kListBarY, page.lastPage + 1, -1);
-        DrawMenuItem(x + 80, kListBarY, "－", -1);
+        DrawMenuItem(x + 40, y, "/", -1);
+        DrawMenuNumber(x + 60, y, page.lastPage + 1, -1);
+        DrawMenuItem(x + 80, y, "－", -1);
     } else {
-        DrawMenuItem(x + 40, kListBarY, "－", -1);
+        DrawMenuItem(x + 40, y, "－", -1);
     }
 }
 
 void WrapListPage(ListPage& page) {
     if (page.page < 0) page.page = page.lastPage;
     if (page.page > page.lastPage) page.page = 0;
+}
+
+void TurnListPage(ListPage* page, int pagingHover, bool leftClick) {
+    if (leftClick && pagingHover == listHoverPrevious) --page->page;
+    if (leftClick && pagingHover == listHoverNext) ++page->page;
+    if (IsKeyPressed(keyLeft, kPressEdge)) --page->page;
+    if (IsKeyPressed(keyRight, kPressEdge)) ++page->page;
+    WrapListPage(*page);
 }
 
 void EndListFrame() {
@@ -113,6 +121,16 @@ int DrawListColumnSetButton() { return DrawMenuItem(110, kListBarY, "表示項�
 void WrapListColumnSet(int32_t& set, int setCount) {
     if (set < 0) set = setCount - 1;
     if (set >= setCount) set = 0;
+}
+
+int DrawListPickName(int x, int y, const char* name, int state) {
+    if (state == 0) return DrawTextButton(x, y, name, 55, 55, 55, font14);
+    DrawTextAt(x, y, name, 105, 105, 105, font14);
+    return 0;
+}
+
+int DrawSmallListColumnSetButton() {
+    return DrawTextButton(120, kListBarY, "表示項目", 55, 55, 55, font14);
 }
 
 int CountTickedListRows(const ListRow* rows, int count) {

@@ -3,6 +3,7 @@
 // frame every list draws (window, row bands, paging bar).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "world/person.h"
@@ -115,6 +116,14 @@ void MoveMatchingRowsToFront(ListRow* rows, int count, ListRow* temp, Matches ma
 // Texts a list compares bytewise (32-byte Shift-JIS names); -1, 0, 1.
 int CompareListNames(const char* a, const char* b);
 
+// The entry of a name or word table (entry 0 included: an empty slot shows
+// the table's own word for nothing), or nullptr when the id names no entry,
+// so that a field whose id lies outside its table shows nothing.
+template <size_t N, size_t M>
+const char* ListTableText(const char (&table)[N][M], int id) {
+    return id >= 0 && static_cast<size_t>(id) < N ? table[id] : nullptr;
+}
+
 // --- the frame ---------------------------------------------------------------
 // Puts the pointer on the name column (x 40 at its height) unless the
 // settings forbid moving it.
@@ -132,15 +141,19 @@ void DrawListSkillCount(const ListRow& row, int y);
 
 // Hovered action of the paging buttons.
 enum ListPagingHover : int32_t { listHoverNone = 0, listHoverPrevious = 1, listHoverNext = 2 };
-// "前項" (x 20) and "次項" (x 70) as menu items on the bar, greyed when the
-// list has one page; returns the hovered one.
-int DrawListPagingButtons(const ListPage& page);
+// "前項" (left + 20) and "次項" (left + 70) as menu items on the bar at y,
+// greyed when the list has one page; returns the hovered one. A full-screen
+// list's bar starts at the screen's left edge; a window's at its own.
+int DrawListPagingButtons(const ListPage& page, int left = 0, int y = kListBarY);
 // "－" page + 1 "/" lastPage + 1 "－" from x (at x, +20, +40, +60, +80);
 // withLast false leaves out "/" and the last page ("－" page + 1 "－" at x,
 // x + 20, x + 40).
-void DrawListPageNumber(const ListPage& page, int x, bool withLast);
+void DrawListPageNumber(const ListPage& page, int x, bool withLast, int y = kListBarY);
 // A page below 0 becomes the last, one past the last becomes 0.
 void WrapListPage(ListPage& page);
+// A left click on "前項"/"次項" (the hover DrawListPagingButtons returned)
+// or LEFT/RIGHT turns the page, which then wraps.
+void TurnListPage(ListPage* page, int pagingHover, bool leftClick);
 // Draws the cursor and presents the frame.
 void EndListFrame();
 
@@ -152,6 +165,14 @@ int DrawListHeaderButton(int x, const char* label);
 int DrawListColumnSetButton();
 // A set below 0 becomes the last of setCount sets, one past the last becomes 0.
 void WrapListColumnSet(int32_t& set, int setCount);
+
+// --- the small pick lists (items, tactics, formations, battle units) ----------
+// A row's name: a text button when the row can be picked (state 0), grey
+// (105, 105, 105) text otherwise; 1 while it is hovered.
+int DrawListPickName(int x, int y, const char* name, int state);
+// Their column-set button: "表示項目" as a text button on the bar (x 120);
+// 1 while it is hovered.
+int DrawSmallListColumnSetButton();
 
 // --- multiple pick -----------------------------------------------------------
 // Rows with an id above 0 that are ticked.

@@ -9,7 +9,6 @@
 
 namespace {
 
-const int kHeaderY = 10;
 const int kPowerNameX = 20;
 const int kPageNumberX = 290;
 // The power list lingers a frame longer than the others.
@@ -125,7 +124,7 @@ int ShowLocalPowerList(ListRow* rows, ListPage* page, int32_t* view) {
         int action = actionNone;
         int argument = 0;
         for (const PowerHeader& h : kHeaders) {
-            if (DrawMenuItem(h.x, kHeaderY, h.label, 0)) {
+            if (DrawMenuItem(h.x, kListHeaderY, h.label, 0)) {
                 action = actionSort;
                 argument = h.key;
             }

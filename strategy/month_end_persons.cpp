@@ -3,13 +3,14 @@
 #include "world/house.h"
 #include "world/kinship.h"
 #include "world/person.h"
+#include "world/world_queries.h"
 
 int IsRewardDue(int person) {
     if (!IsValidPersonId(person)) return 0;
     const Person& p = persons[person];
     // A retainer lent out looks to the master who lent him, not his superior.
-    const int lord = p.dispatchingMaster > 0 ? p.dispatchingMaster : p.superior;
-    if (lord <= 0 || !IsValidPersonId(lord)) return 0;
+    const int lord = GetPersonLord(person);
+    if (lord <= 0) return 0;
     const int lordHouse = persons[lord].house;
     if (lordHouse <= 0 || !IsValidHouseId(lordHouse)) return 0;
     if (p.spouse == lord) return 0;

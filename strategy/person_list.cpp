@@ -113,21 +113,15 @@ const Person& PersonOfRow(const ListRow& row) {
     return IsValidPersonId(row.id) ? persons[row.id] : kNoPerson;
 }
 
-// Names of the world tables: slot 0 is "none" and shows nothing, like an id
-// outside the table.
-const char* HouseName(int id) { return id > 0 && IsValidHouseId(id) ? houseNames[id] : nullptr; }
-const char* CastleName(int id) { return id > 0 && IsValidCastleId(id) ? castleNames[id] : nullptr; }
-const char* SkillName(int id) { return id > 0 && IsValidSkillId(id) ? skillNames[id] : nullptr; }
-const char* ItemName(int id) { return id > 0 && IsValidItemId(id) ? itemNames[id] : nullptr; }
-const char* FormationName(int id) {
-    return id > 0 && IsValidFormationId(id) ? formationNames[id] : nullptr;
-}
-// Person 0 is a real person with a name.
-const char* PersonName(int id) { return IsValidPersonId(id) ? fullNames[id] : nullptr; }
-// A word of a fixed vocabulary, code 0 included.
-const char* Word(const NameText* table, int slots, int code) {
-    return code >= 0 && code < slots ? table[code] : nullptr;
-}
+// Names of the world tables. Entry 0 is the table's own word for an empty
+// slot ("－－" for skills, items and formations) and is shown as such; person
+// 0 is a real person with a name.
+const char* HouseName(int id) { return ListTableText(houseNames, id); }
+const char* CastleName(int id) { return ListTableText(castleNames, id); }
+const char* SkillName(int id) { return ListTableText(skillNames, id); }
+const char* ItemName(int id) { return ListTableText(itemNames, id); }
+const char* FormationName(int id) { return ListTableText(formationNames, id); }
+const char* PersonName(int id) { return ListTableText(fullNames, id); }
 
 // The affinity towards the master who sent him, else towards his superior
 // (person 0 included). false when either id is not a person.
@@ -230,8 +224,8 @@ void DrawValueNumber(int x, int y, int value) { DrawNumber(x, y, value, 55, 55, 
 void DrawBasicColumns(const ListRow& row, const Person& p, int y) {
     DrawValueText(160, y, HouseName(p.house), font14);
     DrawValueText(275, y, CastleName(p.location), font14);
-    DrawValueText(400, y, Word(statusNames, kStatusNameSlots, p.status), font14);
-    DrawValueText(455, y, Word(classNames, kClassNameSlots, p.grade), font14);
+    DrawValueText(400, y, ListTableText(statusNames, p.status), font14);
+    DrawValueText(455, y, ListTableText(classNames, p.grade), font14);
     int32_t loyalty = 0;
     if (p.superior == 0) {
         DrawValueText(520, y, "---", font14);
@@ -252,9 +246,8 @@ void DrawAbilityColumns(const ListRow& row, const Person& p, int y) {
     }
     for (int c = kFirstAptitudeColumn; c < kSortableSets[personColumnsAbilities].count; ++c) {
         const Column& column = kAbilityColumns[c];
-        const int grade = KeyValue(row, column.key);
-        if (grade < 0 || grade >= kGradeLetterCount) continue;
-        DrawTextAt(column.x + 10, y, gradeLetters[grade], woundRed, 55, 55, font14);
+        const char* letter = ListTableText(gradeLetters, KeyValue(row, column.key));
+        if (letter != nullptr) DrawTextAt(column.x + 10, y, letter, woundRed, 55, 55, font14);
     }
 }
 
@@ -267,7 +260,7 @@ void DrawRelationColumns(const ListRow& row, const Person& p, int y) {
     DrawValueText(160, y, acquaintanceText, font14);
 
     const int32_t kin = row.values[kKinshipValue];
-    DrawValueText(210, y, kin == kNoRelation ? "－－" : Word(kinNames, kKinNameSlots, kin), font14);
+    DrawValueText(210, y, kin == kNoRelation ? "－－" : ListTableText(kinNames, kin), font14);
 
     const int32_t friendship = row.values[kFriendshipValue];
     if (friendship >= kNoRelation) {
@@ -480,17 +473,17 @@ void FindInPersonList(ListRow* rows, int kind) {
         const char* name = nullptr;
         switch (kind) {
             case personSearchName:
-                return ContainsText(text, fullNames[row.id]) != 0;
+                return ContainsText(text, PersonName(row.id)) != 0;
             case personSearchSkills:
                 for (int k = 0; k < kSkillColumns; ++k) {
                     name = SkillName(personSkills[row.id].skill[k]);
-                    if (name != nullptr && ContainsText(text, name)) return true;
+                    if (ContainsText(text, name)) return true;
                 }
                 return false;
             case personSearchTactics:
                 for (int k = 0; k < kTacticColumns; ++k) {
                     name = SkillName(personSkills[row.id].tactic[k]);
-                    if (name != nullptr && ContainsText(text, name)) return true;
+                    if (ContainsText(text, name)) return true;
                 }
                 return false;
             default:

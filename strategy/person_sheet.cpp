@@ -1,7 +1,5 @@
 #include "strategy/person_sheet.h"
 
-#include <cstddef>
-
 #include "kit/kit.h"
 #include "shell/dialog.h"
 #include "shell/draw.h"
@@ -32,14 +30,6 @@ const int kSkillSlotsShown = 14;          // skills 0..5, tactics 6..10, secret 
 const int kItemSlotsShown = 5;
 const int kDetailX = 5;
 const int kDetailY = 345;
-
-// The entry of a name or word table, or nullptr when the id names no entry:
-// a field with an unknown id shows nothing.
-template <size_t N, size_t M>
-const char* Entry(const char (&table)[N][M], int id) {
-    if (id < 0 || static_cast<size_t>(id) >= N) return nullptr;
-    return table[id];
-}
 
 void Text(int x, int y, const char* text, int r = kInk) {
     if (text != nullptr) DrawTextAt(x, y, text, r, kInk, kInk, font14);
@@ -95,8 +85,11 @@ void ActOnClick(int person, int hover) {
     const int clickX = uiState.pointerX;
     const int clickY = uiState.pointerY;
     const bool onItem = hover >= sheetHoverItem0 && hover < sheetHoverItem0 + kItemSlotsShown;
-    // Only the player's own person takes from his storehouse.
-    if (onItem && person > 0 && person == gameHeader.playerPerson) {
+    // Only the player's own person takes from his storehouse. The storehouse
+    // equips whoever acts, so while someone else acts the click would change
+    // that other person's items: it does nothing then.
+    if (onItem && person > 0 && person == gameHeader.playerPerson &&
+        person == uiState.actingPerson) {
         EquipItemFromStorehouse(hover - sheetHoverItem0);
     }
     if (hover == sheetHoverRelations) ShowPersonRelations(person);
@@ -138,16 +131,16 @@ void DrawPersonBasicPage(int person, int x, int y) {
     const int left = x + 10, leftValue = x + 50, right = x + 110, rightValue = x + 150;
 
     Text(left, y + 10, "名前");
-    Text(leftValue, y + 10, Entry(fullNames, person));
+    Text(leftValue, y + 10, ListTableText(fullNames, person));
     Text(left, y + 30, "所属");
-    Text(leftValue, y + 30, Entry(houseNames, p.house));
+    Text(leftValue, y + 30, ListTableText(houseNames, p.house));
     Text(left, y + 45, "所在");
-    Text(leftValue, y + 45, Entry(castleNames, p.homeCastle));
+    Text(leftValue, y + 45, ListTableText(castleNames, p.homeCastle));
 
     Text(left, y + 80, "身分");
-    Text(leftValue, y + 80, Entry(statusNames, p.status));
+    Text(leftValue, y + 80, ListTableText(statusNames, p.status));
     Text(right, y + 80, "階級");
-    Text(rightValue, y + 80, Entry(classNames, p.grade));
+    Text(rightValue, y + 80, ListTableText(classNames, p.grade));
 
     Text(left, y + 95, "年齢");
     if (gameHeader.noOldAgeDeath != 0) {
@@ -214,14 +207,14 @@ void DrawPersonAbilityPage(int person, int x, int y) {
         Text(x + 120, rowY, ")");
 
         Text(x + 140, rowY, aptitudeLabels[k]);
-        Text(x + 180, rowY, Entry(gradeLetters, p.aptitude[k]), effectiveR);
+        Text(x + 180, rowY, ListTableText(gradeLetters, p.aptitude[k]), effectiveR);
         Text(x + 200, rowY, "(");
-        Text(x + 210, rowY, Entry(gradeLetters, p.baseAptitude[k]));
+        Text(x + 210, rowY, ListTableText(gradeLetters, p.baseAptitude[k]));
         Text(x + 230, rowY, ")");
     }
 
     Text(x + 10, y + 105, "陣形");
-    Text(x + 50, y + 105, Entry(formationNames, p.formation));
+    Text(x + 50, y + 105, ListTableText(formationNames, p.formation));
     Text(x + 10, y + 125, "兵");
     Number(x + 50, y + 125, p.troops);
     Text(x + 100, y + 125, "金");
@@ -252,7 +245,8 @@ int DrawPersonSkillPage(int person, int x, int y) {
         Text(x + c.dx, y + 10, c.heading);
         for (int k = 0; k < c.slots; ++k) {
             const int slot = c.firstSlot + k;
-            if (Button(x + c.dx + 10, y + 30 + 20 * k, Entry(skillNames, SkillInSlot(s, slot)))) {
+            const char* name = ListTableText(skillNames, SkillInSlot(s, slot));
+            if (Button(x + c.dx + 10, y + 30 + 20 * k, name)) {
                 hover = sheetHoverSkill0 + slot;
             }
         }
@@ -266,7 +260,8 @@ int DrawPersonItemPage(int person, int x, int y) {
     Text(x + 10, y + 10, "所持品");
     int hover = 0;
     for (int k = 0; k < kItemSlotsShown; ++k) {
-        if (Button(x + 20, y + 30 + 20 * k, Entry(itemNames, personItems[person].held[k]))) {
+        const char* name = ListTableText(itemNames, personItems[person].held[k]);
+        if (Button(x + 20, y + 30 + 20 * k, name)) {
             hover = sheetHoverItem0 + k;
         }
     }
@@ -288,10 +283,11 @@ int DrawPersonRelationPage(int person, int x, int y) {
                          {"上司", 75, p.superior}};
     for (const Row& r : rows) {
         Text(x + 10, y + r.dy, r.label);
-        Text(x + 45, y + r.dy, Entry(fullNames, r.id));
+        Text(x + 45, y + r.dy, ListTableText(fullNames, r.id));
     }
     Text(x + 10, y + 90, "与親");
-    Text(x + 45, y + 90, p.dispatchingMaster == 0 ? "無し" : Entry(fullNames, p.dispatchingMaster));
+    const int master = p.dispatchingMaster;
+    Text(x + 45, y + 90, master == 0 ? "無し" : ListTableText(fullNames, master));
     Text(x + 10, y + 110, "友好");
     const int viewer = uiState.actingPerson;
     if (IsValidPersonId(viewer)) Number(x + 45, y + 110, affinity[viewer][person]);
@@ -305,7 +301,9 @@ void DrawSkillSheet(int skill, int x, int y) {
     Text(x + 20, y + 30, "効果");
     const SkillDef& d = skillDefs[skill];
     const int effects[5] = {d.effect1, d.effect2, d.effect3, d.effect4, d.effect5};
-    for (int k = 0; k < 5; ++k) Text(x + 55, y + 30 + 15 * k, Entry(effectNames, effects[k]));
+    for (int k = 0; k < 5; ++k) {
+        Text(x + 55, y + 30 + 15 * k, ListTableText(effectNames, effects[k]));
+    }
 }
 
 int BuildPersonRelationRows(int person, ListRow* rows) {

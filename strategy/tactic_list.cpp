@@ -349,14 +349,10 @@ void DrawTacticHeaders(int x, int y) {
 bool DrawTacticRow(const ListRow& row, int x, int rowY) {
     if (row.id <= 0 || !IsValidSkillId(row.id)) return false;
     const SkillDef& skill = skillDefs[row.id];
-    bool hovered = false;
-    if (row.state == 0) {
-        hovered = DrawTextButton(x + 15, rowY, skillNames[row.id], 55, 55, 55, font14) != 0;
-    } else {
-        DrawTextAt(x + 15, rowY, skillNames[row.id], 105, 105, 105, font14);
-    }
+    const bool hovered = DrawListPickName(x + 15, rowY, skillNames[row.id], row.state) != 0;
+    // Effect 0, the plain attack, is an effect like the others: any troops.
     const int effect = skill.effect1;
-    if (effect > 0 && IsValidEffectId(effect)) {
+    if (IsValidEffectId(effect)) {
         const int troopClass = effectDefs[effect].troopClass;
         if (troopClass >= troopClassAny && troopClass <= troopClassMountedGuns) {
             DrawWindowText(x + 130, rowY, kTroopClassNames[troopClass]);
@@ -364,7 +360,7 @@ bool DrawTacticRow(const ListRow& row, int x, int rowY) {
     }
     DrawNumber(x + 185, rowY, skill.cost, 55, 55, 55, font14);
     DrawNumber(x + 225, rowY, skill.fatigue, 55, 55, 55, font14);
-    if (effect > 0 && IsValidEffectId(effect)) DrawWindowText(x + 265, rowY, effectNames[effect]);
+    if (IsValidEffectId(effect)) DrawWindowText(x + 265, rowY, effectNames[effect]);
     return hovered;
 }
 
@@ -372,17 +368,10 @@ bool DrawTacticRow(const ListRow& row, int x, int rowY) {
 // returns the hovered paging button.
 int DrawTacticBar(const ListPage& page, const TacticListView& view, int x, int y) {
     const int barY = y + kBarDy;
-    const int state = page.lastPage == 0 ? 1 : 0;
-    int hover = listHoverNone;
-    if (DrawMenuItem(x + 20, barY, "前項", state)) hover = listHoverPrevious;
-    if (DrawMenuItem(x + 70, barY, "次項", state)) hover = listHoverNext;
+    const int hover = DrawListPagingButtons(page, x, barY);
     DrawMenuItem(x + 110, barY, "軍略", -1);
     DrawMenuNumber(x + 145, barY, view.strategyPoints, -1);
-    DrawMenuItem(x + 260, barY, "－", -1);
-    DrawMenuNumber(x + 280, barY, page.page + 1, -1);
-    DrawMenuItem(x + 300, barY, "/", -1);
-    DrawMenuNumber(x + 320, barY, page.lastPage + 1, -1);
-    DrawMenuItem(x + 340, barY, "－", -1);
+    DrawListPageNumber(page, x + 260, true, barY);
     return hover;
 }
 
@@ -417,16 +406,11 @@ int ShowTacticList(ListRow* rows, ListPage* page, TacticListView* view) {
         EndListFrame();
 
         if (IsMouseButtonPressed(1, kPressEdge)) return 0;
-        if (IsMouseButtonPressed(0, kPressEdge)) {
-            if (hoveredRow >= 0) {
-                view->pickedRow = hoveredRow;
-                return rows[hoveredRow].id;
-            }
-            if (paging == listHoverPrevious) --page->page;
-            if (paging == listHoverNext) ++page->page;
+        const bool leftClick = IsMouseButtonPressed(0, kPressEdge) != 0;
+        if (leftClick && hoveredRow >= 0) {
+            view->pickedRow = hoveredRow;
+            return rows[hoveredRow].id;
         }
-        if (IsKeyPressed(keyLeft, kPressEdge)) --page->page;
-        if (IsKeyPressed(keyRight, kPressEdge)) ++page->page;
-        WrapListPage(*page);
+        TurnListPage(page, paging, leftClick);
     }
 }

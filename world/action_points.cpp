@@ -3,6 +3,7 @@
 #include "shell/ui_state.h"
 #include "world/effect_lookup.h"
 #include "world/person.h"
+#include "world/world_queries.h"
 #include "world/record_upkeep.h"
 
 namespace {
@@ -13,14 +14,6 @@ const int kSteadyServiceBonus = 20;
 // Loyalty of someone with no lord, in per cent of his base.
 const int kMasterlessFactor = 125;
 
-// The lord a person's loyalty is towards: the master who dispatched him when
-// there is one, else his superior; 0 when he has neither.
-int LordOf(int person) {
-    const Person& p = persons[person];
-    if (p.dispatchingMaster > 0 && IsValidPersonId(p.dispatchingMaster)) return p.dispatchingMaster;
-    if (p.superior > 0 && IsValidPersonId(p.superior)) return p.superior;
-    return 0;
-}
 
 }  // namespace
 
@@ -47,7 +40,7 @@ void ComputeMonthlyActionPoints(int person) {
 
     // Loyalty scales the month's work: affinity 0 gives 25 %, 50 gives 50 %
     // and 200 gives 125 %; a masterless person works for himself at 125 %.
-    const int lord = LordOf(person);
+    const int lord = GetPersonLord(person);
     const int factor = lord > 0 ? (affinity[person][lord] - 50) / 2 + 50 : kMasterlessFactor;
 
     int points = base * factor / 100;

@@ -96,8 +96,9 @@ const RuleButton kRuleButtons[] = {
     {"歴史事件", &GameHeader::noHistoricalEvents, 335, 307, 0, 1, kWithWithout},
     {"架空人物", &GameHeader::noFictionalPersons, 455, 307, 0, 1, kFictional},
 };
-const int kRuleButtonCount = sizeof kRuleButtons / sizeof kRuleButtons[0];
+// A rule's value stands 70 px right of its button; "難度"'s closer, at x 125.
 const int kValueOffset = 70;
+const int kDifficultyValueX = 125;
 
 bool BeginSetUpFrame() {
     if (WaitForFrame(5) != 0) return false;
@@ -127,9 +128,9 @@ bool IsRuleLocked(const RuleButton& rule, int scenario) {
     return false;
 }
 
-// The button, then its value 70 px to the right; 1 while the pointer is on
-// an active button.
-int DrawRuleButton(const RuleButton& rule, bool locked) {
+// The button, then its value at valueX; 1 while the pointer is on an active
+// button.
+int DrawRuleButton(const RuleButton& rule, bool locked, int valueX) {
     int hovered = 0;
     if (locked) {
         DrawTextAt(rule.x, rule.y, rule.label, 100, 100, 100, font14);
@@ -139,9 +140,9 @@ int DrawRuleButton(const RuleButton& rule, bool locked) {
     const int value = gameHeader.*rule.field;
     const int words = rule.wrapBound - rule.lowest + 1;
     if (rule.words == nullptr) {
-        DrawNumber(rule.x + kValueOffset, rule.y, value, 55, 55, 55, font14);
+        DrawNumber(valueX, rule.y, value, 55, 55, 55, font14);
     } else if (value >= 0 && value < words) {
-        DrawTextAt(rule.x + kValueOffset, rule.y, rule.words[value], 55, 55, 55, font14);
+        DrawTextAt(valueX, rule.y, rule.words[value], 55, 55, 55, font14);
     }
     return hovered;
 }
@@ -171,13 +172,13 @@ int RunRuleScreen(int scenario, int* protagonist) {
         DrawTextAt(160, 127, "年", 55, 55, 55, font14);
         DrawNumber(185, 127, gameHeader.month, 55, 55, 55, font14);
         DrawTextAt(205, 127, "月", 55, 55, 55, font14);
-        if (DrawRuleButton(kDifficultyButton, false)) {
+        if (DrawRuleButton(kDifficultyButton, false, kDifficultyValueX)) {
             action = ruleStep;
             stepped = &kDifficultyButton;
         }
         DrawTextAt(85, 187, "ルール設定", 55, 55, 55, font14);
         for (const RuleButton& rule : kRuleButtons) {
-            if (DrawRuleButton(rule, IsRuleLocked(rule, scenario))) {
+            if (DrawRuleButton(rule, IsRuleLocked(rule, scenario), rule.x + kValueOffset)) {
                 action = ruleStep;
                 stepped = &rule;
             }

@@ -147,13 +147,22 @@ void ApplyNewGameRules(int loaded) {
         // A new game sends the fictional persons away. In a loaded game those
         // went at its start; persons in these slots now were born or made in
         // play, and any of them still in play or named by a record stays.
+        int sentAway = 0;
         for (int p = kFirstGenericPerson; p <= kPlaceholderPerson; ++p) {
             if (p == gameHeader.playerPerson) continue;
             if (loaded == 1 && (persons[p].state == personActive || persons[p].state == personChild ||
                                 IsPersonReferenced(p))) {
                 continue;
             }
+            if (persons[p].state == personActive) ++sentAway;
             ClearPersonRecord(p);
+        }
+        // The castles' masterless counts and the persons in play were taken
+        // with the fictional persons among them.
+        if (sentAway > 0) {
+            gameHeader.personsInPlay -= sentAway;
+            if (gameHeader.personsInPlay < 0) gameHeader.personsInPlay = 0;
+            RecountCastlePersonnel();
         }
     }
 }
@@ -178,12 +187,10 @@ void RunTitleScreen() {
 
 void ReturnToTitle() {
     WipeOutScreen();
-    if (musicLoaded[0] == 1) {
-        if (IsSoundHandlePlaying(musicHandles[0]) == 1) StopSoundHandle(musicHandles[0]);
-        DeleteSoundHandle(musicHandles[0]);
-        musicHandles[0] = 0;
-        musicLoaded[0] = 0;
-    }
+    if (IsSoundHandlePlaying(musicHandles[0]) == 1) StopSoundHandle(musicHandles[0]);
+    DeleteSoundHandle(musicHandles[0]);
+    musicHandles[0] = 0;
+    musicLoaded[0] = 0;
     DeleteImage(strategyMapImage);
     strategyMapImage = 0;
     uiState.mainState = titleScreen;

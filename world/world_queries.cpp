@@ -266,3 +266,11 @@ int IsItemInCirculation(int item) {
     }
     return 0;
 }
+
+int GetPersonLord(int person) {
+    if (!IsValidPersonId(person)) return 0;
+    const Person& p = persons[person];
+    if (p.dispatchingMaster > 0 && IsValidPersonId(p.dispatchingMaster)) return p.dispatchingMaster;
+    if (p.superior > 0 && IsValidPersonId(p.superior)) return p.superior;
+    return 0;
+}

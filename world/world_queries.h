@@ -37,6 +37,9 @@ int CountSubordinates(int person, int kind, int womenRule);
 // Whether the lord stands within five steps above the person: 1 directly in
 // the chain, 2 when the link to him runs through a dispatching master, else 0.
 int IsInLordChain(int person, int lord);
+// The lord a person's loyalty and wishes are towards: the master who lent
+// him out when there is one, else his superior; 0 when he has neither.
+int GetPersonLord(int person);
 // Battle-map cell under a pixel of the battle map (23 cells of 32 pixels a row); 0 above the map.
 int GetBattleMapCellAtPixel(int x, int y);
 // value as a percentage of base, taken upward to the next whole percent:

@@ -279,13 +279,60 @@ TEST_F(CastleListTest, TheCastleClickedOnTheMapOrInTheListIsReturned) {
     }
 }
 
+// The callers back out on 0 and on -1 alike; the map picker tells a window
+// closed during its own frame (-1) from a game already quitting (0). A closed
+// window stays closed for the session, so each case runs in a fixture of its own.
+struct ClosingCase {
+    const char* what;
+    int screen;  // 0 castle list, 1 map picker, 2 local-power list
+    bool quitting;
+    int result;
+};
+class CastleScreenClosing : public CastleListTest,
+                            public ::testing::WithParamInterface<ClosingCase> {};
+
+TEST_P(CastleScreenClosing, AClosedWindowEndsTheScreen) {
+    const ClosingCase& c = GetParam();
+    UseThreeRows();
+    uiState.quitFlag = c.quitting ? 1 : 0;
+    ScreenScript script;
+    if (!c.quitting) script.WaitText(c.screen == 1 ? "一覧表示（Ｘ）" : "前項").CloseWindow();
+    script.Start();
+    std::vector<ListRow> powers(kLocalPowerListRows);
+    int result = 99;
+    switch (c.screen) {
+        case 0: result = ShowCastleList(rows_.data(), &page_, &view_); break;
+        case 1: result = PickCastleOnMap(rows_.data(), &page_, &view_); break;
+        default: result = ShowLocalPowerList(powers.data(), &page_, nullptr); break;
+    }
+    EXPECT_TRUE(script.Finished()) << c.what << script.Failure();
+    script.Stop();
+    EXPECT_EQ(result, c.result) << c.what;
+    EXPECT_EQ(uiState.quitFlag, 1) << c.what;
+    uiState.quitFlag = 0;
+}
+
+std::string ClosingCaseName(const ::testing::TestParamInfo<ClosingCase>& info) {
+    const char* const names[] = {"CastleList", "MapPicker", "MapPickerQuitting", "LocalPowerList"};
+    return names[info.index];
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, CastleScreenClosing,
+                         ::testing::Values(ClosingCase{"castle list", 0, false, 0},
+                                           ClosingCase{"map picker", 1, false, -1},
+                                           ClosingCase{"map picker, game already quitting", 1, true, 0},
+                                           ClosingCase{"local-power list", 2, false, 0}),
+                         ClosingCaseName);
+
 TEST_F(CastleListTest, AtPictureOnlyZoomTheListPutsTheMapOverTheActingPersonsCastle) {
     struct Case {
         int zoom, mapX, mapY;
         int expectX, expectY;
     };
+    // The picture-only view scrolls in half map units, as the half-scale map:
+    // the castle at (750, 450) of it stands in the middle of the screen.
     const Case cases[] = {
-        {mapZoomPictureOnly, 1500, 900, 1180, 660},
+        {mapZoomPictureOnly, 1500, 900, 430, 210},
         {mapZoomPictureOnly, 100, 100, 0, 0},  // clamped
         {mapZoomFull, 1500, 900, 7, 9},        // left alone
     };

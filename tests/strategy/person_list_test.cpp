@@ -610,6 +610,58 @@ TEST_F(PersonListTest, AbilitiesSetShowsWoundsInRedAndTintsTheTasksColumns) {
     EXPECT_EQ(Run(script), 0);
 }
 
+// An empty slot shows the table's own word for nothing, as the data files
+// name entry 0; an id outside its table shows nothing.
+TEST_F(PersonListTest, SkillTacticAndItemSetsNameEverySlotInTheSmallFont) {
+    const int person = world_.AddPerson(0, 0, statusMasterless);
+    std::snprintf(skillNames[0], kNameSize, "－－");
+    std::snprintf(skillNames[7], kNameSize, "剣術");
+    std::snprintf(skillNames[9], kNameSize, "火計");
+    std::snprintf(itemNames[0], kNameSize, "－－");
+    std::snprintf(itemNames[3], kNameSize, "名刀");
+    std::snprintf(formationNames[0], kNameSize, "－－");
+    PersonSkills& skills = personSkills[person];
+    skills = PersonSkills{};
+    skills.skill[1] = 7;
+    skills.skill[5] = kSkillSlots;  // no skill
+    skills.tactic[0] = 9;
+    personItems[person] = PersonItems{};
+    personItems[person].held[4] = 3;
+    SetRows({person});
+
+    struct Case {
+        int set;
+        std::vector<Expected> texts;
+    };
+    const Case cases[] = {
+        {personColumnsSkills,
+         {{160, 10, "特技１", grey_}, {510, 10, "特技６", grey_}, {165, 40, "－－", grey_},
+          {235, 40, "剣術", grey_}, {515, 40, nullptr, 0}}},
+        {personColumnsTactics,
+         {{160, 10, "戦術１", grey_}, {165, 40, "火計", grey_}, {235, 40, "－－", grey_},
+          {510, 10, "陣形", menu_}, {515, 40, "－－", grey_}}},
+        {personColumnsItems,
+         {{160, 10, "所持１", grey_}, {520, 10, "所持５", grey_}, {165, 40, "－－", grey_},
+          {525, 40, "名刀", grey_}}},
+    };
+    for (const Case& c : cases) {
+        view_ = {c.set, 0};
+        InitInput();
+        ScreenScript script;
+        script.WaitText("姓名").Do([&] {
+            ExpectTexts(c.texts, "set");
+            for (const Expected& e : c.texts) {
+                const DrawnText* t = e.y == 40 ? TextAt(e.x, e.y) : nullptr;
+                if (t != nullptr) {
+                    EXPECT_EQ(t->font, font10) << ToUtf8(t->text);
+                }
+            }
+        });
+        Leave(script);
+        EXPECT_EQ(Run(script), 0) << c.set;
+    }
+}
+
 TEST_F(PersonListTest, RelationsSetShowsTheCallersValuesSuperiorAndMeritDue) {
     const int house = world_.AddHouse();
     const int castle = world_.AddCastle(house, scaleMedium, 0, 0, "岐阜城");

@@ -336,16 +336,45 @@ TEST_F(PersonSheetTest, ClickOnACarriedItemLeavesAnotherPersonsItemsAlone) {
     EXPECT_EQ(uiState.quitFlag, 0);
 }
 
-TEST_F(PersonSheetTest, ClickOnTheOwnPersonsItemGoesToTheStorehouse) {
-    // The storehouse list may open over the sheet: the closed window ends both.
+TEST_F(PersonSheetTest, ClickOnTheOwnPersonsItemSwapsItWithTheStorehouse) {
+    std::strcpy(itemNames[5], "脇差");
     world_.SetPlayer(retainer_);
+    uiState.actingPerson = retainer_;
+    personItems[retainer_].held[1] = 3;
+    storehouse[5] = 1;
+    RunSheet(retainer_, [&](ScreenScript& s) {
+        s.Click("名刀").WaitText("持数").Frames(2).Click("脇差").WaitText("名前").Frames(2);
+    });
+    EXPECT_EQ(personItems[retainer_].held[1], 5);
+    EXPECT_EQ(storehouse[3], 1);
+    EXPECT_EQ(storehouse[5], 0);
+}
+
+TEST_F(PersonSheetTest, WhileAnotherPersonActsTheOwnItemsStayPut) {
+    // The storehouse equips whoever acts: the daimyo must not get the item.
+    world_.SetPlayer(retainer_);
+    uiState.actingPerson = daimyo_;
+    personItems[retainer_].held[1] = 3;
+    storehouse[5] = 1;
+    RunSheet(retainer_, [&](ScreenScript& s) {
+        s.Click("名刀").Frames(3).Do([] { EXPECT_EQ(HeadlessFindText("持数"), nullptr); });
+    });
+    EXPECT_EQ(personItems[retainer_].held[1], 3);
+    EXPECT_EQ(personItems[daimyo_].held[1], 0);
+    EXPECT_EQ(storehouse[5], 1);
+}
+
+TEST_F(PersonSheetTest, AWindowClosedOverTheStorehouseListEndsTheSheetToo) {
+    world_.SetPlayer(retainer_);
+    uiState.actingPerson = retainer_;
     personItems[retainer_].held[1] = 3;
     ScreenScript script;
-    script.WaitText("名刀").Click("名刀").Frames(3).CloseWindow();
+    script.WaitText("名刀").Click("名刀").WaitText("持数").CloseWindow();
     script.Start();
     ShowPersonSheet(retainer_);
     EXPECT_TRUE(script.Finished()) << script.Failure();
     EXPECT_EQ(uiState.quitFlag, 1);
+    EXPECT_EQ(personItems[retainer_].held[1], 3);
 }
 
 TEST_F(PersonSheetTest, RelationsButtonListsTheOthersAndComesBackToTheSheet) {

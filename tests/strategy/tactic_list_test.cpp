@@ -656,6 +656,8 @@ TEST_F(TacticListWindow, RowsShowTheSkillsColumns) {
     CopyText(skillNames[5], "槍衾");
     CopyText(skillNames[6], "三段撃");
     CopyText(skillNames[7], "鼓舞");
+    CopyText(skillNames[8], "総掛かり");
+    CopyText(effectNames[0], "－－");
     CopyText(effectNames[40], "突撃");
     auto defineSkill = [](int skill, int effect, int cost, int fatigue) {
         skillDefs[skill].effect1 = effect;
@@ -667,10 +669,12 @@ TEST_F(TacticListWindow, RowsShowTheSkillsColumns) {
     defineSkill(6, 41, 37, 9);
     effectDefs[41].troopClass = troopClassMountedGuns;
     defineSkill(7, kEffectSlots, 6, 4);
+    defineSkill(8, 0, 30, 4);  // the plain attack: any troops
     rows[0].id = 5;
     rows[1].id = 6;
     rows[1].state = 1;
     rows[3].id = 7;  // after an empty row, which keeps its line
+    rows[4].id = 8;
     PointAt(300, 300);           // window at (280, 220) moved to (150, 220)
     const int x = 150;
     const int y = 220;
@@ -690,7 +694,10 @@ TEST_F(TacticListWindow, RowsShowTheSkillsColumns) {
         // An effect outside the table shows neither troops nor name.
         ExpectTextAt("鼓舞", x + 15, y + 90, grey);
         ExpectTextAt("6", x + 185, y + 90, grey);
-        EXPECT_EQ(HeadlessTextCount(), 5 + 5 + 5 + 3 + 9);  // headers, three rows, bar
+        // Effect 0 is an effect like the others.
+        ExpectTextAt("汎用", x + 130, y + 110, grey);
+        ExpectTextAt("－－", x + 265, y + 110, grey);
+        EXPECT_EQ(HeadlessTextCount(), 5 + 5 + 5 + 3 + 5 + 9);  // headers, four rows, bar
         const int bar = MakeScreenColor(50, 50, 50);
         ExpectTextAt("前項", x + 20, y + 240, bar);
         ExpectTextAt("次項", x + 70, y + 240, bar);
