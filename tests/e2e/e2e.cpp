@@ -1,8 +1,9 @@
 // Plays the real game under an X server the way a new player would: the
 // title menu, "新しく始める", the first scenario, a protagonist confirmed on
-// his sheet, the rules' "決定", and the strategy map — each screen checked on
-// a screenshot of the window — then closes the window the way a window
-// manager does (a WM_DELETE_WINDOW client message). A second run quits from
+// his sheet, the rules' "決定", his strategy-turn screen, the end of his turn
+// from the system menu and his screen again in the next phase — each screen
+// checked on a screenshot of the window — then closes the window the way a
+// window manager does (a WM_DELETE_WINDOW client message). A second run quits from
 // the title's "終了". Each run must end with exit code 0.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -160,19 +161,30 @@ bool ScreenShows(const std::string& shot, const char* what, const std::vector<Pr
     return true;
 }
 
-// The strategy map at full scale with the view at the top left: screen pixel
-// (x, y) is pixel (x / 4, y / 4) of the map picture wherever no road or icon
-// lies over it. Most of a spread of probes must match.
-bool MapShown(const std::string& shot, const std::string& mapPicture) {
-    int matches = 0, probes = 0;
-    for (int y = 30; y < 480; y += 90) {
-        for (int x = 30; x < 640; x += 120) {
-            ++probes;
-            if (Pixel(shot, x, y) == Pixel(mapPicture, x / 4, y / 4)) ++matches;
-        }
-    }
-    std::printf("e2e: %d of %d probes match the map picture\n", matches, probes);
-    return matches * 4 >= probes * 3;
+// How many pixels differ between a w x h region of one picture at (x1, y1)
+// and of another at (x2, y2); -1 when it cannot be told.
+long RegionDifference(const std::string& a, int x1, int y1, const std::string& b, int x2, int y2,
+                      int w, int h) {
+    const std::string size = std::to_string(w) + "x" + std::to_string(h);
+    const std::string out = Run("compare -metric AE '" + a + "[" + size + "+" + std::to_string(x1) + "+" +
+                                std::to_string(y1) + "]' '" + b + "[" + size + "+" + std::to_string(x2) +
+                                "+" + std::to_string(y2) + "]' null: 2>&1");
+    char* end = nullptr;
+    const long n = std::strtol(out.c_str(), &end, 10);
+    return end == out.c_str() ? -1 : n;
+}
+
+// The player's strategy-turn screen: the date window's frame at x (the same
+// left border as the rule screen's window at (75, 97)), and the white text of
+// the command bar at the bottom left over the map.
+bool PlayerScreenShown(const std::string& shot, const std::string& rules, int x, const char* what) {
+    const long corner = RegionDifference(shot, x, 5, rules, 75, 97, 4, 12);
+    const std::string bright = Run("convert '" + shot +
+                                   "' -crop 80x14+10+458 +repage -colorspace gray -threshold 78% "
+                                   "-format '%[fx:int(mean*w*h+0.5)]' info:");
+    const int white = std::atoi(bright.c_str());
+    std::printf("e2e: %s: window corner differs in %ld pixels, %d bright bar pixels\n", what, corner, white);
+    return corner == 0 && white > 20;
 }
 
 // Waits for the game to exit; 0 when it exited 0 within ms.
@@ -205,8 +217,6 @@ int main(int argc, char** argv) {
     }
     const std::string game = argv[1];
     const std::string outDir = argv[2];
-    const std::string gameFolder = game.substr(0, game.find_last_of('/'));
-    const std::string mapPicture = "png:" + gameFolder + "/gdata/tizu00.gdat";
 
     Display* d = XOpenDisplay(nullptr);
     if (d == nullptr) return Fail(0, "cannot open the X display");
@@ -245,8 +255,33 @@ int main(int argc, char** argv) {
         return Fail(pid, "no rule screen");
     }
     Click(w, 487, 364);  // "決定"
-    SleepMs(3000);       // the screen closes, the map opens and holds
-    if (!MapShown(Shot(w, outDir, "map"), mapPicture)) return Fail(pid, "no strategy map after the set-up");
+    SleepMs(3000);       // the screen closes, the turns begin, the player's screen opens
+    const std::string rules = outDir + "/e2e-rules.png";
+    const std::string map = Shot(w, outDir, "map");
+    // The pointer rests on the right half: the panels stand at the left.
+    if (!PlayerScreenShown(map, rules, 5, "the strategy map")) return Fail(pid, "no strategy-turn screen after the set-up");
+
+    // The system menu, "行動終了", "はい": the turn passes, and the player's
+    // screen comes back in the tactics phase.
+    Click(w, 100, 400, 3);
+    SleepMs(600);
+    Shot(w, outDir, "system-menu");
+    Click(w, 230, 327);  // "行動終了", the last of a daimyo's ten entries
+    SleepMs(600);
+    Shot(w, outDir, "end-turn");
+    Click(w, 255, 262);  // "はい" of "ターンを終了しますか？"
+    bool nextPhase = false;
+    std::string next;
+    for (long start = NowMs(); !nextPhase && NowMs() - start < 20000;) {
+        SleepMs(500);
+        next = Shot(w, outDir, "next-phase");
+        // The pointer rests on the left half now: the date window at 370, the
+        // phase window at 515 with another phase's word than before.
+        nextPhase = PlayerScreenShown(next, rules, 370, "the next phase") &&
+                    RegionDifference(next, 525, 15, map, 160, 15, 100, 20) > 20;
+    }
+    if (!nextPhase) return Fail(pid, "the player's screen did not come back in the next phase");
+    std::printf("e2e: the player's screen came back in the next phase\n");
 
     int status = 0;
     if (waitpid(pid, &status, WNOHANG) == pid) return Fail(0, "the game ended before it was closed");

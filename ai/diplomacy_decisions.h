@@ -1,0 +1,5 @@
+// The computer's diplomacy between houses.
+#pragma once
+
+void RunDaimyoDiplomacyAi();
+void RequestAidWhenWeak();

@@ -1,0 +1,5 @@
+// The computer's transports of goods and its supply requests.
+#pragma once
+
+void TransportSurplusAi();
+void RequestSuppliesAi();

@@ -1,0 +1,5 @@
+// The computer's decision to go to war.
+#pragma once
+
+void DecideWarAi();
+void RunRoninTacticsTurn();

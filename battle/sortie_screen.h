@@ -1,0 +1,4 @@
+// The sortie screen.
+#pragma once
+
+int RunSortieScreen(int type, int side);

@@ -1,0 +1,4 @@
+// House destruction, death and succession.
+#pragma once
+
+void KillPerson(int person, int heir);

@@ -1,0 +1,5 @@
+// War orders and proposals.
+#pragma once
+
+void RunWarOrder();
+void RunWarProposal();

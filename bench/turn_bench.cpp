@@ -1,0 +1,156 @@
+// A year of play: six turns of the sample world's busiest scenario (3) run
+// through the main loop on the headless backend with rasterising off. The
+// player is a masterless person whose own turns end at once, so the figure
+// is the turn engine, the computer persons' turns and the month ends.
+// Goal: under 20 ms a turn.
+#include <benchmark/benchmark.h>
+
+#include <time.h>
+
+#include <filesystem>
+#include <string>
+
+#include "ai/person_turn.h"
+#include "kit/headless.h"
+#include "kit/kit.h"
+#include "shell/frame.h"
+#include "shell/main_loop.h"
+#include "shell/ui_state.h"
+#include "world/game_header.h"
+#include "world/master_data.h"
+#include "world/person.h"
+#include "world/scenario_loader.h"
+#include "world/title_screen.h"
+#include "world/vocabulary.h"
+
+namespace {
+
+const int kScenario = 3;
+const int kTurnsPerYear = 6;
+// Passes of the main loop after which a year is taken to be stuck (a state
+// whose handler never moves on).
+const int kMostPassesPerYear = 2000000;
+
+// Wall-clock milliseconds (<chrono> does not build under the game's text flags).
+double NowMs() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// 0: the computer persons' turns end at once too, leaving the turn engine
+// and the month ends alone in the figure.
+bool computerTurnsRun = true;
+
+// A turn done as soon as it begins.
+void EndTurnAtOnce() {
+    const int player = uiState.actingPerson;
+    persons[player].actedThisTurn = 1;
+    persons[player].location = persons[player].homeCastle;
+    uiState.mainState = nextTurn;
+}
+
+void RunPersonTurnForBench() {
+    if (uiState.actingPerson == gameHeader.playerPerson || !computerTurnsRun) {
+        EndTurnAtOnce();
+        return;
+    }
+    RunComputerPersonTurn();
+    // A computer turn that returns without ending itself is ended here, so
+    // the year runs on while the computer players are not fully built.
+    if (uiState.mainState == strategyTurn) EndTurnAtOnce();
+}
+
+// The first masterless person in play.
+int FindMasterlessPerson() {
+    for (int p = 1; p < personLimit; ++p) {
+        const Person& person = persons[p];
+        if (person.state == personActive && person.injury != injuryDead && person.status == statusMasterless) return p;
+    }
+    return 0;
+}
+
+// A new game of the scenario at its first turn, the masterless player chosen.
+bool StartNewGame() {
+    KitSrand(1);
+    if (LoadScenario(kScenario) != 0) return false;
+    const int player = FindMasterlessPerson();
+    if (player == 0) return false;
+    gameHeader.playerPerson = player;
+    uiState.actingPerson = player;
+    ApplyNewGameRules(0);
+    uiState.mainState = nextTurn;
+    return true;
+}
+
+void BM_YearOfTurns(benchmark::State& state) {
+    const std::string world = TORVANE_SAMPLE_WORLD_DIR;
+    if (!std::filesystem::exists(world + "/sdata/sdata3/sdata00.dat")) {
+        state.SkipWithError("the sample world is not built");
+        return;
+    }
+    SetKitBackend(kKitBackendHeadless);
+    SetGameFolder(world.c_str());
+    if (StartKit() != 0) {
+        state.SkipWithError("kit did not start");
+        return;
+    }
+    HeadlessSetRasterizing(0);
+    CreateSharedFonts();
+    InitInput();
+    LoadVocabularyTables();
+    LoadMasterData();
+    settings.musicOff = 1;
+    settings.soundEffectsOff = 1;
+    ResetStateHandlers();
+    SetStateHandler(strategyTurn, RunPersonTurnForBench);
+    computerTurnsRun = state.range(0) == 1;
+
+    int64_t frames = 0;
+    int64_t turns = 0;
+    double turnMs = 0;
+    int personsInPlay = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!StartNewGame()) {
+            state.SkipWithError("no new game with a masterless player");
+            break;
+        }
+        personsInPlay = gameHeader.personsInPlay;
+        const int framesBefore = HeadlessFrameCount();
+        state.ResumeTiming();
+        const double start = NowMs();
+
+        const int lastTurn = gameHeader.turnsElapsed + kTurnsPerYear;
+        int passes = 0;
+        // An ending (the realm unified, the player dead) stops the year early.
+        while (gameHeader.turnsElapsed < lastTurn && uiState.mainState < playerDeathEnding &&
+               RunMainLoopPass() == 0 && ++passes < kMostPassesPerYear) {
+        }
+        if (gameHeader.turnsElapsed < lastTurn) {
+            state.SkipWithError(("the year stopped in main state " + std::to_string(uiState.mainState)).c_str());
+            break;
+        }
+        turnMs += NowMs() - start;
+        frames += HeadlessFrameCount() - framesBefore;
+        turns += kTurnsPerYear;
+    }
+
+    if (turns > 0) {
+        state.counters["ms_per_turn"] = turnMs / static_cast<double>(turns);
+        state.counters["frames_per_turn"] = static_cast<double>(frames) / static_cast<double>(turns);
+    }
+    state.SetLabel("scenario " + std::to_string(kScenario) + ", " + std::to_string(personsInPlay) +
+                   " persons in play");
+    ResetStateHandlers();
+    ShutDownKit();
+}
+BENCHMARK(BM_YearOfTurns)
+    ->ArgName("computer_turns")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+
+}  // namespace

@@ -1,0 +1,4 @@
+// The covert operation screen.
+#pragma once
+
+void RunCovertOperationScreen(int kind);

@@ -1,0 +1,4 @@
+// The diplomacy screen.
+#pragma once
+
+void RunDiplomacyScreen(int kind);

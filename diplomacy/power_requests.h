@@ -1,0 +1,4 @@
+// Requests to local powers.
+#pragma once
+
+void RunPowerRequestScreen();

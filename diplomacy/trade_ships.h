@@ -1,0 +1,4 @@
+// The house's trade ship.
+#pragma once
+
+void SendTradeShip();

@@ -1,0 +1,4 @@
+// The delegation policy of castles.
+#pragma once
+
+void RunCastlePolicyScreen();

@@ -1,0 +1,4 @@
+#include "domestic/corps.h"
+
+// Not yet built: the corps menu.
+void RunCorpsMenu() {}

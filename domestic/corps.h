@@ -1,0 +1,4 @@
+// Corps and their commanders.
+#pragma once
+
+void RunCorpsMenu();

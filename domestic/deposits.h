@@ -1,0 +1,4 @@
+// Putting gold and goods into a castle and taking them out.
+#pragma once
+
+void RunDepositWithdrawScreen(int kind);

@@ -1,0 +1,4 @@
+// Levies on a castle's people.
+#pragma once
+
+void RunLevyCommand();

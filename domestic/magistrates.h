@@ -1,0 +1,4 @@
+// Magistrates of a castle's development fields.
+#pragma once
+
+void RunMagistrateScreen();

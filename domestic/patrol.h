@@ -1,0 +1,4 @@
+// Patrols against bandits.
+#pragma once
+
+void RunPatrolScreen();

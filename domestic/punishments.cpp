@@ -1,0 +1,4 @@
+#include "domestic/punishments.h"
+
+// Not yet built: the punishment screen.
+void RunPunishmentScreen() {}

@@ -1,0 +1,4 @@
+// Punishments of retainers.
+#pragma once
+
+void RunPunishmentScreen();

@@ -1,0 +1,4 @@
+// Recruiting persons into service.
+#pragma once
+
+void RunRecruitPersonScreen();

@@ -1,0 +1,4 @@
+// Buying and selling at a castle's market and shops.
+#pragma once
+
+void RunTradeScreen();

@@ -1,0 +1,4 @@
+#include "domestic/transport.h"
+
+// Not yet built: the transport screen.
+void RunTransportScreen() {}

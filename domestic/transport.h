@@ -1,0 +1,4 @@
+// Transport of goods between castles.
+#pragma once
+
+void RunTransportScreen();

@@ -1,0 +1,4 @@
+// Handing a castle's soldiers to its retainers.
+#pragma once
+
+void RunTroopAssignmentScreen();

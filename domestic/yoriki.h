@@ -1,0 +1,4 @@
+// Retainers attached to another lord.
+#pragma once
+
+void RunYorikiMenu();

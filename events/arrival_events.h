@@ -1,0 +1,4 @@
+// Events on arriving at a castle.
+#pragma once
+
+void RunCastleArrivalEvents();

@@ -1,0 +1,4 @@
+// A masterless person's taking of a castle.
+#pragma once
+
+int StartCastleTaking();

@@ -1,0 +1,4 @@
+// The scripted historical events.
+#pragma once
+
+void CheckHistoricalEvents();

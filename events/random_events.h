@@ -1,0 +1,4 @@
+// Random world events.
+#pragma once
+
+void RunTurnRandomEvents();

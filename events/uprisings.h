@@ -1,0 +1,4 @@
+// Castle uprisings and the local powers' actions.
+#pragma once
+
+void ProcessUprisingsAndLocalPowers();

@@ -1,0 +1,4 @@
+// The dojo.
+#pragma once
+
+void RunDojo();

@@ -1,0 +1,5 @@
+// Family and status commands.
+#pragma once
+
+void RunFamilyStatusMenu();
+void RunIndependenceCommand();

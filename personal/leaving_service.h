@@ -1,0 +1,4 @@
+// Leaving service, desertion and heirs.
+#pragma once
+
+void CheckDesertion(int person);

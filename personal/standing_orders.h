@@ -1,0 +1,4 @@
+// Standing orders for subordinates.
+#pragma once
+
+void RunStandingOrdersScreen();

@@ -1,0 +1,4 @@
+// The tavern, rumours and bodyguards.
+#pragma once
+
+void RunTavern();

@@ -1,0 +1,4 @@
+// Visits to other persons.
+#pragma once
+
+void RunVisitCommand();

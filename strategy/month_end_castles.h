@@ -1,0 +1,4 @@
+// Castles at the month end.
+#pragma once
+
+void ProcessCastlesMonthly();

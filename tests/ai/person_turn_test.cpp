@@ -1,0 +1,451 @@
+// The computer person's turn: which routine runs for his phase and status,
+// the castles he runs, the policies he raises, the end of his turn and the
+// progress panel between turns.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "ai/person_turn.h"
+#include "ai/personal_phase.h"
+#include "ai/war_decision.h"
+#include "kit/headless.h"
+#include "kit/kit.h"
+#include "shell/main_loop.h"
+#include "shell/ui_state.h"
+#include "tests/driver/kit_session.h"
+#include "tests/driver/test_world.h"
+#include "world/castle.h"
+#include "world/game_header.h"
+#include "world/person.h"
+
+using testing_support::HeadlessGame;
+using testing_support::TestWorld;
+
+namespace {
+
+const uint32_t kBarColour = 0x3232C8;  // (50, 50, 200)
+
+// A computer person's turn comes up: main state 1 with him acting.
+void StartTurnOf(int person, int phase) {
+    KitSrand(7);
+    uiState.quitFlag = 0;
+    uiState.mainState = strategyTurn;
+    uiState.actingPerson = person;
+    gameHeader.phase = phase;
+}
+
+// The same, in the middle of a phase: the progress panel is not due, so the
+// turn needs no window.
+void StartQuietTurnOf(int person, int phase) {
+    StartTurnOf(person, phase);
+    gameHeader.thinkingPanelCountdown = 5;
+}
+
+// No window picture or cursor sprite over the pixels a test reads.
+void UsePlainScreen() {
+    windowBackgroundPicture = 0;
+    windowBorderPicture = 0;
+    uiSheet = 0;
+}
+
+TEST(AiPersonTurn, PhaseAndStatusChooseTheRoutine) {
+    struct Case {
+        int phase, status;
+        ComputerTurnRoutine routine;
+    };
+    const Case cases[] = {
+        {phaseStrategy, statusDaimyo, RunDaimyoStrategyTurn},
+        {phaseStrategy, statusCorpsCommander, RunCommanderStrategyTurn},
+        {phaseStrategy, statusCastleLord, RunCastleLordStrategyTurn},
+        {phaseStrategy, statusRetainer, RunRetainerStrategyTurn},
+        {phaseStrategy, statusMasterless, nullptr},
+        {phaseTactics, statusDaimyo, RunDaimyoTacticsTurn},
+        {phaseTactics, statusCorpsCommander, RunCommanderTacticsTurn},
+        {phaseTactics, statusCastleLord, RunCastleLordTacticsTurn},
+        {phaseTactics, statusRetainer, nullptr},
+        {phaseTactics, statusMasterless, RunRoninTacticsTurn},
+        {phasePersonal, statusDaimyo, RunDaimyoPersonalTurn},
+        {phasePersonal, statusCorpsCommander, RunCorpsCommanderPersonalTurn},
+        {phasePersonal, statusCastleLord, RunCastleLordPersonalTurn},
+        {phasePersonal, statusRetainer, RunRetainerPersonalTurn},
+        {phasePersonal, statusMasterless, RunMasterlessPersonalTurn},
+        {3, statusDaimyo, nullptr},
+        {-1, statusDaimyo, nullptr},
+        {phaseStrategy, 5, nullptr},
+        {phasePersonal, -1, nullptr},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(GetComputerTurnRoutine(c.phase, c.status), c.routine)
+            << "phase " << c.phase << " status " << c.status;
+    }
+}
+
+TEST(AiPersonTurn, CastlesInChargeAreTheHousesInTheCorpsWithNoOtherLord) {
+    TestWorld world;
+    const int house = world.AddHouse();
+    const int other = world.AddHouse();
+    const int direct = world.AddCastle(house);
+    const int corps = world.AddCastle(house);
+    const int foreign = world.AddCastle(other);
+    const int daimyo = world.AddPerson(house, direct, statusDaimyo);
+    const int commander = world.AddPerson(house, corps, statusCorpsCommander, {.superior = daimyo});
+    world.AssignCorps(corps, commander);
+    const int lorded = world.AddCastle(house);
+    const int lord = world.AddPerson(house, lorded, statusCastleLord, {.superior = daimyo});
+    const int lordless = world.AddCastle(house);
+
+    struct Case {
+        int castle, house, corps, person, expected;
+    };
+    const Case cases[] = {
+        {direct, house, 0, daimyo, 1},        // he is its lord
+        {lordless, house, 0, daimyo, 1},      // no lord
+        {lorded, house, 0, daimyo, 0},        // a castle lord runs it
+        {lorded, house, 0, lord, 1},
+        {corps, house, 0, daimyo, 0},         // in a corps, not ruled directly
+        {corps, house, commander, commander, 1},
+        {direct, house, commander, commander, 0},
+        {foreign, house, 0, daimyo, 0},
+        {foreign, 0, 0, 0, 0},                // the masterless "house" owns nothing
+        {0, house, 0, daimyo, 0},
+        {kLastCastle + 1, house, 0, daimyo, 0},
+        {-3, house, 0, daimyo, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(IsCastleInPersonsCharge(c.castle, c.house, c.corps, c.person), c.expected)
+            << "castle " << c.castle << " corps " << c.corps << " person " << c.person;
+    }
+}
+
+// The turn ends the same way whatever routine ran: he is counted, goes home
+// and hands over to the turn engine. A retainer's tactics turn is only that.
+TEST(AiPersonTurn, TurnEndsWithActedFlagHomeAndNextTurn) {
+    struct Case {
+        int phase, status;
+    };
+    const Case cases[] = {
+        {phaseTactics, statusRetainer},     {phaseTactics, statusMasterless},
+        {phaseStrategy, statusRetainer},    {phaseStrategy, statusCastleLord},
+        {phaseStrategy, statusDaimyo},      {phaseTactics, statusCorpsCommander},
+        {phasePersonal, statusDaimyo},      {phasePersonal, statusMasterless},
+    };
+    for (const Case& c : cases) {
+        TestWorld world;
+        const int house = c.status == statusMasterless ? 0 : world.AddHouse();
+        const int home = world.AddCastle(house);
+        const int away = world.AddCastle(0);
+        const int person = world.AddPerson(house, home, c.status);
+        persons[person].location = away;
+        gameHeader.actorsDone = 6;
+        StartQuietTurnOf(person, c.phase);
+
+        RunComputerPersonTurn();
+
+        EXPECT_EQ(uiState.mainState, nextTurn) << c.phase << "/" << c.status;
+        EXPECT_EQ(uiState.actingHouse, house) << c.phase << "/" << c.status;
+        EXPECT_EQ(persons[person].actedThisTurn, 1) << c.phase << "/" << c.status;
+        EXPECT_EQ(persons[person].location, home) << c.phase << "/" << c.status;
+        EXPECT_EQ(gameHeader.actorsDone, 7) << c.phase << "/" << c.status;
+        EXPECT_EQ(gameHeader.thinkingPanelCountdown, 4) << c.phase << "/" << c.status;
+    }
+}
+
+// After a battle that opens the tactics phase nobody is acting yet: the turn
+// hands straight back without making the nameless person act.
+TEST(AiPersonTurn, NamelessOrUnknownActingPersonHandsStraightBack) {
+    HeadlessGame game;
+    for (int acting : {kNamelessPerson, -1, kPersonSlots}) {
+        TestWorld world;
+        const int house = world.AddHouse();
+        const int home = world.AddCastle(house);
+        const int away = world.AddCastle(house);
+        persons[0].state = personActive;
+        persons[0].house = house;
+        persons[0].status = statusDaimyo;
+        persons[0].homeCastle = home;
+        persons[0].location = away;
+        castles[away].policy = policyManual;
+        Person before;
+        std::memcpy(&before, &persons[0], sizeof before);
+        gameHeader.actorsDone = 4;
+        gameHeader.thinkingPanelCountdown = 0;
+        const int frames = HeadlessFrameCount();
+        StartTurnOf(acting, phaseTactics);
+
+        RunComputerPersonTurn();
+
+        EXPECT_EQ(uiState.mainState, nextTurn) << acting;
+        EXPECT_EQ(std::memcmp(&before, &persons[0], sizeof before), 0) << acting;
+        EXPECT_EQ(castles[away].policy, policyManual) << acting;
+        EXPECT_EQ(gameHeader.actorsDone, 4) << acting;
+        EXPECT_EQ(HeadlessFrameCount(), frames) << acting;
+    }
+}
+
+TEST(AiPersonTurn, QuitFlagLeavesTheTurnAlone) {
+    TestWorld world;
+    const int house = world.AddHouse();
+    const int home = world.AddCastle(house);
+    const int away = world.AddCastle(house);
+    const int retainer = world.AddPerson(house, home, statusRetainer);
+    persons[retainer].location = away;
+    StartQuietTurnOf(retainer, phaseTactics);
+    uiState.quitFlag = 1;
+
+    RunComputerPersonTurn();
+    uiState.quitFlag = 0;
+
+    EXPECT_EQ(uiState.mainState, strategyTurn);
+    EXPECT_EQ(persons[retainer].actedThisTurn, 0);
+    EXPECT_EQ(persons[retainer].location, away);
+    EXPECT_EQ(gameHeader.actorsDone, 0);
+}
+
+// Defend and transport included, a daimyo's directly ruled castles are the
+// computer's to run; castles the player holds keep the player's policy.
+TEST(AiPersonTurn, DaimyoFreesEveryCastleHeRulesDirectly) {
+    TestWorld world;
+    const int house = world.AddHouse();
+    const int other = world.AddHouse();
+    const int home = world.AddCastle(house);
+    const int defend = world.AddCastle(house);
+    const int transport = world.AddCastle(house);
+    const int manual = world.AddCastle(house);
+    const int players = world.AddCastle(house);
+    const int corps = world.AddCastle(house);
+    const int foreign = world.AddCastle(other);
+    const int daimyo = world.AddPerson(house, home, statusDaimyo);
+    const int player = world.AddPerson(house, players, statusCastleLord, {.superior = daimyo});
+    const int commander = world.AddPerson(house, corps, statusCorpsCommander, {.superior = daimyo});
+    world.AssignCorps(corps, commander);
+    world.SetPlayer(player);
+    castles[home].policy = policyManual;
+    castles[defend].policy = policyDefend;
+    castles[transport].policy = policyTransport;
+    castles[manual].policy = policyManual;
+    castles[players].policy = policyDefend;
+    castles[corps].policy = policyManual;
+    castles[foreign].policy = policyDefend;
+    StartQuietTurnOf(daimyo, phasePersonal);
+
+    RunComputerPersonTurn();
+
+    EXPECT_EQ(castles[home].policy, policyFree);
+    EXPECT_EQ(castles[defend].policy, policyFree);
+    EXPECT_EQ(castles[transport].policy, policyFree);
+    EXPECT_EQ(castles[manual].policy, policyFree);
+    EXPECT_EQ(castles[players].policy, policyDefend);
+    EXPECT_EQ(castles[corps].policy, policyManual);
+    EXPECT_EQ(castles[foreign].policy, policyDefend);
+}
+
+// A corps commander's castles take the policy of the castle he stands in; a
+// manual one there becomes free first.
+TEST(AiPersonTurn, CommanderSpreadsHisCastlesPolicyOverHisCorps) {
+    struct Case {
+        int standing, expected;
+    };
+    const Case cases[] = {{policyDefend, policyDefend}, {policyManual, policyFree},
+                          {policyTransport, policyTransport}};
+    for (const Case& c : cases) {
+        TestWorld world;
+        const int house = world.AddHouse();
+        const int capital = world.AddCastle(house);
+        const int base = world.AddCastle(house);
+        const int second = world.AddCastle(house);
+        const int players = world.AddCastle(house);
+        const int otherCorps = world.AddCastle(house);
+        const int daimyo = world.AddPerson(house, capital, statusDaimyo);
+        const int commander = world.AddPerson(house, base, statusCorpsCommander, {.superior = daimyo});
+        const int player = world.AddPerson(house, players, statusCastleLord, {.superior = commander});
+        const int rival = world.AddPerson(house, otherCorps, statusCorpsCommander, {.superior = daimyo});
+        world.AssignCorps(base, commander);
+        world.AssignCorps(second, commander);
+        world.AssignCorps(players, commander);
+        world.AssignCorps(otherCorps, rival);
+        world.SetPlayer(player);
+        castles[capital].policy = policyManual;
+        castles[base].policy = c.standing;
+        castles[second].policy = policyFree;
+        castles[players].policy = policyManual;
+        castles[otherCorps].policy = policyManual;
+        StartQuietTurnOf(commander, phasePersonal);
+
+        RunComputerPersonTurn();
+
+        EXPECT_EQ(castles[base].policy, c.expected) << c.standing;
+        EXPECT_EQ(castles[second].policy, c.expected) << c.standing;
+        EXPECT_EQ(castles[players].policy, policyManual) << c.standing;
+        EXPECT_EQ(castles[otherCorps].policy, policyManual) << c.standing;
+        EXPECT_EQ(castles[capital].policy, policyManual) << c.standing;
+    }
+}
+
+// Each castle sequence ends by putting the magistrate budgets held back
+// during it into the treasury again, so the castles a lord ran are the ones
+// whose gold grew by their reserve.
+TEST(AiPersonTurn, StrategyTurnRunsTheCastlesTheLordRunsHimself) {
+    TestWorld world;
+    const int house = world.AddHouse();
+    const int other = world.AddHouse();
+    const int capital = world.AddCastle(house);
+    const int lordless = world.AddCastle(house);
+    const int lorded = world.AddCastle(house);
+    const int base = world.AddCastle(house);
+    const int corpsLordless = world.AddCastle(house);
+    const int corpsLorded = world.AddCastle(house);
+    const int foreign = world.AddCastle(other);
+    const int daimyo = world.AddPerson(house, capital, statusDaimyo);
+    world.AddPerson(house, lorded, statusCastleLord, {.superior = daimyo});
+    const int commander = world.AddPerson(house, base, statusCorpsCommander, {.superior = daimyo});
+    world.AddPerson(house, corpsLorded, statusCastleLord, {.superior = commander});
+    world.AssignCorps(base, commander);
+    world.AssignCorps(corpsLordless, commander);
+    world.AssignCorps(corpsLorded, commander);
+    world.AddPerson(other, foreign, statusDaimyo);
+    world.SetPlayer(world.AddPerson(other, foreign, statusRetainer));
+
+    struct Case {
+        int person;
+        int ran[2];
+    };
+    const Case cases[] = {{daimyo, {capital, lordless}}, {commander, {base, corpsLordless}}};
+    for (const Case& c : cases) {
+        for (int castle = 1; castle <= foreign; ++castle) {
+            castles[castle].policy = policyFree;
+            castles[castle].gold = 1000;
+            castles[castle].reservedGold = 200;
+        }
+        StartQuietTurnOf(c.person, phaseStrategy);
+
+        RunComputerPersonTurn();
+
+        EXPECT_EQ(uiState.mainState, nextTurn);
+        for (int castle = 1; castle <= foreign; ++castle) {
+            const bool ran = castle == c.ran[0] || castle == c.ran[1];
+            EXPECT_EQ(castles[castle].gold, ran ? 1200 : 1000)
+                << "person " << c.person << " castle " << castle;
+            EXPECT_EQ(castles[castle].reservedGold, 200);
+        }
+    }
+}
+
+// A castle lord whose home castle is left to manual policy only trains there.
+TEST(AiPersonTurn, CastleLordRunsHisHomeCastleOnlyWhenDelegated) {
+    for (int policy : {policyManual, policyFree, policyDefend}) {
+        TestWorld world;
+        const int house = world.AddHouse();
+        const int capital = world.AddCastle(house);
+        const int home = world.AddCastle(house);
+        const int daimyo = world.AddPerson(house, capital, statusDaimyo);
+        const int lord = world.AddPerson(house, home, statusCastleLord, {.superior = daimyo});
+        castles[home].policy = policy;
+        castles[home].reservedGold = 300;
+        castles[capital].reservedGold = 300;
+        StartQuietTurnOf(lord, phaseStrategy);
+
+        RunComputerPersonTurn();
+
+        EXPECT_EQ(castles[home].gold, policy == policyManual ? 1000 : 1300) << policy;
+        EXPECT_EQ(castles[capital].gold, 1000) << policy;
+        EXPECT_EQ(castles[home].policy, policy) << policy;
+        EXPECT_EQ(persons[lord].actedThisTurn, 1) << policy;
+    }
+}
+
+TEST(AiPersonTurn, ProgressPanelShowsThePhaseAndTheShareDone) {
+    HeadlessGame game;
+    UsePlainScreen();
+    const char* const names[] = {"政略ターン", "戦術ターン", "個人ターン"};
+    for (int phase = phaseStrategy; phase <= phasePersonal; ++phase) {
+        TestWorld world;
+        gameHeader.phase = phase;
+        gameHeader.personsInPlay = 8;
+        gameHeader.actorsDone = 2;  // 25 %: a bar of 50 pixels
+        gameHeader.thinkingPanelCountdown = 0;
+        const int frames = HeadlessFrameCount();
+
+        ShowComputerProgress();
+
+        EXPECT_EQ(HeadlessFrameCount(), frames + 1);
+        EXPECT_EQ(gameHeader.thinkingPanelCountdown, 10);
+        const DrawnText* name = HeadlessFindText(names[phase]);
+        ASSERT_NE(name, nullptr) << phase;
+        EXPECT_EQ(name->x, 20);
+        EXPECT_EQ(name->y, 35);
+        EXPECT_EQ(name->colour, MakeScreenColor(55, 55, 55));
+        EXPECT_EQ(name->font, font14);
+        const DrawnText* thinking = HeadlessFindText("COM思考中…");
+        ASSERT_NE(thinking, nullptr);
+        EXPECT_EQ(thinking->x, 110);
+        EXPECT_EQ(thinking->y, 35);
+        EXPECT_EQ(thinking->colour, MakeScreenColor(55, 55, 55));
+        EXPECT_EQ(HeadlessScreenPixel(15, 15), kBarColour);
+        EXPECT_EQ(HeadlessScreenPixel(64, 34), kBarColour);
+        EXPECT_NE(HeadlessScreenPixel(65, 25), kBarColour);
+        EXPECT_NE(HeadlessScreenPixel(15, 35), kBarColour);
+    }
+}
+
+TEST(AiPersonTurn, ProgressBarPastTheCountAndNoBarWithoutOne) {
+    HeadlessGame game;
+    UsePlainScreen();
+    TestWorld world;
+    gameHeader.personsInPlay = 0;
+    gameHeader.actorsDone = 3;
+    ShowComputerProgress();
+    EXPECT_NE(HeadlessScreenPixel(15, 25), kBarColour);
+    ASSERT_NE(HeadlessFindText("COM思考中…"), nullptr);
+
+    // Persons who came into play after the count push the bar past 200.
+    gameHeader.personsInPlay = 4;
+    gameHeader.actorsDone = 5;  // 125 %
+    gameHeader.thinkingPanelCountdown = 0;
+    ShowComputerProgress();
+    EXPECT_EQ(HeadlessScreenPixel(264, 25), kBarColour);
+    EXPECT_NE(HeadlessScreenPixel(265, 25), kBarColour);
+}
+
+// Between the panel's redraws the turns cost no frame: it shows for the
+// 1st, 12th and 23rd computer person of the phase.
+TEST(AiPersonTurn, ProgressPanelDrawnForTheFirstAndEveryEleventhPerson) {
+    HeadlessGame game;
+    UsePlainScreen();
+    TestWorld world;
+    const int house = world.AddHouse();
+    const int home = world.AddCastle(house, scaleMedium, 3000, 1200);
+    const int retainer = world.AddPerson(house, home, statusRetainer);
+    gameHeader.personsInPlay = 25;
+    gameHeader.thinkingPanelCountdown = 0;  // as every phase starts
+
+    int drawn[4] = {};
+    int drawnCount = 0;
+    for (int turn = 1; turn <= 25; ++turn) {
+        persons[retainer].actedThisTurn = 0;
+        StartTurnOf(retainer, phaseTactics);
+        const int frames = HeadlessFrameCount();
+        RunComputerPersonTurn();
+        if (HeadlessFrameCount() != frames && drawnCount < 4) drawn[drawnCount++] = turn;
+    }
+    ASSERT_EQ(drawnCount, 3);
+    EXPECT_EQ(drawn[0], 1);
+    EXPECT_EQ(drawn[1], 12);
+    EXPECT_EQ(drawn[2], 23);
+    EXPECT_EQ(gameHeader.actorsDone, 25);
+}
+
+TEST(AiPersonTurn, ClosedWindowAtTheProgressPanelQuits) {
+    HeadlessGame game;
+    TestWorld world;
+    gameHeader.thinkingPanelCountdown = 0;
+    HeadlessRequestClose();
+    const int frames = HeadlessFrameCount();
+
+    ShowComputerProgress();
+
+    EXPECT_EQ(uiState.quitFlag, 1);
+    EXPECT_EQ(HeadlessFrameCount(), frames);
+    uiState.quitFlag = 0;
+}
+
+}  // namespace

@@ -1,0 +1,4 @@
+#include "world/environment_settings.h"
+
+// Not yet built: the environment settings screen.
+void ShowEnvironmentSettings() {}

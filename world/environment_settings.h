@@ -1,0 +1,4 @@
+// The environment settings screen.
+#pragma once
+
+void ShowEnvironmentSettings();
