@@ -252,8 +252,21 @@ void RecomputeHouseTotals() {
     // A liege counts its vassals' castles as its own. Houses are visited in id
     // order, so a vassal's own vassals are in its count only when it has the
     // lower id of the two.
-    for (int a = 1; a <= kLastHouse; ++a) {
-        for (int b = 1; b <= kLastHouse; ++b) {
+    //
+    // Only houses in being (a head or a castle) take part: an empty slot has
+    // nothing to count and nobody deals with it, and its relations are
+    // mirrored at the first pass after a house takes the slot again. So the
+    // pass mirrors a few hundred pairs instead of 160,000 on every call (the
+    // computer persons' turns call it again and again), in the same id order.
+    static int32_t inBeing[kHouseSlots];
+    int inBeingCount = 0;
+    for (int h = 1; h <= kLastHouse; ++h) {
+        if (houses[h].head > 0 || houses[h].castleCount > 0) inBeing[inBeingCount++] = h;
+    }
+    for (int i = 0; i < inBeingCount; ++i) {
+        const int a = inBeing[i];
+        for (int j = 0; j < inBeingCount; ++j) {
+            const int b = inBeing[j];
             SyncHouseRelation(a, b);
             if (houseRelations[a][b].treaty == treatyVassal) houses[a].castleCount += houses[b].castleCount;
         }
