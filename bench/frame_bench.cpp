@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "bench/bench_world.h"
 #include "kit/headless.h"
 #include "kit/kit.h"
 #include "shell/frame.h"
@@ -34,16 +35,8 @@ void BM_FullFrame(benchmark::State& state) {
         state.SkipWithError("no temporary folder");
         return;
     }
-    SetKitBackend(kKitBackendHeadless);
-    SetGameFolder(folder);
-    if (StartKit() != 0) {
-        state.SkipWithError("kit did not start");
-        return;
-    }
-    HeadlessSetRasterizing(1);
+    if (!StartBenchKit(state, folder, true)) return;
     SetTransparentColor(0, 0, 0);
-    CreateSharedFonts();
-    InitInput();
     settings.windowed = 0;  // full screen: the game draws its own cursor
     int background = MakePicture(640, 480, 1);
     int sprite = MakePicture(64, 64, 2);

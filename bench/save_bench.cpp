@@ -8,15 +8,12 @@
 #include <filesystem>
 #include <string>
 
-#include "kit/headless.h"
+#include "bench/bench_world.h"
 #include "kit/kit.h"
-#include "shell/frame.h"
 #include "shell/main_loop.h"
 #include "world/game_header.h"
-#include "world/master_data.h"
 #include "world/saved_games.h"
 #include "world/scenario_loader.h"
-#include "world/vocabulary.h"
 
 namespace {
 
@@ -25,22 +22,7 @@ const int kScenarios[] = {1, 2, 3, 4, 5, 6, 7, 8, 20, 21, 22, 23, 24};
 // The kit started on the sample world, its busiest scenario loaded, and the
 // game folder turned to a fresh temporary one; "" when it cannot be done.
 std::string PrepareWorld(benchmark::State& state) {
-    const std::string world = TORVANE_SAMPLE_WORLD_DIR;
-    if (!std::filesystem::exists(world + "/sdata/sdata8/sdata11.dat")) {
-        state.SkipWithError("the sample world is not built");
-        return "";
-    }
-    SetKitBackend(kKitBackendHeadless);
-    SetGameFolder(world.c_str());
-    if (StartKit() != 0) {
-        state.SkipWithError("kit did not start");
-        return "";
-    }
-    HeadlessSetRasterizing(0);
-    CreateSharedFonts();
-    InitInput();
-    LoadVocabularyTables();
-    LoadMasterData();
+    if (!OpenSampleWorld(state, "sdata/sdata8/sdata11.dat")) return "";
     // The busiest scenario is found once, by loading every one.
     static int largest = 0;
     if (largest == 0) {

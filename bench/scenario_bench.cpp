@@ -4,39 +4,19 @@
 // the preparation, not the progress window's pixels. Goal: under 100 ms.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <string>
 
-#include "kit/headless.h"
+#include "bench/bench_world.h"
 #include "kit/kit.h"
-#include "shell/frame.h"
-#include "shell/main_loop.h"
 #include "world/game_header.h"
-#include "world/master_data.h"
 #include "world/scenario_loader.h"
-#include "world/vocabulary.h"
 
 namespace {
 
 const int kScenarios[] = {1, 2, 3, 4, 5, 6, 7, 8, 20, 21, 22, 23, 24};
 
 void BM_LoadScenario(benchmark::State& state) {
-    const std::string world = TORVANE_SAMPLE_WORLD_DIR;
-    if (!std::filesystem::exists(world + "/sdata/sdata8/sdata11.dat")) {
-        state.SkipWithError("the sample world is not built");
-        return;
-    }
-    SetKitBackend(kKitBackendHeadless);
-    SetGameFolder(world.c_str());
-    if (StartKit() != 0) {
-        state.SkipWithError("kit did not start");
-        return;
-    }
-    HeadlessSetRasterizing(0);
-    CreateSharedFonts();
-    InitInput();
-    LoadVocabularyTables();
-    LoadMasterData();
+    if (!OpenSampleWorld(state, "sdata/sdata8/sdata11.dat")) return;
 
     // Loading every scenario once puts the files in the page cache and finds
     // the busiest one.

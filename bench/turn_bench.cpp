@@ -7,21 +7,19 @@
 
 #include <time.h>
 
-#include <filesystem>
 #include <string>
 
 #include "ai/person_turn.h"
+#include "bench/bench_world.h"
 #include "kit/headless.h"
 #include "kit/kit.h"
 #include "shell/frame.h"
 #include "shell/main_loop.h"
 #include "shell/ui_state.h"
 #include "world/game_header.h"
-#include "world/master_data.h"
 #include "world/person.h"
 #include "world/scenario_loader.h"
 #include "world/title_screen.h"
-#include "world/vocabulary.h"
 
 namespace {
 
@@ -84,22 +82,7 @@ bool StartNewGame() {
 }
 
 void BM_YearOfTurns(benchmark::State& state) {
-    const std::string world = TORVANE_SAMPLE_WORLD_DIR;
-    if (!std::filesystem::exists(world + "/sdata/sdata3/sdata00.dat")) {
-        state.SkipWithError("the sample world is not built");
-        return;
-    }
-    SetKitBackend(kKitBackendHeadless);
-    SetGameFolder(world.c_str());
-    if (StartKit() != 0) {
-        state.SkipWithError("kit did not start");
-        return;
-    }
-    HeadlessSetRasterizing(0);
-    CreateSharedFonts();
-    InitInput();
-    LoadVocabularyTables();
-    LoadMasterData();
+    if (!OpenSampleWorld(state, "sdata/sdata3/sdata00.dat")) return;
     settings.musicOff = 1;
     settings.soundEffectsOff = 1;
     ResetStateHandlers();

@@ -1,13 +1,240 @@
 #include "strategy/info_screens.h"
 
-// Not yet built: the person information list (all visible persons, or subordinates only).
-void ShowPersonInformation(int) {}
+#include <cstdint>
 
-// Not yet built: the castle information list.
-void ShowCastleInformation() {}
+#include "kit/kit.h"
+#include "shell/ui_state.h"
+#include "strategy/castle_list.h"
+#include "strategy/castle_windows.h"
+#include "strategy/house_lists.h"
+#include "strategy/house_window.h"
+#include "strategy/list_screen.h"
+#include "strategy/person_list.h"
+#include "strategy/person_sheet.h"
+#include "world/castle.h"
+#include "world/house.h"
+#include "world/person.h"
+#include "world/record_upkeep.h"
+#include "world/world_queries.h"
 
-// Not yet built: the daimyo information list.
-void ShowDaimyoInformation() {}
+namespace {
 
-// Not yet built: the local-power information list.
-void ShowLocalPowerInformation(int, int) {}
+// A pause between a closed sheet and the list drawn again, so the click that
+// closed the sheet is not taken by the list.
+const uint32_t kReopenPauseMs = 30;
+
+// Relation columns that do not apply: the lists show them as dashes.
+const int32_t kNoRelation = 999;
+
+int ActingHouse() {
+    const int acting = uiState.actingPerson;
+    if (!IsValidPersonId(acting)) return 0;
+    const int house = persons[acting].house;
+    return house > 0 && IsValidHouseId(house) ? house : 0;
+}
+
+bool HouseExists(int house) { return house > 0 && IsValidHouseId(house) && houses[house].head > 0; }
+
+void SetRelationValues(ListRow& row, int32_t a, int32_t b, int32_t c, int32_t d) {
+    row.values[0] = a;
+    row.values[1] = b;
+    row.values[2] = c;
+    row.values[3] = d;
+}
+
+// The four first words of the house's stand towards the power, or dashes
+// when either has no place in the relation table.
+void SetPowerRelationValues(ListRow& row, int house, int power) {
+    if (house <= 0 || !IsValidHouseId(house) || !IsValidPowerId(power)) {
+        SetRelationValues(row, kNoRelation, kNoRelation, kNoRelation, kNoRelation);
+        return;
+    }
+    const PowerRelation& r = powerRelations[house][power];
+    SetRelationValues(row, r.treaty, r.married, r.friendship, r.contribution);
+}
+
+void ClearRows(ListRow* rows, int count) {
+    for (int i = 0; i < count; ++i) rows[i] = ListRow{};
+}
+
+// After a sheet closes: false when the game is quitting and the screen must
+// return, else the short pause before the list comes back.
+bool BackToList() {
+    if (uiState.quitFlag != 0) return false;
+    Sleep(kReopenPauseMs);
+    return true;
+}
+
+int BuildPersonInformationRows(ListRow* rows, int subordinatesOnly) {
+    ClearRows(rows, kPersonListRows);
+    const int acting = uiState.actingPerson;
+    const bool actingValid = IsValidPersonId(acting);
+    int count = 0;
+    // Person 0 is every unnamed officer at once and has no row of his own.
+    for (int id = 1; id < personLimit && count < kPersonListRows; ++id) {
+        const Person& p = persons[id];
+        if (p.state != personActive || p.injury == injuryDead) continue;
+        if (!IsPersonVisibleToPlayer(id)) continue;
+        if (subordinatesOnly == 1 && (!actingValid || (p.superior != acting && p.dispatchingMaster != acting))) {
+            continue;
+        }
+        ListRow& row = rows[count++];
+        row.id = id;
+        if (actingValid) {
+            row.values[0] = affinity[acting][id];
+            row.values[1] = acquaintance[acting][id];
+            row.values[2] = kinship[acting][id];
+        }
+    }
+    return count;
+}
+
+void AddCastleRow(ListRow* rows, int& count, bool* listed, int castle) {
+    if (count >= kCastleListRows) return;
+    listed[castle] = true;
+    ListRow& row = rows[count++];
+    row.id = castle;
+    CastleRowKnowledge(row) = GetPlayerKnowledgeOfCastle(castle);
+}
+
+bool IsCastleOnMap(int castle) { return castle > 0 && IsValidCastleId(castle) && castles[castle].exists == 1; }
+
+int BuildCastleInformationRows(ListRow* rows) {
+    ClearRows(rows, kCastleListRows);
+    bool listed[kCastleSlots] = {};
+    int count = 0;
+    const int acting = uiState.actingPerson;
+    if (IsValidPersonId(acting)) {
+        const int here = persons[acting].location;
+        if (IsCastleOnMap(here)) AddCastleRow(rows, count, listed, here);
+    }
+    const int own = ActingHouse();
+    auto addHouse = [&](int house) {
+        for (int c = 1; c < kCastleSlots; ++c) {
+            if (!listed[c] && IsCastleOnMap(c) && castles[c].house == house) AddCastleRow(rows, count, listed, c);
+        }
+    };
+    if (HouseExists(own)) addHouse(own);
+    for (int h = 1; h < kHouseSlots; ++h) {
+        if (h != own && HouseExists(h)) addHouse(h);
+    }
+    // Whatever is left belongs to no house in play: unowned castles, and any
+    // whose owner word names no existing house.
+    for (int c = 1; c < kCastleSlots; ++c) {
+        if (!listed[c] && IsCastleOnMap(c)) AddCastleRow(rows, count, listed, c);
+    }
+    return count;
+}
+
+int BuildDaimyoRows(ListRow* rows) {
+    ClearRows(rows, kHouseListRows);
+    const int own = ActingHouse();
+    int count = 0;
+    if (own > 0) {
+        ListRow& row = rows[count++];
+        row.id = own;
+        SetRelationValues(row, kNoRelation, kNoRelation, kNoRelation, kNoRelation);
+    }
+    for (int h = 1; h < kHouseSlots && count < kHouseListRows; ++h) {
+        if (h == own || !HouseExists(h)) continue;
+        ListRow& row = rows[count++];
+        row.id = h;
+        if (own > 0) {
+            const HouseRelation& r = houseRelations[own][h];
+            SetRelationValues(row, r.treaty, r.married, r.friendship, r.debt);
+        } else {
+            SetRelationValues(row, kNoRelation, kNoRelation, kNoRelation, kNoRelation);
+        }
+    }
+    return count;
+}
+
+}  // namespace
+
+void ShowPersonInformation(int subordinatesOnly) {
+    static ListRow rows[kPersonListRows];
+    const int count = BuildPersonInformationRows(rows, subordinatesOnly);
+    // Stable sorts: the house, sorted last, groups the list; location,
+    // status and grade order each group.
+    SortPersonList(rows, personSortGrade);
+    SortPersonList(rows, personSortStatus);
+    SortPersonList(rows, personSortLocation);
+    SortPersonList(rows, personSortHouse);
+    ListPage page{0, LastListPage(count)};
+    PersonListView view{personColumnsBasic, 0};
+    while (uiState.quitFlag == 0) {
+        const int picked = ShowPersonList(rows, &page, &view, 1, 1);
+        if (picked <= 0) return;
+        ShowPersonSheet(picked);
+        if (!BackToList()) return;
+    }
+}
+
+void ShowCastleInformation() {
+    static ListRow rows[kCastleListRows];
+    const int count = BuildCastleInformationRows(rows);
+    ListPage page{0, LastListPage(count)};
+    CastleListView view{castleColumnsRule, 0};
+    while (uiState.quitFlag == 0) {
+        const int picked = view.mapMode == 1 ? PickCastleOnMap(rows, &page, &view)
+                                             : ShowCastleList(rows, &page, &view);
+        if (picked == kCastlePickSwitch) continue;  // the view has switched itself
+        if (picked <= 0) return;
+        ShowCastleWindow(picked);
+        if (!BackToList()) return;
+    }
+}
+
+void ShowDaimyoInformation() {
+    RecountCastlePersonnel();
+    RecomputeHouseTotals();
+    CountPersonsPerHouse();
+    static ListRow rows[kHouseListRows];
+    const int count = BuildDaimyoRows(rows);
+    ListPage page{0, LastListPage(count)};
+    int32_t view = 0;
+    while (uiState.quitFlag == 0) {
+        const int picked = ShowHouseList(rows, &page, &view);
+        if (picked <= 0) return;
+        ShowHouseWindow(picked, 0);
+        if (!BackToList()) return;
+    }
+}
+
+void ShowLocalPowerInformation(int house, int viewOnly) {
+    static ListRow rows[kLocalPowerListRows];
+    ClearRows(rows, kLocalPowerListRows);
+    int count = 0;
+    for (int p = 1; p < kPowerSlots && count < kLocalPowerListRows; ++p) {
+        if (localPowers[p].kind <= 0) continue;
+        ListRow& row = rows[count++];
+        row.id = p;
+        row.state = viewOnly == 1 ? -1 : 0;
+        SetPowerRelationValues(row, house, p);
+    }
+    SortLocalPowerList(rows, powerSortKind);
+    ListPage page{0, LastListPage(count)};
+    int32_t view = 0;
+    while (uiState.quitFlag == 0) {
+        const int picked = ShowLocalPowerList(rows, &page, &view);
+        if (picked <= 0) return;
+        ShowLocalPowerRelations(picked);
+        if (!BackToList()) return;
+    }
+}
+
+int ShowLocalPowerRelations(int power) {
+    static ListRow rows[kHouseListRows];
+    ClearRows(rows, kHouseListRows);
+    int count = 0;
+    for (int h = 1; h < kHouseSlots && count < kHouseListRows; ++h) {
+        if (!HouseExists(h)) continue;
+        ListRow& row = rows[count++];
+        row.id = h;
+        row.state = -1;
+        SetPowerRelationValues(row, h, power);
+    }
+    ListPage page{0, LastListPage(count)};
+    int32_t view = 0;
+    return ShowHouseList(rows, &page, &view);
+}

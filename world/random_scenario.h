@@ -2,7 +2,33 @@
 // of the strategy map picture.
 #pragma once
 
+#include <cstdint>
+
+// What the player chose on the random scenario's settings screen.
+struct RandomScenarioSettings {
+    int32_t personsAppearing;  // "登場人物数" 0 "全員", 1 "小" (300), 2 "中" (600), 3 "大" (900)
+    int32_t castlePlacement;   // "城配置" 0 "通常" (scenario 8's map), 1 "ランダム"
+    int32_t castleCount;       // "城数" 0 "250", 1 "200", 2 "150", 3 "100"; only with "ランダム"
+    int32_t noLocalPowers;     // "諸勢力" 0 "有り", 1 "無し"
+};
+
+// Road values made by the builder; also the battle map of a field battle on the road.
+const int32_t kLandRoad = 1;
+const int32_t kWaterRoad = 2;
+
+// Kept between visits of the settings screen; all 0 at start-up.
+extern RandomScenarioSettings randomScenarioSettings;
+
 // random_scenario.cpp
 // The settings screen; 1 when the player confirmed and the world was built,
-// 0 when he backed out.
+// 0 when he backed out or a file the builder needs was missing.
 int RunRandomScenarioSettings();
+// Fills every world table from the base persons and scenario 8's castles and
+// prepares the world for play. 1 when built; 0 when a file of scenario 8,
+// a base person file or the land picture gdata\tizu01.gdat was missing or
+// short (its message shown, the tables left as far as they were made).
+int BuildRandomScenario(const RandomScenarioSettings& settings);
+// Scatters the castles over the land of gdata\tizu01.gdat and joins them by
+// roads, every castle reachable from every other; 0 when the picture is
+// missing or smaller than the strategy map.
+int PlaceCastlesRandomly(const RandomScenarioSettings& settings);

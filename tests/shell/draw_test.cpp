@@ -16,6 +16,7 @@
 #include "shell/ui_state.h"
 #include "tests/driver/driver.h"
 #include "tests/driver/kit_session.h"
+#include "tests/driver/shown_texts.h"
 
 using testing_support::HeadlessGame;
 using testing_support::ToUtf8;
@@ -65,9 +66,7 @@ testing::AssertionResult Near(uint32_t actual, uint32_t expected) {
 // The texts drawn since the last present, as one frame.
 std::vector<DrawnText> PresentAndCollect() {
     PresentScreen();
-    std::vector<DrawnText> texts;
-    for (int i = 0; i < HeadlessTextCount(); ++i) texts.push_back(*HeadlessText(i));
-    return texts;
+    return testing_support::LastFrame();
 }
 
 }  // namespace

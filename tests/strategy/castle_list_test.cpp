@@ -17,6 +17,7 @@
 #include "strategy/strategy_map.h"
 #include "tests/driver/driver.h"
 #include "tests/driver/kit_session.h"
+#include "tests/driver/shown_texts.h"
 #include "tests/driver/test_world.h"
 #include "world/castle.h"
 #include "world/game_header.h"
@@ -25,7 +26,9 @@
 #include "world/person.h"
 
 using testing_support::DescribeShownTexts;
+using testing_support::ExpectTexts;
 using testing_support::HeadlessGame;
+using testing_support::Placed;
 using testing_support::ScreenScript;
 using testing_support::TestWorld;
 using testing_support::ToUtf8;
@@ -35,29 +38,6 @@ namespace {
 const int kScanRight = 0xCD, kScanZ = 0x2C, kScanX = 0x2D;
 const uint32_t kMapColour = 0x282828;      // (40, 40, 40)
 const uint32_t kCastleSprite = 0x0000C8;   // (0, 0, 200)
-
-// The text drawn at (x, y) in the last frame, or nullptr.
-const DrawnText* TextAt(const char* text, int x, int y) {
-    for (int i = 0; i < HeadlessTextCount(); ++i) {
-        const DrawnText* t = HeadlessText(i);
-        if (t->x == x && t->y == y && std::strcmp(t->text, text) == 0) return t;
-    }
-    return nullptr;
-}
-
-// Expects each text at its place in the grey of the list values.
-struct Placed {
-    const char* text;
-    int x, y;
-};
-void ExpectTexts(const std::vector<Placed>& texts, int r, int g, int b, const std::string& where) {
-    for (const Placed& p : texts) {
-        const DrawnText* t = TextAt(p.text, p.x, p.y);
-        ASSERT_NE(t, nullptr) << where << ": \"" << ToUtf8(p.text) << "\" at (" << p.x << ", " << p.y
-                              << ")" << DescribeShownTexts();
-        EXPECT_EQ(t->colour, MakeScreenColor(r, g, b)) << where << ": " << ToUtf8(p.text);
-    }
-}
 
 ListRow CastleRow(int castle, int knowledge, int state = 0, int ring = 0) {
     ListRow row{};
@@ -288,6 +268,7 @@ struct ClosingCase {
     bool quitting;
     int result;
 };
+void PrintTo(const ClosingCase& c, std::ostream* os) { *os << c.what; }
 class CastleScreenClosing : public CastleListTest,
                             public ::testing::WithParamInterface<ClosingCase> {};
 

@@ -16,6 +16,7 @@
 #include "strategy/strategy_map.h"
 #include "tests/driver/driver.h"
 #include "tests/driver/kit_session.h"
+#include "tests/driver/shown_texts.h"
 #include "tests/driver/test_world.h"
 #include "world/castle.h"
 #include "world/castle_economy.h"
@@ -27,6 +28,7 @@
 namespace {
 
 using testing_support::DescribeShownTexts;
+using testing_support::DrawnAt;
 using testing_support::HeadlessGame;
 using testing_support::ScreenScript;
 using testing_support::TestWorld;
@@ -35,14 +37,7 @@ using testing_support::ToUtf8;
 const int kInk = 0x323232;    // (50, 50, 50)
 const int kInert = 0x646464;  // (100, 100, 100)
 
-// The text drawn with its top left at (x, y) in the last presented frame.
-const DrawnText* DrawnAt(int x, int y) {
-    for (int i = 0; i < HeadlessTextCount(); ++i) {
-        const DrawnText* t = HeadlessText(i);
-        if (t->x == x && t->y == y) return t;
-    }
-    return nullptr;
-}
+// The text at (x, y) in the last presented frame, in UTF-8.
 std::string TextAt(int x, int y) {
     const DrawnText* t = DrawnAt(x, y);
     return t != nullptr ? ToUtf8(t->text) : std::string("(none)");

@@ -15,6 +15,7 @@
 #include "shell/ui_state.h"
 #include "tests/driver/driver.h"
 #include "tests/driver/kit_session.h"
+#include "tests/driver/shown_texts.h"
 #include "tests/driver/test_world.h"
 #include "world/master_defs.h"
 #include "world/person.h"
@@ -22,6 +23,7 @@
 namespace {
 
 using testing_support::DescribeShownTexts;
+using testing_support::DrawnAt;
 using testing_support::HeadlessGame;
 using testing_support::ScreenScript;
 using testing_support::TestWorld;
@@ -31,19 +33,13 @@ const int kScanLeft = 0xCB, kScanRight = 0xCD, kScanZ = 0x2C;
 
 // The text drawn with its top left at (x, y) in the last frame, "" for none.
 std::string TextAt(int x, int y) {
-    for (int i = 0; i < HeadlessTextCount(); ++i) {
-        const DrawnText* t = HeadlessText(i);
-        if (t->x == x && t->y == y) return t->text;
-    }
-    return "";
+    const DrawnText* t = DrawnAt(x, y);
+    return t != nullptr ? t->text : "";
 }
 
 int ColourAt(int x, int y) {
-    for (int i = 0; i < HeadlessTextCount(); ++i) {
-        const DrawnText* t = HeadlessText(i);
-        if (t->x == x && t->y == y) return t->colour;
-    }
-    return -1;
+    const DrawnText* t = DrawnAt(x, y);
+    return t != nullptr ? t->colour : -1;
 }
 
 struct Expected {

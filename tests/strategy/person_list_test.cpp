@@ -19,6 +19,7 @@
 #include "shell/ui_state.h"
 #include "tests/driver/driver.h"
 #include "tests/driver/kit_session.h"
+#include "tests/driver/shown_texts.h"
 #include "tests/driver/test_world.h"
 #include "world/castle.h"
 #include "world/game_header.h"
@@ -30,6 +31,7 @@
 namespace {
 
 using testing_support::DescribeShownTexts;
+using testing_support::DrawnAt;
 using testing_support::HeadlessGame;
 using testing_support::PersonTraits;
 using testing_support::ScreenScript;
@@ -54,15 +56,6 @@ std::vector<int> Leading(int n) {
     return ids;
 }
 
-// The text drawn with its top left at (x, y) in the last frame.
-const DrawnText* TextAt(int x, int y) {
-    for (int i = 0; i < HeadlessTextCount(); ++i) {
-        const DrawnText* t = HeadlessText(i);
-        if (t->x == x && t->y == y) return t;
-    }
-    return nullptr;
-}
-
 struct Expected {
     int x, y;
     const char* text;  // nullptr: nothing may be drawn there
@@ -71,7 +64,7 @@ struct Expected {
 
 void ExpectTexts(const std::vector<Expected>& expected, const char* what) {
     for (const Expected& e : expected) {
-        const DrawnText* t = TextAt(e.x, e.y);
+        const DrawnText* t = DrawnAt(e.x, e.y);
         const std::string where = std::string(what) + " at (" + std::to_string(e.x) + ", " +
                                   std::to_string(e.y) + ")";
         if (e.text == nullptr) {
@@ -311,10 +304,10 @@ TEST_F(PersonListTest, PagesWrapBothWaysWithKeysAndBarButtons) {
     auto expectPage = [&](int p, const char* name) {
         script.Frames(kSettle).Do([this, p, name] {
             EXPECT_EQ(page_.page, p) << "after " << name;
-            const DrawnText* shown = TextAt(290, 450);
+            const DrawnText* shown = DrawnAt(290, 450);
             ASSERT_NE(shown, nullptr);
             EXPECT_EQ(std::string(shown->text), std::to_string(p + 1)) << "after " << name;
-            const DrawnText* first = TextAt(20, 40);
+            const DrawnText* first = DrawnAt(20, 40);
             ASSERT_NE(first, nullptr);
             char name0[16];
             std::snprintf(name0, sizeof name0, "人物%d", p * 20 + 1);
@@ -335,9 +328,9 @@ TEST_F(PersonListTest, PagesWrapBothWaysWithKeysAndBarButtons) {
     script.Click("前項");
     expectPage(2, "前項 from the first page");
     script.Do([] {
-        EXPECT_EQ(TextAt(20, 140), nullptr) << "the last page ends after five rows";
-        ASSERT_NE(TextAt(330, 450), nullptr);
-        EXPECT_STREQ(TextAt(330, 450)->text, "3");
+        EXPECT_EQ(DrawnAt(20, 140), nullptr) << "the last page ends after five rows";
+        ASSERT_NE(DrawnAt(330, 450), nullptr);
+        EXPECT_STREQ(DrawnAt(330, 450)->text, "3");
     });
     Leave(script);
     EXPECT_EQ(Run(script), 0);
@@ -407,8 +400,8 @@ TEST_F(PersonListTest, SinglePickReturnsTheIdOfAPickableRowOnly) {
     rows[1].state = 1;   // greyed
     ScreenScript script;
     script.WaitText("人物2").Do([this] {
-        EXPECT_EQ(TextAt(20, 40)->colour, menu_);
-        EXPECT_EQ(TextAt(20, 60)->colour, MakeScreenColor(100, 100, 100));
+        EXPECT_EQ(DrawnAt(20, 40)->colour, menu_);
+        EXPECT_EQ(DrawnAt(20, 60)->colour, MakeScreenColor(100, 100, 100));
     });
     script.Click("人物2").Frames(kSettle).Click("人物3").Frames(kSettle).Click("人物1");
     EXPECT_EQ(Run(script), 1);
@@ -438,10 +431,10 @@ TEST_F(PersonListTest, MultiplePickTicksRowsAndDecidesWithinTheBounds) {
     ScreenScript two;
     auto expectCount = [&](int count, int decideColour) {
         two.Frames(kSettle).Do([count, decideColour] {
-            ASSERT_NE(TextAt(550, 450), nullptr);
-            EXPECT_EQ(std::string(TextAt(550, 450)->text), std::to_string(count));
-            ASSERT_NE(TextAt(500, 450), nullptr);
-            EXPECT_EQ(TextAt(500, 450)->colour, decideColour) << count;
+            ASSERT_NE(DrawnAt(550, 450), nullptr);
+            EXPECT_EQ(std::string(DrawnAt(550, 450)->text), std::to_string(count));
+            ASSERT_NE(DrawnAt(500, 450), nullptr);
+            EXPECT_EQ(DrawnAt(500, 450)->colour, decideColour) << count;
         });
     };
     two.WaitText("決定");
@@ -479,7 +472,7 @@ TEST_F(PersonListTest, HeadersAndXSortTheRowsAndClosingTheWindowReturnsZero) {
         EXPECT_EQ(Leading(3), (std::vector<int>{2, 1, 3}));
         ExpectTexts({{510, 10, "陣形", menu_}, {515, 40, "魚鱗", grey_}, {515, 60, "鶴翼", grey_}},
                     "tactics set");
-        EXPECT_EQ(TextAt(515, 40)->font, font10);
+        EXPECT_EQ(DrawnAt(515, 40)->font, font10);
     });
     script.CloseWindow();
     EXPECT_EQ(Run(script), 0);
@@ -651,7 +644,7 @@ TEST_F(PersonListTest, SkillTacticAndItemSetsNameEverySlotInTheSmallFont) {
         script.WaitText("姓名").Do([&] {
             ExpectTexts(c.texts, "set");
             for (const Expected& e : c.texts) {
-                const DrawnText* t = e.y == 40 ? TextAt(e.x, e.y) : nullptr;
+                const DrawnText* t = e.y == 40 ? DrawnAt(e.x, e.y) : nullptr;
                 if (t != nullptr) {
                     EXPECT_EQ(t->font, font10) << ToUtf8(t->text);
                 }

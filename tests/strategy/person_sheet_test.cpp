@@ -18,6 +18,7 @@
 #include "strategy/month_end.h"
 #include "tests/driver/driver.h"
 #include "tests/driver/kit_session.h"
+#include "tests/driver/shown_texts.h"
 #include "tests/driver/test_world.h"
 #include "world/castle.h"
 #include "world/game_header.h"
@@ -29,43 +30,20 @@
 
 namespace {
 
+using testing_support::ColourAt;
 using testing_support::HeadlessGame;
+using testing_support::LastFrame;
 using testing_support::PersonTraits;
 using testing_support::ScreenScript;
+using testing_support::Shown;
 using testing_support::TestWorld;
+using testing_support::TextAt;
 using testing_support::ToUtf8;
+using testing_support::U;
 
 const int kInk = 0x323232;       // (50, 50, 50)
 const int kWounded = 0x963232;   // (150, 50, 50)
 const int kRewardDue = 0xC83232; // (200, 50, 50)
-
-typedef std::vector<DrawnText> Shown;
-
-Shown LastFrame() {
-    Shown shown;
-    for (int i = 0; i < HeadlessTextCount(); ++i) shown.push_back(*HeadlessText(i));
-    return shown;
-}
-
-const DrawnText* Find(const Shown& shown, int x, int y) {
-    for (const DrawnText& t : shown) {
-        if (t.x == x && t.y == y) return &t;
-    }
-    return nullptr;
-}
-
-// The text at (x, y) in UTF-8, or "(nothing)".
-std::string TextAt(const Shown& shown, int x, int y) {
-    const DrawnText* t = Find(shown, x, y);
-    return t != nullptr ? ToUtf8(t->text) : "(nothing)";
-}
-
-int ColourAt(const Shown& shown, int x, int y) {
-    const DrawnText* t = Find(shown, x, y);
-    return t != nullptr ? t->colour : -1;
-}
-
-std::string U(const char* shiftJis) { return ToUtf8(shiftJis); }
 
 // One page drawn on its own and presented.
 Shown Draw(const std::function<void()>& draw) {

@@ -17,6 +17,7 @@
 #include "strategy/strategy_map.h"
 #include "tests/driver/driver.h"
 #include "tests/driver/kit_session.h"
+#include "tests/driver/shown_texts.h"
 #include "tests/driver/test_world.h"
 #include "world/castle.h"
 #include "world/game_header.h"
@@ -24,7 +25,10 @@
 #include "world/person.h"
 
 using testing_support::DescribeShownTexts;
+using testing_support::DrawnTextAt;
+using testing_support::ExpectTexts;
 using testing_support::HeadlessGame;
+using testing_support::Placed;
 using testing_support::ScreenScript;
 using testing_support::TestWorld;
 using testing_support::ToUtf8;
@@ -35,27 +39,6 @@ const int kScanA = 0x1E, kScanS = 0x1F, kScanD = 0x20, kScanF = 0x21;
 const int kScanZ = 0x2C, kScanX = 0x2D;
 const uint32_t kWindowColour = 0xC8B478;  // (200, 180, 120)
 const char kDashes[] = "－－－－－－－－";
-
-const DrawnText* TextAt(const char* text, int x, int y) {
-    for (int i = 0; i < HeadlessTextCount(); ++i) {
-        const DrawnText* t = HeadlessText(i);
-        if (t->x == x && t->y == y && std::strcmp(t->text, text) == 0) return t;
-    }
-    return nullptr;
-}
-
-struct Placed {
-    std::string text;
-    int x, y;
-};
-void ExpectTexts(const std::vector<Placed>& texts, int r, int g, int b, const std::string& where) {
-    for (const Placed& p : texts) {
-        const DrawnText* t = TextAt(p.text.c_str(), p.x, p.y);
-        ASSERT_NE(t, nullptr) << where << ": \"" << ToUtf8(p.text) << "\" at (" << p.x << ", " << p.y
-                              << ")" << DescribeShownTexts();
-        EXPECT_EQ(t->colour, MakeScreenColor(r, g, b)) << where << ": " << ToUtf8(p.text);
-    }
-}
 
 // A window of the panel stands at (x, y): its face starts there, not a pixel before.
 void ExpectWindowAt(int x, int y, const std::string& where) {
@@ -191,8 +174,8 @@ TEST_F(PlayerTurnTest, StatusPanelStandsAwayFromThePointerWithTheDaimyosValues) 
     EXPECT_NE(HeadlessScreenPixel(6, 236), kWindowColour) << "no job window";
 
     DrawPanel(100, 1);  // the command menus keep it at the left wherever the pointer is
-    EXPECT_NE(TextAt("1561", 15, 15), nullptr) << DescribeShownTexts();
-    EXPECT_NE(TextAt("鷲尾宗光", 15, 60), nullptr) << DescribeShownTexts();
+    EXPECT_NE(DrawnTextAt("1561", 15, 15), nullptr) << DescribeShownTexts();
+    EXPECT_NE(DrawnTextAt("鷲尾宗光", 15, 60), nullptr) << DescribeShownTexts();
 }
 
 TEST_F(PlayerTurnTest, StatusPanelOnTheRightShowsARetainersInfluenceAndTheDeliveryJob) {
@@ -238,7 +221,7 @@ TEST_F(PlayerTurnTest, StatusPanelOnTheRightShowsARetainersInfluenceAndTheDelive
         castleRequests[corps_][2].target = c.target;
         gameHeader.deliverySlot = c.slot;
         DrawPanel(100, 0);
-        EXPECT_NE(TextAt("仕事", 465, 245), nullptr) << c.what;
+        EXPECT_NE(DrawnTextAt("仕事", 465, 245), nullptr) << c.what;
         EXPECT_EQ(HeadlessFindText("前田利家"), nullptr) << c.what;
         EXPECT_EQ(HeadlessFindText("稲葉城"), nullptr) << c.what;
     }
@@ -248,7 +231,7 @@ TEST_F(PlayerTurnTest, StatusPanelShowsOnlyTheDateWhileAnotherPersonActs) {
     uiState.actingPerson = commander_;
     gameHeader.phase = phaseTactics;
     DrawPanel(400, 0);
-    EXPECT_NE(TextAt("戦術ターン", 160, 15), nullptr) << DescribeShownTexts();
+    EXPECT_NE(DrawnTextAt("戦術ターン", 160, 15), nullptr) << DescribeShownTexts();
     EXPECT_EQ(HeadlessFindText("所在"), nullptr);
     EXPECT_EQ(HeadlessFindText("参謀"), nullptr);
 }
@@ -279,8 +262,8 @@ TEST_F(PlayerTurnTest, CommandBarNamesThePhasesHotKeys) {
             ExpectTexts(shadows, 55, 55, 55, where + " shadow");
             EXPECT_EQ(HeadlessFindText(c.phase == phasePersonal ? "城コマンド（Ｚ）" : "訪問（Ａ）"), nullptr);
             // The screen draws the panel away from the pointer.
-            EXPECT_NE(TextAt("1560", 380, 15), nullptr) << where;
-            EXPECT_NE(TextAt("鷲尾宗光", 465, 60), nullptr) << where;
+            EXPECT_NE(DrawnTextAt("1560", 380, 15), nullptr) << where;
+            EXPECT_NE(DrawnTextAt("鷲尾宗光", 465, 60), nullptr) << where;
             EndTurn();
         });
         RunTurn(script);

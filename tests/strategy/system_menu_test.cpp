@@ -13,6 +13,7 @@
 #include "shell/ui_state.h"
 #include "tests/driver/driver.h"
 #include "tests/driver/kit_session.h"
+#include "tests/driver/shown_texts.h"
 #include "tests/driver/test_world.h"
 #include "world/castle.h"
 #include "world/game_header.h"
@@ -20,39 +21,16 @@
 
 namespace {
 
+using testing_support::ColourAt;
 using testing_support::HeadlessGame;
+using testing_support::LastFrame;
 using testing_support::ScreenScript;
+using testing_support::Shown;
 using testing_support::TestWorld;
-using testing_support::ToUtf8;
+using testing_support::TextAt;
+using testing_support::U;
 
 const int kInk = 0x323232;  // (50, 50, 50)
-
-typedef std::vector<DrawnText> Shown;
-
-Shown LastFrame() {
-    Shown shown;
-    for (int i = 0; i < HeadlessTextCount(); ++i) shown.push_back(*HeadlessText(i));
-    return shown;
-}
-
-const DrawnText* Find(const Shown& shown, int x, int y) {
-    for (const DrawnText& t : shown) {
-        if (t.x == x && t.y == y) return &t;
-    }
-    return nullptr;
-}
-
-std::string TextAt(const Shown& shown, int x, int y) {
-    const DrawnText* t = Find(shown, x, y);
-    return t != nullptr ? ToUtf8(t->text) : "(nothing)";
-}
-
-int ColourAt(const Shown& shown, int x, int y) {
-    const DrawnText* t = Find(shown, x, y);
-    return t != nullptr ? t->colour : -1;
-}
-
-std::string U(const char* shiftJis) { return ToUtf8(shiftJis); }
 
 // Castles of the work recorder, and what it saw of the player's id.
 std::vector<int> workedCastles;

@@ -23,6 +23,7 @@
 #include "strategy/strategy_map.h"
 #include "tests/driver/driver.h"
 #include "tests/driver/kit_session.h"
+#include "tests/driver/shown_texts.h"
 #include "tests/driver/test_world.h"
 #include "world/castle.h"
 #include "world/castle_economy.h"
@@ -35,6 +36,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::DrawnAt;
 using testing_support::HeadlessGame;
 using testing_support::PersonTraits;
 using testing_support::ScreenScript;
@@ -125,17 +127,8 @@ std::string FirstUnmarkedTable(uint32_t mark) {
     return "";
 }
 
-// The text drawn at (x, y) on the last presented frame, or nullptr.
-const DrawnText* TextAt(int x, int y) {
-    for (int i = 0; i < HeadlessTextCount(); ++i) {
-        const DrawnText* t = HeadlessText(i);
-        if (t->x == x && t->y == y) return t;
-    }
-    return nullptr;
-}
-
 std::string TextAtOrNone(int x, int y) {
-    const DrawnText* t = TextAt(x, y);
+    const DrawnText* t = DrawnAt(x, y);
     return t != nullptr ? t->text : "(none)";
 }
 
@@ -277,7 +270,7 @@ TEST_F(SavedGamesTest, SaveScreenWritesTheChosenSlotAndShowsItsDateWithoutLeadin
         .Do([&] {
             const int xs[8] = {280, 310, 320, 335, 345, 370, 385, 395};
             for (int i = 0; i < 8; ++i) after[i] = TextAtOrNone(xs[i], row);
-            afterColour = TextAt(280, row)->colour;
+            afterColour = DrawnAt(280, row)->colour;
         })
         .Frames(2)
         .ClickAt(600, 400, 1);
@@ -322,9 +315,9 @@ TEST_F(SavedGamesTest, EachSlotHeaderIsReadOnItsOwn) {
     PollInput();
     DrawSaveSlotButtons(headers, 0, slotButtonsLoad);
     PresentScreen();
-    EXPECT_EQ(TextAt(220, 152)->colour, Rgb(100, 100, 100));
-    EXPECT_EQ(TextAt(220, 242)->colour, Rgb(50, 50, 50));
-    EXPECT_EQ(TextAt(220, 272)->colour, Rgb(50, 50, 50));
+    EXPECT_EQ(DrawnAt(220, 152)->colour, Rgb(100, 100, 100));
+    EXPECT_EQ(DrawnAt(220, 242)->colour, Rgb(50, 50, 50));
+    EXPECT_EQ(DrawnAt(220, 272)->colour, Rgb(50, 50, 50));
     EXPECT_EQ(TextAtOrNone(280, 242), "2025");
     EXPECT_EQ(TextAtOrNone(280, 272), "----") << "a flag below 1 shows dashes";
     EXPECT_EQ(TextAtOrNone(250, 302), "6");

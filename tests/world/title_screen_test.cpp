@@ -23,6 +23,7 @@
 #include "shell/ui_state.h"
 #include "tests/driver/driver.h"
 #include "tests/driver/kit_session.h"
+#include "tests/driver/shown_texts.h"
 #include "tests/driver/test_world.h"
 #include "world/castle.h"
 #include "world/game_header.h"
@@ -37,7 +38,9 @@
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::Find;
 using testing_support::HeadlessGame;
+using testing_support::LastFrame;
 using testing_support::ScreenScript;
 using testing_support::TestWorld;
 using testing_support::ToUtf8;
@@ -55,27 +58,15 @@ const char kEighthScenario[] = "1600年　～群雄割拠～　全国の城に�
 const char kRandomRow[] = "????年　～ランダムシナリオ～";
 const char kAskProtagonist[] = "この人物でよろしいですか？";
 
-using Frame = std::vector<DrawnText>;
-
-Frame LastFrame() {
-    Frame f;
-    for (int i = 0; i < HeadlessTextCount(); ++i) f.push_back(*HeadlessText(i));
-    return f;
-}
-
-const DrawnText* TextAt(const Frame& frame, int x, int y) {
-    for (const DrawnText& t : frame)
-        if (t.x == x && t.y == y) return &t;
-    return nullptr;
-}
+using Frame = testing_support::Shown;
 
 std::string TextOf(const Frame& frame, int x, int y) {
-    const DrawnText* t = TextAt(frame, x, y);
+    const DrawnText* t = Find(frame, x, y);
     return t != nullptr ? t->text : "";
 }
 
 void ExpectText(const Frame& frame, int x, int y, const std::string& text, int colour) {
-    const DrawnText* t = TextAt(frame, x, y);
+    const DrawnText* t = Find(frame, x, y);
     ASSERT_NE(t, nullptr) << "nothing at (" << x << ", " << y << "), wanted " << ToUtf8(text);
     EXPECT_EQ(std::string(t->text), text) << "at (" << x << ", " << y << ")";
     EXPECT_EQ(t->colour, colour) << ToUtf8(text) << " at (" << x << ", " << y << ")";
@@ -198,15 +189,15 @@ TEST_F(SampleWorldTitle, ANewGameGoesFromTheMenuThroughTheRulesToTheFirstTurn) {
     };
     for (const Button& b : buttons) {
         ExpectText(rules, b.x, b.y, b.label, kGrey);
-        const DrawnText* value = TextAt(rules, b.x + 70, b.y);
+        const DrawnText* value = Find(rules, b.x + 70, b.y);
         ASSERT_NE(value, nullptr) << "no value beside " << ToUtf8(b.label);
         EXPECT_EQ(value->colour, kGrey) << ToUtf8(b.label);
     }
     // Set as the rule screen opens, whatever the scenario holds.
     EXPECT_EQ(TextOf(rules, 285, 267), "3");
     EXPECT_EQ(TextOf(rules, 405, 287), "2");
-    EXPECT_EQ(TextAt(rules, 155, 157), nullptr) << "the difficulty's value stands at x 125";
-    ASSERT_NE(TextAt(rules, 125, 157), nullptr);
+    EXPECT_EQ(Find(rules, 155, 157), nullptr) << "the difficulty's value stands at x 125";
+    ASSERT_NE(Find(rules, 125, 157), nullptr);
 
     EXPECT_EQ(TextOf(stepped, 285, 267), "1");
     EXPECT_EQ(TextOf(stepped, 405, 287), "2");
@@ -286,7 +277,7 @@ TEST_F(SampleWorldTitle, RightClicksAndCancelGoBackOneScreenAndQuitEndsTheTitle)
     EXPECT_EQ(strategyMapImage, 0) << "no game was started";
 }
 
-TEST_F(SampleWorldTitle, ScenarioEightKeepsOldAgeDeathOffAndTheRandomRowComesBack) {
+TEST_F(SampleWorldTitle, ScenarioEightKeepsOldAgeDeathOffAndTheRandomSettingsBackOutToTheList) {
     const int hero = DaimyoOf(kAllPersonsScenario)[0];
     Frame rules, clicked;
     int stateAfterRandom = 0;
@@ -296,8 +287,9 @@ TEST_F(SampleWorldTitle, ScenarioEightKeepsOldAgeDeathOffAndTheRandomRowComesBac
     PickPerson(s, fullNames[hero], "はい").WaitText("ルール設定").Do([&] { rules = LastFrame(); });
     Tap(s, "寿命死").Frames(kSettle).Do([&] { clicked = LastFrame(); });
     Tap(s, "中止").WaitText(kRandomRow);
-    // The random scenario's settings are not there yet: backed out at once.
-    Tap(s, kRandomRow).Frames(kSettle).WaitText(kRandomRow).Do([&] { stateAfterRandom = uiState.mainState; });
+    // The random scenario's settings open; a right click there goes back to the list.
+    Tap(s, kRandomRow).WaitText("城数");
+    BackOut(s).WaitText(kRandomRow).Do([&] { stateAfterRandom = uiState.mainState; });
     BackOut(s).WaitText("新しく始める");
     Tap(s, "終了");
     s.Start();

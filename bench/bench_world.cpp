@@ -1,0 +1,36 @@
+#include "bench/bench_world.h"
+
+#include <filesystem>
+#include <string>
+
+#include "kit/headless.h"
+#include "kit/kit.h"
+#include "shell/frame.h"
+#include "shell/main_loop.h"
+#include "world/master_data.h"
+#include "world/vocabulary.h"
+
+bool StartBenchKit(benchmark::State& state, const char* folder, bool rasterising) {
+    SetKitBackend(kKitBackendHeadless);
+    SetGameFolder(folder);
+    if (StartKit() != 0) {
+        state.SkipWithError("kit did not start");
+        return false;
+    }
+    HeadlessSetRasterizing(rasterising ? 1 : 0);
+    CreateSharedFonts();
+    InitInput();
+    return true;
+}
+
+bool OpenSampleWorld(benchmark::State& state, const char* requiredFile) {
+    const std::string world = TORVANE_SAMPLE_WORLD_DIR;
+    if (!std::filesystem::exists(world + "/" + requiredFile)) {
+        state.SkipWithError("the sample world is not built");
+        return false;
+    }
+    if (!StartBenchKit(state, world.c_str(), false)) return false;
+    LoadVocabularyTables();
+    LoadMasterData();
+    return true;
+}

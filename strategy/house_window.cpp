@@ -1,0 +1,210 @@
+#include "strategy/house_window.h"
+
+#include <cstdint>
+
+#include "kit/kit.h"
+#include "shell/draw.h"
+#include "shell/frame.h"
+#include "shell/main_loop.h"
+#include "shell/ui_state.h"
+#include "strategy/castle_list.h"
+#include "strategy/castle_windows.h"
+#include "strategy/house_lists.h"
+#include "strategy/info_screens.h"
+#include "strategy/list_screen.h"
+#include "strategy/person_list.h"
+#include "strategy/person_sheet.h"
+#include "strategy/strategy_map.h"
+#include "world/castle.h"
+#include "world/game_header.h"
+#include "world/house.h"
+#include "world/person.h"
+#include "world/record_upkeep.h"
+#include "world/world_queries.h"
+
+namespace {
+
+const int kInk = 50;
+// The lists behind the buttons linger briefly before they reopen.
+const uint32_t kReopenPauseMs = 30;
+const int kButtonY = 325;
+const int kButtonW = 90;
+const int kButtonH = 35;
+
+enum HouseWindowButton : int32_t {
+    buttonNone = -1,
+    buttonMembers = 0,
+    buttonCastles = 1,
+    buttonDiplomacy = 2,
+    buttonPowers = 3,
+};
+struct Button {
+    const char* label;
+    int x;
+};
+const Button kButtons[] = {
+    {"所属武将", 130}, {"支配城", 225}, {"大名関係", 320}, {"諸勢力関係", 415},
+};
+
+void Text(int x, int y, const char* text) {
+    if (text != nullptr) DrawTextAt(x, y, text, kInk, kInk, kInk, font14);
+}
+void Number(int x, int y, int32_t value) { DrawNumber(x, y, value, kInk, kInk, kInk, font14); }
+
+// The house the player serves, 0 for a masterless player or none.
+int PlayerHouse() {
+    const int player = gameHeader.playerPerson;
+    if (!IsValidPersonId(player)) return 0;
+    const int house = persons[player].house;
+    return house > 0 && IsValidHouseId(house) ? house : 0;
+}
+
+int DrawButtons() {
+    int hovered = buttonNone;
+    for (int i = 0; i < 4; ++i) {
+        const Button& b = kButtons[i];
+        DrawWindowFrame(b.x, kButtonY, kButtonW, kButtonH, 255);
+        if (DrawTextButton(b.x + 10, kButtonY + 10, b.label, kInk, kInk, kInk, font14)) hovered = i;
+    }
+    return hovered;
+}
+
+}  // namespace
+
+void ShowHouseWindow(int house, int nested) {
+    if (house <= 0 || !IsValidHouseId(house)) return;
+    while (BeginListFrame()) {
+        DrawStrategyMap();
+        DrawHousePanel(house, 185, 165);
+        const int hovered = nested == 0 ? DrawButtons() : buttonNone;
+        EndListFrame();
+        if (IsMouseButtonPressed(1, kPressEdge)) return;
+        if (!IsMouseButtonPressed(0, kPressEdge)) continue;
+        switch (hovered) {
+            case buttonMembers: ShowHouseMembers(house); break;
+            case buttonCastles: ShowHouseCastles(house); break;
+            case buttonDiplomacy: ShowHouseDiplomacy(house); break;
+            case buttonPowers: ShowLocalPowerInformation(house, 1); break;
+            default: break;
+        }
+    }
+}
+
+void DrawHousePanel(int house, int x, int y) {
+    if (house <= 0 || !IsValidHouseId(house)) return;
+    x = x < 0 ? 0 : (x > 375 ? 375 : x);
+    y = y < 0 ? 0 : (y > 220 ? 220 : y);
+    DrawWindowFrame(x, y, 265, 145, 255);
+    const House& h = houses[house];
+    Text(x + 10, y + 10, houseNames[house]);
+    Text(x + 10, y + 30, "当主");
+    if (h.head > 0 && IsValidPersonId(h.head)) Text(x + 50, y + 30, fullNames[h.head]);
+
+    Text(x + 10, y + 70, "名声");
+    Number(x + 60, y + 70, h.fame);
+    Text(x + 140, y + 70, "支配");
+    Number(x + 190, y + 70, h.castleCount);
+    Text(x + 10, y + 85, "配下数");
+    Number(x + 60, y + 85, h.officerCount);
+    Text(x + 140, y + 85, "総兵力");
+    Number(x + 190, y + 85, h.totalTroops);
+
+    Text(x + 10, y + 100, "関係");
+    Text(x + 140, y + 100, "友好");
+    const int own = PlayerHouse();
+    if (own == 0 || own == house) {
+        Text(x + 60, y + 100, "－－");
+        Text(x + 190, y + 100, "---");
+    } else {
+        const HouseRelation& r = houseRelations[own][house];
+        Text(x + 60, y + 100, TreatyWord(r.treaty));
+        Number(x + 190, y + 100, r.friendship);
+    }
+
+    Text(x + 10, y + 120, "目標");
+    if (h.targetHouse > 0 && IsValidHouseId(h.targetHouse)) Text(x + 60, y + 120, houseNames[h.targetHouse]);
+}
+
+void ShowHouseMembers(int house) {
+    if (house <= 0 || !IsValidHouseId(house)) return;
+    static ListRow rows[kPersonListRows];
+    for (ListRow& r : rows) r = ListRow{};
+    const int acting = uiState.actingPerson;
+    const bool actingValid = IsValidPersonId(acting);
+    int count = 0;
+    for (int id = 1; id < personLimit && count < kPersonListRows; ++id) {
+        const Person& p = persons[id];
+        if (p.state != personActive || p.house != house || p.injury == injuryDead) continue;
+        if (!IsPersonVisibleToPlayer(id)) continue;
+        ListRow& row = rows[count++];
+        row.id = id;
+        if (actingValid) {
+            row.values[0] = affinity[acting][id];
+            row.values[1] = acquaintance[acting][id];
+            row.values[2] = kinship[acting][id];
+        }
+    }
+    // Stable sorts: the location groups the list castle by castle, status
+    // and grade order each group.
+    SortPersonList(rows, personSortGrade);
+    SortPersonList(rows, personSortStatus);
+    SortPersonList(rows, personSortLocation);
+    ListPage page{0, LastListPage(count)};
+    PersonListView view{personColumnsBasic, 0};
+    while (uiState.quitFlag == 0) {
+        const int picked = ShowPersonList(rows, &page, &view, 1, 1);
+        if (picked <= 0 || uiState.quitFlag != 0) return;
+        ShowPersonSheet(picked);
+        Sleep(kReopenPauseMs);
+    }
+}
+
+void ShowHouseCastles(int house) {
+    if (house <= 0 || !IsValidHouseId(house)) return;
+    static ListRow rows[kCastleListRows];
+    for (ListRow& r : rows) r = ListRow{};
+    int count = 0;
+    for (int c = 1; c <= kLastCastle && count < kCastleListRows; ++c) {
+        if (castles[c].exists != 1 || castles[c].house != house) continue;
+        ListRow& row = rows[count++];
+        row.id = c;
+        CastleRowRing(row) = 1;  // white on the map picker
+        CastleRowKnowledge(row) = GetPlayerKnowledgeOfCastle(c);
+    }
+    ListPage page{0, LastListPage(count)};
+    CastleListView view{castleColumnsRule, 0};
+    while (uiState.quitFlag == 0) {
+        const int picked = view.mapMode == 0 ? ShowCastleList(rows, &page, &view)
+                                             : PickCastleOnMap(rows, &page, &view);
+        if (uiState.quitFlag != 0) return;
+        if (picked != kCastlePickSwitch) {
+            if (picked <= 0) return;
+            ShowCastleWindow(picked);
+        }
+        Sleep(kReopenPauseMs);
+    }
+}
+
+void ShowHouseDiplomacy(int house) {
+    if (house <= 0 || !IsValidHouseId(house)) return;
+    static ListRow rows[kHouseListRows];
+    for (ListRow& r : rows) r = ListRow{};
+    int count = 0;
+    for (int other = 1; other <= kLastHouse && count < kHouseListRows; ++other) {
+        if (other == house || houses[other].head <= 0) continue;
+        const HouseRelation& r = houseRelations[house][other];
+        ListRow& row = rows[count++];
+        row.id = other;
+        HouseRowTreaty(row) = r.treaty;
+        HouseRowMarried(row) = r.married;
+        HouseRowFriendship(row) = r.friendship;
+    }
+    ListPage page{0, LastListPage(count)};
+    int32_t view = houseColumnsRelations;
+    while (uiState.quitFlag == 0) {
+        const int picked = ShowHouseList(rows, &page, &view);
+        if (picked <= 0 || uiState.quitFlag != 0) return;
+        ShowHouseWindow(picked, 1);
+        Sleep(kReopenPauseMs);
+    }
+}

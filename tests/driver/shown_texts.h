@@ -1,0 +1,44 @@
+// The texts of the last presented headless frame, for screen tests that look
+// at what stands where:
+//
+//   const Shown shown = LastFrame();
+//   EXPECT_EQ(TextAt(shown, 50, 30), U("鷲尾"));
+//   EXPECT_EQ(ColourAt(shown, 50, 30), kInk);
+//   ExpectTexts({{"清洲城", 15, 40}, {"躑躅城", 15, 60}}, 50, 50, 50, "names");
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "kit/headless.h"
+
+namespace testing_support {
+
+// A copy of the frame's texts: it stays as it was while later frames run.
+typedef std::vector<DrawnText> Shown;
+Shown LastFrame();
+
+// The text drawn with its top left at (x, y), or nullptr.
+const DrawnText* Find(const Shown& shown, int x, int y);
+// The text at (x, y) in UTF-8, or "(nothing)".
+std::string TextAt(const Shown& shown, int x, int y);
+// The colour of the text at (x, y), or -1.
+int ColourAt(const Shown& shown, int x, int y);
+// Shift-JIS to UTF-8, short for assertions.
+std::string U(const char* shiftJis);
+
+// The same looks straight at the last presented frame, without a copy.
+const DrawnText* DrawnAt(int x, int y);
+// The text drawn at (x, y) with exactly this Shift-JIS content, or nullptr.
+const DrawnText* DrawnTextAt(const char* text, int x, int y);
+
+// A Shift-JIS text and where it is expected.
+struct Placed {
+    std::string text;
+    int x, y;
+};
+// Expects each text at its place in the colour (r, g, b); where names the
+// group in the failure message, which lists the frame's texts.
+void ExpectTexts(const std::vector<Placed>& texts, int r, int g, int b, const std::string& where);
+
+}  // namespace testing_support

@@ -1,0 +1,330 @@
+// The random scenario: castles scattered over the land picture and joined by
+// roads, local powers named after their castles, the same seed giving the
+// same world, the settings screen backed out of or confirmed, and a missing
+// file sending the player back to the scenario list.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "kit/headless.h"
+#include "kit/kit.h"
+#include "tests/driver/driver.h"
+#include "tests/driver/kit_session.h"
+#include "world/castle.h"
+#include "world/game_header.h"
+#include "world/house.h"
+#include "world/master_data.h"
+#include "world/person.h"
+#include "world/random_scenario.h"
+#include "world/table_file.h"
+#include "world/vocabulary.h"
+
+using testing_support::HeadlessGame;
+using testing_support::ScreenScript;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kWorld = TORVANE_SAMPLE_WORLD_DIR;
+const int kReturnScan = 0x1C;
+
+bool SampleWorldBuilt() {
+    return fs::exists(kWorld + "/sdata/sdata8/sdata11.dat") && fs::exists(kWorld + "/gdata/tizu01.gdat") &&
+           fs::exists(kWorld + "/data/data05.dat");
+}
+
+// A game folder that sees the sample world's base persons, pictures and
+// scenario 8 through links, with one file left out and the castle names
+// replaced when the test asks.
+void LinkWorld(const HeadlessGame& game, const std::string& leftOut = "") {
+    const std::string folder = game.Folder();
+    fs::create_directories(folder + "/data");
+    fs::create_directories(folder + "/gdata");
+    fs::create_directories(folder + "/sdata/sdata8");
+    for (const char* dir : {"data", "gdata", "sdata/sdata8"}) {
+        for (const auto& entry : fs::directory_iterator(kWorld + "/" + dir)) {
+            const std::string name = std::string(dir) + "/" + entry.path().filename().string();
+            if (name == leftOut || fs::exists(folder + "/" + name)) continue;
+            fs::create_symlink(entry.path(), folder + "/" + name);
+        }
+    }
+    SetGameFolder(folder.c_str());
+}
+
+class RandomScenario : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!SampleWorldBuilt()) GTEST_SKIP() << "the sample world is not built in " << kWorld;
+        HeadlessSetRasterizing(0);
+        SetGameFolder(kWorld.c_str());
+        LoadVocabularyTables();
+        LoadMasterData();
+        randomScenarioSettings = RandomScenarioSettings{};
+    }
+    HeadlessGame game_;
+};
+
+int CountCastles() {
+    int n = 0;
+    for (int c = 1; c <= kLastCastle; ++c) n += castles[c].exists != 0 ? 1 : 0;
+    return n;
+}
+
+// Breadth-first over the roads from castle 1: how many castles it reaches.
+int CountReachableCastles() {
+    std::vector<int> queue = {1};
+    std::vector<bool> seen(kCastleSlots, false);
+    seen[1] = true;
+    for (size_t i = 0; i < queue.size(); ++i) {
+        for (int c = 1; c <= kLastCastle; ++c) {
+            if (castles[c].exists == 0 || seen[c] || castleLinks[queue[i]][c] <= 0) continue;
+            seen[c] = true;
+            queue.push_back(c);
+        }
+    }
+    return static_cast<int>(queue.size());
+}
+
+bool IsWaterAt(int image, int x, int y) {
+    int r = 0, g = 0, b = 0, a = 0;
+    EXPECT_EQ(GetPixelImageColor(image, x, y, &r, &g, &b, &a), 0);
+    return r < 60 && g < 70;
+}
+
+}  // namespace
+
+TEST_F(RandomScenario, ScattersTheCastlesOnLandAndJoinsEveryRoadNetwork) {
+    const int image = LoadPixelImage("gdata\\tizu01.gdat");
+    ASSERT_GT(image, 0);
+    struct Case {
+        int countSetting;
+        int castles;
+    };
+    for (const Case c : {Case{3, 100}, Case{0, 250}}) {
+        KitSrand(3);
+        RandomScenarioSettings settings = {1, 1, c.countSetting, 0};
+        ASSERT_EQ(BuildRandomScenario(settings), 1);
+        const std::string what = std::to_string(c.castles) + " castles";
+        EXPECT_EQ(CountCastles(), c.castles) << what;
+        for (int k = 1; k <= c.castles; ++k) ASSERT_EQ(castles[k].exists, 1) << what;
+        int ferries = 0;
+        for (int k = 1; k <= c.castles; ++k) {
+            // Scattered 3 to 13 pixels up and left of the corner of its cell.
+            const int cornerX = (castles[k].mapX + 13) / 40 * 40;
+            const int cornerY = (castles[k].mapY + 13) / 40 * 40;
+            EXPECT_GE(cornerX, 40) << what << " castle " << k;
+            EXPECT_GE(cornerY, 40) << what << " castle " << k;
+            EXPECT_FALSE(IsWaterAt(image, cornerX, cornerY)) << what << " castle " << k;
+            for (int l = 1; l <= kLastCastle; ++l) {
+                EXPECT_EQ(castleLinks[k][l], castleLinks[l][k]);
+                EXPECT_TRUE(castleLinks[k][l] >= 0 && castleLinks[k][l] <= 2);
+                ferries += castleLinks[k][l] == kWaterRoad ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(CountReachableCastles(), c.castles) << what;
+        EXPECT_GT(ferries, 0) << what;
+
+        // "小": 300 in play, the 50 fictional persons among them; the base
+        // persons left out are dead.
+        EXPECT_EQ(gameHeader.personsInPlay, 300) << what;
+        for (int p = 1; p < kFirstGenericPerson; ++p) {
+            if (persons[p].birthYear <= 0 || persons[p].state == personActive) continue;
+            EXPECT_EQ(persons[p].state, personDead) << what << " person " << p;
+            EXPECT_EQ(persons[p].injury, injuryDead) << what << " person " << p;
+        }
+    }
+    DeletePixelImage(image);
+}
+
+TEST_F(RandomScenario, NamesEachLocalPowerAfterItsCastle) {
+    // Scenario 8's castles under three kinds of name: a closing "城" goes, an
+    // inner one stays, and only the first eight characters are read.
+    NameText names[kCastleSlots] = {};
+    const char* const kinds[3] = {"甲乙城", "城中寺", "一二三四五六七八城"};
+    const char* const expected[3] = {"甲乙", "城中寺", "一二三四五六七八"};
+    for (int c = 0; c < kCastleSlots; ++c) std::strcpy(names[c], kinds[c % 3]);
+    LinkWorld(game_, "sdata/sdata8/sdata10.dat");
+    ASSERT_EQ(WriteTableImage("sdata\\sdata8\\sdata10.dat", names, sizeof names), 0);
+
+    const char* const suffixes[] = {"", "御所", "国人衆", "忍衆", "水軍衆", "町衆"};
+    KitSrand(5);
+    ASSERT_EQ(BuildRandomScenario(RandomScenarioSettings{0, 0, 0, 0}), 1);
+    int powers = 0;
+    for (int p = 1; p <= kLastPower; ++p) {
+        const LocalPower& power = localPowers[p];
+        if (power.kind == powerNone) continue;
+        ++powers;
+        ASSERT_TRUE(power.kind >= powerCourt && power.kind <= powerMerchants) << "power " << p;
+        EXPECT_EQ(power.kind == powerCourt, p == 1) << "power " << p;
+        ASSERT_TRUE(power.location >= 1 && power.location <= kLastCastle) << "power " << p;
+        EXPECT_EQ(castles[power.location].exists, 1) << "power " << p;
+        EXPECT_EQ(std::string(powerNames[p]),
+                  std::string(expected[power.location % 3]) + suffixes[power.kind]) << "power " << p;
+        for (int q = 1; q < p; ++q) {
+            EXPECT_FALSE(localPowers[q].kind == power.kind && localPowers[q].location == power.location)
+                << "powers " << q << " and " << p;
+        }
+    }
+    EXPECT_EQ(powers, CountCastles() / 3 + 1);
+
+    // "無し": no local power at all.
+    KitSrand(5);
+    ASSERT_EQ(BuildRandomScenario(RandomScenarioSettings{0, 0, 0, 1}), 1);
+    for (int p = 0; p < kPowerSlots; ++p) EXPECT_EQ(localPowers[p].kind, powerNone) << "power " << p;
+}
+
+TEST_F(RandomScenario, TheSameSeedBuildsTheSameWorld) {
+    const RandomScenarioSettings settings = {2, 1, 2, 0};
+    KitSrand(42);
+    ASSERT_EQ(BuildRandomScenario(settings), 1);
+    std::vector<char> first(sizeof persons + sizeof castles + sizeof houses);
+    std::memcpy(first.data(), persons, sizeof persons);
+    std::memcpy(first.data() + sizeof persons, castles, sizeof castles);
+    std::memcpy(first.data() + sizeof persons + sizeof castles, houses, sizeof houses);
+
+    KitSrand(42);
+    ASSERT_EQ(BuildRandomScenario(settings), 1);
+    EXPECT_EQ(std::memcmp(first.data(), persons, sizeof persons), 0);
+    EXPECT_EQ(std::memcmp(first.data() + sizeof persons, castles, sizeof castles), 0);
+    EXPECT_EQ(std::memcmp(first.data() + sizeof persons + sizeof castles, houses, sizeof houses), 0);
+
+    // Nobody serves someone who, up the line, serves him.
+    for (int p = 1; p < personLimit; ++p) {
+        int s = persons[p].superior;
+        for (int step = 0; s > 0 && step < personLimit; ++step) {
+            ASSERT_NE(s, p) << "person " << p << " serves himself through his superiors";
+            s = persons[s].superior;
+        }
+    }
+}
+
+TEST_F(RandomScenario, BackingOutOfTheSettingsLeavesTheWorldAsItWas) {
+    persons[7].gold = 12345;
+    castles[3].exists = 0;
+    ScreenScript script;
+    script.WaitText("決定")
+        .Do([] {
+            // The window's four settings and their values, "城数" greyed
+            // while the castles keep scenario 8's map.
+            const struct {
+                const char* text;
+                int x, y;
+            } placed[] = {{"登場人物数", 240, 212}, {"全員", 330, 212}, {"城配置", 240, 232},
+                          {"通常", 330, 232},      {"城数", 240, 252}, {"250", 330, 252},
+                          {"諸勢力", 240, 272},    {"有り", 330, 272}, {"決定", 240, 302}};
+            for (const auto& p : placed) {
+                const DrawnText* t = HeadlessFindText(p.text);
+                ASSERT_NE(t, nullptr) << p.text;
+                EXPECT_EQ(t->x, p.x) << p.text;
+                EXPECT_EQ(t->y, p.y) << p.text;
+            }
+            EXPECT_EQ(HeadlessFindText("城数")->colour, MakeScreenColor(100, 100, 100));
+        })
+        .Click("城配置")
+        .WaitText("ランダム")
+        .Frames(10)
+        .Click("城数")
+        .WaitText("200")
+        .Frames(10);
+    // "登場人物数" runs past "大" and starts again at "全員".
+    for (int i = 0; i < 5; ++i) script.Click("登場人物数").Frames(10);
+    script.WaitText("小")
+        .Click("諸勢力")
+        .WaitText("無し")
+        .Frames(10)
+        .ClickAt(320, 260, 1);
+    script.Start();
+    EXPECT_EQ(RunRandomScenarioSettings(), 0);
+    script.Stop();
+    EXPECT_TRUE(script.Finished()) << script.Failure();
+    EXPECT_EQ(randomScenarioSettings.personsAppearing, 1);
+    EXPECT_EQ(randomScenarioSettings.castlePlacement, 1);
+    EXPECT_EQ(randomScenarioSettings.castleCount, 1);
+    EXPECT_EQ(randomScenarioSettings.noLocalPowers, 1);
+    EXPECT_EQ(persons[7].gold, 12345);
+    EXPECT_EQ(castles[3].exists, 0);
+}
+
+TEST_F(RandomScenario, ConfirmingBuildsAWorldReadyForTheProtagonistChoice) {
+    std::vector<Castle> scenarioEight(kCastleSlots);
+    ASSERT_EQ(ReadTableImage("sdata\\sdata8\\sdata11.dat", scenarioEight.data(), sizeof castles), kTableRead);
+    std::vector<int32_t> roads(kCastleSlots * kCastleSlots);
+    ASSERT_EQ(ReadTableImage("sdata\\sdata8\\sdata06.dat", roads.data(), sizeof castleLinks), kTableRead);
+
+    KitSrand(9);
+    ScreenScript script;
+    script.WaitText("決定").Click("決定");
+    script.Start();
+    EXPECT_EQ(RunRandomScenarioSettings(), 1);
+    script.Stop();
+    EXPECT_TRUE(script.Finished()) << script.Failure();
+
+    // "通常": scenario 8's castles where they stood, with its roads.
+    for (int c = 1; c <= kLastCastle; ++c) {
+        EXPECT_EQ(castles[c].exists != 0, scenarioEight[c].exists != 0) << "castle " << c;
+        if (castles[c].exists == 0) continue;
+        EXPECT_EQ(castles[c].mapX, scenarioEight[c].mapX) << "castle " << c;
+        EXPECT_EQ(castles[c].mapY, scenarioEight[c].mapY) << "castle " << c;
+    }
+    EXPECT_EQ(std::memcmp(roads.data(), castleLinks, sizeof castleLinks), 0);
+
+    // What the protagonist list offers: daimyo with castles, retainers with
+    // ranks, everyone in play standing in a castle on the map.
+    int daimyo = 0, retainers = 0;
+    for (int p = 1; p < personLimit; ++p) {
+        const Person& person = persons[p];
+        if (person.state != personActive) continue;
+        ASSERT_TRUE(IsValidCastleId(person.location)) << "person " << p;
+        EXPECT_EQ(castles[person.location].exists, 1) << "person " << p;
+        if (person.house == 0) {
+            EXPECT_EQ(person.grade, gradeNone) << "person " << p;
+            continue;
+        }
+        if (person.status == statusDaimyo) {
+            ++daimyo;
+            EXPECT_EQ(person.grade, gradeHouseHead) << "person " << p;
+            EXPECT_EQ(houses[person.house].head, p);
+            EXPECT_GT(houses[person.house].castleCount, 0) << "house " << person.house;
+        } else {
+            ++retainers;
+            EXPECT_LE(person.grade, gradeElder) << "person " << p;
+        }
+    }
+    EXPECT_GT(daimyo, 0);
+    EXPECT_GT(retainers, 0);
+    EXPECT_EQ(gameHeader.year, 1600);
+    EXPECT_EQ(gameHeader.month, 1);
+}
+
+TEST_F(RandomScenario, AMissingFileSendsThePlayerBackToTheList) {
+    struct Case {
+        const char* leftOut;
+        int placement;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"sdata/sdata8/sdata10.dat", 1, "s10ファイルがありません"},
+        {"sdata/sdata8/sdata11.dat", 0, "s11ファイルがありません"},
+        {"sdata/sdata8/sdata06.dat", 0, "s06ファイルがありません"},
+        {"gdata/tizu01.gdat", 1, "tizu01ファイルがありません"},
+        {"data/data05.dat", 0, "ファイルがありません"},
+    };
+    for (const Case& c : cases) {
+        HeadlessGame game;
+        HeadlessSetRasterizing(0);
+        LinkWorld(game, c.leftOut);
+        randomScenarioSettings = RandomScenarioSettings{0, c.placement, 3, 0};
+        ScreenScript script;
+        script.WaitText("決定").Click("決定").WaitText(c.message).HoldKey(kReturnScan);
+        script.Start();
+        EXPECT_EQ(RunRandomScenarioSettings(), 0) << c.leftOut;
+        script.Stop();
+        HeadlessSetKey(kReturnScan, 0);
+        EXPECT_TRUE(script.Finished()) << c.leftOut << ": " << script.Failure();
+    }
+}
