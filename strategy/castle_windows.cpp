@@ -263,7 +263,6 @@ int BuildCastlePersonRows(int castle, ListRow* rows) {
     for (int i = 0; i < kPersonListRows; ++i) rows[i] = ListRow{};
     if (!IsValidCastleId(castle)) return 0;
     const int acting = uiState.actingPerson;
-    const bool actingValid = IsValidPersonId(acting);
     int count = 0;
     for (int id = 1; id < personLimit && count < kPersonListRows; ++id) {
         const Person& p = persons[id];
@@ -272,11 +271,7 @@ int BuildCastlePersonRows(int castle, ListRow* rows) {
         ListRow& row = rows[count++];
         row.id = id;
         row.state = 0;
-        if (actingValid) {
-            row.values[0] = affinity[acting][id];
-            row.values[1] = acquaintance[acting][id];
-            row.values[2] = kinship[acting][id];
-        }
+        SetPersonRowRelations(row, acting);
     }
     return count;
 }

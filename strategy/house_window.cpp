@@ -130,7 +130,6 @@ void ShowHouseMembers(int house) {
     static ListRow rows[kPersonListRows];
     for (ListRow& r : rows) r = ListRow{};
     const int acting = uiState.actingPerson;
-    const bool actingValid = IsValidPersonId(acting);
     int count = 0;
     for (int id = 1; id < personLimit && count < kPersonListRows; ++id) {
         const Person& p = persons[id];
@@ -138,11 +137,7 @@ void ShowHouseMembers(int house) {
         if (!IsPersonVisibleToPlayer(id)) continue;
         ListRow& row = rows[count++];
         row.id = id;
-        if (actingValid) {
-            row.values[0] = affinity[acting][id];
-            row.values[1] = acquaintance[acting][id];
-            row.values[2] = kinship[acting][id];
-        }
+        SetPersonRowRelations(row, acting);
     }
     // Stable sorts: the location groups the list castle by castle, status
     // and grade order each group.

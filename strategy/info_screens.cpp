@@ -80,11 +80,7 @@ int BuildPersonInformationRows(ListRow* rows, int subordinatesOnly) {
         }
         ListRow& row = rows[count++];
         row.id = id;
-        if (actingValid) {
-            row.values[0] = affinity[acting][id];
-            row.values[1] = acquaintance[acting][id];
-            row.values[2] = kinship[acting][id];
-        }
+        SetPersonRowRelations(row, acting);
     }
     return count;
 }

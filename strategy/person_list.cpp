@@ -491,3 +491,10 @@ void FindInPersonList(ListRow* rows, int kind) {
         }
     });
 }
+
+void SetPersonRowRelations(ListRow& row, int viewer) {
+    if (!IsValidPersonId(viewer) || !IsValidPersonId(row.id)) return;
+    row.values[0] = affinity[viewer][row.id];
+    row.values[1] = acquaintance[viewer][row.id];
+    row.values[2] = kinship[viewer][row.id];
+}

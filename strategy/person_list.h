@@ -68,6 +68,9 @@ enum PersonSearchKind : int32_t {
 };
 
 // person_list.cpp
+// The viewer's affinity, acquaintance and kinship towards the row's person in
+// the row's values; nothing when either id is not a person.
+void SetPersonRowRelations(ListRow& row, int viewer);
 // Runs the list until a result: with maxPick 1 the picked person's id; with
 // maxPick above 1 rows are ticked and "決定" returns 99; a right click or a
 // closed window 0. rows holds kPersonListRows rows; rows, page and view are

@@ -317,9 +317,7 @@ int BuildPersonRelationRows(int person, ListRow* rows) {
         ListRow& row = rows[count++];
         row.id = other;
         row.state = -1;  // the list is for reading
-        row.values[0] = affinity[person][other];
-        row.values[1] = acquaintance[person][other];
-        row.values[2] = kinship[person][other];
+        SetPersonRowRelations(row, person);
     }
     return count;
 }

@@ -837,14 +837,6 @@ void SetRandomAffinities() {
 
 // --- the preparation every new world goes through ----------------------------
 
-void MeetEveryoneFeltFor(int person) {
-    const int32_t* feelings = affinity[person];
-    for (int other = 0; other < personLimit; ++other) {
-        if (feelings[other] == 50) continue;
-        acquaintance[person][other] = 1;
-        acquaintance[other][person] = 1;
-    }
-}
 
 // As a scenario's preparation, except that a base person left out of the
 // world is dead whatever his age.
@@ -866,22 +858,11 @@ void PreparePersons() {
     }
 }
 
-void PrepareCastles() {
-    for (int c = 1; c <= kLastCastle; ++c) {
-        if (!IsCastleOnMap(c)) continue;
-        castles[c].incomeRate = 40;
-        InitCastleMarket(c);
-        StockCastleShop(c);
-        GenerateCastleRequests(c);
-        ClampCastleValues(c);
-    }
-}
-
 void PrepareWorld() {
     ShowLoadingProgress("人物設定処理中です。");
     PreparePersons();
     ShowLoadingProgress("城設定処理中です。");
-    PrepareCastles();
+    PrepareScenarioCastles();
     ShowLoadingProgress("大名設定処理中です。");
     for (int h = 0; h <= kLastHouse; ++h) {
         if (houses[h].head > 0) houses[h].established = 1;

@@ -149,16 +149,6 @@ void DecidePersonState(Person& p) {
     if (p.state == personDead) p.injury = injuryDead;
 }
 
-// Whoever holds a feeling other than indifference towards another has met
-// him, and the meeting counts for both.
-void MeetEveryoneFeltFor(int person) {
-    const int32_t* feelings = affinity[person];
-    for (int other = 0; other < personLimit; ++other) {
-        if (feelings[other] == kNeutralAffinity) continue;
-        acquaintance[person][other] = 1;
-        acquaintance[other][person] = 1;
-    }
-}
 
 // Castle 0 is the "none" slot and never stands on the map.
 bool IsCastleOnMap(int castle) {
@@ -185,17 +175,6 @@ void PreparePersons() {
     }
 }
 
-void PrepareCastles() {
-    for (int c = 1; c <= kLastCastle; ++c) {
-        if (castles[c].exists == 0) continue;
-        castles[c].incomeRate = kOpeningIncomeRate;
-        InitCastleMarket(c);
-        StockCastleShop(c);
-        GenerateCastleRequests(c);
-        ClampCastleValues(c);
-    }
-}
-
 // No house has scouted anything yet when the game begins.
 void PrepareHouses() {
     for (int h = 0; h <= kLastHouse; ++h) {
@@ -212,6 +191,28 @@ void ClearNoneSlots() {
 }
 
 }  // namespace
+
+// Whoever holds a feeling other than indifference towards another has met
+// him, and the meeting counts for both.
+void MeetEveryoneFeltFor(int person) {
+    const int32_t* feelings = affinity[person];
+    for (int other = 0; other < personLimit; ++other) {
+        if (feelings[other] == kNeutralAffinity) continue;
+        acquaintance[person][other] = 1;
+        acquaintance[other][person] = 1;
+    }
+}
+
+void PrepareScenarioCastles() {
+    for (int c = 1; c <= kLastCastle; ++c) {
+        if (castles[c].exists == 0) continue;
+        castles[c].incomeRate = kOpeningIncomeRate;
+        InitCastleMarket(c);
+        StockCastleShop(c);
+        GenerateCastleRequests(c);
+        ClampCastleValues(c);
+    }
+}
 
 int LoadScenario(int n) {
     ClearScenarioTables();
@@ -240,7 +241,7 @@ int LoadScenario(int n) {
     PreparePersons();
 
     ShowLoadingProgress("城設定処理中です。");
-    PrepareCastles();
+    PrepareScenarioCastles();
 
     ShowLoadingProgress("大名設定処理中です。");
     PrepareHouses();

@@ -22,3 +22,11 @@ void CreateFictionalPersons();
 // "ファイルがありません" and ends the load: that table and the later ones
 // keep what they held.
 void LoadBasePersonData();
+
+// The steps of the preparation the random scenario shares.
+// Whoever holds a feeling other than indifference towards another has met
+// him, and the meeting counts for both.
+void MeetEveryoneFeltFor(int person);
+// Every castle on the map opens at the starting income rate with its
+// market, shop and requests.
+void PrepareScenarioCastles();

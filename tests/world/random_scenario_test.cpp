@@ -175,7 +175,7 @@ TEST_F(RandomScenario, NamesEachLocalPowerAfterItsCastle) {
     // "無し": no local power at all.
     KitSrand(5);
     ASSERT_EQ(BuildRandomScenario(RandomScenarioSettings{0, 0, 0, 1}), 1);
-    for (int p = 0; p < kPowerSlots; ++p) EXPECT_EQ(localPowers[p].kind, powerNone) << "power " << p;
+    for (int p = 0; p <= kLastPower; ++p) EXPECT_EQ(localPowers[p].kind, powerNone) << "power " << p;
 }
 
 TEST_F(RandomScenario, TheSameSeedBuildsTheSameWorld) {
