@@ -2,3 +2,6 @@
 
 // Not yet built: sends the acting person's house's trade ship on its voyage.
 void SendTradeShip() {}
+
+// Not yet built: advances a local power's trade voyage by a month and brings its cargo home.
+void ProcessTradeShipVoyage(int) {}

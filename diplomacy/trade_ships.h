@@ -2,3 +2,5 @@
 #pragma once
 
 void SendTradeShip();
+// A local power's trade voyage of the month.
+void ProcessTradeShipVoyage(int power);

@@ -77,3 +77,13 @@ void SetMusicFrequency(int frequencyHz, int channel) {
     if (channel == 0) settings.musicFrequency = frequencyHz;
     SetSoundHandleFrequency(musicHandles[channel], frequencyHz);
 }
+
+void ApplyMusicSetting() {
+    if (settings.musicOff != 1) {
+        PlayMusic(settings.musicTrack, 0);
+        StartMusic(0);
+        SetMusicFrequency(settings.musicFrequency, 0);
+    } else if (IsSoundHandlePlaying(musicHandles[0]) == 1) {
+        StopSoundHandle(musicHandles[0]);
+    }
+}

@@ -19,3 +19,6 @@ void PlayMusic(int track, int channel);
 // Starts the channel's track looping unless music is off or it plays already.
 void StartMusic(int channel);
 void SetMusicFrequency(int frequencyHz, int channel);
+// Music on: the recorded track of channel 0 loaded, started and set to its
+// recorded frequency. Music off: channel 0 stopped if it plays.
+void ApplyMusicSetting();

@@ -1,7 +1,137 @@
 #include "strategy/stipends.h"
 
-// Not yet built: the monthly upkeep of houses and local powers.
-void ProcessHousesMonthly() {}
+#include "battle/succession.h"
+#include "diplomacy/power_upkeep.h"
+#include "diplomacy/trade_ships.h"
+#include "shell/dialog.h"
+#include "shell/draw.h"
+#include "shell/sound.h"
+#include "world/castle.h"
+#include "world/game_header.h"
+#include "world/house.h"
+#include "world/person.h"
+#include "world/record_upkeep.h"
+#include "world/world_queries.h"
 
-// Not yet built: the month-9 payment of every stipend.
-void PayStipends() {}
+namespace {
+
+const int kNeutralFriendship = 50;
+const int kUnpaidSound = 106;
+
+// How an unpaid person takes it, by RewardBias: affinity lost towards the
+// lord and discontent gained.
+const int kUnpaidAffinityLoss[4] = {40, 60, 30, 20};
+const int kUnpaidDiscontent[4] = {50, 100, 35, 20};
+
+bool IsPayable(int person) {
+    const Person& p = persons[person];
+    return p.state == personActive && p.injury != injuryDead;
+}
+
+// Where the lord's rice for this person comes from: a daimyo pays from a
+// castle's store (his corps commanders from their own castles), anyone else
+// from his own provisions. Null when the castle named is no castle.
+int32_t* StipendSource(int person, int lord) {
+    const Person& l = persons[lord];
+    if (l.status != statusDaimyo) return &persons[lord].provisions;
+    const int castle = persons[person].status == statusCorpsCommander ? persons[person].homeCastle : l.homeCastle;
+    if (!IsValidCastleId(castle) || castle <= 0 || castle > kLastCastle) return nullptr;
+    return &castles[castle].provisions;
+}
+
+void ComplainUnpaid(int person, int lord) {
+    Person& p = persons[person];
+    if (p.rewardBias >= rewardBalanced && p.rewardBias <= rewardModest) {
+        affinity[person][lord] -= kUnpaidAffinityLoss[p.rewardBias];
+        p.discontent += kUnpaidDiscontent[p.rewardBias];
+        ClampPersonValues(person);
+        SyncPersonRelation(person, lord);
+    }
+    if (lord == gameHeader.playerPerson) {
+        PlaySoundEffect(kUnpaidSound, settings.soundEffectsOff);
+        ConcatTextLong(textLine, "米が足りないため", fullNames[person]);
+        ConcatTextLong(textLine, textLine, "への俸禄が支払えませんでした。");
+        ShowMessage(textLine);
+    }
+}
+
+// The house's relations towards every other house run down one month.
+// handled marks the houses that have already run theirs this month, so that
+// a pair's friendship falls once, not once from each side.
+void RunDownHouseRelations(int house, const int32_t* handled) {
+    for (int j = 1; j <= kLastHouse; ++j) {
+        if (j == house) continue;
+        HouseRelation& rel = houseRelations[house][j];
+        if (!handled[j] && rel.friendship > kNeutralFriendship) {
+            rel.friendship -= 2;
+            if (rel.friendship < kNeutralFriendship) rel.friendship = kNeutralFriendship;
+        }
+        if (rel.refusalCooldown > 0) rel.refusalCooldown -= 1;
+        SyncHouseRelation(house, j);
+    }
+}
+
+void FadeCastleKnowledge(int house) {
+    for (int c = 1; c <= kLastCastle; ++c) {
+        if (castles[c].exists == 0) continue;
+        int32_t& known = castleKnowledge[house][c];
+        if (known > 0) known -= 1;
+        if (castles[c].house == house) known = 1;
+    }
+}
+
+}  // namespace
+
+void PayStipend(int person, int32_t* visited) {
+    if (!IsValidPersonId(person)) return;
+    visited[person] = 1;
+    Person& p = persons[person];
+    const int lord = GetPersonLord(person);
+    // Nobody pays the masterless or a daimyo: the nameless officer is no one's lord.
+    if (p.fief > 0 && lord > 0) {
+        int32_t* source = StipendSource(person, lord);
+        if (source != nullptr && *source >= p.fief) {
+            *source -= p.fief;
+            p.provisions += p.fief;
+        } else {
+            ComplainUnpaid(person, lord);
+        }
+    }
+    for (int q = 1; q < personLimit; ++q) {
+        if (q == person || visited[q] || !IsPayable(q)) continue;
+        if (GetPersonLord(q) == person) PayStipend(q, visited);
+    }
+}
+
+void PayStipends() {
+    static int32_t visited[kPersonSlots];
+    for (int32_t& v : visited) v = 0;
+    for (int id = 1; id < personLimit; ++id) {
+        if (visited[id] || !IsPayable(id)) continue;
+        const int lord = GetPersonLord(id);
+        if (persons[lord].superior == 0) PayStipend(id, visited);
+    }
+}
+
+void ProcessHousesMonthly() {
+    static int32_t handled[kHouseSlots];
+    for (int32_t& h : handled) h = 0;
+    for (int h = 1; h <= kLastHouse; ++h) {
+        House& house = houses[h];
+        if (house.head <= 0) continue;
+        // A house whose head has gone over to another is at its end.
+        if (!IsValidPersonId(house.head) || persons[house.head].house != h) {
+            DestroyHouse(h, 0, 0);
+            continue;
+        }
+        RunDownHouseRelations(h, handled);
+        handled[h] = 1;
+        FadeCastleKnowledge(h);
+        if (house.envoyCooldown > 0) house.envoyCooldown -= 1;
+    }
+    for (int power = 1; power <= kLastPower; ++power) {
+        if (localPowers[power].kind <= powerNone) continue;
+        UpdatePowerMonthly(power);
+        if (localPowers[power].tradeShipCaptain > 0) ProcessTradeShipVoyage(power);
+    }
+}

@@ -199,16 +199,6 @@ void RebuildUnsavedTables() {
 }
 
 // Channel 0 plays on as it did when the game was saved.
-void RestartSavedMusic() {
-    if (settings.musicOff != 1) {
-        PlayMusic(settings.musicTrack, 0);
-        StartMusic(0);
-        SetMusicFrequency(settings.musicFrequency, 0);
-    } else if (IsSoundHandlePlaying(musicHandles[0]) == 1) {
-        StopSoundHandle(musicHandles[0]);
-    }
-}
-
 void CentreViewOnPlayer() {
     const int player = gameHeader.playerPerson;
     if (IsValidPersonId(player)) CentreViewOnCastle(persons[player].location);
@@ -408,7 +398,7 @@ int LoadGame(int slot) {
     }
     WipeOutScreen();
     RebuildUnsavedTables();
-    RestartSavedMusic();
+    ApplyMusicSetting();
     uiState.actingPerson = gameHeader.playerPerson;
     CentreViewOnPlayer();
     uiState.mainState = strategyTurn;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace testing_support {
 
@@ -28,5 +29,8 @@ void RemoveTree(const std::string& folder);
 // Puts the process-wide game state back as a new run starts it: the shared
 // words, the settings and header, the input tables and the state handlers.
 void ResetGameGlobals();
+// A short stereo 16-bit tone in WAV form, which the sound loader takes for
+// a music track or an effect.
+std::vector<char> ToneWav();
 
 }  // namespace testing_support

@@ -102,7 +102,9 @@ TEST_F(MonthEndTest, TheRuleThatRevealsTheMapMakesEveryCastleKnownToEveryHouse) 
     EXPECT_EQ(castleKnowledge[house_][otherCastle_], 0);
     gameHeader.revealAllCastles = 1;
     ProcessMonthEnd();
-    EXPECT_EQ(castleKnowledge[house_][otherCastle_], kFullyKnown);
+    // Revealed first; a house in being then forgets a month of it with the
+    // houses' upkeep, a slot without a head keeps it whole.
+    EXPECT_EQ(castleKnowledge[house_][otherCastle_], kFullyKnown - 1);
     EXPECT_EQ(castleKnowledge[kLastHouse][kLastCastle], kFullyKnown);
     EXPECT_EQ(castleKnowledge[0][castle_], 0);
     EXPECT_EQ(castleKnowledge[house_][0], 0);

@@ -35,6 +35,8 @@
 
 namespace {
 
+using testing_support::ToneWav;
+
 namespace fs = std::filesystem;
 using testing_support::DrawnAt;
 using testing_support::HeadlessGame;
@@ -133,29 +135,6 @@ std::string TextAtOrNone(int x, int y) {
 }
 
 int Rgb(int r, int g, int b) { return MakeScreenColor(r, g, b); }
-
-// A short tone the sound loader takes for a music track.
-std::vector<char> ToneWav() {
-    const int frames = 4410;
-    std::vector<char> wav;
-    auto put = [&wav](uint32_t v, int bytes) {
-        for (int i = 0; i < bytes; ++i) wav.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
-    };
-    wav.insert(wav.end(), {'R', 'I', 'F', 'F'});
-    put(36 + frames * 4, 4);
-    wav.insert(wav.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
-    put(16, 4);
-    put(1, 2);
-    put(2, 2);
-    put(44100, 4);
-    put(44100 * 4, 4);
-    put(4, 2);
-    put(16, 2);
-    wav.insert(wav.end(), {'d', 'a', 't', 'a'});
-    put(frames * 4, 4);
-    for (int f = 0; f < frames * 2; ++f) put(1000, 2);
-    return wav;
-}
 
 class SavedGamesTest : public ::testing::Test {
 protected:

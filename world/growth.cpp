@@ -1,0 +1,367 @@
+#include "world/growth.h"
+
+#include <cstdint>
+
+#include "battle/battle_unit.h"
+#include "combat/engagement_records.h"
+#include "kit/kit.h"
+#include "shell/dialog.h"
+#include "shell/draw.h"
+#include "shell/frame.h"
+#include "shell/main_loop.h"
+#include "shell/sound.h"
+#include "shell/ui_state.h"
+#include "world/effect_lookup.h"
+#include "world/game_header.h"
+#include "world/master_defs.h"
+#include "world/person.h"
+#include "world/world_queries.h"
+
+namespace {
+
+const int kDefaultThreshold = 150;
+const int kArchetypeCount = 9;
+
+// Starting thresholds by Archetype and AbilityKind: a person rises fastest in
+// what his kind of life exercises.
+const int16_t kArchetypeThresholds[kArchetypeCount][kAbilityCount] = {
+    // lead valor intel polit inf  cav  arch guns navy arts stam
+    {135, 135, 135, 135, 135, 135, 135, 135, 135, 135, 135},  // all-rounder
+    {125, 100, 150, 150, 125, 125, 150, 150, 150, 150, 125},  // warrior
+    {100, 150, 125, 150, 125, 150, 125, 125, 150, 150, 150},  // commander
+    {150, 150, 100, 90, 150, 150, 150, 150, 150, 150, 150},   // administrator
+    {100, 125, 125, 150, 125, 125, 125, 125, 125, 150, 150},  // general
+    {150, 125, 150, 150, 150, 150, 150, 150, 150, 100, 100},  // fighter
+    {150, 150, 110, 150, 150, 150, 150, 150, 150, 110, 110},  // agent
+    {150, 125, 150, 150, 150, 150, 120, 150, 90, 150, 150},   // admiral
+    {125, 150, 90, 110, 150, 150, 150, 150, 150, 150, 150},   // strategist
+};
+
+const char* const kAbilityWords[kAbilityCount] = {
+    "軍采", "武勇", "謀才", "政治", "足軽", "騎馬", "弓兵", "鉄砲", "水軍", "武芸", "体力",
+};
+
+const int kGrowthSound = 7;
+const int kFasterGrowthEffect = 49;
+const int kUnlearnable = 99;
+
+int32_t& BaseAbility(Person& p, int ability) {
+    switch (ability) {
+        case abilityLeadership: return p.baseLeadership;
+        case abilityValor: return p.baseValor;
+        case abilityIntellect: return p.baseIntellect;
+        case abilityPolitics: return p.basePolitics;
+        case abilityMartialArts: return p.baseMartialArts;
+        case abilityStamina: return p.baseStamina;
+        default: return p.baseAptitude[ability - abilityInfantry];
+    }
+}
+
+bool IsAptitude(int ability) { return ability >= abilityInfantry && ability <= abilityNavy; }
+
+int AbilityCap(int ability) {
+    if (ability == abilityStamina) return 400;
+    return IsAptitude(ability) ? 15 : 150;
+}
+
+// The random multiplier and the faster-growth effect, shared by abilities and skills.
+int ScaleGain(int person, int amount) {
+    static const int kPercents[6] = {70, 120, 100, 50, 90, 130};
+    if (FindEffectSource(person, kFasterGrowthEffect) > 0) amount = amount * 150 / 100;
+    return amount * kPercents[KitRand() % 600 / 100] / 100;
+}
+
+// First and one-past-last skill slot a learned skill of the category goes into.
+bool CategorySlots(int category, int* first, int* end) {
+    switch (category) {
+        case categorySpecialSkill: *first = 0; *end = 6; return true;
+        case categoryTactic:
+        case categorySecondTactic: *first = 6; *end = 11; return true;
+        case categorySecretArt: *first = 11; *end = 14; return true;
+        default: return false;
+    }
+}
+
+// Slots 0..5 skills, 6..10 tactics, 11..15 secret arts.
+int32_t& SkillSlot(PersonSkills& s, int slot) {
+    if (slot < 6) return s.skill[slot];
+    if (slot < 11) return s.tactic[slot - 6];
+    return s.secretArt[slot - 11];
+}
+
+bool HoldsSkill(int person, int skill) {
+    for (int slot = 0; slot < 16; ++slot) {
+        if (SkillSlot(personSkills[person], slot) == skill) return true;
+    }
+    return false;
+}
+
+bool IsLearnableSkill(int skill) {
+    return skill > 0 && IsValidSkillId(skill) && skillDefs[skill].difficulty != kUnlearnable;
+}
+
+void AnnounceGrowth(int person, const char* middle, const char* what, const char* tail) {
+    PlaySoundEffect(kGrowthSound, settings.soundEffectsOff);
+    ConcatTextLong(textLine, fullNames[person], middle);
+    ConcatTextLong(textLine, textLine, what);
+    ConcatTextLong(textLine, textLine, tail);
+    ShowMarkupMessage(textLine);
+}
+
+int OfficerOfSlot(int unit, int slot) {
+    if (unit <= 0 || !IsValidBattleUnitId(unit) || !IsValidOfficerSlot(slot)) return -1;
+    return battleUnits[unit].slot[slot].officer;
+}
+
+// The officer of a combatant, -1 when the record holds none.
+int CombatantOfficer(int c) {
+    return OfficerOfSlot(combatants[c].unit, combatants[c].slot);
+}
+
+// Skill progress for an officer who has no learned skill giving the effect yet.
+void SkillUnless(int officer, int skill, int amount, int effect) {
+    if (!IsValidPersonId(officer)) return;
+    if (FindEffectSkill(officer, effect) == 0) AddSkillExperience(officer, skill, amount);
+}
+
+}  // namespace
+
+bool IsGrowthExempt(int person) {
+    return person <= 0 || person >= kFirstTemporaryPerson || !IsValidPersonId(person);
+}
+
+int AbilityRiseThreshold(int person, int ability) {
+    const Person& p = persons[person];
+    int threshold = p.archetype >= 0 && p.archetype < kArchetypeCount
+                        ? kArchetypeThresholds[p.archetype][ability]
+                        : kDefaultThreshold;
+    const int base = BaseAbility(persons[person], ability);
+    if (ability == abilityStamina) return threshold + base - 240;
+    if (IsAptitude(ability)) return threshold + 10 * (base - 7);
+    return threshold + 2 * base - 100;
+}
+
+void AddAbilityExperience(int person, int ability, int amount) {
+    if (IsGrowthExempt(person) || ability < 0 || ability >= kAbilityCount) return;
+    Person& p = persons[person];
+    p.abilityExp[ability] += ScaleGain(person, amount);
+    if (p.abilityExp[ability] < AbilityRiseThreshold(person, ability)) return;
+    p.abilityExp[ability] = 0;
+    int32_t& base = BaseAbility(p, ability);
+    if (base >= AbilityCap(ability)) return;
+    base += ability == abilityStamina ? 5 : 1;
+    if (IsPlayerConcerned(person)) {
+        AnnounceGrowth(person, "の@n", kAbilityWords[ability], "が上昇しました。/@");
+    }
+    RecomputePersonAbilities(person);
+}
+
+void AddSkillExperience(int person, int skill, int amount) {
+    if (IsGrowthExempt(person) || !IsLearnableSkill(skill)) return;
+    // Progress towards a skill he holds already would only teach it twice.
+    if (HoldsSkill(person, skill)) return;
+    int32_t& progress = skillProgress[person][skill];
+    progress += ScaleGain(person, amount);
+    if (progress < skillDefs[skill].difficulty * 20 + 200) return;
+    progress = 0;
+    if (IsPlayerConcerned(person)) {
+        AnnounceGrowth(person, "は@n", skillNames[skill], "を習得しました。/@");
+    }
+    PlaceLearnedSkill(person, skill);
+}
+
+void PlaceLearnedSkill(int person, int skill) {
+    if (!IsValidPersonId(person) || !IsLearnableSkill(skill)) return;
+    int first = 0;
+    int end = 0;
+    if (!CategorySlots(skillDefs[skill].category, &first, &end)) return;
+    if (HoldsSkill(person, skill)) return;
+    PersonSkills& s = personSkills[person];
+    for (int slot = first; slot < end; ++slot) {
+        if (SkillSlot(s, slot) == 0) {
+            SkillSlot(s, slot) = skill;
+            return;
+        }
+    }
+    if (!IsPlayerConcerned(person)) return;
+    ShowMessage("これ以上この種類の特技を習得できません。");
+    if (uiState.quitFlag || AskYesNo("どれか消去しますか？") != 1) return;
+    const int slot = ShowSkillEraseList(person, skill);
+    // A quit inside the list chooses nothing.
+    if (uiState.quitFlag || slot < first || slot >= end) return;
+    SkillSlot(s, slot) = skill;
+}
+
+int ShowSkillEraseList(int person, int skill) {
+    if (!IsValidPersonId(person) || !IsValidSkillId(skill)) return -1;
+    int first = 0;
+    int end = 0;
+    if (!CategorySlots(skillDefs[skill].category, &first, &end)) return -1;
+    PersonSkills& s = personSkills[person];
+    while (true) {
+        if (WaitForFrame(10) != 0) return -1;
+        PollInput();
+        SetDrawTarget(kDrawTargetBackScreen);
+        DrawSceneBackground();
+        DrawWindowFrame(240, 165, 170, 140, 255);
+        int hovered = -1;
+        for (int slot = first; slot < end; ++slot) {
+            int held = SkillSlot(s, slot);
+            if (!IsValidSkillId(held)) held = 0;
+            if (DrawTextButton(250, 180 + 20 * (slot - first), skillNames[held], 55, 55, 55,
+                               font14)) {
+                hovered = slot;
+            }
+        }
+        DrawMouseCursor();
+        PresentScreen();
+        if (IsMouseButtonPressed(0, kPressEdge) && hovered >= 0) return hovered;
+        if (IsMouseButtonPressed(1, kPressEdge)) return -1;
+    }
+}
+
+int IsPlayerConcerned(int person) {
+    if (warState.background == 1) return 0;
+    const int player = gameHeader.playerPerson;
+    if (person == player) return 1;
+    if (!IsValidPersonId(person) || !IsValidPersonId(player)) return 0;
+    const Person& p = persons[person];
+    const bool playersHouse = p.house > 0 && p.house == persons[player].house;
+    if (uiState.actingPerson == player && (playersHouse || p.superior == player)) return 1;
+    if (warState.battleCastle > 0 && playersHouse) return 1;
+    return 0;
+}
+
+void AwardEngagementExperience() {
+    for (int c = 1; c <= kLastCombatant; ++c) {
+        const EngagementCombatant& k = combatants[c];
+        const int officer = CombatantOfficer(c);
+        if (officer < 0) continue;
+        const int troop = battleUnits[k.unit].slot[k.slot].troopType;
+        if (k.out != 1) {
+            if (k.order == orderMelee) {
+                if (troop == troopFoot) SkillUnless(officer, 1, 3, 1);
+                if (troop == troopCavalry) SkillUnless(officer, 9, 3, 3);
+                AddAbilityExperience(officer, abilityLeadership, 3);
+                AddAbilityExperience(officer, abilityValor, 5);
+            } else if (k.order == orderShooting) {
+                if (troop == troopArchers) SkillUnless(officer, 10, 3, 5);
+                if (troop == troopGuns || troop == troopMountedGuns) SkillUnless(officer, 3, 3, 4);
+                AddAbilityExperience(officer, abilityLeadership, 5);
+                AddAbilityExperience(officer, abilityValor, 3);
+            }
+            switch (troop) {
+                case troopFoot:
+                    AddAbilityExperience(officer, abilityInfantry, 3);
+                    SkillUnless(officer, 45, 2, 42);
+                    break;
+                case troopArchers:
+                    AddAbilityExperience(officer, abilityArchery, 3);
+                    SkillUnless(officer, 47, 2, 43);
+                    break;
+                case troopCavalry:
+                    AddAbilityExperience(officer, abilityCavalry, 3);
+                    SkillUnless(officer, 44, 2, 9);
+                    break;
+                case troopGuns:
+                    AddAbilityExperience(officer, abilityGuns, 3);
+                    SkillUnless(officer, 46, 2, 10);
+                    break;
+                case troopNaval:
+                    AddAbilityExperience(officer, abilityNavy, 3);
+                    SkillUnless(officer, 69, 2, 65);
+                    break;
+                case troopMountedGuns:
+                    AddAbilityExperience(officer, abilityCavalry, 3);
+                    AddAbilityExperience(officer, abilityGuns, 3);
+                    SkillUnless(officer, 86, 2, 75);
+                    SkillUnless(officer, 44, 1, 9);
+                    SkillUnless(officer, 46, 1, 10);
+                    break;
+                default: break;
+            }
+            if (engagementContext.naval == 0) SkillUnless(officer, 31, 2, 7);
+            if (engagementContext.naval == 2) SkillUnless(officer, 68, 2, 64);
+        }
+        if (k.order == orderTactic) SkillUnless(officer, 183, 2, 132);
+        if (k.slot == 0) {
+            const int tactic =
+                c < kFirstCombatantB ? engagementContext.sideTacticA : engagementContext.sideTacticB;
+            if (tactic == 201) SkillUnless(officer, 87, 3, 76);
+            if (tactic == 202) SkillUnless(officer, 88, 3, 77);
+            if (tactic == 203) SkillUnless(officer, 123, 3, 102);
+            if (tactic > 0) {
+                SkillUnless(officer, 168, 2, 121);
+                SkillUnless(officer, 71, 2, 67);
+            }
+        }
+    }
+}
+
+void AwardSkillUseExperience() {
+    const int acting = combatants[1].unit;
+    const int target = combatants[kFirstCombatantB].unit;
+    for (int slot = 0; slot < 5; ++slot) {
+        const int officer = OfficerOfSlot(acting, slot);
+        SkillUnless(officer, 81, 3, 74);
+        SkillUnless(officer, 30, 2, 8);
+    }
+    for (int slot = 0; slot < 5; ++slot) {
+        const int officer = OfficerOfSlot(target, slot);
+        SkillUnless(officer, 103, 2, 86);
+        SkillUnless(officer, 104, 2, 87);
+    }
+}
+
+void AwardTacticExperience() {
+    const int leader = OfficerOfSlot(engagementContext.attackerUnit, 0);
+    if (!IsValidPersonId(leader)) return;
+    const int tactic = engagementContext.skill;
+    if ((tactic == 19 || tactic == 65) && FindEffectSource(leader, 19) == 0) {
+        AddSkillExperience(leader, 20, 4);
+    }
+    SkillUnless(leader, 71, 2, 67);
+}
+
+void AwardDuelExperience() {
+    for (int f = 1; f <= kLastCombatant; ++f) {
+        EngagementCombatant& k = combatants[f];
+        if (k.person <= 0 || !IsValidPersonId(k.person)) continue;
+        if (k.hp <= 0) {
+            k.expFromHits /= 2;
+            k.expFromBeingHit /= 2;
+        }
+        AddAbilityExperience(k.person, abilityMartialArts, k.expFromHits);
+        AddAbilityExperience(k.person, abilityStamina, k.expFromBeingHit);
+        for (int o = 1; o <= kLastCombatant; ++o) {
+            const int other = combatants[o].person;
+            if (other <= 0 || !IsValidPersonId(other)) continue;
+            if (combatants[o].partySide != k.partySide) LearnFromOpponent(f, o);
+        }
+    }
+}
+
+void LearnFromOpponent(int fighter, int opponent) {
+    if (!IsValidCombatantId(fighter) || !IsValidCombatantId(opponent)) return;
+    const EngagementCombatant& f = combatants[fighter];
+    const int me = f.person;
+    const int them = combatants[opponent].person;
+    if (!IsValidPersonId(me) || !IsValidPersonId(them) || f.hp <= 0) return;
+    if (persons[them].martialArts < persons[me].martialArts - 50) return;
+    auto has = [](int person, int effect) { return FindEffectSource(person, effect) > 0; };
+    int factor = 100;
+    if (has(them, 148)) factor = 300;
+    else if (has(them, 29)) factor = 200;
+    else if (has(them, 27)) factor = 150;
+    int amount = persons[them].martialArts / 10;
+    if (amount < 2) amount = 2;
+    amount = amount * factor / 100;
+    const bool theyTeach = has(them, 27) || has(them, 29) || has(them, 148);
+    if (!has(me, 27)) AddSkillExperience(me, 11, amount);
+    if (has(me, 27) && !has(me, 29) && theyTeach) AddSkillExperience(me, 12, amount);
+    if (has(me, 29) && !has(me, 148)) {
+        amount /= 2;
+        if (has(them, 29) || has(them, 148)) AddSkillExperience(me, 13, amount);
+    }
+    if (!has(me, 40)) AddSkillExperience(me, 18, 5);
+}
