@@ -252,11 +252,11 @@ bool DecodeWav(const std::vector<uint8_t>& file, Pcm* out) {
     if (!WavChunksComplete(file)) return false;
     SDL_RWops* rw = SDL_RWFromConstMem(file.data(), static_cast<int>(file.size()));
     if (rw == nullptr) return false;
-    SDL_AudioSpec spec;
+    SDL_AudioSpec wavFormat;
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (SDL_LoadWAV_RW(rw, 1, &spec, &buffer, &length) == nullptr) return false;
-    bool ok = ConvertToMixerLayout(spec.format, spec.channels, spec.freq, buffer, length, out);
+    if (SDL_LoadWAV_RW(rw, 1, &wavFormat, &buffer, &length) == nullptr) return false;
+    bool ok = ConvertToMixerLayout(wavFormat.format, wavFormat.channels, wavFormat.freq, buffer, length, out);
     SDL_FreeWAV(buffer);
     return ok;
 }

@@ -260,20 +260,12 @@ void ShowCastleWindow(int castle) {
 }
 
 int BuildCastlePersonRows(int castle, ListRow* rows) {
-    for (int i = 0; i < kPersonListRows; ++i) rows[i] = ListRow{};
-    if (!IsValidCastleId(castle)) return 0;
-    const int acting = uiState.actingPerson;
-    int count = 0;
-    for (int id = 1; id < personLimit && count < kPersonListRows; ++id) {
-        const Person& p = persons[id];
-        if (p.state != personActive || p.location != castle || p.injury == injuryDead) continue;
-        if (!IsPersonVisibleToPlayer(id)) continue;
-        ListRow& row = rows[count++];
-        row.id = id;
-        row.state = 0;
-        SetPersonRowRelations(row, acting);
+    if (!IsValidCastleId(castle)) {
+        for (int i = 0; i < kPersonListRows; ++i) rows[i] = ListRow{};
+        return 0;
     }
-    return count;
+    return FillVisiblePersonRows(rows, uiState.actingPerson, 0,
+                                 [castle](int, const Person& p) { return p.location == castle; });
 }
 
 void ShowCastlePersonsList(int castle) {

@@ -128,17 +128,8 @@ void DrawHousePanel(int house, int x, int y) {
 void ShowHouseMembers(int house) {
     if (house <= 0 || !IsValidHouseId(house)) return;
     static ListRow rows[kPersonListRows];
-    for (ListRow& r : rows) r = ListRow{};
-    const int acting = uiState.actingPerson;
-    int count = 0;
-    for (int id = 1; id < personLimit && count < kPersonListRows; ++id) {
-        const Person& p = persons[id];
-        if (p.state != personActive || p.house != house || p.injury == injuryDead) continue;
-        if (!IsPersonVisibleToPlayer(id)) continue;
-        ListRow& row = rows[count++];
-        row.id = id;
-        SetPersonRowRelations(row, acting);
-    }
+    const int count = FillVisiblePersonRows(rows, uiState.actingPerson, 0,
+                                            [house](int, const Person& p) { return p.house == house; });
     // Stable sorts: the location groups the list castle by castle, status
     // and grade order each group.
     SortPersonList(rows, personSortGrade);

@@ -66,23 +66,13 @@ bool BackToList() {
 }
 
 int BuildPersonInformationRows(ListRow* rows, int subordinatesOnly) {
-    ClearRows(rows, kPersonListRows);
     const int acting = uiState.actingPerson;
     const bool actingValid = IsValidPersonId(acting);
-    int count = 0;
     // Person 0 is every unnamed officer at once and has no row of his own.
-    for (int id = 1; id < personLimit && count < kPersonListRows; ++id) {
-        const Person& p = persons[id];
-        if (p.state != personActive || p.injury == injuryDead) continue;
-        if (!IsPersonVisibleToPlayer(id)) continue;
-        if (subordinatesOnly == 1 && (!actingValid || (p.superior != acting && p.dispatchingMaster != acting))) {
-            continue;
-        }
-        ListRow& row = rows[count++];
-        row.id = id;
-        SetPersonRowRelations(row, acting);
-    }
-    return count;
+    return FillVisiblePersonRows(rows, acting, 0, [&](int, const Person& p) {
+        return subordinatesOnly != 1 ||
+               (actingValid && (p.superior == acting || p.dispatchingMaster == acting));
+    });
 }
 
 void AddCastleRow(ListRow* rows, int& count, bool* listed, int castle) {

@@ -5,6 +5,8 @@
 #include <cstdint>
 
 #include "strategy/list_screen.h"
+#include "world/person.h"
+#include "world/world_queries.h"
 
 // PersonListView.columnSet.
 enum PersonColumnSet : int32_t {
@@ -71,6 +73,25 @@ enum PersonSearchKind : int32_t {
 // The viewer's affinity, acquaintance and kinship towards the row's person in
 // the row's values; nothing when either id is not a person.
 void SetPersonRowRelations(ListRow& row, int viewer);
+
+// Clears the kPersonListRows rows, then gives one row (with rowState and the
+// viewer's relations) to every active, living person 1..1999 whom the player
+// may see and keep(id, person) admits, in id order. Returns the row count.
+template <class Keep>
+int FillVisiblePersonRows(ListRow* rows, int viewer, int rowState, Keep keep) {
+    for (int i = 0; i < kPersonListRows; ++i) rows[i] = ListRow{};
+    int count = 0;
+    for (int id = 1; id < personLimit && count < kPersonListRows; ++id) {
+        const Person& p = persons[id];
+        if (p.state != personActive || p.injury == injuryDead || !keep(id, p)) continue;
+        if (!IsPersonVisibleToPlayer(id)) continue;
+        ListRow& row = rows[count++];
+        row.id = id;
+        row.state = rowState;
+        SetPersonRowRelations(row, viewer);
+    }
+    return count;
+}
 // Runs the list until a result: with maxPick 1 the picked person's id; with
 // maxPick above 1 rows are ticked and "決定" returns 99; a right click or a
 // closed window 0. rows holds kPersonListRows rows; rows, page and view are

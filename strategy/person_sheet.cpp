@@ -307,19 +307,12 @@ void DrawSkillSheet(int skill, int x, int y) {
 }
 
 int BuildPersonRelationRows(int person, ListRow* rows) {
-    for (int i = 0; i < kPersonListRows; ++i) rows[i] = ListRow{};
-    if (!IsValidPersonId(person)) return 0;
-    int count = 0;
-    for (int other = 1; other < personLimit; ++other) {
-        const Person& o = persons[other];
-        if (other == person || o.state != personActive || o.injury == injuryDead) continue;
-        if (!IsPersonVisibleToPlayer(other)) continue;
-        ListRow& row = rows[count++];
-        row.id = other;
-        row.state = -1;  // the list is for reading
-        SetPersonRowRelations(row, person);
+    if (!IsValidPersonId(person)) {
+        for (int i = 0; i < kPersonListRows; ++i) rows[i] = ListRow{};
+        return 0;
     }
-    return count;
+    // State -1: the list is for reading.
+    return FillVisiblePersonRows(rows, person, -1, [person](int id, const Person&) { return id != person; });
 }
 
 int ShowPersonRelations(int person) {

@@ -110,6 +110,7 @@ void MakeAcquainted(int a, int b) {
 }  // namespace
 
 void ClampPersonValues(int person) {
+    if (!IsValidPersonId(person)) return;
     ClearInvalidPersonIds(person);
     Person& p = persons[person];
     // Effective values and base values get a ceiling only.
@@ -149,6 +150,7 @@ void ClampPersonValues(int person) {
 }
 
 void ClampCastleValues(int castle) {
+    if (!IsValidCastleId(castle)) return;
     Castle& c = castles[castle];
     CheckHouseId(c.house);
     CheckPersonId(c.lord);
@@ -312,6 +314,7 @@ void ValidateCastleLords() {
 }
 
 int GetPlayerKnowledgeOfCastle(int castle) {
+    if (!IsValidCastleId(castle)) return 0;
     int player = CheckPersonId(gameHeader.playerPerson);
     int h = CheckHouseId(persons[player].house);
     int32_t& known = castleKnowledge[h][castle];
@@ -324,6 +327,7 @@ int GetPlayerKnowledgeOfCastle(int castle) {
 }
 
 void DeactivatePerson(int person) {
+    if (!IsValidPersonId(person)) return;
     persons[person].state = personAbsent;
 }
 

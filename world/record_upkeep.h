@@ -12,7 +12,8 @@
 #pragma once
 
 // record_upkeep.cpp
-// Clamps the person's bounded fields and clears his ids that name no slot.
+// Clamps the person's bounded fields and clears his ids that name no slot
+// (nothing for an id outside the table, as for every routine here).
 void ClampPersonValues(int person);
 // Clamps the castle's bounded fields, clears its ids that name no slot and
 // recomputes its room for development.
@@ -28,7 +29,7 @@ void SyncPersonRelation(int a, int b);
 // Copies house a's relation towards b onto b's towards a; a is the side just changed.
 void SyncHouseRelation(int a, int b);
 // Recounts every house's castles (its vassals' included) and troops, clears
-// its member count and mirrors every house relation.
+// its member count and mirrors the relations of every house in being.
 void RecomputeHouseTotals();
 // Adds every person to his house's member count; true counts right after RecomputeHouseTotals.
 void CountPersonsPerHouse();
@@ -37,7 +38,8 @@ void RecountCastlePersonnel();
 // Clears castle lords who neither stand in nor live in their castle.
 void ValidateCastleLords();
 // The player's house's knowledge of the castle (0 unknown), learning it first
-// when the acting person stands there or the house owns it.
+// when the acting person stands there or the house owns it; 0 for a castle
+// id outside the table.
 int GetPlayerKnowledgeOfCastle(int castle);
 // Takes the person out of play; he keeps his location and home castle.
 void DeactivatePerson(int person);

@@ -37,7 +37,7 @@ const int kUnit = 4;
 
 // What a test skill is: its own category, and the category, place, troops
 // and weather of its main effect.
-struct SkillSpec {
+struct SkillTraits {
     int category = categoryTactic;
     int effectCategory = categoryTactic;
     int usableWhere = 1;
@@ -76,16 +76,16 @@ protected:
 
     // The skill with its main effect; the effect takes the skill's number
     // folded into the effect table.
-    static void DefineSkill(int skill, const SkillSpec& spec) {
+    static void DefineSkill(int skill, const SkillTraits& traits) {
         const int effect = skill % 190 + 1;
         skillDefs[skill].effect1 = effect;
-        skillDefs[skill].category = spec.category;
-        skillDefs[skill].cost = spec.cost;
+        skillDefs[skill].category = traits.category;
+        skillDefs[skill].cost = traits.cost;
         EffectDef& e = effectDefs[effect];
-        e.category = spec.effectCategory;
-        e.usableWhere = spec.usableWhere;
-        e.troopClass = spec.troopClass;
-        e.weatherRule = spec.weatherRule;
+        e.category = traits.effectCategory;
+        e.usableWhere = traits.usableWhere;
+        e.troopClass = traits.troopClass;
+        e.weatherRule = traits.weatherRule;
     }
 
     // A carried item (ids 150 and up, one per effect) that gives the person the effect.
@@ -257,7 +257,7 @@ TEST_F(TacticListTest, PersonsTacticsQualifyByKind) {
 }
 
 TEST_F(TacticListTest, ATacticKnownAndCarriedTwiceGetsOneRow) {
-    const SkillSpec slotTactic = {.category = categoryTactic, .usableWhere = 1};
+    const SkillTraits slotTactic = {.category = categoryTactic, .usableWhere = 1};
     DefineSkill(120, slotTactic);
     DefineSkill(121, slotTactic);
     itemDefs[30].tactic = 120;

@@ -87,6 +87,23 @@ TEST(RecordUpkeepPersonClamp, EveryBoundedFieldIsPulledToItsNearestBound) {
     }
 }
 
+TEST(RecordUpkeepPersonClamp, RecordIdsOutsideTheirTablesAreLeftAlone) {
+    TestWorld world;
+    int house = world.AddHouse();
+    int castle = world.AddCastle(house);
+    world.SetPlayer(world.AddPerson(house, castle, statusDaimyo));
+    // None of these may read or write outside a table.
+    for (int id : {-1, kPersonSlots, kPersonSlots + 1000}) {
+        ClampPersonValues(id);
+        DeactivatePerson(id);
+    }
+    for (int id : {-1, kCastleSlots, kCastleSlots + 1000}) {
+        ClampCastleValues(id);
+        EXPECT_EQ(GetPlayerKnowledgeOfCastle(id), 0) << id;
+    }
+    EXPECT_EQ(GetPlayerKnowledgeOfCastle(castle), 1);
+}
+
 TEST(RecordUpkeepPersonClamp, TroopCapFollowsTheGrade) {
     const int32_t caps[] = {600, 600, 700, 800, 900, 1000, 1000};
     for (int grade = gradeNone; grade <= gradeHouseHead; ++grade) {
