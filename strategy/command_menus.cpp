@@ -3,10 +3,10 @@
 #include <cstring>
 
 #include "battle/battle_unit.h"
-#include "battle/sortie_screen.h"
+#include "battle/sortie.h"
 #include "battle/war_orders.h"
-#include "diplomacy/covert_screen.h"
-#include "diplomacy/diplomacy_screen.h"
+#include "diplomacy/covert.h"
+#include "diplomacy/diplomacy.h"
 #include "diplomacy/power_requests.h"
 #include "diplomacy/trade_ships.h"
 #include "domestic/castle_policy.h"
