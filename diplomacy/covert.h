@@ -1,4 +1,5 @@
-// The covert operation screen.
+// Covert operations against castles.
 #pragma once
 
+// covert_screen.cpp
 void RunCovertOperationScreen(int kind);

@@ -1,4 +1,5 @@
-// The diplomacy screen.
+// Diplomacy between houses.
 #pragma once
 
+// diplomacy_screen.cpp
 void RunDiplomacyScreen(int kind);

@@ -47,6 +47,3 @@ void GrantNameCharacter(int person, int giver) {
     // The whole slot is rewritten so no byte of the old name lingers after the zero.
     std::memcpy(givenNames[person], result, kNameSize);
 }
-
-// Not yet built: the reward screen of the system menu.
-void RunRewardScreen() {}
