@@ -302,7 +302,7 @@ PendingAction DrawBar(const ListPage& page) {
 }  // namespace
 
 bool IsCastleRowOnMap(const ListRow& row) {
-    return IsCastleRowInTable(row) && castles[row.id].exists == 1;
+    return IsCastleOnMap(row.id);
 }
 
 int ShowCastleList(ListRow* rows, ListPage* page, CastleListView* view) {

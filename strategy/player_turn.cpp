@@ -165,10 +165,10 @@ bool IsPointerIn(const IconBox& b) {
 // house rules directly, a corps commander those of his corps; never the one
 // he holds as lord, which he runs himself.
 bool MayChangePolicy(int actor, int castle) {
-    if (!IsValidPersonId(actor) || castle <= 0 || !IsValidCastleId(castle)) return false;
+    if (!IsValidPersonId(actor) || !IsCastleOnMap(castle)) return false;
     const Person& p = persons[actor];
     const Castle& c = castles[castle];
-    if (c.exists != 1 || c.lord == actor || p.house <= 0 || c.house != p.house) return false;
+    if (c.lord == actor || p.house <= 0 || c.house != p.house) return false;
     if (p.status == statusDaimyo) return c.corpsCommander <= 0;
     if (p.status == statusCorpsCommander) return c.corpsCommander == actor;
     return false;
@@ -189,7 +189,7 @@ int DrawCastleMarks(int actor) {
     const int location = persons[actor].location;
     int hovered = 0;
     for (int c = 1; c <= kLastCastle; ++c) {
-        if (castles[c].exists != 1) continue;
+        if (!IsCastleOnMap(c)) continue;
         const IconBox box = CastleIconBox(c);
         if (IsPointerIn(box)) {
             DrawMarkSprite(spriteTransparent, box, kHoverSpriteSrcX, kHoverSpriteSrcY, kHoverSpriteSize,

@@ -67,10 +67,6 @@ const char* const kNoName = "－－－－－－－－";
 
 int Draw(int n) { return KitRand() % n; }
 
-bool IsCastleOnMap(int c) {
-    return c >= 1 && c <= kLastCastle && castles[c].exists != 0;
-}
-
 int CountCastlesOnMap() {
     int n = 0;
     for (int c = 1; c <= kLastCastle; ++c) n += IsCastleOnMap(c) ? 1 : 0;
@@ -202,7 +198,7 @@ void PlaceCastle(int castle) {
 void LinkNearestCastle(int a) {
     int nearest = 0;
     int best = 0;
-    for (int i = 1; i <= kLastCastle && castles[i].exists != 0; ++i) {
+    for (int i = 1; i <= kLastCastle && IsCastleOnMap(i); ++i) {
         if (i == a || castleLinks[a][i] > 0) continue;
         const int d = ManhattanDistance(castles[a].mapX, castles[a].mapY, castles[i].mapX, castles[i].mapY);
         if (nearest == 0 || d < best) {
@@ -972,9 +968,7 @@ int BuildRandomScenario(const RandomScenarioSettings& settings) {
     } else {
         if (!ReadScenarioEightTable(6, castleLinks, sizeof castleLinks)) return 0;
         if (!ReadScenarioEightTable(11, castles, sizeof castles)) return 0;
-        for (int c = 0; c < kCastleSlots; ++c) {
-            if (castles[c].exists != 0) castles[c].exists = 1;
-        }
+        NormaliseCastleExistence();
     }
     ShowLoadingProgress("データを読み込んでいます。");
 
@@ -998,7 +992,7 @@ int BuildRandomScenario(const RandomScenarioSettings& settings) {
 
     ShowLoadingProgress("城設定処理中です。");
     for (int c = 0; c <= kLastCastle; ++c) {
-        if (castles[c].exists == 0) continue;
+        if (!IsCastleOnMap(c)) continue;
         DevelopRandomCastle(c);
         UpdateCastleFreeCapacity(c);
     }

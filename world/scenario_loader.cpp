@@ -149,12 +149,6 @@ void DecidePersonState(Person& p) {
     if (p.state == personDead) p.injury = injuryDead;
 }
 
-
-// Castle 0 is the "none" slot and never stands on the map.
-bool IsCastleOnMap(int castle) {
-    return castle > 0 && IsValidCastleId(castle) && castles[castle].exists != 0;
-}
-
 void PreparePersons() {
     gameHeader.personsInPlay = 0;
     for (int id = 1; id < personLimit; ++id) {
@@ -205,7 +199,7 @@ void MeetEveryoneFeltFor(int person) {
 
 void PrepareScenarioCastles() {
     for (int c = 1; c <= kLastCastle; ++c) {
-        if (castles[c].exists == 0) continue;
+        if (!IsCastleOnMap(c)) continue;
         castles[c].incomeRate = kOpeningIncomeRate;
         InitCastleMarket(c);
         StockCastleShop(c);
@@ -232,6 +226,7 @@ int LoadScenario(int n) {
     ReachLastProgressStep();
     ShowLoadingProgress("シナリオデータを読込完了。");
 
+    NormaliseCastleExistence();
     MakeMonthOdd();
     BeginProgress(kPreparationSteps);
     // Before the persons are prepared, so the fictional ones go through it too.

@@ -63,7 +63,7 @@ bool IsPersonReferenced(int person) {
         }
     }
     for (int c = 1; c <= kLastCastle; ++c) {
-        if (castles[c].exists == 1 && (castles[c].lord == person || castles[c].corpsCommander == person)) {
+        if (IsCastleOnMap(c) && (castles[c].lord == person || castles[c].corpsCommander == person)) {
             return true;
         }
     }
@@ -119,7 +119,7 @@ void RunTitleMenu() {
 void ApplyNewGameRules(int loaded) {
     for (int c = 1; c <= kLastCastle; ++c) {
         Castle& castle = castles[c];
-        if (castle.exists != 1 || castle.house <= 0) continue;
+        if (!IsCastleOnMap(c) || castle.house <= 0) continue;
         if (castle.policy == policyManual && CastleRuler(c) != gameHeader.playerPerson) {
             castle.policy = policyFree;
         }

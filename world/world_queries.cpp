@@ -259,7 +259,7 @@ int IsItemInCirculation(int item) {
         }
     }
     for (int c = 1; c <= kLastCastle; ++c) {
-        if (castles[c].exists <= 0) continue;
+        if (!IsCastleOnMap(c)) continue;
         for (int w = 0; w < kShopItemSlots; ++w) {
             if (castleShopItems[c][w] == item) return 1;
         }
