@@ -147,8 +147,6 @@ void RunCorpsTransports(int corps) {
     }
 }
 
-bool HouseDiplomacyAllowed() { return gameHeader.daimyoDiplomacyForbidden != 1; }
-
 // The acting person's home castle, or 0 when his record names none on the map.
 int ActingHomeCastle() {
     const int home = persons[uiState.actingPerson].homeCastle;
@@ -217,7 +215,7 @@ void RunDaimyoStrategyTurn() {
 void RunCommanderStrategyTurn() {
     ReorganiseCorpsAndCastles();
     DispatchAuxiliaries();
-    if (HouseDiplomacyAllowed()) RequestAidWhenWeak();
+    if (!IsHouseDiplomacyForbidden()) RequestAidWhenWeak();
     if (!RunCorpsCastleSequences(uiState.actingPerson, runnerCommander)) return;
     RequestSuppliesAi();
 }
@@ -228,7 +226,7 @@ void RunCastleLordStrategyTurn() {
     if (home == 0) return;
     uiState.selectedCastle = home;
     if (castles[home].policy > policyManual) {
-        if (HouseDiplomacyAllowed()) RequestAidWhenWeak();
+        if (!IsHouseDiplomacyForbidden()) RequestAidWhenWeak();
         uiState.selectedCastle = home;
         if (!RunCastleSequence(runnerCastleLord)) return;
         RequestSuppliesAi();

@@ -124,7 +124,7 @@ void ApplyNewGameRules(int loaded) {
             castle.policy = policyFree;
         }
     }
-    if (gameHeader.daimyoDiplomacyForbidden == 1) {
+    if (IsHouseDiplomacyForbidden()) {
         for (int a = 0; a <= kLastScenarioHouse; ++a) {
             for (int b = 0; b <= kLastScenarioHouse; ++b) {
                 houseRelations[a][b].treaty = 0;
@@ -133,7 +133,7 @@ void ApplyNewGameRules(int loaded) {
             }
         }
     }
-    if (gameHeader.powerDiplomacyForbidden == 1) {
+    if (IsPowerDiplomacyForbidden()) {
         for (int h = 0; h <= kLastScenarioHouse; ++h) {
             for (int p = 1; p <= kLastPower; ++p) {
                 powerRelations[h][p].treaty = 0;
