@@ -1,6 +1,7 @@
 #include "strategy/strategy_map.h"
 
 #include "kit/kit.h"
+#include "kit/shift_jis.h"
 #include "shell/draw.h"
 #include "shell/frame.h"
 #include "shell/main_loop.h"

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "kit/kit.h"
+#include "kit/shift_jis.h"
 #include "personal/castle_requests.h"
 #include "shell/dialog.h"
 #include "shell/draw.h"
