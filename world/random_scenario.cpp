@@ -835,29 +835,9 @@ void SetRandomAffinities() {
 // --- the preparation every new world goes through ----------------------------
 
 
-// As a scenario's preparation, except that a base person left out of the
-// world is dead whatever his age.
-void PreparePersons() {
-    gameHeader.personsInPlay = 0;
-    for (int id = 1; id < personLimit; ++id) {
-        Person& p = persons[id];
-        ComposePersonFullName(id);
-        if (!IsValidCastleId(p.location)) p.location = 0;
-        p.homeCastle = p.location;
-        if (p.birthYear > 0 && p.state == personAbsent) p.state = personDead;
-        if (p.state == personDead) p.injury = injuryDead;
-        p.expenses = p.status == statusDaimyo ? 0 : SumSubordinateFiefs(id);
-        MeetEveryoneFeltFor(id);
-        if (p.state == personActive) ComputeMonthlyActionPoints(id);
-        // The dead stay dead wherever the base data left them.
-        if (p.state != personDead && !IsCastleOnMap(p.location)) DeactivatePerson(id);
-        if (p.state == personActive) ++gameHeader.personsInPlay;
-    }
-}
-
 void PrepareWorld() {
     ShowLoadingProgress("人物設定処理中です。");
-    PreparePersons();
+    PrepareScenarioPersons(basePersons);
     ShowLoadingProgress("城設定処理中です。");
     PrepareScenarioCastles();
     ShowLoadingProgress("大名設定処理中です。");
