@@ -123,6 +123,7 @@ inline bool IsValidCastleId(int id) { return id >= 0 && id < kCastleSlots; }
 // slots past kLastCastle and for an id outside the table. Every rule asks
 // this rather than reading exists itself.
 bool IsCastleOnMap(int castle);
-// A castle table just read from a file says "on the map" with 1 only: any
-// other value but 0 becomes 1. Every loader calls it before the castles are used.
+// Leaves exists at 0 or 1 in a castle table just read from a file: any value
+// but 0 becomes 1, the answer IsCastleOnMap gives. The scenario, saved-game
+// and random-scenario loads call it before anything reads the castles.
 void NormaliseCastleExistence();

@@ -834,7 +834,6 @@ void SetRandomAffinities() {
 
 // --- the preparation every new world goes through ----------------------------
 
-
 void PrepareWorld() {
     ShowLoadingProgress("人物設定処理中です。");
     PrepareScenarioPersons(basePersons);
