@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "kit/shift_jis.h"
 #include "world/person.h"
 #include "world/world_types.h"
 
@@ -11,12 +12,10 @@ namespace {
 // A granted given name keeps at most eight double-byte characters.
 const size_t kGrantedNameBytes = 16;
 
-bool IsLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
-
 // Bytes of the character at text[at]; a lead byte with nothing after it
 // stands alone.
 size_t CharacterSize(const char* text, size_t at, size_t length) {
-    return IsLeadByte(static_cast<unsigned char>(text[at])) && at + 1 < length ? 2 : 1;
+    return IsShiftJisLeadByte(static_cast<unsigned char>(text[at])) && at + 1 < length ? 2 : 1;
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 
 int FindUnifyingHouse() {
     for (int c = 1; c <= kLastCastle; ++c) {
-        if (castles[c].exists > 0 && castles[c].house == 0) return 0;
+        if (IsCastleOnMap(c) && castles[c].house == 0) return 0;
     }
     for (int a = 1; a <= kLastHouse; ++a) {
         if (houses[a].head <= 0) continue;

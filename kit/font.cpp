@@ -18,6 +18,7 @@
 
 #include "kit/kit.h"
 #include "kit/kit_internal.h"
+#include "kit/shift_jis.h"
 
 namespace {
 
@@ -71,7 +72,6 @@ FontState& State() {
     return state;
 }
 
-bool IsLeadByte(unsigned c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
 bool IsTrailByte(unsigned c) { return c >= 0x40 && c <= 0xFC && c != 0x7F; }
 
 // Splits the next character off text, which ends at its terminator or after
@@ -81,7 +81,7 @@ bool IsTrailByte(unsigned c) { return c >= 0x40 && c <= 0xFC && c != 0x7F; }
 // follow it becomes one replacement character.
 int NextCharacter(const unsigned char* text, int remaining, uint32_t* key) {
     if (remaining < 1 || text[0] == 0) return 0;
-    if (!IsLeadByte(text[0])) {
+    if (!IsShiftJisLeadByte(text[0])) {
         *key = text[0];
         return 1;
     }

@@ -61,10 +61,6 @@ bool IsPostingCastle(int castle) {
     return castle > 0 && IsValidCastleId(castle);
 }
 
-bool IsCastleOnMap(int castle) {
-    return castle >= 1 && castle <= kLastCastle && castles[castle].exists > 0;
-}
-
 int CastleDistance(int a, int b) {
     return ManhattanDistance(castles[a].mapX, castles[a].mapY, castles[b].mapX, castles[b].mapY);
 }
@@ -206,7 +202,7 @@ int PickRequestTargetCastle(int origin) {
     int destination = 0;
     for (int attempt = 0; attempt < 500 && destination == 0; ++attempt) {
         int drawn = KitRand() % 3500 / 10;
-        if (castles[drawn].exists > 0 && drawn != origin) destination = drawn;
+        if (IsCastleOnMap(drawn) && drawn != origin) destination = drawn;
     }
     if (destination == 0) return 0;
 

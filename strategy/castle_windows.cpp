@@ -39,9 +39,6 @@ void Text(int x, int y, const char* text) {
 }
 void Number(int x, int y, int value) { DrawNumber(x, y, value, kInk, kInk, kInk, font14); }
 
-const char* HouseName(int house) { return ListTableText(houseNames, house); }
-const char* PersonName(int person) { return ListTableText(fullNames, person); }
-
 // One "label, value" line of a panel.
 struct PanelField {
     const char* label;

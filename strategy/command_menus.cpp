@@ -210,8 +210,8 @@ bool IsOwnHouseCastle(const MenuSubject& s) {
 bool IsLordOf(const MenuSubject& s) { return s.actor > 0 && s.place->lord == s.actor; }
 bool StandsIn(const MenuSubject& s) { return s.castle > 0 && s.person->location == s.castle; }
 
-bool HouseDiplomacyAllowed() { return gameHeader.daimyoDiplomacyForbidden == 0; }
-bool PowerDealingsAllowed() { return gameHeader.powerDiplomacyForbidden == 0; }
+bool HouseDiplomacyAllowed() { return !IsHouseDiplomacyForbidden(); }
+bool PowerDealingsAllowed() { return !IsPowerDiplomacyForbidden(); }
 bool PlotsAllowed() { return gameHeader.plotsForbidden == 0; }
 
 // Trusted with the house's dealings: the head's direct man, or close to the head.

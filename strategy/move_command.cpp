@@ -53,7 +53,7 @@ int BuildMoveRows(ListRow* rows, int person, int from, bool rider) {
     const int points = persons[person].actionPoints;
     int count = 0;
     for (int c = 1; c <= kLastCastle && count < kCastleListRows; ++c) {
-        if (castles[c].exists != 1) continue;
+        if (!IsCastleOnMap(c)) continue;
         ListRow& row = rows[count++];
         row.id = c;
         row.state = 1;
@@ -99,10 +99,7 @@ void BuildMoveQuestion(int castle, int points, int charge) {
 void RunMoveCommand() {
     const int person = uiState.actingPerson;
     const int from = uiState.selectedCastle;
-    if (person <= 0 || !IsValidPersonId(person) || from <= 0 || from > kLastCastle ||
-        castles[from].exists != 1) {
-        return;
-    }
+    if (person <= 0 || !IsValidPersonId(person) || !IsCastleOnMap(from)) return;
     const bool rider = HasItemOfKind(person, itemHorse) == 1;
     static ListRow rows[kCastleListRows];
     const int count = BuildMoveRows(rows, person, from, rider);

@@ -31,8 +31,9 @@ const int kItemSlotsShown = 5;
 const int kDetailX = 5;
 const int kDetailY = 345;
 
+// Nothing for an empty text, such as the name of an id outside its table.
 void Text(int x, int y, const char* text, int r = kInk) {
-    if (text != nullptr) DrawTextAt(x, y, text, r, kInk, kInk, font14);
+    if (text != nullptr && text[0] != '\0') DrawTextAt(x, y, text, r, kInk, kInk, font14);
 }
 
 void Number(int x, int y, int value, int r = kInk) {
@@ -131,11 +132,11 @@ void DrawPersonBasicPage(int person, int x, int y) {
     const int left = x + 10, leftValue = x + 50, right = x + 110, rightValue = x + 150;
 
     Text(left, y + 10, "名前");
-    Text(leftValue, y + 10, ListTableText(fullNames, person));
+    Text(leftValue, y + 10, PersonName(person));
     Text(left, y + 30, "所属");
-    Text(leftValue, y + 30, ListTableText(houseNames, p.house));
+    Text(leftValue, y + 30, HouseName(p.house));
     Text(left, y + 45, "所在");
-    Text(leftValue, y + 45, ListTableText(castleNames, p.homeCastle));
+    Text(leftValue, y + 45, CastleName(p.homeCastle));
 
     Text(left, y + 80, "身分");
     Text(leftValue, y + 80, ListTableText(statusNames, p.status));
@@ -283,11 +284,11 @@ int DrawPersonRelationPage(int person, int x, int y) {
                          {"上司", 75, p.superior}};
     for (const Row& r : rows) {
         Text(x + 10, y + r.dy, r.label);
-        Text(x + 45, y + r.dy, ListTableText(fullNames, r.id));
+        Text(x + 45, y + r.dy, PersonName(r.id));
     }
     Text(x + 10, y + 90, "与親");
     const int master = p.dispatchingMaster;
-    Text(x + 45, y + 90, master == 0 ? "無し" : ListTableText(fullNames, master));
+    Text(x + 45, y + 90, master == 0 ? "無し" : PersonName(master));
     Text(x + 10, y + 110, "友好");
     const int viewer = uiState.actingPerson;
     if (IsValidPersonId(viewer)) Number(x + 45, y + 110, affinity[viewer][person]);

@@ -73,7 +73,7 @@ void RunDownHouseRelations(int house, const int32_t* handled) {
 
 void FadeCastleKnowledge(int house) {
     for (int c = 1; c <= kLastCastle; ++c) {
-        if (castles[c].exists == 0) continue;
+        if (!IsCastleOnMap(c)) continue;
         int32_t& known = castleKnowledge[house][c];
         if (known > 0) known -= 1;
         if (castles[c].house == house) known = 1;

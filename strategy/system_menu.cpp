@@ -229,10 +229,10 @@ int WorksDelegatedCastlesAtTurnEnd(int actor) {
 }
 
 int IsDelegatedCastle(int actor, int castle) {
-    if (!IsValidPersonId(actor) || castle < 1 || castle > kLastCastle) return 0;
+    if (!IsValidPersonId(actor) || !IsCastleOnMap(castle)) return 0;
     const Person& person = persons[actor];
     const Castle& c = castles[castle];
-    if (c.exists != 1 || person.house <= 0 || c.house != person.house) return 0;
+    if (person.house <= 0 || c.house != person.house) return 0;
     if (c.lord != 0 || c.policy <= 0) return 0;
     if (person.status == statusDaimyo) return c.corpsCommander == 0 ? 1 : 0;
     if (person.status == statusCorpsCommander) return c.corpsCommander == actor ? 1 : 0;

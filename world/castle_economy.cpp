@@ -46,10 +46,6 @@ void ClampTo(int32_t& value, int32_t low, int32_t high) {
     if (value > high) value = high;
 }
 
-bool IsCastleOnMap(int castle) {
-    return castle >= 1 && castle <= kLastCastle && castles[castle].exists > 0;
-}
-
 // Months left until the harvest: from month 9 on, the one of next year.
 int MonthsToHarvest() {
     int month = gameHeader.month;
@@ -110,7 +106,7 @@ void ComputeAllCastleIncomes() {
     std::memset(castleIncome, 0, sizeof castleIncome);
     for (int castle = 1; castle <= kLastCastle; ++castle) {
         const Castle& c = castles[castle];
-        if (c.exists > 0 && c.house > 0 && IsValidHouseId(c.house)) ComputeCastleIncome(castle);
+        if (IsCastleOnMap(castle) && c.house > 0 && IsValidHouseId(c.house)) ComputeCastleIncome(castle);
     }
 }
 

@@ -26,3 +26,7 @@ void ForceStartUpSettings() {
     settings.noInterceptQuestion = 0;
     settings.skipMapAnimations = 0;
 }
+
+bool IsHouseDiplomacyForbidden() { return gameHeader.daimyoDiplomacyForbidden == 1; }
+
+bool IsPowerDiplomacyForbidden() { return gameHeader.powerDiplomacyForbidden == 1; }

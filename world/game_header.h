@@ -91,3 +91,8 @@ extern SettingsBlock settings;
 void ReadSettingsFile();
 // The six switches every run starts with, whatever the file held.
 void ForceStartUpSettings();
+// A "禁止" rule of the new game holds at 1 only, the value its screen sets.
+// "大名外交" 禁止: houses make no dealings with one another.
+bool IsHouseDiplomacyForbidden();
+// "諸勢外交" 禁止: houses make no dealings with the local powers.
+bool IsPowerDiplomacyForbidden();

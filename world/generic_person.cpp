@@ -100,10 +100,10 @@ void SetNeutralAffinityWithEveryone(int person) {
 int RandomExistingCastle() {
     for (int i = 0; i < kCastleDraws; ++i) {
         int c = KitRand() % 350 + 1;
-        if (c <= kLastCastle && castles[c].exists > 0) return c;
+        if (IsCastleOnMap(c)) return c;
     }
     for (int c = 1; c <= kLastCastle; ++c) {
-        if (castles[c].exists > 0) return c;
+        if (IsCastleOnMap(c)) return c;
     }
     return 0;
 }

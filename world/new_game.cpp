@@ -257,7 +257,7 @@ void SetUpNewGame(int scenario) {
     // The player's house learns its own castles and the one he stands in.
     uiState.actingPerson = protagonist;
     for (int c = 0; c <= kLastCastle; ++c) {
-        if (castles[c].exists == 1) GetPlayerKnowledgeOfCastle(c);
+        if (IsCastleOnMap(c)) GetPlayerKnowledgeOfCastle(c);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "kit/kit.h"
+#include "kit/shift_jis.h"
 #include "personal/castle_requests.h"
 #include "shell/dialog.h"
 #include "shell/draw.h"
@@ -66,10 +67,6 @@ const int32_t kTrainingByQuality[3] = {80, 50, 110};
 const char* const kNoName = "－－－－－－－－";
 
 int Draw(int n) { return KitRand() % n; }
-
-bool IsCastleOnMap(int c) {
-    return c >= 1 && c <= kLastCastle && castles[c].exists != 0;
-}
 
 int CountCastlesOnMap() {
     int n = 0;
@@ -202,7 +199,7 @@ void PlaceCastle(int castle) {
 void LinkNearestCastle(int a) {
     int nearest = 0;
     int best = 0;
-    for (int i = 1; i <= kLastCastle && castles[i].exists != 0; ++i) {
+    for (int i = 1; i <= kLastCastle && IsCastleOnMap(i); ++i) {
         if (i == a || castleLinks[a][i] > 0) continue;
         const int d = ManhattanDistance(castles[a].mapX, castles[a].mapY, castles[i].mapX, castles[i].mapY);
         if (nearest == 0 || d < best) {
@@ -837,30 +834,9 @@ void SetRandomAffinities() {
 
 // --- the preparation every new world goes through ----------------------------
 
-
-// As a scenario's preparation, except that a base person left out of the
-// world is dead whatever his age.
-void PreparePersons() {
-    gameHeader.personsInPlay = 0;
-    for (int id = 1; id < personLimit; ++id) {
-        Person& p = persons[id];
-        ComposePersonFullName(id);
-        if (!IsValidCastleId(p.location)) p.location = 0;
-        p.homeCastle = p.location;
-        if (p.birthYear > 0 && p.state == personAbsent) p.state = personDead;
-        if (p.state == personDead) p.injury = injuryDead;
-        p.expenses = p.status == statusDaimyo ? 0 : SumSubordinateFiefs(id);
-        MeetEveryoneFeltFor(id);
-        if (p.state == personActive) ComputeMonthlyActionPoints(id);
-        // The dead stay dead wherever the base data left them.
-        if (p.state != personDead && !IsCastleOnMap(p.location)) DeactivatePerson(id);
-        if (p.state == personActive) ++gameHeader.personsInPlay;
-    }
-}
-
 void PrepareWorld() {
     ShowLoadingProgress("人物設定処理中です。");
-    PreparePersons();
+    PrepareScenarioPersons(basePersons);
     ShowLoadingProgress("城設定処理中です。");
     PrepareScenarioCastles();
     ShowLoadingProgress("大名設定処理中です。");
@@ -972,9 +948,7 @@ int BuildRandomScenario(const RandomScenarioSettings& settings) {
     } else {
         if (!ReadScenarioEightTable(6, castleLinks, sizeof castleLinks)) return 0;
         if (!ReadScenarioEightTable(11, castles, sizeof castles)) return 0;
-        for (int c = 0; c < kCastleSlots; ++c) {
-            if (castles[c].exists != 0) castles[c].exists = 1;
-        }
+        NormaliseCastleExistence();
     }
     ShowLoadingProgress("データを読み込んでいます。");
 
@@ -998,7 +972,7 @@ int BuildRandomScenario(const RandomScenarioSettings& settings) {
 
     ShowLoadingProgress("城設定処理中です。");
     for (int c = 0; c <= kLastCastle; ++c) {
-        if (castles[c].exists == 0) continue;
+        if (!IsCastleOnMap(c)) continue;
         DevelopRandomCastle(c);
         UpdateCastleFreeCapacity(c);
     }

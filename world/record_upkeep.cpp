@@ -538,7 +538,7 @@ int FindNearestCorpsCastle(int castle, int commander) {
     int bestDistance = 0;
     for (int c = 1; c <= kLastCastle; ++c) {
         const Castle& k = castles[c];
-        if (k.exists != 1 || k.house != from.house || k.corpsCommander != commander || c == castle) continue;
+        if (!IsCastleOnMap(c) || k.house != from.house || k.corpsCommander != commander || c == castle) continue;
         int distance = std::abs(k.mapX - from.mapX) + std::abs(k.mapY - from.mapY);
         if (best == 0 || distance < bestDistance) {
             best = c;

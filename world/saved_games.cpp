@@ -185,6 +185,7 @@ bool WriteSlotFiles(const char* folder) {
 // The tables a save leaves out, rebuilt from those it holds, so a loaded
 // game plays on as the saved one would have.
 void RebuildUnsavedTables() {
+    NormaliseCastleExistence();
     for (int id = 0; id < personLimit; ++id) ComposePersonFullName(id);
     RebuildKinship();
     // The lords are settled before the posts follow from them, as at every

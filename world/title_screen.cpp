@@ -63,7 +63,7 @@ bool IsPersonReferenced(int person) {
         }
     }
     for (int c = 1; c <= kLastCastle; ++c) {
-        if (castles[c].exists == 1 && (castles[c].lord == person || castles[c].corpsCommander == person)) {
+        if (IsCastleOnMap(c) && (castles[c].lord == person || castles[c].corpsCommander == person)) {
             return true;
         }
     }
@@ -119,12 +119,12 @@ void RunTitleMenu() {
 void ApplyNewGameRules(int loaded) {
     for (int c = 1; c <= kLastCastle; ++c) {
         Castle& castle = castles[c];
-        if (castle.exists != 1 || castle.house <= 0) continue;
+        if (!IsCastleOnMap(c) || castle.house <= 0) continue;
         if (castle.policy == policyManual && CastleRuler(c) != gameHeader.playerPerson) {
             castle.policy = policyFree;
         }
     }
-    if (gameHeader.daimyoDiplomacyForbidden == 1) {
+    if (IsHouseDiplomacyForbidden()) {
         for (int a = 0; a <= kLastScenarioHouse; ++a) {
             for (int b = 0; b <= kLastScenarioHouse; ++b) {
                 houseRelations[a][b].treaty = 0;
@@ -133,7 +133,7 @@ void ApplyNewGameRules(int loaded) {
             }
         }
     }
-    if (gameHeader.powerDiplomacyForbidden == 1) {
+    if (IsPowerDiplomacyForbidden()) {
         for (int h = 0; h <= kLastScenarioHouse; ++h) {
             for (int p = 1; p <= kLastPower; ++p) {
                 powerRelations[h][p].treaty = 0;

@@ -259,7 +259,7 @@ int IsItemInCirculation(int item) {
         }
     }
     for (int c = 1; c <= kLastCastle; ++c) {
-        if (castles[c].exists <= 0) continue;
+        if (!IsCastleOnMap(c)) continue;
         for (int w = 0; w < kShopItemSlots; ++w) {
             if (castleShopItems[c][w] == item) return 1;
         }
@@ -274,3 +274,9 @@ int GetPersonLord(int person) {
     if (p.superior > 0 && IsValidPersonId(p.superior)) return p.superior;
     return 0;
 }
+
+const char* PersonName(int person) { return IsValidPersonId(person) ? fullNames[person] : ""; }
+
+const char* HouseName(int house) { return IsValidHouseId(house) ? houseNames[house] : ""; }
+
+const char* CastleName(int castle) { return IsValidCastleId(castle) ? castleNames[castle] : ""; }

@@ -51,3 +51,8 @@ int IsPersonVisibleToPlayer(int person);
 // 1 when an active, living person carries the item in his five carried slots
 // or an existing castle's shop offers it, else 0.
 int IsItemInCirculation(int item);
+// The full name of a person, the name of a house or of a castle: entry 0 is
+// the table's own (person 0's dashes), an id outside the table gets "".
+const char* PersonName(int person);
+const char* HouseName(int house);
+const char* CastleName(int castle);

@@ -309,6 +309,7 @@ TEST_F(SavedGamesTest, EachSlotHeaderIsReadOnItsOwn) {
 TEST_F(SavedGamesTest, LoadScreenRestoresTheGameAndRebuildsWhatIsNotSaved) {
     BuildSmallWorld();
     castles[east_].gold = 4321;
+    castles[west_].exists = -1;  // anything but 0 is a castle on the map
     settings.windowed = 0;
     settings.colorDepth = 0;
     uiState.strategyZoom = mapZoomHalf;
@@ -348,6 +349,8 @@ TEST_F(SavedGamesTest, LoadScreenRestoresTheGameAndRebuildsWhatIsNotSaved) {
     EXPECT_EQ(kinship[player_][son_], kinSon);
     EXPECT_EQ(castles[east_].officerCount, 2);
     EXPECT_GT(castleIncome[east_].gold, 0);
+    EXPECT_EQ(castles[west_].exists, 1);
+    EXPECT_GT(castleIncome[west_].gold, 0);
     EXPECT_GT(houses[1].castleCount, 0);
     // The view centres on the player's castle at the half scale.
     EXPECT_EQ(uiState.strategyScrollX, 1000 / 2 - 320);

@@ -328,6 +328,25 @@ TEST(ScenarioLoad, PreparesTheCastlesHousesAndTheNamelessOfficer) {
     EXPECT_EQ(houses[scenario.house].officerCount, 2);
 }
 
+// A file may mark a castle on the map with any value but 0: the load leaves
+// 1 there, so the persons standing in it, its income and the map all count it.
+TEST(ScenarioLoad, ACastleMarkedWithAnyValueButZeroIsOnTheMap) {
+    HeadlessGame game;
+    HeadlessSetRasterizing(0);
+    SmallScenario scenario;
+    castles[scenario.mainCastle].exists = 2;
+    castles[scenario.secondCastle].exists = -1;
+    WriteScenario(game, kScenario);
+    LoadQuietly(kScenario);
+    for (int castle : {scenario.mainCastle, scenario.secondCastle}) {
+        EXPECT_EQ(castles[castle].exists, 1) << "castle " << castle;
+        EXPECT_TRUE(IsCastleOnMap(castle)) << "castle " << castle;
+        EXPECT_GT(castleIncome[castle].gold, 0) << "castle " << castle;
+    }
+    EXPECT_EQ(persons[scenario.daimyo].state, personActive);
+    EXPECT_EQ(persons[scenario.lord].state, personActive);
+}
+
 namespace {
 
 // Runs the load while answering the one message it should show; returns the
