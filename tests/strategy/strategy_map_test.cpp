@@ -445,9 +445,8 @@ TEST_F(StrategyMapTest, WaitFramesShowsTheMap) {
 const std::string kWorld = TORVANE_SAMPLE_WORLD_DIR;
 
 TEST(SampleWorldStrategyMap, TheFirstScenarioDrawsAtEveryZoom) {
-    if (!std::filesystem::exists(kWorld + "/gdata/tizu00.gdat")) {
-        GTEST_SKIP() << "the sample world is not built in " << kWorld;
-    }
+    ASSERT_TRUE(std::filesystem::exists(kWorld + "/gdata/tizu00.gdat"))
+        << "the sample world is not built in " << kWorld;
     HeadlessGame game;
     SetGameFolder(kWorld.c_str());
     LoadVocabularyTables();

@@ -481,9 +481,7 @@ bool SampleWorldBuilt() {
 }  // namespace
 
 TEST(SampleWorldScenarios, EveryScenarioLoadsAndIsReadyForPlay) {
-    if (!SampleWorldBuilt()) {
-        GTEST_SKIP() << "the sample world is not built in " << kWorld;
-    }
+    ASSERT_TRUE(SampleWorldBuilt()) << "the sample world is not built in " << kWorld;
     HeadlessGame game;
     HeadlessSetRasterizing(0);
     SetGameFolder(kWorld.c_str());
