@@ -29,7 +29,8 @@ const int kTurnsPerYear = 6;
 // whose handler never moves on).
 const int kMostPassesPerYear = 2000000;
 
-// Wall-clock milliseconds (<chrono> does not build under the game's text flags).
+// Wall-clock milliseconds. Not <chrono>: it does not build under the game's
+// text flags (see TORVANE_TEXT_FLAGS in the top CMakeLists.txt).
 double NowMs() {
     timespec t{};
     clock_gettime(CLOCK_MONOTONIC, &t);

@@ -443,7 +443,7 @@ TEST_F(SpeechLineTest, IdsOutsideTheirTablesLeaveTheirPartOut) {
         const char* table;  // the first name of the table
     };
     CopyText(houseNames[1], "鷲尾家");
-    CopyText(powerNames[1], "雑賀衆");
+    CopyText(powerNames[1], "霧浜衆");
     CopyText(castleNames[1], "清洲城");
     CopyText(itemNames[1], "名刀");
     CopyText(skillNames[1], "騎馬突撃");

@@ -280,8 +280,8 @@ TEST_F(GrowthEraseTest, NoBackingOutOrQuittingKeepsTheOldSkills) {
 TEST_F(GrowthTest, ARiseOfThePlayersManIsAnnounced) {
     // Mark-up is read two bytes at a time: a name of whole characters.
     const int man = world_.AddPerson(house_, castle_, statusRetainer,
-                                     {.superior = lord_, .leadership = 80, .familyName = "木下",
-                                      .givenName = "藤吉"});
+                                     {.superior = lord_, .leadership = 80, .familyName = "木暮",
+                                      .givenName = "与吉"});
     Person& p = persons[man];
     p.archetype = allRounder;
     p.abilityExp[abilityLeadership] = 194;

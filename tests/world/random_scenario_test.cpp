@@ -59,7 +59,7 @@ void LinkWorld(const HeadlessGame& game, const std::string& leftOut = "") {
 class RandomScenario : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!SampleWorldBuilt()) GTEST_SKIP() << "the sample world is not built in " << kWorld;
+        ASSERT_TRUE(SampleWorldBuilt()) << "the sample world is not built in " << kWorld;
         HeadlessSetRasterizing(0);
         SetGameFolder(kWorld.c_str());
         LoadVocabularyTables();

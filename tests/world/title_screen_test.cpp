@@ -91,9 +91,8 @@ ScreenScript& PickPerson(ScreenScript& s, const std::string& name, const char* a
 class SampleWorldTitle : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!fs::exists(kWorld + "/gdata/tai00.gdat") || !fs::exists(kWorld + "/sdata/sdata8")) {
-            GTEST_SKIP() << "the sample world is not built in " << kWorld;
-        }
+        ASSERT_TRUE(fs::exists(kWorld + "/gdata/tai00.gdat") && fs::exists(kWorld + "/sdata/sdata8"))
+            << "the sample world is not built in " << kWorld;
         game_ = std::make_unique<HeadlessGame>();
         OpenSampleWorld();
     }
