@@ -15,6 +15,7 @@
 #include "kit/kit.h"
 #include "shell/frame.h"
 #include "shell/main_loop.h"
+#include "shell/settings.h"
 #include "shell/ui_state.h"
 #include "world/game_header.h"
 #include "world/person.h"

@@ -4,9 +4,9 @@
 
 #include "kit/kit.h"
 #include "shell/main_loop.h"
+#include "shell/settings.h"
 #include "shell/ui_state.h"
 #include "strategy/strategy_map.h"
-#include "world/game_header.h"
 
 uint32_t lastTick;
 KeyTable keyTable;

@@ -17,6 +17,7 @@
 #include "events/endings.h"
 #include "kit/kit.h"
 #include "shell/frame.h"
+#include "shell/settings.h"
 #include "shell/sound.h"
 #include "shell/ui_state.h"
 #include "strategy/player_turn.h"

@@ -2,6 +2,7 @@
 
 #include "events/endings.h"
 #include "events/uprisings.h"
+#include "shell/settings.h"
 #include "shell/sound.h"
 #include "shell/ui_state.h"
 #include "strategy/month_end.h"

@@ -11,6 +11,7 @@
 #include "kit/kit.h"
 #include "shell/frame.h"
 #include "shell/main_loop.h"
+#include "shell/settings.h"
 #include "shell/sound.h"
 #include "shell/ui_state.h"
 #include "world/game_header.h"

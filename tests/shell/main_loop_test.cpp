@@ -10,9 +10,9 @@
 #include "kit/headless.h"
 #include "kit/kit.h"
 #include "shell/main_loop.h"
+#include "shell/settings.h"
 #include "shell/ui_state.h"
 #include "tests/driver/kit_session.h"
-#include "world/game_header.h"
 
 using testing_support::HeadlessGame;
 
