@@ -1,11 +1,13 @@
 #include "strategy/turn_engine.h"
 
+#include "ai/person_turn.h"
 #include "events/endings.h"
 #include "events/uprisings.h"
 #include "shell/settings.h"
 #include "shell/sound.h"
 #include "shell/ui_state.h"
 #include "strategy/month_end.h"
+#include "strategy/player_turn.h"
 #include "strategy/strategy_map.h"
 #include "world/castle.h"
 #include "world/game_header.h"
@@ -122,6 +124,14 @@ void AdvanceTurn() {
         return;
     }
     EndPhase();
+}
+
+void RunActingPersonTurn() {
+    if (uiState.actingPerson == gameHeader.playerPerson) {
+        RunPlayerTurn();
+    } else {
+        RunComputerPersonTurn();
+    }
 }
 
 int PickNextActingPerson() {

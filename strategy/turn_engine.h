@@ -14,6 +14,9 @@ const int kPersonalPhaseTrack = 2;
 // realm. Leaves nextTurn in place when it wants to be called again at once;
 // a battle started by the tactics-phase opening leaves enemyAttack.
 void AdvanceTurn();
+// Handler of the strategy-turn state: the player's own screens for his
+// person, the computer's routine for every other.
+void RunActingPersonTurn();
 // The next person to act in this phase: the highest status first, then the
 // highest fame, ties to the lower id; 0 when nobody is left. A status level
 // found empty is marked in gameHeader.rankLevelDone and not searched again

@@ -76,8 +76,9 @@ TEST(ShellMainLoop, AQuitFlagStopsThePassAndAClosedWindowSetsIt) {
 
 namespace {
 
-// A run of the real entry point on the headless backend, in a game folder
-// holding the given settings file (none when bytes is negative).
+// The shell's start-up, a main loop from the title and the shut-down, as the
+// program's entry runs them, on the headless backend in a game folder holding
+// the given settings file (none when bytes is negative).
 struct ApplicationRun {
     std::string folder = testing_support::MakeTempFolder();
     SettingsBlock settingsAtTitle{};
@@ -97,7 +98,12 @@ struct ApplicationRun {
         SetGameFolder(folder.c_str());
         if (title != nullptr) SetStateHandler(titleScreen, title);
         current = this;
-        result = RunApplication();
+        result = StartShell();
+        if (result == 0) {
+            uiState.mainState = titleScreen;
+            RunMainLoop();
+            ShutDownShell();
+        }
         current = nullptr;
     }
     ~ApplicationRun() { testing_support::RemoveTree(folder); }
@@ -171,12 +177,12 @@ TEST(ShellStartUp, TitlePlaceholderEndsWithinAFrameOfTheWindowClosing) {
     EXPECT_EQ(IsKitRunning(), 0);
 }
 
-TEST(ShellStartUp, KitThatCannotStartMakesTheEntryReturnMinusOne) {
+TEST(ShellStartUp, KitThatCannotStartMakesTheStartUpReturnMinusOne) {
     testing_support::ResetGameGlobals();
     setenv("TORVANE_FONT_FILE", "/nonexistent/font.ttf", 1);
     SetKitBackend(kKitBackendHeadless);
     testing::internal::CaptureStderr();
-    int result = RunApplication();
+    int result = StartShell();
     std::string err = testing::internal::GetCapturedStderr();
     unsetenv("TORVANE_FONT_FILE");
     EXPECT_EQ(result, -1);
