@@ -1,5 +1,6 @@
 #include "shell/main_loop.h"
 
+#include <cstdio>
 #include <ctime>
 
 #include "kit/kit.h"
@@ -15,6 +16,7 @@ int uiSheet, windowBackgroundPicture, windowBorderPicture, styleWindowPicture0,
 namespace {
 
 StateHandler stateHandlers[kStateCount];
+bool calledAgain = false;
 
 // The states a pass tests, in this order; a handler that stores a later
 // state has it run in the same pass.
@@ -73,15 +75,29 @@ void ClearStateHandlers() {
     for (StateHandler& h : stateHandlers) h = nullptr;
 }
 
+void CallStateAgain() { calledAgain = true; }
+
 int RunMainLoopPass() {
+    const int stateAtStart = uiState.mainState;
+    const uint32_t framesAtStart = GetPresentedFrameCount();
+    bool stateMoved = false;
+    calledAgain = false;
     for (int state : kPassOrder) {
         if (uiState.quitFlag == 1) return -1;
         if (uiState.mainState != state) continue;
         PrepareState(state);
         if (stateHandlers[state] != nullptr) stateHandlers[state]();
+        if (uiState.mainState != state) stateMoved = true;
     }
     if (PumpMessages() == -1) uiState.quitFlag = 1;
-    return uiState.quitFlag == 1 ? -1 : 0;
+    if (uiState.quitFlag == 1) return -1;
+    // A handler that neither moves on nor shows anything would have the loop
+    // spin for ever without a frame; the title is the one safe place to go.
+    if (!stateMoved && !calledAgain && GetPresentedFrameCount() == framesAtStart) {
+        std::fprintf(stderr, "torvane: main state %d does not go on; back to the title\n", stateAtStart);
+        uiState.mainState = titleFadeOut;
+    }
+    return 0;
 }
 
 void RunMainLoop() {

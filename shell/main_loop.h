@@ -35,8 +35,13 @@ typedef void (*StateHandler)();
 const int kStateCount = 62;
 void SetStateHandler(int state, StateHandler handler);
 void ClearStateHandlers();
+// A handler that has done a step of its work and wants to be called again at
+// once, its state left in place, says so; a pass that neither changes the
+// state nor shows a frame nor quits is otherwise taken for a stuck state.
+void CallStateAgain();
 // The six fonts, in the order start-up creates them.
 void CreateSharedFonts();
 // One pass of the main loop: the states in ascending order, each test
-// reading the state word afresh. Returns -1 when the loop must end.
+// reading the state word afresh. A stuck state is reported on stderr and
+// the game goes back to the title. Returns -1 when the loop must end.
 int RunMainLoopPass();

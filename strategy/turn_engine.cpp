@@ -3,6 +3,7 @@
 #include "ai/person_turn.h"
 #include "events/endings.h"
 #include "events/uprisings.h"
+#include "shell/main_loop.h"
 #include "shell/settings.h"
 #include "shell/sound.h"
 #include "shell/ui_state.h"
@@ -117,6 +118,7 @@ void AdvanceTurn() {
         // The masterless have nothing to manage: they wait for the tactics phase.
         if (h.phase == phaseStrategy && persons[person].status == statusMasterless) {
             persons[person].actedThisTurn = 1;
+            CallStateAgain();
             return;
         }
         ShowTurnOnMap(person);
@@ -124,6 +126,7 @@ void AdvanceTurn() {
         return;
     }
     EndPhase();
+    if (uiState.mainState == nextTurn) CallStateAgain();
 }
 
 void RunActingPersonTurn() {

@@ -74,6 +74,39 @@ TEST(ShellMainLoop, AQuitFlagStopsThePassAndAClosedWindowSetsIt) {
     EXPECT_EQ(uiState.quitFlag, 1);
 }
 
+TEST(ShellMainLoop, AStateThatNeitherMovesOnNorDrawsIsReportedAndLeftForTheTitle) {
+    HeadlessGame game;
+    ClearStateHandlers();
+    SetStateHandler(unificationEnding, [] {});
+    uiState.mainState = unificationEnding;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(RunMainLoopPass(), 0);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(uiState.mainState, titleFadeOut);
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_NE(err.find(" 51 "), std::string::npos) << err;
+}
+
+TEST(ShellMainLoop, AFrameANewStateOrACallAgainIsNoStuckState) {
+    HeadlessGame game;
+    const struct { const char* what; StateHandler turn, next; } cases[] = {
+        {"a frame only", [] { PresentScreen(); }, nullptr},
+        {"there and back in one pass", [] { uiState.mainState = nextTurn; },
+         [] { uiState.mainState = strategyTurn; }},
+        {"called again", [] { CallStateAgain(); }, nullptr},
+    };
+    for (const auto& c : cases) {
+        ClearStateHandlers();
+        SetStateHandler(strategyTurn, c.turn);
+        SetStateHandler(nextTurn, c.next);
+        uiState.mainState = strategyTurn;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(RunMainLoopPass(), 0) << c.what;
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << c.what;
+        EXPECT_EQ(uiState.mainState, strategyTurn) << c.what;
+    }
+}
+
 namespace {
 
 // The shell's start-up, a main loop from the title and the shut-down, as the
