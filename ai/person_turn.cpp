@@ -11,6 +11,7 @@
 #include "shell/draw.h"
 #include "shell/frame.h"
 #include "shell/main_loop.h"
+#include "shell/menu.h"
 #include "shell/ui_state.h"
 #include "strategy/strategy_map.h"
 #include "world/castle.h"

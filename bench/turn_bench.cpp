@@ -11,10 +11,12 @@
 
 #include "ai/person_turn.h"
 #include "bench/bench_world.h"
+#include "frontend/wiring.h"
 #include "kit/headless.h"
 #include "kit/kit.h"
 #include "shell/frame.h"
 #include "shell/main_loop.h"
+#include "shell/settings.h"
 #include "shell/ui_state.h"
 #include "world/game_header.h"
 #include "world/person.h"
@@ -86,7 +88,6 @@ void BM_YearOfTurns(benchmark::State& state) {
     if (!OpenSampleWorld(state, "sdata/sdata3/sdata00.dat")) return;
     settings.musicOff = 1;
     settings.soundEffectsOff = 1;
-    ResetStateHandlers();
     SetStateHandler(strategyTurn, RunPersonTurnForBench);
     computerTurnsRun = state.range(0) == 1;
 
@@ -126,7 +127,7 @@ void BM_YearOfTurns(benchmark::State& state) {
     }
     state.SetLabel("scenario " + std::to_string(kScenario) + ", " + std::to_string(personsInPlay) +
                    " persons in play");
-    ResetStateHandlers();
+    InstallGameWiring();
     ShutDownKit();
 }
 BENCHMARK(BM_YearOfTurns)

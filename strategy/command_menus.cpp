@@ -29,6 +29,7 @@
 #include "shell/draw.h"
 #include "shell/frame.h"
 #include "shell/main_loop.h"
+#include "shell/settings.h"
 #include "shell/ui_state.h"
 #include "strategy/castle_windows.h"
 #include "strategy/move_command.h"

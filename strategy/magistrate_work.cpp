@@ -3,6 +3,7 @@
 #include "domestic/magistrates.h"
 #include "shell/dialog.h"
 #include "shell/draw.h"
+#include "shell/settings.h"
 #include "shell/sound.h"
 #include "world/castle.h"
 #include "world/effect_lookup.h"

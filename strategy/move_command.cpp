@@ -5,6 +5,7 @@
 #include "kit/kit.h"
 #include "shell/dialog.h"
 #include "shell/draw.h"
+#include "shell/settings.h"
 #include "shell/ui_state.h"
 #include "strategy/castle_list.h"
 #include "strategy/list_screen.h"

@@ -5,6 +5,7 @@
 #include "diplomacy/trade_ships.h"
 #include "shell/dialog.h"
 #include "shell/draw.h"
+#include "shell/settings.h"
 #include "shell/sound.h"
 #include "world/castle.h"
 #include "world/game_header.h"

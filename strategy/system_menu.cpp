@@ -14,6 +14,7 @@
 #include "shell/frame.h"
 #include "shell/main_loop.h"
 #include "shell/menu.h"
+#include "shell/settings.h"
 #include "shell/sound.h"
 #include "shell/ui_state.h"
 #include "strategy/info_screens.h"

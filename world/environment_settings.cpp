@@ -7,10 +7,10 @@
 #include "shell/draw.h"
 #include "shell/frame.h"
 #include "shell/main_loop.h"
+#include "shell/settings.h"
 #include "shell/sound.h"
 #include "shell/ui_state.h"
 #include "strategy/strategy_map.h"
-#include "world/game_header.h"
 
 namespace {
 

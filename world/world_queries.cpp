@@ -227,16 +227,6 @@ int GetBattleMapCellAtPixel(int x, int y) {
     return x / 32 + (y / 32) * 23;
 }
 
-int ComputePercentage(int base, int value) {
-    if (base == value) return 100;
-    // 64-bit products: a base or value near the int range must not wrap.
-    int64_t want = 100 * static_cast<int64_t>(value);
-    for (int d = 1; d <= 999; ++d) {
-        if (want <= static_cast<int64_t>(base) * d) return d;
-    }
-    return 999;
-}
-
 int IsPersonVisibleToPlayer(int person) {
     int player = PlayerPerson();
     if (player == 0) return 1;

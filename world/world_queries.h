@@ -42,10 +42,6 @@ int IsInLordChain(int person, int lord);
 int GetPersonLord(int person);
 // Battle-map cell under a pixel of the battle map (23 cells of 32 pixels a row); 0 above the map.
 int GetBattleMapCellAtPixel(int x, int y);
-// value as a percentage of base, taken upward to the next whole percent:
-// the smallest d in 1..999 with 100 * value <= base * d; 999 when none fits;
-// 100 whenever base equals value.
-int ComputePercentage(int base, int value);
 // 1 when the player's house knows the castle where the person stands; always 1 without a player.
 int IsPersonVisibleToPlayer(int person);
 // 1 when an active, living person carries the item in his five carried slots

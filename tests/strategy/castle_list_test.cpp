@@ -1,4 +1,5 @@
 // The castle list, the castle picker on the map, and the local-power list.
+#include "shell/settings.h"
 #include "strategy/castle_list.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +21,6 @@
 #include "tests/driver/shown_texts.h"
 #include "tests/driver/test_world.h"
 #include "world/castle.h"
-#include "world/game_header.h"
 #include "world/house.h"
 #include "world/master_data.h"
 #include "world/person.h"

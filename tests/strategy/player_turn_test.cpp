@@ -1,4 +1,5 @@
 // The player's strategy-turn screen and its status panel.
+#include "shell/settings.h"
 #include "strategy/player_turn.h"
 
 #include <gtest/gtest.h>

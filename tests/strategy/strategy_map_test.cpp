@@ -1,3 +1,4 @@
+#include "shell/settings.h"
 #include "strategy/strategy_map.h"
 
 #include <cstdint>

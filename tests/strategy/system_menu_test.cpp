@@ -1,6 +1,7 @@
 // The system menu: its two windows by the player's status, ending the turn
 // (the home castle, the failed delivery, the delegated castles), going back
 // to the title, and the ways the menu closes.
+#include "shell/settings.h"
 #include "strategy/system_menu.h"
 
 #include <string>

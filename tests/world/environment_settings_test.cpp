@@ -1,5 +1,6 @@
 // The environment settings screen: the five switches, the music of channel 0,
 // the ways it closes, and a change carried by a saved game.
+#include "shell/settings.h"
 #include "world/environment_settings.h"
 
 #include <cstdint>
@@ -22,7 +23,6 @@
 #include "tests/driver/kit_session.h"
 #include "tests/driver/shown_texts.h"
 #include "tests/driver/test_world.h"
-#include "world/game_header.h"
 #include "world/saved_games.h"
 
 namespace {

@@ -12,6 +12,7 @@
 
 #include "kit/headless.h"
 #include "kit/kit.h"
+#include "shell/settings.h"
 #include "tests/driver/driver.h"
 #include "tests/driver/kit_session.h"
 #include "world/castle.h"

@@ -1,3 +1,4 @@
+#include "shell/settings.h"
 #include "world/saved_games.h"
 
 #include <sys/resource.h>

@@ -2,6 +2,7 @@
 // the protagonist, the rule screen and what each way back leaves; a game
 // loaded from the title and the rules' changes to it; the way back to the
 // title from a game.
+#include "shell/settings.h"
 #include "world/title_screen.h"
 
 #include <cstdint>

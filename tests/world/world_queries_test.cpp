@@ -55,17 +55,6 @@ TEST(WorldQueriesArithmetic, DistancesAreSumsOfDifferences) {
     EXPECT_EQ(AbsDifference(-4, 4), 8);
 }
 
-TEST(WorldQueriesArithmetic, PercentagesAreTakenUpward) {
-    struct Case { int base, value, expected; };
-    const Case cases[] = {
-        {0, 0, 100}, {0, 5, 999}, {200, 1, 1}, {3, 1, 34}, {50, 50, 100},
-        {100, 0, 1}, {10, 200, 999}, {10, 99, 990}, {7, 3, 43},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(ComputePercentage(c.base, c.value), c.expected) << c.base << ", " << c.value;
-    }
-}
-
 TEST(WorldQueriesArithmetic, BattleMapCellUnderPixel) {
     EXPECT_EQ(GetBattleMapCellAtPixel(40, 70), 47);
     EXPECT_EQ(GetBattleMapCellAtPixel(0, 0), 0);
