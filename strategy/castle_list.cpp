@@ -60,7 +60,7 @@ const CastleColumn kDevelopmentColumns[] = {
     {"開発", 195, castleSortDevelopmentRoom, &Castle::developmentRoom, styleNumber, "??????"},
     {"農業", 255, castleSortAgriculture, &Castle::agriculture, styleNumber, "????"},
     {"商業", 305, castleSortCommerce, &Castle::commerce, styleNumber, "????"},
-    {"防御", 355, castleSortDefense, &Castle::defense, styleNumber, "????"},
+    {"防御", 355, castleSortDefence, &Castle::defense, styleNumber, "????"},
     {"鍛冶", 405, castleSortSmithing, &Castle::smithing, styleNumber, "????"},
     {"牧場", 455, castleSortRanch, &Castle::ranch, styleNumber, "????"},
     {"仕官", 505, castleSortOfficerCount, &Castle::officerCount, styleNumber, "????"},
