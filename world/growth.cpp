@@ -2,8 +2,6 @@
 
 #include <cstdint>
 
-#include "battle/battle_unit.h"
-#include "combat/engagement_records.h"
 #include "kit/kit.h"
 #include "shell/dialog.h"
 #include "shell/draw.h"
@@ -11,7 +9,9 @@
 #include "shell/main_loop.h"
 #include "shell/sound.h"
 #include "shell/ui_state.h"
+#include "world/battle_unit.h"
 #include "world/effect_lookup.h"
+#include "world/engagement_records.h"
 #include "world/game_header.h"
 #include "world/master_defs.h"
 #include "world/person.h"

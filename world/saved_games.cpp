@@ -5,9 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "events/historical_events.h"
 #include "kit/kit.h"
-#include "personal/castle_requests.h"
 #include "shell/dialog.h"
 #include "shell/draw.h"
 #include "shell/frame.h"
@@ -17,13 +15,15 @@
 #include "shell/ui_state.h"
 #include "strategy/strategy_map.h"
 #include "talk/screen_wipes.h"
-#include "talk/speech_line.h"
 #include "world/castle.h"
 #include "world/castle_economy.h"
+#include "world/castle_requests.h"
 #include "world/game_header.h"
 #include "world/house.h"
 #include "world/kinship.h"
 #include "world/person.h"
+#include "world/person_names.h"
+#include "world/progress_flags.h"
 #include "world/record_upkeep.h"
 #include "world/storehouse.h"
 #include "world/table_file.h"

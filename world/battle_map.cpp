@@ -1,3 +1,3 @@
-#include "battle/battle_map.h"
+#include "world/battle_map.h"
 
 BattleMapCell battleMap[kBattleMapRecords];

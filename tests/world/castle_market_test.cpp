@@ -3,9 +3,9 @@
 #include <cstdint>
 
 #include "kit/kit.h"
-#include "strategy/castle_market.h"
 #include "tests/driver/test_world.h"
 #include "world/castle.h"
+#include "world/castle_market.h"
 #include "world/game_header.h"
 
 namespace {

@@ -4,9 +4,9 @@
 #include <set>
 
 #include "kit/kit.h"
-#include "personal/castle_requests.h"
 #include "tests/driver/test_world.h"
 #include "world/castle.h"
+#include "world/castle_requests.h"
 #include "world/game_header.h"
 #include "world/master_defs.h"
 #include "world/person.h"

@@ -1,14 +1,72 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
-#include "domestic/rewards.h"
+#include "shell/draw.h"
+#include "tests/driver/driver.h"
 #include "tests/driver/test_world.h"
 #include "world/person.h"
+#include "world/person_names.h"
 
 namespace {
 
 using testing_support::TestWorld;
+using testing_support::ToUtf8;
+
+// A kanji is two bytes in Shift-JIS.
+std::string Kanji(int count) {
+    std::string s;
+    for (int i = 0; i < count; ++i) s += "漢";
+    return s;
+}
+
+// --- full names -----------------------------------------------------------------
+
+TEST(ComposePersonFullName, JoinsFamilyAndGivenWithoutABlank) {
+    TestWorld world;
+    const int person = world.AddPerson(0, 0, statusMasterless);
+    CopyText(familyNames[person], "鷲尾");
+    CopyText(givenNames[person], "定虎");
+    ComposePersonFullName(person);
+    EXPECT_EQ(ToUtf8(fullNames[person]), ToUtf8("鷲尾定虎"));
+
+    std::memset(fullNames[0], 'q', kNameSize);
+    ComposePersonFullName(kNamelessPerson);
+    EXPECT_EQ(ToUtf8(fullNames[0]), ToUtf8("－－－－－－－－"));
+
+    // Ids outside the table change nothing.
+    ComposePersonFullName(-1);
+    ComposePersonFullName(kPersonSlots);
+}
+
+TEST(ComposePersonFullName, ANameTooLongIsCutAtACharacterBoundary) {
+    struct CutCase {
+        std::string family;
+        std::string expected;
+    };
+    const CutCase cases[] = {
+        {Kanji(15), Kanji(15)},                    // "太" would end on byte 32
+        {"A" + Kanji(14), "A" + Kanji(14) + "太"},  // 29 + 2 bytes fit exactly
+        {"A" + Kanji(15), "A" + Kanji(15)},        // a full family name leaves no room
+    };
+    TestWorld world;
+    const int person = world.AddPerson(0, 0, statusMasterless);
+    for (const CutCase& c : cases) {
+        SCOPED_TRACE(c.family.size());
+        CopyText(familyNames[person], c.family.c_str());
+        CopyText(givenNames[person], "太郎");
+        ComposePersonFullName(person);
+        EXPECT_EQ(std::string(fullNames[person]), c.expected);
+    }
+    // Both parts filling their fields.
+    CopyText(familyNames[person], ("A" + Kanji(15)).c_str());
+    CopyText(givenNames[person], ("B" + Kanji(15)).c_str());
+    ComposePersonFullName(person);
+    EXPECT_EQ(std::string(fullNames[person]), "A" + Kanji(15));
+}
+
+// --- granted name characters ------------------------------------------------------
 
 struct NameCase {
     const char* what;

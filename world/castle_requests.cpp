@@ -1,4 +1,4 @@
-#include "personal/castle_requests.h"
+#include "world/castle_requests.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "battle/battle_unit.h"
+#include "world/battle_unit.h"
 
 BattleUnit battleUnits[kBattleUnitSlots];
 WarState warState;

@@ -1,4 +1,4 @@
-#include "strategy/castle_market.h"
+#include "world/castle_market.h"
 
 #include <cstdint>
 

@@ -1,3 +1,3 @@
-#include "events/historical_events.h"
+#include "world/progress_flags.h"
 
 int32_t progressFlags[kProgressFlags];

@@ -1,4 +1,4 @@
-#include "combat/engagement_records.h"
+#include "world/engagement_records.h"
 
 EngagementCombatant combatants[kCombatantSlots];
 EngagementContext engagementContext;
