@@ -1,3 +1,7 @@
+#include "frontend/wiring.h"
 #include "shell/main_loop.h"
 
-int main() { return RunApplication() == 0 ? 0 : 1; }
+int main() {
+    InstallGameWiring();
+    return RunApplication() == 0 ? 0 : 1;
+}
