@@ -19,6 +19,7 @@
 #include "strategy/info_screens.h"
 #include "strategy/person_sheet.h"
 #include "strategy/strategy_map.h"
+#include "strategy/task_persons_screen.h"
 #include "talk/screen_wipes.h"
 #include "world/castle.h"
 #include "world/environment_settings.h"
@@ -26,7 +27,6 @@
 #include "world/person.h"
 #include "world/record_upkeep.h"
 #include "world/saved_games.h"
-#include "world/task_persons.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-// The storehouse: its list rows, picking from it, and equipping a carried
+// The storehouse list: its rows, picking from it, and equipping a carried
 // slot from it.
-#include "world/storehouse.h"
+#include "strategy/storehouse_screen.h"
 
 #include <cstring>
 #include <functional>
