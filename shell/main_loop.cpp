@@ -24,7 +24,6 @@
 #include "world/game_header.h"
 #include "world/master_data.h"
 #include "world/saved_games.h"
-#include "world/title_screen.h"
 #include "world/vocabulary.h"
 #include "world/world_queries.h"
 
@@ -35,6 +34,7 @@ int uiSheet, windowBackgroundPicture, windowBorderPicture, styleWindowPicture0,
 namespace {
 
 StateHandler stateHandlers[kStateCount];
+StateHandler installedDefaults[kStateCount];
 bool handlersInstalled = false;
 
 // The states a pass tests, in this order; a handler that stores a later
@@ -128,8 +128,15 @@ void ResetStateHandlers() {
     stateHandlers[autoEngagement] = RunAutoEngagement;
     stateHandlers[playerDeathEnding] = ShowDeathEnding;
     stateHandlers[unificationEnding] = ShowUnificationEnding;
-    stateHandlers[titleFadeOut] = ReturnToTitle;
-    stateHandlers[titleScreen] = RunTitleScreen;
+    for (int state = 0; state < kStateCount; ++state) {
+        if (installedDefaults[state] != nullptr) stateHandlers[state] = installedDefaults[state];
+    }
+}
+
+void SetDefaultStateHandler(int state, StateHandler handler) {
+    if (state < 0 || state >= kStateCount) return;
+    installedDefaults[state] = handler;
+    SetStateHandler(state, handler);
 }
 
 int RunMainLoopPass() {

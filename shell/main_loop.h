@@ -32,7 +32,12 @@ void RunMainLoop();
 typedef void (*StateHandler)();
 const int kStateCount = 62;
 void SetStateHandler(int state, StateHandler handler);
+// Puts back the game's own handlers: the shell's and those installed with
+// SetDefaultStateHandler.
 void ResetStateHandlers();
+// The game's own handler of a state whose screen lies above the shell (the
+// title); the program's wiring installs these at start-up.
+void SetDefaultStateHandler(int state, StateHandler handler);
 // The six fonts, in the order start-up creates them.
 void CreateSharedFonts();
 // One pass of the main loop: the states in ascending order, each test

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "frontend/wiring.h"
 #include "kit/headless.h"
 #include "kit/kit.h"
 #include "shell/main_loop.h"
@@ -36,6 +37,18 @@ TEST(ShellMainLoop, HigherStatesRunInTheSamePassLowerOnesInTheNext) {
     passLog += "| ";
     EXPECT_EQ(RunMainLoopPass(), -1);
     EXPECT_EQ(passLog, "8 9 13 | 1 ");
+}
+
+TEST(ShellMainLoop, AnInstalledDefaultHandlerOutlastsAResetAndATestsOwn) {
+    HeadlessGame game;
+    passLog.clear();
+    SetDefaultStateHandler(titleScreen, [] { Log(61); uiState.mainState = 0; });
+    SetStateHandler(titleScreen, [] { Log(0); uiState.mainState = 0; });
+    ResetStateHandlers();
+    uiState.mainState = titleScreen;
+    RunMainLoopPass();
+    InstallGameWiring();
+    EXPECT_EQ(passLog, "61 ");
 }
 
 TEST(ShellMainLoop, LoopSetsTheSceneAndTheCurrentUnitBeforeAHandler) {

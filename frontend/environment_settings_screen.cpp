@@ -1,4 +1,4 @@
-#include "world/environment_settings.h"
+#include "frontend/environment_settings_screen.h"
 
 #include <cstdint>
 

@@ -1,5 +1,5 @@
-// The title screen and the way back to it, and the set-up of a new game:
-// the scenario list, the choice of the protagonist and the rule screen.
+// The set-up of a new game: the scenario list, the choice of the
+// protagonist and the rule screen.
 #pragma once
 
 // Scenario numbers of the scenario list.
@@ -11,20 +11,7 @@ const int kRandomScenario = 99;
 // The scenario whose castles every person of the base data may take.
 const int kAllPersonsScenario = 8;
 
-// title_screen.cpp
-// Handler of the title state: the pictures fade in, the menu runs, and a
-// game that was started or loaded is made ready for the strategy map.
-void RunTitleScreen();
-void RunTitleFadeIn();
-void RunTitleMenu();
-// The changes the rules make to a world that is about to be played, after a
-// new game and after a game loaded from the title. loaded 1 spares persons
-// made during play that the world still refers to.
-void ApplyNewGameRules(int loaded);
-// Handler of the title fade-out state.
-void ReturnToTitle();
-
-// new_game.cpp
+// new_game_screen.cpp
 // The scenario list; returns when a game has started or the player backs out.
 void ChooseScenario();
 // Loads or builds scenario n, then the protagonist and the rules; "決定"

@@ -2,7 +2,7 @@
 // the protagonist, the rule screen and what each way back leaves; a game
 // loaded from the title and the rules' changes to it; the way back to the
 // title from a game.
-#include "world/title_screen.h"
+#include "frontend/title_screen.h"
 
 #include <cstdint>
 #include <cstring>
@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include "frontend/new_game_screen.h"
 #include "kit/headless.h"
 #include "kit/kit.h"
 #include "shell/draw.h"
@@ -29,6 +30,7 @@
 #include "world/game_header.h"
 #include "world/house.h"
 #include "world/master_data.h"
+#include "world/new_game_rules.h"
 #include "world/person.h"
 #include "world/record_upkeep.h"
 #include "world/saved_games.h"

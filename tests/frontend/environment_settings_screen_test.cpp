@@ -1,6 +1,6 @@
 // The environment settings screen: the five switches, the music of channel 0,
 // the ways it closes, and a change carried by a saved game.
-#include "world/environment_settings.h"
+#include "frontend/environment_settings_screen.h"
 
 #include <cstdint>
 #include <cstring>

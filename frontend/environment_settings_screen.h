@@ -4,6 +4,6 @@
 // saved game; the settings file is never written.
 #pragma once
 
-// environment_settings.cpp
+// environment_settings_screen.cpp
 // Returns on a right click, or with the quit flag set when the game quits.
 void ShowEnvironmentSettings();

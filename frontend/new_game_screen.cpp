@@ -1,5 +1,8 @@
+#include "frontend/new_game_screen.h"
+
 #include <cstdint>
 
+#include "frontend/random_scenario_screen.h"
 #include "kit/kit.h"
 #include "shell/dialog.h"
 #include "shell/draw.h"
@@ -14,10 +17,8 @@
 #include "world/castle.h"
 #include "world/game_header.h"
 #include "world/person.h"
-#include "world/random_scenario.h"
 #include "world/record_upkeep.h"
 #include "world/scenario_loader.h"
-#include "world/title_screen.h"
 #include "world/vocabulary.h"
 
 namespace {
