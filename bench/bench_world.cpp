@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 
+#include "frontend/wiring.h"
 #include "kit/headless.h"
 #include "kit/kit.h"
 #include "shell/frame.h"
@@ -20,6 +21,7 @@ bool StartBenchKit(benchmark::State& state, const char* folder, bool rasterising
     HeadlessSetRasterizing(rasterising ? 1 : 0);
     CreateSharedFonts();
     InitInput();
+    InstallGameWiring();
     return true;
 }
 
