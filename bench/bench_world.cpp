@@ -22,6 +22,7 @@ bool StartBenchKit(benchmark::State& state, const char* folder, bool rasterising
     InstallGameWiring();
     CreateSharedFonts();
     InitInput();
+    InstallGameWiring();
     return true;
 }
 

@@ -21,7 +21,7 @@
 #include "world/game_header.h"
 #include "world/person.h"
 #include "world/scenario_loader.h"
-#include "world/title_screen.h"
+#include "world/new_game_rules.h"
 
 namespace {
 

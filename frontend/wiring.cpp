@@ -13,12 +13,17 @@
 #include "combat/personal_combat.h"
 #include "combat/skill_use.h"
 #include "events/endings.h"
+#include "frontend/environment_settings_screen.h"
+#include "frontend/saved_games_screen.h"
+#include "frontend/title_screen.h"
 #include "shell/frame.h"
 #include "shell/main_loop.h"
 #include "shell/ui_state.h"
+#include "strategy/skill_erase_screen.h"
 #include "strategy/strategy_map.h"
+#include "strategy/system_menu.h"
 #include "strategy/turn_engine.h"
-#include "world/title_screen.h"
+#include "world/growth.h"
 
 namespace {
 
@@ -51,9 +56,16 @@ void InstallSceneDrawers() {
     SetSceneDrawers(drawers);
 }
 
+// The screens a rule or a menu below the front end opens for the player.
+void InstallScreenHooks() {
+    SetSkillEraseChooser(ShowSkillEraseList);
+    SetSystemMenuScreens({ShowSaveScreen, ShowLoadScreen, ShowEnvironmentSettings});
+}
+
 }  // namespace
 
 void InstallGameWiring() {
     InstallStateHandlers();
     InstallSceneDrawers();
+    InstallScreenHooks();
 }

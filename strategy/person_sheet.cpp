@@ -11,6 +11,7 @@
 #include "strategy/list_screen.h"
 #include "strategy/month_end.h"
 #include "strategy/person_list.h"
+#include "strategy/storehouse_screen.h"
 #include "world/castle.h"
 #include "world/castle_economy.h"
 #include "world/game_header.h"
@@ -18,7 +19,6 @@
 #include "world/master_defs.h"
 #include "world/person.h"
 #include "world/record_upkeep.h"
-#include "world/storehouse.h"
 #include "world/vocabulary.h"
 #include "world/world_queries.h"
 

@@ -20,14 +20,12 @@
 #include "strategy/info_screens.h"
 #include "strategy/person_sheet.h"
 #include "strategy/strategy_map.h"
+#include "strategy/task_persons_screen.h"
 #include "talk/screen_wipes.h"
 #include "world/castle.h"
-#include "world/environment_settings.h"
 #include "world/game_header.h"
 #include "world/person.h"
 #include "world/record_upkeep.h"
-#include "world/saved_games.h"
-#include "world/task_persons.h"
 
 namespace {
 
@@ -41,6 +39,8 @@ const int kEndTurnWaitFrames = 10;
 const int kFailedDeliverySound = 105;
 const int kFailedDeliveryFame = 200;
 const int kFailedDeliveryNotoriety = 20;
+
+SystemMenuScreens screens = {};
 
 struct LeftEntry {
     int32_t code;
@@ -158,11 +158,15 @@ int RunSystemMenuCode(int code) {
         case sysLocalPowers:
             ShowLocalPowerInformation(IsValidPersonId(actor) ? persons[actor].house : 0, 0);
             break;
-        case sysSave: ShowSaveScreen(); break;
-        case sysLoad:
-            if (ShowLoadScreen() == 1) WipeInStrategyMap();
+        case sysSave:
+            if (screens.showSave != nullptr) screens.showSave();
             break;
-        case sysEnvironment: ShowEnvironmentSettings(); break;
+        case sysLoad:
+            if (screens.showLoad != nullptr && screens.showLoad() == 1) WipeInStrategyMap();
+            break;
+        case sysEnvironment:
+            if (screens.showEnvironment != nullptr) screens.showEnvironment();
+            break;
         case sysBackToTitle:
             if (AskYesNo("初期画面へ戻りますか？") == 1) {
                 uiState.mainState = titleFadeOut;
@@ -205,6 +209,8 @@ int DrawSystemMenu(const SystemMenuEntry* entries, const char* const* labels) {
 }
 
 }  // namespace
+
+void SetSystemMenuScreens(const SystemMenuScreens& installed) { screens = installed; }
 
 int BuildSystemMenu(SystemMenuEntry* entries, const char** labels) {
     for (int k = 0; k < kSystemMenuSlots; ++k) {

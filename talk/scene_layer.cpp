@@ -19,15 +19,6 @@
 #include "world/person.h"
 #include "world/scene_object.h"
 
-SceneSetup sceneSetup;
-int sceneBackgroundImage;
-int effectPictures[kEffectPictureSlots];
-int effectPictureLoaded[kEffectPictureSlots];
-int weaponSheetHandles[kWeaponSheetHandles];
-int horseSheetHandles[kHorseSheetHandles];
-int figureSheetHandles[kFigureSheetRows][kFigureSheetCells];
-int figureSheetLoaded[kFigureSheetRows];
-
 // Keyed to the scenario persons' numbering: a person missing here has no epithet.
 const PersonEpithet personEpithets[kPersonEpithetCount] = {
     {1, "破", "壊"},

@@ -20,7 +20,6 @@ const char* const namelessRoleWords[kNamelessRoleCount] = {
 namespace {
 
 const char kNamelessName[] = "何某";
-const char kFullNameDashes[] = "－－－－－－－－";
 const char kHeadEnd[] = "@n「";
 const char kTail[] = "」/@";
 const size_t kTailBytes = sizeof kTail - 1;
@@ -255,17 +254,6 @@ int GetFormOfAddress(char* out, int speaker, int listener) {
     const char* suffix = level == plain ? "殿" : level == deferential ? "様" : "";
     JoinNameAndSuffix(out, givenNames[listener], suffix);
     return level;
-}
-
-void ComposePersonFullName(int person) {
-    if (!IsValidPersonId(person)) return;
-    if (person == kNamelessPerson) {
-        CopyText(fullNames[person], kFullNameDashes);
-        return;
-    }
-    // Family and given name may each fill their field; the joined name is
-    // cut at a character boundary rather than run past its own.
-    ConcatText(fullNames[person], familyNames[person], givenNames[person]);
 }
 
 void AppendSpokenText(SpokenLine& line, const char* text) {

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "kit/kit.h"
-#include "strategy/castle_market.h"
+#include "world/castle_market.h"
 #include "world/game_header.h"
 #include "world/house.h"
 #include "world/master_defs.h"

@@ -2,15 +2,14 @@
 
 #include <cstdint>
 
-#include "domestic/rewards.h"
 #include "kit/kit.h"
 #include "shell/draw.h"
-#include "talk/speech_line.h"
 #include "world/castle.h"
 #include "world/game_header.h"
 #include "world/house.h"
 #include "world/master_defs.h"
 #include "world/person.h"
+#include "world/person_names.h"
 #include "world/record_slots.h"
 #include "world/record_upkeep.h"
 #include "world/world_queries.h"

@@ -6,14 +6,13 @@
 #include <cstring>
 
 #include "kit/kit.h"
-#include "personal/castle_requests.h"
 #include "shell/dialog.h"
 #include "shell/draw.h"
 #include "shell/menu.h"
 #include "shell/ui_state.h"
-#include "talk/speech_line.h"
 #include "world/castle.h"
 #include "world/castle_economy.h"
+#include "world/castle_requests.h"
 #include "world/game_header.h"
 #include "world/generic_person.h"
 #include "world/house.h"
@@ -21,6 +20,7 @@
 #include "world/master_data.h"
 #include "world/merit.h"
 #include "world/person.h"
+#include "world/person_names.h"
 #include "world/record_upkeep.h"
 #include "world/table_file.h"
 #include "world/world_queries.h"

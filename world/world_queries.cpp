@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "battle/battle_unit.h"
 #include "shell/ui_state.h"
+#include "world/battle_unit.h"
 #include "world/castle.h"
 #include "world/castle_economy.h"
 #include "world/game_header.h"

@@ -1,5 +1,5 @@
-// Every test runs with the game's own state handlers and scene drawers in the
-// shell's tables, as the program's entry installs them.
+// Every test runs with the game's own state handlers, scene drawers and screen
+// hooks in their tables, as the program's entry installs them.
 #include <gtest/gtest.h>
 
 #include "frontend/wiring.h"
