@@ -51,9 +51,9 @@ bool IsHeldByPlayer(int castle) {
     return player > 0 && castles[castle].lord == player;
 }
 
-bool Interrupted() { return uiState.quitFlag == 1 || uiState.mainState == playerDeathEnding; }
+bool Interrupted() { return uiState.quitFlag == 1 || uiState.mainState == GameState::playerDeathEnding; }
 
-bool TurnStillRuns() { return uiState.quitFlag == 0 && uiState.mainState == strategyTurn; }
+bool TurnStillRuns() { return uiState.quitFlag == 0 && uiState.mainState == GameState::strategyTurn; }
 
 // A daimyo delegates everything he rules directly to the computer: the
 // castle he stands in leaves manual, and his directly ruled castles go free
@@ -175,7 +175,7 @@ void RunComputerPersonTurn() {
     // tactics phase before anyone has acted, the acting word still holds 0,
     // and the turn engine must simply pick the first real person.
     if (person == kNamelessPerson || !IsValidPersonId(person)) {
-        uiState.mainState = nextTurn;
+        uiState.mainState = GameState::nextTurn;
         return;
     }
 
@@ -200,7 +200,7 @@ void RunComputerPersonTurn() {
 
     persons[person].actedThisTurn = 1;
     persons[person].location = persons[person].homeCastle;
-    uiState.mainState = nextTurn;
+    uiState.mainState = GameState::nextTurn;
     ++gameHeader.actorsDone;
     ShowComputerProgress();
 }

@@ -48,7 +48,7 @@ void EndTurnAtOnce() {
     const int player = uiState.actingPerson;
     persons[player].actedThisTurn = 1;
     persons[player].location = persons[player].homeCastle;
-    uiState.mainState = nextTurn;
+    uiState.mainState = GameState::nextTurn;
 }
 
 void RunPersonTurnForBench() {
@@ -59,7 +59,7 @@ void RunPersonTurnForBench() {
     RunComputerPersonTurn();
     // A computer turn that returns without ending itself is ended here, so
     // the year runs on while the computer players are not fully built.
-    if (uiState.mainState == strategyTurn) EndTurnAtOnce();
+    if (uiState.mainState == GameState::strategyTurn) EndTurnAtOnce();
 }
 
 // The first masterless person in play.
@@ -80,7 +80,7 @@ bool StartNewGame() {
     gameHeader.playerPerson = player;
     uiState.actingPerson = player;
     ApplyNewGameRules(0);
-    uiState.mainState = nextTurn;
+    uiState.mainState = GameState::nextTurn;
     return true;
 }
 
@@ -88,7 +88,7 @@ void BM_YearOfTurns(benchmark::State& state) {
     if (!OpenSampleWorld(state, "sdata/sdata3/sdata00.dat")) return;
     settings.musicOff = 1;
     settings.soundEffectsOff = 1;
-    SetStateHandler(strategyTurn, RunPersonTurnForBench);
+    SetStateHandler(GameState::strategyTurn, RunPersonTurnForBench);
     computerTurnsRun = state.range(0) == 1;
 
     int64_t frames = 0;
@@ -109,7 +109,7 @@ void BM_YearOfTurns(benchmark::State& state) {
         const int lastTurn = gameHeader.turnsElapsed + kTurnsPerYear;
         int passes = 0;
         // An ending (the realm unified, the player dead) stops the year early.
-        while (gameHeader.turnsElapsed < lastTurn && uiState.mainState < playerDeathEnding &&
+        while (gameHeader.turnsElapsed < lastTurn && uiState.mainState < GameState::playerDeathEnding &&
                RunMainLoopPass() == 0 && ++passes < kMostPassesPerYear) {
         }
         if (gameHeader.turnsElapsed < lastTurn) {

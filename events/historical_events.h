@@ -7,7 +7,8 @@
 
 // The nine historical events, in the order the month end tests them; each
 // event's value is the index of its done flag.
-enum HistoricalEvent : int32_t {
+namespace HistoricalEvent {
+enum : int32_t {
     invaderAmbushed = 1,
     formerVassalAlliance = 2,
     templeMeeting = 3,
@@ -18,3 +19,4 @@ enum HistoricalEvent : int32_t {
     retainerSurnameChange = 8,
     headshipToYoungSon = 9,
 };
+}  // namespace HistoricalEvent

@@ -15,7 +15,7 @@ int main() {
     LoadMasterData();
     // A save cut short by a crash or a power cut is settled before any slot is shown.
     RecoverSaveSlots();
-    uiState.mainState = titleScreen;
+    uiState.mainState = GameState::titleScreen;
     RunMainLoop();
     ShutDownShell();
     return 0;

@@ -208,14 +208,14 @@ int RunRuleScreen(int scenario, int* protagonist) {
         }
         WrapRule(kDifficultyButton);
         for (const RuleButton& rule : kRuleButtons) WrapRule(rule);
-        if (uiState.quitFlag != 0 || uiState.mainState != titleScreen) return 0;
+        if (uiState.quitFlag != 0 || uiState.mainState != GameState::titleScreen) return 0;
     }
 }
 
 }  // namespace
 
 void ChooseScenario() {
-    while (uiState.mainState == titleScreen) {
+    while (uiState.mainState == GameState::titleScreen) {
         if (!BeginSetUpFrame()) return;
         FillBlack();
         DrawWindowFrame(20, 92, 600, 295, 255);
@@ -254,7 +254,7 @@ void SetUpNewGame(int scenario) {
 
     WipeOutScreen();
     gameHeader.playerPerson = protagonist;
-    uiState.mainState = nextTurn;
+    uiState.mainState = GameState::nextTurn;
     // The player's house learns its own castles and the one he stands in.
     uiState.actingPerson = protagonist;
     for (int c = 0; c <= kLastCastle; ++c) {

@@ -62,7 +62,7 @@ void DrawSlotDate(const SaveSlotHeader& header, int y) {
 void SaveIntoSlot(int slot, SaveSlotHeader* headers) {
     if (AskYesNo("この場所に記録しますか？") != 1) return;
     // The question's window leaves the map before the save holds the screen still.
-    if (uiState.mainState == strategyTurn) WaitFrames(0);
+    if (uiState.mainState == GameState::strategyTurn) WaitFrames(0);
     SaveGame(slot);
     ReadSaveSlotHeaders(headers, storeSavedGames);
 }

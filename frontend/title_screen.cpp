@@ -59,7 +59,7 @@ void RunTitleFadeIn() {
 }
 
 void RunTitleMenu() {
-    while (uiState.mainState == titleScreen) {
+    while (uiState.mainState == GameState::titleScreen) {
         if (!BeginTitleFrame()) return;
         uiState.menuFont = font14;
         uiState.menuColour = MakeScreenColor(50, 50, 50);
@@ -92,11 +92,11 @@ void RunTitleScreen() {
     titlePicture = 0;
     subtitlePicture = 0;
     if (uiState.quitFlag != 0) return;
-    if (uiState.mainState != strategyTurn && uiState.mainState != nextTurn) return;
+    if (uiState.mainState != GameState::strategyTurn && uiState.mainState != GameState::nextTurn) return;
 
     LoadStrategyMapPicture();
     WipeInStrategyMap();
-    ApplyNewGameRules(uiState.mainState == strategyTurn ? 1 : 0);
+    ApplyNewGameRules(uiState.mainState == GameState::strategyTurn ? 1 : 0);
 }
 
 void ReturnToTitle() {
@@ -107,5 +107,5 @@ void ReturnToTitle() {
     musicLoaded[0] = 0;
     DeleteImage(strategyMapImage);
     strategyMapImage = 0;
-    uiState.mainState = titleScreen;
+    uiState.mainState = GameState::titleScreen;
 }

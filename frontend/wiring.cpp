@@ -28,22 +28,22 @@
 namespace {
 
 void InstallStateHandlers() {
-    SetStateHandler(strategyTurn, RunActingPersonTurn);
-    SetStateHandler(nextTurn, AdvanceTurn);
-    SetStateHandler(enemyAttack, BeginCastleAttack);
-    SetStateHandler(battleSetup, SetUpBattle);
-    SetStateHandler(battleSchedule, SelectNextActingUnit);
-    SetStateHandler(unitAction, RunActingUnitTurn);
-    SetStateHandler(engagement, RunEngagement);
-    SetStateHandler(mapTactic, RunMapTactic);
-    SetStateHandler(battleEnd, EndBattle);
-    SetStateHandler(warOutcome, ResolveWarOutcome);
-    SetStateHandler(skillUse, RunSkillUse);
-    SetStateHandler(autoEngagement, RunAutoEngagement);
-    SetStateHandler(playerDeathEnding, ShowDeathEnding);
-    SetStateHandler(unificationEnding, ShowUnificationEnding);
-    SetStateHandler(titleFadeOut, ReturnToTitle);
-    SetStateHandler(titleScreen, RunTitleScreen);
+    SetStateHandler(GameState::strategyTurn, RunActingPersonTurn);
+    SetStateHandler(GameState::nextTurn, AdvanceTurn);
+    SetStateHandler(GameState::enemyAttack, BeginCastleAttack);
+    SetStateHandler(GameState::battleSetup, SetUpBattle);
+    SetStateHandler(GameState::battleSchedule, SelectNextActingUnit);
+    SetStateHandler(GameState::unitAction, RunActingUnitTurn);
+    SetStateHandler(GameState::engagement, RunEngagement);
+    SetStateHandler(GameState::mapTactic, RunMapTactic);
+    SetStateHandler(GameState::battleEnd, EndBattle);
+    SetStateHandler(GameState::warOutcome, ResolveWarOutcome);
+    SetStateHandler(GameState::skillUse, RunSkillUse);
+    SetStateHandler(GameState::autoEngagement, RunAutoEngagement);
+    SetStateHandler(GameState::playerDeathEnding, ShowDeathEnding);
+    SetStateHandler(GameState::unificationEnding, ShowUnificationEnding);
+    SetStateHandler(GameState::titleFadeOut, ReturnToTitle);
+    SetStateHandler(GameState::titleScreen, RunTitleScreen);
 }
 
 void InstallSceneDrawers() {

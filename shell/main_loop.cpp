@@ -20,23 +20,26 @@ bool calledAgain = false;
 
 // The states a pass tests, in this order; a handler that stores a later
 // state has it run in the same pass.
-const int kPassOrder[] = {strategyTurn, nextTurn,   enemyAttack,       battleSetup,
-                          battleSchedule, unitAction, engagement,     mapTactic,
-                          battleEnd,    warOutcome, skillUse,          autoEngagement,
-                          playerDeathEnding, unificationEnding, titleFadeOut, titleScreen};
+const int kPassOrder[] = {
+    GameState::strategyTurn,      GameState::nextTurn,          GameState::enemyAttack,
+    GameState::battleSetup,       GameState::battleSchedule,    GameState::unitAction,
+    GameState::engagement,        GameState::mapTactic,         GameState::battleEnd,
+    GameState::warOutcome,        GameState::skillUse,          GameState::autoEngagement,
+    GameState::playerDeathEnding, GameState::unificationEnding, GameState::titleFadeOut,
+    GameState::titleScreen};
 
 // Words the loop itself sets before a state's handler runs.
 void PrepareState(int state) {
     switch (state) {
-        case strategyTurn:
-        case nextTurn:
+        case GameState::strategyTurn:
+        case GameState::nextTurn:
             uiState.sceneKind = kSceneStrategyMap;
             break;
-        case unitAction:
+        case GameState::unitAction:
             uiState.sceneKind = kSceneBattleMap;
             uiState.currentUnit = uiState.actingUnit;
             break;
-        case mapTactic:
+        case GameState::mapTactic:
             uiState.sceneKind = kSceneBattleMap;
             break;
         default:
@@ -95,7 +98,7 @@ int RunMainLoopPass() {
     // spin for ever without a frame; the title is the one safe place to go.
     if (!stateMoved && !calledAgain && GetPresentedFrameCount() == framesAtStart) {
         std::fprintf(stderr, "torvane: main state %d does not go on; back to the title\n", stateAtStart);
-        uiState.mainState = titleFadeOut;
+        uiState.mainState = GameState::titleFadeOut;
     }
     return 0;
 }

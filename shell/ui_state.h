@@ -5,7 +5,8 @@
 
 #include <cstdint>
 
-enum GameState : int32_t {
+namespace GameState {
+enum : int32_t {
     strategyTurn = 1,        // a person's strategy-turn step
     nextTurn = 2,            // next acting person, phase change, month end
     enemyAttack = 6,         // an attack on a castle begins
@@ -23,6 +24,7 @@ enum GameState : int32_t {
     titleFadeOut = 60,
     titleScreen = 61,
 };
+}  // namespace GameState
 
 // What DrawSceneBackground redraws under every window.
 enum SceneKind : int32_t {

@@ -424,7 +424,7 @@ void RunCommandMenu(BuildMenu build, RunCommand run) {
             build(entries, labels);
             MovePointer(x, y);
         }
-        if (uiState.mainState != strategyTurn) return;
+        if (uiState.mainState != GameState::strategyTurn) return;
     }
 }
 

@@ -68,7 +68,7 @@ const CommandLabel kPersonalLabels[] = {
 };
 const int kCommandBarY = 460;
 
-bool TurnGoesOn() { return uiState.quitFlag == 0 && uiState.mainState == strategyTurn; }
+bool TurnGoesOn() { return uiState.quitFlag == 0 && uiState.mainState == GameState::strategyTurn; }
 
 // A panel text; nothing for an empty one, such as the name of an id outside its table.
 void PanelText(int x, int y, const char* text) {
@@ -283,12 +283,12 @@ void RunPlayerTurn() {
     const int actor = uiState.actingPerson;
     // A turn with nobody to play it passes on, like a dead man's.
     if (actor <= 0 || !IsValidPersonId(actor)) {
-        uiState.mainState = nextTurn;
+        uiState.mainState = GameState::nextTurn;
         return;
     }
     CentreViewOnCastle(persons[actor].location);
     if (persons[actor].injury == injuryDead) {
-        uiState.mainState = nextTurn;
+        uiState.mainState = GameState::nextTurn;
         return;
     }
     ClampPersonValues(actor);

@@ -87,7 +87,7 @@ void WarpPointerToMiddle() {
 // Whatever the computer started while it worked the castles ends the run:
 // the game quitting, a battle or the player's death.
 bool DelegatedWorkInterrupted() {
-    return uiState.quitFlag != 0 || uiState.mainState != strategyTurn;
+    return uiState.quitFlag != 0 || uiState.mainState != GameState::strategyTurn;
 }
 
 void WorkCastleAsComputer() {
@@ -131,7 +131,7 @@ int EndPlayerTurn() {
             persons[actor].location = persons[actor].homeCastle;
         }
     }
-    uiState.mainState = nextTurn;
+    uiState.mainState = GameState::nextTurn;
     FailPendingDelivery(actor);
     return 1;
 }
@@ -169,7 +169,7 @@ int RunSystemMenuCode(int code) {
             break;
         case sysBackToTitle:
             if (AskYesNo("初期画面へ戻りますか？") == 1) {
-                uiState.mainState = titleFadeOut;
+                uiState.mainState = GameState::titleFadeOut;
                 return 1;
             }
             break;

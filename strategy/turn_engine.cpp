@@ -88,7 +88,7 @@ void EndPhase() {
     // The realm may fall to one house at any phase change; the ending then
     // follows without a month end.
     if (FindUnifyingHouse() > 0) {
-        uiState.mainState = unificationEnding;
+        uiState.mainState = GameState::unificationEnding;
         return;
     }
     if (h.phase >= kPhaseCount) {
@@ -107,10 +107,10 @@ void AdvanceTurn() {
         if (h.phase == phaseTactics) ProcessUprisingsAndLocalPowers();
         // A battle of the opening runs first; when it is over the opening
         // goes on with what is left, without its music again.
-        if (uiState.mainState != nextTurn || uiState.quitFlag == 1) return;
+        if (uiState.mainState != GameState::nextTurn || uiState.quitFlag == 1) return;
         h.phaseStep = stepPicking;
     }
-    if (uiState.mainState != nextTurn) return;
+    if (uiState.mainState != GameState::nextTurn) return;
 
     const int person = PickNextActingPerson();
     uiState.actingPerson = person;
@@ -122,11 +122,11 @@ void AdvanceTurn() {
             return;
         }
         ShowTurnOnMap(person);
-        uiState.mainState = strategyTurn;
+        uiState.mainState = GameState::strategyTurn;
         return;
     }
     EndPhase();
-    if (uiState.mainState == nextTurn) CallStateAgain();
+    if (uiState.mainState == GameState::nextTurn) CallStateAgain();
 }
 
 void RunActingPersonTurn() {

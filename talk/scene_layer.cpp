@@ -327,7 +327,7 @@ void RunBurstEffect(SceneObject& o) {
             o.phase2 = (o.phase2 + 1) % 6;
         }
     }
-    if (o.frame >= d) o.kind = sceneObjectFree;
+    if (o.frame >= d) o.kind = SceneObjectKind::sceneObjectFree;
 }
 
 void DrawSpeechBubble(SceneObject& b) {
@@ -349,7 +349,7 @@ void DrawSpeechBubble(SceneObject& b) {
     }
     if (b.duration == kLastingBubble) return;
     if (b.frozen == 0) ++b.frame;
-    if (b.frame >= b.duration) b.kind = sceneObjectFree;
+    if (b.frame >= b.duration) b.kind = SceneObjectKind::sceneObjectFree;
 }
 
 void RunFlameEffect(SceneObject& o) {
@@ -373,7 +373,7 @@ void RunFlameEffect(SceneObject& o) {
         ++o.frame;
         if (o.frame > 0) o.phase = (o.phase + 1) % 2;
     }
-    if (o.frame >= d) o.kind = sceneObjectFree;
+    if (o.frame >= d) o.kind = SceneObjectKind::sceneObjectFree;
 }
 
 // One step of at most `step` towards the target; the last, shorter step
@@ -388,7 +388,7 @@ int StepTowards(int from, int to, int step) {
 void RunWalker(SceneObject& w) {
     const int moved = w.groundY;  // movedObject
     if (!IsValidSceneObjectId(moved) || !IsSceneObject(moved)) {
-        w.kind = sceneObjectFree;
+        w.kind = SceneObjectKind::sceneObjectFree;
         return;
     }
     SceneObject& m = sceneObjects[moved];
@@ -405,7 +405,7 @@ void RunWalker(SceneObject& w) {
         ++w.frame;
         if (w.frame > 0) w.phase = (w.phase + 1) % 4;
     }
-    if (m.x == w.param && m.y == w.param2) w.kind = sceneObjectFree;
+    if (m.x == w.param && m.y == w.param2) w.kind = SceneObjectKind::sceneObjectFree;
 }
 
 void RunSlashFlash(SceneObject& o) {
@@ -424,7 +424,7 @@ void RunSlashFlash(SceneObject& o) {
         }
     }
     if (o.frozen == 0) ++o.frame;
-    if (o.frame >= kSlashFrames) o.kind = sceneObjectFree;
+    if (o.frame >= kSlashFrames) o.kind = SceneObjectKind::sceneObjectFree;
 }
 
 // Runs one object of a pass. Objects of the screen underneath are left to
@@ -435,13 +435,13 @@ void DrawSceneObject(int index) {
     uiState.currentOfficer = o.owner;
     uiState.targetOfficer = o.target;
     switch (o.kind) {
-        case character: DrawSceneCharacter(o); break;
-        case personEpithet: DrawPersonEpithet(o); break;
-        case burst: RunBurstEffect(o); break;
-        case speechBubble: DrawSpeechBubble(o); break;
-        case flame: RunFlameEffect(o); break;
-        case walker: RunWalker(o); break;
-        case slashFlash: RunSlashFlash(o); break;
+        case SceneObjectKind::character: DrawSceneCharacter(o); break;
+        case SceneObjectKind::personEpithet: DrawPersonEpithet(o); break;
+        case SceneObjectKind::burst: RunBurstEffect(o); break;
+        case SceneObjectKind::speechBubble: DrawSpeechBubble(o); break;
+        case SceneObjectKind::flame: RunFlameEffect(o); break;
+        case SceneObjectKind::walker: RunWalker(o); break;
+        case SceneObjectKind::slashFlash: RunSlashFlash(o); break;
         default: break;  // kinds 8 to 10 stay live and draw nothing
     }
     SetDrawTintPreset(0);
@@ -516,7 +516,7 @@ void AddEpithet(int person, int x, int y) {
     const int object = AllocSceneObject(0);
     if (object == kNoSceneObject) return;
     SceneObject& e = sceneObjects[object];
-    e.kind = personEpithet;
+    e.kind = SceneObjectKind::personEpithet;
     e.x = x;
     e.y = y;
     e.owner = person;
@@ -623,7 +623,7 @@ int AddSceneCharacter(int person, int setKind, int mounted, int forcedSet) {
     figureSheetLoaded[row] = 1;
 
     SceneObject& c = sceneObjects[object];
-    c.kind = character;
+    c.kind = SceneObjectKind::character;
     c.owner = person;
     c.pattern = row;
     c.blendMode = kCharacterBlend;
@@ -667,7 +667,7 @@ void ShowSpeechBubble(int speaker, int situation, int x, int y, int style, int l
     uiState.lastObject = object;
     if (object == kNoSceneObject) return;
     SceneObject& b = sceneObjects[object];
-    b.kind = speechBubble;
+    b.kind = SceneObjectKind::speechBubble;
     b.x = x;
     b.y = y;
     b.owner = IsValidPersonId(speaker) ? speaker : 0;
@@ -697,8 +697,8 @@ void ShowSpeechBubble(int speaker, int situation, int x, int y, int style, int l
 
 void RemoveSpeechBubbles() {
     for (int i = 0; i < kSceneObjectSlots; ++i) {
-        if (IsSceneObject(i) && sceneObjects[i].kind == speechBubble) {
-            sceneObjects[i].kind = sceneObjectFree;
+        if (IsSceneObject(i) && sceneObjects[i].kind == SceneObjectKind::speechBubble) {
+            sceneObjects[i].kind = SceneObjectKind::sceneObjectFree;
         }
     }
 }

@@ -24,7 +24,8 @@ const int kPersonEpithetCount = 52;
 
 // What SceneObject.kind means while a conversation scene runs. Kinds 8 to 10
 // are drawn as nothing: the object stays live and is only marked handled.
-enum SceneObjectKind : int32_t {
+namespace SceneObjectKind {
+enum : int32_t {
     sceneObjectFree = 0,
     character = 1,       // a person standing in the theatre
     personEpithet = 2,   // the two-character epithet beside a person
@@ -34,6 +35,7 @@ enum SceneObjectKind : int32_t {
     walker = 6,          // moves another object to a destination
     slashFlash = 7,
 };
+}  // namespace SceneObjectKind
 
 // Shown beside a scenario person in the theatre, one character above the other.
 struct PersonEpithet {

@@ -34,36 +34,36 @@ const size_t kLineRoomBeforeTail = kTextLineSize - kTailBytes;
 const int kGoOn = -1;
 const int kKinshipPoliteness[kKinshipCodeCount] = {
     kGoOn,          // none
-    deferential,    // father
-    deferential,    // mother
-    deferential,    // elder brother
-    deferential,    // elder sister
-    condescending,  // younger brother
-    condescending,  // younger sister
-    deferential,    // grandfather
-    deferential,    // grandmother
-    condescending,  // grandson
-    condescending,  // granddaughter
-    deferential,    // father-in-law
-    deferential,    // mother-in-law
-    deferential,    // elder brother-in-law
-    deferential,    // elder sister-in-law
-    condescending,  // younger brother-in-law
-    condescending,  // younger sister-in-law
-    deferential,    // grandfather-in-law
-    deferential,    // grandmother-in-law
-    deferential,    // uncle
-    deferential,    // aunt
+    Politeness::deferential,    // father
+    Politeness::deferential,    // mother
+    Politeness::deferential,    // elder brother
+    Politeness::deferential,    // elder sister
+    Politeness::condescending,  // younger brother
+    Politeness::condescending,  // younger sister
+    Politeness::deferential,    // grandfather
+    Politeness::deferential,    // grandmother
+    Politeness::condescending,  // grandson
+    Politeness::condescending,  // granddaughter
+    Politeness::deferential,    // father-in-law
+    Politeness::deferential,    // mother-in-law
+    Politeness::deferential,    // elder brother-in-law
+    Politeness::deferential,    // elder sister-in-law
+    Politeness::condescending,  // younger brother-in-law
+    Politeness::condescending,  // younger sister-in-law
+    Politeness::deferential,    // grandfather-in-law
+    Politeness::deferential,    // grandmother-in-law
+    Politeness::deferential,    // uncle
+    Politeness::deferential,    // aunt
     kGoOn,          // sibling born the same year
     kGoOn,          // relative
-    condescending,  // son
-    condescending,  // daughter
-    condescending,  // son-in-law
-    condescending,  // daughter-in-law
-    deferential,    // husband
-    plain,          // wife
-    condescending,  // nephew
-    condescending,  // niece
+    Politeness::condescending,  // son
+    Politeness::condescending,  // daughter
+    Politeness::condescending,  // son-in-law
+    Politeness::condescending,  // daughter-in-law
+    Politeness::deferential,    // husband
+    Politeness::plain,          // wife
+    Politeness::condescending,  // nephew
+    Politeness::condescending,  // niece
     kGoOn,          // sibling-in-law born the same year
     kGoOn,          // cousin
     kGoOn,          // great-grandfather
@@ -127,9 +127,9 @@ bool IsLordOf(int lord, const Person& p) {
 // difference is taken wide.
 int PolitenessByAge(const Person& s, const Person& l, int64_t minGap) {
     const int64_t d = static_cast<int64_t>(s.birthYear) - static_cast<int64_t>(l.birthYear);
-    if (d >= minGap) return deferential;
-    if (d <= -minGap) return condescending;
-    return plain;
+    if (d >= minGap) return Politeness::deferential;
+    if (d <= -minGap) return Politeness::condescending;
+    return Politeness::plain;
 }
 
 // The wife of one's lord is "奥方様"; the husband of a female head is spoken
@@ -138,7 +138,8 @@ int PolitenessTowardsLordsSpouse(const Person& s, const Person& l) {
     if (l.spouse <= 0) return kGoOn;
     const int lords[] = {houses[s.house].head, s.superior, s.dispatchingMaster};
     for (int lord : lords) {
-        if (lord > 0 && l.spouse == lord) return l.sex == sexFemale ? lordsWife : deferential;
+        if (lord > 0 && l.spouse == lord)
+            return l.sex == sexFemale ? Politeness::lordsWife : Politeness::deferential;
     }
     return kGoOn;
 }
@@ -146,26 +147,26 @@ int PolitenessTowardsLordsSpouse(const Person& s, const Person& l) {
 int PolitenessWithinHouse(int speaker, int listener) {
     const Person& s = persons[speaker];
     const Person& l = persons[listener];
-    if (s.status == statusDaimyo) return condescending;
+    if (s.status == statusDaimyo) return Politeness::condescending;
     const int toSpouse = PolitenessTowardsLordsSpouse(s, l);
     if (toSpouse != kGoOn) return toSpouse;
-    if (s.status < l.status) return deferential;
-    if (s.status > l.status) return condescending;
-    if (IsLordOf(listener, s)) return deferential;
-    if (IsLordOf(speaker, l)) return condescending;
-    if (s.grade < l.grade) return deferential;
-    if (s.grade > l.grade) return condescending;
+    if (s.status < l.status) return Politeness::deferential;
+    if (s.status > l.status) return Politeness::condescending;
+    if (IsLordOf(listener, s)) return Politeness::deferential;
+    if (IsLordOf(speaker, l)) return Politeness::condescending;
+    if (s.grade < l.grade) return Politeness::deferential;
+    if (s.grade > l.grade) return Politeness::condescending;
     return PolitenessByAge(s, l, 5);
 }
 
 int PolitenessOfMasterless(int speaker, int listener, int kinshipCode) {
     const Person& s = persons[speaker];
     const Person& l = persons[listener];
-    if (l.status == statusDaimyo) return deferential;
-    if (l.grade >= gradeSamuraiGeneral) return deferential;
+    if (l.status == statusDaimyo) return Politeness::deferential;
+    if (l.grade >= gradeSamuraiGeneral) return Politeness::deferential;
     if (kinshipCode == kinNone) {
-        if (IsLordOf(listener, s)) return deferential;
-        if (IsLordOf(speaker, l)) return condescending;
+        if (IsLordOf(listener, s)) return Politeness::deferential;
+        if (IsLordOf(speaker, l)) return Politeness::condescending;
     }
     return PolitenessByAge(s, l, 4);
 }
@@ -187,10 +188,10 @@ int ContextId(MessageContextWord word) {
 }  // namespace
 
 int GetPolitenessLevel(int speaker, int listener) {
-    if (speaker == kNamelessPerson) return deferential;
+    if (speaker == kNamelessPerson) return Politeness::deferential;
     // Nobody, or an id no table holds, is spoken to plainly.
-    if (listener <= 0 || !IsValidPersonId(listener)) return plain;
-    if (!IsValidPersonId(speaker)) return plain;
+    if (listener <= 0 || !IsValidPersonId(listener)) return Politeness::plain;
+    if (!IsValidPersonId(speaker)) return Politeness::plain;
 
     const Person& s = persons[speaker];
     const Person& l = persons[listener];
@@ -201,7 +202,7 @@ int GetPolitenessLevel(int speaker, int listener) {
     // The family of one's lord is owed deference whatever their rank.
     const int lords[] = {s.superior, s.dispatchingMaster};
     for (int lord : lords) {
-        if (lord > 0 && IsValidPersonId(lord) && kinship[lord][listener] > 0) return deferential;
+        if (lord > 0 && IsValidPersonId(lord) && kinship[lord][listener] > 0) return Politeness::deferential;
     }
 
     if (s.status == statusDaimyo && l.status == statusDaimyo) {
@@ -209,9 +210,9 @@ int GetPolitenessLevel(int speaker, int listener) {
         if (IsValidHouseId(s.house) && IsValidHouseId(l.house)) {
             treaty = houseRelations[s.house][l.house].treaty;
         }
-        if (treaty == treatyLiege) return deferential;
-        if (treaty == treatyVassal) return condescending;
-        return plain;
+        if (treaty == treatyLiege) return Politeness::deferential;
+        if (treaty == treatyVassal) return Politeness::condescending;
+        return Politeness::plain;
     }
 
     if (IsInHouse(s)) return PolitenessWithinHouse(speaker, listener);
@@ -221,11 +222,11 @@ int GetPolitenessLevel(int speaker, int listener) {
 int GetFormOfAddress(char* out, int speaker, int listener) {
     if (listener <= 0) {
         CopyTextInto(out, kNameSize, kNamelessName);
-        return plain;
+        return Politeness::plain;
     }
     if (!IsValidPersonId(listener)) {
         out[0] = '\0';
-        return plain;
+        return Politeness::plain;
     }
     const int level = GetPolitenessLevel(speaker, listener);
 
@@ -247,11 +248,11 @@ int GetFormOfAddress(char* out, int speaker, int listener) {
             return level;
         }
     }
-    if (level == lordsWife) {
+    if (level == Politeness::lordsWife) {
         CopyTextInto(out, kNameSize, "奥方様");
         return level;
     }
-    const char* suffix = level == plain ? "殿" : level == deferential ? "様" : "";
+    const char* suffix = level == Politeness::plain ? "殿" : level == Politeness::deferential ? "様" : "";
     JoinNameAndSuffix(out, givenNames[listener], suffix);
     return level;
 }

@@ -22,12 +22,14 @@ const SpeechSituation kLastSpeechSituation = 999;
 
 // How the speaker speaks to the listener. The lines know two forms: plain
 // for plain and condescending, polite for deferential and lordsWife.
-enum Politeness : int32_t {
+namespace Politeness {
+enum : int32_t {
     plain = 0,          // called by the given name + "殿"
     deferential = 2,    // the given name + "様"
     condescending = 3,  // the bare given name
     lordsWife = 4,      // "奥方様"
 };
+}  // namespace Politeness
 
 // What each word of uiState.messageContext holds, the same for every line
 // that reads it. Words 5 and 7 are read by no line.

@@ -27,7 +27,9 @@ void StartFigureLine(SpokenLine& line, const char* roleWord);
 // Appends the closing "」/@".
 void CloseSpokenLine(SpokenLine& line);
 // The polite form of a line with two forms.
-inline bool IsPoliteForm(int level) { return level == deferential || level == lordsWife; }
+inline bool IsPoliteForm(int level) {
+    return level == Politeness::deferential || level == Politeness::lordsWife;
+}
 
 // Names of the ids in the message context; "" for an id outside its table,
 // so that part of the line is left out.

@@ -172,8 +172,10 @@ const ArchetypeAdjustments kArchetypeAdjustments[9] = {
     {3, {{traitIntellect, 10, 25}, {traitPolitics, 5, 10}, {traitStamina, -20, 20}}},
 };
 
-const int32_t kMaleSpeechTypes[4] = {rough, oldStyle, literary, terseMale};
-const int32_t kFemaleSpeechTypes[4] = {politeFemale, plainFemale, gentleFemale, terseFemale};
+const int32_t kMaleSpeechTypes[4] = {SpeechType::rough, SpeechType::oldStyle, SpeechType::literary,
+                                     SpeechType::terseMale};
+const int32_t kFemaleSpeechTypes[4] = {SpeechType::politeFemale, SpeechType::plainFemale,
+                                       SpeechType::gentleFemale, SpeechType::terseFemale};
 const int32_t kMaleSceneSets[9] = {1, 13, 16, 18, 20, 27, 29, 32, 33};
 const int32_t kFemaleSceneSets[9] = {4, 14, 31, 4, 14, 31, 4, 4, 14};
 const int32_t kMaleDuelSets[8] = {5, 11, 19, 21, 22, 23, 25, 26};
@@ -228,37 +230,37 @@ struct TemporaryType {
 const int32_t kSwordMasterArt = 243;
 
 const TemporaryType kTemporaryTypes[kTemporaryTypeCount] = {
-    {"門下", "生", specialDojoStudent, rough, sexMale, 240, 65,
+    {"門下", "生", specialDojoStudent, SpeechType::rough, sexMale, 240, 65,
      {}, {}, {80, 3}, 0, 0, 0, 0, 0, 0},
-    {"道場", "主", specialDojoMaster, rough, sexMale, 280, 80,
+    {"道場", "主", specialDojoMaster, SpeechType::rough, sexMale, 280, 80,
      {11, 118}, {18, 231}, {1, 86}, 0, 0, 0, 0, 0, 0},
-    {"山", "賊", specialBandit, outlaw, sexMale, 240, 65,
+    {"山", "賊", specialBandit, SpeechType::outlaw, sexMale, 240, 65,
      {}, {}, {80, 3}, 3, 3, 10, 138, 70, 0},
-    {"山", "賊頭", specialBanditChief, outlaw, sexMale, 300, 75,
+    {"山", "賊頭", specialBanditChief, SpeechType::outlaw, sexMale, 300, 75,
      {162}, {18, 230, 235}, {86, 85, 126}, 19, 20, 50, 79, 100, 0},
-    {"野", "武士", specialOutlawSamurai, outlaw, sexMale, 290, 78,
+    {"野", "武士", specialOutlawSamurai, SpeechType::outlaw, sexMale, 290, 78,
      {118}, {18, 230}, {86, 3}, 5, 5, 20, 3, 100, 0},
-    {"乱", "破", specialRaider, outlaw, sexMale, 250, 76,
+    {"乱", "破", specialRaider, SpeechType::outlaw, sexMale, 250, 76,
      {118, 14}, {18, 230, 240}, {86, 85, 126}, 7, 7, 30, 130, 150, 0},
-    {"破戒", "僧", specialApostateMonk, villain, sexMale, 340, 81,
+    {"破戒", "僧", specialApostateMonk, SpeechType::villain, sexMale, 340, 81,
      {162, 238}, {18, 224, 239}, {57, 26, 126}, 9, 9, 70, 109, 100, 0},
-    {"首", "領", specialChieftain, villain, sexMale, 360, 85,
+    {"首", "領", specialChieftain, SpeechType::villain, sexMale, 360, 85,
      {118, 15, 237}, {241, 217, 233}, {82, 88, 126}, 21, 21, 100, 137, 80, 0},
-    {"商", "人", specialMerchant, merchant, sexMale, 250, 50,
+    {"商", "人", specialMerchant, SpeechType::merchant, sexMale, 250, 50,
      {}, {}, {0, 0, 0, 126}, 17, 17, 0, 0, 0, 0},
-    {"悪", "鬼", specialOgre, villain, sexMale, 650, 90,
+    {"悪", "鬼", specialOgre, SpeechType::villain, sexMale, 650, 90,
      {12, 242, 0, 0, 0, 74}, {18, 235, 239}, {82, 90, 126, 127, 127}, 16, 16, 200, 135, 80, 1},
-    {"浪", "人", specialWanderer, rough, sexMale, 270, 75,
+    {"浪", "人", specialWanderer, SpeechType::rough, sexMale, 270, 75,
      {11}, {18}, {79, 85}, 5, 5, 0, 0, 0, 0},
-    {"く", "ノ一", specialFemaleNinja, terseFemale, sexFemale, 260, 81,
+    {"く", "ノ一", specialFemaleNinja, SpeechType::terseFemale, sexFemale, 260, 81,
      {14, 2}, {241, 240}, {81, 85, 126}, 8, 8, 0, 0, 0, 0},
-    {"豪", "傑", specialStrongman, oldStyle, sexMale, 310, 86,
+    {"豪", "傑", specialStrongman, SpeechType::oldStyle, sexMale, 310, 86,
      {162}, {18, 230, 239}, {48, 87, 128}, 20, 20, 0, 0, 0, 0},
-    {"陰", "陽師", specialDiviner, gentleFemale, sexFemale, 250, 70,
+    {"陰", "陽師", specialDiviner, SpeechType::gentleFemale, sexFemale, 250, 70,
      {237}, {221, 231, 234}, {82, 88}, 30, 30, 0, 0, 0, 0},
-    {"剣", "豪", specialSwordMaster, terseMale, sexMale, 300, 90,
+    {"剣", "豪", specialSwordMaster, SpeechType::terseMale, sexMale, 300, 90,
      {12, 2}, {kSwordMasterArt, 235, 232}, {82, 86, 126}, 21, 21, 0, 0, 0, 0},
-    {"暗殺", "者", specialAssassin, villain, sexMale, 450, 86,
+    {"暗殺", "者", specialAssassin, SpeechType::villain, sexMale, 450, 86,
      {15, 215, 166, 74}, {231, 229, 235}, {57, 85, 126}, 7, 7, 100, 137, 100, 1},
 };
 
@@ -432,7 +434,7 @@ void GiveGeneratedPersonSkillsOfKind(int person, int model, int kind) {
         if (p.baseMartialArts >= 90 && n < 3) n = 3;
         else if (p.baseMartialArts >= 85 && n < 2) n = 2;
         else if (p.baseMartialArts >= 80 && n < 1) n = 1;
-        if (p.archetype == fighter || p.archetype == agent) ++n;
+        if (p.archetype == Archetype::fighter || p.archetype == Archetype::agent) ++n;
         if (n > 3) n = 3;
     }
 
@@ -462,7 +464,7 @@ void GiveGeneratedPersonSkillsOfKind(int person, int model, int kind) {
     if (kind == generatedSkills && n > 0 && !full) {
         int skill = 0;
         switch (p.archetype) {
-            case administrator: {
+            case Archetype::administrator: {
                 const int32_t candidates[8] = {5, 6, 4, 56, 57, 58, 8, 39};
                 for (int32_t c : candidates) {
                     if (KitRand() % 300 > 250) {
@@ -472,13 +474,13 @@ void GiveGeneratedPersonSkillsOfKind(int person, int model, int kind) {
                 }
                 break;
             }
-            case fighter:
+            case Archetype::fighter:
                 if (KitRand() % 300 > 200) skill = KitRand() % 100 > 50 ? 11 : 118;
                 break;
-            case agent:
+            case Archetype::agent:
                 if (KitRand() % 300 > 200) skill = 14;
                 break;
-            case admiral:
+            case Archetype::admiral:
                 if (KitRand() % 300 > 200) skill = 69;
                 break;
             default:

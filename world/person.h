@@ -88,7 +88,8 @@ enum AbilityKind : int32_t {
     abilityStamina = 10,
 };
 // Sets the growth thresholds of each ability and some computer choices.
-enum Archetype : int32_t {
+namespace Archetype {
+enum : int32_t {
     allRounder = 0,
     warrior = 1,
     commander = 2,
@@ -99,6 +100,7 @@ enum Archetype : int32_t {
     admiral = 7,
     strategist = 8,
 };
+}  // namespace Archetype
 // How the person values rewards.
 enum RewardBias : int32_t {
     rewardBalanced = 0,
@@ -121,7 +123,8 @@ enum PersonWish : int32_t {
 };
 // The variant of every spoken line: four male and four female registers,
 // and three for special persons only.
-enum SpeechType : int32_t {
+namespace SpeechType {
+enum : int32_t {
     rough = 0,         // male
     politeFemale = 1,
     oldStyle = 2,      // male
@@ -134,6 +137,7 @@ enum SpeechType : int32_t {
     villain = 9,
     merchant = 10,
 };
+}  // namespace SpeechType
 // What the lord has told the person to do on his own each month.
 enum StandingOrder : int32_t {
     standingNone = 0,

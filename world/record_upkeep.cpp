@@ -94,7 +94,7 @@ void ClearInvalidPersonIds(int person) {
 // While a battle runs, soldiers may be away in the units: their training
 // must survive the clamp.
 bool IsBattleRunning() {
-    return uiState.mainState >= enemyAttack && uiState.mainState <= kLastBattleState;
+    return uiState.mainState >= GameState::enemyAttack && uiState.mainState <= kLastBattleState;
 }
 
 void MoveTo(Person& p, int castle) {

@@ -287,7 +287,7 @@ int LoadGame(int slot) {
     // Channel 0 plays on as it did when the game was saved.
     ApplyMusicSetting();
     uiState.actingPerson = gameHeader.playerPerson;
-    uiState.mainState = strategyTurn;
+    uiState.mainState = GameState::strategyTurn;
     return saveDone;
 }
 

@@ -29,7 +29,7 @@ const uint32_t kBarColour = 0x3232C8;  // (50, 50, 200)
 void StartTurnOf(int person, int phase) {
     KitSrand(7);
     uiState.quitFlag = 0;
-    uiState.mainState = strategyTurn;
+    uiState.mainState = GameState::strategyTurn;
     uiState.actingPerson = person;
     gameHeader.phase = phase;
 }
@@ -144,7 +144,7 @@ TEST(AiPersonTurn, TurnEndsWithActedFlagHomeAndNextTurn) {
 
         RunComputerPersonTurn();
 
-        EXPECT_EQ(uiState.mainState, nextTurn) << c.phase << "/" << c.status;
+        EXPECT_EQ(uiState.mainState, GameState::nextTurn) << c.phase << "/" << c.status;
         EXPECT_EQ(uiState.actingHouse, house) << c.phase << "/" << c.status;
         EXPECT_EQ(persons[person].actedThisTurn, 1) << c.phase << "/" << c.status;
         EXPECT_EQ(persons[person].location, home) << c.phase << "/" << c.status;
@@ -177,7 +177,7 @@ TEST(AiPersonTurn, NamelessOrUnknownActingPersonHandsStraightBack) {
 
         RunComputerPersonTurn();
 
-        EXPECT_EQ(uiState.mainState, nextTurn) << acting;
+        EXPECT_EQ(uiState.mainState, GameState::nextTurn) << acting;
         EXPECT_EQ(std::memcmp(&before, &persons[0], sizeof before), 0) << acting;
         EXPECT_EQ(castles[away].policy, policyManual) << acting;
         EXPECT_EQ(gameHeader.actorsDone, 4) << acting;
@@ -198,7 +198,7 @@ TEST(AiPersonTurn, QuitFlagLeavesTheTurnAlone) {
     RunComputerPersonTurn();
     uiState.quitFlag = 0;
 
-    EXPECT_EQ(uiState.mainState, strategyTurn);
+    EXPECT_EQ(uiState.mainState, GameState::strategyTurn);
     EXPECT_EQ(persons[retainer].actedThisTurn, 0);
     EXPECT_EQ(persons[retainer].location, away);
     EXPECT_EQ(gameHeader.actorsDone, 0);
@@ -323,7 +323,7 @@ TEST(AiPersonTurn, StrategyTurnRunsTheCastlesTheLordRunsHimself) {
 
         RunComputerPersonTurn();
 
-        EXPECT_EQ(uiState.mainState, nextTurn);
+        EXPECT_EQ(uiState.mainState, GameState::nextTurn);
         for (int castle = 1; castle <= foreign; ++castle) {
             const bool ran = castle == c.ran[0] || castle == c.ran[1];
             EXPECT_EQ(castles[castle].gold, ran ? 1200 : 1000)

@@ -125,7 +125,7 @@ int TestWorld::AddPerson(int house, int castle, int status, const PersonTraits& 
     p.fidelity = 5;
     p.ambition = 5;
     p.grade = status == statusDaimyo ? gradeHouseHead : traits.grade;
-    p.speechType = traits.sex == sexFemale ? politeFemale : rough;
+    p.speechType = traits.sex == sexFemale ? SpeechType::politeFemale : SpeechType::rough;
     p.superior = traits.superior;
 
     for (int other = 0; other < kPersonSlots; ++other) {

@@ -63,7 +63,7 @@ protected:
     void SetUp() override {
         HeadlessSetRasterizing(0);
         uiState.sceneKind = kSceneStrategyMap;
-        uiState.mainState = strategyTurn;
+        uiState.mainState = GameState::strategyTurn;
         // A run in window mode at 32 bits, every switch at its first value.
         settings.windowed = 1;
         settings.colorDepth = 1;

@@ -72,7 +72,7 @@ protected:
 
 TEST_F(SavedGamesScreenTest, SaveScreenWritesTheChosenSlotAndShowsItsDateWithoutLeadingZeros) {
     BuildSmallWorld();
-    uiState.mainState = strategyTurn;
+    uiState.mainState = GameState::strategyTurn;
     LocalTime now{2026, 1, 6, 3, 9, 5, 0, 0};
     HeadlessSetLocalTime(&now);
     playClock = PlayClock{0, 0, 0, 0, 0, 1};
@@ -138,7 +138,7 @@ TEST_F(SavedGamesScreenTest, LoadScreenLoadsTheChosenSlotAndCentresTheViewOnTheP
     ASSERT_EQ(WriteSaveSlot(1), saveDone);
 
     castles[east_].gold = 1;
-    uiState.mainState = nextTurn;
+    uiState.mainState = GameState::nextTurn;
     uiState.strategyScrollX = uiState.strategyScrollY = 0;
 
     ScreenScript script;
@@ -154,7 +154,7 @@ TEST_F(SavedGamesScreenTest, LoadScreenLoadsTheChosenSlotAndCentresTheViewOnTheP
     EXPECT_TRUE(script.Finished()) << script.Failure();
 
     EXPECT_EQ(castles[east_].gold, 4321);
-    EXPECT_EQ(uiState.mainState, strategyTurn);
+    EXPECT_EQ(uiState.mainState, GameState::strategyTurn);
     // The view centres on the player's castle at the half scale.
     EXPECT_EQ(uiState.strategyScrollX, 1000 / 2 - 320);
     EXPECT_EQ(uiState.strategyScrollY, 600 / 2 - 240);

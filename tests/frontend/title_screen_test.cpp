@@ -110,7 +110,7 @@ protected:
         LoadVocabularyTables();
         LoadMasterData();
         settings.windowed = 1;
-        uiState.mainState = titleScreen;
+        uiState.mainState = GameState::titleScreen;
         KitSrand(1);
     }
 
@@ -207,7 +207,7 @@ TEST_F(SampleWorldTitle, ANewGameGoesFromTheMenuThroughTheRulesToTheFirstTurn) {
     EXPECT_EQ(TextOf(stepped, 125, 157), "中級");
 
     EXPECT_EQ(uiState.quitFlag, 0);
-    EXPECT_EQ(uiState.mainState, nextTurn);
+    EXPECT_EQ(uiState.mainState, GameState::nextTurn);
     EXPECT_EQ(gameHeader.playerPerson, hero);
     EXPECT_EQ(uiState.actingPerson, hero);
     EXPECT_EQ(gameHeader.reinforcementCount, 1);
@@ -275,7 +275,7 @@ TEST_F(SampleWorldTitle, RightClicksAndCancelGoBackOneScreenAndQuitEndsTheTitle)
     EXPECT_TRUE(menuGone);
     EXPECT_EQ(shownHero, first);
     EXPECT_EQ(uiState.quitFlag, 1);
-    EXPECT_EQ(uiState.mainState, titleScreen);
+    EXPECT_EQ(uiState.mainState, GameState::titleScreen);
     EXPECT_EQ(strategyMapImage, 0) << "no game was started";
 }
 
@@ -304,8 +304,8 @@ TEST_F(SampleWorldTitle, ScenarioEightKeepsOldAgeDeathOffAndTheRandomSettingsBac
     ExpectText(clicked, 165, 207, "無し", kGrey);
     EXPECT_EQ(gameHeader.noOldAgeDeath, 1);
     EXPECT_EQ(gameHeader.youngParentBirths, 1);
-    EXPECT_EQ(stateAfterRandom, titleScreen);
-    EXPECT_EQ(uiState.mainState, titleScreen);
+    EXPECT_EQ(stateAfterRandom, GameState::titleScreen);
+    EXPECT_EQ(uiState.mainState, GameState::titleScreen);
 }
 
 // A closed window ends every screen of the title at once; the title frees its
@@ -366,7 +366,7 @@ TEST_F(SampleWorldTitle, ClosingTheWindowAnywhereReturnsFromTheTitle) {
         RunTitleScreen();
         EXPECT_TRUE(s.Finished()) << c.where << ": " << s.Failure();
         EXPECT_EQ(uiState.quitFlag, 1) << c.where;
-        EXPECT_EQ(uiState.mainState, titleScreen) << c.where;
+        EXPECT_EQ(uiState.mainState, GameState::titleScreen) << c.where;
         EXPECT_EQ(strategyMapImage, 0) << c.where;
         EXPECT_EQ(HeadlessLivePictureCount(), pictures) << c.where;
     }
@@ -432,7 +432,7 @@ protected:
 
 TEST_F(TitleLoad, AGameLoadedFromTheTitleResumesUnderItsRules) {
     ASSERT_EQ(WriteSaveSlot(0), saveDone);
-    uiState.mainState = titleScreen;
+    uiState.mainState = GameState::titleScreen;
     ScreenScript s;
     Tap(s.WaitText("続きから始める"), "続きから始める").WaitText("記録");
     Tap(s, "記録").WaitText("この記録を読み込みますか？");
@@ -441,7 +441,7 @@ TEST_F(TitleLoad, AGameLoadedFromTheTitleResumesUnderItsRules) {
     RunTitleScreen();
     ASSERT_TRUE(s.Finished()) << s.Failure();
 
-    EXPECT_EQ(uiState.mainState, strategyTurn);
+    EXPECT_EQ(uiState.mainState, GameState::strategyTurn);
     EXPECT_EQ(uiState.quitFlag, 0);
     for (auto [a, b] : {std::pair{1, 2}, std::pair{2, 1}, std::pair{0, kLastScenarioHouse}}) {
         EXPECT_EQ(houseRelations[a][b].treaty, treatyNone) << a << " " << b;
@@ -512,7 +512,7 @@ TEST(TitleReturn, ReturnToTitleStopsTheMusicAndFreesTheMap) {
     musicLoaded[0] = 1;
     strategyMapImage = CreateBlankImage(800, 320);
     const int pictures = HeadlessLivePictureCount();
-    uiState.mainState = titleFadeOut;
+    uiState.mainState = GameState::titleFadeOut;
 
     ReturnToTitle();
     EXPECT_EQ(IsSoundHandlePlaying(music), -1) << "the track is stopped and deleted";
@@ -520,7 +520,7 @@ TEST(TitleReturn, ReturnToTitleStopsTheMusicAndFreesTheMap) {
     EXPECT_EQ(musicLoaded[0], 0);
     EXPECT_EQ(strategyMapImage, 0);
     EXPECT_EQ(HeadlessLivePictureCount(), pictures - 1);
-    EXPECT_EQ(uiState.mainState, titleScreen);
+    EXPECT_EQ(uiState.mainState, GameState::titleScreen);
 }
 
 }  // namespace

@@ -27,11 +27,11 @@ void Log(int state) { passLog += std::to_string(state) + " "; }
 TEST(ShellMainLoop, HigherStatesRunInTheSamePassLowerOnesInTheNext) {
     HeadlessGame game;
     passLog.clear();
-    SetStateHandler(battleSchedule, [] { Log(8); uiState.mainState = unitAction; });
-    SetStateHandler(unitAction, [] { Log(9); uiState.mainState = warOutcome; });
-    SetStateHandler(warOutcome, [] { Log(13); uiState.mainState = strategyTurn; });
-    SetStateHandler(strategyTurn, [] { Log(1); uiState.quitFlag = 1; });
-    uiState.mainState = battleSchedule;
+    SetStateHandler(GameState::battleSchedule, [] { Log(8); uiState.mainState = GameState::unitAction; });
+    SetStateHandler(GameState::unitAction, [] { Log(9); uiState.mainState = GameState::warOutcome; });
+    SetStateHandler(GameState::warOutcome, [] { Log(13); uiState.mainState = GameState::strategyTurn; });
+    SetStateHandler(GameState::strategyTurn, [] { Log(1); uiState.quitFlag = 1; });
+    uiState.mainState = GameState::battleSchedule;
     EXPECT_EQ(RunMainLoopPass(), 0);
     passLog += "| ";
     EXPECT_EQ(RunMainLoopPass(), -1);
@@ -43,9 +43,9 @@ TEST(ShellMainLoop, LoopSetsTheSceneAndTheCurrentUnitBeforeAHandler) {
     static UiState seen;
     auto record = [] { seen = uiState; uiState.mainState = 0; };
     const struct { int state; int scene; } cases[] = {
-        {strategyTurn, kSceneStrategyMap}, {nextTurn, kSceneStrategyMap},
-        {unitAction, kSceneBattleMap}, {mapTactic, kSceneBattleMap},
-        {engagement, kSceneEngagement}};  // the engagement sets its own scene
+        {GameState::strategyTurn, kSceneStrategyMap}, {GameState::nextTurn, kSceneStrategyMap},
+        {GameState::unitAction, kSceneBattleMap}, {GameState::mapTactic, kSceneBattleMap},
+        {GameState::engagement, kSceneEngagement}};  // the engagement sets its own scene
     for (const auto& c : cases) {
         SetStateHandler(c.state, record);
         uiState.sceneKind = kSceneEngagement;
@@ -54,16 +54,20 @@ TEST(ShellMainLoop, LoopSetsTheSceneAndTheCurrentUnitBeforeAHandler) {
         uiState.mainState = c.state;
         RunMainLoopPass();
         EXPECT_EQ(seen.sceneKind, c.scene) << "state " << c.state;
-        EXPECT_EQ(seen.currentUnit, c.state == unitAction ? 17 : 3) << "state " << c.state;
+        EXPECT_EQ(seen.currentUnit, c.state == GameState::unitAction ? 17 : 3) << "state " << c.state;
     }
 }
 
 TEST(ShellMainLoop, AQuitFlagStopsThePassAndAClosedWindowSetsIt) {
     HeadlessGame game;
     passLog.clear();
-    SetStateHandler(battleSetup, [] { Log(7); uiState.quitFlag = 1; uiState.mainState = battleSchedule; });
-    SetStateHandler(battleSchedule, [] { Log(8); });
-    uiState.mainState = battleSetup;
+    SetStateHandler(GameState::battleSetup, [] {
+        Log(7);
+        uiState.quitFlag = 1;
+        uiState.mainState = GameState::battleSchedule;
+    });
+    SetStateHandler(GameState::battleSchedule, [] { Log(8); });
+    uiState.mainState = GameState::battleSetup;
     EXPECT_EQ(RunMainLoopPass(), -1);
     EXPECT_EQ(passLog, "7 ");
 
@@ -77,12 +81,12 @@ TEST(ShellMainLoop, AQuitFlagStopsThePassAndAClosedWindowSetsIt) {
 TEST(ShellMainLoop, AStateThatNeitherMovesOnNorDrawsIsReportedAndLeftForTheTitle) {
     HeadlessGame game;
     ClearStateHandlers();
-    SetStateHandler(unificationEnding, [] {});
-    uiState.mainState = unificationEnding;
+    SetStateHandler(GameState::unificationEnding, [] {});
+    uiState.mainState = GameState::unificationEnding;
     testing::internal::CaptureStderr();
     EXPECT_EQ(RunMainLoopPass(), 0);
     const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(uiState.mainState, titleFadeOut);
+    EXPECT_EQ(uiState.mainState, GameState::titleFadeOut);
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     EXPECT_NE(err.find(" 51 "), std::string::npos) << err;
 }
@@ -91,19 +95,19 @@ TEST(ShellMainLoop, AFrameANewStateOrACallAgainIsNoStuckState) {
     HeadlessGame game;
     const struct { const char* what; StateHandler turn, next; } cases[] = {
         {"a frame only", [] { PresentScreen(); }, nullptr},
-        {"there and back in one pass", [] { uiState.mainState = nextTurn; },
-         [] { uiState.mainState = strategyTurn; }},
+        {"there and back in one pass", [] { uiState.mainState = GameState::nextTurn; },
+         [] { uiState.mainState = GameState::strategyTurn; }},
         {"called again", [] { CallStateAgain(); }, nullptr},
     };
     for (const auto& c : cases) {
         ClearStateHandlers();
-        SetStateHandler(strategyTurn, c.turn);
-        SetStateHandler(nextTurn, c.next);
-        uiState.mainState = strategyTurn;
+        SetStateHandler(GameState::strategyTurn, c.turn);
+        SetStateHandler(GameState::nextTurn, c.next);
+        uiState.mainState = GameState::strategyTurn;
         testing::internal::CaptureStderr();
         EXPECT_EQ(RunMainLoopPass(), 0) << c.what;
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << c.what;
-        EXPECT_EQ(uiState.mainState, strategyTurn) << c.what;
+        EXPECT_EQ(uiState.mainState, GameState::strategyTurn) << c.what;
     }
 }
 
@@ -129,11 +133,11 @@ struct ApplicationRun {
         }
         SetKitBackend(kKitBackendHeadless);
         SetGameFolder(folder.c_str());
-        if (title != nullptr) SetStateHandler(titleScreen, title);
+        if (title != nullptr) SetStateHandler(GameState::titleScreen, title);
         current = this;
         result = StartShell();
         if (result == 0) {
-            uiState.mainState = titleScreen;
+            uiState.mainState = GameState::titleScreen;
             RunMainLoop();
             ShutDownShell();
         }

@@ -97,7 +97,7 @@ protected:
         world_.AssignCorps(outpost_, commander_);
         world_.SetPlayer(daimyo_);
         for (int p = 1; p <= rivalHead_; ++p) persons[p].actionPoints = 400;
-        uiState.mainState = strategyTurn;
+        uiState.mainState = GameState::strategyTurn;
     }
     void TearDown() override {
         HeadlessSetFrameHook(nullptr, nullptr);
@@ -435,13 +435,16 @@ TEST_F(CommandMenusTest, MenuEndsWhenACommandChangesTheMainStateOrTheWindowClose
     uiState.actingPerson = retainer_;
     uiState.selectedCastle = home_;
     ScreenScript script;
-    script.Click("人物").WaitText("鷲尾元春").Do([] { uiState.mainState = enemyAttack; }).ClickAt(320, 240, 1);
+    script.Click("人物")
+        .WaitText("鷲尾元春")
+        .Do([] { uiState.mainState = GameState::enemyAttack; })
+        .ClickAt(320, 240, 1);
     script.Start(20);
     RunWarMenu();
     EXPECT_TRUE(script.Finished()) << script.Failure();
     EXPECT_EQ(uiState.quitFlag, 0);
 
-    uiState.mainState = strategyTurn;
+    uiState.mainState = GameState::strategyTurn;
     ScreenScript closing;
     closing.WaitText("訪問").CloseWindow();
     closing.Start();

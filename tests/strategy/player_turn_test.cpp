@@ -89,7 +89,7 @@ protected:
         uiState.strategyZoom = mapZoomFull;
         uiState.strategyScrollX = 0;
         uiState.strategyScrollY = 0;
-        uiState.mainState = strategyTurn;
+        uiState.mainState = GameState::strategyTurn;
     }
     void TearDown() override {
         HeadlessSetFrameHook(nullptr, nullptr);
@@ -121,7 +121,7 @@ protected:
         EXPECT_TRUE(script.Finished()) << script.Failure();
         EXPECT_EQ(uiState.quitFlag, 0);
     }
-    static void EndTurn() { uiState.mainState = nextTurn; }
+    static void EndTurn() { uiState.mainState = GameState::nextTurn; }
     // Leaves through the quit flag, which unwinds whatever command screen is
     // open; the next case starts afresh.
     void RunTurnUntilQuit(ScreenScript& script) {
@@ -253,7 +253,7 @@ TEST_F(PlayerTurnTest, CommandBarNamesThePhasesHotKeys) {
     };
     for (const Case& c : cases) {
         gameHeader.phase = c.phase;
-        uiState.mainState = strategyTurn;
+        uiState.mainState = GameState::strategyTurn;
         const std::string where = "phase " + std::to_string(c.phase);
         ScreenScript script;
         script.MoveTo(100, 400).Frames(1).Do([&] {
@@ -291,7 +291,7 @@ TEST_F(PlayerTurnTest, PolicyRingsMarkTheCastlesWhosePolicyThePlayerSets) {
     HeadlessSetRasterizing(1);
     for (const Case& c : cases) {
         PlayAs(c.person);
-        uiState.mainState = strategyTurn;
+        uiState.mainState = GameState::strategyTurn;
         ScreenScript script;
         script.MoveTo(100, 470).Frames(1).Do([&] {
             for (int castle : {own_, direct_, corps_, commanderHome_, enemy_}) {
@@ -329,7 +329,7 @@ TEST_F(PlayerTurnTest, KeyXCyclesThePolicyOnlyWhereThePlayerSetsIt) {
     for (const Case& c : cases) {
         PlayAs(c.person);
         gameHeader.phase = c.phase;
-        uiState.mainState = strategyTurn;
+        uiState.mainState = GameState::strategyTurn;
         castles[c.castle].policy = c.before;
         const int x = c.hovered > 0 ? IconX(c.hovered) : 100;
         const int y = c.hovered > 0 ? IconY(c.hovered) : 470;
@@ -343,7 +343,7 @@ TEST_F(PlayerTurnTest, KeyXCyclesThePolicyOnlyWhereThePlayerSetsIt) {
 TEST_F(PlayerTurnTest, AClickOnACastleOpensThePhasesMenuOnIt) {
     for (int phase : {phaseStrategy, phaseTactics, phasePersonal}) {
         gameHeader.phase = phase;
-        uiState.mainState = strategyTurn;
+        uiState.mainState = GameState::strategyTurn;
         uiState.selectedCastle = 0;
         int selected = -1;
         ScreenScript script;
@@ -370,7 +370,7 @@ TEST_F(PlayerTurnTest, HotKeysActWhereThePlayerStandsNotOnTheHoveredCastle) {
     };
     for (const Case& c : cases) {
         gameHeader.phase = c.phase;
-        uiState.mainState = strategyTurn;
+        uiState.mainState = GameState::strategyTurn;
         uiState.selectedCastle = enemy_;
         ScreenScript script;
         int selected = -1;
@@ -409,7 +409,7 @@ TEST_F(PlayerTurnTest, RightClickOpensTheSystemMenuAndTheScreenEndsWithTheState)
         .WaitText("城コマンド（Ｚ）")
         .Do(EndTurn);
     RunTurn(script);
-    EXPECT_EQ(uiState.mainState, nextTurn);
+    EXPECT_EQ(uiState.mainState, GameState::nextTurn);
 }
 
 TEST_F(PlayerTurnTest, EntryCentresTheViewOnThePlayersCastleAtEitherZoom) {
@@ -424,7 +424,7 @@ TEST_F(PlayerTurnTest, EntryCentresTheViewOnThePlayersCastleAtEitherZoom) {
         uiState.strategyZoom = c.zoom;
         uiState.strategyScrollX = 0;
         uiState.strategyScrollY = 0;
-        uiState.mainState = strategyTurn;
+        uiState.mainState = GameState::strategyTurn;
         int x = -1, y = -1;
         ScreenScript script;
         script.MoveTo(320, 240).Do([&] {
@@ -442,14 +442,14 @@ TEST_F(PlayerTurnTest, ADeadPlayersTurnPassesWithoutAScreen) {
     persons[daimyo_].injury = injuryDead;
     const int frames = HeadlessFrameCount();
     RunPlayerTurn();
-    EXPECT_EQ(uiState.mainState, nextTurn);
+    EXPECT_EQ(uiState.mainState, GameState::nextTurn);
     EXPECT_EQ(HeadlessFrameCount(), frames);
 
     // Nor is there a screen for an acting person outside the table.
-    uiState.mainState = strategyTurn;
+    uiState.mainState = GameState::strategyTurn;
     uiState.actingPerson = kPersonSlots + 3;
     RunPlayerTurn();
-    EXPECT_EQ(uiState.mainState, nextTurn);
+    EXPECT_EQ(uiState.mainState, GameState::nextTurn);
     EXPECT_EQ(HeadlessFrameCount(), frames);
 }
 

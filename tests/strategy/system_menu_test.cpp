@@ -78,7 +78,7 @@ protected:
         castles[manual_].policy = 0;
         retainer_ = world_.AddPerson(house_, home_, statusRetainer, {.superior = daimyo_});
         ronin_ = world_.AddPerson(0, home_, statusMasterless);
-        uiState.mainState = strategyTurn;
+        uiState.mainState = GameState::strategyTurn;
         workedCastles.clear();
         playerSeen.clear();
         interruptAfter = 0;
@@ -194,7 +194,7 @@ TEST_F(SystemMenuTest, EndingTheTurnSendsThePersonHomeAndHandsTheTurnOn) {
     Run(script);
     EXPECT_EQ(persons[retainer_].actedThisTurn, 1);
     EXPECT_EQ(persons[retainer_].location, home_);
-    EXPECT_EQ(uiState.mainState, nextTurn);
+    EXPECT_EQ(uiState.mainState, GameState::nextTurn);
 }
 
 TEST_F(SystemMenuTest, AnsweringNoLeavesTheTurnRunning) {
@@ -206,7 +206,7 @@ TEST_F(SystemMenuTest, AnsweringNoLeavesTheTurnRunning) {
     Run(script);
     EXPECT_EQ(persons[retainer_].actedThisTurn, 0);
     EXPECT_EQ(persons[retainer_].location, foreign_);
-    EXPECT_EQ(uiState.mainState, strategyTurn);
+    EXPECT_EQ(uiState.mainState, GameState::strategyTurn);
 }
 
 TEST_F(SystemMenuTest, AnUnfinishedDeliveryCostsFameOnlyAtTheEndOfThePersonalTurn) {
@@ -218,7 +218,7 @@ TEST_F(SystemMenuTest, AnUnfinishedDeliveryCostsFameOnlyAtTheEndOfThePersonalTur
         persons[ronin_].fame = 150;
         persons[ronin_].notoriety = 9990;
         persons[ronin_].actedThisTurn = 0;
-        uiState.mainState = strategyTurn;
+        uiState.mainState = GameState::strategyTurn;
         ScreenScript script;
         EndTurn(script);
         bool failed = phase == phasePersonal;
@@ -226,7 +226,7 @@ TEST_F(SystemMenuTest, AnUnfinishedDeliveryCostsFameOnlyAtTheEndOfThePersonalTur
             script.WaitText("請け負っていた依頼が達成できませんでした。").Frames(2).ClickAt(320, 240);
         }
         Run(script);
-        EXPECT_EQ(uiState.mainState, nextTurn) << phase;
+        EXPECT_EQ(uiState.mainState, GameState::nextTurn) << phase;
         EXPECT_EQ(gameHeader.deliveryCastle, failed ? 0 : free_) << phase;
         EXPECT_EQ(gameHeader.deliverySlot, failed ? 0 : 2) << phase;
         EXPECT_EQ(persons[ronin_].fame, failed ? 0 : 150) << phase;
@@ -287,11 +287,12 @@ TEST_F(SystemMenuTest, AnInterruptionStopsTheWorkAndGivesThePlayerBack) {
         const char* what;
         int state;  // 0 quits
     };
-    const Case cases[] = {{"quit", 0}, {"battle", enemyAttack}, {"death", playerDeathEnding}};
+    const Case cases[] = {
+        {"quit", 0}, {"battle", GameState::enemyAttack}, {"death", GameState::playerDeathEnding}};
     for (const Case& c : cases) {
         world_.SetPlayer(daimyo_);
         uiState.quitFlag = 0;
-        uiState.mainState = strategyTurn;
+        uiState.mainState = GameState::strategyTurn;
         uiState.selectedCastle = home_;
         workedCastles.clear();
         playerSeen.clear();
@@ -309,7 +310,7 @@ TEST_F(SystemMenuTest, EndingADaimyosTurnKeepsThePlayerAndTheSelectedCastle) {
     for (int phase : {phaseTactics, phasePersonal}) {
         Play(daimyo_);
         gameHeader.phase = phase;
-        uiState.mainState = strategyTurn;
+        uiState.mainState = GameState::strategyTurn;
         persons[daimyo_].actedThisTurn = 0;
         persons[daimyo_].location = free_;
         uiState.selectedCastle = free_;
@@ -320,7 +321,7 @@ TEST_F(SystemMenuTest, EndingADaimyosTurnKeepsThePlayerAndTheSelectedCastle) {
         EXPECT_EQ(uiState.selectedCastle, free_) << phase;
         EXPECT_EQ(persons[daimyo_].location, home_) << phase;
         EXPECT_EQ(persons[daimyo_].actedThisTurn, 1) << phase;
-        EXPECT_EQ(uiState.mainState, nextTurn) << phase;
+        EXPECT_EQ(uiState.mainState, GameState::nextTurn) << phase;
     }
 }
 
@@ -329,10 +330,10 @@ TEST_F(SystemMenuTest, BackToTheTitleOnlyWhenConfirmed) {
     ScreenScript script;
     script.WaitText("初期画面へ").Click("初期画面へ").WaitText("初期画面へ戻りますか？");
     script.Frames(2).Click("いいえ").WaitText("初期画面へ").Frames(2);
-    script.Do([] { EXPECT_EQ(uiState.mainState, strategyTurn); });
+    script.Do([] { EXPECT_EQ(uiState.mainState, GameState::strategyTurn); });
     script.Click("初期画面へ").WaitText("初期画面へ戻りますか？").Frames(2).Click("はい");
     Run(script);
-    EXPECT_EQ(uiState.mainState, titleFadeOut);
+    EXPECT_EQ(uiState.mainState, GameState::titleFadeOut);
     EXPECT_EQ(persons[daimyo_].actedThisTurn, 0);
 }
 
@@ -350,7 +351,7 @@ TEST_F(SystemMenuTest, TheSaveLoadAndSettingsButtonsOpenTheInstalledScreens) {
     ScreenScript bare;
     clickAll(bare);
     Run(bare);
-    EXPECT_EQ(uiState.mainState, strategyTurn);
+    EXPECT_EQ(uiState.mainState, GameState::strategyTurn);
 
     SetSystemMenuScreens({[] { ++savesOpened; }, [] { ++loadsOpened; return 0; }, [] { ++settingsOpened; }});
     savesOpened = loadsOpened = settingsOpened = 0;
@@ -361,7 +362,7 @@ TEST_F(SystemMenuTest, TheSaveLoadAndSettingsButtonsOpenTheInstalledScreens) {
     EXPECT_EQ(savesOpened, 1);
     EXPECT_EQ(loadsOpened, 1);
     EXPECT_EQ(settingsOpened, 1);
-    EXPECT_EQ(uiState.mainState, strategyTurn);
+    EXPECT_EQ(uiState.mainState, GameState::strategyTurn);
 }
 
 TEST_F(SystemMenuTest, ClosingTheWindowClosesTheMenu) {
@@ -370,7 +371,7 @@ TEST_F(SystemMenuTest, ClosingTheWindowClosesTheMenu) {
     script.WaitText("行動終了").CloseWindow();
     Run(script);
     EXPECT_EQ(uiState.quitFlag, 1);
-    EXPECT_EQ(uiState.mainState, strategyTurn);
+    EXPECT_EQ(uiState.mainState, GameState::strategyTurn);
     EXPECT_EQ(persons[retainer_].actedThisTurn, 0);
 }
 

@@ -39,7 +39,7 @@ protected:
         westHouse_ = world_.AddHouse();
         eastCastle_ = world_.AddCastle(eastHouse_, scaleMedium, 1000, 600);
         westCastle_ = world_.AddCastle(westHouse_, scaleMedium, 400, 300);
-        uiState.mainState = nextTurn;
+        uiState.mainState = GameState::nextTurn;
     }
 
     int Add(int house, int castle, int status, int fame) {
@@ -53,12 +53,13 @@ protected:
     std::vector<int> PlayPhase() {
         std::vector<int> turns;
         const int phase = gameHeader.phase;
-        for (int call = 0; call < 100 && gameHeader.phase == phase && uiState.mainState == nextTurn; ++call) {
+        for (int call = 0;
+             call < 100 && gameHeader.phase == phase && uiState.mainState == GameState::nextTurn; ++call) {
             AdvanceTurn();
-            if (uiState.mainState == strategyTurn) {
+            if (uiState.mainState == GameState::strategyTurn) {
                 turns.push_back(uiState.actingPerson);
                 persons[uiState.actingPerson].actedThisTurn = 1;
-                uiState.mainState = nextTurn;
+                uiState.mainState = GameState::nextTurn;
             }
         }
         return turns;
@@ -119,7 +120,7 @@ TEST_F(TurnEngineTest, TheSkippedMasterlessPersonIsMarkedAndTheNextCallGoesOn) {
     AdvanceTurn();
     EXPECT_EQ(uiState.actingPerson, ronin);
     EXPECT_EQ(persons[ronin].actedThisTurn, 1);
-    EXPECT_EQ(uiState.mainState, nextTurn);
+    EXPECT_EQ(uiState.mainState, GameState::nextTurn);
     EXPECT_EQ(gameHeader.phase, phaseStrategy);  // the phase ends at the next call
     AdvanceTurn();
     EXPECT_EQ(gameHeader.phase, phaseTactics);
@@ -222,15 +223,15 @@ TEST_F(TurnEngineTest, EachPhaseStartsItsMusicOnceWhenItBegins) {
         settings.musicTrack = -1;
         AdvanceTurn();
         EXPECT_EQ(settings.musicTrack, tracks[phase]) << "phase " << phase;
-        ASSERT_EQ(uiState.mainState, strategyTurn);
+        ASSERT_EQ(uiState.mainState, GameState::strategyTurn);
         persons[uiState.actingPerson].actedThisTurn = 1;
-        uiState.mainState = nextTurn;
+        uiState.mainState = GameState::nextTurn;
 
         // The second person's turn and the phase's end leave the music alone.
         settings.musicTrack = -1;
         AdvanceTurn();
         persons[uiState.actingPerson].actedThisTurn = 1;
-        uiState.mainState = nextTurn;
+        uiState.mainState = GameState::nextTurn;
         AdvanceTurn();
         EXPECT_EQ(settings.musicTrack, -1) << "phase " << phase;
     }
@@ -245,7 +246,7 @@ TEST_F(TurnEngineTest, AfterTheLastPhaseTheMonthEndsAndTheNextTurnBegins) {
     EXPECT_EQ(gameHeader.phase, phaseStrategy);
     EXPECT_EQ(gameHeader.month, 7);
     EXPECT_EQ(gameHeader.turnsElapsed, 1);
-    EXPECT_EQ(uiState.mainState, nextTurn);
+    EXPECT_EQ(uiState.mainState, GameState::nextTurn);
 }
 
 TEST_F(TurnEngineTest, TheUnifiedRealmEndsTheGameInsteadOfTheMonthEnd) {
@@ -259,17 +260,17 @@ TEST_F(TurnEngineTest, TheUnifiedRealmEndsTheGameInsteadOfTheMonthEnd) {
     persons[head].actedThisTurn = persons[vassal].actedThisTurn = 1;
 
     AdvanceTurn();
-    EXPECT_EQ(uiState.mainState, unificationEnding);
+    EXPECT_EQ(uiState.mainState, GameState::unificationEnding);
     EXPECT_EQ(gameHeader.month, 5);
     EXPECT_EQ(gameHeader.turnsElapsed, 0);
 
     // The test runs at the change between the other phases too.
-    uiState.mainState = nextTurn;
+    uiState.mainState = GameState::nextTurn;
     gameHeader.phase = phaseStrategy;
     gameHeader.phaseStep = 2;
     persons[head].actedThisTurn = persons[vassal].actedThisTurn = 1;
     AdvanceTurn();
-    EXPECT_EQ(uiState.mainState, unificationEnding);
+    EXPECT_EQ(uiState.mainState, GameState::unificationEnding);
     EXPECT_EQ(gameHeader.phase, phaseTactics);
 }
 
@@ -342,13 +343,13 @@ TEST(TurnEngineView, ThePlayerSeesHisCastleAtFullScaleAndComputerTurnsThePicture
     const int player = world.AddPerson(east, home, statusDaimyo);
     persons[rival].fame = 100;
     world.SetPlayer(player);
-    uiState.mainState = nextTurn;
+    uiState.mainState = GameState::nextTurn;
     uiState.strategyZoom = mapZoomHalf;
 
     // The rival acts first: the view stays on the player's castle, as a
     // quarter of its full-scale scroll on the map picture, in silence.
     AdvanceTurn();
-    ASSERT_EQ(uiState.mainState, strategyTurn);
+    ASSERT_EQ(uiState.mainState, GameState::strategyTurn);
     EXPECT_EQ(uiState.actingPerson, rival);
     EXPECT_EQ(uiState.strategyZoom, mapZoomPictureOnly);
     EXPECT_EQ(uiState.strategyScrollX, (1000 - 320) / 4);
@@ -356,7 +357,7 @@ TEST(TurnEngineView, ThePlayerSeesHisCastleAtFullScaleAndComputerTurnsThePicture
     EXPECT_EQ(IsSoundHandlePlaying(seHandles[107]), 0);
 
     persons[rival].actedThisTurn = 1;
-    uiState.mainState = nextTurn;
+    uiState.mainState = GameState::nextTurn;
     AdvanceTurn();
     EXPECT_EQ(uiState.actingPerson, player);
     EXPECT_EQ(uiState.strategyZoom, mapZoomFull);
@@ -367,7 +368,7 @@ TEST(TurnEngineView, ThePlayerSeesHisCastleAtFullScaleAndComputerTurnsThePicture
     // Standing near the map's edge, the view stops at its limit.
     persons[player].location = far;
     persons[player].actedThisTurn = 0;
-    uiState.mainState = nextTurn;
+    uiState.mainState = GameState::nextTurn;
     AdvanceTurn();
     EXPECT_EQ(uiState.strategyScrollX, kFullScrollMaxX);
     EXPECT_EQ(uiState.strategyScrollY, kFullScrollMaxY);

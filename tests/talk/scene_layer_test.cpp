@@ -172,7 +172,7 @@ TEST_F(SceneLayer, EachDialogueStandsItsPersonsAndBubblesInTheirPlaces) {
                 // Each bubble keeps its own listener, whatever the builder
                 // cleared after the other line.
                 for (const SceneObject& o : sceneObjects) {
-                    if (o.kind != speechBubble) continue;
+                    if (o.kind != SceneObjectKind::speechBubble) continue;
                     if (o.owner == lord_) listenerOfA = o.groundY;
                     if (o.owner == aide_) listenerOfB = o.groundY;
                 }
@@ -354,7 +354,7 @@ TEST_F(SceneLayer, EachPersonIsDrawnFromTheSheetOfHisSetMountAndEffect) {
         const int object = AddSceneCharacter(c.person, c.setKind, c.mounted, c.forcedSet);
         ASSERT_TRUE(IsValidSceneObjectId(object));
         const SceneObject& figure = sceneObjects[object];
-        EXPECT_EQ(figure.kind, character);
+        EXPECT_EQ(figure.kind, SceneObjectKind::character);
         EXPECT_EQ(figure.mounted, c.mounted);
         ASSERT_TRUE(IsValidFigureSheetRow(figure.pattern));
         EXPECT_GT(figureSheetHandles[figure.pattern][11], 0) << "no sheet named " << c.sheet;
@@ -406,12 +406,12 @@ TEST_F(SceneLayer, AWalkerEndsOnItsTargetWhateverTheGap) {
         sceneObjects[figure].groundY = 224;
         const int w = AllocSceneObject(0);
         ASSERT_TRUE(IsValidSceneObjectId(w));
-        sceneObjects[w].kind = walker;
+        sceneObjects[w].kind = SceneObjectKind::walker;
         sceneObjects[w].groundY = figure;  // the object it moves
         sceneObjects[w].param = 300 + c.dx;
         sceneObjects[w].param2 = 224 + c.dy;
         int frames = 0;
-        while (sceneObjects[w].kind == walker && frames < 50) {
+        while (sceneObjects[w].kind == SceneObjectKind::walker && frames < 50) {
             RunSceneFrames(1);
             ++frames;
         }
@@ -474,7 +474,8 @@ TEST_F(SceneLayer, ASceneOverTheBattleMapLeavesItsPicturesAndObjectsAsItFoundThe
         EXPECT_EQ(IsSceneLayerObject(sceneSetup.actors[0]), 1);
         // The scene's own figures ran, so their walk phase moved on.
         for (int i = 1; i < kSceneObjectSlots; ++i) {
-            if (i != 5 && i != 999 && sceneObjects[i].kind == character && sceneObjects[i].phase > 0) {
+            if (i != 5 && i != 999 && sceneObjects[i].kind == SceneObjectKind::character &&
+                sceneObjects[i].phase > 0) {
                 charactersDrawn = true;
             }
         }
@@ -514,14 +515,14 @@ TEST_F(SceneLayer, EachEffectEndsAfterItsFramesUnlessHeld) {
         int frames;  // drawn until it frees itself
     };
     const Case cases[] = {
-        {"burst", burst, 0, 4, 0, 4},
-        {"delayed burst", burst, -2, 4, 0, 6},
-        {"flame", flame, 0, 6, 0, 6},
-        {"slash flash", slashFlash, 0, 0, 0, 11},
-        {"delayed slash flash", slashFlash, -3, 0, 0, 14},
-        {"short bubble", speechBubble, 0, 3, 0, 3},
-        {"held burst", burst, 1, 4, 1, -1},
-        {"lasting bubble", speechBubble, 0, 999, 0, -1},
+        {"burst", SceneObjectKind::burst, 0, 4, 0, 4},
+        {"delayed burst", SceneObjectKind::burst, -2, 4, 0, 6},
+        {"flame", SceneObjectKind::flame, 0, 6, 0, 6},
+        {"slash flash", SceneObjectKind::slashFlash, 0, 0, 0, 11},
+        {"delayed slash flash", SceneObjectKind::slashFlash, -3, 0, 0, 14},
+        {"short bubble", SceneObjectKind::speechBubble, 0, 3, 0, 3},
+        {"held burst", SceneObjectKind::burst, 1, 4, 1, -1},
+        {"lasting bubble", SceneObjectKind::speechBubble, 0, 999, 0, -1},
     };
     HeadlessSetRasterizing(0);
     sceneSetup.background = 0;
@@ -539,7 +540,8 @@ TEST_F(SceneLayer, EachEffectEndsAfterItsFramesUnlessHeld) {
         sceneObjects[o].scalePercent = 100;
         sceneObjects[o].alpha = 255;
         sceneObjects[o].param2 = 255;
-        if (c.kind == speechBubble || c.kind == slashFlash) sceneObjects[o].layer = 2;
+        if (c.kind == SceneObjectKind::speechBubble || c.kind == SceneObjectKind::slashFlash)
+            sceneObjects[o].layer = 2;
         int frames = 0;
         while (sceneObjects[o].kind == c.kind && frames < 30) {
             const int before = HeadlessFrameCount();

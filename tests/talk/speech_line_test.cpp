@@ -74,19 +74,19 @@ protected:
 
 TEST_F(SpeechLineTest, NamelessOfficerDefersAndNobodyIsNamedNanigashi) {
     AddStrangers();
-    EXPECT_EQ(GetPolitenessLevel(kNamelessPerson, listener_), deferential);
+    EXPECT_EQ(GetPolitenessLevel(kNamelessPerson, listener_), Politeness::deferential);
     const Address toListener = AddressOf(kNamelessPerson, listener_);
     EXPECT_EQ(ToUtf8(toListener.words), ToUtf8("花様"));
-    EXPECT_EQ(toListener.level, deferential);
+    EXPECT_EQ(toListener.level, Politeness::deferential);
 
-    EXPECT_EQ(GetPolitenessLevel(speaker_, 0), plain);
+    EXPECT_EQ(GetPolitenessLevel(speaker_, 0), Politeness::plain);
     const Address toNobody = AddressOf(speaker_, 0);
     EXPECT_EQ(ToUtf8(toNobody.words), ToUtf8("何某"));
-    EXPECT_EQ(toNobody.level, plain);
+    EXPECT_EQ(toNobody.level, Politeness::plain);
 
     // The only case where the two disagree: the nameless officer to nobody.
-    EXPECT_EQ(GetPolitenessLevel(kNamelessPerson, 0), deferential);
-    EXPECT_EQ(AddressOf(kNamelessPerson, 0).level, plain);
+    EXPECT_EQ(GetPolitenessLevel(kNamelessPerson, 0), Politeness::deferential);
+    EXPECT_EQ(AddressOf(kNamelessPerson, 0).level, Politeness::plain);
 }
 
 struct KinshipCase {
@@ -97,43 +97,43 @@ struct KinshipCase {
 
 TEST_F(SpeechLineTest, KinshipDecidesLevelAndWordBeforeAnythingElse) {
     const KinshipCase cases[] = {
-        {kinFather, deferential, "父上"},
-        {kinMother, deferential, "母上"},
-        {kinElderBrother, deferential, "兄上"},
-        {kinElderSister, deferential, "姉上"},
-        {kinGrandfather, deferential, "御爺様"},
-        {kinGrandmother, deferential, "御婆様"},
-        {kinFatherInLaw, deferential, "義父上"},
-        {kinMotherInLaw, deferential, "義母上"},
-        {kinElderBrotherInLaw, deferential, "義兄上"},
-        {kinElderSisterInLaw, deferential, "義姉上"},
-        {kinGrandfatherInLaw, deferential, "御義爺様"},
-        {kinGrandmotherInLaw, deferential, "御義婆様"},
-        {kinUncle, deferential, "叔父上"},
-        {kinAunt, deferential, "叔母上"},
-        {kinHusband, deferential, "あなた"},
-        {kinWife, plain, "花"},
-        {kinYoungerBrother, condescending, "花"},
-        {kinYoungerSister, condescending, "花"},
-        {kinGrandson, condescending, "花"},
-        {kinGranddaughter, condescending, "花"},
-        {kinYoungerBrotherInLaw, condescending, "花"},
-        {kinYoungerSisterInLaw, condescending, "花"},
-        {kinSon, condescending, "花"},
-        {kinDaughter, condescending, "花"},
-        {kinSonInLaw, condescending, "花"},
-        {kinDaughterInLaw, condescending, "花"},
-        {kinNephew, condescending, "花"},
-        {kinNiece, condescending, "花"},
+        {kinFather, Politeness::deferential, "父上"},
+        {kinMother, Politeness::deferential, "母上"},
+        {kinElderBrother, Politeness::deferential, "兄上"},
+        {kinElderSister, Politeness::deferential, "姉上"},
+        {kinGrandfather, Politeness::deferential, "御爺様"},
+        {kinGrandmother, Politeness::deferential, "御婆様"},
+        {kinFatherInLaw, Politeness::deferential, "義父上"},
+        {kinMotherInLaw, Politeness::deferential, "義母上"},
+        {kinElderBrotherInLaw, Politeness::deferential, "義兄上"},
+        {kinElderSisterInLaw, Politeness::deferential, "義姉上"},
+        {kinGrandfatherInLaw, Politeness::deferential, "御義爺様"},
+        {kinGrandmotherInLaw, Politeness::deferential, "御義婆様"},
+        {kinUncle, Politeness::deferential, "叔父上"},
+        {kinAunt, Politeness::deferential, "叔母上"},
+        {kinHusband, Politeness::deferential, "あなた"},
+        {kinWife, Politeness::plain, "花"},
+        {kinYoungerBrother, Politeness::condescending, "花"},
+        {kinYoungerSister, Politeness::condescending, "花"},
+        {kinGrandson, Politeness::condescending, "花"},
+        {kinGranddaughter, Politeness::condescending, "花"},
+        {kinYoungerBrotherInLaw, Politeness::condescending, "花"},
+        {kinYoungerSisterInLaw, Politeness::condescending, "花"},
+        {kinSon, Politeness::condescending, "花"},
+        {kinDaughter, Politeness::condescending, "花"},
+        {kinSonInLaw, Politeness::condescending, "花"},
+        {kinDaughterInLaw, Politeness::condescending, "花"},
+        {kinNephew, Politeness::condescending, "花"},
+        {kinNiece, Politeness::condescending, "花"},
         // No word and no level of their own: the rules of standing and age
         // decide, here between equals.
-        {kinNone, plain, "花殿"},
-        {kinSameYearSibling, plain, "花殿"},
-        {kinRelative, plain, "花殿"},
-        {kinSameYearSiblingInLaw, plain, "花殿"},
-        {kinCousin, plain, "花殿"},
-        {kinGreatGrandfather, plain, "花殿"},
-        {kinGreatGranddaughter, plain, "花殿"},
+        {kinNone, Politeness::plain, "花殿"},
+        {kinSameYearSibling, Politeness::plain, "花殿"},
+        {kinRelative, Politeness::plain, "花殿"},
+        {kinSameYearSiblingInLaw, Politeness::plain, "花殿"},
+        {kinCousin, Politeness::plain, "花殿"},
+        {kinGreatGrandfather, Politeness::plain, "花殿"},
+        {kinGreatGranddaughter, Politeness::plain, "花殿"},
     };
     // Equals by standing and age: whatever is not plain comes from kinship.
     AddStrangers();
@@ -158,10 +158,10 @@ TEST_F(SpeechLineTest, FatherAndSonThroughTheRebuiltKinship) {
 
     const Address toSon = AddressOf(father, son);
     EXPECT_EQ(ToUtf8(toSon.words), ToUtf8("虎丸"));
-    EXPECT_EQ(toSon.level, condescending);
+    EXPECT_EQ(toSon.level, Politeness::condescending);
     const Address toFather = AddressOf(son, father);
     EXPECT_EQ(ToUtf8(toFather.words), ToUtf8("父上"));
-    EXPECT_EQ(toFather.level, deferential);
+    EXPECT_EQ(toFather.level, Politeness::deferential);
 }
 
 struct AgeCase {
@@ -175,10 +175,10 @@ struct AgeCase {
 
 TEST_F(SpeechLineTest, AgeDecidesBetweenEqualsFiveYearsInAHouseFourWithout) {
     const AgeCase cases[] = {
-        {true, 5, deferential, "兄様", condescending, "弟"},
-        {true, 4, plain, "兄殿", plain, "弟殿"},
-        {false, 4, deferential, "兄様", condescending, "弟"},
-        {false, 3, plain, "兄殿", plain, "弟殿"},
+        {true, 5, Politeness::deferential, "兄様", Politeness::condescending, "弟"},
+        {true, 4, Politeness::plain, "兄殿", Politeness::plain, "弟殿"},
+        {false, 4, Politeness::deferential, "兄様", Politeness::condescending, "弟"},
+        {false, 3, Politeness::plain, "兄殿", Politeness::plain, "弟殿"},
     };
     for (const AgeCase& c : cases) {
         SCOPED_TRACE(std::to_string(c.gap) + (c.inHouse ? " years, retainers" : " years, masterless"));
@@ -216,10 +216,10 @@ struct TreatyCase {
 
 TEST_F(SpeechLineTest, TwoDaimyoSpeakByTheirHousesTreaty) {
     const TreatyCase cases[] = {
-        {treatyNone, plain, "景晴殿"},
-        {treatyAlliance, plain, "景晴殿"},
-        {treatyVassal, condescending, "景晴"},  // the listener's house is our vassal
-        {treatyLiege, deferential, "景晴様"},   // we are the listener's vassal
+        {treatyNone, Politeness::plain, "景晴殿"},
+        {treatyAlliance, Politeness::plain, "景晴殿"},
+        {treatyVassal, Politeness::condescending, "景晴"},  // the listener's house is our vassal
+        {treatyLiege, Politeness::deferential, "景晴様"},   // we are the listener's vassal
     };
     const int east = world_.AddHouse();
     const int west = world_.AddHouse();
@@ -249,13 +249,13 @@ TEST_F(SpeechLineTest, TheLordsSpouseAndTheLordsFamilyAreOwedDeference) {
     kinship[lord][lordsSon] = kinSon;
 
     const Address toWife = AddressOf(retainer, wife);
-    EXPECT_EQ(toWife.level, lordsWife);
+    EXPECT_EQ(toWife.level, Politeness::lordsWife);
     EXPECT_EQ(ToUtf8(toWife.words), ToUtf8("奥方様"));
     const Address toSon = AddressOf(retainer, lordsSon);
-    EXPECT_EQ(toSon.level, deferential);
+    EXPECT_EQ(toSon.level, Politeness::deferential);
     EXPECT_EQ(ToUtf8(toSon.words), ToUtf8("若様"));
     // The daimyo himself speaks down to anyone who is not a daimyo.
-    EXPECT_EQ(GetPolitenessLevel(lord, retainer), condescending);
+    EXPECT_EQ(GetPolitenessLevel(lord, retainer), Politeness::condescending);
 
     // A woman heading the house: her husband is spoken to as "様".
     const int ladysHouse = world_.AddHouse();
@@ -266,7 +266,7 @@ TEST_F(SpeechLineTest, TheLordsSpouseAndTheLordsFamilyAreOwedDeference) {
     persons[husband].spouse = lady;
     const int steward = world_.AddPerson(ladysHouse, ladysCastle, statusRetainer, {.superior = lady});
     const Address toHusband = AddressOf(steward, husband);
-    EXPECT_EQ(toHusband.level, deferential);
+    EXPECT_EQ(toHusband.level, Politeness::deferential);
     EXPECT_EQ(ToUtf8(toHusband.words), ToUtf8("入道様"));
 }
 
@@ -282,12 +282,12 @@ TEST_F(SpeechLineTest, StatusServiceAndGradeComeBeforeAge) {
     const int aide = world_.AddPerson(house, castle, statusRetainer,
                                       {.superior = captain, .birthYear = 1500, .grade = gradeCommander});
 
-    EXPECT_EQ(GetPolitenessLevel(elder, castleLord), deferential);   // lower status
-    EXPECT_EQ(GetPolitenessLevel(castleLord, elder), condescending);
-    EXPECT_EQ(GetPolitenessLevel(aide, captain), deferential);       // serves him
-    EXPECT_EQ(GetPolitenessLevel(captain, aide), condescending);
-    EXPECT_EQ(GetPolitenessLevel(elder, captain), deferential);      // lower grade
-    EXPECT_EQ(GetPolitenessLevel(captain, elder), condescending);
+    EXPECT_EQ(GetPolitenessLevel(elder, castleLord), Politeness::deferential);   // lower status
+    EXPECT_EQ(GetPolitenessLevel(castleLord, elder), Politeness::condescending);
+    EXPECT_EQ(GetPolitenessLevel(aide, captain), Politeness::deferential);       // serves him
+    EXPECT_EQ(GetPolitenessLevel(captain, aide), Politeness::condescending);
+    EXPECT_EQ(GetPolitenessLevel(elder, captain), Politeness::deferential);      // lower grade
+    EXPECT_EQ(GetPolitenessLevel(captain, elder), Politeness::condescending);
 }
 
 TEST_F(SpeechLineTest, MasterlessDeferToDaimyoAndHighGradesAndToTheirLordOnlyWithoutKinship) {
@@ -298,16 +298,16 @@ TEST_F(SpeechLineTest, MasterlessDeferToDaimyoAndHighGradesAndToTheirLordOnlyWit
                                          {.superior = daimyo, .birthYear = 1560, .grade = gradeSamuraiGeneral});
     const int ronin = world_.AddPerson(0, 0, statusMasterless, {.birthYear = 1530});
     const int master = world_.AddPerson(0, 0, statusMasterless, {.birthYear = 1530});
-    EXPECT_EQ(GetPolitenessLevel(ronin, daimyo), deferential);
-    EXPECT_EQ(GetPolitenessLevel(ronin, general), deferential);
+    EXPECT_EQ(GetPolitenessLevel(ronin, daimyo), Politeness::deferential);
+    EXPECT_EQ(GetPolitenessLevel(ronin, general), Politeness::deferential);
 
     persons[ronin].superior = master;
-    EXPECT_EQ(GetPolitenessLevel(ronin, master), deferential);
-    EXPECT_EQ(GetPolitenessLevel(master, ronin), condescending);
+    EXPECT_EQ(GetPolitenessLevel(ronin, master), Politeness::deferential);
+    EXPECT_EQ(GetPolitenessLevel(master, ronin), Politeness::condescending);
     kinship[ronin][master] = kinRelative;
     kinship[master][ronin] = kinRelative;
-    EXPECT_EQ(GetPolitenessLevel(ronin, master), plain);
-    EXPECT_EQ(GetPolitenessLevel(master, ronin), plain);
+    EXPECT_EQ(GetPolitenessLevel(ronin, master), Politeness::plain);
+    EXPECT_EQ(GetPolitenessLevel(master, ronin), Politeness::plain);
 }
 
 TEST_F(SpeechLineTest, NicknamesOverrideTheGivenNameButKeepTheLevel) {
@@ -323,9 +323,9 @@ TEST_F(SpeechLineTest, ListenerOrSpeakerOutsideThePersonTable) {
     AddStrangers();
     const Address beyond = AddressOf(speaker_, kPersonSlots);
     EXPECT_EQ(beyond.words, "");
-    EXPECT_EQ(beyond.level, plain);
+    EXPECT_EQ(beyond.level, Politeness::plain);
     EXPECT_EQ(ToUtf8(AddressOf(speaker_, -3).words), ToUtf8("何某"));
-    EXPECT_EQ(GetPolitenessLevel(kPersonSlots + 5, listener_), plain);
+    EXPECT_EQ(GetPolitenessLevel(kPersonSlots + 5, listener_), Politeness::plain);
     EXPECT_EQ(ToUtf8(AddressOf(-7, listener_).words), ToUtf8("花殿"));
 }
 
@@ -337,18 +337,18 @@ struct CutCase {
 
 TEST_F(SpeechLineTest, AGivenNameIsCutAtACharacterSoItsHonorificFits) {
     const CutCase cases[] = {
-        {Kanji(15), plain, Kanji(14) + "殿"},              // 30 bytes of name
-        {"A" + Kanji(15), deferential, "A" + Kanji(14) + "様"},  // 31 bytes of name
-        {Kanji(14) + "A", plain, Kanji(14) + "A殿"},       // 29 bytes fit whole
-        {"A" + Kanji(15), condescending, "A" + Kanji(15)},  // nothing to add
+        {Kanji(15), Politeness::plain, Kanji(14) + "殿"},              // 30 bytes of name
+        {"A" + Kanji(15), Politeness::deferential, "A" + Kanji(14) + "様"},  // 31 bytes of name
+        {Kanji(14) + "A", Politeness::plain, Kanji(14) + "A殿"},       // 29 bytes fit whole
+        {"A" + Kanji(15), Politeness::condescending, "A" + Kanji(15)},  // nothing to add
     };
     AddStrangers();
     for (const CutCase& c : cases) {
         SCOPED_TRACE(c.expected.size());
         CopyText(givenNames[listener_], c.name.c_str());
         persons[listener_].birthYear = persons[speaker_].birthYear;
-        if (c.level == deferential) persons[listener_].birthYear -= 10;
-        if (c.level == condescending) persons[listener_].birthYear += 10;
+        if (c.level == Politeness::deferential) persons[listener_].birthYear -= 10;
+        if (c.level == Politeness::condescending) persons[listener_].birthYear += 10;
         const Address a = AddressOf(speaker_, listener_);
         EXPECT_EQ(a.level, c.level);
         EXPECT_EQ(a.words, c.expected);
@@ -437,7 +437,7 @@ TEST_F(SpeechLineTest, IdsOutsideTheirTablesLeaveTheirPartOut) {
 TEST_F(SpeechLineTest, ALineStaysInItsBufferAndAlwaysEndsWithItsTail) {
     char out[kTextLineSize];
     NameText address = "";
-    SpokenLine line{out, kNamelessPerson, rough, plain, address};
+    SpokenLine line{out, kNamelessPerson, SpeechType::rough, Politeness::plain, address};
     CopyText(out, "何某@n「");  // 8 bytes
     const std::string tooLong = Kanji(150);
     AppendSpokenText(line, tooLong.c_str());
@@ -454,7 +454,7 @@ TEST_F(SpeechLineTest, ANamelessFigureSpeaksUnderItsRoleWord) {
     for (int role = 0; role < kNamelessRoleCount; ++role) {
         char out[kTextLineSize];
         NameText address = "";
-        SpokenLine line{out, kNamelessPerson, rough, plain, address};
+        SpokenLine line{out, kNamelessPerson, SpeechType::rough, Politeness::plain, address};
         CopyText(out, "何某@n「");
         StartFigureLine(line, namelessRoleWords[role]);
         AppendSpokenText(line, "止まれ！");

@@ -81,7 +81,7 @@ TEST_F(SpokenLines000Test, EveryLineFitsAndEndsWithTheTail) {
     CopyText(houseNames[house_], kLongName);
 
     for (int situation = 0; situation < 100; ++situation) {
-        for (int type = 0; type <= merchant; ++type) {
+        for (int type = 0; type <= SpeechType::merchant; ++type) {
             for (int speaker : {speaker_, kNamelessPerson, lordOne_}) {
                 for (int listener : {0, peer_, lord_}) {
                     SCOPED_TRACE(testing::Message() << situation << " type " << type << " speaker " << speaker
@@ -134,7 +134,7 @@ TEST_F(SpokenLines000Test, TheSpeechTypesSoundDifferentAndTheFormsDiffer) {
         }
         // Nobody is spoken to in the plain form.
         if (kTwoForms.count(situation) && situation != 14 && situation != 21 && situation != 28) {
-            EXPECT_EQ(Line(speaker_, rough, 0, situation), plainLines[rough]);
+            EXPECT_EQ(Line(speaker_, SpeechType::rough, 0, situation), plainLines[SpeechType::rough]);
         }
     }
 }
@@ -194,7 +194,7 @@ TEST_F(SpokenLines000Test, FiguresSpeakForTheNamelessOfficerOnly) {
         SCOPED_TRACE(c.situation);
         EXPECT_EQ(ToUtf8(Line(kNamelessPerson, 0, peer_, c.situation)),
                   ToUtf8(std::string(c.figure) + "@n「" + c.words + kTail));
-        EXPECT_EQ(ToUtf8(Line(speaker_, villain, peer_, c.situation)),
+        EXPECT_EQ(ToUtf8(Line(speaker_, SpeechType::villain, peer_, c.situation)),
                   ToUtf8(std::string("鷲尾定虎@n「") + c.words + kTail));
     }
 }
@@ -221,8 +221,8 @@ TEST_F(SpokenLines000Test, OpeningsNameTheSpeakerTheHouseAndTheListener) {
         {speaker_, 6, lord_, 21, "鷲尾定虎@n「…お話があって参りました。」/@"},
         {speaker_, 0, peer_, 87, "鷲尾定虎@n「左近！覚悟しろ！」/@"},
         // Outlaws, villains and merchants keep the shared opening only.
-        {speaker_, outlaw, peer_, 20, "鷲尾定虎@n「葛城の鷲尾定虎です。@n」/@"},
-        {speaker_, merchant, peer_, 0, "鷲尾定虎@n「」/@"},
+        {speaker_, SpeechType::outlaw, peer_, 20, "鷲尾定虎@n「葛城の鷲尾定虎です。@n」/@"},
+        {speaker_, SpeechType::merchant, peer_, 0, "鷲尾定虎@n「」/@"},
         // Names within the words.
         {speaker_, 0, peer_, 9, "鷲尾定虎@n「左近殿、この定虎が必ずや@n御遺志を継いでみせるぞ！」/@"},
         {speaker_, 6, lord_, 14, "鷲尾定虎@n「…左近様、お頼みします。」/@"},
@@ -242,7 +242,7 @@ TEST_F(SpokenLines000Test, OpeningsNameTheSpeakerTheHouseAndTheListener) {
 
 TEST_F(SpokenLines000Test, TheYoungLordFiresInHisOwnWords) {
     const std::string own = "千早兼光@n「この兼光の鉄砲隊の力、とくと見せてやれ！@n放てぇい！」/@";
-    for (int type = 0; type <= merchant; ++type) {
+    for (int type = 0; type <= SpeechType::merchant; ++type) {
         SCOPED_TRACE(type);
         EXPECT_EQ(ToUtf8(Line(lordOne_, type, peer_, 6)), ToUtf8(own));
     }

@@ -107,7 +107,7 @@ TEST_F(SpokenLines300Test, EveryLineFitsWithTheLongestNamesAndCloses) {
     std::strcpy(castleNames[castle_], Kanji(15).c_str());
     std::strcpy(itemNames[1], Kanji(15).c_str());
     for (int situation = kFirstPersonalLine; situation < kFirstHistoricalEventLine; ++situation) {
-        for (int type = 0; type <= merchant; ++type) {
+        for (int type = 0; type <= SpeechType::merchant; ++type) {
             for (bool polite : {false, true}) {
                 persons[polite ? retainer_ : lord_].speechType = type;
                 const std::string line = polite ? Line(retainer_, lord_, situation) : Line(lord_, retainer_, situation);
@@ -129,7 +129,7 @@ TEST_F(SpokenLines300Test, EachTypeSpeaksInItsOwnWords) {
     for (int situation : kTypedLines) {
         for (bool polite : {false, true}) {
             std::set<std::string> heard;
-            for (int type = 0; type <= terseFemale; ++type) {
+            for (int type = 0; type <= SpeechType::terseFemale; ++type) {
                 const std::string body = polite ? Polite(type, situation) : Plain(type, situation);
                 SCOPED_TRACE(testing::Message() << "situation " << situation << " type " << type << ": " << ToUtf8(body));
                 EXPECT_FALSE(body.empty());
@@ -141,7 +141,7 @@ TEST_F(SpokenLines300Test, EachTypeSpeaksInItsOwnWords) {
 
 TEST_F(SpokenLines300Test, PlainAndPoliteFormsDiffer) {
     for (int situation : kTwoFormLines) {
-        for (int type = 0; type <= terseFemale; ++type) {
+        for (int type = 0; type <= SpeechType::terseFemale; ++type) {
             SCOPED_TRACE(testing::Message() << "situation " << situation << " type " << type);
             EXPECT_NE(Plain(type, situation), Polite(type, situation));
         }
@@ -149,9 +149,9 @@ TEST_F(SpokenLines300Test, PlainAndPoliteFormsDiffer) {
 }
 
 TEST_F(SpokenLines300Test, OneSexLinesAreEmptyForTheOtherSex) {
-    for (int type = 0; type <= merchant; ++type) {
+    for (int type = 0; type <= SpeechType::merchant; ++type) {
         SCOPED_TRACE(testing::Message() << "type " << type);
-        const bool ordinary = type <= terseFemale;
+        const bool ordinary = type <= SpeechType::terseFemale;
         for (int situation : kMaleOnlyLines) {
             EXPECT_EQ(Plain(type, situation).empty(), !ordinary || IsFemaleType(type));
         }
@@ -159,13 +159,13 @@ TEST_F(SpokenLines300Test, OneSexLinesAreEmptyForTheOtherSex) {
             EXPECT_EQ(Plain(type, situation).empty(), !ordinary || !IsFemaleType(type));
         }
     }
-    persons[lord_].speechType = politeFemale;
+    persons[lord_].speechType = SpeechType::politeFemale;
     EXPECT_EQ(Line(lord_, retainer_, 309), "鷲尾定虎@n「」/@");
 }
 
 TEST_F(SpokenLines300Test, TheEpilogueFollowsTheSpeakersSex) {
     const std::string male = "だが長年続いた戦の日々が終わったのだ。@n農民は戦火に田を焼かれる心配も無く、@n商人は安全に商売に励む事が出来るであろう。";
-    for (int type : {rough, politeFemale, merchant}) {
+    for (int type : {SpeechType::rough, SpeechType::politeFemale, SpeechType::merchant}) {
         persons[lord_].sex = sexMale;
         EXPECT_EQ(Plain(type, 300), male);
         persons[lord_].sex = sexFemale;
@@ -176,40 +176,40 @@ TEST_F(SpokenLines300Test, TheEpilogueFollowsTheSpeakersSex) {
 }
 
 TEST_F(SpokenLines300Test, QuotedWordsComeOutByteForByte) {
-    EXPECT_EQ(Plain(rough, 304), "わかった、許そう。");
-    EXPECT_EQ(Polite(rough, 305), "拙者は殿の元で働きたく思います。@nその儀はどうかご容赦下され。");
-    EXPECT_EQ(Plain(rough, 309), "そなたのような者を嫁に迎えられて、わしは幸せに思うぞ。");
-    EXPECT_EQ(Plain(politeFemale, 310), "至らぬわたしですが、末永くお側に置いて下さいませ。");
-    EXPECT_EQ(Plain(rough, 315), "我らは今日より夫婦だ。@n喜びも苦しみも共に分かち合おうぞ。");
-    EXPECT_EQ(Polite(rough, 320), "定虎様の子として恥じない働きをして見せます。");
-    EXPECT_EQ(Plain(rough, 321), "粗茶であるが…。");
-    EXPECT_EQ(Plain(rough, 323), "見よや！わが剣技のほどを！");
-    EXPECT_EQ(Plain(rough, 332), "奥義！碁盤斬り！チェストォーッ！！");
-    EXPECT_EQ(Plain(oldStyle, 335), "奥義！飛燕剣！");
-    EXPECT_EQ(Plain(rough, 336), "ぐ…！");
-    EXPECT_EQ(Plain(rough, 352), "ふう…旨い。");
-    EXPECT_EQ(Plain(rough, 366), "わかった。拙者に任せておけ。");
+    EXPECT_EQ(Plain(SpeechType::rough, 304), "わかった、許そう。");
+    EXPECT_EQ(Polite(SpeechType::rough, 305), "拙者は殿の元で働きたく思います。@nその儀はどうかご容赦下され。");
+    EXPECT_EQ(Plain(SpeechType::rough, 309), "そなたのような者を嫁に迎えられて、わしは幸せに思うぞ。");
+    EXPECT_EQ(Plain(SpeechType::politeFemale, 310), "至らぬわたしですが、末永くお側に置いて下さいませ。");
+    EXPECT_EQ(Plain(SpeechType::rough, 315), "我らは今日より夫婦だ。@n喜びも苦しみも共に分かち合おうぞ。");
+    EXPECT_EQ(Polite(SpeechType::rough, 320), "定虎様の子として恥じない働きをして見せます。");
+    EXPECT_EQ(Plain(SpeechType::rough, 321), "粗茶であるが…。");
+    EXPECT_EQ(Plain(SpeechType::rough, 323), "見よや！わが剣技のほどを！");
+    EXPECT_EQ(Plain(SpeechType::rough, 332), "奥義！碁盤斬り！チェストォーッ！！");
+    EXPECT_EQ(Plain(SpeechType::oldStyle, 335), "奥義！飛燕剣！");
+    EXPECT_EQ(Plain(SpeechType::rough, 336), "ぐ…！");
+    EXPECT_EQ(Plain(SpeechType::rough, 352), "ふう…旨い。");
+    EXPECT_EQ(Plain(SpeechType::rough, 366), "わかった。拙者に任せておけ。");
     // A request names the lord and the house or castle it is about.
-    const std::string envoy = Polite(rough, 303);
+    const std::string envoy = Polite(SpeechType::rough, 303);
     EXPECT_EQ(envoy.rfind("定虎様、", 0), 0u) << ToUtf8(envoy);
     EXPECT_NE(envoy.find("鷲尾"), std::string::npos);
-    EXPECT_NE(Polite(literary, 307).find("清洲"), std::string::npos);
-    EXPECT_NE(Polite(gentleFemale, 306).find("元忠殿"), std::string::npos);
+    EXPECT_NE(Polite(SpeechType::literary, 307).find("清洲"), std::string::npos);
+    EXPECT_NE(Polite(SpeechType::gentleFemale, 306).find("元忠殿"), std::string::npos);
 }
 
 TEST_F(SpokenLines300Test, SpecialFightersShoutTheirOwnCry) {
     for (int situation = 323; situation <= 335; ++situation) {
         SCOPED_TRACE(situation);
-        EXPECT_EQ(Plain(outlaw, situation), "おらおらおらーっ！");
-        EXPECT_EQ(Plain(villain, situation), "己の無力さを知るがいいッ！");
-        EXPECT_EQ(Plain(merchant, situation), "とりゃあああっ！");
+        EXPECT_EQ(Plain(SpeechType::outlaw, situation), "おらおらおらーっ！");
+        EXPECT_EQ(Plain(SpeechType::villain, situation), "己の無力さを知るがいいッ！");
+        EXPECT_EQ(Plain(SpeechType::merchant, situation), "とりゃあああっ！");
     }
-    persons[lord_].speechType = outlaw;
+    persons[lord_].speechType = SpeechType::outlaw;
     EXPECT_EQ(Line(lord_, retainer_, 324), "鷲尾定虎@n「おらおらおらーっ！」/@");
 }
 
 TEST_F(SpokenLines300Test, NamelessFiguresSpeakUnderTheirRoleWord) {
-    persons[lord_].speechType = rough;
+    persons[lord_].speechType = SpeechType::rough;
     EXPECT_EQ(Line(lord_, retainer_, 337), "道場主@n「当道場にようこそ。@n何かご用向きでござるか？」/@");
     EXPECT_EQ(Line(lord_, retainer_, 349), "店主@n「いらっしゃい。」/@");
     EXPECT_EQ(Line(lord_, retainer_, 351), "店主@n「へい、しばしお待ちを。」/@");
@@ -219,11 +219,11 @@ TEST_F(SpokenLines300Test, NamelessFiguresSpeakUnderTheirRoleWord) {
 }
 
 TEST_F(SpokenLines300Test, BanditsWailButAVillainSneers) {
-    EXPECT_EQ(Plain(outlaw, 369), "ひえええ…。");
-    EXPECT_EQ(Plain(rough, 369), "ひえええ…。");
-    EXPECT_NE(Plain(villain, 369), "ひえええ…。");
-    EXPECT_FALSE(Plain(villain, 369).empty());
-    EXPECT_NE(Plain(villain, 376), Plain(outlaw, 376));
+    EXPECT_EQ(Plain(SpeechType::outlaw, 369), "ひえええ…。");
+    EXPECT_EQ(Plain(SpeechType::rough, 369), "ひえええ…。");
+    EXPECT_NE(Plain(SpeechType::villain, 369), "ひえええ…。");
+    EXPECT_FALSE(Plain(SpeechType::villain, 369).empty());
+    EXPECT_NE(Plain(SpeechType::villain, 376), Plain(SpeechType::outlaw, 376));
 }
 
 }  // namespace

@@ -100,21 +100,21 @@ struct QuotedCase {
 
 TEST_F(HistoricalEventLinesTest, QuotedLinesComeOutByteForByte) {
     const QuotedCase cases[] = {
-        {407, rough, false, "鷲尾定虎", "（この雨…使えるな。）"},
-        {407, terseFemale, true, "鷲尾定虎", "（この雨…使えるな。）"},
-        {409, oldStyle, false, "鷲尾定虎", "全軍ッ！"},
-        {410, literary, false, "鷲尾定虎", "突撃ーーーッ！！"},
-        {471, gentleFemale, false, "鷲尾定虎", "な…なんじゃあの格好は！"},
-        {734, merchant, false, "鷲尾定虎", "聞けッ！皆の者！"},
-        {648, rough, false, "足軽", "なあ、なんで俺たち@n京へ向かってるんだ？"},
-        {413, rough, false, "早瀬小平太", "敵の大将はいずこか！"},
-        {781, rough, false, "雪嶺和尚", "ほう、名を改められますか。"},
-        {461, rough, false, "鷲尾定虎", "兵庫殿、婿殿の噂は聞いておるか？"},
-        {461, rough, true, "鷲尾定虎", "宗閑様、婿殿の噂は聞いておるか？"},
-        {557, rough, true, "鷲尾定虎", "宗閑か。義父上は…？"},
-        {kDepositGift, rough, false, "鷲尾定虎", "少ないがわしの物資を城に入れる。@n遠慮なく使ってくれ。"},
-        {kDepositGift, rough, true, "鷲尾定虎", "少のうござるが拙者の物資を城に納めまする。@n遠慮なくお使いくだされ。"},
-        {kDepositGift, politeFemale, false, "鷲尾定虎", "わたくしの蓄えを城に納めます。@n遠慮せずお使いなさい。"},
+        {407, SpeechType::rough, false, "鷲尾定虎", "（この雨…使えるな。）"},
+        {407, SpeechType::terseFemale, true, "鷲尾定虎", "（この雨…使えるな。）"},
+        {409, SpeechType::oldStyle, false, "鷲尾定虎", "全軍ッ！"},
+        {410, SpeechType::literary, false, "鷲尾定虎", "突撃ーーーッ！！"},
+        {471, SpeechType::gentleFemale, false, "鷲尾定虎", "な…なんじゃあの格好は！"},
+        {734, SpeechType::merchant, false, "鷲尾定虎", "聞けッ！皆の者！"},
+        {648, SpeechType::rough, false, "足軽", "なあ、なんで俺たち@n京へ向かってるんだ？"},
+        {413, SpeechType::rough, false, "早瀬小平太", "敵の大将はいずこか！"},
+        {781, SpeechType::rough, false, "雪嶺和尚", "ほう、名を改められますか。"},
+        {461, SpeechType::rough, false, "鷲尾定虎", "兵庫殿、婿殿の噂は聞いておるか？"},
+        {461, SpeechType::rough, true, "鷲尾定虎", "宗閑様、婿殿の噂は聞いておるか？"},
+        {557, SpeechType::rough, true, "鷲尾定虎", "宗閑か。義父上は…？"},
+        {kDepositGift, SpeechType::rough, false, "鷲尾定虎", "少ないがわしの物資を城に入れる。@n遠慮なく使ってくれ。"},
+        {kDepositGift, SpeechType::rough, true, "鷲尾定虎", "少のうござるが拙者の物資を城に納めまする。@n遠慮なくお使いくだされ。"},
+        {kDepositGift, SpeechType::politeFemale, false, "鷲尾定虎", "わたくしの蓄えを城に納めます。@n遠慮せずお使いなさい。"},
     };
     for (const QuotedCase& c : cases) {
         SCOPED_TRACE(c.situation);
@@ -125,7 +125,7 @@ TEST_F(HistoricalEventLinesTest, QuotedLinesComeOutByteForByte) {
 }
 
 TEST_F(HistoricalEventLinesTest, TheRepeatedLineEqualsItsOriginal) {
-    EXPECT_EQ(Build(751, rough, equal_).body, Build(750, rough, equal_).body);
+    EXPECT_EQ(Build(751, SpeechType::rough, equal_).body, Build(750, SpeechType::rough, equal_).body);
 }
 
 }  // namespace

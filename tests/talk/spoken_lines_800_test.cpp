@@ -193,39 +193,39 @@ struct QuotedCase {
 
 TEST_F(FamilyAndPowerLinesTest, QuotedLinesComeOutByteForByte) {
     const QuotedCase cases[] = {
-        {817, rough, false, "鷲尾定虎", "はあッ！！"},
-        {819, rough, false, "鷲尾定虎", "これはかたじけない。@n感謝いたす。"},
-        {821, rough, false, "鷲尾定虎", "わしもそなたの事を常々想っていた…。"},
-        {822, rough, false, "鷲尾定虎", "すまぬが、わしは不犯を誓った身だ。@nお気持ちだけ頂いておく。"},
-        {822, gentleFemale, false, "鷲尾定虎", "すまぬが、わしは不犯を誓った身だ。@nお気持ちだけ頂いておく。"},
-        {823, rough, false, "足軽", "申し上げます！@n近くに野盗が住み着き、村々を荒らしております！"},
-        {824, rough, false, "鷲尾定虎", "よし、わしが退治してくれよう。"},
-        {825, rough, false, "鷲尾定虎", "それは大変だな。"},
-        {826, rough, false, "鷲尾定虎", "我が隊も続け！"},
-        {828, rough, false, "商人", "こちらの品、早瀬様にだけ特別に@n金２０００でお譲りいたしましょう。"},
-        {830, rough, false, "鷲尾定虎", "兵庫殿、浜崎城の守り、わしに任せてはくれぬか。"},
-        {831, rough, false, "鷲尾定虎", "わかった、お前に任せよう。"},
-        {833, rough, false, "鷲尾定虎", "そうか…いや無理を言って悪かった。"},
-        {834, rough, false, "鷲尾定虎", "ほう、興味深い話だ。"},
-        {837, rough, false, "鷲尾定虎", "沢渡伝斎という者が@n掛川城の城下におるそうだ。"},
-        {838, rough, false, "鷲尾定虎", "そういえば…、"},
-        {839, rough, false, "鷲尾定虎", "そうか。"},
-        {845, rough, false, "道場主", "沢渡伝斎殿という者が掛川城の城下におる。@n秘伝「一之太刀」の使い手と聞く。"},
-        {848, rough, false, "鷲尾定虎", "いいだろう、望むところだ。"},
-        {849, rough, false, "鷲尾定虎", "わしの勝ちだ、まだまだだな。"},
-        {850, rough, false, "鷲尾定虎", "見事な腕だ、次は負けぬぞ。"},
-        {852, rough, false, "鷲尾定虎", "ほう、それは初耳だな。"},
-        {856 + 1, rough, false, "検分役", "それでは二回戦を開始する。"},
-        {856 + 4, rough, false, "検分役", "それではいよいよ決勝を開始する。"},
-        {861, rough, false, "検分役", "勝者、早瀬兵庫殿！"},
-        {867, rough, false, "鷲尾定虎", "いざ参る！"},
-        {868, rough, false, "鷲尾定虎", "うーむ、わしもまだまだだな…。"},
-        {879, rough, false, "公家", "これは兵庫殿、よくぞ参られた。"},
-        {902, rough, true, "鷲尾定虎", "宗閑様、霞谷衆との交渉をお任せいたす。"},
-        {923, rough, false, "鷲尾定虎", "白浜家の浜崎城を攻めてはくれぬか。"},
-        {928, rough, false, "鷲尾定虎", "ははっ…拙者如きに過分な事でございまする。"},
-        {942, rough, false, "？？？", "待て。"},
-        {943, rough, false, "鷲尾定虎", "？"},
+        {817, SpeechType::rough, false, "鷲尾定虎", "はあッ！！"},
+        {819, SpeechType::rough, false, "鷲尾定虎", "これはかたじけない。@n感謝いたす。"},
+        {821, SpeechType::rough, false, "鷲尾定虎", "わしもそなたの事を常々想っていた…。"},
+        {822, SpeechType::rough, false, "鷲尾定虎", "すまぬが、わしは不犯を誓った身だ。@nお気持ちだけ頂いておく。"},
+        {822, SpeechType::gentleFemale, false, "鷲尾定虎", "すまぬが、わしは不犯を誓った身だ。@nお気持ちだけ頂いておく。"},
+        {823, SpeechType::rough, false, "足軽", "申し上げます！@n近くに野盗が住み着き、村々を荒らしております！"},
+        {824, SpeechType::rough, false, "鷲尾定虎", "よし、わしが退治してくれよう。"},
+        {825, SpeechType::rough, false, "鷲尾定虎", "それは大変だな。"},
+        {826, SpeechType::rough, false, "鷲尾定虎", "我が隊も続け！"},
+        {828, SpeechType::rough, false, "商人", "こちらの品、早瀬様にだけ特別に@n金２０００でお譲りいたしましょう。"},
+        {830, SpeechType::rough, false, "鷲尾定虎", "兵庫殿、浜崎城の守り、わしに任せてはくれぬか。"},
+        {831, SpeechType::rough, false, "鷲尾定虎", "わかった、お前に任せよう。"},
+        {833, SpeechType::rough, false, "鷲尾定虎", "そうか…いや無理を言って悪かった。"},
+        {834, SpeechType::rough, false, "鷲尾定虎", "ほう、興味深い話だ。"},
+        {837, SpeechType::rough, false, "鷲尾定虎", "沢渡伝斎という者が@n掛川城の城下におるそうだ。"},
+        {838, SpeechType::rough, false, "鷲尾定虎", "そういえば…、"},
+        {839, SpeechType::rough, false, "鷲尾定虎", "そうか。"},
+        {845, SpeechType::rough, false, "道場主", "沢渡伝斎殿という者が掛川城の城下におる。@n秘伝「一之太刀」の使い手と聞く。"},
+        {848, SpeechType::rough, false, "鷲尾定虎", "いいだろう、望むところだ。"},
+        {849, SpeechType::rough, false, "鷲尾定虎", "わしの勝ちだ、まだまだだな。"},
+        {850, SpeechType::rough, false, "鷲尾定虎", "見事な腕だ、次は負けぬぞ。"},
+        {852, SpeechType::rough, false, "鷲尾定虎", "ほう、それは初耳だな。"},
+        {856 + 1, SpeechType::rough, false, "検分役", "それでは二回戦を開始する。"},
+        {856 + 4, SpeechType::rough, false, "検分役", "それではいよいよ決勝を開始する。"},
+        {861, SpeechType::rough, false, "検分役", "勝者、早瀬兵庫殿！"},
+        {867, SpeechType::rough, false, "鷲尾定虎", "いざ参る！"},
+        {868, SpeechType::rough, false, "鷲尾定虎", "うーむ、わしもまだまだだな…。"},
+        {879, SpeechType::rough, false, "公家", "これは兵庫殿、よくぞ参られた。"},
+        {902, SpeechType::rough, true, "鷲尾定虎", "宗閑様、霞谷衆との交渉をお任せいたす。"},
+        {923, SpeechType::rough, false, "鷲尾定虎", "白浜家の浜崎城を攻めてはくれぬか。"},
+        {928, SpeechType::rough, false, "鷲尾定虎", "ははっ…拙者如きに過分な事でございまする。"},
+        {942, SpeechType::rough, false, "？？？", "待て。"},
+        {943, SpeechType::rough, false, "鷲尾定虎", "？"},
     };
     for (const QuotedCase& c : cases) {
         SCOPED_TRACE(c.situation);
@@ -236,27 +236,27 @@ TEST_F(FamilyAndPowerLinesTest, QuotedLinesComeOutByteForByte) {
 }
 
 TEST_F(FamilyAndPowerLinesTest, CourtGreetsNobodyAsNanigashi) {
-    const BuiltLine b = Build(879, rough, 0);
+    const BuiltLine b = Build(879, SpeechType::rough, 0);
     EXPECT_EQ(ToUtf8(b.head + kLineHeadEnd + b.body + kLineTail), ToUtf8("公家@n「これは何某殿、よくぞ参られた。」/@"));
 }
 
 TEST_F(FamilyAndPowerLinesTest, TavernGoodsFollowTheItemWord) {
     context_[contextItem] = 1;
-    EXPECT_EQ(ToUtf8(Build(932, rough, equal_).body), ToUtf8("町の者が軍馬を欲しがっておる。@n届けてやってはくれんか。"));
+    EXPECT_EQ(ToUtf8(Build(932, SpeechType::rough, equal_).body), ToUtf8("町の者が軍馬を欲しがっておる。@n届けてやってはくれんか。"));
     context_[contextItem] = 5;
-    EXPECT_EQ(ToUtf8(Build(932, rough, equal_).body), ToUtf8("町の者がを欲しがっておる。@n届けてやってはくれんか。"));
+    EXPECT_EQ(ToUtf8(Build(932, SpeechType::rough, equal_).body), ToUtf8("町の者がを欲しがっておる。@n届けてやってはくれんか。"));
 }
 
 TEST_F(FamilyAndPowerLinesTest, CelibateRefusalHasOneTextPerForm) {
-    const std::string plain = Build(822, terseMale, equal_).body;
-    const std::string polite = Build(822, terseMale, lord_).body;
+    const std::string plain = Build(822, SpeechType::terseMale, equal_).body;
+    const std::string polite = Build(822, SpeechType::terseMale, lord_).body;
     EXPECT_NE(plain, polite);
-    EXPECT_EQ(Build(822, merchant, equal_).body, plain);
-    EXPECT_EQ(Build(822, villain, lord_).body, polite);
+    EXPECT_EQ(Build(822, SpeechType::merchant, equal_).body, plain);
+    EXPECT_EQ(Build(822, SpeechType::villain, lord_).body, polite);
 }
 
 TEST_F(FamilyAndPowerLinesTest, UnusedNumbersHaveNoWords) {
-    const BuiltLine b = Build(975, rough, equal_);
+    const BuiltLine b = Build(975, SpeechType::rough, equal_);
     EXPECT_EQ(ToUtf8(b.head), ToUtf8("鷲尾定虎"));
     EXPECT_EQ(b.body, "");
 }

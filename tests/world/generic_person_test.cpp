@@ -213,7 +213,7 @@ TEST_F(GenericPersonTest, ANewGenericPersonIsActiveAndDrawnWhole) {
         EXPECT_LE(q.fidelity, 10);
         EXPECT_GE(q.ambition, 1);
         EXPECT_LE(q.ambition, 10);
-        EXPECT_LE(q.archetype, strategist);
+        EXPECT_LE(q.archetype, Archetype::strategist);
         EXPECT_LE(q.wish, 9);
         EXPECT_GE(q.formation, 1);
         EXPECT_LE(q.formation, 14);
@@ -387,13 +387,13 @@ TEST_F(GenericPersonTest, SecretArtsNeedMartialArtsOfSeventy) {
         int most;
     };
     const Case cases[] = {
-        {69, allRounder, 0, 0},
-        {69, fighter, 0, 0},
-        {80, allRounder, 1, 1},
-        {85, warrior, 2, 2},
-        {90, allRounder, 3, 3},
-        {90, fighter, 3, 3},  // four would exceed the three slots
-        {75, agent, 1, 2},
+        {69, Archetype::allRounder, 0, 0},
+        {69, Archetype::fighter, 0, 0},
+        {80, Archetype::allRounder, 1, 1},
+        {85, Archetype::warrior, 2, 2},
+        {90, Archetype::allRounder, 3, 3},
+        {90, Archetype::fighter, 3, 3},  // four would exceed the three slots
+        {75, Archetype::agent, 1, 2},
     };
     for (const Case& k : cases) {
         for (int seed = 1; seed <= 20; ++seed) {

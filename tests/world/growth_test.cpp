@@ -85,16 +85,16 @@ TEST_F(GrowthTest, ThresholdsFollowArchetypeAndBase) {
     struct Case {
         int archetype, ability, base, threshold;
     } cases[] = {
-        {allRounder, abilityLeadership, 80, 195},     // 135 + 160 - 100
-        {allRounder, abilityLeadership, 50, 135},
-        {commander, abilityStamina, 240, 150},        // not listed: 150
-        {warrior, abilityStamina, 300, 185},          // 125 + 60
-        {administrator, abilityPolitics, 50, 90},
-        {strategist, abilityIntellect, 100, 190},
-        {admiral, abilityNavy, 7, 90},                // aptitude 7: no adjustment
-        {general, abilityInfantry, 14, 195},          // 125 + 70
-        {fighter, abilityMartialArts, 60, 120},
-        {agent, abilityValor, 50, 150},
+        {Archetype::allRounder, abilityLeadership, 80, 195},     // 135 + 160 - 100
+        {Archetype::allRounder, abilityLeadership, 50, 135},
+        {Archetype::commander, abilityStamina, 240, 150},        // not listed: 150
+        {Archetype::warrior, abilityStamina, 300, 185},          // 125 + 60
+        {Archetype::administrator, abilityPolitics, 50, 90},
+        {Archetype::strategist, abilityIntellect, 100, 190},
+        {Archetype::admiral, abilityNavy, 7, 90},                // aptitude 7: no adjustment
+        {Archetype::general, abilityInfantry, 14, 195},          // 125 + 70
+        {Archetype::fighter, abilityMartialArts, 60, 120},
+        {Archetype::agent, abilityValor, 50, 150},
         {99, abilityValor, 50, 150},                  // no such archetype: the default
     };
     for (const Case& c : cases) {
@@ -110,7 +110,7 @@ TEST_F(GrowthTest, ThresholdsFollowArchetypeAndBase) {
 
 TEST_F(GrowthTest, ExperienceRisesTheBaseAtTheThresholdAndIsSpentAtTheCap) {
     Person& p = persons[stranger_];
-    p.archetype = allRounder;
+    p.archetype = Archetype::allRounder;
     p.baseLeadership = 80;
     p.abilityExp[abilityLeadership] = 150;
     SeedGainPercent(100);
@@ -290,7 +290,7 @@ TEST_F(GrowthTest, ARiseOfThePlayersManIsAnnounced) {
                                      {.superior = lord_, .leadership = 80, .familyName = "木暮",
                                       .givenName = "与吉"});
     Person& p = persons[man];
-    p.archetype = allRounder;
+    p.archetype = Archetype::allRounder;
     p.abilityExp[abilityLeadership] = 194;
     ScreenScript script;
     script.WaitText("昇").Do([] {

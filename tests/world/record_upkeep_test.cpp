@@ -181,8 +181,12 @@ TEST(RecordUpkeepPersonClamp, TrainingOfNoSoldiersIsLostExceptWhileABattleRuns) 
     const struct {
         int32_t mainState;
         int32_t training;
-    } cases[] = {{strategyTurn, 0}, {nextTurn, 0}, {enemyAttack, 120}, {unitAction, 120},
-                 {19, 120}, {playerDeathEnding, 0}};
+    } cases[] = {{GameState::strategyTurn, 0},
+                 {GameState::nextTurn, 0},
+                 {GameState::enemyAttack, 120},
+                 {GameState::unitAction, 120},
+                 {19, 120},
+                 {GameState::playerDeathEnding, 0}};
     for (const auto& c : cases) {
         TestWorld world;
         int id = AddClampSubject(world);

@@ -51,7 +51,7 @@ TEST(SamplePersons, BaseDataLeavesEveryStateToTheGame) {
         EXPECT_EQ(person.status, statusMasterless) << p;
         EXPECT_GT(person.deathYear, person.birthYear) << p;
         EXPECT_EQ(person.speechType % 2, person.sex) << p;
-        EXPECT_LE(person.speechType, terseFemale) << p;
+        EXPECT_LE(person.speechType, SpeechType::terseFemale) << p;
         EXPECT_EQ(person.leadership, person.baseLeadership) << p;
         EXPECT_EQ(person.martialArts, person.baseMartialArts) << p;
         EXPECT_GT(person.birthplace, 0) << p;

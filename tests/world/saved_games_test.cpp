@@ -256,14 +256,14 @@ TEST_F(SavedGamesTest, ALoadRestoresTheGameAndRebuildsWhatIsNotSaved) {
     for (int c = 0; c < kCastleSlots; ++c) castles[c].officerCount = 0;
     settings.windowed = 1;
     settings.colorDepth = 1;
-    uiState.mainState = nextTurn;
+    uiState.mainState = GameState::nextTurn;
     uiState.actingPerson = 0;
 
     EXPECT_EQ(LoadGame(1), saveDone);
     EXPECT_EQ(castles[east_].gold, 4321);
     EXPECT_EQ(settings.windowed, 1);
     EXPECT_EQ(settings.colorDepth, 1);
-    EXPECT_EQ(uiState.mainState, strategyTurn);
+    EXPECT_EQ(uiState.mainState, GameState::strategyTurn);
     EXPECT_EQ(uiState.actingPerson, player_);
     EXPECT_STREQ(fullNames[son_], "鷲尾康成");
     EXPECT_EQ(kinship[son_][player_], kinFather);

@@ -306,12 +306,12 @@ void CheckRows() {
         for (int a : p.aptitude) CheckRange(id, "aptitude", a, aptitudeG, aptitudeSPlus);
         CheckRange(id, "fidelity", p.fidelity, 1, 10);
         CheckRange(id, "ambition", p.ambition, 1, 10);
-        CheckRange(id, "archetype", p.archetype, allRounder, strategist);
+        CheckRange(id, "archetype", p.archetype, Archetype::allRounder, Archetype::strategist);
         CheckRange(id, "reward bias", p.reward, rewardBalanced, rewardModest);
         CheckRange(id, "wish", p.wish, wishNone, wishInfantry);
         CheckRange(id, "formation", p.formation, 1, 15);
         // Scenario persons speak in the four registers of their sex.
-        CheckRange(id, "speech type", p.speech, rough, terseFemale);
+        CheckRange(id, "speech type", p.speech, SpeechType::rough, SpeechType::terseFemale);
         if (p.speech % 2 != p.sex) Violation(Where(id) + ": speech type does not match the sex");
         for (int set : {p.sprite, p.duel}) {
             CheckRange(id, "figure set", set, 0, kLastFigureSet);
