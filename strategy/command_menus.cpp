@@ -320,68 +320,68 @@ void DrawSelectedCastleRing() {
 
 void RunCastleCommand(int code) {
     switch (code) {
-    case castleCmdMagistrates: RunMagistrateScreen(); break;
-    case castleCmdTrade: RunTradeScreen(); break;
-    case castleCmdLevy: RunLevyCommand(); break;
-    case castleCmdGoldIn: RunDepositWithdrawScreen(depositGold); break;
-    case castleCmdGoldOut: RunDepositWithdrawScreen(depositWithdrawGold); break;
-    case castleCmdRiceIn: RunDepositWithdrawScreen(depositRice); break;
-    case castleCmdHorsesIn: RunDepositWithdrawScreen(depositHorses); break;
-    case castleCmdGunsIn: RunDepositWithdrawScreen(depositGuns); break;
-    case castleCmdGift:
-    case castleCmdAlliance:
-    case castleCmdSubmission:
-    case castleCmdSurrenderDemand:
-    case castleCmdMarriage:
-    case castleCmdAid:
-    case castleCmdBreakAlliance: RunDiplomacyScreen(code - castleCmdGift); break;
-    case castleCmdLocalPowers: RunPowerRequestScreen(); break;
-    case castleCmdReturnToFarming: RunReturnToFarmingScreen(); break;
-    case castleCmdAssignTroops: RunTroopAssignmentScreen(); break;
-    case castleCmdRecruitSoldiers: RunRecruitSoldiersScreen(recruitForCastle); break;
-    case castleCmdTraining: RunTrainingScreen(); break;
-    case castleCmdSoldiersIn: RunDepositWithdrawScreen(depositSoldiers); break;
-    case castleCmdPatrol: RunPatrolScreen(); break;
-    case castleCmdRumour:
-    case castleCmdIncite:
-    case castleCmdArson:
-    case castleCmdSabotage:
-    case castleCmdRobbery:
-    case castleCmdAssassination:
-    case castleCmdDefection:
-    case castleCmdScouting: RunCovertOperationScreen(code - castleCmdRumour); break;
-    case castleCmdRecruitPerson: RunRecruitPersonScreen(); break;
-    case castleCmdPolicy: RunCastlePolicyScreen(); break;
-    case castleCmdIndependence: RunIndependenceCommand(); break;
-    case castleCmdTradeShip: SendTradeShip(); break;
-    case castleCmdPersons: ShowCastlePersonsList(uiState.selectedCastle); break;
-    default: break;
+        case castleCmdMagistrates: RunMagistrateScreen(); break;
+        case castleCmdTrade: RunTradeScreen(); break;
+        case castleCmdLevy: RunLevyCommand(); break;
+        case castleCmdGoldIn: RunDepositWithdrawScreen(depositGold); break;
+        case castleCmdGoldOut: RunDepositWithdrawScreen(depositWithdrawGold); break;
+        case castleCmdRiceIn: RunDepositWithdrawScreen(depositRice); break;
+        case castleCmdHorsesIn: RunDepositWithdrawScreen(depositHorses); break;
+        case castleCmdGunsIn: RunDepositWithdrawScreen(depositGuns); break;
+        case castleCmdGift:
+        case castleCmdAlliance:
+        case castleCmdSubmission:
+        case castleCmdSurrenderDemand:
+        case castleCmdMarriage:
+        case castleCmdAid:
+        case castleCmdBreakAlliance: RunDiplomacyScreen(code - castleCmdGift); break;
+        case castleCmdLocalPowers: RunPowerRequestScreen(); break;
+        case castleCmdReturnToFarming: RunReturnToFarmingScreen(); break;
+        case castleCmdAssignTroops: RunTroopAssignmentScreen(); break;
+        case castleCmdRecruitSoldiers: RunRecruitSoldiersScreen(recruitForCastle); break;
+        case castleCmdTraining: RunTrainingScreen(); break;
+        case castleCmdSoldiersIn: RunDepositWithdrawScreen(depositSoldiers); break;
+        case castleCmdPatrol: RunPatrolScreen(); break;
+        case castleCmdRumour:
+        case castleCmdIncite:
+        case castleCmdArson:
+        case castleCmdSabotage:
+        case castleCmdRobbery:
+        case castleCmdAssassination:
+        case castleCmdDefection:
+        case castleCmdScouting: RunCovertOperationScreen(code - castleCmdRumour); break;
+        case castleCmdRecruitPerson: RunRecruitPersonScreen(); break;
+        case castleCmdPolicy: RunCastlePolicyScreen(); break;
+        case castleCmdIndependence: RunIndependenceCommand(); break;
+        case castleCmdTradeShip: SendTradeShip(); break;
+        case castleCmdPersons: ShowCastlePersonsList(uiState.selectedCastle); break;
+        default: break;
     }
 }
 
 void RunWarCommand(int code) {
     switch (code) {
-    case warCmdBattle: RunSortieScreen(sortieAttack, sideAttacker); break;
-    case warCmdOrder: RunWarOrder(); break;
-    case warCmdProposal: RunWarProposal(); break;
-    case warCmdCastleTaking: StartCastleTaking(); break;
-    case warCmdPersons: ShowCastlePersonsList(uiState.selectedCastle); break;
-    default: break;
+        case warCmdBattle: RunSortieScreen(sortieAttack, sideAttacker); break;
+        case warCmdOrder: RunWarOrder(); break;
+        case warCmdProposal: RunWarProposal(); break;
+        case warCmdCastleTaking: StartCastleTaking(); break;
+        case warCmdPersons: ShowCastlePersonsList(uiState.selectedCastle); break;
+        default: break;
     }
 }
 
 void RunPersonalCommand(int code) {
     switch (code) {
-    case personalCmdVisit: RunVisitCommand(); break;
-    case personalCmdTeaParty: RunTeaParty(); break;
-    case personalCmdMove: RunMoveCommand(); break;
-    case personalCmdSetHome: RunSetHomeCommand(); break;
-    case personalCmdTavern: RunTavern(); break;
-    case personalCmdDojo: RunDojo(); break;
-    case personalCmdTrade: RunTradeScreen(); break;
-    case personalCmdRecruitSoldiers: RunRecruitSoldiersScreen(recruitForPerson); break;
-    case personalCmdPersons: ShowCastlePersonsList(uiState.selectedCastle); break;
-    default: break;
+        case personalCmdVisit: RunVisitCommand(); break;
+        case personalCmdTeaParty: RunTeaParty(); break;
+        case personalCmdMove: RunMoveCommand(); break;
+        case personalCmdSetHome: RunSetHomeCommand(); break;
+        case personalCmdTavern: RunTavern(); break;
+        case personalCmdDojo: RunDojo(); break;
+        case personalCmdTrade: RunTradeScreen(); break;
+        case personalCmdRecruitSoldiers: RunRecruitSoldiersScreen(recruitForPerson); break;
+        case personalCmdPersons: ShowCastlePersonsList(uiState.selectedCastle); break;
+        default: break;
     }
 }
 
@@ -466,11 +466,11 @@ void BuildCastleMenu(CommandEntry* entries, NameText* labels) {
     const bool valid = ReadSubject(&s);
     if (valid && IsOwnHouseCastle(s)) {
         switch (s.person->status) {
-        case statusDaimyo: next = AddDaimyoCastleCommands(entries, next); break;
-        case statusCorpsCommander: next = AddCorpsCommanderCastleCommands(entries, next); break;
-        case statusCastleLord: next = AddCastleLordCastleCommands(entries, next); break;
-        case statusRetainer: next = AddRetainerCastleCommands(entries, next); break;
-        default: break;
+            case statusDaimyo: next = AddDaimyoCastleCommands(entries, next); break;
+            case statusCorpsCommander: next = AddCorpsCommanderCastleCommands(entries, next); break;
+            case statusCastleLord: next = AddCastleLordCastleCommands(entries, next); break;
+            case statusRetainer: next = AddRetainerCastleCommands(entries, next); break;
+            default: break;
         }
     }
     AddPersonsCommand(entries, next, kCastleCommands);
@@ -492,24 +492,24 @@ void BuildWarMenu(CommandEntry* entries, NameText* labels) {
         const bool own = IsOwnHouseCastle(s);
         int code = 0;
         switch (s.person->status) {
-        case statusDaimyo:
-            if (own && s.place->corpsCommander == 0) code = IsLordOf(s) ? warCmdBattle : warCmdOrder;
-            break;
-        case statusCorpsCommander:
-            if (own && s.actor > 0 && s.place->corpsCommander == s.actor) {
-                code = IsLordOf(s) ? warCmdBattle : warCmdOrder;
-            }
-            break;
-        case statusCastleLord:
-            if (own && IsLordOf(s)) code = warCmdBattle;
-            break;
-        case statusRetainer:
-            if (own && StandsIn(s)) code = warCmdProposal;
-            break;
-        case statusMasterless:
-            if (StandsIn(s)) code = warCmdCastleTaking;
-            break;
-        default: break;
+            case statusDaimyo:
+                if (own && s.place->corpsCommander == 0) code = IsLordOf(s) ? warCmdBattle : warCmdOrder;
+                break;
+            case statusCorpsCommander:
+                if (own && s.actor > 0 && s.place->corpsCommander == s.actor) {
+                    code = IsLordOf(s) ? warCmdBattle : warCmdOrder;
+                }
+                break;
+            case statusCastleLord:
+                if (own && IsLordOf(s)) code = warCmdBattle;
+                break;
+            case statusRetainer:
+                if (own && StandsIn(s)) code = warCmdProposal;
+                break;
+            case statusMasterless:
+                if (StandsIn(s)) code = warCmdCastleTaking;
+                break;
+            default: break;
         }
         if (code != 0) {
             next = AddCommand(entries, next, kWarCommands, code);

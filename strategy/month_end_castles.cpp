@@ -50,10 +50,10 @@ void PayYield(int castle, int32_t yield) {
 int32_t WithdrawalAllowanceFor(int lord) {
     if (!IsValidPersonId(lord)) return 0;
     switch (persons[lord].status) {
-    case statusCastleLord: return 2000;
-    case statusCorpsCommander: return 3500;
-    case statusDaimyo: return 5000;
-    default: return 0;
+        case statusCastleLord: return 2000;
+        case statusCorpsCommander: return 3500;
+        case statusDaimyo: return 5000;
+        default: return 0;
     }
 }
 

@@ -85,14 +85,14 @@ TroopCounts CountEngagementTroops(const BattleUnit& unit) {
 bool TooFewTroopsFor(int troopClass, const TroopCounts& c) {
     const int* n = c.byType;
     switch (troopClass) {
-    case troopClassFoot: return n[troopFoot] < 3;
-    case troopClassCavalry: return n[troopCavalry] < 3;
-    case troopClassArchers: return n[troopArchers] < 3 && n[troopNaval] < 3;
-    case troopClassGuns: return n[troopGuns] < 3;
-    case troopClassNaval: return n[troopNaval] < 3;
-    case troopClassFootCavalryNaval: return n[troopFoot] + n[troopCavalry] + n[troopNaval] < 3;
-    case troopClassMountedGuns: return n[troopMountedGuns] < 3;
-    default: return false;
+        case troopClassFoot: return n[troopFoot] < 3;
+        case troopClassCavalry: return n[troopCavalry] < 3;
+        case troopClassArchers: return n[troopArchers] < 3 && n[troopNaval] < 3;
+        case troopClassGuns: return n[troopGuns] < 3;
+        case troopClassNaval: return n[troopNaval] < 3;
+        case troopClassFootCavalryNaval: return n[troopFoot] + n[troopCavalry] + n[troopNaval] < 3;
+        case troopClassMountedGuns: return n[troopMountedGuns] < 3;
+        default: return false;
     }
 }
 
@@ -100,9 +100,9 @@ bool TooFewTroopsFor(int troopClass, const TroopCounts& c) {
 // tactics made for the other; 99 is neither.
 bool PlaceForbids(int place, int usableWhere) {
     switch (place) {
-    case 0: return usableWhere == 2 || usableWhere == 3 || usableWhere == 6 || usableWhere == 7;
-    case 1: return usableWhere == 1 || usableWhere == 2 || usableWhere == 4 || usableWhere == 7;
-    default: return false;
+        case 0: return usableWhere == 2 || usableWhere == 3 || usableWhere == 6 || usableWhere == 7;
+        case 1: return usableWhere == 1 || usableWhere == 2 || usableWhere == 4 || usableWhere == 7;
+        default: return false;
     }
 }
 
@@ -113,11 +113,11 @@ bool WeatherForbids(int weather, const EffectDef& effect, bool gunsFireInRain) {
         effect.troopClass == troopClassGuns || effect.troopClass == troopClassMountedGuns;
     const bool needsDryDay = effect.weatherRule == 1 && !(gunsFireInRain && gunTactic);
     switch (weather) {
-    case weatherClear:
-    case weatherCloudy: return effect.weatherRule == 2;
-    case weatherRain: return needsDryDay;
-    case weatherSnow: return needsDryDay || effect.weatherRule == 2;
-    default: return false;
+        case weatherClear:
+        case weatherCloudy: return effect.weatherRule == 2;
+        case weatherRain: return needsDryDay;
+        case weatherSnow: return needsDryDay || effect.weatherRule == 2;
+        default: return false;
     }
 }
 
@@ -137,14 +137,14 @@ bool QualifiesForKind(int skill, int kind) {
     const int where = effect->usableWhere;
     const bool inEngagement = where == 1 || where == 3 || where == 5;
     switch (kind) {
-    case tacticsEngagementUnit: return category == categorySecondTactic && inEngagement;
-    case tacticsEngagementSlot:
-        return (category == categoryTactic || category == categoryUnlearnable) && inEngagement;
-    case tacticsMapOnField: return effect->category == categorySecondTactic && where == 7;
-    case tacticsSkillOnCell: return where == 2;
-    case tacticsMapInBase:
-        return effect->category == categorySecondTactic && (where == 7 || where == 8);
-    default: return false;
+        case tacticsEngagementUnit: return category == categorySecondTactic && inEngagement;
+        case tacticsEngagementSlot:
+            return (category == categoryTactic || category == categoryUnlearnable) && inEngagement;
+        case tacticsMapOnField: return effect->category == categorySecondTactic && where == 7;
+        case tacticsSkillOnCell: return where == 2;
+        case tacticsMapInBase:
+            return effect->category == categorySecondTactic && (where == 7 || where == 8);
+        default: return false;
     }
 }
 
@@ -189,41 +189,41 @@ int AppendFixedEntries(ListRow* rows, int unit, int slot, int kind) {
     const int nameless = gameHeader.namelessAbility;
     int count = 0;
     switch (kind) {
-    case tacticsEngagementUnit:
-        count = AppendTactics(rows, count, kUnitCommands);
-        if (namelessLeader && nameless >= 2) count = AppendTactics(rows, count, kNamelessUnitTactics);
-        break;
-    case tacticsEngagementSlot:
-        if (u.slot[slot].officer == 0) {
-            for (int i = 0; i < 4; ++i) {
-                if (nameless >= 2 || UnitSlotHasEffect(unit, 0, kNamelessSlotTacticEffects[i]) != 0) {
-                    count = AppendTactic(rows, count, kNamelessSlotTactics[i]);
+        case tacticsEngagementUnit:
+            count = AppendTactics(rows, count, kUnitCommands);
+            if (namelessLeader && nameless >= 2) count = AppendTactics(rows, count, kNamelessUnitTactics);
+            break;
+        case tacticsEngagementSlot:
+            if (u.slot[slot].officer == 0) {
+                for (int i = 0; i < 4; ++i) {
+                    if (nameless >= 2 || UnitSlotHasEffect(unit, 0, kNamelessSlotTacticEffects[i]) != 0) {
+                        count = AppendTactic(rows, count, kNamelessSlotTactics[i]);
+                    }
                 }
             }
-        }
-        if (u.slot[slot].troopType == troopMountedGuns) {
-            count = AppendTactic(rows, count, kMountedGunsTactic);
-        }
-        break;
-    case tacticsSkillOnCell:
-        if (namelessLeader && nameless >= 1) count = AppendTactic(rows, count, kNamelessCellSkill);
-        if (namelessLeader && nameless >= 2) count = AppendTactic(rows, count, kNamelessCellSkillStrong);
-        break;
-    case tacticsMapOnField:
-    case tacticsMapInBase: {
-        count = AppendTactics(rows, count, kMapCommands);
-        // A cannon and an ironclad give the same bombardment: one row.
-        if (u.slot[0].cannon == 1 || u.slot[0].shipKind == shipIronclad) {
-            count = AppendTactic(rows, count, kBombardTactic);
-        }
-        for (int s = 0; s < kUnitOfficers; ++s) {
-            if (u.slot[s].status > 0 && UnitSlotHasEffect(unit, s, kEffectShipBoarding) != 0) {
-                count = AppendTactic(rows, count, kBoardingTactic);
-                break;
+            if (u.slot[slot].troopType == troopMountedGuns) {
+                count = AppendTactic(rows, count, kMountedGunsTactic);
             }
-        }
-        if (namelessLeader && nameless >= 1) count = AppendTactics(rows, count, kNamelessMapTactics);
-        break;
+            break;
+        case tacticsSkillOnCell:
+            if (namelessLeader && nameless >= 1) count = AppendTactic(rows, count, kNamelessCellSkill);
+            if (namelessLeader && nameless >= 2) count = AppendTactic(rows, count, kNamelessCellSkillStrong);
+            break;
+        case tacticsMapOnField:
+        case tacticsMapInBase: {
+            count = AppendTactics(rows, count, kMapCommands);
+            // A cannon and an ironclad give the same bombardment: one row.
+            if (u.slot[0].cannon == 1 || u.slot[0].shipKind == shipIronclad) {
+                count = AppendTactic(rows, count, kBombardTactic);
+            }
+            for (int s = 0; s < kUnitOfficers; ++s) {
+                if (u.slot[s].status > 0 && UnitSlotHasEffect(unit, s, kEffectShipBoarding) != 0) {
+                    count = AppendTactic(rows, count, kBoardingTactic);
+                    break;
+                }
+            }
+            if (namelessLeader && nameless >= 1) count = AppendTactics(rows, count, kNamelessMapTactics);
+            break;
     }
     default: break;
     }

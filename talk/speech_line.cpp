@@ -76,22 +76,22 @@ const int kKinshipPoliteness[kKinshipCodeCount] = {
 // the relative is called like anyone else. A wife is called by her given name.
 const char* KinshipAddressWord(int code) {
     switch (code) {
-    case kinFather: return "父上";
-    case kinMother: return "母上";
-    case kinElderBrother: return "兄上";
-    case kinElderSister: return "姉上";
-    case kinGrandfather: return "御爺様";
-    case kinGrandmother: return "御婆様";
-    case kinFatherInLaw: return "義父上";
-    case kinMotherInLaw: return "義母上";
-    case kinElderBrotherInLaw: return "義兄上";
-    case kinElderSisterInLaw: return "義姉上";
-    case kinGrandfatherInLaw: return "御義爺様";
-    case kinGrandmotherInLaw: return "御義婆様";
-    case kinUncle: return "叔父上";
-    case kinAunt: return "叔母上";
-    case kinHusband: return "あなた";
-    default: return nullptr;
+        case kinFather: return "父上";
+        case kinMother: return "母上";
+        case kinElderBrother: return "兄上";
+        case kinElderSister: return "姉上";
+        case kinGrandfather: return "御爺様";
+        case kinGrandmother: return "御婆様";
+        case kinFatherInLaw: return "義父上";
+        case kinMotherInLaw: return "義母上";
+        case kinElderBrotherInLaw: return "義兄上";
+        case kinElderSisterInLaw: return "義姉上";
+        case kinGrandfatherInLaw: return "御義爺様";
+        case kinGrandmotherInLaw: return "御義婆様";
+        case kinUncle: return "叔父上";
+        case kinAunt: return "叔母上";
+        case kinHusband: return "あなた";
+        default: return nullptr;
     }
 }
 

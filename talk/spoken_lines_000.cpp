@@ -401,16 +401,16 @@ const char kSomeone[] = "某";
 const char* InsertText(Insert insert, const SpokenLine& line) {
     const bool known = IsValidPersonId(line.speaker);
     switch (insert) {
-    case insertAddress: return line.address != nullptr ? line.address : "";
-    case insertSpeakerGiven: return known ? givenNames[line.speaker] : "";
-    case insertSpeakerFull: return known ? fullNames[line.speaker] : "";
-    case insertSpeakerFullOrSome:
-        if (line.speaker == kNamelessPerson) return kSomeone;
-        return known ? fullNames[line.speaker] : "";
-    case insertListenerGiven: return ContextGivenName(contextListener);
-    case insertOtherGiven: return ContextGivenName(contextOtherPerson);
-    case insertHouse: return ContextHouseName(contextHouse);
-    case noInsert: break;
+        case insertAddress: return line.address != nullptr ? line.address : "";
+        case insertSpeakerGiven: return known ? givenNames[line.speaker] : "";
+        case insertSpeakerFull: return known ? fullNames[line.speaker] : "";
+        case insertSpeakerFullOrSome:
+            if (line.speaker == kNamelessPerson) return kSomeone;
+            return known ? fullNames[line.speaker] : "";
+        case insertListenerGiven: return ContextGivenName(contextListener);
+        case insertOtherGiven: return ContextGivenName(contextOtherPerson);
+        case insertHouse: return ContextHouseName(contextHouse);
+        case noInsert: break;
     }
     return "";
 }
@@ -424,10 +424,10 @@ void AppendInsertAndPiece(SpokenLine& line, Insert insert, const char* piece) {
 
 bool RowApplies(const LineRow& row, const SpokenLine& line) {
     switch (row.key.rowCase) {
-    case anyForm: return true;
-    case plainForm: return !IsPoliteForm(line.level);
-    case politeForm: return IsPoliteForm(line.level);
-    case speakerOne: return line.speaker == 1;
+        case anyForm: return true;
+        case plainForm: return !IsPoliteForm(line.level);
+        case politeForm: return IsPoliteForm(line.level);
+        case speakerOne: return line.speaker == 1;
     }
     return false;
 }

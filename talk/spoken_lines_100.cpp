@@ -2049,9 +2049,9 @@ const char* ListenerPost() {
     const int listener = uiState.messageContext[contextListener];
     if (!IsValidPersonId(listener)) return "";
     switch (persons[listener].status) {
-    case statusCastleLord: return "城主の";
-    case statusCorpsCommander: return "軍団長の";
-    default: return "";
+        case statusCastleLord: return "城主の";
+        case statusCorpsCommander: return "軍団長の";
+        default: return "";
     }
 }
 
@@ -2066,24 +2066,24 @@ const char* ListenerNextGrade() {
 
 void AppendInsert(SpokenLine& line, Insert insert, int situation) {
     switch (insert) {
-    case insertNone: break;
-    case insertAddress: AppendSpokenName(line, line.address); break;
-    case insertItem: AppendSpokenName(line, ContextItemName(contextItem)); break;
-    case insertNextGrade: AppendSpokenName(line, ListenerNextGrade()); break;
-    case insertNewName: AppendSpokenName(line, fullNames[kNewNameSlot]); break;
-    case insertListenerGiven: AppendSpokenName(line, ContextGivenName(contextListener)); break;
-    case insertListenerFull: AppendSpokenName(line, ContextFullName(contextListener)); break;
-    case insertOtherFull: AppendSpokenName(line, ContextFullName(contextOtherPerson)); break;
-    case insertOtherGiven: AppendSpokenName(line, ContextGivenName(contextOtherPerson)); break;
-    case insertHouse: AppendSpokenName(line, ContextHouseName(contextHouse)); break;
-    case insertSecondHouse: AppendSpokenName(line, ContextHouseName(contextSecondHouse)); break;
-    case insertCastle: AppendSpokenName(line, ContextCastleName(contextCastle)); break;
-    case insertSkill: AppendSpokenName(line, ContextSkillName(contextSkill)); break;
-    case insertListenerPost: AppendSpokenText(line, ListenerPost()); break;
-    case insertListenerOrNobody: {
-        const int listener = uiState.messageContext[contextListener];
-        AppendSpokenName(line, listener == 0 ? "何某" : ContextGivenName(contextListener));
-        break;
+        case insertNone: break;
+        case insertAddress: AppendSpokenName(line, line.address); break;
+        case insertItem: AppendSpokenName(line, ContextItemName(contextItem)); break;
+        case insertNextGrade: AppendSpokenName(line, ListenerNextGrade()); break;
+        case insertNewName: AppendSpokenName(line, fullNames[kNewNameSlot]); break;
+        case insertListenerGiven: AppendSpokenName(line, ContextGivenName(contextListener)); break;
+        case insertListenerFull: AppendSpokenName(line, ContextFullName(contextListener)); break;
+        case insertOtherFull: AppendSpokenName(line, ContextFullName(contextOtherPerson)); break;
+        case insertOtherGiven: AppendSpokenName(line, ContextGivenName(contextOtherPerson)); break;
+        case insertHouse: AppendSpokenName(line, ContextHouseName(contextHouse)); break;
+        case insertSecondHouse: AppendSpokenName(line, ContextHouseName(contextSecondHouse)); break;
+        case insertCastle: AppendSpokenName(line, ContextCastleName(contextCastle)); break;
+        case insertSkill: AppendSpokenName(line, ContextSkillName(contextSkill)); break;
+        case insertListenerPost: AppendSpokenText(line, ListenerPost()); break;
+        case insertListenerOrNobody: {
+            const int listener = uiState.messageContext[contextListener];
+            AppendSpokenName(line, listener == 0 ? "何某" : ContextGivenName(contextListener));
+            break;
     }
     case insertOtherAddress: {
         NameText address;

@@ -699,15 +699,15 @@ void AppendOtherAddress(SpokenLine& line) {
 
 void AppendInsert(SpokenLine& line, Insert what) {
     switch (what) {
-    case noName: break;
-    case listenerAddress: AppendSpokenName(line, line.address); break;
-    case otherAddress: AppendOtherAddress(line); break;
-    case listenerFullName: AppendSpokenName(line, ContextFullName(contextListener)); break;
-    case listenerGivenName: AppendSpokenName(line, ContextGivenName(contextListener)); break;
-    case otherFullName: AppendSpokenName(line, ContextFullName(contextOtherPerson)); break;
-    case houseName: AppendSpokenName(line, ContextHouseName(contextHouse)); break;
-    case castleName: AppendSpokenName(line, ContextCastleName(contextCastle)); break;
-    case itemName: AppendSpokenName(line, ContextItemName(contextItem)); break;
+        case noName: break;
+        case listenerAddress: AppendSpokenName(line, line.address); break;
+        case otherAddress: AppendOtherAddress(line); break;
+        case listenerFullName: AppendSpokenName(line, ContextFullName(contextListener)); break;
+        case listenerGivenName: AppendSpokenName(line, ContextGivenName(contextListener)); break;
+        case otherFullName: AppendSpokenName(line, ContextFullName(contextOtherPerson)); break;
+        case houseName: AppendSpokenName(line, ContextHouseName(contextHouse)); break;
+        case castleName: AppendSpokenName(line, ContextCastleName(contextCastle)); break;
+        case itemName: AppendSpokenName(line, ContextItemName(contextItem)); break;
     }
 }
 

@@ -567,9 +567,9 @@ void AppendEventLine(SpokenLine& line, const EventLine& words) {
     if (words.head != nullptr) StartFigureLine(line, words.head);
     AppendSpokenText(line, words.before);
     switch (words.name) {
-    case listenerAddress: AppendSpokenName(line, line.address); break;
-    case listenerGivenName: AppendSpokenName(line, ContextGivenName(contextListener)); break;
-    case noName: break;
+        case listenerAddress: AppendSpokenName(line, line.address); break;
+        case listenerGivenName: AppendSpokenName(line, ContextGivenName(contextListener)); break;
+        case noName: break;
     }
     AppendSpokenText(line, words.after);
 }

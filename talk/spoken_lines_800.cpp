@@ -600,19 +600,19 @@ const char* const kTownGoods[] = {"兵糧", "軍馬", "鉄砲"};
 
 const char* NameOf(const SpokenLine& line, NameSlot slot) {
     switch (slot) {
-    case noName: return "";
-    case listenerAddress: return line.address;
-    case listenerGiven: return ContextGivenName(contextListener);
-    case listenerGivenOrNobody:
-        return uiState.messageContext[contextListener] == 0 ? "何某" : ContextGivenName(contextListener);
-    case listenerFamily: return ContextFamilyName(contextListener);
-    case listenerFull: return ContextFullName(contextListener);
-    case otherFull: return ContextFullName(contextOtherPerson);
-    case otherFamily: return ContextFamilyName(contextOtherPerson);
-    case otherWhereabouts: {
-        const int person = uiState.messageContext[contextOtherPerson];
-        if (!IsValidPersonId(person)) return "";
-        return CastleName(persons[person].location);
+        case noName: return "";
+        case listenerAddress: return line.address;
+        case listenerGiven: return ContextGivenName(contextListener);
+        case listenerGivenOrNobody:
+            return uiState.messageContext[contextListener] == 0 ? "何某" : ContextGivenName(contextListener);
+        case listenerFamily: return ContextFamilyName(contextListener);
+        case listenerFull: return ContextFullName(contextListener);
+        case otherFull: return ContextFullName(contextOtherPerson);
+        case otherFamily: return ContextFamilyName(contextOtherPerson);
+        case otherWhereabouts: {
+            const int person = uiState.messageContext[contextOtherPerson];
+            if (!IsValidPersonId(person)) return "";
+            return CastleName(persons[person].location);
     }
     case houseName: return ContextHouseName(contextHouse);
     case powerName: return ContextPowerName(contextHouse);
@@ -640,11 +640,11 @@ const char* PickCell(const LineRow& row, const SpokenLine& line) {
     const int type = line.speechType;
     const bool polite = IsPoliteForm(line.level);
     switch (row.variants) {
-    case oneText: return row.cells[0];
-    case byForm: return row.cells[polite ? 1 : 0];
-    case byType: return type >= 0 && type < 8 ? row.cells[type] : nullptr;
-    case byTypeForm: return type >= 0 && type < 8 ? row.cells[(polite ? 8 : 0) + type] : nullptr;
-    case byAnyType: return type >= 0 && type < 11 ? row.cells[type] : nullptr;
+        case oneText: return row.cells[0];
+        case byForm: return row.cells[polite ? 1 : 0];
+        case byType: return type >= 0 && type < 8 ? row.cells[type] : nullptr;
+        case byTypeForm: return type >= 0 && type < 8 ? row.cells[(polite ? 8 : 0) + type] : nullptr;
+        case byAnyType: return type >= 0 && type < 11 ? row.cells[type] : nullptr;
     }
     return nullptr;
 }

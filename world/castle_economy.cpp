@@ -142,11 +142,11 @@ void ComputeCastleIncome(int castle) {
     if (lord > 0) consumption += persons[lord].troops / 10;
 
     switch (c.specialty) {
-    case specialtyAgriculture: gold = gold * 130 / 100; break;
-    case specialtyCommerce: rice = rice * 130 / 100; break;
-    case specialtySmithing: guns = (guns + 400) * 125 / 100; break;
-    case specialtyPasture: horses = (horses + 400) * 125 / 100; break;
-    default: break;
+        case specialtyAgriculture: gold = gold * 130 / 100; break;
+        case specialtyCommerce: rice = rice * 130 / 100; break;
+        case specialtySmithing: guns = (guns + 400) * 125 / 100; break;
+        case specialtyPasture: horses = (horses + 400) * 125 / 100; break;
+        default: break;
     }
 
     gold = gold * c.incomeRate / 100;
@@ -227,23 +227,23 @@ void InitCastleMarket(int castle) {
     c.cannonStock = 0;
 
     switch (c.specialty) {
-    case specialtyAgriculture:
-        c.riceStock = 100000;
-        break;
-    case specialtyCommerce:
-        c.riceStock = 75000;
-        c.horseStock += 1000;
-        c.gunStock += 500;
-        break;
-    case specialtySmithing:
-        c.gunStock += 1000;
-        if (KitRand() % 1000 > 700) c.cannonStock += 1;
-        break;
-    case specialtyPasture:
-        c.horseStock += 1500;
-        break;
-    default:
-        break;
+        case specialtyAgriculture:
+            c.riceStock = 100000;
+            break;
+        case specialtyCommerce:
+            c.riceStock = 75000;
+            c.horseStock += 1000;
+            c.gunStock += 500;
+            break;
+        case specialtySmithing:
+            c.gunStock += 1000;
+            if (KitRand() % 1000 > 700) c.cannonStock += 1;
+            break;
+        case specialtyPasture:
+            c.horseStock += 1500;
+            break;
+        default:
+            break;
     }
     // A great smithy may have cast a cannon of its own.
     if (c.smithing > 5000 && KitRand() % 1000 > 700) c.cannonStock += 1;

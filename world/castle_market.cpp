@@ -25,14 +25,14 @@ void SetMarketPrices(int castle) {
     int32_t gun = 600;
     int32_t cannon = 25000;
     switch (c.specialty) {
-    case specialtyAgriculture: rice = 40; break;
-    case specialtyCommerce: rice = 60; break;
-    case specialtySmithing:
-        gun = 500;
-        cannon = 20000;
-        break;
-    case specialtyPasture: horse = 200; break;
-    default: break;
+        case specialtyAgriculture: rice = 40; break;
+        case specialtyCommerce: rice = 60; break;
+        case specialtySmithing:
+            gun = 500;
+            cannon = 20000;
+            break;
+        case specialtyPasture: horse = 200; break;
+        default: break;
     }
 
     if (c.harvest == harvestPoor) rice += 25;

@@ -82,11 +82,11 @@ void GenerateCastleRequests(int castle) {
     }
     for (int slot = 0; slot < kPostedRequests; ++slot) {
         switch (KitRand() % 500 / 100) {
-        case 0: GenerateExterminationRequest(castle, slot); break;
-        case 1: GenerateSearchRequest(castle, slot); break;
-        case 2: GenerateEscortRequest(castle, slot); break;
-        case 3: GenerateGoodsRequest(castle, slot); break;
-        default: GenerateDeliveryRequest(castle, slot); break;
+            case 0: GenerateExterminationRequest(castle, slot); break;
+            case 1: GenerateSearchRequest(castle, slot); break;
+            case 2: GenerateEscortRequest(castle, slot); break;
+            case 3: GenerateGoodsRequest(castle, slot); break;
+            default: GenerateDeliveryRequest(castle, slot); break;
         }
     }
 }

@@ -30,12 +30,12 @@ int HeldItem(const PersonItems& items, int word) {
 // The skill slots [first, end) that hold skills of the effect's category.
 void SlotsOfCategory(int category, int& first, int& end) {
     switch (category) {
-    case categorySpecialSkill: first = 0; end = 6; return;
-    case categoryTactic: first = 6; end = 11; return;
-    case categorySecretArt: first = 11; end = 16; return;
-    case categoryUnlearnable: first = 6; end = 16; return;
-    case categorySecondTactic: first = 6; end = 11; return;
-    default: first = 0; end = 0; return;
+        case categorySpecialSkill: first = 0; end = 6; return;
+        case categoryTactic: first = 6; end = 11; return;
+        case categorySecretArt: first = 11; end = 16; return;
+        case categoryUnlearnable: first = 6; end = 16; return;
+        case categorySecondTactic: first = 6; end = 11; return;
+        default: first = 0; end = 0; return;
     }
 }
 

@@ -31,15 +31,15 @@ int AbsoluteValue(int v) {
 
 bool TroopClassAllows(int troopClass, int troopType) {
     switch (troopClass) {
-    case troopClassAny: return true;
-    case troopClassFoot: return troopType == troopFoot;
-    case troopClassCavalry: return troopType == troopCavalry || troopType == troopMountedGuns;
-    case troopClassArchers: return troopType == troopArchers || troopType == troopNaval;
-    case troopClassGuns: return troopType == troopGuns || troopType == troopMountedGuns;
-    case troopClassNaval: return troopType == troopNaval;
-    case troopClassFootCavalryNaval: return troopType != troopArchers && troopType != troopGuns;
-    case troopClassMountedGuns: return troopType == troopMountedGuns;
-    default: return true;
+        case troopClassAny: return true;
+        case troopClassFoot: return troopType == troopFoot;
+        case troopClassCavalry: return troopType == troopCavalry || troopType == troopMountedGuns;
+        case troopClassArchers: return troopType == troopArchers || troopType == troopNaval;
+        case troopClassGuns: return troopType == troopGuns || troopType == troopMountedGuns;
+        case troopClassNaval: return troopType == troopNaval;
+        case troopClassFootCavalryNaval: return troopType != troopArchers && troopType != troopGuns;
+        case troopClassMountedGuns: return troopType == troopMountedGuns;
+        default: return true;
     }
 }
 
@@ -53,25 +53,25 @@ int BonusItem(const PersonItems& items, int word) {
 // The eleven effective values in AbilityKind order.
 int32_t* EffectiveValue(Person& p, int ability) {
     switch (ability) {
-    case abilityLeadership: return &p.leadership;
-    case abilityValor: return &p.valor;
-    case abilityIntellect: return &p.intellect;
-    case abilityPolitics: return &p.politics;
-    case abilityMartialArts: return &p.martialArts;
-    case abilityStamina: return &p.stamina;
-    default: return &p.aptitude[ability - abilityInfantry];
+        case abilityLeadership: return &p.leadership;
+        case abilityValor: return &p.valor;
+        case abilityIntellect: return &p.intellect;
+        case abilityPolitics: return &p.politics;
+        case abilityMartialArts: return &p.martialArts;
+        case abilityStamina: return &p.stamina;
+        default: return &p.aptitude[ability - abilityInfantry];
     }
 }
 
 int32_t BaseValue(const Person& p, int ability) {
     switch (ability) {
-    case abilityLeadership: return p.baseLeadership;
-    case abilityValor: return p.baseValor;
-    case abilityIntellect: return p.baseIntellect;
-    case abilityPolitics: return p.basePolitics;
-    case abilityMartialArts: return p.baseMartialArts;
-    case abilityStamina: return p.baseStamina;
-    default: return p.baseAptitude[ability - abilityInfantry];
+        case abilityLeadership: return p.baseLeadership;
+        case abilityValor: return p.baseValor;
+        case abilityIntellect: return p.baseIntellect;
+        case abilityPolitics: return p.basePolitics;
+        case abilityMartialArts: return p.baseMartialArts;
+        case abilityStamina: return p.baseStamina;
+        default: return p.baseAptitude[ability - abilityInfantry];
     }
 }
 
@@ -196,10 +196,10 @@ int CountSubordinates(int person, int kind, int womenRule) {
         if (skipWomen && q.sex == sexFemale) continue;
         bool serves = false;
         switch (kind) {
-        case 0: serves = q.superior == person; break;
-        case 1: serves = q.superior == person && q.location == lord.location; break;
-        case 2: serves = q.superior == person || q.dispatchingMaster == person; break;
-        default: break;
+            case 0: serves = q.superior == person; break;
+            case 1: serves = q.superior == person && q.location == lord.location; break;
+            case 2: serves = q.superior == person || q.dispatchingMaster == person; break;
+            default: break;
         }
         if (serves) ++count;
     }

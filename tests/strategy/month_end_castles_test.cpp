@@ -105,23 +105,23 @@ TEST(ProcessCastlesMonthly, MineYieldIsSharedWithTheCastleWhereTheHeadStands) {
         int32_t atMine = Yield(w.mine, before[w.mine]);
         int32_t atHome = Yield(w.home, before[w.home]);
         switch (where) {
-        case headAtHome:
-            EXPECT_GE(atMine, 2500);
-            EXPECT_LE(atMine, 3500);
-            EXPECT_EQ(atHome, atMine);
-            break;
-        case headAtMine:
-        case headIsLord:
-            EXPECT_GE(atMine, 4999);
-            EXPECT_LE(atMine, 7000);
-            EXPECT_EQ(atHome, 0);
-            break;
-        default:
-            // The head's half is lost: it reaches no castle.
-            EXPECT_GE(atMine, 2500);
-            EXPECT_LE(atMine, 3500);
-            EXPECT_EQ(atHome, 0);
-            break;
+            case headAtHome:
+                EXPECT_GE(atMine, 2500);
+                EXPECT_LE(atMine, 3500);
+                EXPECT_EQ(atHome, atMine);
+                break;
+            case headAtMine:
+            case headIsLord:
+                EXPECT_GE(atMine, 4999);
+                EXPECT_LE(atMine, 7000);
+                EXPECT_EQ(atHome, 0);
+                break;
+            default:
+                // The head's half is lost: it reaches no castle.
+                EXPECT_GE(atMine, 2500);
+                EXPECT_LE(atMine, 3500);
+                EXPECT_EQ(atHome, 0);
+                break;
         }
         if (where == headInEmptySlot) {
             EXPECT_EQ(castles[w.spare].gold, before[w.spare]);

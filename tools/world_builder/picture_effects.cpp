@@ -101,117 +101,117 @@ void Draw(Canvas& c, int n) {
     const double w = c.Width(), h = c.Height(), cx = w / 2, cy = h / 2;
     const uint32_t white = Rgb(255, 255, 255), warm = Rgb(255, 220, 140), fire = Rgb(255, 150, 50);
     switch (n) {
-    case 0:  // the figure's shadow: a soft white ellipse, subtracted
-        c.Glow(cx, cy, cx, cy, white, 0.8);
-        break;
-    case 1:  // impact puff, first frame: a small tight burst
-        c.Glow(cx, cy, 8, 8, white, 1);
-        Star(c, cx, cy, 4, 9, 3, Rgb(255, 250, 230));
-        break;
-    case 2:  // impact puff: a round cloud
-        for (int k = 0; k < 6; ++k) {
-            double a = k * kPi / 3;
-            c.Glow(cx + std::cos(a) * 6, cy + std::sin(a) * 6, 8, 8, Rgb(230, 230, 220), 1.2);
-        }
-        c.Glow(cx, cy, 10, 10, Rgb(200, 200, 190), 1);
-        break;
-    case 3:  // impact puff, last: breaking up
-        for (int k = 0; k < 8; ++k) {
-            double a = k * kPi / 4 + 0.3;
-            c.Glow(cx + std::cos(a) * 11, cy + std::sin(a) * 11, 5, 5, Rgb(170, 170, 160), 1.3);
-        }
-        break;
-    case 4:  // impact spray flying down and away
-        for (int k = 0; k < 6; ++k) {
-            double a = kPi * (0.55 + k * 0.12);
-            double len = 9 + (k % 3) * 4;
-            c.Line(cx, cy, cx + std::cos(a) * len, cy + std::sin(a) * len, 2, Rgb(255, 240, 200));
-            c.FillEllipse(cx + std::cos(a) * (len + 2), cy + std::sin(a) * (len + 2), 1.5, 1.5, white);
-        }
-        break;
-    case 5:  // arrow in flight, pointing left
-    case 41:  // a missile knocked away: a broken arrow
-        if (n == 5) {
-            c.Line(4, cy, w - 3, cy, 1.2, Rgb(200, 170, 120));
-            c.Polygon({{0, cy}, {6, cy - 2.5}, {5, cy}, {6, cy + 2.5}}, Rgb(210, 214, 226));
-            c.Polygon({{w - 8, cy}, {w - 1, cy - 3.5}, {w - 3, cy}}, Rgb(240, 240, 236));
-            c.Polygon({{w - 8, cy}, {w - 1, cy + 3.5}, {w - 3, cy}}, Rgb(210, 60, 50));
-        } else {
-            c.Line(4, cy, w - 8, cy - 1, 1.2, Rgb(200, 170, 120));
-            c.Polygon({{0, cy}, {6, cy - 2.5}, {5, cy}, {6, cy + 2.5}}, Rgb(210, 214, 226));
-            c.Line(w - 6, cy + 2, w - 1, cy, 1.2, Rgb(200, 170, 120));
-        }
-        c.Outline();
-        break;
-    case 6:  // gun-shot burst
-        c.Glow(cx, cy, 14, 14, warm, 1);
-        Rays(c, cx, cy, 12, 4, 30, 2.2, Rgb(255, 200, 90), 6);
-        c.Glow(cx, cy, 6, 6, white, 1);
-        break;
-    case 7:  // rain streak
-        for (int y = 0; y < h; ++y) {
-            double k = 0.3 + 0.7 * y / h;
-            AddScaled(c, 1, y, Rgb(190, 210, 240), k);
-            AddScaled(c, 2, y, Rgb(220, 234, 255), k);
-        }
-        break;
-    case 8:  // snowflake
-        c.Glow(cx, cy, cx, cy, white, 1.5);
-        for (int k = 0; k < 3; ++k) {
-            double a = k * kPi / 3;
-            c.Line(cx - std::cos(a) * 6, cy - std::sin(a) * 6, cx + std::cos(a) * 6, cy + std::sin(a) * 6, 1, Rgb(240, 246, 255));
-        }
-        break;
-    case 9:  // smoke and dust puff
-        c.Glow(cx - 4, cy + 1, 10, 8, Rgb(150, 146, 140), 0.9);
-        c.Glow(cx + 5, cy, 9, 8, Rgb(150, 146, 140), 0.9);
-        c.Glow(cx, cy - 3, 8, 7, Rgb(120, 118, 114), 0.9);
-        break;
-    case 10:  // arrow impact
-        Star(c, cx, cy, 4, 13, 3, Rgb(255, 240, 200));
-        c.Glow(cx, cy, 9, 9, white, 1.2);
-        break;
-    case 11:  // muzzle flash, its cone to the left
-        for (int y = 0; y < h; ++y) {
-            for (int x = 0; x < w; ++x) {
-                double dx = cx - (x + 0.5), dy = std::fabs(y + 0.5 - cy);
-                if (dx < -3 || dx > 15) continue;
-                double spread = 2 + std::max(dx, 0.0) * 0.5;
-                if (dy > spread) continue;
-                AddScaled(c, x, y, dy < spread * 0.4 ? white : fire, 1 - std::max(dx, 0.0) / 16);
+        case 0:  // the figure's shadow: a soft white ellipse, subtracted
+            c.Glow(cx, cy, cx, cy, white, 0.8);
+            break;
+        case 1:  // impact puff, first frame: a small tight burst
+            c.Glow(cx, cy, 8, 8, white, 1);
+            Star(c, cx, cy, 4, 9, 3, Rgb(255, 250, 230));
+            break;
+        case 2:  // impact puff: a round cloud
+            for (int k = 0; k < 6; ++k) {
+                double a = k * kPi / 3;
+                c.Glow(cx + std::cos(a) * 6, cy + std::sin(a) * 6, 8, 8, Rgb(230, 230, 220), 1.2);
             }
-        }
-        c.Glow(cx, cy, 6, 6, warm, 1);
-        break;
-    case 12:  // ship wake
-    case 25:
-        for (int k = 0; k < 2; ++k) {
-            double y = cy + (k ? 3 : -3) + (n == 25 ? (k ? 1 : -1) : 0);
-            c.Line(4, cy, w - 4, y, 2.4, Rgb(226, 236, 244));
-            c.Line(10, cy, w - 8, y + (k ? 2 : -2), 1, Rgb(170, 200, 226));
-        }
-        c.FillEllipse(6, cy, 5, 3, Rgb(240, 246, 250));
-        if (n == 25) c.FillEllipse(w - 10, cy, 4, 2, Rgb(200, 220, 236));
-        break;
-    case 13:  // slash flash
-    case 44:
-    case 45:
-    case 48:
-    case 49:
-    case 50: {
-        // 13/44/45: white-blue, full, thinner, faint; 48-50 the art's
-        // red-gold version in the same three steps.
-        int step = (n == 13 || n == 48) ? 0 : (n == 44 || n == 49) ? 1 : 2;
-        bool art = n >= 48;
-        uint32_t core = art ? Rgb(255, 230, 170) : Rgb(240, 248, 255);
-        uint32_t edge = art ? Rgb(230, 80, 40) : Rgb(90, 150, 255);
-        double thick = 12 - step * 4;
-        Crescent(c, cx, h * 1.6, w * 0.48, h * 1.45, thick, -kPi * 0.92, -kPi * 0.08, core, edge);
-        if (step == 2) {
-            uint32_t* p = c.Data();
-            for (int i = 0; i < c.Width() * c.Height(); ++i) p[i] = Shade(p[i], 150);
-        }
-        break;
+            c.Glow(cx, cy, 10, 10, Rgb(200, 200, 190), 1);
+            break;
+        case 3:  // impact puff, last: breaking up
+            for (int k = 0; k < 8; ++k) {
+                double a = k * kPi / 4 + 0.3;
+                c.Glow(cx + std::cos(a) * 11, cy + std::sin(a) * 11, 5, 5, Rgb(170, 170, 160), 1.3);
+            }
+            break;
+        case 4:  // impact spray flying down and away
+            for (int k = 0; k < 6; ++k) {
+                double a = kPi * (0.55 + k * 0.12);
+                double len = 9 + (k % 3) * 4;
+                c.Line(cx, cy, cx + std::cos(a) * len, cy + std::sin(a) * len, 2, Rgb(255, 240, 200));
+                c.FillEllipse(cx + std::cos(a) * (len + 2), cy + std::sin(a) * (len + 2), 1.5, 1.5, white);
+            }
+            break;
+        case 5:  // arrow in flight, pointing left
+        case 41:  // a missile knocked away: a broken arrow
+            if (n == 5) {
+                c.Line(4, cy, w - 3, cy, 1.2, Rgb(200, 170, 120));
+                c.Polygon({{0, cy}, {6, cy - 2.5}, {5, cy}, {6, cy + 2.5}}, Rgb(210, 214, 226));
+                c.Polygon({{w - 8, cy}, {w - 1, cy - 3.5}, {w - 3, cy}}, Rgb(240, 240, 236));
+                c.Polygon({{w - 8, cy}, {w - 1, cy + 3.5}, {w - 3, cy}}, Rgb(210, 60, 50));
+            } else {
+                c.Line(4, cy, w - 8, cy - 1, 1.2, Rgb(200, 170, 120));
+                c.Polygon({{0, cy}, {6, cy - 2.5}, {5, cy}, {6, cy + 2.5}}, Rgb(210, 214, 226));
+                c.Line(w - 6, cy + 2, w - 1, cy, 1.2, Rgb(200, 170, 120));
+            }
+            c.Outline();
+            break;
+        case 6:  // gun-shot burst
+            c.Glow(cx, cy, 14, 14, warm, 1);
+            Rays(c, cx, cy, 12, 4, 30, 2.2, Rgb(255, 200, 90), 6);
+            c.Glow(cx, cy, 6, 6, white, 1);
+            break;
+        case 7:  // rain streak
+            for (int y = 0; y < h; ++y) {
+                double k = 0.3 + 0.7 * y / h;
+                AddScaled(c, 1, y, Rgb(190, 210, 240), k);
+                AddScaled(c, 2, y, Rgb(220, 234, 255), k);
+            }
+            break;
+        case 8:  // snowflake
+            c.Glow(cx, cy, cx, cy, white, 1.5);
+            for (int k = 0; k < 3; ++k) {
+                double a = k * kPi / 3;
+                c.Line(cx - std::cos(a) * 6, cy - std::sin(a) * 6, cx + std::cos(a) * 6, cy + std::sin(a) * 6, 1, Rgb(240, 246, 255));
+            }
+            break;
+        case 9:  // smoke and dust puff
+            c.Glow(cx - 4, cy + 1, 10, 8, Rgb(150, 146, 140), 0.9);
+            c.Glow(cx + 5, cy, 9, 8, Rgb(150, 146, 140), 0.9);
+            c.Glow(cx, cy - 3, 8, 7, Rgb(120, 118, 114), 0.9);
+            break;
+        case 10:  // arrow impact
+            Star(c, cx, cy, 4, 13, 3, Rgb(255, 240, 200));
+            c.Glow(cx, cy, 9, 9, white, 1.2);
+            break;
+        case 11:  // muzzle flash, its cone to the left
+            for (int y = 0; y < h; ++y) {
+                for (int x = 0; x < w; ++x) {
+                    double dx = cx - (x + 0.5), dy = std::fabs(y + 0.5 - cy);
+                    if (dx < -3 || dx > 15) continue;
+                    double spread = 2 + std::max(dx, 0.0) * 0.5;
+                    if (dy > spread) continue;
+                    AddScaled(c, x, y, dy < spread * 0.4 ? white : fire, 1 - std::max(dx, 0.0) / 16);
+                }
+            }
+            c.Glow(cx, cy, 6, 6, warm, 1);
+            break;
+        case 12:  // ship wake
+        case 25:
+            for (int k = 0; k < 2; ++k) {
+                double y = cy + (k ? 3 : -3) + (n == 25 ? (k ? 1 : -1) : 0);
+                c.Line(4, cy, w - 4, y, 2.4, Rgb(226, 236, 244));
+                c.Line(10, cy, w - 8, y + (k ? 2 : -2), 1, Rgb(170, 200, 226));
+            }
+            c.FillEllipse(6, cy, 5, 3, Rgb(240, 246, 250));
+            if (n == 25) c.FillEllipse(w - 10, cy, 4, 2, Rgb(200, 220, 236));
+            break;
+        case 13:  // slash flash
+        case 44:
+        case 45:
+        case 48:
+        case 49:
+        case 50: {
+            // 13/44/45: white-blue, full, thinner, faint; 48-50 the art's
+            // red-gold version in the same three steps.
+            int step = (n == 13 || n == 48) ? 0 : (n == 44 || n == 49) ? 1 : 2;
+            bool art = n >= 48;
+            uint32_t core = art ? Rgb(255, 230, 170) : Rgb(240, 248, 255);
+            uint32_t edge = art ? Rgb(230, 80, 40) : Rgb(90, 150, 255);
+            double thick = 12 - step * 4;
+            Crescent(c, cx, h * 1.6, w * 0.48, h * 1.45, thick, -kPi * 0.92, -kPi * 0.08, core, edge);
+            if (step == 2) {
+                uint32_t* p = c.Data();
+                for (int i = 0; i < c.Width() * c.Height(); ++i) p[i] = Shade(p[i], 150);
+            }
+            break;
     }
     case 14:  // round glow
         c.Glow(cx, cy, cx, cy, warm, 1.6);

@@ -135,81 +135,81 @@ void Limb(Canvas& c, Point a, Point b, Point d, double w, uint32_t colour) {
 void DrawHead(Canvas& c, const Look& look, Point h, bool showy) {
     const uint32_t gear = look.gear;
     switch (look.head) {
-    case kMask:
-        c.FillEllipse(h.x, h.y, 3.8, 3.8, gear);
-        c.FillRect(int(h.x) - 4, int(h.y) - 1, 4, 2, kSkin);
-        c.Plot(int(h.x) - 3, int(h.y) - 1, kInk);
-        if (look.female) c.Line(h.x + 3, h.y - 1, h.x + 6, h.y + 5, 1.6, gear);
-        return;
-    case kHood:
-        c.FillEllipse(h.x + 0.5, h.y, 4.3, 4.3, gear);
-        c.FillEllipse(h.x - 1.5, h.y + 0.5, 2.2, 2.6, kSkin);
-        c.Plot(int(h.x) - 3, int(h.y), kInk);
-        c.Line(h.x + 1, h.y + 3, h.x + 4, h.y + 7, 2.5, gear);
-        return;
-    default:
-        break;
+        case kMask:
+            c.FillEllipse(h.x, h.y, 3.8, 3.8, gear);
+            c.FillRect(int(h.x) - 4, int(h.y) - 1, 4, 2, kSkin);
+            c.Plot(int(h.x) - 3, int(h.y) - 1, kInk);
+            if (look.female) c.Line(h.x + 3, h.y - 1, h.x + 6, h.y + 5, 1.6, gear);
+            return;
+        case kHood:
+            c.FillEllipse(h.x + 0.5, h.y, 4.3, 4.3, gear);
+            c.FillEllipse(h.x - 1.5, h.y + 0.5, 2.2, 2.6, kSkin);
+            c.Plot(int(h.x) - 3, int(h.y), kInk);
+            c.Line(h.x + 1, h.y + 3, h.x + 4, h.y + 7, 2.5, gear);
+            return;
+        default:
+            break;
     }
     c.FillEllipse(h.x, h.y, 3.6, 3.8, kSkin);
     c.Plot(int(h.x) - 3, int(h.y), kInk);  // the eye, on the side it faces
     switch (look.head) {
-    case kHelmet:
-    case kCrestHelmet:
-    case kHornedHelmet:
-        c.FillEllipse(h.x + 0.5, h.y - 2, 4.6, 3.2, gear);
-        c.Polygon({{h.x + 1, h.y - 1}, {h.x + 6, h.y + 1}, {h.x + 5.5, h.y + 4}, {h.x + 1, h.y + 2}}, gear);
-        c.FillRect(int(h.x) - 4, int(h.y) - 1, 8, 1, Shade(gear, 150));
-        if (look.head == kHornedHelmet) {
-            c.Line(h.x - 2, h.y - 4, h.x - 5, h.y - 9, 1.5, Rgb(226, 220, 200));
-            c.Line(h.x + 2, h.y - 4, h.x + 4, h.y - 9, 1.5, Rgb(226, 220, 200));
-        } else if (look.head == kCrestHelmet || showy) {
-            c.Line(h.x - 2, h.y - 4, h.x - 5, h.y - 10, 1.3, kGold);
-            c.Line(h.x - 1, h.y - 4, h.x + 2, h.y - 10, 1.3, kGold);
-        } else {
-            c.Line(h.x - 2, h.y - 4, h.x - 4, h.y - 7, 1, kGold);
-            c.Line(h.x - 1, h.y - 4, h.x + 1, h.y - 7, 1, kGold);
-        }
-        return;
-    case kJingasa:
-        c.Polygon({{h.x - 7, h.y - 0.5}, {h.x, h.y - 6}, {h.x + 7, h.y - 0.5}}, gear);
-        c.Line(h.x - 6, h.y - 0.5, h.x + 6, h.y - 0.5, 1, Shade(gear, 160));
-        return;
-    case kKasa:
-        c.Polygon({{h.x - 8, h.y}, {h.x, h.y - 5}, {h.x + 8, h.y}}, gear);
-        c.Line(h.x - 4, h.y - 2, h.x + 4, h.y - 2, 1, Shade(gear, 200));
-        return;
-    case kTopknot:
-        c.FillEllipse(h.x + 1.5, h.y - 1.5, 2.8, 2.6, gear);
-        c.Line(h.x - 1, h.y - 4, h.x + 3, h.y - 4.5, 1.4, gear);
-        return;
-    case kLongHair:
-        c.FillEllipse(h.x + 1.2, h.y - 1.2, 3.2, 3.0, gear);
-        c.Line(h.x + 3, h.y, h.x + 5, h.y + 9, 2.2, gear);
-        if (showy) c.Plot(int(h.x) + 1, int(h.y) - 4, kGold);
-        return;
-    case kEboshi:
-        c.FillEllipse(h.x + 1.2, h.y - 1.5, 3, 2.6, kHair);
-        c.Polygon({{h.x - 2, h.y - 3}, {h.x + 3, h.y - 3}, {h.x + 4, h.y - 10}, {h.x + 1, h.y - 11}}, gear);
-        return;
-    case kShaved:
-        c.FillEllipse(h.x + 0.5, h.y - 2, 3.2, 2, Shade(kSkin, 236));
-        return;
-    case kHeadband:
-        c.FillEllipse(h.x + 1.2, h.y - 1.5, 3, 2.6, gear);
-        if (look.female) c.Line(h.x + 3, h.y - 1, h.x + 6, h.y + 6, 2, gear);
-        c.Line(h.x - 3.5, h.y - 2, h.x + 3.5, h.y - 2.5, 1.3, Rgb(240, 240, 236));
-        c.Line(h.x + 3.5, h.y - 2.5, h.x + 6, h.y - 1, 1, Rgb(240, 240, 236));
-        return;
-    case kWildHair:
-        c.FillEllipse(h.x + 1.2, h.y - 1.5, 3.4, 3, gear);
-        for (int k = 0; k < 4; ++k) c.Line(h.x - 1 + k * 1.6, h.y - 3.5, h.x - 2 + k * 2.2, h.y - 6, 1, gear);
-        c.Line(h.x - 3.5, h.y + 2.5, h.x - 1, h.y + 3.5, 1, gear);  // beard
-        return;
-    case kZukin:
-        c.FillEllipse(h.x + 0.8, h.y - 2, 4, 3, gear);
-        return;
-    default:
-        return;
+        case kHelmet:
+        case kCrestHelmet:
+        case kHornedHelmet:
+            c.FillEllipse(h.x + 0.5, h.y - 2, 4.6, 3.2, gear);
+            c.Polygon({{h.x + 1, h.y - 1}, {h.x + 6, h.y + 1}, {h.x + 5.5, h.y + 4}, {h.x + 1, h.y + 2}}, gear);
+            c.FillRect(int(h.x) - 4, int(h.y) - 1, 8, 1, Shade(gear, 150));
+            if (look.head == kHornedHelmet) {
+                c.Line(h.x - 2, h.y - 4, h.x - 5, h.y - 9, 1.5, Rgb(226, 220, 200));
+                c.Line(h.x + 2, h.y - 4, h.x + 4, h.y - 9, 1.5, Rgb(226, 220, 200));
+            } else if (look.head == kCrestHelmet || showy) {
+                c.Line(h.x - 2, h.y - 4, h.x - 5, h.y - 10, 1.3, kGold);
+                c.Line(h.x - 1, h.y - 4, h.x + 2, h.y - 10, 1.3, kGold);
+            } else {
+                c.Line(h.x - 2, h.y - 4, h.x - 4, h.y - 7, 1, kGold);
+                c.Line(h.x - 1, h.y - 4, h.x + 1, h.y - 7, 1, kGold);
+            }
+            return;
+        case kJingasa:
+            c.Polygon({{h.x - 7, h.y - 0.5}, {h.x, h.y - 6}, {h.x + 7, h.y - 0.5}}, gear);
+            c.Line(h.x - 6, h.y - 0.5, h.x + 6, h.y - 0.5, 1, Shade(gear, 160));
+            return;
+        case kKasa:
+            c.Polygon({{h.x - 8, h.y}, {h.x, h.y - 5}, {h.x + 8, h.y}}, gear);
+            c.Line(h.x - 4, h.y - 2, h.x + 4, h.y - 2, 1, Shade(gear, 200));
+            return;
+        case kTopknot:
+            c.FillEllipse(h.x + 1.5, h.y - 1.5, 2.8, 2.6, gear);
+            c.Line(h.x - 1, h.y - 4, h.x + 3, h.y - 4.5, 1.4, gear);
+            return;
+        case kLongHair:
+            c.FillEllipse(h.x + 1.2, h.y - 1.2, 3.2, 3.0, gear);
+            c.Line(h.x + 3, h.y, h.x + 5, h.y + 9, 2.2, gear);
+            if (showy) c.Plot(int(h.x) + 1, int(h.y) - 4, kGold);
+            return;
+        case kEboshi:
+            c.FillEllipse(h.x + 1.2, h.y - 1.5, 3, 2.6, kHair);
+            c.Polygon({{h.x - 2, h.y - 3}, {h.x + 3, h.y - 3}, {h.x + 4, h.y - 10}, {h.x + 1, h.y - 11}}, gear);
+            return;
+        case kShaved:
+            c.FillEllipse(h.x + 0.5, h.y - 2, 3.2, 2, Shade(kSkin, 236));
+            return;
+        case kHeadband:
+            c.FillEllipse(h.x + 1.2, h.y - 1.5, 3, 2.6, gear);
+            if (look.female) c.Line(h.x + 3, h.y - 1, h.x + 6, h.y + 6, 2, gear);
+            c.Line(h.x - 3.5, h.y - 2, h.x + 3.5, h.y - 2.5, 1.3, Rgb(240, 240, 236));
+            c.Line(h.x + 3.5, h.y - 2.5, h.x + 6, h.y - 1, 1, Rgb(240, 240, 236));
+            return;
+        case kWildHair:
+            c.FillEllipse(h.x + 1.2, h.y - 1.5, 3.4, 3, gear);
+            for (int k = 0; k < 4; ++k) c.Line(h.x - 1 + k * 1.6, h.y - 3.5, h.x - 2 + k * 2.2, h.y - 6, 1, gear);
+            c.Line(h.x - 3.5, h.y + 2.5, h.x - 1, h.y + 3.5, 1, gear);  // beard
+            return;
+        case kZukin:
+            c.FillEllipse(h.x + 0.8, h.y - 2, 4, 3, gear);
+            return;
+        default:
+            return;
     }
 }
 
@@ -272,18 +272,18 @@ void DrawFigure(Canvas& c, const Look& look, const Pose& p0, bool mounted, bool 
     double tw = (look.dress == kNinja ? 5.5 : look.female ? 6 : 7) + broad * 1.5;
     c.Line(p.hip.x, p.hip.y - 1, p.neck.x, p.neck.y + 1, tw, top);
     switch (look.dress) {
-    case kArmour: {
-        // Laced plates across the chest and the skirt of plates at the hips.
-        for (int k = 1; k <= 3; ++k) {
-            double f = k / 4.0;
-            double x = p.hip.x + (p.neck.x - p.hip.x) * f, y = p.hip.y - 1 + (p.neck.y - p.hip.y + 2) * f;
-            c.Line(x - tw / 2 + 1, y, x + tw / 2 - 1, y, 1, trim);
-        }
-        c.Polygon({{p.hip.x - 4 - broad, p.hip.y - 2}, {p.hip.x + 4 + broad, p.hip.y - 2}, {p.hip.x + 5 + broad, p.hip.y + 4},
-                   {p.hip.x - 5 - broad, p.hip.y + 4}},
-                  Shade(top, 210));
-        c.Line(p.hip.x - 4, p.hip.y + 1, p.hip.x + 4, p.hip.y + 1, 1, trim);
-        break;
+        case kArmour: {
+            // Laced plates across the chest and the skirt of plates at the hips.
+            for (int k = 1; k <= 3; ++k) {
+                double f = k / 4.0;
+                double x = p.hip.x + (p.neck.x - p.hip.x) * f, y = p.hip.y - 1 + (p.neck.y - p.hip.y + 2) * f;
+                c.Line(x - tw / 2 + 1, y, x + tw / 2 - 1, y, 1, trim);
+            }
+            c.Polygon({{p.hip.x - 4 - broad, p.hip.y - 2}, {p.hip.x + 4 + broad, p.hip.y - 2}, {p.hip.x + 5 + broad, p.hip.y + 4},
+                       {p.hip.x - 5 - broad, p.hip.y + 4}},
+                      Shade(top, 210));
+            c.Line(p.hip.x - 4, p.hip.y + 1, p.hip.x + 4, p.hip.y + 1, 1, trim);
+            break;
     }
     case kHakama:
     case kRobe:
@@ -341,39 +341,39 @@ void DrawWeapon(Canvas& c, int kind) {
     // Upright in a 15 x 32 cell, the hand at the centre (7.5, 16).
     const uint32_t steel = Rgb(214, 220, 232), wood = Rgb(140, 96, 56), grip = Rgb(70, 56, 80);
     switch (kind) {
-    case 0:  // sword: blade up, the grip in the hand
-        c.Line(7.5, 3, 7.5, 14, 2, steel);
-        c.Line(7.5, 2, 8.5, 4, 1, steel);
-        c.FillRect(5, 14, 6, 2, kGold);
-        c.Line(7.5, 16.5, 7.5, 21, 2, grip);
-        break;
-    case 1:  // spear, held at the middle of its shaft
-        c.Line(7.5, 7, 7.5, 31, 1.6, wood);
-        c.Polygon({{7.5, 0.5}, {9.3, 5}, {7.5, 8}, {5.7, 5}}, steel);
-        c.FillRect(6, 8, 3, 1, kGold);
-        break;
-    case 2:  // bow, its belly away from the figure, the string towards it
-        for (int y = 1; y < 31; ++y) {
-            double t = (y - 16) / 15.0;
-            double x = 4 + 5 * t * t;
-            c.FillRect(int(x), y, 2, 1, wood);
-        }
-        c.Line(9.5, 1.5, 9.5, 30.5, 0.8, Rgb(236, 230, 210));
-        c.FillRect(4, 15, 2, 3, grip);
-        break;
-    case 3:  // matchlock gun, muzzle up
-        c.Line(7.5, 1, 7.5, 20, 2, Rgb(120, 120, 130));
-        c.Line(7.5, 12, 7.5, 29, 3, wood);
-        c.Polygon({{6, 22}, {10, 22}, {11, 31}, {5.5, 31}}, wood);
-        c.FillRect(9, 17, 2, 2, kGold);
-        break;
-    case 4:  // glaive: a curved blade on a long shaft
-        c.Line(7.5, 9, 7.5, 31, 1.6, wood);
-        c.Polygon({{7, 1}, {9.5, 3}, {9, 9}, {6, 10}}, steel);
-        c.FillRect(6, 10, 3, 1, kGold);
-        break;
-    default:  // 5: nothing in the hands, all see-through
-        return;
+        case 0:  // sword: blade up, the grip in the hand
+            c.Line(7.5, 3, 7.5, 14, 2, steel);
+            c.Line(7.5, 2, 8.5, 4, 1, steel);
+            c.FillRect(5, 14, 6, 2, kGold);
+            c.Line(7.5, 16.5, 7.5, 21, 2, grip);
+            break;
+        case 1:  // spear, held at the middle of its shaft
+            c.Line(7.5, 7, 7.5, 31, 1.6, wood);
+            c.Polygon({{7.5, 0.5}, {9.3, 5}, {7.5, 8}, {5.7, 5}}, steel);
+            c.FillRect(6, 8, 3, 1, kGold);
+            break;
+        case 2:  // bow, its belly away from the figure, the string towards it
+            for (int y = 1; y < 31; ++y) {
+                double t = (y - 16) / 15.0;
+                double x = 4 + 5 * t * t;
+                c.FillRect(int(x), y, 2, 1, wood);
+            }
+            c.Line(9.5, 1.5, 9.5, 30.5, 0.8, Rgb(236, 230, 210));
+            c.FillRect(4, 15, 2, 3, grip);
+            break;
+        case 3:  // matchlock gun, muzzle up
+            c.Line(7.5, 1, 7.5, 20, 2, Rgb(120, 120, 130));
+            c.Line(7.5, 12, 7.5, 29, 3, wood);
+            c.Polygon({{6, 22}, {10, 22}, {11, 31}, {5.5, 31}}, wood);
+            c.FillRect(9, 17, 2, 2, kGold);
+            break;
+        case 4:  // glaive: a curved blade on a long shaft
+            c.Line(7.5, 9, 7.5, 31, 1.6, wood);
+            c.Polygon({{7, 1}, {9.5, 3}, {9, 9}, {6, 10}}, steel);
+            c.FillRect(6, 10, 3, 1, kGold);
+            break;
+        default:  // 5: nothing in the hands, all see-through
+            return;
     }
     c.Outline();
 }

@@ -289,31 +289,31 @@ void WallBand(Canvas& c, bool eastWest, int from, int to) {
 
 void DrawGroundTile(Canvas& c, int tile, int terrain) {
     switch (tile) {
-    case 16: case 17: case 18: case 19:
-        Grass(c, tile);
-        if (tile == 17) Specks(c, Rgb(140, 190, 90), 30, 17, 2);
-        if (tile == 18) {
-            Specks(c, Rgb(240, 240, 220), 8, 18, 2);
-            Specks(c, Rgb(240, 210, 80), 6, 19, 2);
-            Specks(c, Rgb(230, 140, 170), 5, 20, 2);
-        }
-        if (tile == 19) c.FillEllipse(16, 17, 10, 6, Rgb(150, 140, 90));
-        return;
-    case 20: case 21: case 22: case 23: {
-        Ground(c, tile == 23 ? Rgb(112, 104, 70) : Rgb(134, 126, 82), 16, uint32_t(tile));
-        Stones(c, Rgb(160, 156, 146), tile == 20 ? 7 : 3, uint32_t(tile));
-        if (tile == 21) {
-            for (int i = 0; i < 12; ++i) {
-                int x = int(Hash(i, 3, 21) % 30) + 1, y = int(Hash(i, 4, 21) % 28) + 3;
-                c.Line(x, y, x + 1, y - 3, 1, Rgb(184, 170, 96));
+        case 16: case 17: case 18: case 19:
+            Grass(c, tile);
+            if (tile == 17) Specks(c, Rgb(140, 190, 90), 30, 17, 2);
+            if (tile == 18) {
+                Specks(c, Rgb(240, 240, 220), 8, 18, 2);
+                Specks(c, Rgb(240, 210, 80), 6, 19, 2);
+                Specks(c, Rgb(230, 140, 170), 5, 20, 2);
             }
-        }
-        if (tile == 22) {
-            c.Line(3, 8, 12, 14, 1, Rgb(90, 80, 56));
-            c.Line(12, 14, 15, 26, 1, Rgb(90, 80, 56));
-            c.Line(12, 14, 27, 17, 1, Rgb(90, 80, 56));
-        }
-        return;
+            if (tile == 19) c.FillEllipse(16, 17, 10, 6, Rgb(150, 140, 90));
+            return;
+        case 20: case 21: case 22: case 23: {
+            Ground(c, tile == 23 ? Rgb(112, 104, 70) : Rgb(134, 126, 82), 16, uint32_t(tile));
+            Stones(c, Rgb(160, 156, 146), tile == 20 ? 7 : 3, uint32_t(tile));
+            if (tile == 21) {
+                for (int i = 0; i < 12; ++i) {
+                    int x = int(Hash(i, 3, 21) % 30) + 1, y = int(Hash(i, 4, 21) % 28) + 3;
+                    c.Line(x, y, x + 1, y - 3, 1, Rgb(184, 170, 96));
+                }
+            }
+            if (tile == 22) {
+                c.Line(3, 8, 12, 14, 1, Rgb(90, 80, 56));
+                c.Line(12, 14, 15, 26, 1, Rgb(90, 80, 56));
+                c.Line(12, 14, 27, 17, 1, Rgb(90, 80, 56));
+            }
+            return;
     }
     case 24: case 25: case 26: case 27:
         for (int y = 0; y < 32; ++y) {
@@ -540,77 +540,77 @@ void DrawGroundTile(Canvas& c, int tile, int terrain) {
 
 void DrawOverlayTile(Canvas& c, int tile) {
     switch (tile) {
-    case 0: case 1:
-        return;  // empty: pure black, never drawn
-    case 2:
-        // The base flag: white banner on a pole, tinted by the side.
-        c.InkLine(9, 3, 9, 30, 2, Rgb(210, 200, 180));
-        c.FillRect(10, 4, 15, 19, kInk);
-        c.FillRect(11, 5, 13, 17, Rgb(250, 250, 250));
-        c.FillRect(11, 5, 13, 2, Rgb(200, 200, 200));
-        c.FillEllipse(17.5, 14, 3.5, 3.5, Rgb(200, 200, 200));
-        c.FillRect(8, 2, 17, 2, Rgb(220, 220, 220));
-        return;
-    case 96: Tree(c, 16, 16, 13, true); return;
-    case 97: Tree(c, 16, 18, 13, false); return;
-    case 98:
-        Tree(c, 10, 14, 8, true);
-        Tree(c, 22, 21, 8, false);
-        return;
-    case 99:
-        for (int k = 0; k < 5; ++k) {
-            double x = 7 + k * 4.5;
-            c.InkLine(x, 29, x + (k % 2) - 0.5, 5 + (k % 3) * 3, 2, Rgb(120, 190, 90));
-            c.Line(x, 10 + k * 3, x - 5, 8 + k * 3, 1.5, Rgb(80, 150, 60));
-        }
-        return;
-    case 100:
-        c.InkEllipse(16, 20, 10, 7, Rgb(70, 130, 56));
-        c.FillEllipse(12, 17, 4, 3, Rgb(104, 164, 80));
-        return;
-    case 101:
-        c.InkEllipse(16, 19, 9, 6.5, Rgb(140, 136, 128));
-        c.FillEllipse(13, 16, 4, 2.5, Rgb(186, 182, 172));
-        return;
-    case 102:
-        c.InkEllipse(10, 20, 7, 5, Rgb(140, 136, 128));
-        c.InkEllipse(22, 22, 6, 4.5, Rgb(126, 122, 114));
-        c.InkEllipse(17, 12, 5, 4, Rgb(150, 146, 138));
-        c.FillEllipse(15.5, 10.5, 2, 1.5, Rgb(190, 186, 176));
-        return;
-    case 103:
-        c.Polygon({{16, 2}, {31, 30}, {1, 30}}, kInk);
-        c.Polygon({{16, 4}, {29, 29}, {3, 29}}, Rgb(120, 110, 96));
-        c.Polygon({{16, 4}, {29, 29}, {18, 29}}, Rgb(96, 88, 78));
-        c.Polygon({{16, 4}, {21, 13}, {18, 12}, {16, 15}, {13, 12}, {11, 13}}, Rgb(240, 240, 236));
-        return;
-    case 104: House(c, 16, 18, Rgb(176, 146, 82), Rgb(214, 196, 160), true); return;
-    case 105: House(c, 16, 18, Rgb(84, 92, 112), Rgb(236, 230, 216), false); return;
-    case 106:
-        c.FillRect(5, 10, 22, 19, kInk);
-        c.FillRect(6, 11, 20, 17, Rgb(244, 242, 236));
-        c.FillRect(6, 24, 20, 4, Rgb(90, 94, 104));
-        for (int x = 6; x < 26; x += 3) c.FillRect(x, 24, 1, 4, Rgb(236, 236, 236));
-        c.FillRect(14, 15, 4, 4, Rgb(60, 60, 66));
-        c.Polygon({{3, 12}, {8, 4}, {24, 4}, {29, 12}}, kInk);
-        c.Polygon({{4.5, 11}, {8.5, 5}, {23.5, 5}, {27.5, 11}}, Rgb(72, 78, 92));
-        return;
-    case 107:
-        c.Polygon({{1, 22}, {6, 8}, {26, 8}, {31, 22}}, kInk);
-        c.Polygon({{2.5, 21}, {7, 9}, {25, 9}, {29.5, 21}}, Rgb(84, 86, 96));
-        c.FillRect(7, 22, 18, 8, kInk);
-        c.FillRect(8, 22, 16, 7, Rgb(170, 60, 40));
-        c.FillRect(6, 7, 20, 2, Rgb(220, 180, 60));
-        c.FillRect(15, 3, 2, 5, Rgb(220, 180, 60));
-        return;
-    case 108: {
-        uint32_t red = Rgb(210, 50, 34);
-        c.InkLine(9, 11, 9, 30, 3, red);
-        c.InkLine(23, 11, 23, 30, 3, red);
-        c.InkLine(2, 7, 30, 7, 3, Rgb(60, 56, 56));
-        c.Line(2, 7, 30, 7, 2, red);
-        c.InkLine(5, 13, 27, 13, 2, red);
-        return;
+        case 0: case 1:
+            return;  // empty: pure black, never drawn
+        case 2:
+            // The base flag: white banner on a pole, tinted by the side.
+            c.InkLine(9, 3, 9, 30, 2, Rgb(210, 200, 180));
+            c.FillRect(10, 4, 15, 19, kInk);
+            c.FillRect(11, 5, 13, 17, Rgb(250, 250, 250));
+            c.FillRect(11, 5, 13, 2, Rgb(200, 200, 200));
+            c.FillEllipse(17.5, 14, 3.5, 3.5, Rgb(200, 200, 200));
+            c.FillRect(8, 2, 17, 2, Rgb(220, 220, 220));
+            return;
+        case 96: Tree(c, 16, 16, 13, true); return;
+        case 97: Tree(c, 16, 18, 13, false); return;
+        case 98:
+            Tree(c, 10, 14, 8, true);
+            Tree(c, 22, 21, 8, false);
+            return;
+        case 99:
+            for (int k = 0; k < 5; ++k) {
+                double x = 7 + k * 4.5;
+                c.InkLine(x, 29, x + (k % 2) - 0.5, 5 + (k % 3) * 3, 2, Rgb(120, 190, 90));
+                c.Line(x, 10 + k * 3, x - 5, 8 + k * 3, 1.5, Rgb(80, 150, 60));
+            }
+            return;
+        case 100:
+            c.InkEllipse(16, 20, 10, 7, Rgb(70, 130, 56));
+            c.FillEllipse(12, 17, 4, 3, Rgb(104, 164, 80));
+            return;
+        case 101:
+            c.InkEllipse(16, 19, 9, 6.5, Rgb(140, 136, 128));
+            c.FillEllipse(13, 16, 4, 2.5, Rgb(186, 182, 172));
+            return;
+        case 102:
+            c.InkEllipse(10, 20, 7, 5, Rgb(140, 136, 128));
+            c.InkEllipse(22, 22, 6, 4.5, Rgb(126, 122, 114));
+            c.InkEllipse(17, 12, 5, 4, Rgb(150, 146, 138));
+            c.FillEllipse(15.5, 10.5, 2, 1.5, Rgb(190, 186, 176));
+            return;
+        case 103:
+            c.Polygon({{16, 2}, {31, 30}, {1, 30}}, kInk);
+            c.Polygon({{16, 4}, {29, 29}, {3, 29}}, Rgb(120, 110, 96));
+            c.Polygon({{16, 4}, {29, 29}, {18, 29}}, Rgb(96, 88, 78));
+            c.Polygon({{16, 4}, {21, 13}, {18, 12}, {16, 15}, {13, 12}, {11, 13}}, Rgb(240, 240, 236));
+            return;
+        case 104: House(c, 16, 18, Rgb(176, 146, 82), Rgb(214, 196, 160), true); return;
+        case 105: House(c, 16, 18, Rgb(84, 92, 112), Rgb(236, 230, 216), false); return;
+        case 106:
+            c.FillRect(5, 10, 22, 19, kInk);
+            c.FillRect(6, 11, 20, 17, Rgb(244, 242, 236));
+            c.FillRect(6, 24, 20, 4, Rgb(90, 94, 104));
+            for (int x = 6; x < 26; x += 3) c.FillRect(x, 24, 1, 4, Rgb(236, 236, 236));
+            c.FillRect(14, 15, 4, 4, Rgb(60, 60, 66));
+            c.Polygon({{3, 12}, {8, 4}, {24, 4}, {29, 12}}, kInk);
+            c.Polygon({{4.5, 11}, {8.5, 5}, {23.5, 5}, {27.5, 11}}, Rgb(72, 78, 92));
+            return;
+        case 107:
+            c.Polygon({{1, 22}, {6, 8}, {26, 8}, {31, 22}}, kInk);
+            c.Polygon({{2.5, 21}, {7, 9}, {25, 9}, {29.5, 21}}, Rgb(84, 86, 96));
+            c.FillRect(7, 22, 18, 8, kInk);
+            c.FillRect(8, 22, 16, 7, Rgb(170, 60, 40));
+            c.FillRect(6, 7, 20, 2, Rgb(220, 180, 60));
+            c.FillRect(15, 3, 2, 5, Rgb(220, 180, 60));
+            return;
+        case 108: {
+            uint32_t red = Rgb(210, 50, 34);
+            c.InkLine(9, 11, 9, 30, 3, red);
+            c.InkLine(23, 11, 23, 30, 3, red);
+            c.InkLine(2, 7, 30, 7, 3, Rgb(60, 56, 56));
+            c.Line(2, 7, 30, 7, 2, red);
+            c.InkLine(5, 13, 27, 13, 2, red);
+            return;
     }
     case 109:
         for (int k = 0; k < 3; ++k) {

@@ -157,112 +157,112 @@ void DrawBackdrops(PictureWriter& out) {
     for (int n = 0; n < 10; ++n) {
         Canvas c(200, 100);
         switch (n) {
-        case 0:  // castle hall: gold screens with a painted pine, tatami
-            c.FillRect(0, 0, 200, 36, Rgb(214, 176, 74));
-            for (int x = 0; x < 200; x += 40) c.FillRect(x, 0, 2, 36, Rgb(150, 110, 50));
-            c.Line(30, 30, 60, 12, 3, Rgb(90, 70, 46));
-            c.Line(60, 12, 110, 8, 2, Rgb(90, 70, 46));
-            for (int k = 0; k < 5; ++k) c.FillEllipse(40 + k * 17, 10 + (k % 2) * 6, 10, 4, Rgb(54, 110, 62));
-            c.FillRect(0, 0, 200, 3, Rgb(120, 80, 40));
-            c.FillRect(0, 34, 200, 3, Rgb(90, 56, 30));
-            Tatami(c, 37, Rgb(200, 190, 120), Rgb(60, 84, 60));
-            c.FillRect(150, 37, 50, 8, Rgb(150, 100, 50));  // the raised dais
-            break;
-        case 1:  // sitting room: shoji, an alcove with a scroll, tatami
-            Shoji(c, 0, 130, 0, 36);
-            c.FillRect(130, 0, 70, 36, Rgb(196, 180, 150));
-            c.FillRect(156, 4, 18, 26, Rgb(236, 230, 210));
-            c.Line(165, 8, 165, 26, 2, Rgb(60, 60, 70));
-            c.FillRect(130, 0, 3, 36, Rgb(110, 76, 46));
-            c.FillRect(0, 34, 200, 3, Rgb(110, 76, 46));
-            Tatami(c, 37, Rgb(206, 196, 130), Rgb(70, 90, 66));
-            break;
-        case 2:  // town street by day: houses behind, a dirt road
-            Gradient(c, 0, 30, Rgb(140, 186, 230), Rgb(200, 222, 240));
-            for (int k = 0; k < 5; ++k) {
-                int x = k * 42 - 4;
-                c.FillRect(x, 14, 40, 22, Rgb(226, 214, 186));
-                c.FillRect(x + 4, 20, 10, 16, Rgb(120, 86, 54));
-                c.FillRect(x + 20, 20, 14, 8, Rgb(170, 140, 100));
-                c.Polygon({{double(x - 3), 16.0}, {double(x + 4), 6.0}, {double(x + 36), 6.0}, {double(x + 43), 16.0}}, Rgb(80, 84, 100));
-            }
-            c.FillRect(0, 36, 200, 64, Rgb(188, 164, 118));
-            Textured(c, 0, 36, 200, 100, 10, 14, 52);
-            break;
-        case 3:  // castle wall and storehouse at night
-            Gradient(c, 0, 36, Rgb(16, 20, 50), Rgb(40, 46, 86));
-            Stars(c, 20, 53);
-            Moon(c, 170, 10);
-            c.FillRect(0, 12, 120, 26, Rgb(150, 150, 164));
-            c.FillRect(0, 10, 120, 4, Rgb(44, 48, 66));
-            c.FillRect(0, 30, 120, 8, Rgb(90, 92, 104));
-            c.FillRect(130, 8, 56, 30, Rgb(170, 170, 182));
-            c.Polygon({{126, 10}, {136, 2}, {180, 2}, {190, 10}}, Rgb(40, 44, 60));
-            c.FillRect(150, 18, 14, 12, Rgb(50, 46, 50));
-            c.FillRect(0, 38, 200, 62, Rgb(64, 62, 78));
-            Textured(c, 0, 38, 200, 100, 8, 10, 54);
-            break;
-        case 4:  // camp: curtain with a crest, sandy ground
-            Gradient(c, 0, 12, Rgb(150, 190, 230), Rgb(200, 220, 236));
-            c.FillRect(0, 8, 200, 30, Rgb(236, 232, 220));
-            for (int y = 8; y < 38; y += 10) c.FillRect(0, y + 4, 200, 3, Rgb(90, 70, 110));
-            for (int x = 20; x < 200; x += 60) {
-                c.FillEllipse(x + 10, 22, 8, 8, Rgb(236, 232, 220));
-                c.FillEllipse(x + 10, 22, 6, 6, Rgb(90, 70, 110));
-                c.FillEllipse(x + 10, 22, 3, 3, Rgb(236, 232, 220));
-            }
-            for (int x = 0; x < 200; x += 50) c.FillRect(x, 6, 2, 34, Rgb(110, 80, 50));
-            c.FillRect(0, 38, 200, 62, Rgb(206, 190, 150));
-            Textured(c, 0, 38, 200, 100, 12, 12, 55);
-            break;
-        case 5:  // dojo: wooden wall with a name board, polished floor
-            Planks(c, 0, Rgb(170, 126, 80), false);
-            c.FillRect(70, 6, 60, 16, Rgb(70, 46, 30));
-            c.FillRect(72, 8, 56, 12, Rgb(230, 214, 180));
-            for (int k = 0; k < 3; ++k) c.Line(82 + k * 18, 10, 90 + k * 18, 18, 2, Rgb(40, 36, 36));
-            c.FillRect(0, 34, 200, 3, Rgb(90, 60, 36));
-            Planks(c, 37, Rgb(196, 154, 98), true);
-            break;
-        case 6:  // tavern: dark timber, a noren curtain, sake casks
-            Planks(c, 0, Rgb(110, 76, 50), false);
-            c.FillRect(20, 0, 44, 20, Rgb(46, 60, 110));
-            for (int x = 30; x < 64; x += 11) c.FillRect(x, 0, 1, 20, Rgb(30, 40, 80));
-            c.FillEllipse(42, 10, 5, 5, Rgb(230, 230, 230));
-            for (int k = 0; k < 3; ++k) {
-                c.FillEllipse(130 + k * 22, 26, 10, 11, Rgb(176, 132, 80));
-                c.FillRect(120 + k * 22, 22, 20, 2, Rgb(90, 60, 36));
-                c.FillRect(120 + k * 22, 30, 20, 2, Rgb(90, 60, 36));
-            }
-            c.FillRect(0, 36, 200, 64, Rgb(132, 112, 90));
-            Textured(c, 0, 36, 200, 100, 9, 12, 66);
-            break;
-        case 7:  // lonely road at night: trees, a pale road
-            Gradient(c, 0, 40, Rgb(14, 18, 46), Rgb(44, 50, 86));
-            Stars(c, 30, 71);
-            Moon(c, 36, 12);
-            for (int k = 0; k < 6; ++k) PineSilhouette(c, 70 + k * 26 + (Hash(k, 1, 72) % 10), 40, 28 + (Hash(k, 2, 72) % 10), Rgb(24, 40, 34));
-            c.FillRect(0, 38, 200, 62, Rgb(44, 56, 50));
-            c.Polygon({{0, 56}, {200, 44}, {200, 80}, {0, 96}}, Rgb(96, 96, 104));
-            Textured(c, 0, 38, 200, 100, 8, 10, 73);
-            break;
-        case 8:  // inner room: bamboo blinds, lacquered floor
-            c.FillRect(0, 0, 200, 36, Rgb(120, 40, 34));
-            c.FillRect(10, 2, 180, 30, Rgb(200, 176, 110));
-            for (int y = 2; y < 32; y += 2) c.FillRect(10, y, 180, 1, Rgb(176, 150, 92));
-            for (int x = 40; x < 190; x += 50) c.FillRect(x, 2, 2, 30, Rgb(120, 40, 34));
-            c.FillRect(0, 34, 200, 3, Rgb(60, 24, 20));
-            Planks(c, 37, Rgb(126, 60, 44), true);
-            break;
-        case 9:  // mountain road: peaks, pines, a rocky path
-            Gradient(c, 0, 40, Rgb(130, 176, 224), Rgb(206, 222, 236));
-            Ridge(c, 30, 26, 60, 91, Rgb(128, 140, 160), 40);
-            Ridge(c, 38, 14, 40, 92, Rgb(84, 112, 84), 44);
-            for (int k = 0; k < 4; ++k) PineSilhouette(c, 16 + k * 52, 44, 26, Rgb(40, 84, 50));
-            c.FillRect(0, 42, 200, 58, Rgb(120, 126, 84));
-            c.Polygon({{0, 60}, {200, 50}, {200, 86}, {0, 100}}, Rgb(164, 148, 110));
-            Textured(c, 0, 42, 200, 100, 8, 14, 93);
-            for (int k = 0; k < 6; ++k) c.FillEllipse(20 + k * 34, 58 + (k % 3) * 10, 4, 2.5, Rgb(130, 126, 116));
-            break;
+            case 0:  // castle hall: gold screens with a painted pine, tatami
+                c.FillRect(0, 0, 200, 36, Rgb(214, 176, 74));
+                for (int x = 0; x < 200; x += 40) c.FillRect(x, 0, 2, 36, Rgb(150, 110, 50));
+                c.Line(30, 30, 60, 12, 3, Rgb(90, 70, 46));
+                c.Line(60, 12, 110, 8, 2, Rgb(90, 70, 46));
+                for (int k = 0; k < 5; ++k) c.FillEllipse(40 + k * 17, 10 + (k % 2) * 6, 10, 4, Rgb(54, 110, 62));
+                c.FillRect(0, 0, 200, 3, Rgb(120, 80, 40));
+                c.FillRect(0, 34, 200, 3, Rgb(90, 56, 30));
+                Tatami(c, 37, Rgb(200, 190, 120), Rgb(60, 84, 60));
+                c.FillRect(150, 37, 50, 8, Rgb(150, 100, 50));  // the raised dais
+                break;
+            case 1:  // sitting room: shoji, an alcove with a scroll, tatami
+                Shoji(c, 0, 130, 0, 36);
+                c.FillRect(130, 0, 70, 36, Rgb(196, 180, 150));
+                c.FillRect(156, 4, 18, 26, Rgb(236, 230, 210));
+                c.Line(165, 8, 165, 26, 2, Rgb(60, 60, 70));
+                c.FillRect(130, 0, 3, 36, Rgb(110, 76, 46));
+                c.FillRect(0, 34, 200, 3, Rgb(110, 76, 46));
+                Tatami(c, 37, Rgb(206, 196, 130), Rgb(70, 90, 66));
+                break;
+            case 2:  // town street by day: houses behind, a dirt road
+                Gradient(c, 0, 30, Rgb(140, 186, 230), Rgb(200, 222, 240));
+                for (int k = 0; k < 5; ++k) {
+                    int x = k * 42 - 4;
+                    c.FillRect(x, 14, 40, 22, Rgb(226, 214, 186));
+                    c.FillRect(x + 4, 20, 10, 16, Rgb(120, 86, 54));
+                    c.FillRect(x + 20, 20, 14, 8, Rgb(170, 140, 100));
+                    c.Polygon({{double(x - 3), 16.0}, {double(x + 4), 6.0}, {double(x + 36), 6.0}, {double(x + 43), 16.0}}, Rgb(80, 84, 100));
+                }
+                c.FillRect(0, 36, 200, 64, Rgb(188, 164, 118));
+                Textured(c, 0, 36, 200, 100, 10, 14, 52);
+                break;
+            case 3:  // castle wall and storehouse at night
+                Gradient(c, 0, 36, Rgb(16, 20, 50), Rgb(40, 46, 86));
+                Stars(c, 20, 53);
+                Moon(c, 170, 10);
+                c.FillRect(0, 12, 120, 26, Rgb(150, 150, 164));
+                c.FillRect(0, 10, 120, 4, Rgb(44, 48, 66));
+                c.FillRect(0, 30, 120, 8, Rgb(90, 92, 104));
+                c.FillRect(130, 8, 56, 30, Rgb(170, 170, 182));
+                c.Polygon({{126, 10}, {136, 2}, {180, 2}, {190, 10}}, Rgb(40, 44, 60));
+                c.FillRect(150, 18, 14, 12, Rgb(50, 46, 50));
+                c.FillRect(0, 38, 200, 62, Rgb(64, 62, 78));
+                Textured(c, 0, 38, 200, 100, 8, 10, 54);
+                break;
+            case 4:  // camp: curtain with a crest, sandy ground
+                Gradient(c, 0, 12, Rgb(150, 190, 230), Rgb(200, 220, 236));
+                c.FillRect(0, 8, 200, 30, Rgb(236, 232, 220));
+                for (int y = 8; y < 38; y += 10) c.FillRect(0, y + 4, 200, 3, Rgb(90, 70, 110));
+                for (int x = 20; x < 200; x += 60) {
+                    c.FillEllipse(x + 10, 22, 8, 8, Rgb(236, 232, 220));
+                    c.FillEllipse(x + 10, 22, 6, 6, Rgb(90, 70, 110));
+                    c.FillEllipse(x + 10, 22, 3, 3, Rgb(236, 232, 220));
+                }
+                for (int x = 0; x < 200; x += 50) c.FillRect(x, 6, 2, 34, Rgb(110, 80, 50));
+                c.FillRect(0, 38, 200, 62, Rgb(206, 190, 150));
+                Textured(c, 0, 38, 200, 100, 12, 12, 55);
+                break;
+            case 5:  // dojo: wooden wall with a name board, polished floor
+                Planks(c, 0, Rgb(170, 126, 80), false);
+                c.FillRect(70, 6, 60, 16, Rgb(70, 46, 30));
+                c.FillRect(72, 8, 56, 12, Rgb(230, 214, 180));
+                for (int k = 0; k < 3; ++k) c.Line(82 + k * 18, 10, 90 + k * 18, 18, 2, Rgb(40, 36, 36));
+                c.FillRect(0, 34, 200, 3, Rgb(90, 60, 36));
+                Planks(c, 37, Rgb(196, 154, 98), true);
+                break;
+            case 6:  // tavern: dark timber, a noren curtain, sake casks
+                Planks(c, 0, Rgb(110, 76, 50), false);
+                c.FillRect(20, 0, 44, 20, Rgb(46, 60, 110));
+                for (int x = 30; x < 64; x += 11) c.FillRect(x, 0, 1, 20, Rgb(30, 40, 80));
+                c.FillEllipse(42, 10, 5, 5, Rgb(230, 230, 230));
+                for (int k = 0; k < 3; ++k) {
+                    c.FillEllipse(130 + k * 22, 26, 10, 11, Rgb(176, 132, 80));
+                    c.FillRect(120 + k * 22, 22, 20, 2, Rgb(90, 60, 36));
+                    c.FillRect(120 + k * 22, 30, 20, 2, Rgb(90, 60, 36));
+                }
+                c.FillRect(0, 36, 200, 64, Rgb(132, 112, 90));
+                Textured(c, 0, 36, 200, 100, 9, 12, 66);
+                break;
+            case 7:  // lonely road at night: trees, a pale road
+                Gradient(c, 0, 40, Rgb(14, 18, 46), Rgb(44, 50, 86));
+                Stars(c, 30, 71);
+                Moon(c, 36, 12);
+                for (int k = 0; k < 6; ++k) PineSilhouette(c, 70 + k * 26 + (Hash(k, 1, 72) % 10), 40, 28 + (Hash(k, 2, 72) % 10), Rgb(24, 40, 34));
+                c.FillRect(0, 38, 200, 62, Rgb(44, 56, 50));
+                c.Polygon({{0, 56}, {200, 44}, {200, 80}, {0, 96}}, Rgb(96, 96, 104));
+                Textured(c, 0, 38, 200, 100, 8, 10, 73);
+                break;
+            case 8:  // inner room: bamboo blinds, lacquered floor
+                c.FillRect(0, 0, 200, 36, Rgb(120, 40, 34));
+                c.FillRect(10, 2, 180, 30, Rgb(200, 176, 110));
+                for (int y = 2; y < 32; y += 2) c.FillRect(10, y, 180, 1, Rgb(176, 150, 92));
+                for (int x = 40; x < 190; x += 50) c.FillRect(x, 2, 2, 30, Rgb(120, 40, 34));
+                c.FillRect(0, 34, 200, 3, Rgb(60, 24, 20));
+                Planks(c, 37, Rgb(126, 60, 44), true);
+                break;
+            case 9:  // mountain road: peaks, pines, a rocky path
+                Gradient(c, 0, 40, Rgb(130, 176, 224), Rgb(206, 222, 236));
+                Ridge(c, 30, 26, 60, 91, Rgb(128, 140, 160), 40);
+                Ridge(c, 38, 14, 40, 92, Rgb(84, 112, 84), 44);
+                for (int k = 0; k < 4; ++k) PineSilhouette(c, 16 + k * 52, 44, 26, Rgb(40, 84, 50));
+                c.FillRect(0, 42, 200, 58, Rgb(120, 126, 84));
+                c.Polygon({{0, 60}, {200, 50}, {200, 86}, {0, 100}}, Rgb(164, 148, 110));
+                Textured(c, 0, 42, 200, 100, 8, 14, 93);
+                for (int k = 0; k < 6; ++k) c.FillEllipse(20 + k * 34, 58 + (k % 3) * 10, 4, 2.5, Rgb(130, 126, 116));
+                break;
         }
         char name[32];
         std::snprintf(name, sizeof name, "gdata\\ehai%02d.gdat", n);

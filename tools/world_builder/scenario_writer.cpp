@@ -820,18 +820,18 @@ void ScenarioWriter::CheckEvent(int event) {
         return n;
     };
     switch (event) {
-    case 1: {  // the invader ambushed: the young daimyo against the invading one
-        if (row_.year < 1560) Violation(w + "due only from 1560");
-        active({1, 19, 198, 3});
-        married(1, 19);
-        const int a = heads(1), b = heads(198);
-        holds(a, {70, 71});
-        holds(b, {49, 66, 67, 68, 69, 74});
-        member(b, {3});
-        treaty(a, b, false);
-        if (castleCount(a) > castleCount(b)) Violation(w + "house A holds more castles than house B");
-        if (personItems[198].held[0] <= 0) Violation(w + "person 198 carries nothing in his first slot");
-        break;
+        case 1: {  // the invader ambushed: the young daimyo against the invading one
+            if (row_.year < 1560) Violation(w + "due only from 1560");
+            active({1, 19, 198, 3});
+            married(1, 19);
+            const int a = heads(1), b = heads(198);
+            holds(a, {70, 71});
+            holds(b, {49, 66, 67, 68, 69, 74});
+            member(b, {3});
+            treaty(a, b, false);
+            if (castleCount(a) > castleCount(b)) Violation(w + "house A holds more castles than house B");
+            if (personItems[198].held[0] <= 0) Violation(w + "person 198 carries nothing in his first slot");
+            break;
     }
     case 3: {  // the temple meeting of the old daimyo and his son-in-law
         if (row_.year >= 1600) Violation(w + "due only before 1600");
