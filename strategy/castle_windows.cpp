@@ -269,7 +269,7 @@ int BuildCastlePersonRows(int castle, ListRow* rows) {
 }
 
 void ShowCastlePersonsList(int castle) {
-    static ListRow rows[kPersonListRows];
+    ListRow rows[kPersonListRows];
     const int count = BuildCastlePersonRows(castle, rows);
     // Sorted by grade, then status, then house: the sorts are stable, so the
     // house groups the list and the earlier keys order each group.

@@ -127,7 +127,7 @@ void DrawHousePanel(int house, int x, int y) {
 
 void ShowHouseMembers(int house) {
     if (house <= 0 || !IsValidHouseId(house)) return;
-    static ListRow rows[kPersonListRows];
+    ListRow rows[kPersonListRows];
     const int count = FillVisiblePersonRows(rows, uiState.actingPerson, 0,
                                             [house](int, const Person& p) { return p.house == house; });
     // Stable sorts: the location groups the list castle by castle, status
@@ -147,7 +147,7 @@ void ShowHouseMembers(int house) {
 
 void ShowHouseCastles(int house) {
     if (house <= 0 || !IsValidHouseId(house)) return;
-    static ListRow rows[kCastleListRows];
+    ListRow rows[kCastleListRows];
     for (ListRow& r : rows) r = ListRow{};
     int count = 0;
     for (int c = 1; c <= kLastCastle && count < kCastleListRows; ++c) {
@@ -173,7 +173,7 @@ void ShowHouseCastles(int house) {
 
 void ShowHouseDiplomacy(int house) {
     if (house <= 0 || !IsValidHouseId(house)) return;
-    static ListRow rows[kHouseListRows];
+    ListRow rows[kHouseListRows];
     for (ListRow& r : rows) r = ListRow{};
     int count = 0;
     for (int other = 1; other <= kLastHouse && count < kHouseListRows; ++other) {

@@ -138,7 +138,7 @@ int BuildDaimyoRows(ListRow* rows) {
 }  // namespace
 
 void ShowPersonInformation(int subordinatesOnly) {
-    static ListRow rows[kPersonListRows];
+    ListRow rows[kPersonListRows];
     const int count = BuildPersonInformationRows(rows, subordinatesOnly);
     // Stable sorts: the house, sorted last, groups the list; location,
     // status and grade order each group.
@@ -157,7 +157,7 @@ void ShowPersonInformation(int subordinatesOnly) {
 }
 
 void ShowCastleInformation() {
-    static ListRow rows[kCastleListRows];
+    ListRow rows[kCastleListRows];
     const int count = BuildCastleInformationRows(rows);
     ListPage page{0, LastListPage(count)};
     CastleListView view{castleColumnsRule, 0};
@@ -175,7 +175,7 @@ void ShowDaimyoInformation() {
     RecountCastlePersonnel();
     RecomputeHouseTotals();
     CountPersonsPerHouse();
-    static ListRow rows[kHouseListRows];
+    ListRow rows[kHouseListRows];
     const int count = BuildDaimyoRows(rows);
     ListPage page{0, LastListPage(count)};
     int32_t view = 0;
@@ -188,7 +188,7 @@ void ShowDaimyoInformation() {
 }
 
 void ShowLocalPowerInformation(int house, int viewOnly) {
-    static ListRow rows[kLocalPowerListRows];
+    ListRow rows[kLocalPowerListRows];
     ClearRows(rows, kLocalPowerListRows);
     int count = 0;
     for (int p = 1; p < kPowerSlots && count < kLocalPowerListRows; ++p) {
@@ -210,7 +210,7 @@ void ShowLocalPowerInformation(int house, int viewOnly) {
 }
 
 int ShowLocalPowerRelations(int power) {
-    static ListRow rows[kHouseListRows];
+    ListRow rows[kHouseListRows];
     ClearRows(rows, kHouseListRows);
     int count = 0;
     for (int h = 1; h < kHouseSlots && count < kHouseListRows; ++h) {

@@ -104,7 +104,7 @@ void RunMoveCommand() {
         return;
     }
     const bool rider = HasItemOfKind(person, itemHorse) == 1;
-    static ListRow rows[kCastleListRows];
+    ListRow rows[kCastleListRows];
     const int count = BuildMoveRows(rows, person, from, rider);
     ListPage page{0, LastListPage(count)};
     CastleListView view{castleColumnsRule, 1};

@@ -451,7 +451,7 @@ int ShowPersonList(ListRow* rows, ListPage* page, PersonListView* view, int minP
 
 void SortPersonList(ListRow* rows, int key) {
     if (rows == nullptr) return;
-    static ListRow temp[kPersonListRows];
+    ListRow temp[kPersonListRows];
     const int order = OrderOfKey(key);
     SortListRows(rows, kPersonListRows, temp, [key, order](const ListRow& a, const ListRow& b) {
         switch (order) {
@@ -467,7 +467,7 @@ void FindInPersonList(ListRow* rows, int kind) {
     if (rows == nullptr) return;
     char text[kNameSize] = {};
     InputText(text, kSearchTextBytes);
-    static ListRow temp[kPersonListRows];
+    ListRow temp[kPersonListRows];
     MoveMatchingRowsToFront(rows, kPersonListRows, temp, [&text, kind](const ListRow& row) {
         if (!IsValidPersonId(row.id)) return false;
         const char* name = nullptr;

@@ -317,7 +317,7 @@ int BuildPersonRelationRows(int person, ListRow* rows) {
 
 int ShowPersonRelations(int person) {
     if (!IsValidPersonId(person)) return 0;
-    static ListRow rows[kPersonListRows];
+    ListRow rows[kPersonListRows];
     const int count = BuildPersonRelationRows(person, rows);
     // The last key leads: house by house, then by location, status and grade.
     SortPersonList(rows, personSortGrade);
