@@ -352,6 +352,15 @@ int ShowCastleList(ListRow* rows, ListPage* page, CastleListView* view) {
     }
 }
 
+int PickCastleInListOrMap(ListRow* rows, ListPage* page, CastleListView* view) {
+    while (true) {
+        const int picked = view->mapMode == 1 ? PickCastleOnMap(rows, page, view)
+                                              : ShowCastleList(rows, page, view);
+        if (picked != kCastlePickSwitch) return picked;
+        if (!ListScreensGoOn()) return 0;
+    }
+}
+
 // Only surveyed castles lead and challenge (a challenger must also still
 // stand); the castles not surveyed follow in their order, so every sort
 // sinks the "未調査" rows to the end.

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 
-#include "kit/kit.h"
 #include "shell/draw.h"
 #include "shell/frame.h"
 #include "shell/main_loop.h"
@@ -276,12 +275,5 @@ void ShowCastlePersonsList(int castle) {
     SortPersonList(rows, personSortGrade);
     SortPersonList(rows, personSortStatus);
     SortPersonList(rows, personSortHouse);
-    ListPage page{0, LastListPage(count)};
-    PersonListView view{personColumnsBasic, 0};
-    while (uiState.quitFlag == 0) {
-        const int picked = ShowPersonList(rows, &page, &view, 1, 1);
-        if (picked <= 0 || uiState.quitFlag != 0) return;
-        ShowPersonSheet(picked);
-        Sleep(30);
-    }
+    BrowseList(rows, count, PersonListView{personColumnsBasic, 0}, PickPersonFromList, ShowPersonSheet);
 }

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 
-#include "kit/kit.h"
 #include "shell/draw.h"
 #include "shell/frame.h"
 #include "shell/main_loop.h"
@@ -25,8 +24,6 @@
 namespace {
 
 const int kInk = 50;
-// The lists behind the buttons linger briefly before they reopen.
-const uint32_t kReopenPauseMs = 30;
 const int kButtonY = 325;
 const int kButtonW = 90;
 const int kButtonH = 35;
@@ -135,14 +132,7 @@ void ShowHouseMembers(int house) {
     SortPersonList(rows, personSortGrade);
     SortPersonList(rows, personSortStatus);
     SortPersonList(rows, personSortLocation);
-    ListPage page{0, LastListPage(count)};
-    PersonListView view{personColumnsBasic, 0};
-    while (uiState.quitFlag == 0) {
-        const int picked = ShowPersonList(rows, &page, &view, 1, 1);
-        if (picked <= 0 || uiState.quitFlag != 0) return;
-        ShowPersonSheet(picked);
-        Sleep(kReopenPauseMs);
-    }
+    BrowseList(rows, count, PersonListView{personColumnsBasic, 0}, PickPersonFromList, ShowPersonSheet);
 }
 
 void ShowHouseCastles(int house) {
@@ -157,18 +147,7 @@ void ShowHouseCastles(int house) {
         CastleRowRing(row) = 1;  // white on the map picker
         CastleRowKnowledge(row) = GetPlayerKnowledgeOfCastle(c);
     }
-    ListPage page{0, LastListPage(count)};
-    CastleListView view{castleColumnsRule, 0};
-    while (uiState.quitFlag == 0) {
-        const int picked = view.mapMode == 0 ? ShowCastleList(rows, &page, &view)
-                                             : PickCastleOnMap(rows, &page, &view);
-        if (uiState.quitFlag != 0) return;
-        if (picked != kCastlePickSwitch) {
-            if (picked <= 0) return;
-            ShowCastleWindow(picked);
-        }
-        Sleep(kReopenPauseMs);
-    }
+    BrowseList(rows, count, CastleListView{castleColumnsRule, 0}, PickCastleInListOrMap, ShowCastleWindow);
 }
 
 void ShowHouseDiplomacy(int house) {
@@ -185,12 +164,7 @@ void ShowHouseDiplomacy(int house) {
         HouseRowMarried(row) = r.married;
         HouseRowFriendship(row) = r.friendship;
     }
-    ListPage page{0, LastListPage(count)};
-    int32_t view = houseColumnsRelations;
-    while (uiState.quitFlag == 0) {
-        const int picked = ShowHouseList(rows, &page, &view);
-        if (picked <= 0 || uiState.quitFlag != 0) return;
-        ShowHouseWindow(picked, 1);
-        Sleep(kReopenPauseMs);
-    }
+    // The window of a house picked here shows no buttons: its lists stay one deep.
+    BrowseList(rows, count, int32_t{houseColumnsRelations}, ShowHouseList,
+               [](int other) { ShowHouseWindow(other, 1); });
 }

@@ -111,9 +111,7 @@ void RunMoveCommand() {
     PointAtCastle(from);
 
     while (uiState.quitFlag == 0) {
-        const int picked = view.mapMode == 1 ? PickCastleOnMap(rows, &page, &view)
-                                             : ShowCastleList(rows, &page, &view);
-        if (picked == kCastlePickSwitch) continue;
+        const int picked = PickCastleInListOrMap(rows, &page, &view);
         if (picked < 1 || uiState.quitFlag != 0) break;
         if (picked <= kLastCastle) {
             Person& p = persons[person];

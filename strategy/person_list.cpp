@@ -449,6 +449,10 @@ int ShowPersonList(ListRow* rows, ListPage* page, PersonListView* view, int minP
     }
 }
 
+int PickPersonFromList(ListRow* rows, ListPage* page, PersonListView* view) {
+    return ShowPersonList(rows, page, view, 1, 1);
+}
+
 void SortPersonList(ListRow* rows, int key) {
     if (rows == nullptr) return;
     ListRow temp[kPersonListRows];
