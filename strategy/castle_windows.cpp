@@ -7,6 +7,7 @@
 #include "shell/main_loop.h"
 #include "shell/ui_state.h"
 #include "strategy/list_screen.h"
+#include "strategy/panel_fields.h"
 #include "strategy/person_list.h"
 #include "strategy/person_sheet.h"
 #include "strategy/strategy_map.h"
@@ -41,31 +42,6 @@ void Number(int x, int y, int value) { DrawNumber(x, y, value, kInk, kInk, kInk,
 const char* HouseName(int house) { return ListTableText(houseNames, house); }
 const char* PersonName(int person) { return ListTableText(fullNames, person); }
 
-// One "label, value" line of a panel.
-struct PanelField {
-    const char* label;
-    int dy;              // below the panel's top
-    int32_t value;       // shown as a number unless word is set
-    const char* word;    // shown instead of the number; "" names nothing
-    const char* mask;    // question marks shown while the castle is hidden; nullptr: always shown
-};
-
-// Every panel is the same shape: labels in one column, values in the next.
-template <int N>
-void DrawPanelFields(int x, int y, int labelDx, int valueDx, const PanelField (&fields)[N],
-                     bool hidden = false) {
-    for (const PanelField& f : fields) {
-        Text(x + labelDx, y + f.dy, f.label);
-        if (hidden && f.mask != nullptr) {
-            Text(x + valueDx, y + f.dy, f.mask);
-        } else if (f.word != nullptr) {
-            Text(x + valueDx, y + f.dy, f.word);
-        } else {
-            Number(x + valueDx, y + f.dy, f.value);
-        }
-    }
-}
-
 int Clamp(int v, int low, int high) { return v < low ? low : (v > high ? high : v); }
 
 }  // namespace
@@ -84,12 +60,6 @@ void DrawCastlePanel(int castle, int x, int y, int mode) {
     const Castle& c = castles[castle];
     DrawWindowFrame(x, y, 230, 290, 255);
     Text(x + 10, y + 10, castleNames[castle]);
-    Text(x + 10, y + 30, "所属");
-    Text(x + 50, y + 30, HouseName(c.house));
-    Text(x + 10, y + 45, "管轄");
-    Text(x + 50, y + 45, c.corpsCommander == 0 ? "直轄" : PersonName(c.corpsCommander));
-    Text(x + 10, y + 60, "城主");
-    Text(x + 50, y + 60, c.lord == 0 ? "－－－－－－－" : PersonName(c.lord));
 
     if (c.hasMine > 0) DrawTextAt(x + 180, y + 10, "鉱", kInk, kInk, kInk, font20);
     if (c.hasTradePort > 0) DrawTextAt(x + 205, y + 10, "貿", kInk, kInk, kInk, font20);
@@ -98,8 +68,11 @@ void DrawCastlePanel(int castle, int x, int y, int mode) {
         DrawTextAt(x + 180, c.hasMine > 0 ? y + 30 : y + 10, harvest, kInk, kInk, kInk, font20);
     }
 
-    // What a survey tells; the rest is seen from outside the walls.
+    // What a survey tells has a mask; the rest is seen from outside the walls.
     const PanelField left[] = {
+        {"所属", 30, 0, PanelWord(HouseName(c.house)), nullptr},
+        {"管轄", 45, 0, c.corpsCommander == 0 ? "直轄" : PanelWord(PersonName(c.corpsCommander)), nullptr},
+        {"城主", 60, 0, c.lord == 0 ? "－－－－－－－" : PanelWord(PersonName(c.lord)), nullptr},
         {"人口", 80, c.population, nullptr, "???????"},
         {"農業", 95, c.agriculture, nullptr, "?????"},
         {"鍛冶", 110, c.smithing, nullptr, "?????"},

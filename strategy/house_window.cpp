@@ -11,6 +11,7 @@
 #include "strategy/house_lists.h"
 #include "strategy/info_screens.h"
 #include "strategy/list_screen.h"
+#include "strategy/panel_fields.h"
 #include "strategy/person_list.h"
 #include "strategy/person_sheet.h"
 #include "strategy/strategy_map.h"
@@ -46,7 +47,6 @@ const Button kButtons[] = {
 void Text(int x, int y, const char* text) {
     if (text != nullptr) DrawTextAt(x, y, text, kInk, kInk, kInk, font14);
 }
-void Number(int x, int y, int32_t value) { DrawNumber(x, y, value, kInk, kInk, kInk, font14); }
 
 // The house the player serves, 0 for a masterless player or none.
 int PlayerHouse() {
@@ -97,29 +97,24 @@ void DrawHousePanel(int house, int x, int y) {
     Text(x + 10, y + 30, "当主");
     if (h.head > 0 && IsValidPersonId(h.head)) Text(x + 50, y + 30, fullNames[h.head]);
 
-    Text(x + 10, y + 70, "名声");
-    Number(x + 60, y + 70, h.fame);
-    Text(x + 140, y + 70, "支配");
-    Number(x + 190, y + 70, h.castleCount);
-    Text(x + 10, y + 85, "配下数");
-    Number(x + 60, y + 85, h.officerCount);
-    Text(x + 140, y + 85, "総兵力");
-    Number(x + 190, y + 85, h.totalTroops);
-
-    Text(x + 10, y + 100, "関係");
-    Text(x + 140, y + 100, "友好");
+    // The relation is the player's house's with this one; his own house and a
+    // masterless player have none.
     const int own = PlayerHouse();
-    if (own == 0 || own == house) {
-        Text(x + 60, y + 100, "－－");
-        Text(x + 190, y + 100, "---");
-    } else {
-        const HouseRelation& r = houseRelations[own][house];
-        Text(x + 60, y + 100, TreatyWord(r.treaty));
-        Number(x + 190, y + 100, r.friendship);
-    }
-
-    Text(x + 10, y + 120, "目標");
-    if (h.targetHouse > 0 && IsValidHouseId(h.targetHouse)) Text(x + 60, y + 120, houseNames[h.targetHouse]);
+    const HouseRelation* r = own != 0 && own != house ? &houseRelations[own][house] : nullptr;
+    const bool targetShown = h.targetHouse > 0 && IsValidHouseId(h.targetHouse);
+    const PanelField left[] = {
+        {"名声", 70, h.fame, nullptr, nullptr},
+        {"配下数", 85, h.officerCount, nullptr, nullptr},
+        {"関係", 100, 0, r != nullptr ? PanelWord(TreatyWord(r->treaty)) : "－－", nullptr},
+        {"目標", 120, 0, targetShown ? houseNames[h.targetHouse] : "", nullptr},
+    };
+    const PanelField right[] = {
+        {"支配", 70, h.castleCount, nullptr, nullptr},
+        {"総兵力", 85, h.totalTroops, nullptr, nullptr},
+        {"友好", 100, r != nullptr ? r->friendship : 0, r != nullptr ? nullptr : "---", nullptr},
+    };
+    DrawPanelFields(x, y, 10, 60, left);
+    DrawPanelFields(x, y, 140, 190, right);
 }
 
 void ShowHouseMembers(int house) {
