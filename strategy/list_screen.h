@@ -1,6 +1,7 @@
 // What every list screen shares: the row and page records the callers own,
-// the stable selection sort, the move-to-front search, and the pieces of the
-// frame every list draws (window, row bands, paging bar).
+// the stable selection sort, the move-to-front search, the pieces of the
+// frame every list draws (window, row bands, paging bar), and the loop of the
+// lists whose picks open a sheet.
 #pragma once
 
 #include <cstddef>
