@@ -11,6 +11,7 @@
 #include "shell/draw.h"
 #include "shell/frame.h"
 #include "shell/main_loop.h"
+#include "shell/menu.h"
 #include "shell/ui_state.h"
 #include "strategy/strategy_map.h"
 #include "world/castle.h"
@@ -44,8 +45,6 @@ const int kProgressPanelInterval = 10;
 // persons and whether they deal with the local powers.
 enum CastleRunner { runnerDaimyo, runnerCommander, runnerCastleLord };
 
-bool IsMapCastle(int castle) { return castle >= 1 && castle <= kLastCastle; }
-
 // A castle the player's own person holds keeps the policy the player gave it.
 bool IsHeldByPlayer(int castle) {
     const int player = gameHeader.playerPerson;
@@ -61,7 +60,7 @@ bool TurnStillRuns() { return uiState.quitFlag == 0 && uiState.mainState == stra
 // whatever they were set to.
 void RaiseDaimyoPolicies(int person) {
     const int here = persons[person].location;
-    if (IsMapCastle(here) && castles[here].policy == policyManual) castles[here].policy = policyFree;
+    if (IsCastleOnMap(here) && castles[here].policy == policyManual) castles[here].policy = policyFree;
     const int house = persons[person].house;
     if (house <= 0) return;
     for (int c = 1; c <= kLastCastle; ++c) {
@@ -73,7 +72,7 @@ void RaiseDaimyoPolicies(int person) {
 // A corps commander's castles follow the policy of the castle he stands in.
 void RaiseCommanderPolicies(int person) {
     const int here = persons[person].location;
-    if (!IsMapCastle(here)) return;
+    if (!IsCastleOnMap(here)) return;
     if (castles[here].policy == policyManual) castles[here].policy = policyFree;
     const int house = persons[person].house;
     if (house <= 0) return;
@@ -149,12 +148,10 @@ void RunCorpsTransports(int corps) {
     }
 }
 
-bool HouseDiplomacyAllowed() { return gameHeader.daimyoDiplomacyForbidden != 1; }
-
 // The acting person's home castle, or 0 when his record names none on the map.
 int ActingHomeCastle() {
     const int home = persons[uiState.actingPerson].homeCastle;
-    return IsMapCastle(home) ? home : 0;
+    return IsCastleOnMap(home) ? home : 0;
 }
 
 }  // namespace
@@ -165,7 +162,7 @@ ComputerTurnRoutine GetComputerTurnRoutine(int phase, int status) {
 }
 
 int IsCastleInPersonsCharge(int castle, int house, int corps, int person) {
-    if (!IsMapCastle(castle) || house <= 0) return 0;
+    if (!IsCastleOnMap(castle) || house <= 0) return 0;
     const Castle& c = castles[castle];
     if (c.house != house || c.corpsCommander != corps) return 0;
     return (c.lord == 0 || c.lord == person) ? 1 : 0;
@@ -219,7 +216,7 @@ void RunDaimyoStrategyTurn() {
 void RunCommanderStrategyTurn() {
     ReorganiseCorpsAndCastles();
     DispatchAuxiliaries();
-    if (HouseDiplomacyAllowed()) RequestAidWhenWeak();
+    if (!IsHouseDiplomacyForbidden()) RequestAidWhenWeak();
     if (!RunCorpsCastleSequences(uiState.actingPerson, runnerCommander)) return;
     RequestSuppliesAi();
 }
@@ -230,7 +227,7 @@ void RunCastleLordStrategyTurn() {
     if (home == 0) return;
     uiState.selectedCastle = home;
     if (castles[home].policy > policyManual) {
-        if (HouseDiplomacyAllowed()) RequestAidWhenWeak();
+        if (!IsHouseDiplomacyForbidden()) RequestAidWhenWeak();
         uiState.selectedCastle = home;
         if (!RunCastleSequence(runnerCastleLord)) return;
         RequestSuppliesAi();

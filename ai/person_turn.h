@@ -11,8 +11,8 @@ typedef void (*ComputerTurnRoutine)();
 void RunComputerPersonTurn();
 // The routine a person of the status runs in the phase; nullptr when he has none.
 ComputerTurnRoutine GetComputerTurnRoutine(int phase, int status);
-// 1 when the castle is the house's, sits in the corps (0: ruled directly by
-// the house head) and has no lord or the person as its lord.
+// 1 when the castle stands on the map, is the house's, sits in the corps (0:
+// ruled directly by the house head) and has no lord or the person as its lord.
 int IsCastleInPersonsCharge(int castle, int house, int corps, int person);
 
 // Strategy phase, one routine per status (a masterless person has no strategy turn).

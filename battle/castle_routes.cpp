@@ -41,7 +41,7 @@ int IsCastleReachable(int house, int from, int to, int mode) {
     int32_t visited[kRouteVisitedFlags] = {};
     visited[from] = 1;
     for (int k = 1; k <= kLastCastle; ++k) {
-        if (castles[k].exists != 1 || !HasRoad(from, k) || k == from || k == to || visited[k]) continue;
+        if (!IsCastleOnMap(k) || !HasRoad(from, k) || k == from || k == to || visited[k]) continue;
         if (SearchRoute(house, k, to, visited, mode) == 1) return 1;
     }
     return 0;
@@ -54,7 +54,7 @@ int SearchRoute(int house, int castle, int to, int32_t* visited, int mode) {
     if (!IsPassable(house, castle, mode)) return 0;
     if (HasRoad(castle, to)) return 1;
     for (int i = 1; i <= kLastCastle; ++i) {
-        if (castles[i].exists != 1 || !HasRoad(castle, i) || i == castle || i == to || visited[i]) continue;
+        if (!IsCastleOnMap(i) || !HasRoad(castle, i) || i == castle || i == to || visited[i]) continue;
         if (SearchRoute(house, i, to, visited, mode) == 1) return 1;
     }
     return 0;

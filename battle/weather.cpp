@@ -4,8 +4,6 @@
 #include "shell/draw.h"
 #include "talk/scene_layer.h"
 
-WeatherParticle weatherParticles[kWeatherParticles];
-
 namespace {
 
 const int kRainPicture = 7;

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 
+#include "frontend/wiring.h"
 #include "kit/headless.h"
 #include "kit/kit.h"
 #include "shell/frame.h"
@@ -18,8 +19,10 @@ bool StartBenchKit(benchmark::State& state, const char* folder, bool rasterising
         return false;
     }
     HeadlessSetRasterizing(rasterising ? 1 : 0);
+    InstallGameWiring();
     CreateSharedFonts();
     InitInput();
+    InstallGameWiring();
     return true;
 }
 

@@ -6,8 +6,8 @@
 #include <benchmark/benchmark.h>
 
 // Starts the kit on the headless backend in the game folder, rasterising on
-// or off, with the shared fonts and the input tables. False, the benchmark
-// skipped, when the kit does not start.
+// or off, with the shared fonts, the input tables and the program's wiring.
+// False, the benchmark skipped, when the kit does not start.
 bool StartBenchKit(benchmark::State& state, const char* folder, bool rasterising);
 
 // Starts the kit in the sample world with rasterising off, so figures are

@@ -11,8 +11,8 @@
 #include "kit/kit.h"
 #include "shell/frame.h"
 #include "shell/main_loop.h"
+#include "shell/settings.h"
 #include "shell/ui_state.h"
-#include "world/game_header.h"
 
 namespace {
 

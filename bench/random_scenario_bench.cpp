@@ -8,6 +8,7 @@
 
 #include "bench/bench_world.h"
 #include "kit/kit.h"
+#include "shell/settings.h"
 #include "world/game_header.h"
 #include "world/random_scenario.h"
 

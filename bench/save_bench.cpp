@@ -11,6 +11,7 @@
 #include "bench/bench_world.h"
 #include "kit/kit.h"
 #include "shell/main_loop.h"
+#include "shell/settings.h"
 #include "world/game_header.h"
 #include "world/saved_games.h"
 #include "world/scenario_loader.h"

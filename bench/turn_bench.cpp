@@ -11,15 +11,17 @@
 
 #include "ai/person_turn.h"
 #include "bench/bench_world.h"
+#include "frontend/wiring.h"
 #include "kit/headless.h"
 #include "kit/kit.h"
 #include "shell/frame.h"
 #include "shell/main_loop.h"
+#include "shell/settings.h"
 #include "shell/ui_state.h"
 #include "world/game_header.h"
 #include "world/person.h"
 #include "world/scenario_loader.h"
-#include "world/title_screen.h"
+#include "world/new_game_rules.h"
 
 namespace {
 
@@ -29,7 +31,8 @@ const int kTurnsPerYear = 6;
 // whose handler never moves on).
 const int kMostPassesPerYear = 2000000;
 
-// Wall-clock milliseconds (<chrono> does not build under the game's text flags).
+// Wall-clock milliseconds. Not <chrono>: it does not build under the game's
+// text flags (see TORVANE_TEXT_FLAGS in the top CMakeLists.txt).
 double NowMs() {
     timespec t{};
     clock_gettime(CLOCK_MONOTONIC, &t);
@@ -85,7 +88,6 @@ void BM_YearOfTurns(benchmark::State& state) {
     if (!OpenSampleWorld(state, "sdata/sdata3/sdata00.dat")) return;
     settings.musicOff = 1;
     settings.soundEffectsOff = 1;
-    ResetStateHandlers();
     SetStateHandler(strategyTurn, RunPersonTurnForBench);
     computerTurnsRun = state.range(0) == 1;
 
@@ -125,7 +127,7 @@ void BM_YearOfTurns(benchmark::State& state) {
     }
     state.SetLabel("scenario " + std::to_string(kScenario) + ", " + std::to_string(personsInPlay) +
                    " persons in play");
-    ResetStateHandlers();
+    InstallGameWiring();
     ShutDownKit();
 }
 BENCHMARK(BM_YearOfTurns)

@@ -1,4 +1,5 @@
 // Requests to local powers.
 #pragma once
 
+// power_requests_screen.cpp
 void RunPowerRequestScreen();

@@ -1,4 +1,5 @@
 // The delegation policy of castles.
 #pragma once
 
+// castle_policy_screen.cpp
 void RunCastlePolicyScreen();

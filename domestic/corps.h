@@ -1,4 +1,5 @@
 // Corps and their commanders.
 #pragma once
 
+// corps_screen.cpp
 void RunCorpsMenu();

@@ -1,4 +1,5 @@
 // Levies on a castle's people.
 #pragma once
 
+// levy_screen.cpp
 void RunLevyCommand();

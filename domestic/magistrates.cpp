@@ -20,6 +20,3 @@ void CollectCastleMagistrates(MagistrateRoster& roster, int castle) {
         if (filled[row] < kMagistratePlaces) roster.places[row][filled[row]++] = id;
     }
 }
-
-// Not yet built: the magistrate screen of the selected castle.
-void RunMagistrateScreen() {}

@@ -19,5 +19,7 @@ struct MagistrateRoster {
 // Fills the roster with the living persons of the castle's house standing in
 // it who hold a duty, at most three per duty, in id order.
 void CollectCastleMagistrates(MagistrateRoster& roster, int castle);
+
+// magistrates_screen.cpp
 // The magistrate screen of the selected castle.
 void RunMagistrateScreen();

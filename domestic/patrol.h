@@ -1,4 +1,5 @@
 // Patrols against bandits.
 #pragma once
 
+// patrol_screen.cpp
 void RunPatrolScreen();

@@ -1,4 +1,5 @@
 // Punishments of retainers.
 #pragma once
 
+// punishments_screen.cpp
 void RunPunishmentScreen();

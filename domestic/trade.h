@@ -1,4 +1,5 @@
 // Buying and selling at a castle's market and shops.
 #pragma once
 
+// trade_screen.cpp
 void RunTradeScreen();

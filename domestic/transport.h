@@ -1,4 +1,5 @@
 // Transport of goods between castles.
 #pragma once
 
+// transport_screen.cpp
 void RunTransportScreen();

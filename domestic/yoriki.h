@@ -1,4 +1,5 @@
 // Retainers attached to another lord.
 #pragma once
 
+// yoriki_screen.cpp
 void RunYorikiMenu();

@@ -5,7 +5,7 @@
 
 int FindUnifyingHouse() {
     for (int c = 1; c <= kLastCastle; ++c) {
-        if (castles[c].exists > 0 && castles[c].house == 0) return 0;
+        if (IsCastleOnMap(c) && castles[c].house == 0) return 0;
     }
     for (int a = 1; a <= kLastHouse; ++a) {
         if (houses[a].head <= 0) continue;
@@ -18,9 +18,3 @@ int FindUnifyingHouse() {
     }
     return 0;
 }
-
-// Not yet built: shows the ending of the player's death and returns to the title.
-void ShowDeathEnding() {}
-
-// Not yet built: shows the unification ending and returns to the title.
-void ShowUnificationEnding() {}

@@ -18,6 +18,7 @@
 
 #include "kit/kit.h"
 #include "kit/kit_internal.h"
+#include "kit/shift_jis.h"
 
 namespace {
 
@@ -71,7 +72,6 @@ FontState& State() {
     return state;
 }
 
-bool IsLeadByte(unsigned c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
 bool IsTrailByte(unsigned c) { return c >= 0x40 && c <= 0xFC && c != 0x7F; }
 
 // Splits the next character off text, which ends at its terminator or after
@@ -81,7 +81,7 @@ bool IsTrailByte(unsigned c) { return c >= 0x40 && c <= 0xFC && c != 0x7F; }
 // follow it becomes one replacement character.
 int NextCharacter(const unsigned char* text, int remaining, uint32_t* key) {
     if (remaining < 1 || text[0] == 0) return 0;
-    if (!IsLeadByte(text[0])) {
+    if (!IsShiftJisLeadByte(text[0])) {
         *key = text[0];
         return 1;
     }
@@ -119,9 +119,9 @@ uint32_t CodePointOf(uint32_t key) {
 
 // Copies the rendered bitmap into the font's pool as rows of width bytes.
 void StoreBitmap(Font& font, const FT_Bitmap& bitmap, Glyph* glyph) {
-    const bool gray = bitmap.pixel_mode == FT_PIXEL_MODE_GRAY;
+    const bool grey = bitmap.pixel_mode == FT_PIXEL_MODE_GRAY;
     const bool mono = bitmap.pixel_mode == FT_PIXEL_MODE_MONO;
-    if ((!gray && !mono) || bitmap.width == 0 || bitmap.rows == 0) return;
+    if ((!grey && !mono) || bitmap.width == 0 || bitmap.rows == 0) return;
     glyph->width = static_cast<int>(bitmap.width);
     glyph->rows = static_cast<int>(bitmap.rows);
     glyph->offset = font.pool.size();
@@ -130,7 +130,7 @@ void StoreBitmap(Font& font, const FT_Bitmap& bitmap, Glyph* glyph) {
     for (int row = 0; row < glyph->rows; ++row) {
         const unsigned char* src = bitmap.buffer + static_cast<ptrdiff_t>(row) * bitmap.pitch;
         for (int col = 0; col < glyph->width; ++col) {
-            uint8_t value = gray ? src[col] : ((src[col >> 3] >> (7 - (col & 7))) & 1) * 255;
+            uint8_t value = grey ? src[col] : ((src[col >> 3] >> (7 - (col & 7))) & 1) * 255;
             *dst++ = value;
         }
     }

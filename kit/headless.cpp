@@ -10,6 +10,7 @@
 #include "kit/backend.h"
 #include "kit/kit.h"
 #include "kit/kit_internal.h"
+#include "kit/shift_jis.h"
 
 namespace {
 
@@ -225,8 +226,7 @@ void HeadlessQueueTextInput(const char* text, int confirm) {
     char piece[64];
     int n = 0;
     while (*p != '\0') {
-        bool lead = (*p >= 0x81 && *p <= 0x9F) || (*p >= 0xE0 && *p <= 0xFC);
-        int len = lead && p[1] != '\0' ? 2 : 1;
+        int len = IsShiftJisLeadByte(*p) && p[1] != '\0' ? 2 : 1;
         if (n + len >= static_cast<int>(sizeof piece)) {
             piece[n] = '\0';
             kit::PushTextEvent(kit::kTextTyped, piece);

@@ -82,6 +82,8 @@ const int kDrawTargetBackScreen = -2;
 int SetDrawTarget(int target);
 // Shows the back screen.
 int PresentScreen();
+// Back screens shown since the program started; wraps after 2^32.
+uint32_t GetPresentedFrameCount();
 
 // ---------------------------------------------------------------------------
 // Time and random numbers

@@ -24,6 +24,7 @@ char windowTitle[256] = "";
 char gameFolder[PATH_MAX] = "";
 uint32_t randomState = 1;
 bool fileSyncEnabled = true;
+uint32_t presentedFrames = 0;
 
 const int kTextQueueSize = 64;
 kit::TextEvent textQueue[kTextQueueSize];
@@ -235,8 +236,11 @@ int PresentScreen() {
     } else {
         kit::sdl::Present(kit::BackScreenPixels());
     }
+    ++presentedFrames;
     return 0;
 }
+
+uint32_t GetPresentedFrameCount() { return presentedFrames; }
 
 uint32_t GetTickCount() {
     if (running) return kit::IsHeadless() ? kit::headless::Tick() : kit::sdl::Tick();

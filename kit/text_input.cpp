@@ -6,20 +6,19 @@
 #include "kit/backend.h"
 #include "kit/kit.h"
 #include "kit/kit_internal.h"
+#include "kit/shift_jis.h"
 
 namespace {
 
 int textColour = 0xFFFFFF;
 int cursorColour = 0xFFFFFF;
 
-bool IsLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
-
 // Byte length of the last character of text[0..len).
 int LastCharLength(const char* text, int len) {
     int i = 0;
     int last = 0;
     while (i < len) {
-        last = IsLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < len ? 2 : 1;
+        last = IsShiftJisLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < len ? 2 : 1;
         i += last;
     }
     return last;
@@ -29,7 +28,7 @@ int LastCharLength(const char* text, int len) {
 void Append(char* buffer, int* len, int maxBytes, const char* typed) {
     const unsigned char* p = reinterpret_cast<const unsigned char*>(typed);
     while (*p != '\0') {
-        int n = IsLeadByte(*p) ? 2 : 1;
+        int n = IsShiftJisLeadByte(*p) ? 2 : 1;
         if (n == 2 && p[1] == '\0') break;
         if (*len + n > maxBytes) break;
         std::memcpy(buffer + *len, p, n);

@@ -1,4 +1,5 @@
 // The dojo.
 #pragma once
 
+// dojo_screen.cpp
 void RunDojo();

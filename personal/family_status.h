@@ -1,5 +1,6 @@
 // Family and status commands.
 #pragma once
 
+// family_status_screen.cpp
 void RunFamilyStatusMenu();
 void RunIndependenceCommand();

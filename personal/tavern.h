@@ -1,4 +1,5 @@
 // The tavern, rumours and bodyguards.
 #pragma once
 
+// tavern_screen.cpp
 void RunTavern();

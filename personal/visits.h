@@ -1,4 +1,5 @@
 // Visits to other persons.
 #pragma once
 
+// visits_screen.cpp
 void RunVisitCommand();

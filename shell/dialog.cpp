@@ -1,16 +1,11 @@
 #include "shell/dialog.h"
 
-#include "battle/battle_map_view.h"
-#include "battle/weather.h"
-#include "combat/engagement_scene.h"
-#include "combat/personal_combat.h"
 #include "kit/kit.h"
 #include "shell/draw.h"
 #include "shell/frame.h"
 #include "shell/main_loop.h"
+#include "shell/settings.h"
 #include "shell/ui_state.h"
-#include "strategy/strategy_map.h"
-#include "world/game_header.h"
 
 namespace {
 
@@ -226,17 +221,17 @@ void DrawSceneBackground() {
             DrawRectangle(0, 0, kScreenWidth, kScreenHeight, MakeScreenColor(0, 0, 0), 1);
             break;
         case kSceneStrategyMap:
-            DrawStrategyMap();
+            sceneDrawers.strategyMap();
             break;
         case kSceneBattleMap:
-            DrawBattleMap();
-            DrawWeatherParticles();
+            sceneDrawers.battleMap();
+            sceneDrawers.battleWeather();
             break;
         case kSceneEngagement:
-            DrawEngagementScene();
+            sceneDrawers.engagementScene();
             break;
         case kScenePersonalCombat:
-            DrawPersonalCombatScene();
+            sceneDrawers.personalCombat();
             break;
         default:
             break;  // the last frame's picture stays underneath

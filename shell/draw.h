@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "kit/shift_jis.h"
+
 const int kTextLineSize = 256;
 const int kFileNameSize = 32;
 // Mark-up texts are read in two-byte units, at most this many bytes when no
@@ -47,10 +49,6 @@ int GetFontCell(int font);
 void SetWindowTitleText(const char* text);
 
 // --- text_build.cpp ----------------------------------------------------------
-// The first byte of a two-byte Shift-JIS character.
-inline bool IsShiftJisLeadByte(unsigned char c) {
-    return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
-}
 // dst := a followed by b (or the decimal digits of n), built in a temporary
 // of 32 (plain), 128 (Medium) or 256 (Long) bytes. Sources are read only up
 // to their zero or the temporary's size; a result that does not fit is cut

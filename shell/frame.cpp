@@ -1,17 +1,26 @@
 #include "shell/frame.h"
 
 #include <cstring>
+#include <initializer_list>
 
 #include "kit/kit.h"
 #include "shell/main_loop.h"
+#include "shell/settings.h"
 #include "shell/ui_state.h"
-#include "strategy/strategy_map.h"
-#include "world/game_header.h"
 
 uint32_t lastTick;
 KeyTable keyTable;
 MouseButtonEntry mouseButtonTable[kMouseButtonTableSize];
 PlayClock playClock;
+SceneDrawers sceneDrawers;
+
+void SetSceneDrawers(const SceneDrawers& drawers) {
+    sceneDrawers = drawers;
+    for (void (**drawer)() : {&sceneDrawers.strategyMap, &sceneDrawers.battleMap, &sceneDrawers.battleWeather,
+                              &sceneDrawers.engagementScene, &sceneDrawers.personalCombat}) {
+        if (*drawer == nullptr) *drawer = DrawNoScene;
+    }
+}
 
 namespace {
 
@@ -123,7 +132,7 @@ void WaitFrames(int n) {
         if (WaitForFrame(5) != 0) return;
         UpdatePlayClock();
         SetDrawTarget(kDrawTargetBackScreen);
-        DrawStrategyMap();
+        sceneDrawers.strategyMap();
         DrawMouseCursor();
         PresentScreen();
         ++drawn;

@@ -1,6 +1,7 @@
 // The frame discipline every screen follows, the input tables with their
 // hold-off counters, the play clock stamped into saved games, the game's own
-// mouse cursor and the timed wait over the strategy map.
+// mouse cursor, the timed wait over the strategy map and the table of the
+// maps and scenes drawn under every window.
 #pragma once
 
 #include <cstdint>
@@ -58,12 +59,27 @@ struct PlayClock {
     int32_t valid;                           // 1 from start-up on
 };
 
+// The maps and scenes that frames and windows redraw underneath. They belong
+// to the subsystems above the shell, so the program's entry hands them over
+// at start-up; until then, and for an entry left empty, nothing is drawn.
+inline void DrawNoScene() {}
+struct SceneDrawers {
+    void (*strategyMap)() = DrawNoScene;
+    void (*battleMap)() = DrawNoScene;
+    void (*battleWeather)() = DrawNoScene;  // the weather's particles, over the battle map
+    void (*engagementScene)() = DrawNoScene;
+    void (*personalCombat)() = DrawNoScene;
+};
+
 extern uint32_t lastTick;  // tick count at the start of the last frame
 extern KeyTable keyTable;
 extern MouseButtonEntry mouseButtonTable[kMouseButtonTableSize];
 extern PlayClock playClock;
 
+extern SceneDrawers sceneDrawers;
+
 // frame.cpp
+void SetSceneDrawers(const SceneDrawers& drawers);
 void InitInput();
 void PollInput();
 int IsMouseButtonPressed(int button, int mode);  // button 0 left, 1 right

@@ -1,3 +1,5 @@
+#include <cstdint>
+
 #include "kit/kit.h"
 #include "shell/dialog.h"
 #include "shell/draw.h"
@@ -5,7 +7,16 @@
 #include "shell/main_loop.h"
 #include "shell/menu.h"
 #include "shell/ui_state.h"
-#include "world/world_queries.h"
+
+int ComputePercentage(int base, int value) {
+    if (base == value) return 100;
+    // 64-bit products: a base or value near the int range must not wrap.
+    int64_t want = 100 * static_cast<int64_t>(value);
+    for (int d = 1; d <= 999; ++d) {
+        if (want <= static_cast<int64_t>(base) * d) return d;
+    }
+    return 999;
+}
 
 // The loaders call this once per step; the window is redrawn only every few
 // steps, and with no frame wait, so that a long load is not slowed by it.

@@ -1,32 +1,13 @@
 #include "shell/main_loop.h"
 
+#include <cstdio>
 #include <ctime>
 
-#include "ai/person_turn.h"
-#include "battle/battle_days.h"
-#include "battle/battle_end.h"
-#include "battle/battle_setup.h"
-#include "battle/battle_unit.h"
-#include "battle/unit_ai.h"
-#include "battle/unit_commands.h"
-#include "battle/war_outcome.h"
-#include "combat/auto_engagement.h"
-#include "combat/engagement.h"
-#include "combat/map_tactic.h"
-#include "combat/skill_use.h"
-#include "events/endings.h"
 #include "kit/kit.h"
 #include "shell/frame.h"
+#include "shell/settings.h"
 #include "shell/sound.h"
 #include "shell/ui_state.h"
-#include "strategy/player_turn.h"
-#include "strategy/turn_engine.h"
-#include "world/game_header.h"
-#include "world/master_data.h"
-#include "world/saved_games.h"
-#include "world/title_screen.h"
-#include "world/vocabulary.h"
-#include "world/world_queries.h"
 
 int font14, font10, font20, font25, font30, font128;
 int uiSheet, windowBackgroundPicture, windowBorderPicture, styleWindowPicture0,
@@ -35,7 +16,7 @@ int uiSheet, windowBackgroundPicture, windowBorderPicture, styleWindowPicture0,
 namespace {
 
 StateHandler stateHandlers[kStateCount];
-bool handlersInstalled = false;
+bool calledAgain = false;
 
 // The states a pass tests, in this order; a handler that stores a later
 // state has it run in the same pass.
@@ -43,26 +24,6 @@ const int kPassOrder[] = {strategyTurn, nextTurn,   enemyAttack,       battleSet
                           battleSchedule, unitAction, engagement,     mapTactic,
                           battleEnd,    warOutcome, skillUse,          autoEngagement,
                           playerDeathEnding, unificationEnding, titleFadeOut, titleScreen};
-
-void RunPersonTurn() {
-    if (uiState.actingPerson == gameHeader.playerPerson) {
-        RunPlayerTurn();
-    } else {
-        RunComputerPersonTurn();
-    }
-}
-
-// The player commands his own units, except one a provocation has drawn out:
-// that one, the computer's units and the delegated ones act on their own.
-void RunUnitTurn() {
-    const int unit = uiState.actingUnit;
-    const bool provoked = IsValidBattleUnitId(unit) && battleUnits[unit].slot[0].provokedDays != 0;
-    if (IsUnitPlayerControlled(unit) == 1 && !provoked) {
-        RunPlayerUnitCommand();
-    } else {
-        RunComputerUnitAction();
-    }
-}
 
 // Words the loop itself sets before a state's handler runs.
 void PrepareState(int state) {
@@ -107,58 +68,45 @@ void LoadSharedPictures() {
 }  // namespace
 
 void SetStateHandler(int state, StateHandler handler) {
-    if (!handlersInstalled) ResetStateHandlers();
     if (state >= 0 && state < kStateCount) stateHandlers[state] = handler;
 }
 
-void ResetStateHandlers() {
+void ClearStateHandlers() {
     for (StateHandler& h : stateHandlers) h = nullptr;
-    handlersInstalled = true;
-    stateHandlers[strategyTurn] = RunPersonTurn;
-    stateHandlers[nextTurn] = AdvanceTurn;
-    stateHandlers[enemyAttack] = BeginCastleAttack;
-    stateHandlers[battleSetup] = SetUpBattle;
-    stateHandlers[battleSchedule] = SelectNextActingUnit;
-    stateHandlers[unitAction] = RunUnitTurn;
-    stateHandlers[engagement] = RunEngagement;
-    stateHandlers[mapTactic] = RunMapTactic;
-    stateHandlers[battleEnd] = EndBattle;
-    stateHandlers[warOutcome] = ResolveWarOutcome;
-    stateHandlers[skillUse] = RunSkillUse;
-    stateHandlers[autoEngagement] = RunAutoEngagement;
-    stateHandlers[playerDeathEnding] = ShowDeathEnding;
-    stateHandlers[unificationEnding] = ShowUnificationEnding;
-    stateHandlers[titleFadeOut] = ReturnToTitle;
-    stateHandlers[titleScreen] = RunTitleScreen;
 }
 
+void CallStateAgain() { calledAgain = true; }
+
 int RunMainLoopPass() {
-    if (!handlersInstalled) ResetStateHandlers();
+    const int stateAtStart = uiState.mainState;
+    const uint32_t framesAtStart = GetPresentedFrameCount();
+    bool stateMoved = false;
+    calledAgain = false;
     for (int state : kPassOrder) {
         if (uiState.quitFlag == 1) return -1;
         if (uiState.mainState != state) continue;
         PrepareState(state);
         if (stateHandlers[state] != nullptr) stateHandlers[state]();
+        if (uiState.mainState != state) stateMoved = true;
     }
     if (PumpMessages() == -1) uiState.quitFlag = 1;
-    return uiState.quitFlag == 1 ? -1 : 0;
+    if (uiState.quitFlag == 1) return -1;
+    // A handler that neither moves on nor shows anything would have the loop
+    // spin for ever without a frame; the title is the one safe place to go.
+    if (!stateMoved && !calledAgain && GetPresentedFrameCount() == framesAtStart) {
+        std::fprintf(stderr, "torvane: main state %d does not go on; back to the title\n", stateAtStart);
+        uiState.mainState = titleFadeOut;
+    }
+    return 0;
 }
 
 void RunMainLoop() {
-    LoadSharedPictures();
-    ForceStartUpSettings();
-    LoadSoundEffects();
-    LoadVocabularyTables();
-    LoadMasterData();
-    // A save cut short by a crash or a power cut is settled before any slot is shown.
-    RecoverSaveSlots();
-    uiState.mainState = titleScreen;
     for (int pass = 1; RunMainLoopPass() == 0; ++pass) {
         if (pass % 100 == 0) Sleep(1);
     }
 }
 
-int RunApplication() {
+int StartShell() {
     ReadSettingsFile();
     SetMainWindowTitle("Torvanever1.8b");
     if (settings.windowed == 1) ChangeWindowMode(1);
@@ -173,7 +121,10 @@ int RunApplication() {
     playClock = PlayClock{0, 0, 0, 0, 0, 1};
     CreateSharedFonts();
     InitInput();
-    RunMainLoop();
-    ShutDownKit();
+    LoadSharedPictures();
+    ForceStartUpSettings();
+    LoadSoundEffects();
     return 0;
 }
+
+void ShutDownShell() { ShutDownKit(); }

@@ -1,4 +1,4 @@
-// The program's entry, its outermost loop over the main state word, and the
+// The shell's start-up, the outermost loop over the main state word, and the
 // fonts and pictures that every screen shares for the whole run.
 #pragma once
 
@@ -20,21 +20,28 @@ extern int styleWindowPicture0;      // gdata\wind2.gdat
 extern int styleWindowPicture1;      // gdata\wind3.gdat
 
 // main_loop.cpp
-// The entry point: start-up, the main loop, shut-down. -1 when the kit
-// cannot start, else 0 once the game has ended.
-int RunApplication();
-// Loads the shared resources, then runs passes over the main state until the
-// quit flag is set.
+// Everything the game needs from the kit before the first screen: the
+// settings file, the window, fonts, input tables, shared pictures, the
+// start-up switches and the sound effects. -1 when the kit cannot start.
+int StartShell();
+// Runs passes over the main state until the quit flag is set.
 void RunMainLoop();
+void ShutDownShell();
 
 // A state's handler runs its step to the end, stores the next state and
-// returns. Tests install their own.
+// returns. The program's entry installs the game's handlers; tests install
+// their own.
 typedef void (*StateHandler)();
 const int kStateCount = 62;
 void SetStateHandler(int state, StateHandler handler);
-void ResetStateHandlers();
+void ClearStateHandlers();
+// A handler that has done a step of its work and wants to be called again at
+// once, its state left in place, says so; a pass that neither changes the
+// state nor shows a frame nor quits is otherwise taken for a stuck state.
+void CallStateAgain();
 // The six fonts, in the order start-up creates them.
 void CreateSharedFonts();
 // One pass of the main loop: the states in ascending order, each test
-// reading the state word afresh. Returns -1 when the loop must end.
+// reading the state word afresh. A stuck state is reported on stderr and
+// the game goes back to the title. Returns -1 when the loop must end.
 int RunMainLoopPass();

@@ -31,3 +31,7 @@ void InputText(char* dst, int maxBytes);
 // loading_progress.cpp
 // Counts one step of a long load and redraws the progress window when due.
 void ShowLoadingProgress(const char* text);
+// value as a percentage of base, taken upward to the next whole percent:
+// the smallest d in 1..999 with 100 * value <= base * d; 999 when none fits;
+// 100 whenever base equals value.
+int ComputePercentage(int base, int value);

@@ -2,8 +2,8 @@
 
 #include "kit/kit.h"
 #include "shell/draw.h"
+#include "shell/settings.h"
 #include "shell/ui_state.h"
-#include "world/game_header.h"
 
 int seHandles[kSoundEffectSlots];
 int musicHandles[kMusicChannels];

@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "kit/shift_jis.h"
 #include "shell/draw.h"
 
 namespace {

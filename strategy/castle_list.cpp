@@ -12,6 +12,7 @@
 #include "world/house.h"
 #include "world/person.h"
 #include "world/record_upkeep.h"
+#include "world/world_queries.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ const CastleColumn kDevelopmentColumns[] = {
     {"開発", 195, castleSortDevelopmentRoom, &Castle::developmentRoom, styleNumber, "??????"},
     {"農業", 255, castleSortAgriculture, &Castle::agriculture, styleNumber, "????"},
     {"商業", 305, castleSortCommerce, &Castle::commerce, styleNumber, "????"},
-    {"防御", 355, castleSortDefense, &Castle::defense, styleNumber, "????"},
+    {"防御", 355, castleSortDefence, &Castle::defense, styleNumber, "????"},
     {"鍛冶", 405, castleSortSmithing, &Castle::smithing, styleNumber, "????"},
     {"牧場", 455, castleSortRanch, &Castle::ranch, styleNumber, "????"},
     {"仕官", 505, castleSortOfficerCount, &Castle::officerCount, styleNumber, "????"},
@@ -94,11 +95,6 @@ const ColumnSet kColumnSets[kCastleColumnSets] = {
 const char* const kHarvestWords[] = {"無", "凶", "豊"};
 
 bool IsCastleRowInTable(const ListRow& row) { return row.id > 0 && IsValidCastleId(row.id); }
-
-// Names of a castle's people and owner; "" where an id names no slot.
-const char* OrEmpty(const char* text) { return text != nullptr ? text : ""; }
-const char* PersonName(int person) { return OrEmpty(ListTableText(fullNames, person)); }
-const char* HouseName(int house) { return OrEmpty(ListTableText(houseNames, house)); }
 
 // The castle field a numeric key orders by, nullptr for the other keys.
 int32_t Castle::*SortField(int key) {
@@ -302,7 +298,7 @@ PendingAction DrawBar(const ListPage& page) {
 }  // namespace
 
 bool IsCastleRowOnMap(const ListRow& row) {
-    return IsCastleRowInTable(row) && castles[row.id].exists == 1;
+    return IsCastleOnMap(row.id);
 }
 
 int ShowCastleList(ListRow* rows, ListPage* page, CastleListView* view) {

@@ -51,7 +51,7 @@ enum CastleSortKey : int32_t {
     castleSortPopulation = 15,
     castleSortAgriculture = 16,
     castleSortCommerce = 17,
-    castleSortDefense = 18,
+    castleSortDefence = 18,
     castleSortSmithing = 19,
     castleSortRanch = 20,
     castleSortCommanderName = 21,  // smaller first

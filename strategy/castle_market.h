@@ -1,8 +1,5 @@
-// The castle town's market: prices of rice, horses, guns and cannon.
+// The market prices are set by a world rule, at the scenario preparation and
+// every month end.
 #pragma once
 
-// castle_market.cpp
-// New market prices for the castle, computed afresh from the base prices of
-// its specialty, its harvest, the season and a random spread; they never
-// drift from one month to the next.
-void SetMarketPrices(int castle);
+#include "world/castle_market.h"

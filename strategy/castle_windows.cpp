@@ -39,9 +39,6 @@ void Text(int x, int y, const char* text) {
 }
 void Number(int x, int y, int value) { DrawNumber(x, y, value, kInk, kInk, kInk, font14); }
 
-const char* HouseName(int house) { return ListTableText(houseNames, house); }
-const char* PersonName(int person) { return ListTableText(fullNames, person); }
-
 int Clamp(int v, int low, int high) { return v < low ? low : (v > high ? high : v); }
 
 }  // namespace
@@ -70,9 +67,9 @@ void DrawCastlePanel(int castle, int x, int y, int mode) {
 
     // What a survey tells has a mask; the rest is seen from outside the walls.
     const PanelField left[] = {
-        {"所属", 30, 0, PanelWord(HouseName(c.house)), nullptr},
-        {"管轄", 45, 0, c.corpsCommander == 0 ? "直轄" : PanelWord(PersonName(c.corpsCommander)), nullptr},
-        {"城主", 60, 0, c.lord == 0 ? "－－－－－－－" : PanelWord(PersonName(c.lord)), nullptr},
+        {"所属", 30, 0, HouseName(c.house), nullptr},
+        {"管轄", 45, 0, c.corpsCommander == 0 ? "直轄" : PersonName(c.corpsCommander), nullptr},
+        {"城主", 60, 0, c.lord == 0 ? "－－－－－－－" : PersonName(c.lord), nullptr},
         {"人口", 80, c.population, nullptr, "???????"},
         {"農業", 95, c.agriculture, nullptr, "?????"},
         {"鍛冶", 110, c.smithing, nullptr, "?????"},

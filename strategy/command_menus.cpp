@@ -3,10 +3,10 @@
 #include <cstring>
 
 #include "battle/battle_unit.h"
-#include "battle/sortie_screen.h"
+#include "battle/sortie.h"
 #include "battle/war_orders.h"
-#include "diplomacy/covert_screen.h"
-#include "diplomacy/diplomacy_screen.h"
+#include "diplomacy/covert.h"
+#include "diplomacy/diplomacy.h"
 #include "diplomacy/power_requests.h"
 #include "diplomacy/trade_ships.h"
 #include "domestic/castle_policy.h"
@@ -29,6 +29,7 @@
 #include "shell/draw.h"
 #include "shell/frame.h"
 #include "shell/main_loop.h"
+#include "shell/settings.h"
 #include "shell/ui_state.h"
 #include "strategy/castle_windows.h"
 #include "strategy/move_command.h"
@@ -210,8 +211,8 @@ bool IsOwnHouseCastle(const MenuSubject& s) {
 bool IsLordOf(const MenuSubject& s) { return s.actor > 0 && s.place->lord == s.actor; }
 bool StandsIn(const MenuSubject& s) { return s.castle > 0 && s.person->location == s.castle; }
 
-bool HouseDiplomacyAllowed() { return gameHeader.daimyoDiplomacyForbidden == 0; }
-bool PowerDealingsAllowed() { return gameHeader.powerDiplomacyForbidden == 0; }
+bool HouseDiplomacyAllowed() { return !IsHouseDiplomacyForbidden(); }
+bool PowerDealingsAllowed() { return !IsPowerDiplomacyForbidden(); }
 bool PlotsAllowed() { return gameHeader.plotsForbidden == 0; }
 
 // Trusted with the house's dealings: the head's direct man, or close to the head.

@@ -10,6 +10,7 @@
 #include "world/house.h"
 #include "world/person.h"
 #include "world/record_upkeep.h"
+#include "world/world_queries.h"
 
 namespace {
 
@@ -34,9 +35,10 @@ void DrawValueNumber(int x, int y, int32_t value) {
     DrawNumber(x, y, value, kValueGrey, kValueGrey, kValueGrey, font14);
 }
 
-// A person's full name, "" for none or an id outside the table.
-const char* PersonName(int person) {
-    return person > 0 && IsValidPersonId(person) ? fullNames[person] : "";
+// The head's full name; a house without a head shows none.
+const char* HeadName(int house) {
+    const int head = houses[house].head;
+    return head > 0 ? PersonName(head) : "";
 }
 
 // --- the frame both lists share ----------------------------------------------
@@ -157,7 +159,7 @@ int DrawHouseRow(const ListRow& row, int y, int set) {
         DrawValueNumber(325, y, h.castleCount);
         return hovered;
     }
-    DrawValueText(140, y, PersonName(h.head));
+    DrawValueText(140, y, HeadName(row.id));
     DrawValueNumber(345, y, h.fame);
     const int32_t treaty = row.values[0];
     DrawValueText(400, y, treaty == kHouseRowNoValue ? "－－" : TreatyWord(treaty));
@@ -173,7 +175,7 @@ int DrawHouseRow(const ListRow& row, int y, int set) {
 
 const char* HouseSortName(const ListRow& row, int key) {
     if (!IsHouseRowInTable(row)) return "";
-    return key == houseSortName ? houseNames[row.id] : PersonName(houses[row.id].head);
+    return key == houseSortName ? houseNames[row.id] : HeadName(row.id);
 }
 
 int32_t HouseSortNumber(const ListRow& row, int key) {
@@ -274,8 +276,8 @@ int32_t CorpsSortNumber(const ListRow& row, int key) {
 bool IsBetterCorpsRow(const ListRow& a, const ListRow& b, int key) {
     switch (key) {
         case corpsSortName:
-            return CompareListNames(PersonName(IsCorpsRowInTable(a) ? a.id : 0),
-                                    PersonName(IsCorpsRowInTable(b) ? b.id : 0)) > 0;
+            return CompareListNames(IsCorpsRowInTable(a) ? PersonName(a.id) : "",
+                                    IsCorpsRowInTable(b) ? PersonName(b.id) : "") > 0;
         case corpsSortCastles:
         case corpsSortSubordinates:
         case corpsSortSoldiers:

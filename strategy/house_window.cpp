@@ -136,7 +136,7 @@ void ShowHouseCastles(int house) {
     for (ListRow& r : rows) r = ListRow{};
     int count = 0;
     for (int c = 1; c <= kLastCastle && count < kCastleListRows; ++c) {
-        if (castles[c].exists != 1 || castles[c].house != house) continue;
+        if (!IsCastleOnMap(c) || castles[c].house != house) continue;
         ListRow& row = rows[count++];
         row.id = c;
         CastleRowRing(row) = 1;  // white on the map picker

@@ -70,8 +70,6 @@ void AddCastleRow(ListRow* rows, int& count, bool* listed, int castle) {
     CastleRowKnowledge(row) = GetPlayerKnowledgeOfCastle(castle);
 }
 
-bool IsCastleOnMap(int castle) { return castle > 0 && IsValidCastleId(castle) && castles[castle].exists == 1; }
-
 int BuildCastleInformationRows(ListRow* rows) {
     ClearRows(rows, kCastleListRows);
     bool listed[kCastleSlots] = {};

@@ -7,8 +7,8 @@
 #include "shell/frame.h"
 #include "shell/main_loop.h"
 #include "shell/menu.h"
+#include "shell/settings.h"
 #include "shell/ui_state.h"
-#include "world/game_header.h"
 
 namespace {
 

@@ -7,20 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "world/list_row.h"
 #include "world/person.h"
-
-// One row of any list screen. The caller fills a local buffer of rows from
-// index 0; a row whose id is 0 or less is no row.
-struct ListRow {
-    int32_t id;          // person, castle, house, item ... id; <= 0 no row
-    int32_t state;       // 0 pickable; -1 shown normally, not pickable; else greyed
-    int32_t values[5];   // the caller's values for list-specific columns (ints 2..6)
-    int32_t flagged;     // 1: green band under the row
-    int32_t skillCount;  // > 0: "S" and the count at the row's left edge
-    int32_t ticked;      // 1: chosen in a multiple pick (blue band)
-    int32_t spare[2];    // never moved by sorting or searching
-};
-static_assert(sizeof(ListRow) == 48, "ListRow is twelve ints");
 
 // Kept by the caller across calls, so a list reopened after a sheet shows
 // the same page.

@@ -3,7 +3,9 @@
 #include "domestic/magistrates.h"
 #include "shell/dialog.h"
 #include "shell/draw.h"
+#include "shell/settings.h"
 #include "shell/sound.h"
+#include "strategy/task_persons_screen.h"
 #include "world/castle.h"
 #include "world/effect_lookup.h"
 #include "world/game_header.h"
@@ -11,7 +13,6 @@
 #include "world/merit.h"
 #include "world/person.h"
 #include "world/record_upkeep.h"
-#include "world/task_persons.h"
 
 namespace {
 

@@ -16,11 +16,6 @@
 
 namespace {
 
-// A castle id of the map: 1..349 and on the map.
-bool IsCastleOnMap(int castle) {
-    return castle > 0 && castle <= kLastCastle && castles[castle].exists == 1;
-}
-
 // The castle where the owner house's head stands, or 0 when he stands in no
 // castle on the map: a yield sent there then goes nowhere.
 int HeadCastle(int house) {
@@ -119,7 +114,7 @@ void ProcessCastleMonth(int castle) {
 void ProcessCastlesMonthly() {
     ComputeAllCastleIncomes();
     for (int castle = 1; castle <= kLastCastle; ++castle) {
-        if (castles[castle].exists != 1 || castles[castle].house <= 0) continue;
+        if (!IsCastleOnMap(castle) || castles[castle].house <= 0) continue;
         ProcessCastleMonth(castle);
     }
 }
@@ -137,7 +132,7 @@ void UpdateCastleIntelligence(int castle) {
     if (c.intelligence >= 70) {
         for (int other = 1; other <= kLastCastle; ++other) {
             const Castle& o = castles[other];
-            if (o.exists != 1 || castleKnowledge[house][other] >= 2) continue;
+            if (!IsCastleOnMap(other) || castleKnowledge[house][other] >= 2) continue;
             bool near = castleLinks[castle][other] != 0 ||
                         ManhattanDistance(c.mapX, c.mapY, o.mapX, o.mapY) <= 180;
             if (near && c.intelligence >= o.intelligence) castleKnowledge[house][other] = 1;

@@ -38,10 +38,6 @@ const int kComradeAffinity = 65;
 const int kKinAffinity = 75;
 const int kNaturalDeathCause = 0;
 
-bool CastleExists(int castle) {
-    return castle > 0 && IsValidCastleId(castle) && castles[castle].exists > 0;
-}
-
 bool IsInPlayAndAlive(int person) {
     return person > 0 && IsValidPersonId(person) && persons[person].state > personAbsent &&
            persons[person].injury != injuryDead;
@@ -122,7 +118,7 @@ void ProcessPersonsMonthly() {
             p.injury -= 1;
             RecomputePersonAbilities(id);
         }
-        if (!CastleExists(p.location)) DeactivatePerson(id);
+        if (!IsCastleOnMap(p.location)) DeactivatePerson(id);
         FeedPersonTroops(id);
         p.reserved55 = 0;
         p.actedThisTurn = 0;
@@ -145,7 +141,7 @@ void FeedPersonTroops(int person) {
     // under him there is nothing to eat.
     int32_t noStore = 0;
     int32_t& store = p.status == statusDaimyo
-                         ? (CastleExists(p.location) ? castles[p.location].provisions : noStore)
+                         ? (IsCastleOnMap(p.location) ? castles[p.location].provisions : noStore)
                          : p.provisions;
     if (store < need) {
         p.troops /= 2;
@@ -165,7 +161,7 @@ void ComeOfAge(int person) {
 
     const bool ofAge = gameHeader.year - p.birthYear >= kComingOfAge;
     const int relative = ofAge ? PlaceNewAdult(person) : 0;
-    if (!CastleExists(p.location)) DeactivatePerson(person);
+    if (!IsCastleOnMap(p.location)) DeactivatePerson(person);
     if (p.state == personAbsent || !ofAge) return;
 
     const int player = gameHeader.playerPerson;

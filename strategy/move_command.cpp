@@ -5,6 +5,7 @@
 #include "kit/kit.h"
 #include "shell/dialog.h"
 #include "shell/draw.h"
+#include "shell/settings.h"
 #include "shell/ui_state.h"
 #include "strategy/castle_list.h"
 #include "strategy/list_screen.h"
@@ -53,7 +54,7 @@ int BuildMoveRows(ListRow* rows, int person, int from, bool rider) {
     const int points = persons[person].actionPoints;
     int count = 0;
     for (int c = 1; c <= kLastCastle && count < kCastleListRows; ++c) {
-        if (castles[c].exists != 1) continue;
+        if (!IsCastleOnMap(c)) continue;
         ListRow& row = rows[count++];
         row.id = c;
         row.state = 1;
@@ -99,10 +100,7 @@ void BuildMoveQuestion(int castle, int points, int charge) {
 void RunMoveCommand() {
     const int person = uiState.actingPerson;
     const int from = uiState.selectedCastle;
-    if (person <= 0 || !IsValidPersonId(person) || from <= 0 || from > kLastCastle ||
-        castles[from].exists != 1) {
-        return;
-    }
+    if (person <= 0 || !IsValidPersonId(person) || !IsCastleOnMap(from)) return;
     const bool rider = HasItemOfKind(person, itemHorse) == 1;
     ListRow rows[kCastleListRows];
     const int count = BuildMoveRows(rows, person, from, rider);

@@ -14,6 +14,7 @@
 #include "world/master_defs.h"
 #include "world/person.h"
 #include "world/vocabulary.h"
+#include "world/world_queries.h"
 
 namespace {
 
@@ -113,15 +114,11 @@ const Person& PersonOfRow(const ListRow& row) {
     return IsValidPersonId(row.id) ? persons[row.id] : kNoPerson;
 }
 
-// Names of the world tables. Entry 0 is the table's own word for an empty
-// slot ("－－" for skills, items and formations) and is shown as such; person
-// 0 is a real person with a name.
-const char* HouseName(int id) { return ListTableText(houseNames, id); }
-const char* CastleName(int id) { return ListTableText(castleNames, id); }
+// Names of the master tables. Entry 0 is the table's own word for an empty
+// slot ("－－" for skills, items and formations) and is shown as such.
 const char* SkillName(int id) { return ListTableText(skillNames, id); }
 const char* ItemName(int id) { return ListTableText(itemNames, id); }
 const char* FormationName(int id) { return ListTableText(formationNames, id); }
-const char* PersonName(int id) { return ListTableText(fullNames, id); }
 
 // The affinity towards the master who sent him, else towards his superior
 // (person 0 included). false when either id is not a person.

@@ -5,12 +5,14 @@
 #include "shell/draw.h"
 #include "shell/frame.h"
 #include "shell/main_loop.h"
+#include "shell/settings.h"
 #include "shell/ui_state.h"
 #include "strategy/castle_windows.h"
 #include "strategy/list_screen.h"
 #include "strategy/month_end.h"
 #include "strategy/panel_fields.h"
 #include "strategy/person_list.h"
+#include "strategy/storehouse_screen.h"
 #include "world/castle.h"
 #include "world/castle_economy.h"
 #include "world/game_header.h"
@@ -18,7 +20,6 @@
 #include "world/master_defs.h"
 #include "world/person.h"
 #include "world/record_upkeep.h"
-#include "world/storehouse.h"
 #include "world/vocabulary.h"
 #include "world/world_queries.h"
 
@@ -32,8 +33,9 @@ const int kItemSlotsShown = 5;
 const int kDetailX = 5;
 const int kDetailY = 345;
 
+// Nothing for an empty text, such as the name of an id outside its table.
 void Text(int x, int y, const char* text, int r = kInk) {
-    if (text != nullptr) DrawTextAt(x, y, text, r, kInk, kInk, font14);
+    if (text != nullptr && text[0] != '\0') DrawTextAt(x, y, text, r, kInk, kInk, font14);
 }
 
 void Number(int x, int y, int value, int r = kInk) {
@@ -135,9 +137,9 @@ void DrawPersonBasicPage(int person, int x, int y) {
     // What a person says in council is the player's to know of himself only.
     const bool voiceKnown = serving && person == gameHeader.playerPerson;
     const PanelField left[] = {
-        {"名前", 10, 0, PanelWord(ListTableText(fullNames, person)), nullptr},
-        {"所属", 30, 0, PanelWord(ListTableText(houseNames, p.house)), nullptr},
-        {"所在", 45, 0, PanelWord(ListTableText(castleNames, p.homeCastle)), nullptr},
+        {"名前", 10, 0, PersonName(person), nullptr},
+        {"所属", 30, 0, HouseName(p.house), nullptr},
+        {"所在", 45, 0, CastleName(p.homeCastle), nullptr},
         {"身分", 80, 0, PanelWord(ListTableText(statusNames, p.status)), nullptr},
         {"年齢", 95, gameHeader.year - p.birthYear, gameHeader.noOldAgeDeath != 0 ? "---" : nullptr, nullptr},
         {"名声", 110, p.fame, nullptr, nullptr},
@@ -251,18 +253,17 @@ int DrawPersonRelationPage(int person, int x, int y) {
     DrawWindowFrame(x, y, 165, 175, 255);
     if (!IsValidPersonId(person)) return 0;
     const Person& p = persons[person];
-    auto name = [](int id) { return PanelWord(ListTableText(fullNames, id)); };
     const int master = p.dispatchingMaster;
     const int viewer = uiState.actingPerson;
     const bool viewerValid = IsValidPersonId(viewer);
     // An id of 0 shows the nameless officer's name, the row of dashes.
     const PanelField fields[] = {
-        {"父親", 10, 0, name(p.father), nullptr},
-        {"母親", 25, 0, name(p.mother), nullptr},
-        {"義親", 40, 0, name(p.adoptiveParent), nullptr},
-        {"伴侶", 55, 0, name(p.spouse), nullptr},
-        {"上司", 75, 0, name(p.superior), nullptr},
-        {"与親", 90, 0, master == 0 ? "無し" : name(master), nullptr},
+        {"父親", 10, 0, PersonName(p.father), nullptr},
+        {"母親", 25, 0, PersonName(p.mother), nullptr},
+        {"義親", 40, 0, PersonName(p.adoptiveParent), nullptr},
+        {"伴侶", 55, 0, PersonName(p.spouse), nullptr},
+        {"上司", 75, 0, PersonName(p.superior), nullptr},
+        {"与親", 90, 0, master == 0 ? "無し" : PersonName(master), nullptr},
         {"友好", 110, viewerValid ? affinity[viewer][person] : 0, viewerValid ? nullptr : "", nullptr},
     };
     DrawPanelFields(x, y, 10, 45, fields);

@@ -10,10 +10,10 @@
 #include "shell/draw.h"
 #include "shell/frame.h"
 #include "shell/main_loop.h"
+#include "shell/settings.h"
 #include "shell/ui_state.h"
 #include "strategy/castle_windows.h"
 #include "strategy/command_menus.h"
-#include "strategy/list_screen.h"
 #include "strategy/move_command.h"
 #include "strategy/panel_fields.h"
 #include "strategy/strategy_map.h"
@@ -23,6 +23,7 @@
 #include "world/house.h"
 #include "world/person.h"
 #include "world/record_upkeep.h"
+#include "world/world_queries.h"
 
 namespace {
 
@@ -70,13 +71,11 @@ const int kCommandBarY = 460;
 
 bool TurnGoesOn() { return uiState.quitFlag == 0 && uiState.mainState == strategyTurn; }
 
-// A panel text; nothing for a name whose id lies outside its table.
+// A panel text; nothing for an empty one, such as the name of an id outside its table.
 void PanelText(int x, int y, const char* text) {
-    if (text != nullptr) DrawTextAt(x, y, text, kPanelShade, kPanelShade, kPanelShade, font14);
+    if (text != nullptr && text[0] != '\0') DrawTextAt(x, y, text, kPanelShade, kPanelShade, kPanelShade, font14);
 }
 
-const char* PersonName(int person) { return ListTableText(fullNames, person); }
-const char* CastleName(int castle) { return ListTableText(castleNames, castle); }
 
 // An empty post shows the nameless officer's name, a run of dashes.
 const char* PostHolderName(int person) { return PersonName(person > 0 ? person : 0); }
@@ -93,9 +92,9 @@ void DrawPersonWindow(int person, int d) {
     const Person& p = persons[person];
     DrawWindowFrame(d, 50, 180, 95, 255);
     PanelText(d + 10, 60, PersonName(person));
-    PanelText(d + 10, 75, ListTableText(houseNames, p.house));
+    PanelText(d + 10, 75, HouseName(p.house));
     const PanelField left[] = {
-        {"所在", 90, 0, PanelWord(CastleName(p.location)), nullptr},
+        {"所在", 90, 0, CastleName(p.location), nullptr},
         {"持金", 105, p.gold, nullptr, nullptr},
         {"兵", 120, p.troops, nullptr, nullptr},
     };
@@ -111,9 +110,9 @@ void DrawPersonWindow(int person, int d) {
 void DrawCompanionsWindow(int d) {
     DrawWindowFrame(d, 150, 180, 80, 255);
     const PanelField fields[] = {
-        {"参謀", 160, 0, PanelWord(PostHolderName(gameHeader.staffOfficer)), nullptr},
-        {"供１", 175, 0, PanelWord(PostHolderName(gameHeader.attendant1)), nullptr},
-        {"供２", 190, 0, PanelWord(PostHolderName(gameHeader.attendant2)), nullptr},
+        {"参謀", 160, 0, PostHolderName(gameHeader.staffOfficer), nullptr},
+        {"供１", 175, 0, PostHolderName(gameHeader.attendant1), nullptr},
+        {"供２", 190, 0, PostHolderName(gameHeader.attendant2), nullptr},
         {"雇人", 205, 0, PanelWord(HiredHandWord(gameHeader.hiredHelper)), nullptr},
     };
     DrawPanelFields(d, 0, 10, 50, fields);
@@ -158,10 +157,10 @@ bool IsPointerIn(const IconBox& b) {
 // house rules directly, a corps commander those of his corps; never the one
 // he holds as lord, which he runs himself.
 bool MayChangePolicy(int actor, int castle) {
-    if (!IsValidPersonId(actor) || castle <= 0 || !IsValidCastleId(castle)) return false;
+    if (!IsValidPersonId(actor) || !IsCastleOnMap(castle)) return false;
     const Person& p = persons[actor];
     const Castle& c = castles[castle];
-    if (c.exists != 1 || c.lord == actor || p.house <= 0 || c.house != p.house) return false;
+    if (c.lord == actor || p.house <= 0 || c.house != p.house) return false;
     if (p.status == statusDaimyo) return c.corpsCommander <= 0;
     if (p.status == statusCorpsCommander) return c.corpsCommander == actor;
     return false;
@@ -182,7 +181,7 @@ int DrawCastleMarks(int actor) {
     const int location = persons[actor].location;
     int hovered = 0;
     for (int c = 1; c <= kLastCastle; ++c) {
-        if (castles[c].exists != 1) continue;
+        if (!IsCastleOnMap(c)) continue;
         const IconBox box = CastleIconBox(c);
         if (IsPointerIn(box)) {
             DrawMarkSprite(spriteTransparent, box, kHoverSpriteSrcX, kHoverSpriteSrcY, kHoverSpriteSize,

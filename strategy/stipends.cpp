@@ -5,6 +5,7 @@
 #include "diplomacy/trade_ships.h"
 #include "shell/dialog.h"
 #include "shell/draw.h"
+#include "shell/settings.h"
 #include "shell/sound.h"
 #include "world/castle.h"
 #include "world/game_header.h"
@@ -73,7 +74,7 @@ void RunDownHouseRelations(int house, const int32_t* handled) {
 
 void FadeCastleKnowledge(int house) {
     for (int c = 1; c <= kLastCastle; ++c) {
-        if (castles[c].exists == 0) continue;
+        if (!IsCastleOnMap(c)) continue;
         int32_t& known = castleKnowledge[house][c];
         if (known > 0) known -= 1;
         if (castles[c].house == house) known = 1;

@@ -1,6 +1,7 @@
 #include "strategy/strategy_map.h"
 
 #include "kit/kit.h"
+#include "kit/shift_jis.h"
 #include "shell/draw.h"
 #include "shell/frame.h"
 #include "shell/main_loop.h"
@@ -88,12 +89,12 @@ void DrawRoads(int divisor, int offset) {
     SetBlendMode(kBlendNone, 255);
     ResetTint();
     for (int i = 1; i <= kLastCastle; ++i) {
-        if (castles[i].exists != 1) continue;
+        if (!IsCastleOnMap(i)) continue;
         const int x1 = castles[i].mapX / divisor - scrollX + offset;
         const int y1 = castles[i].mapY / divisor - scrollY + offset;
         const int32_t* links = castleLinks[i];
         for (int j = 1; j <= kLastCastle; ++j) {
-            if (links[j] <= 0 || castles[j].exists != 1) continue;
+            if (links[j] <= 0 || !IsCastleOnMap(j)) continue;
             const int x2 = castles[j].mapX / divisor - scrollX + offset;
             const int y2 = castles[j].mapY / divisor - scrollY + offset;
             DrawLineSegment(x1, y1, x2, y2, links[j] == 2 ? blue : white, 1);
@@ -110,7 +111,7 @@ void DrawStrategyMapFull() {
     const int houseTextColour = MakeScreenColor(55, 55, 55);
     SetBlendMode(kBlendNone, 255);
     for (int c = 1; c <= kLastCastle; ++c) {
-        if (castles[c].exists != 1) continue;
+        if (!IsCastleOnMap(c)) continue;
         const int x = castles[c].mapX - uiState.strategyScrollX;
         const int y = castles[c].mapY - uiState.strategyScrollY;
         const int owner = CastleOwner(c);
@@ -135,7 +136,7 @@ void DrawStrategyMapHalf() {
     const int icon = CreateSubImage(kMapIconSrcX, kMapIconSrcY, kMapIconSize, kMapIconSize, uiSheet);
     SetBlendMode(kBlendNone, 255);
     for (int c = 1; c <= kLastCastle; ++c) {
-        if (castles[c].exists != 1) continue;
+        if (!IsCastleOnMap(c)) continue;
         const int x = castles[c].mapX / 2 - uiState.strategyScrollX;
         const int y = castles[c].mapY / 2 - uiState.strategyScrollY;
         const Tint tint = CastleTint(CastleOwner(c), playerHouse);
@@ -246,7 +247,7 @@ void FlashCastlesOnMap(const int32_t* flags, int centreCastle) {
             if (step < kPulseVisibleSteps && flags != nullptr) {
                 const double scale = (80 + 10 * step) / 100.0;
                 for (int c = 1; c <= kLastCastle && c < kFlashFlagCount; ++c) {
-                    if (castles[c].exists != 1 || flags[c] != 1) continue;
+                    if (!IsCastleOnMap(c) || flags[c] != 1) continue;
                     const int left = castles[c].mapX / 2 - uiState.strategyScrollX - 11;
                     const int top = castles[c].mapY / 2 - uiState.strategyScrollY - 11;
                     ResetTint();

@@ -14,19 +14,18 @@
 #include "shell/frame.h"
 #include "shell/main_loop.h"
 #include "shell/menu.h"
+#include "shell/settings.h"
 #include "shell/sound.h"
 #include "shell/ui_state.h"
 #include "strategy/info_screens.h"
 #include "strategy/person_sheet.h"
 #include "strategy/strategy_map.h"
+#include "strategy/task_persons_screen.h"
 #include "talk/screen_wipes.h"
 #include "world/castle.h"
-#include "world/environment_settings.h"
 #include "world/game_header.h"
 #include "world/person.h"
 #include "world/record_upkeep.h"
-#include "world/saved_games.h"
-#include "world/task_persons.h"
 
 namespace {
 
@@ -40,6 +39,8 @@ const int kEndTurnWaitFrames = 10;
 const int kFailedDeliverySound = 105;
 const int kFailedDeliveryFame = 200;
 const int kFailedDeliveryNotoriety = 20;
+
+SystemMenuScreens screens = {};
 
 struct LeftEntry {
     int32_t code;
@@ -157,11 +158,15 @@ int RunSystemMenuCode(int code) {
         case sysLocalPowers:
             ShowLocalPowerInformation(IsValidPersonId(actor) ? persons[actor].house : 0, 0);
             break;
-        case sysSave: ShowSaveScreen(); break;
-        case sysLoad:
-            if (ShowLoadScreen() == 1) WipeInStrategyMap();
+        case sysSave:
+            if (screens.showSave != nullptr) screens.showSave();
             break;
-        case sysEnvironment: ShowEnvironmentSettings(); break;
+        case sysLoad:
+            if (screens.showLoad != nullptr && screens.showLoad() == 1) WipeInStrategyMap();
+            break;
+        case sysEnvironment:
+            if (screens.showEnvironment != nullptr) screens.showEnvironment();
+            break;
         case sysBackToTitle:
             if (AskYesNo("初期画面へ戻りますか？") == 1) {
                 uiState.mainState = titleFadeOut;
@@ -205,6 +210,8 @@ int DrawSystemMenu(const SystemMenuEntry* entries, const char* const* labels) {
 
 }  // namespace
 
+void SetSystemMenuScreens(const SystemMenuScreens& installed) { screens = installed; }
+
 int BuildSystemMenu(SystemMenuEntry* entries, const char** labels) {
     for (int k = 0; k < kSystemMenuSlots; ++k) {
         entries[k] = SystemMenuEntry{};
@@ -229,10 +236,10 @@ int WorksDelegatedCastlesAtTurnEnd(int actor) {
 }
 
 int IsDelegatedCastle(int actor, int castle) {
-    if (!IsValidPersonId(actor) || castle < 1 || castle > kLastCastle) return 0;
+    if (!IsValidPersonId(actor) || !IsCastleOnMap(castle)) return 0;
     const Person& person = persons[actor];
     const Castle& c = castles[castle];
-    if (c.exists != 1 || person.house <= 0 || c.house != person.house) return 0;
+    if (person.house <= 0 || c.house != person.house) return 0;
     if (c.lord != 0 || c.policy <= 0) return 0;
     if (person.status == statusDaimyo) return c.corpsCommander == 0 ? 1 : 0;
     if (person.status == statusCorpsCommander) return c.corpsCommander == actor ? 1 : 0;

@@ -40,7 +40,17 @@ const int kSystemMenuSlots = 60;
 // his delegated castles, so that its routines take them for its own.
 const int kPlaceholderPlayer = 1999;
 
+// The system menu's screens that are not the strategy turn's own: the save,
+// load and environment-settings screens, installed at start-up. A button
+// whose screen is not installed does nothing.
+struct SystemMenuScreens {
+    void (*showSave)();         // returns on a right click or a quit
+    int (*showLoad)();          // 1 when a game was loaded, 0 when the player backed out
+    void (*showEnvironment)();  // returns on a right click or a quit
+};
+
 // system_menu.cpp
+void SetSystemMenuScreens(const SystemMenuScreens& screens);
 // Blocking; returns on a right click, after the end of the turn, after
 // "初期画面へ" was confirmed, or on quit.
 void RunSystemMenu();

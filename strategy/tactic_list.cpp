@@ -8,6 +8,7 @@
 #include "shell/frame.h"
 #include "shell/main_loop.h"
 #include "shell/menu.h"
+#include "shell/settings.h"
 #include "shell/ui_state.h"
 #include "strategy/item_lists.h"
 #include "world/effect_lookup.h"

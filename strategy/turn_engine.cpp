@@ -1,10 +1,14 @@
 #include "strategy/turn_engine.h"
 
+#include "ai/person_turn.h"
 #include "events/endings.h"
 #include "events/uprisings.h"
+#include "shell/main_loop.h"
+#include "shell/settings.h"
 #include "shell/sound.h"
 #include "shell/ui_state.h"
 #include "strategy/month_end.h"
+#include "strategy/player_turn.h"
 #include "strategy/strategy_map.h"
 #include "world/castle.h"
 #include "world/game_header.h"
@@ -114,6 +118,7 @@ void AdvanceTurn() {
         // The masterless have nothing to manage: they wait for the tactics phase.
         if (h.phase == phaseStrategy && persons[person].status == statusMasterless) {
             persons[person].actedThisTurn = 1;
+            CallStateAgain();
             return;
         }
         ShowTurnOnMap(person);
@@ -121,6 +126,15 @@ void AdvanceTurn() {
         return;
     }
     EndPhase();
+    if (uiState.mainState == nextTurn) CallStateAgain();
+}
+
+void RunActingPersonTurn() {
+    if (uiState.actingPerson == gameHeader.playerPerson) {
+        RunPlayerTurn();
+    } else {
+        RunComputerPersonTurn();
+    }
 }
 
 int PickNextActingPerson() {

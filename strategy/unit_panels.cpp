@@ -15,6 +15,7 @@
 #include "world/master_defs.h"
 #include "world/person.h"
 #include "world/vocabulary.h"
+#include "world/world_queries.h"
 
 namespace {
 
@@ -107,7 +108,7 @@ int DrawBattleUnitPanel(int unit, int x, int y) {
         top = y + 40;
     }
     DrawWindowFrame(x, smallRow, 135, 35, 255);
-    Text(x + 10, smallRow + 10, ListTableText(houseNames, u.slot[0].house));
+    Text(x + 10, smallRow + 10, HouseName(u.slot[0].house));
     DrawWindowFrame(x + 135, smallRow, 100, 35, 255);
     Text(x + 145, smallRow + 10, ListTableText(formationNames, u.slot[0].formation));
 
@@ -139,8 +140,8 @@ void DrawUnitStaffPanel(int unit, int slot, int x, int y) {
     DrawWindowFrame(x, y, 115, 55, 255);
     Text(x + 5, y + 5, "参謀");
     // Person 0's name is the row of dashes of an empty staff place.
-    Text(x + 10, y + 20, ListTableText(fullNames, s.staff1), kInk, kInk, kInk, font10);
-    Text(x + 10, y + 35, ListTableText(fullNames, s.staff2), kInk, kInk, kInk, font10);
+    Text(x + 10, y + 20, PersonName(s.staff1), kInk, kInk, kInk, font10);
+    Text(x + 10, y + 35, PersonName(s.staff2), kInk, kInk, kInk, font10);
 }
 
 void DrawBattleUnitTooltip(int unit, int x, int y) {
@@ -163,8 +164,8 @@ void DrawBattleUnitTooltip(int unit, int x, int y) {
     }
     DrawWindowFrame(x, y, 125, 55, 255);
     const OfficerSlot& leader = u.slot[0];
-    Text(x + 5, y + 5, ListTableText(houseNames, leader.house));
-    Text(x + 5, y + 20, leader.officer < 1 ? "何某" : ListTableText(fullNames, leader.officer));
+    Text(x + 5, y + 5, HouseName(leader.house));
+    Text(x + 5, y + 20, leader.officer < 1 ? "何某" : PersonName(leader.officer));
     Text(x + 5, y + 35, "兵");
     DrawNumber(x + 25, y + 35, soldiers, kInk, kInk, kInk, font14);
 }

@@ -10,23 +10,14 @@
 #include "shell/draw.h"
 #include "shell/frame.h"
 #include "shell/main_loop.h"
+#include "shell/settings.h"
 #include "shell/sound.h"
 #include "shell/ui_state.h"
 #include "talk/speech_line.h"
 #include "world/effect_lookup.h"
-#include "world/game_header.h"
 #include "world/master_defs.h"
 #include "world/person.h"
 #include "world/scene_object.h"
-
-SceneSetup sceneSetup;
-int sceneBackgroundImage;
-int effectPictures[kEffectPictureSlots];
-int effectPictureLoaded[kEffectPictureSlots];
-int weaponSheetHandles[kWeaponSheetHandles];
-int horseSheetHandles[kHorseSheetHandles];
-int figureSheetHandles[kFigureSheetRows][kFigureSheetCells];
-int figureSheetLoaded[kFigureSheetRows];
 
 // Keyed to the scenario persons' numbering: a person missing here has no epithet.
 const PersonEpithet personEpithets[kPersonEpithetCount] = {

@@ -5,9 +5,9 @@
 #include "combat/engagement_scene.h"
 #include "kit/kit.h"
 #include "shell/frame.h"
+#include "shell/settings.h"
 #include "shell/ui_state.h"
 #include "strategy/strategy_map.h"
-#include "world/game_header.h"
 
 namespace {
 

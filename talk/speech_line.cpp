@@ -11,6 +11,7 @@
 #include "world/master_defs.h"
 #include "world/person.h"
 #include "world/vocabulary.h"
+#include "world/world_queries.h"
 
 const char* const namelessRoleWords[kNamelessRoleCount] = {
     "民", "地頭", "見張り", "敵兵", "兵士", "兵", "忍び", "間者", "取次ぎ",
@@ -19,7 +20,6 @@ const char* const namelessRoleWords[kNamelessRoleCount] = {
 namespace {
 
 const char kNamelessName[] = "何某";
-const char kFullNameDashes[] = "－－－－－－－－";
 const char kHeadEnd[] = "@n「";
 const char kTail[] = "」/@";
 const size_t kTailBytes = sizeof kTail - 1;
@@ -256,17 +256,6 @@ int GetFormOfAddress(char* out, int speaker, int listener) {
     return level;
 }
 
-void ComposePersonFullName(int person) {
-    if (!IsValidPersonId(person)) return;
-    if (person == kNamelessPerson) {
-        CopyText(fullNames[person], kFullNameDashes);
-        return;
-    }
-    // Family and given name may each fill their field; the joined name is
-    // cut at a character boundary rather than run past its own.
-    ConcatText(fullNames[person], familyNames[person], givenNames[person]);
-}
-
 void AppendSpokenText(SpokenLine& line, const char* text) {
     ConcatTextInto(line.out, kLineRoomBeforeTail, kTextLineSize, line.out, text);
 }
@@ -288,10 +277,7 @@ void CloseSpokenLine(SpokenLine& line) {
     ConcatTextInto(line.out, kTextLineSize, kTextLineSize, line.out, kTail);
 }
 
-const char* ContextFullName(MessageContextWord word) {
-    const int id = ContextId(word);
-    return IsValidPersonId(id) ? fullNames[id] : "";
-}
+const char* ContextFullName(MessageContextWord word) { return PersonName(ContextId(word)); }
 
 const char* ContextGivenName(MessageContextWord word) {
     const int id = ContextId(word);
@@ -303,20 +289,14 @@ const char* ContextFamilyName(MessageContextWord word) {
     return IsValidPersonId(id) ? familyNames[id] : "";
 }
 
-const char* ContextHouseName(MessageContextWord word) {
-    const int id = ContextId(word);
-    return IsValidHouseId(id) ? houseNames[id] : "";
-}
+const char* ContextHouseName(MessageContextWord word) { return HouseName(ContextId(word)); }
 
 const char* ContextPowerName(MessageContextWord word) {
     const int id = ContextId(word);
     return IsValidPowerId(id) ? powerNames[id] : "";
 }
 
-const char* ContextCastleName(MessageContextWord word) {
-    const int id = ContextId(word);
-    return IsValidCastleId(id) ? castleNames[id] : "";
-}
+const char* ContextCastleName(MessageContextWord word) { return CastleName(ContextId(word)); }
 
 const char* ContextItemName(MessageContextWord word) {
     const int id = ContextId(word);

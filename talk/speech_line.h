@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+#include "world/person_names.h"
+
 // The occasion of a line. The numbers are grouped by the kind of scene that
 // says them; a number outside 0..999 has no words: head and tail only.
 typedef int32_t SpeechSituation;
@@ -68,5 +70,3 @@ int GetPolitenessLevel(int speaker, int listener);
 // out (32 bytes) := the words by which speaker calls listener ("何某" for
 // nobody); returns the listener's politeness level.
 int GetFormOfAddress(char* out, int speaker, int listener);
-// Rebuilds fullNames[person]: family name then given name; dashes for person 0.
-void ComposePersonFullName(int person);

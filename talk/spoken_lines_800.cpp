@@ -9,6 +9,7 @@
 #include "shell/ui_state.h"
 #include "world/castle.h"
 #include "world/person.h"
+#include "world/world_queries.h"
 
 namespace {
 
@@ -611,8 +612,7 @@ const char* NameOf(const SpokenLine& line, NameSlot slot) {
     case otherWhereabouts: {
         const int person = uiState.messageContext[contextOtherPerson];
         if (!IsValidPersonId(person)) return "";
-        const int castle = persons[person].location;
-        return IsValidCastleId(castle) ? castleNames[castle] : "";
+        return CastleName(persons[person].location);
     }
     case houseName: return ContextHouseName(contextHouse);
     case powerName: return ContextPowerName(contextHouse);

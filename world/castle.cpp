@@ -4,3 +4,9 @@ Castle castles[kCastleSlots];
 NameText castleNames[kCastleSlots];
 int32_t castleLinks[kCastleSlots][kCastleSlots];
 int32_t castleKnowledge[kHouseSlots][kCastleSlots];
+
+bool IsCastleOnMap(int castle) { return castle >= 1 && castle <= kLastCastle && castles[castle].exists != 0; }
+
+void NormaliseCastleExistence() {
+    for (Castle& c : castles) c.exists = c.exists != 0 ? 1 : 0;
+}

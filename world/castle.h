@@ -42,7 +42,7 @@ enum CastlePolicy : int32_t {
 enum HarvestState : int32_t { harvestNone = 0, harvestPoor = 1, harvestRich = 2 };
 
 struct Castle {
-    int32_t exists;              // 1 a castle on the map, 0 empty slot
+    int32_t exists;              // 1 a castle on the map, 0 empty slot; ask IsCastleOnMap
     int32_t house;               // "所属" owning house, 0 unowned
     int32_t lord;                // "城主" person id, 0 none
     int32_t gold;                // "金" 0..99,999,999
@@ -117,3 +117,13 @@ extern int32_t castleLinks[kCastleSlots][kCastleSlots];
 extern int32_t castleKnowledge[kHouseSlots][kCastleSlots];
 
 inline bool IsValidCastleId(int id) { return id >= 0 && id < kCastleSlots; }
+
+// castle.cpp
+// Whether a castle stands on the map: false for castle 0, for the unused
+// slots past kLastCastle and for an id outside the table. Every rule asks
+// this rather than reading exists itself.
+bool IsCastleOnMap(int castle);
+// Leaves exists at 0 or 1 in a castle table just read from a file: any value
+// but 0 becomes 1, the answer IsCastleOnMap gives. The scenario, saved-game
+// and random-scenario loads call it before anything reads the castles.
+void NormaliseCastleExistence();

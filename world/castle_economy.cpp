@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "kit/kit.h"
-#include "strategy/castle_market.h"
+#include "world/castle_market.h"
 #include "world/game_header.h"
 #include "world/house.h"
 #include "world/master_defs.h"
@@ -44,10 +44,6 @@ const int32_t kShopRarity[kHighestShopLevel + 1] = {1, 1000, 2000, 3000, 4000, 5
 void ClampTo(int32_t& value, int32_t low, int32_t high) {
     if (value < low) value = low;
     if (value > high) value = high;
-}
-
-bool IsCastleOnMap(int castle) {
-    return castle >= 1 && castle <= kLastCastle && castles[castle].exists > 0;
 }
 
 // Months left until the harvest: from month 9 on, the one of next year.
@@ -110,7 +106,7 @@ void ComputeAllCastleIncomes() {
     std::memset(castleIncome, 0, sizeof castleIncome);
     for (int castle = 1; castle <= kLastCastle; ++castle) {
         const Castle& c = castles[castle];
-        if (c.exists > 0 && c.house > 0 && IsValidHouseId(c.house)) ComputeCastleIncome(castle);
+        if (IsCastleOnMap(castle) && c.house > 0 && IsValidHouseId(c.house)) ComputeCastleIncome(castle);
     }
 }
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <initializer_list>
 
-#include "battle/battle_unit.h"
+#include "world/battle_unit.h"
 #include "world/master_defs.h"
 #include "world/person.h"
 

@@ -1,28 +1,7 @@
 #include "world/game_header.h"
 
-#include <cstdio>
-
-#include "kit/kit.h"
-
 GameHeader gameHeader;
-SettingsBlock settings;
 
-void ReadSettingsFile() {
-    FILE* f = OpenGameFile("data\\kan.dat", "rb");
-    if (f == nullptr) return;
-    // Whole ints only: a trailing partial int is left as it was.
-    int32_t ints[kSettingsIntCount];
-    size_t n = std::fread(ints, sizeof(int32_t), kSettingsIntCount, f);
-    std::fclose(f);
-    int32_t* dst = reinterpret_cast<int32_t*>(&settings);
-    for (size_t i = 0; i < n; ++i) dst[i] = ints[i];
-}
+bool IsHouseDiplomacyForbidden() { return gameHeader.daimyoDiplomacyForbidden == 1; }
 
-void ForceStartUpSettings() {
-    settings.musicOff = 0;
-    settings.soundEffectsOff = 0;
-    settings.skipInterludes = 0;
-    settings.comBattleView = 1;
-    settings.noInterceptQuestion = 0;
-    settings.skipMapAnimations = 0;
-}
+bool IsPowerDiplomacyForbidden() { return gameHeader.powerDiplomacyForbidden == 1; }

@@ -1,7 +1,6 @@
-// The two records that are not world tables: the game header (date, phase,
-// the player's person, turn bookkeeping and every new-game rule), stored in
-// scenario files and saves, and the settings block of data\kan.dat. Both are
-// file formats: every field keeps its index.
+// The record that is not a world table: the game header (date, phase, the
+// player's person, turn bookkeeping and every new-game rule), stored in
+// scenario files and saves. A file format: every field keeps its index.
 #pragma once
 
 #include <cstdint>
@@ -61,33 +60,11 @@ struct GameHeader {
 };
 static_assert(sizeof(GameHeader) == 208, "GameHeader is a file layout");
 
-const int kSettingsIntCount = 22;
-// Ints of the settings block that a saved game carries.
-const int kSavedSettingsIntCount = 12;
-
-struct SettingsBlock {
-    int32_t windowed;             // 1 window, anything else full screen
-    int32_t colorDepth;           // 0 16-bit, anything else 32-bit
-    int32_t musicOff;             // "音楽" 0 演奏, 1 無音
-    int32_t soundEffectsOff;      // "効果音" 0 鳴らす, 1 無音
-    int32_t noSceneZoom;          // 1: the engagement scene skips its zoomed redraw
-    int32_t skipInterludes;       // "幕間処理" 0 する, 1 しない
-    int32_t comBattleView;        // "COM戦闘表示" 0 詳細, 1 簡易, 2 非表示
-    int32_t noInterceptQuestion;  // 0: a defender is asked whether to intercept
-    int32_t musicTrack;           // track last loaded on music channel 0
-    int32_t musicFrequency;       // Hz last set on music channel 0
-    int32_t skipMapAnimations;    // 0: map tactics and skills animate on the battle map
-    int32_t noMouseWarp;          // "マウス移動" 0 可, 1 不可
-    int32_t reserved12[10];
-};
-static_assert(sizeof(SettingsBlock) == 88, "SettingsBlock is the whole of data\\kan.dat");
-
 extern GameHeader gameHeader;
-extern SettingsBlock settings;
 
 // game_header.cpp
-// Reads data\kan.dat into settings: as many ints as the file holds, up to 22;
-// a missing file leaves settings as they are.
-void ReadSettingsFile();
-// The six switches every run starts with, whatever the file held.
-void ForceStartUpSettings();
+// A "禁止" rule of the new game holds at 1 only, the value its screen sets.
+// "大名外交" 禁止: houses make no dealings with one another.
+bool IsHouseDiplomacyForbidden();
+// "諸勢外交" 禁止: houses make no dealings with the local powers.
+bool IsPowerDiplomacyForbidden();

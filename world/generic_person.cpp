@@ -2,15 +2,14 @@
 
 #include <cstdint>
 
-#include "domestic/rewards.h"
 #include "kit/kit.h"
 #include "shell/draw.h"
-#include "talk/speech_line.h"
 #include "world/castle.h"
 #include "world/game_header.h"
 #include "world/house.h"
 #include "world/master_defs.h"
 #include "world/person.h"
+#include "world/person_names.h"
 #include "world/record_slots.h"
 #include "world/record_upkeep.h"
 #include "world/world_queries.h"
@@ -100,10 +99,10 @@ void SetNeutralAffinityWithEveryone(int person) {
 int RandomExistingCastle() {
     for (int i = 0; i < kCastleDraws; ++i) {
         int c = KitRand() % 350 + 1;
-        if (c <= kLastCastle && castles[c].exists > 0) return c;
+        if (IsCastleOnMap(c)) return c;
     }
     for (int c = 1; c <= kLastCastle; ++c) {
-        if (castles[c].exists > 0) return c;
+        if (IsCastleOnMap(c)) return c;
     }
     return 0;
 }

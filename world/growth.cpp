@@ -2,16 +2,15 @@
 
 #include <cstdint>
 
-#include "battle/battle_unit.h"
-#include "combat/engagement_records.h"
 #include "kit/kit.h"
 #include "shell/dialog.h"
 #include "shell/draw.h"
-#include "shell/frame.h"
-#include "shell/main_loop.h"
+#include "shell/settings.h"
 #include "shell/sound.h"
 #include "shell/ui_state.h"
+#include "world/battle_unit.h"
 #include "world/effect_lookup.h"
+#include "world/engagement_records.h"
 #include "world/game_header.h"
 #include "world/master_defs.h"
 #include "world/person.h"
@@ -71,27 +70,11 @@ int ScaleGain(int person, int amount) {
     return amount * kPercents[KitRand() % 600 / 100] / 100;
 }
 
-// First and one-past-last skill slot a learned skill of the category goes into.
-bool CategorySlots(int category, int* first, int* end) {
-    switch (category) {
-        case categorySpecialSkill: *first = 0; *end = 6; return true;
-        case categoryTactic:
-        case categorySecondTactic: *first = 6; *end = 11; return true;
-        case categorySecretArt: *first = 11; *end = 14; return true;
-        default: return false;
-    }
-}
-
-// Slots 0..5 skills, 6..10 tactics, 11..15 secret arts.
-int32_t& SkillSlot(PersonSkills& s, int slot) {
-    if (slot < 6) return s.skill[slot];
-    if (slot < 11) return s.tactic[slot - 6];
-    return s.secretArt[slot - 11];
-}
+SkillEraseChooser skillEraseChooser = nullptr;
 
 bool HoldsSkill(int person, int skill) {
     for (int slot = 0; slot < 16; ++slot) {
-        if (SkillSlot(personSkills[person], slot) == skill) return true;
+        if (PersonSkillSlot(personSkills[person], slot) == skill) return true;
     }
     return false;
 }
@@ -125,6 +108,24 @@ void SkillUnless(int officer, int skill, int amount, int effect) {
 }
 
 }  // namespace
+
+void SetSkillEraseChooser(SkillEraseChooser chooser) { skillEraseChooser = chooser; }
+
+bool LearnedSkillSlots(int category, int* first, int* end) {
+    switch (category) {
+        case categorySpecialSkill: *first = 0; *end = 6; return true;
+        case categoryTactic:
+        case categorySecondTactic: *first = 6; *end = 11; return true;
+        case categorySecretArt: *first = 11; *end = 14; return true;
+        default: return false;
+    }
+}
+
+int32_t& PersonSkillSlot(PersonSkills& s, int slot) {
+    if (slot < 6) return s.skill[slot];
+    if (slot < 11) return s.tactic[slot - 6];
+    return s.secretArt[slot - 11];
+}
 
 bool IsGrowthExempt(int person) {
     return person <= 0 || person >= kFirstTemporaryPerson || !IsValidPersonId(person);
@@ -174,50 +175,22 @@ void PlaceLearnedSkill(int person, int skill) {
     if (!IsValidPersonId(person) || !IsLearnableSkill(skill)) return;
     int first = 0;
     int end = 0;
-    if (!CategorySlots(skillDefs[skill].category, &first, &end)) return;
+    if (!LearnedSkillSlots(skillDefs[skill].category, &first, &end)) return;
     if (HoldsSkill(person, skill)) return;
     PersonSkills& s = personSkills[person];
     for (int slot = first; slot < end; ++slot) {
-        if (SkillSlot(s, slot) == 0) {
-            SkillSlot(s, slot) = skill;
+        if (PersonSkillSlot(s, slot) == 0) {
+            PersonSkillSlot(s, slot) = skill;
             return;
         }
     }
     if (!IsPlayerConcerned(person)) return;
     ShowMessage("これ以上この種類の特技を習得できません。");
     if (uiState.quitFlag || AskYesNo("どれか消去しますか？") != 1) return;
-    const int slot = ShowSkillEraseList(person, skill);
+    const int slot = skillEraseChooser != nullptr ? skillEraseChooser(person, skill) : -1;
     // A quit inside the list chooses nothing.
     if (uiState.quitFlag || slot < first || slot >= end) return;
-    SkillSlot(s, slot) = skill;
-}
-
-int ShowSkillEraseList(int person, int skill) {
-    if (!IsValidPersonId(person) || !IsValidSkillId(skill)) return -1;
-    int first = 0;
-    int end = 0;
-    if (!CategorySlots(skillDefs[skill].category, &first, &end)) return -1;
-    PersonSkills& s = personSkills[person];
-    while (true) {
-        if (WaitForFrame(10) != 0) return -1;
-        PollInput();
-        SetDrawTarget(kDrawTargetBackScreen);
-        DrawSceneBackground();
-        DrawWindowFrame(240, 165, 170, 140, 255);
-        int hovered = -1;
-        for (int slot = first; slot < end; ++slot) {
-            int held = SkillSlot(s, slot);
-            if (!IsValidSkillId(held)) held = 0;
-            if (DrawTextButton(250, 180 + 20 * (slot - first), skillNames[held], 55, 55, 55,
-                               font14)) {
-                hovered = slot;
-            }
-        }
-        DrawMouseCursor();
-        PresentScreen();
-        if (IsMouseButtonPressed(0, kPressEdge) && hovered >= 0) return hovered;
-        if (IsMouseButtonPressed(1, kPressEdge)) return -1;
-    }
+    PersonSkillSlot(s, slot) = skill;
 }
 
 int IsPlayerConcerned(int person) {

@@ -1,6 +1,17 @@
 // The growth of persons: experience, abilities and skills.
 #pragma once
 
+#include <cstdint>
+
+#include "world/person.h"
+
+// The player's choice of the skill to erase for a learned one, when its
+// category is full: the slot chosen, -1 when he backs out or the game is
+// quitting. The erase list is installed at start-up; with none installed
+// nothing is erased, as when the player closes the list.
+typedef int (*SkillEraseChooser)(int person, int skill);
+void SetSkillEraseChooser(SkillEraseChooser chooser);
+
 // Persons who never grow: the nameless officer, the temporary persons made
 // for one encounter and the placeholder standing in for the player.
 bool IsGrowthExempt(int person);
@@ -18,9 +29,11 @@ void AddSkillExperience(int person, int skill, int amount);
 // Puts a learned skill into a free slot of its category; with the slots full
 // the player (or a person close to him) may erase one for it, else it is lost.
 void PlaceLearnedSkill(int person, int skill);
-// The list of the category's slots: the slot chosen for erasing, -1 when
-// backed out or the game is quitting.
-int ShowSkillEraseList(int person, int skill);
+// The slots [first, end) a learned skill of the category goes into: 0..5
+// skills, 6..10 tactics, 11..13 secret arts; false for a category nobody learns.
+bool LearnedSkillSlots(int category, int* first, int* end);
+// The skill word of slot 0..15: 0..5 skills, 6..10 tactics, 11..15 secret arts.
+int32_t& PersonSkillSlot(PersonSkills& skills, int slot);
 // 1 when growth messages for the person are shown to the player.
 int IsPlayerConcerned(int person);
 

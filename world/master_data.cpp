@@ -4,17 +4,15 @@
 #include <cstdint>
 #include <cstring>
 
-#include "battle/battle_map.h"
-#include "battle/battle_unit.h"
-#include "battle/unit_ai.h"
-#include "battle/weather.h"
-#include "combat/engagement_records.h"
 #include "kit/kit.h"
-#include "personal/castle_requests.h"
 #include "shell/dialog.h"
 #include "shell/draw.h"
+#include "world/battle_map.h"
+#include "world/battle_unit.h"
 #include "world/castle.h"
 #include "world/castle_economy.h"
+#include "world/castle_requests.h"
+#include "world/engagement_records.h"
 #include "world/game_header.h"
 #include "world/house.h"
 #include "world/master_defs.h"
@@ -22,6 +20,8 @@
 #include "world/scene_object.h"
 #include "world/storehouse.h"
 #include "world/table_file.h"
+#include "world/unit_action_notes.h"
+#include "world/weather.h"
 
 int strategyMapImage;
 

@@ -7,14 +7,12 @@
 #include <cstring>
 
 #include "kit/kit.h"
-#include "personal/castle_requests.h"
+#include "kit/shift_jis.h"
 #include "shell/dialog.h"
 #include "shell/draw.h"
-#include "shell/frame.h"
-#include "shell/main_loop.h"
 #include "shell/menu.h"
+#include "shell/settings.h"
 #include "shell/ui_state.h"
-#include "talk/speech_line.h"
 #include "world/castle.h"
 #include "world/castle_economy.h"
 #include "world/game_header.h"
@@ -23,13 +21,12 @@
 #include "world/master_data.h"
 #include "world/merit.h"
 #include "world/person.h"
+#include "world/person_names.h"
 #include "world/record_upkeep.h"
 #include "world/scenario_loader.h"
 #include "world/table_file.h"
 #include "world/vocabulary.h"
 #include "world/world_queries.h"
-
-RandomScenarioSettings randomScenarioSettings = {};
 
 namespace {
 
@@ -66,10 +63,6 @@ const int32_t kTrainingByQuality[3] = {80, 50, 110};
 const char* const kNoName = "－－－－－－－－";
 
 int Draw(int n) { return KitRand() % n; }
-
-bool IsCastleOnMap(int c) {
-    return c >= 1 && c <= kLastCastle && castles[c].exists != 0;
-}
 
 int CountCastlesOnMap() {
     int n = 0;
@@ -202,7 +195,7 @@ void PlaceCastle(int castle) {
 void LinkNearestCastle(int a) {
     int nearest = 0;
     int best = 0;
-    for (int i = 1; i <= kLastCastle && castles[i].exists != 0; ++i) {
+    for (int i = 1; i <= kLastCastle && IsCastleOnMap(i); ++i) {
         if (i == a || castleLinks[a][i] > 0) continue;
         const int d = ManhattanDistance(castles[a].mapX, castles[a].mapY, castles[i].mapX, castles[i].mapY);
         if (nearest == 0 || d < best) {
@@ -837,30 +830,9 @@ void SetRandomAffinities() {
 
 // --- the preparation every new world goes through ----------------------------
 
-
-// As a scenario's preparation, except that a base person left out of the
-// world is dead whatever his age.
-void PreparePersons() {
-    gameHeader.personsInPlay = 0;
-    for (int id = 1; id < personLimit; ++id) {
-        Person& p = persons[id];
-        ComposePersonFullName(id);
-        if (!IsValidCastleId(p.location)) p.location = 0;
-        p.homeCastle = p.location;
-        if (p.birthYear > 0 && p.state == personAbsent) p.state = personDead;
-        if (p.state == personDead) p.injury = injuryDead;
-        p.expenses = p.status == statusDaimyo ? 0 : SumSubordinateFiefs(id);
-        MeetEveryoneFeltFor(id);
-        if (p.state == personActive) ComputeMonthlyActionPoints(id);
-        // The dead stay dead wherever the base data left them.
-        if (p.state != personDead && !IsCastleOnMap(p.location)) DeactivatePerson(id);
-        if (p.state == personActive) ++gameHeader.personsInPlay;
-    }
-}
-
 void PrepareWorld() {
     ShowLoadingProgress("人物設定処理中です。");
-    PreparePersons();
+    PrepareScenarioPersons(basePersons);
     ShowLoadingProgress("城設定処理中です。");
     PrepareScenarioCastles();
     ShowLoadingProgress("大名設定処理中です。");
@@ -884,24 +856,6 @@ void PrepareWorld() {
     uiState.loadDone = uiState.loadTotal - 1;
     ShowLoadingProgress("設定完了しました。");
 }
-
-// --- the settings screen --------------------------------------------------------
-
-struct SettingRow {
-    const char* label;
-    int32_t RandomScenarioSettings::*field;
-    int valueCount;
-    const char* values[4];
-};
-
-const SettingRow kSettingRows[] = {
-    {"登場人物数", &RandomScenarioSettings::personsAppearing, 4, {"全員", "小", "中", "大"}},
-    {"城配置", &RandomScenarioSettings::castlePlacement, 2, {"通常", "ランダム", nullptr, nullptr}},
-    {"城数", &RandomScenarioSettings::castleCount, 4, {"250", "200", "150", "100"}},
-    {"諸勢力", &RandomScenarioSettings::noLocalPowers, 2, {"有り", "無し", nullptr, nullptr}},
-};
-const int kMenuItemDisabled = 1;
-const int kMenuItemInert = -1;
 
 }  // namespace
 
@@ -972,9 +926,7 @@ int BuildRandomScenario(const RandomScenarioSettings& settings) {
     } else {
         if (!ReadScenarioEightTable(6, castleLinks, sizeof castleLinks)) return 0;
         if (!ReadScenarioEightTable(11, castles, sizeof castles)) return 0;
-        for (int c = 0; c < kCastleSlots; ++c) {
-            if (castles[c].exists != 0) castles[c].exists = 1;
-        }
+        NormaliseCastleExistence();
     }
     ShowLoadingProgress("データを読み込んでいます。");
 
@@ -998,7 +950,7 @@ int BuildRandomScenario(const RandomScenarioSettings& settings) {
 
     ShowLoadingProgress("城設定処理中です。");
     for (int c = 0; c <= kLastCastle; ++c) {
-        if (castles[c].exists == 0) continue;
+        if (!IsCastleOnMap(c)) continue;
         DevelopRandomCastle(c);
         UpdateCastleFreeCapacity(c);
     }
@@ -1029,47 +981,4 @@ int BuildRandomScenario(const RandomScenarioSettings& settings) {
 
     PrepareWorld();
     return 1;
-}
-
-int RunRandomScenarioSettings() {
-    RandomScenarioSettings& settings = randomScenarioSettings;
-    while (true) {
-        if (WaitForFrame(5) != 0) return 0;
-        UpdatePlayClock();
-        PollInput();
-        SetDrawTarget(kDrawTargetBackScreen);
-        uiState.menuFont = font14;
-        uiState.menuColour = MakeScreenColor(50, 50, 50);
-        SetBlendMode(kBlendNone, 255);
-        DrawRectangle(0, 0, 640, 480, MakeScreenColor(0, 0, 0), 1);
-        DrawWindowFrame(230, 202, 180, 125, 255);
-        const SettingRow* stepped = nullptr;
-        for (int row = 0; row < 4; ++row) {
-            const SettingRow& setting = kSettingRows[row];
-            const bool locked = setting.field == &RandomScenarioSettings::castleCount &&
-                                settings.castlePlacement != 1;
-            const int y = 212 + 20 * row;
-            if (DrawMenuItem(240, y, setting.label, locked ? kMenuItemDisabled : 0)) stepped = &setting;
-            const int value = settings.*setting.field;
-            if (value >= 0 && value < setting.valueCount) {
-                DrawMenuItem(330, y, setting.values[value], locked ? kMenuItemDisabled : kMenuItemInert);
-            }
-        }
-        const int confirm = DrawMenuItem(240, 302, "決定", 0);
-        DrawMouseCursor();
-        PresentScreen();
-
-        if (uiState.quitFlag != 0) return 0;
-        if (IsMouseButtonPressed(1, kPressEdge)) return 0;
-        if (!IsMouseButtonPressed(0, kPressEdge)) continue;
-        if (confirm) {
-            if (BuildRandomScenario(settings) != 1 || uiState.quitFlag != 0) return 0;
-            return 1;
-        }
-        if (stepped != nullptr) {
-            int32_t& value = settings.*stepped->field;
-            value += 1;
-            if (value >= stepped->valueCount || value < 0) value = 0;
-        }
-    }
 }

@@ -16,13 +16,7 @@ struct RandomScenarioSettings {
 const int32_t kLandRoad = 1;
 const int32_t kWaterRoad = 2;
 
-// Kept between visits of the settings screen; all 0 at start-up.
-extern RandomScenarioSettings randomScenarioSettings;
-
 // random_scenario.cpp
-// The settings screen; 1 when the player confirmed and the world was built,
-// 0 when he backed out or a file the builder needs was missing.
-int RunRandomScenarioSettings();
 // Fills every world table from the base persons and scenario 8's castles and
 // prepares the world for play. 1 when built; 0 when a file of scenario 8,
 // a base person file or the land picture gdata\tizu01.gdat was missing or

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "battle/battle_unit.h"
+#include "world/battle_unit.h"
 #include "world/castle.h"
 #include "world/house.h"
 #include "world/kinship.h"

@@ -199,6 +199,7 @@ void ClampCastleValues(int castle) {
 }
 
 int GetCastleSoldierRoom(int castle) {
+    if (!IsValidCastleId(castle)) return 0;
     Castle& c = castles[castle];
     int32_t cap = (c.scale >= scaleSmall && c.scale <= scaleHuge) ? kCastleTroopCaps[c.scale] : 0;
     if (c.troops >= cap) c.troops = cap;
@@ -206,16 +207,19 @@ int GetCastleSoldierRoom(int castle) {
 }
 
 void ClampHouseFame(int house) {
+    if (!IsValidHouseId(house)) return;
     ClampTo(houses[house].fame, 0, 10000);
 }
 
 void ClampPowerRelation(int house, int power) {
+    if (!IsValidHouseId(house) || !IsValidPowerId(power)) return;
     PowerRelation& r = powerRelations[house][power];
     ClampTo(r.friendship, 0, 200);
     ClampTo(r.contribution, 0, 1000);
 }
 
 void SyncPersonRelation(int a, int b) {
+    if (!IsValidPersonId(a) || !IsValidPersonId(b)) return;
     // Having met is never forgotten from one side only.
     if (acquaintance[a][b] == 1) acquaintance[b][a] = 1;
     ClampTo(affinity[a][b], 0, 200);
@@ -223,6 +227,7 @@ void SyncPersonRelation(int a, int b) {
 }
 
 void SyncHouseRelation(int a, int b) {
+    if (!IsValidHouseId(a) || !IsValidHouseId(b)) return;
     HouseRelation& ab = houseRelations[a][b];
     HouseRelation& ba = houseRelations[b][a];
     switch (ab.treaty) {
@@ -365,6 +370,7 @@ void RecomputePosts() {
 }
 
 void FixPersonStatus(int person) {
+    if (!IsValidPersonId(person)) return;
     Person& p = persons[person];
     const int house = CheckHouseId(p.house);
     const int home = CheckCastleId(p.homeCastle);
@@ -458,6 +464,7 @@ void FixPersonStatus(int person) {
 }
 
 void FixHomeCastle(int person) {
+    if (!IsValidPersonId(person)) return;
     Person& p = persons[person];
     const int home = CheckCastleId(p.homeCastle);
     const int lord = CheckPersonId(castles[home].lord);
@@ -533,12 +540,13 @@ void FixHomeCastle(int person) {
 }
 
 int FindNearestCorpsCastle(int castle, int commander) {
+    if (!IsValidCastleId(castle)) return 0;
     const Castle& from = castles[castle];
     int best = 0;
     int bestDistance = 0;
     for (int c = 1; c <= kLastCastle; ++c) {
         const Castle& k = castles[c];
-        if (k.exists != 1 || k.house != from.house || k.corpsCommander != commander || c == castle) continue;
+        if (!IsCastleOnMap(c) || k.house != from.house || k.corpsCommander != commander || c == castle) continue;
         int distance = std::abs(k.mapX - from.mapX) + std::abs(k.mapY - from.mapY);
         if (best == 0 || distance < bestDistance) {
             best = c;

@@ -5,25 +5,22 @@
 #include <cstdio>
 #include <cstring>
 
-#include "events/historical_events.h"
 #include "kit/kit.h"
-#include "personal/castle_requests.h"
 #include "shell/dialog.h"
 #include "shell/draw.h"
 #include "shell/frame.h"
-#include "shell/main_loop.h"
-#include "shell/menu.h"
+#include "shell/settings.h"
 #include "shell/sound.h"
 #include "shell/ui_state.h"
-#include "strategy/strategy_map.h"
-#include "talk/screen_wipes.h"
-#include "talk/speech_line.h"
 #include "world/castle.h"
 #include "world/castle_economy.h"
+#include "world/castle_requests.h"
 #include "world/game_header.h"
 #include "world/house.h"
 #include "world/kinship.h"
 #include "world/person.h"
+#include "world/person_names.h"
+#include "world/progress_flags.h"
 #include "world/record_upkeep.h"
 #include "world/storehouse.h"
 #include "world/table_file.h"
@@ -93,16 +90,6 @@ static_assert(sizeof powerNames == 12864 && sizeof localPowers == 51456);
 
 const int kFolderSize = 32;
 const int kPathSize = 64;
-
-// The slot window.
-const int kSlotWindowX = 210;
-const int kSlotWindowY = 142;
-const int kSlotWindowW = 220;
-const int kSlotWindowH = 195;
-const int kSlotFirstRowY = 152;
-const int kSlotRowStep = 30;
-const int kSlotPointerX = 230;
-const int kSlotPointerY = 160;
 
 enum SlotFolder { folderSlot, folderNew, folderOld };
 
@@ -185,6 +172,7 @@ bool WriteSlotFiles(const char* folder) {
 // The tables a save leaves out, rebuilt from those it holds, so a loaded
 // game plays on as the saved one would have.
 void RebuildUnsavedTables() {
+    NormaliseCastleExistence();
     for (int id = 0; id < personLimit; ++id) ComposePersonFullName(id);
     RebuildKinship();
     // The lords are settled before the posts follow from them, as at every
@@ -196,88 +184,6 @@ void RebuildUnsavedTables() {
     ComputeAllCastleIncomes();
     RecomputeHouseTotals();
     CountPersonsPerHouse();
-}
-
-// Channel 0 plays on as it did when the game was saved.
-void CentreViewOnPlayer() {
-    const int player = gameHeader.playerPerson;
-    if (IsValidPersonId(player)) CentreViewOnCastle(persons[player].location);
-}
-
-void WarpPointerToSlots() {
-    if (settings.noMouseWarp == 1) return;
-    SetMousePosition(kSlotPointerX, kSlotPointerY);
-}
-
-void DrawSlotText(int x, int y, const char* text) { DrawTextAt(x, y, text, 50, 50, 50, font14); }
-void DrawSlotNumber(int x, int y, int value) { DrawNumber(x, y, value, 50, 50, 50, font14); }
-
-void DrawSlotDate(const SaveSlotHeader& header, int y) {
-    if (header.valid < 1) {
-        DrawSlotText(280, y, "----");
-        DrawSlotText(320, y, "--");
-        DrawSlotText(345, y, "--");
-        DrawSlotText(370, y, "--");
-        DrawSlotText(395, y, "--");
-    } else {
-        DrawSlotNumber(280, y, header.year);
-        DrawSlotNumber(320, y, header.month);
-        DrawSlotNumber(345, y, header.day);
-        DrawSlotNumber(370, y, header.hour);
-        DrawSlotNumber(395, y, header.minute);
-    }
-    DrawSlotText(310, y, "/");
-    DrawSlotText(335, y, "/");
-    DrawSlotText(385, y, ":");
-}
-
-// A slot chosen on the save screen.
-void SaveIntoSlot(int slot, SaveSlotHeader* headers) {
-    if (AskYesNo("この場所に記録しますか？") != 1) return;
-    // The question's window leaves the map before the save holds the screen still.
-    if (uiState.mainState == strategyTurn) WaitFrames(0);
-    SaveGame(slot);
-    ReadSaveSlotHeaders(headers, storeSavedGames);
-}
-
-// A slot chosen on the load screen; true once a game was loaded.
-bool LoadFromSlot(int slot, SaveSlotHeader* headers) {
-    if (headers[slot].valid <= 0) {
-        ShowMessage("記録がありません");
-        return false;
-    }
-    if (AskYesNo("この記録を読み込みますか？") != 1) return false;
-    if (LoadGame(slot) == saveDone) return true;
-    // A refused slot may have been settled meanwhile: show it as it stands.
-    ReadSaveSlotHeaders(headers, storeSavedGames);
-    return false;
-}
-
-// The save and load screens: the slot window over the strategy map, which
-// the player can scroll meanwhile. 1 once a game was loaded, else 0.
-int RunSlotScreen(int mode) {
-    SaveSlotHeader headers[kSlotHeadersRead];
-    ReadSaveSlotHeaders(headers, storeSavedGames);
-    WarpPointerToSlots();
-    while (true) {
-        if (uiState.quitFlag != 0 || WaitForFrame(5) != 0) return 0;
-        UpdatePlayClock();
-        PollInput();
-        SetDrawTarget(kDrawTargetBackScreen);
-        DrawSceneBackground();
-        const int slot = DrawSaveSlotButtons(headers, 0, mode);
-        DrawMouseCursor();
-        PresentScreen();
-        if (IsMouseButtonPressed(1, kPressEdge)) return 0;
-        if (slot > 0 && IsMouseButtonPressed(0, kPressEdge)) {
-            if (mode == slotButtonsSave) {
-                SaveIntoSlot(slot - 1, headers);
-            } else if (LoadFromSlot(slot - 1, headers)) {
-                return 1;
-            }
-        }
-        ScrollStrategyMap();
-    }
 }
 
 }  // namespace
@@ -296,25 +202,6 @@ void ReadSaveSlotHeaders(SaveSlotHeader* headers, int store) {
         }
     }
 }
-
-int DrawSaveSlotButtons(const SaveSlotHeader* headers, int hovered, int mode) {
-    uiState.menuFont = font14;
-    uiState.menuColour = MakeScreenColor(50, 50, 50);
-    DrawWindowFrame(kSlotWindowX, kSlotWindowY, kSlotWindowW, kSlotWindowH, 255);
-    for (int k = 0; k < kSaveSlots; ++k) {
-        const int y = kSlotFirstRowY + kSlotRowStep * k;
-        const SaveSlotHeader& header = headers[k];
-        const int state = mode == slotButtonsLoad && header.valid == 0 ? 1 : 0;
-        if (DrawMenuItem(220, y, "記録", state) == 1) hovered = k + 1;
-        DrawSlotNumber(250, y, k + 1);
-        DrawSlotDate(header, y);
-    }
-    return hovered;
-}
-
-void ShowSaveScreen() { RunSlotScreen(slotButtonsSave); }
-
-int ShowLoadScreen() { return RunSlotScreen(slotButtonsLoad); }
 
 int SaveGame(int slot) {
     if (WriteSaveSlot(slot) != saveDone) {
@@ -396,11 +283,10 @@ int LoadGame(int slot) {
         ShowMessage("記録を読み込めませんでした。");
         return saveFailed;
     }
-    WipeOutScreen();
     RebuildUnsavedTables();
+    // Channel 0 plays on as it did when the game was saved.
     ApplyMusicSetting();
     uiState.actingPerson = gameHeader.playerPerson;
-    CentreViewOnPlayer();
     uiState.mainState = strategyTurn;
     return saveDone;
 }

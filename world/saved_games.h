@@ -1,6 +1,6 @@
 // Saved games: six slot folders savedata\save0 .. save5 of raw table images
-// with a small header stamped with the computer's date and time, the screens
-// that choose a slot, and the slot rows the formation presets share.
+// with a small header stamped with the computer's date and time, and the slot
+// headers the formation presets share.
 //
 // A save is written whole into savedata\save<k>.new and only then swapped in
 // for the slot (the previous folder kept as save<k>.old until the new one
@@ -33,12 +33,6 @@ enum SaveStore : int32_t {
     storeFormationPresets = 1, // savedata\gsave<k>
 };
 
-// DrawSaveSlotButtons' modes.
-enum SlotButtonMode : int32_t {
-    slotButtonsSave = 0,  // every slot can be chosen
-    slotButtonsLoad = 1,  // an empty slot's button is disabled
-};
-
 // Results of SaveGame, LoadGame and the steps under them.
 enum SaveResult : int32_t {
     saveFailed = 0,
@@ -50,21 +44,15 @@ enum SaveResult : int32_t {
 // on its own: a missing or short header leaves that slot empty (all 0).
 // Settles the saved-game slots first (RecoverSaveSlots).
 void ReadSaveSlotHeaders(SaveSlotHeader* headers, int store);
-// The slot window: six rows of "記録", the slot number and the date and time
-// of the save, or dashes for an empty slot. Returns the slot 1..6 whose
-// active "記録" is under the pointer, else hovered.
-int DrawSaveSlotButtons(const SaveSlotHeader* headers, int hovered, int mode);
-// The save screen of the system menu; returns on a right click or a quit.
-void ShowSaveScreen();
-// The load screen; 1 when a game was loaded, 0 when the player backed out.
-int ShowLoadScreen();
 // Saves the running game into slot 0..5 and says whether it worked
 // ("セーブしました" or "セーブできませんでした。"); a failed save leaves the
 // slot as it was.
 int SaveGame(int slot);
-// Loads slot 0..5 and resumes the player's strategy turn (main state 1). A
-// slot that is not whole is refused with "記録を読み込めませんでした。" and
-// the running game is left as it was.
+// Loads slot 0..5, rebuilds what a save leaves out, plays the saved game's
+// music and resumes the player's strategy turn (main state 1); the screen
+// that asked for the load closes the view and centres the map. A slot that
+// is not whole is refused with "記録を読み込めませんでした。" and the running
+// game is left as it was.
 int LoadGame(int slot);
 // SaveGame without its message: writes the slot's folder and swaps it in.
 int WriteSaveSlot(int slot);

@@ -6,14 +6,13 @@
 #include <cstring>
 
 #include "kit/kit.h"
-#include "personal/castle_requests.h"
 #include "shell/dialog.h"
 #include "shell/draw.h"
 #include "shell/menu.h"
 #include "shell/ui_state.h"
-#include "talk/speech_line.h"
 #include "world/castle.h"
 #include "world/castle_economy.h"
+#include "world/castle_requests.h"
 #include "world/game_header.h"
 #include "world/generic_person.h"
 #include "world/house.h"
@@ -21,6 +20,7 @@
 #include "world/master_data.h"
 #include "world/merit.h"
 #include "world/person.h"
+#include "world/person_names.h"
 #include "world/record_upkeep.h"
 #include "world/table_file.h"
 #include "world/world_queries.h"
@@ -134,8 +134,14 @@ void MakeMonthOdd() {
 }
 
 // A person the file leaves at state 0 comes into play by his age: a child
-// under 12, dead once past his death year, else active.
-void DecidePersonState(Person& p) {
+// under 12, dead once past his death year, else active. Among the base
+// persons of a random scenario he is dead.
+void DecidePersonState(Person& p, int from) {
+    if (from == basePersons) {
+        if (p.birthYear > 0 && p.state == personAbsent) p.state = personDead;
+        if (p.state == personDead) p.injury = injuryDead;
+        return;
+    }
     if (p.birthYear <= 0) return;
     if (p.state == personAbsent) {
         const int age = gameHeader.year - p.birthYear;
@@ -147,32 +153,6 @@ void DecidePersonState(Person& p) {
         if (age >= kAgeOfMajority && p.deathYear >= gameHeader.year) p.state = personActive;
     }
     if (p.state == personDead) p.injury = injuryDead;
-}
-
-
-// Castle 0 is the "none" slot and never stands on the map.
-bool IsCastleOnMap(int castle) {
-    return castle > 0 && IsValidCastleId(castle) && castles[castle].exists != 0;
-}
-
-void PreparePersons() {
-    gameHeader.personsInPlay = 0;
-    for (int id = 1; id < personLimit; ++id) {
-        Person& p = persons[id];
-        ComposePersonFullName(id);
-        // A castle id the file holds outside the table stands for none.
-        if (!IsValidCastleId(p.location)) p.location = 0;
-        p.homeCastle = p.location;
-        DecidePersonState(p);
-        // A daimyo's retainers are paid from his castles' incomes, not by him.
-        p.expenses = p.status == statusDaimyo ? 0 : SumSubordinateFiefs(id);
-        MeetEveryoneFeltFor(id);
-        if (p.state == personActive) ComputeMonthlyActionPoints(id);
-        if (!IsCastleOnMap(p.location)) DeactivatePerson(id);
-        // Counted once his castle is known to stand: the count is of those
-        // who will act, and one taken out of play here never does.
-        if (p.state == personActive) ++gameHeader.personsInPlay;
-    }
 }
 
 // No house has scouted anything yet when the game begins.
@@ -190,8 +170,6 @@ void ClearNoneSlots() {
     std::memset(&castles[0], 0, 80 * sizeof(int32_t));
 }
 
-}  // namespace
-
 // Whoever holds a feeling other than indifference towards another has met
 // him, and the meeting counts for both.
 void MeetEveryoneFeltFor(int person) {
@@ -203,9 +181,32 @@ void MeetEveryoneFeltFor(int person) {
     }
 }
 
+}  // namespace
+
+void PrepareScenarioPersons(int from) {
+    gameHeader.personsInPlay = 0;
+    for (int id = 1; id < personLimit; ++id) {
+        Person& p = persons[id];
+        ComposePersonFullName(id);
+        // A castle id the file holds outside the table stands for none.
+        if (!IsValidCastleId(p.location)) p.location = 0;
+        p.homeCastle = p.location;
+        DecidePersonState(p, from);
+        // A daimyo's retainers are paid from his castles' incomes, not by him.
+        p.expenses = p.status == statusDaimyo ? 0 : SumSubordinateFiefs(id);
+        MeetEveryoneFeltFor(id);
+        if (p.state == personActive) ComputeMonthlyActionPoints(id);
+        const bool keptDead = from == basePersons && p.state == personDead;
+        if (!keptDead && !IsCastleOnMap(p.location)) DeactivatePerson(id);
+        // Counted once his castle is known to stand: the count is of those
+        // who will act, and one taken out of play here never does.
+        if (p.state == personActive) ++gameHeader.personsInPlay;
+    }
+}
+
 void PrepareScenarioCastles() {
     for (int c = 1; c <= kLastCastle; ++c) {
-        if (castles[c].exists == 0) continue;
+        if (!IsCastleOnMap(c)) continue;
         castles[c].incomeRate = kOpeningIncomeRate;
         InitCastleMarket(c);
         StockCastleShop(c);
@@ -232,13 +233,14 @@ int LoadScenario(int n) {
     ReachLastProgressStep();
     ShowLoadingProgress("シナリオデータを読込完了。");
 
+    NormaliseCastleExistence();
     MakeMonthOdd();
     BeginProgress(kPreparationSteps);
     // Before the persons are prepared, so the fictional ones go through it too.
     CreateFictionalPersons();
 
     ShowLoadingProgress("人物設定処理中です。");
-    PreparePersons();
+    PrepareScenarioPersons(scenarioPersons);
 
     ShowLoadingProgress("城設定処理中です。");
     PrepareScenarioCastles();

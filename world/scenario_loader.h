@@ -3,6 +3,8 @@
 // data (data00..data05) from which a random scenario starts.
 #pragma once
 
+#include <cstdint>
+
 // The scenario files, in the order they are read.
 const int kScenarioFileCount = 16;
 // Generic persons a scenario gains unless its "架空人物" rule is "無し".
@@ -24,9 +26,19 @@ void CreateFictionalPersons();
 void LoadBasePersonData();
 
 // The steps of the preparation the random scenario shares.
-// Whoever holds a feeling other than indifference towards another has met
-// him, and the meeting counts for both.
-void MeetEveryoneFeltFor(int person);
+// Where the persons being prepared come from.
+enum PreparedPersons : int32_t {
+    // A scenario's: one the file leaves at state 0 comes into play by his
+    // age, and anyone standing in no castle on the map leaves play.
+    scenarioPersons = 0,
+    // The base persons of a random scenario: one left out of the world is
+    // dead whatever his age, and the dead stay dead wherever they stand.
+    basePersons = 1,
+};
+// Every person's full name, home castle, state, expenses, meetings and
+// action points; those standing in no castle on the map leave play, and
+// the header counts those left in play. from: PreparedPersons.
+void PrepareScenarioPersons(int from);
 // Every castle on the map opens at the starting income rate with its
 // market, shop and requests.
 void PrepareScenarioCastles();

@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "combat/effect_engine.h"
 #include "shell/draw.h"
 #include "shell/ui_state.h"
 
@@ -79,4 +78,16 @@ void RunSceneObjectOrderedPass(int layer, SceneObjectHandler run) {
     if (layer == 0) {
         for (SceneObject& object : sceneObjects) object.handled = 0;
     }
+}
+
+int IsNextOrderedEffect(int layer) {
+    const int current = uiState.currentObject;
+    if (!IsValidSceneObjectId(current)) return 0;
+    const int y = sceneObjects[current].y;
+    for (int i = 0; i < kSceneObjectSlots; ++i) {
+        if (i == current) continue;
+        const SceneObject& other = sceneObjects[i];
+        if (other.kind > 0 && other.layer == layer && other.handled == 0 && other.y < y) return 0;
+    }
+    return 1;
 }

@@ -96,3 +96,9 @@ void RunSceneObjectPlainPass(int layer, SceneObjectHandler run);
 // handlers keep spawning. After the pass of layer 0 every handled flag is
 // cleared for the next frame.
 void RunSceneObjectOrderedPass(int layer, SceneObjectHandler run);
+// 1 when no other live, unhandled object of the layer stands strictly higher
+// (smaller y) than uiState.currentObject, so it is the one to run next in the
+// painter's order; else 0, and 0 when the current object is outside the pool.
+// The engagements, personal combat, the battle-map animations and the
+// conversation scenes order their layers with it.
+int IsNextOrderedEffect(int layer);

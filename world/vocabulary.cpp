@@ -2,11 +2,11 @@
 
 #include <cstring>
 
-#include "events/historical_events.h"
 #include "shell/draw.h"
 #include "shell/sound.h"
-#include "talk/scene_layer.h"
 #include "world/master_defs.h"
+#include "world/progress_flags.h"
+#include "world/scene_tables.h"
 
 char gradeLetters[kGradeLetterCount][kGradeLetterSize];
 NameText statusNames[kStatusNameSlots];

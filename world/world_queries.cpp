@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "battle/battle_unit.h"
 #include "shell/ui_state.h"
+#include "world/battle_unit.h"
 #include "world/castle.h"
 #include "world/castle_economy.h"
 #include "world/game_header.h"
@@ -227,16 +227,6 @@ int GetBattleMapCellAtPixel(int x, int y) {
     return x / 32 + (y / 32) * 23;
 }
 
-int ComputePercentage(int base, int value) {
-    if (base == value) return 100;
-    // 64-bit products: a base or value near the int range must not wrap.
-    int64_t want = 100 * static_cast<int64_t>(value);
-    for (int d = 1; d <= 999; ++d) {
-        if (want <= static_cast<int64_t>(base) * d) return d;
-    }
-    return 999;
-}
-
 int IsPersonVisibleToPlayer(int person) {
     int player = PlayerPerson();
     if (player == 0) return 1;
@@ -259,7 +249,7 @@ int IsItemInCirculation(int item) {
         }
     }
     for (int c = 1; c <= kLastCastle; ++c) {
-        if (castles[c].exists <= 0) continue;
+        if (!IsCastleOnMap(c)) continue;
         for (int w = 0; w < kShopItemSlots; ++w) {
             if (castleShopItems[c][w] == item) return 1;
         }
@@ -274,3 +264,9 @@ int GetPersonLord(int person) {
     if (p.superior > 0 && IsValidPersonId(p.superior)) return p.superior;
     return 0;
 }
+
+const char* PersonName(int person) { return IsValidPersonId(person) ? fullNames[person] : ""; }
+
+const char* HouseName(int house) { return IsValidHouseId(house) ? houseNames[house] : ""; }
+
+const char* CastleName(int castle) { return IsValidCastleId(castle) ? castleNames[castle] : ""; }

@@ -42,12 +42,13 @@ int IsInLordChain(int person, int lord);
 int GetPersonLord(int person);
 // Battle-map cell under a pixel of the battle map (23 cells of 32 pixels a row); 0 above the map.
 int GetBattleMapCellAtPixel(int x, int y);
-// value as a percentage of base, taken upward to the next whole percent:
-// the smallest d in 1..999 with 100 * value <= base * d; 999 when none fits;
-// 100 whenever base equals value.
-int ComputePercentage(int base, int value);
 // 1 when the player's house knows the castle where the person stands; always 1 without a player.
 int IsPersonVisibleToPlayer(int person);
 // 1 when an active, living person carries the item in his five carried slots
 // or an existing castle's shop offers it, else 0.
 int IsItemInCirculation(int item);
+// The full name of a person, the name of a house or of a castle: entry 0 is
+// the table's own (person 0's dashes), an id outside the table gets "".
+const char* PersonName(int person);
+const char* HouseName(int house);
+const char* CastleName(int castle);

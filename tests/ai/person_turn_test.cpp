@@ -93,6 +93,8 @@ TEST(AiPersonTurn, CastlesInChargeAreTheHousesInTheCorpsWithNoOtherLord) {
     const int lorded = world.AddCastle(house);
     const int lord = world.AddPerson(house, lorded, statusCastleLord, {.superior = daimyo});
     const int lordless = world.AddCastle(house);
+    const int gone = world.AddCastle(house);
+    castles[gone].exists = 0;
 
     struct Case {
         int castle, house, corps, person, expected;
@@ -107,6 +109,7 @@ TEST(AiPersonTurn, CastlesInChargeAreTheHousesInTheCorpsWithNoOtherLord) {
         {direct, house, commander, commander, 0},
         {foreign, house, 0, daimyo, 0},
         {foreign, 0, 0, 0, 0},                // the masterless "house" owns nothing
+        {gone, house, 0, daimyo, 0},          // no longer on the map
         {0, house, 0, daimyo, 0},
         {kLastCastle + 1, house, 0, daimyo, 0},
         {-3, house, 0, daimyo, 0},

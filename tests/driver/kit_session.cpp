@@ -7,10 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include "frontend/wiring.h"
 #include "kit/headless.h"
 #include "kit/kit.h"
 #include "shell/frame.h"
 #include "shell/main_loop.h"
+#include "shell/settings.h"
 #include "shell/sound.h"
 #include "shell/ui_state.h"
 #include "world/game_header.h"
@@ -35,7 +37,8 @@ void ResetGameGlobals() {
     gameHeader = GameHeader{};
     playClock = PlayClock{0, 0, 0, 0, 0, 1};
     InitInput();
-    ResetStateHandlers();
+    ClearStateHandlers();
+    InstallGameWiring();
     for (int& h : seHandles) h = 0;
     for (int c = 0; c < kMusicChannels; ++c) musicHandles[c] = musicLoaded[c] = 0;
 }

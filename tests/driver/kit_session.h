@@ -27,7 +27,8 @@ private:
 std::string MakeTempFolder();
 void RemoveTree(const std::string& folder);
 // Puts the process-wide game state back as a new run starts it: the shared
-// words, the settings and header, the input tables and the state handlers.
+// words, the settings and header, the input tables, and the game's own
+// state handlers and scene drawers.
 void ResetGameGlobals();
 // A short stereo 16-bit tone in WAV form, which the sound loader takes for
 // a music track or an effect.

@@ -278,7 +278,7 @@ TEST_F(KitGraphicsPicture, AlphaMaskBlendsOnlyWithTheTransparentFlag) {
     std::remove(path.c_str());
     rmdir(dir);
     ASSERT_TRUE(written);
-    if (picture < 1) GTEST_SKIP() << "the PNG decoder cannot read the test picture";
+    ASSERT_GE(picture, 1) << "the PNG decoder cannot read the test picture";
 
     FillScreen(kWhite);
     DrawImageRegion(0, 0, 0, 0, 4, 1, picture, 1, 0);

@@ -10,10 +10,10 @@
 #include "shell/draw.h"
 #include "shell/frame.h"
 #include "shell/main_loop.h"
+#include "shell/settings.h"
 #include "shell/ui_state.h"
 #include "tests/driver/driver.h"
 #include "tests/driver/kit_session.h"
-#include "world/game_header.h"
 
 using testing_support::DescribeShownTexts;
 using testing_support::HeadlessGame;

@@ -10,9 +10,9 @@
 #include "kit/headless.h"
 #include "kit/kit.h"
 #include "shell/main_loop.h"
+#include "shell/settings.h"
 #include "shell/ui_state.h"
 #include "tests/driver/kit_session.h"
-#include "world/game_header.h"
 
 using testing_support::HeadlessGame;
 
@@ -74,10 +74,44 @@ TEST(ShellMainLoop, AQuitFlagStopsThePassAndAClosedWindowSetsIt) {
     EXPECT_EQ(uiState.quitFlag, 1);
 }
 
+TEST(ShellMainLoop, AStateThatNeitherMovesOnNorDrawsIsReportedAndLeftForTheTitle) {
+    HeadlessGame game;
+    ClearStateHandlers();
+    SetStateHandler(unificationEnding, [] {});
+    uiState.mainState = unificationEnding;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(RunMainLoopPass(), 0);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(uiState.mainState, titleFadeOut);
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_NE(err.find(" 51 "), std::string::npos) << err;
+}
+
+TEST(ShellMainLoop, AFrameANewStateOrACallAgainIsNoStuckState) {
+    HeadlessGame game;
+    const struct { const char* what; StateHandler turn, next; } cases[] = {
+        {"a frame only", [] { PresentScreen(); }, nullptr},
+        {"there and back in one pass", [] { uiState.mainState = nextTurn; },
+         [] { uiState.mainState = strategyTurn; }},
+        {"called again", [] { CallStateAgain(); }, nullptr},
+    };
+    for (const auto& c : cases) {
+        ClearStateHandlers();
+        SetStateHandler(strategyTurn, c.turn);
+        SetStateHandler(nextTurn, c.next);
+        uiState.mainState = strategyTurn;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(RunMainLoopPass(), 0) << c.what;
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << c.what;
+        EXPECT_EQ(uiState.mainState, strategyTurn) << c.what;
+    }
+}
+
 namespace {
 
-// A run of the real entry point on the headless backend, in a game folder
-// holding the given settings file (none when bytes is negative).
+// The shell's start-up, a main loop from the title and the shut-down, as the
+// program's entry runs them, on the headless backend in a game folder holding
+// the given settings file (none when bytes is negative).
 struct ApplicationRun {
     std::string folder = testing_support::MakeTempFolder();
     SettingsBlock settingsAtTitle{};
@@ -97,7 +131,12 @@ struct ApplicationRun {
         SetGameFolder(folder.c_str());
         if (title != nullptr) SetStateHandler(titleScreen, title);
         current = this;
-        result = RunApplication();
+        result = StartShell();
+        if (result == 0) {
+            uiState.mainState = titleScreen;
+            RunMainLoop();
+            ShutDownShell();
+        }
         current = nullptr;
     }
     ~ApplicationRun() { testing_support::RemoveTree(folder); }
@@ -171,12 +210,12 @@ TEST(ShellStartUp, TitlePlaceholderEndsWithinAFrameOfTheWindowClosing) {
     EXPECT_EQ(IsKitRunning(), 0);
 }
 
-TEST(ShellStartUp, KitThatCannotStartMakesTheEntryReturnMinusOne) {
+TEST(ShellStartUp, KitThatCannotStartMakesTheStartUpReturnMinusOne) {
     testing_support::ResetGameGlobals();
     setenv("TORVANE_FONT_FILE", "/nonexistent/font.ttf", 1);
     SetKitBackend(kKitBackendHeadless);
     testing::internal::CaptureStderr();
-    int result = RunApplication();
+    int result = StartShell();
     std::string err = testing::internal::GetCapturedStderr();
     unsetenv("TORVANE_FONT_FILE");
     EXPECT_EQ(result, -1);

@@ -278,6 +278,17 @@ TEST(ShellMenuTextEntry, NegativeLimitEntersNothing) {
     EXPECT_EQ(HeadlessFrameCount(), frames);
 }
 
+TEST(ShellMenuLoadingProgress, PercentagesAreTakenUpward) {
+    struct Case { int base, value, expected; };
+    const Case cases[] = {
+        {0, 0, 100}, {0, 5, 999}, {200, 1, 1}, {3, 1, 34}, {50, 50, 100},
+        {100, 0, 1}, {10, 200, 999}, {10, 99, 990}, {7, 3, 43},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ComputePercentage(c.base, c.value), c.expected) << c.base << ", " << c.value;
+    }
+}
+
 TEST(ShellMenuLoadingProgress, RedrawsOnlyWhenTheCountdownRunsOut) {
     // The countdown starts at 0 and is set back to the interval when it runs
     // below 0, so a redraw comes every interval + 1 steps.

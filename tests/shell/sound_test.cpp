@@ -15,10 +15,10 @@
 
 #include "kit/kit.h"
 #include "kit/kit_internal.h"
+#include "shell/settings.h"
 #include "shell/sound.h"
 #include "shell/ui_state.h"
 #include "tests/driver/kit_session.h"
-#include "world/game_header.h"
 
 using testing_support::HeadlessGame;
 

@@ -1,4 +1,5 @@
 // The castle list, the castle picker on the map, and the local-power list.
+#include "shell/settings.h"
 #include "strategy/castle_list.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +21,6 @@
 #include "tests/driver/shown_texts.h"
 #include "tests/driver/test_world.h"
 #include "world/castle.h"
-#include "world/game_header.h"
 #include "world/house.h"
 #include "world/master_data.h"
 #include "world/person.h"
@@ -89,7 +89,7 @@ protected:
         player_ = world_.AddPerson(wasio, own_, statusDaimyo, {.familyName = "鷲尾", .givenName = "宗光"});
         const int commander = world_.AddPerson(katsuragi, known_, statusCorpsCommander,
                                                {.familyName = "葛城", .givenName = "信房"});
-        world_.AddPerson(katsuragi, known_, statusCastleLord, {.familyName = "秋山", .givenName = "虎繁"});
+        world_.AddPerson(katsuragi, known_, statusCastleLord, {.familyName = "秋津", .givenName = "虎道"});
         world_.AssignCorps(known_, commander);
         world_.SetPlayer(player_);
         uiState.actingPerson = player_;
@@ -133,7 +133,7 @@ TEST_F(CastleListTest, RuleSetShowsOwnersCorpsLordsAndWhatThePlayerKnows) {
         ExpectTexts({{"清洲城", 15, 40}, {"躑躅城", 15, 60}, {"稲葉城", 15, 80}}, 50, 50, 50, "names");
         ExpectTexts({// His own castle needs no report even though the row knows nothing.
                      {"鷲尾", 135, 40}, {"－－－", 540, 40},
-                     {"葛城", 135, 60}, {"葛城信房", 260, 60}, {"秋山虎繁", 410, 60},
+                     {"葛城", 135, 60}, {"葛城信房", 260, 60}, {"秋津虎道", 410, 60},
                      {"3", 540, 60}, {"ヶ月", 555, 60},
                      {"楢崎", 135, 80}, {"直轄", 260, 80}, {"未調査", 540, 80}},
                     55, 55, 55, "values");
@@ -413,7 +413,7 @@ protected:
 };
 
 TEST_F(LocalPowerListTest, ShowsItsColumnsAndAPlainPageNumber) {
-    const int ninja = AddPower("伊賀衆", powerNinja, powerUnitGunners);
+    const int ninja = AddPower("霞谷衆", powerNinja, powerUnitGunners);
     const int court = AddPower("公家衆", powerCourt, powerUnitFoot);
     powers_[0] = PowerRow(ninja, 0, 999, 40);
     powers_[1] = PowerRow(court, 0, 120, 999);
@@ -423,7 +423,7 @@ TEST_F(LocalPowerListTest, ShowsItsColumnsAndAPlainPageNumber) {
         ExpectTexts({{"勢力名", 10, 10}, {"種類", 150, 10}, {"規模", 190, 10}, {"兵力", 230, 10},
                      {"兵科", 270, 10}, {"錬度", 320, 10}, {"所在", 370, 10}, {"貢献", 550, 10},
                      {"友好", 600, 10},
-                     {"伊賀衆", 20, 40}, {"忍者", 155, 40}, {"3", 195, 40}, {"1501", 230, 40},
+                     {"霞谷衆", 20, 40}, {"忍者", 155, 40}, {"3", 195, 40}, {"1501", 230, 40},
                      {"鉄砲", 275, 40}, {"60", 325, 40}, {"躑躅城", 375, 40}, {"40", 555, 40},
                      {"---", 605, 40},
                      {"朝廷", 155, 60}, {"足軽", 275, 60}, {"---", 555, 60}, {"120", 605, 60},
@@ -444,9 +444,9 @@ TEST_F(LocalPowerListTest, ShowsItsColumnsAndAPlainPageNumber) {
 
 // Empty slots (kind 0) take part only when nothing before them is left.
 TEST_F(LocalPowerListTest, SortingByKindThenStateGroupsByStateWithKindsInOrder) {
-    const int monks = AddPower("本願寺", powerMonks, 0);
+    const int monks = AddPower("白鷺寺", powerMonks, 0);
     const int empty = AddPower("空き", powerNone, 0);
-    const int pirates = AddPower("村上衆", powerPirates, 0);
+    const int pirates = AddPower("浦辺衆", powerPirates, 0);
     const int court = AddPower("公家衆", powerCourt, 0);
     const int samurai = AddPower("国人衆", powerLocalSamurai, 0);
     powers_[0] = PowerRow(monks, 1, 999, 999);

@@ -1,5 +1,6 @@
 // Which commands the castle, war and personal menus offer to whom, how the
 // menu columns are drawn, and the menu screen's round of choosing a command.
+#include "shell/settings.h"
 #include "strategy/command_menus.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 // The house and corps lists, and the house window with the lists behind it.
+#include "shell/settings.h"
 #include "strategy/house_lists.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +18,6 @@
 #include "tests/driver/shown_texts.h"
 #include "tests/driver/test_world.h"
 #include "world/castle.h"
-#include "world/game_header.h"
 #include "world/house.h"
 #include "world/person.h"
 #include "world/record_upkeep.h"

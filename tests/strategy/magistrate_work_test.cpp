@@ -1,5 +1,6 @@
 // The magistrates' monthly work: who works each place, what the castle gains
 // and pays, and what the workers earn.
+#include "shell/settings.h"
 #include "strategy/magistrate_work.h"
 
 #include <string>
@@ -14,7 +15,6 @@
 #include "tests/driver/kit_session.h"
 #include "tests/driver/test_world.h"
 #include "world/castle.h"
-#include "world/game_header.h"
 #include "world/person.h"
 
 namespace {

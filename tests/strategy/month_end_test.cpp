@@ -1,6 +1,7 @@
 // The month end: the date, the hired hand's leave, the revealed map, and the
 // month of every person: coming of age, rations, healing, discontent, the
 // count of persons in play and the year of natural death.
+#include "shell/settings.h"
 #include "strategy/month_end.h"
 
 #include <cstring>

@@ -1,4 +1,5 @@
 // The player's journey to another castle in the personal phase.
+#include "shell/settings.h"
 #include "strategy/move_command.h"
 
 #include <gtest/gtest.h>

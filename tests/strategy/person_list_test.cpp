@@ -1,5 +1,6 @@
 // The person list: its sort keys, its search, paging, column sets, picking
 // and what each column set draws where.
+#include "shell/settings.h"
 #include "strategy/person_list.h"
 
 #include <algorithm>
@@ -22,7 +23,6 @@
 #include "tests/driver/shown_texts.h"
 #include "tests/driver/test_world.h"
 #include "world/castle.h"
-#include "world/game_header.h"
 #include "world/house.h"
 #include "world/kinship.h"
 #include "world/master_defs.h"

@@ -1,4 +1,5 @@
 // The player's strategy-turn screen and its status panel.
+#include "shell/settings.h"
 #include "strategy/player_turn.h"
 
 #include <gtest/gtest.h>
@@ -77,7 +78,7 @@ protected:
         enemy_ = world_.AddCastle(narasaki, scaleMedium, 120, 220, "稲葉城");
         daimyo_ = world_.AddPerson(wasio, own_, statusDaimyo, {.familyName = "鷲尾", .givenName = "宗光"});
         commander_ = world_.AddPerson(wasio, commanderHome_, statusCorpsCommander,
-                                      {.superior = daimyo_, .familyName = "佐久間", .givenName = "盛重"});
+                                      {.superior = daimyo_, .familyName = "霜月", .givenName = "盛道"});
         world_.AddPerson(wasio, direct_, statusCastleLord, {.superior = daimyo_});
         world_.AddPerson(wasio, corps_, statusCastleLord, {.superior = commander_});
         world_.AddPerson(narasaki, enemy_, statusDaimyo);
@@ -182,7 +183,7 @@ TEST_F(PlayerTurnTest, StatusPanelOnTheRightShowsARetainersInfluenceAndTheDelive
     PlayAs(commander_);
     persons[commander_].influence = 321;
     gameHeader.phase = phasePersonal;
-    const int addressee = world_.AddPerson(0, enemy_, statusMasterless, {.familyName = "前田", .givenName = "利家"});
+    const int addressee = world_.AddPerson(0, enemy_, statusMasterless, {.familyName = "笹目", .givenName = "利次"});
     castleRequests[corps_][2] = CastleRequest{};
     castleRequests[corps_][2].kind = requestDelivery;
     castleRequests[corps_][2].target = addressee;
@@ -192,11 +193,11 @@ TEST_F(PlayerTurnTest, StatusPanelOnTheRightShowsARetainersInfluenceAndTheDelive
     HeadlessSetRasterizing(1);
     DrawPanel(100, 0);  // pointer on the left half
     ExpectTexts({{"1560", 380, 15}, {"年", 420, 15}, {"個人ターン", 525, 15}}, 50, 50, 50, "date and phase");
-    ExpectTexts({{"佐久間盛重", 465, 60}, {"小牧城", 510, 90}, {"発言", 555, 120}, {"321", 600, 120}},
+    ExpectTexts({{"霜月盛道", 465, 60}, {"小牧城", 510, 90}, {"発言", 555, 120}, {"321", 600, 120}},
                 50, 50, 50, "person window");
     ExpectTexts({{kDashes, 505, 160}, {"雇人", 465, 205}, {kDashes, 505, 205}}, 50, 50, 50,
                 "companions window");
-    ExpectTexts({{"仕事", 465, 245}, {"宅配", 505, 245}, {"目標", 465, 260}, {"前田利家", 505, 260},
+    ExpectTexts({{"仕事", 465, 245}, {"宅配", 505, 245}, {"目標", 465, 260}, {"笹目利次", 505, 260},
                  {"所在", 465, 275}, {"稲葉城", 505, 275}},
                 50, 50, 50, "job window");
     ExpectWindowAt(370, 5, "date window");
@@ -222,7 +223,7 @@ TEST_F(PlayerTurnTest, StatusPanelOnTheRightShowsARetainersInfluenceAndTheDelive
         gameHeader.deliverySlot = c.slot;
         DrawPanel(100, 0);
         EXPECT_NE(DrawnTextAt("仕事", 465, 245), nullptr) << c.what;
-        EXPECT_EQ(HeadlessFindText("前田利家"), nullptr) << c.what;
+        EXPECT_EQ(HeadlessFindText("笹目利次"), nullptr) << c.what;
         EXPECT_EQ(HeadlessFindText("稲葉城"), nullptr) << c.what;
     }
 }

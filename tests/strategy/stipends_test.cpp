@@ -1,5 +1,6 @@
 // Stipends down the chain of command, and the monthly upkeep of houses and
 // local powers.
+#include "shell/settings.h"
 #include "strategy/stipends.h"
 
 #include <string>
@@ -14,7 +15,6 @@
 #include "tests/driver/kit_session.h"
 #include "tests/driver/test_world.h"
 #include "world/castle.h"
-#include "world/game_header.h"
 #include "world/house.h"
 #include "world/person.h"
 

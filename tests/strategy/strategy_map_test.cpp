@@ -1,3 +1,4 @@
+#include "shell/settings.h"
 #include "strategy/strategy_map.h"
 
 #include <cstdint>
@@ -172,20 +173,20 @@ struct Realm {
     int player;
 };
 Realm BuildRealm(TestWorld& world) {
-    int oda = world.AddHouse("鷲尾");
-    int tokugawa = world.AddHouse("楢崎");
-    int takeda = world.AddHouse("葛城");
+    int washio = world.AddHouse("鷲尾");
+    int narasaki = world.AddHouse("楢崎");
+    int katsuragi = world.AddHouse("葛城");
     Realm r{};
-    r.own = world.AddCastle(oda, scaleMedium, 200, 100);
-    r.ally = world.AddCastle(tokugawa, scaleMedium, 300, 100);
-    r.enemy = world.AddCastle(takeda, scaleMedium, 400, 100);
+    r.own = world.AddCastle(washio, scaleMedium, 200, 100);
+    r.ally = world.AddCastle(narasaki, scaleMedium, 300, 100);
+    r.enemy = world.AddCastle(katsuragi, scaleMedium, 400, 100);
     r.empty = world.AddCastle(0, scaleMedium, 500, 100);
-    r.player = world.AddPerson(oda, r.own, statusDaimyo);
-    world.AddPerson(tokugawa, r.ally, statusDaimyo);
-    world.AddPerson(takeda, r.enemy, statusDaimyo);
+    r.player = world.AddPerson(washio, r.own, statusDaimyo);
+    world.AddPerson(narasaki, r.ally, statusDaimyo);
+    world.AddPerson(katsuragi, r.enemy, statusDaimyo);
     world.SetPlayer(r.player);
-    houseRelations[oda][tokugawa].treaty = treatyAlliance;
-    houseRelations[tokugawa][oda].treaty = treatyAlliance;
+    houseRelations[washio][narasaki].treaty = treatyAlliance;
+    houseRelations[narasaki][washio].treaty = treatyAlliance;
     world.Link(r.own, r.ally, 2);     // a light-blue road
     world.Link(r.enemy, r.empty, 7);  // a white one
     return r;
@@ -445,9 +446,8 @@ TEST_F(StrategyMapTest, WaitFramesShowsTheMap) {
 const std::string kWorld = TORVANE_SAMPLE_WORLD_DIR;
 
 TEST(SampleWorldStrategyMap, TheFirstScenarioDrawsAtEveryZoom) {
-    if (!std::filesystem::exists(kWorld + "/gdata/tizu00.gdat")) {
-        GTEST_SKIP() << "the sample world is not built in " << kWorld;
-    }
+    ASSERT_TRUE(std::filesystem::exists(kWorld + "/gdata/tizu00.gdat"))
+        << "the sample world is not built in " << kWorld;
     HeadlessGame game;
     SetGameFolder(kWorld.c_str());
     LoadVocabularyTables();

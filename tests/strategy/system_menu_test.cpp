@@ -1,13 +1,16 @@
 // The system menu: its two windows by the player's status, ending the turn
-// (the home castle, the failed delivery, the delegated castles), going back
-// to the title, and the ways the menu closes.
+// (the home castle, the failed delivery, the delegated castles), the save,
+// load and settings screens it opens, going back to the title, and the ways
+// the menu closes.
 #include "strategy/system_menu.h"
+#include "shell/settings.h"
 
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "frontend/wiring.h"
 #include "kit/headless.h"
 #include "shell/frame.h"
 #include "shell/ui_state.h"
@@ -331,6 +334,34 @@ TEST_F(SystemMenuTest, BackToTheTitleOnlyWhenConfirmed) {
     Run(script);
     EXPECT_EQ(uiState.mainState, titleFadeOut);
     EXPECT_EQ(persons[daimyo_].actedThisTurn, 0);
+}
+
+// Screens opened through the menu's installed hooks.
+int savesOpened = 0, loadsOpened = 0, settingsOpened = 0;
+
+TEST_F(SystemMenuTest, TheSaveLoadAndSettingsButtonsOpenTheInstalledScreens) {
+    Play(daimyo_);
+    auto clickAll = [](ScreenScript& script) {
+        script.WaitText("記録").Click("記録").Frames(2).Click("読み込み").Frames(2);
+        script.Click("環境設定").Frames(2).ClickAt(600, 400, 1);
+    };
+    // None installed: the buttons open nothing and the menu stays open.
+    SetSystemMenuScreens({});
+    ScreenScript bare;
+    clickAll(bare);
+    Run(bare);
+    EXPECT_EQ(uiState.mainState, strategyTurn);
+
+    SetSystemMenuScreens({[] { ++savesOpened; }, [] { ++loadsOpened; return 0; }, [] { ++settingsOpened; }});
+    savesOpened = loadsOpened = settingsOpened = 0;
+    ScreenScript script;
+    clickAll(script);
+    Run(script);
+    InstallGameWiring();
+    EXPECT_EQ(savesOpened, 1);
+    EXPECT_EQ(loadsOpened, 1);
+    EXPECT_EQ(settingsOpened, 1);
+    EXPECT_EQ(uiState.mainState, strategyTurn);
 }
 
 TEST_F(SystemMenuTest, ClosingTheWindowClosesTheMenu) {

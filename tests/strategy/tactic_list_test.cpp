@@ -15,6 +15,7 @@
 #include "shell/draw.h"
 #include "shell/frame.h"
 #include "shell/main_loop.h"
+#include "shell/settings.h"
 #include "shell/ui_state.h"
 #include "strategy/item_lists.h"
 #include "tests/driver/driver.h"

@@ -1,6 +1,7 @@
 // The turn engine: who acts in which order, the phases and their music, the
 // action points each phase brings, the view while persons act, and the
 // unification test at every phase change.
+#include "shell/settings.h"
 #include "strategy/turn_engine.h"
 
 #include <cstdint>

@@ -69,7 +69,7 @@ std::vector<char> ReadBytes(const std::string& path) {
 class SceneLayer : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!Built()) GTEST_SKIP() << "no sample world with pictures at " << kWorld;
+        ASSERT_TRUE(Built()) << "no sample world with pictures at " << kWorld;
         Restart();
         LoadMasterData();
         house_ = world_.AddHouse("鷲尾家");

@@ -1,3 +1,4 @@
+#include "shell/settings.h"
 #include "talk/screen_wipes.h"
 
 #include <cstdint>
@@ -11,7 +12,6 @@
 #include "shell/ui_state.h"
 #include "strategy/strategy_map.h"
 #include "tests/driver/kit_session.h"
-#include "world/game_header.h"
 #include "world/master_data.h"
 
 namespace {

@@ -355,45 +355,6 @@ TEST_F(SpeechLineTest, AGivenNameIsCutAtACharacterSoItsHonorificFits) {
     }
 }
 
-// --- full names -----------------------------------------------------------------
-
-TEST_F(SpeechLineTest, FullNameJoinsFamilyAndGivenWithoutABlank) {
-    AddStrangers();
-    CopyText(familyNames[speaker_], "鷲尾");
-    CopyText(givenNames[speaker_], "定虎");
-    ComposePersonFullName(speaker_);
-    EXPECT_EQ(ToUtf8(fullNames[speaker_]), ToUtf8("鷲尾定虎"));
-
-    std::memset(fullNames[0], 'q', kNameSize);
-    ComposePersonFullName(kNamelessPerson);
-    EXPECT_EQ(ToUtf8(fullNames[0]), ToUtf8("－－－－－－－－"));
-
-    // Ids outside the table change nothing.
-    ComposePersonFullName(-1);
-    ComposePersonFullName(kPersonSlots);
-}
-
-TEST_F(SpeechLineTest, AFullNameTooLongIsCutAtACharacterBoundary) {
-    const CutCase cases[] = {
-        {Kanji(15), 0, Kanji(15)},                    // "太" would end on byte 32
-        {"A" + Kanji(14), 0, "A" + Kanji(14) + "太"},  // 29 + 2 bytes fit exactly
-        {"A" + Kanji(15), 0, "A" + Kanji(15)},        // a full family name leaves no room
-    };
-    AddStrangers();
-    for (const CutCase& c : cases) {
-        SCOPED_TRACE(c.name.size());
-        CopyText(familyNames[speaker_], c.name.c_str());
-        CopyText(givenNames[speaker_], "太郎");
-        ComposePersonFullName(speaker_);
-        EXPECT_EQ(std::string(fullNames[speaker_]), c.expected);
-    }
-    // Both parts filling their fields.
-    CopyText(familyNames[speaker_], ("A" + Kanji(15)).c_str());
-    CopyText(givenNames[speaker_], ("B" + Kanji(15)).c_str());
-    ComposePersonFullName(speaker_);
-    EXPECT_EQ(std::string(fullNames[speaker_]), "A" + Kanji(15));
-}
-
 // --- the built line ---------------------------------------------------------------
 
 TEST_F(SpeechLineTest, ALineWithoutWordsIsHeadAndTail) {
@@ -443,7 +404,7 @@ TEST_F(SpeechLineTest, IdsOutsideTheirTablesLeaveTheirPartOut) {
         const char* table;  // the first name of the table
     };
     CopyText(houseNames[1], "鷲尾家");
-    CopyText(powerNames[1], "雑賀衆");
+    CopyText(powerNames[1], "霧浜衆");
     CopyText(castleNames[1], "清洲城");
     CopyText(itemNames[1], "名刀");
     CopyText(skillNames[1], "騎馬突撃");

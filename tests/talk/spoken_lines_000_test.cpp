@@ -44,11 +44,11 @@ protected:
         house_ = world_.AddHouse("葛城");
         castle_ = world_.AddCastle(house_);
         speaker_ = world_.AddPerson(0, 0, statusMasterless, {.familyName = "鷲尾", .givenName = "定虎"});
-        peer_ = world_.AddPerson(0, 0, statusMasterless, {.familyName = "島", .givenName = "左近"});
+        peer_ = world_.AddPerson(0, 0, statusMasterless, {.familyName = "片瀬", .givenName = "左近"});
         // The daimyo bears the peer's given name, so that only the form tells
         // their lines apart.
         lord_ = world_.AddPerson(house_, castle_, statusDaimyo, {.familyName = "葛城", .givenName = "左近"});
-        other_ = world_.AddPerson(0, 0, statusMasterless, {.familyName = "山本", .givenName = "勘助"});
+        other_ = world_.AddPerson(0, 0, statusMasterless, {.familyName = "柏木", .givenName = "勘助"});
         for (int p : {lordOne_, speaker_, peer_, lord_, other_}) ComposePersonFullName(p);
     }
     void TearDown() override { std::memset(uiState.messageContext, 0, sizeof uiState.messageContext); }

@@ -58,7 +58,7 @@ protected:
         daimyo_ = world_.AddPerson(house, castle, statusDaimyo, {.familyName = "鷲尾", .givenName = "定虎"});
         speaker_ = world_.AddPerson(0, 0, statusMasterless, {.familyName = "葛西", .givenName = "元忠"});
         equal_ = world_.AddPerson(0, 0, statusMasterless, {.familyName = "白浜", .givenName = "与吉郎"});
-        other_ = world_.AddPerson(0, 0, statusMasterless, {.familyName = "柴田", .givenName = "勝家"});
+        other_ = world_.AddPerson(0, 0, statusMasterless, {.familyName = "柚木", .givenName = "景房"});
         CopyText(itemNames[1], "名刀");
         CopyText(fullNames[kPlaceholderPerson], "鷲尾元忠");
         CopyText(skillNames[1], "騎馬術");

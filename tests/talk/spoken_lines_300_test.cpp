@@ -53,7 +53,7 @@ protected:
         castle_ = world_.AddCastle(house_, scaleMedium, 0, 0, "清洲");
         lord_ = world_.AddPerson(house_, castle_, statusDaimyo, {.familyName = "鷲尾", .givenName = "定虎"});
         retainer_ = world_.AddPerson(house_, castle_, statusRetainer,
-                                     {.superior = lord_, .familyName = "木下", .givenName = "藤吉郎"});
+                                     {.superior = lord_, .familyName = "木暮", .givenName = "与四郎"});
         other_ = world_.AddPerson(house_, castle_, statusRetainer,
                                   {.superior = lord_, .familyName = "葛西", .givenName = "元忠"});
         std::strcpy(itemNames[1], "九十九髪茄子");
@@ -213,8 +213,8 @@ TEST_F(SpokenLines300Test, NamelessFiguresSpeakUnderTheirRoleWord) {
     EXPECT_EQ(Line(lord_, retainer_, 337), "道場主@n「当道場にようこそ。@n何かご用向きでござるか？」/@");
     EXPECT_EQ(Line(lord_, retainer_, 349), "店主@n「いらっしゃい。」/@");
     EXPECT_EQ(Line(lord_, retainer_, 351), "店主@n「へい、しばしお待ちを。」/@");
-    EXPECT_EQ(Line(lord_, retainer_, 339).rfind("道場主@n「木下藤吉郎殿", 0), 0u);
-    EXPECT_EQ(Line(lord_, retainer_, 317).rfind("取次ぎ@n「藤吉郎様", 0), 0u);
+    EXPECT_EQ(Line(lord_, retainer_, 339).rfind("道場主@n「木暮与四郎殿", 0), 0u);
+    EXPECT_EQ(Line(lord_, retainer_, 317).rfind("取次ぎ@n「与四郎様", 0), 0u);
     EXPECT_EQ(Line(lord_, retainer_, 380).rfind("何某@n「", 0), 0u);
 }
 

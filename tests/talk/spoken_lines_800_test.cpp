@@ -75,9 +75,9 @@ protected:
         // A masterless man of his age is spoken to plainly, a daimyo politely.
         equal_ = world_.AddPerson(0, 0, statusMasterless, {.familyName = "早瀬", .givenName = "兵庫"});
         lord_ = world_.AddPerson(house_, castle_, statusDaimyo, {.familyName = "白浜", .givenName = "宗閑"});
-        other_ = world_.AddPerson(house_, town, statusRetainer, {.familyName = "塚原", .givenName = "卜伝"});
+        other_ = world_.AddPerson(house_, town, statusRetainer, {.familyName = "沢渡", .givenName = "伝斎"});
         for (int p : {speaker_, equal_, lord_, other_}) ComposePersonFullName(p);
-        CopyText(powerNames[house_], "伊賀衆");
+        CopyText(powerNames[house_], "霞谷衆");
         CopyText(skillNames[7], "一之太刀");
         context_[contextOtherPerson] = other_;
         context_[contextHouse] = house_;
@@ -207,10 +207,10 @@ TEST_F(FamilyAndPowerLinesTest, QuotedLinesComeOutByteForByte) {
         {831, rough, false, "鷲尾定虎", "わかった、お前に任せよう。"},
         {833, rough, false, "鷲尾定虎", "そうか…いや無理を言って悪かった。"},
         {834, rough, false, "鷲尾定虎", "ほう、興味深い話だ。"},
-        {837, rough, false, "鷲尾定虎", "塚原卜伝という者が@n掛川城の城下におるそうだ。"},
+        {837, rough, false, "鷲尾定虎", "沢渡伝斎という者が@n掛川城の城下におるそうだ。"},
         {838, rough, false, "鷲尾定虎", "そういえば…、"},
         {839, rough, false, "鷲尾定虎", "そうか。"},
-        {845, rough, false, "道場主", "塚原卜伝殿という者が掛川城の城下におる。@n秘伝「一之太刀」の使い手と聞く。"},
+        {845, rough, false, "道場主", "沢渡伝斎殿という者が掛川城の城下におる。@n秘伝「一之太刀」の使い手と聞く。"},
         {848, rough, false, "鷲尾定虎", "いいだろう、望むところだ。"},
         {849, rough, false, "鷲尾定虎", "わしの勝ちだ、まだまだだな。"},
         {850, rough, false, "鷲尾定虎", "見事な腕だ、次は負けぬぞ。"},
@@ -221,7 +221,7 @@ TEST_F(FamilyAndPowerLinesTest, QuotedLinesComeOutByteForByte) {
         {867, rough, false, "鷲尾定虎", "いざ参る！"},
         {868, rough, false, "鷲尾定虎", "うーむ、わしもまだまだだな…。"},
         {879, rough, false, "公家", "これは兵庫殿、よくぞ参られた。"},
-        {902, rough, true, "鷲尾定虎", "宗閑様、伊賀衆との交渉をお任せいたす。"},
+        {902, rough, true, "鷲尾定虎", "宗閑様、霞谷衆との交渉をお任せいたす。"},
         {923, rough, false, "鷲尾定虎", "白浜家の浜崎城を攻めてはくれぬか。"},
         {928, rough, false, "鷲尾定虎", "ははっ…拙者如きに過分な事でございまする。"},
         {942, rough, false, "？？？", "待て。"},

@@ -79,7 +79,7 @@ std::set<int> NamedMaps() {
 }
 
 TEST(SampleBattleMaps, EveryMapAScenarioNamesIsAWholeMapFile) {
-    if (!WorldBuilt()) GTEST_SKIP() << "no sample world in " << kWorld;
+    ASSERT_TRUE(WorldBuilt()) << "no sample world in " << kWorld;
     // A missing map would silently keep the previous battle's map.
     for (int n : NamedMaps()) {
         std::error_code ec;
@@ -88,7 +88,7 @@ TEST(SampleBattleMaps, EveryMapAScenarioNamesIsAWholeMapFile) {
 }
 
 TEST(SampleBattleMaps, EveryMapIsFitToFightOn) {
-    if (!WorldBuilt()) GTEST_SKIP() << "no sample world in " << kWorld;
+    ASSERT_TRUE(WorldBuilt()) << "no sample world in " << kWorld;
     std::vector<BattleMapCell> cells;
     int maps = 0;
     for (int n = 1; n <= 99; ++n) {
@@ -127,7 +127,7 @@ TEST(SampleBattleMaps, EveryMapIsFitToFightOn) {
 }
 
 TEST(SampleBattleMaps, TheWaterRoadMapPutsWaterBetweenTheArmies) {
-    if (!WorldBuilt()) GTEST_SKIP() << "no sample world in " << kWorld;
+    ASSERT_TRUE(WorldBuilt()) << "no sample world in " << kWorld;
     std::vector<BattleMapCell> cells;
     ASSERT_TRUE(LoadMap(2, cells));
     // Armies come in from opposite edges: top against bottom, left against right.

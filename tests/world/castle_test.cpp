@@ -113,4 +113,35 @@ TEST(UpdateCastleFreeCapacity, IsTheScalesCapacityLessTheDevelopments) {
     castles[id] = saved;
 }
 
+// Every rule asks IsCastleOnMap; the loaders leave exists at 0 or 1 without
+// changing its answer for any castle.
+TEST(IsCastleOnMap, OnlyMapCastlesWithAnythingButZeroStandOnTheMap) {
+    struct Case {
+        int castle;
+        int32_t exists;  // as a file may hold it
+        bool onMap;
+        int32_t normalised;
+    };
+    const Case cases[] = {
+        {1, 1, true, 1},
+        {2, 0, false, 0},
+        {3, 2, true, 1},
+        {4, -1, true, 1},
+        {kLastCastle, 99, true, 1},
+        {0, 1, false, 1},                // the "none" slot
+        {kLastCastle + 1, 1, false, 1},  // an unused slot
+    };
+    for (Castle& c : castles) c.exists = 0;
+    for (const Case& c : cases) castles[c.castle].exists = c.exists;
+    for (const Case& c : cases) EXPECT_EQ(IsCastleOnMap(c.castle), c.onMap) << "castle " << c.castle;
+    NormaliseCastleExistence();
+    for (const Case& c : cases) {
+        EXPECT_EQ(castles[c.castle].exists, c.normalised) << "castle " << c.castle;
+        EXPECT_EQ(IsCastleOnMap(c.castle), c.onMap) << "castle " << c.castle << " after normalising";
+    }
+    EXPECT_FALSE(IsCastleOnMap(-1));
+    EXPECT_FALSE(IsCastleOnMap(kCastleSlots));
+    for (Castle& c : castles) c.exists = 0;
+}
+
 }  // namespace

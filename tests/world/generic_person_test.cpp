@@ -135,20 +135,20 @@ TEST_F(GenericPersonTest, AnEmptyWorldGivesTheFallbackNames) {
 TEST_F(GenericPersonTest, AModelPassesOnHisFamilyNameAndAMaleKinsmanHisFirstCharacter) {
     int h = world_.AddHouse();
     int c = world_.AddCastle(h);
-    int lord = world_.AddPerson(h, c, statusDaimyo, {.familyName = "毛利", .givenName = "元就"});
-    world_.AddPerson(0, c, statusMasterless, {.familyName = "村上", .givenName = "武吉"});
+    int lord = world_.AddPerson(h, c, statusDaimyo, {.familyName = "真砂", .givenName = "元武"});
+    world_.AddPerson(0, c, statusMasterless, {.familyName = "浦辺", .givenName = "武光"});
 
     int son = CreateGenericPerson(h, c, lord, kGenericSlotKind, sexMale);
     ASSERT_GT(son, 0);
-    EXPECT_STREQ(familyNames[son], "毛利");
+    EXPECT_STREQ(familyNames[son], "真砂");
     EXPECT_EQ(std::string(givenNames[son]).substr(0, 2), "元");
 
     // A temporary-slot man keeps the family name but not the character.
     int lent = CreateGenericPerson(h, c, lord, kTemporarySlotKind, sexMale);
     ASSERT_GE(lent, kFirstTemporaryPerson);
-    EXPECT_STREQ(familyNames[lent], "毛利");
+    EXPECT_STREQ(familyNames[lent], "真砂");
     int daughter = CreateGenericPerson(h, c, lord, kGenericSlotKind, sexFemale);
-    EXPECT_STREQ(familyNames[daughter], "毛利");
+    EXPECT_STREQ(familyNames[daughter], "真砂");
     EXPECT_TRUE(IsBuiltInFemaleName(givenNames[daughter])) << givenNames[daughter];
 }
 
@@ -156,8 +156,8 @@ TEST_F(GenericPersonTest, AModelPassesOnHisFamilyNameAndAMaleKinsmanHisFirstChar
 TEST_F(GenericPersonTest, SexIsTheGivenOneOrSevenInTenMenWhenDrawn) {
     int c = world_.AddCastle(0);
     const char* families[] = {"白浜"};
-    const char* males[] = {"義元"};
-    PopulateBasePersons(families, males, "寿桂");
+    const char* males[] = {"宗近"};
+    PopulateBasePersons(families, males, "萩乃");
 
     EXPECT_EQ(persons[CreateGenericPerson(0, c, 0, kGenericSlotKind, sexMale)].sex, sexMale);
     EXPECT_EQ(persons[CreateGenericPerson(0, c, 0, kGenericSlotKind, sexFemale)].sex, sexFemale);
@@ -169,7 +169,7 @@ TEST_F(GenericPersonTest, SexIsTheGivenOneOrSevenInTenMenWhenDrawn) {
         const Person& q = persons[p];
         if (q.sex == sexMale) {
             ++men;
-            EXPECT_STREQ(givenNames[p], "義元");
+            EXPECT_STREQ(givenNames[p], "宗近");
             EXPECT_EQ(q.speechType % 2, 0);
         } else {
             // Never a name taken from a woman of the world.
@@ -320,16 +320,16 @@ TEST_F(GenericPersonTest, TheModelsOwnSlotIsNeverTaken) {
     const int model = 1700;
     persons[model].state = personDead;
     persons[model].baseLeadership = 90;
-    std::strcpy(familyNames[model], "尼子");
-    std::strcpy(givenNames[model], "晴久");
+    std::strcpy(familyNames[model], "朽葉");
+    std::strcpy(givenNames[model], "晴房");
 
     EXPECT_EQ(CreateGenericPerson(0, c, model, kGenericSlotKind, sexMale), 0);
-    EXPECT_STREQ(familyNames[model], "尼子");
+    EXPECT_STREQ(familyNames[model], "朽葉");
 
     persons[1800].state = personDead;
     int p = CreateGenericPerson(0, c, model, kGenericSlotKind, sexMale);
     EXPECT_EQ(p, 1800);
-    EXPECT_STREQ(familyNames[p], "尼子");
+    EXPECT_STREQ(familyNames[p], "朽葉");
     EXPECT_EQ(persons[model].baseLeadership, 90);
 }
 
@@ -616,7 +616,7 @@ TEST_F(GenericPersonTest, ClearTemporaryPersonsEmptiesTheTemporarySlotsAndThePla
         persons[i].state = personActive;
         persons[i].birthYear = 1540;
         personItems[i].held[0] = 5;
-        std::strcpy(familyNames[i], "佐々");
+        std::strcpy(familyNames[i], "楢崎");
     }
     ClearTemporaryPersons();
     for (int i = kFirstTemporaryPerson; i <= kPlaceholderPerson; ++i) {
@@ -629,7 +629,7 @@ TEST_F(GenericPersonTest, ClearTemporaryPersonsEmptiesTheTemporarySlotsAndThePla
     for (int i : {kLastGenericPerson, kLastGenericPerson + 1}) {
         EXPECT_EQ(persons[i].birthYear, 1540) << i;
         EXPECT_EQ(personItems[i].held[0], 5) << i;
-        EXPECT_STREQ(familyNames[i], "佐々") << i;
+        EXPECT_STREQ(familyNames[i], "楢崎") << i;
     }
 }
 

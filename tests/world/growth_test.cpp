@@ -1,5 +1,5 @@
 // Growth of persons: ability thresholds and rises, learning and placing
-// skills, the erase list, who is exempt, and a few awards.
+// skills, the erase chooser, who is exempt, and a few awards.
 #include "world/growth.h"
 
 #include <cstring>
@@ -9,6 +9,7 @@
 
 #include "battle/battle_unit.h"
 #include "combat/engagement_records.h"
+#include "frontend/wiring.h"
 #include "kit/headless.h"
 #include "kit/kit.h"
 #include "shell/ui_state.h"
@@ -229,59 +230,65 @@ protected:
     void SetUp() override {
         GrowthTest::SetUp();
         DefineSkill(6, categoryTactic, 0, "鶴翼");
-        DefineSkill(11, categoryTactic, 0, "魚鱗");
-        DefineSkill(12, categoryTactic, 0, "長蛇");
-        DefineSkill(13, categoryTactic, 0, "方円");
-        DefineSkill(14, categoryTactic, 0, "偃月");
-        DefineSkill(15, categoryTactic, 0, "雁行");
         PersonSkills& s = personSkills[lord_];
         for (int i = 0; i < 5; ++i) s.tactic[i] = 11 + i;
     }
-    // Through the full-category message and the question, answered by yes or no.
-    void Answer(ScreenScript& script, const char* answer) {
+    // The erase list the program installs comes back for the next test.
+    void TearDown() override {
+        InstallGameWiring();
+        GrowthTest::TearDown();
+    }
+    // Through the full-category message and the question, answered yes.
+    void AnswerYes(ScreenScript& script) {
         script.WaitText("これ以上この種類の特技を習得できません。").ClickAt(320, 240).Frames(2);
-        script.Click(answer);
+        script.Click("はい");
+    }
+
+    static int askedPerson, askedSkill, chosenSlot;
+    static int Chooser(int person, int skill) {
+        askedPerson = person;
+        askedSkill = skill;
+        return chosenSlot;
     }
 };
+int GrowthEraseTest::askedPerson = 0;
+int GrowthEraseTest::askedSkill = 0;
+int GrowthEraseTest::chosenSlot = 0;
 
-TEST_F(GrowthEraseTest, ThePlayerErasesTheSlotHeClicks) {
-    ScreenScript script;
-    Answer(script, "はい");
-    script.WaitText("方円").MoveTo(600, 50).Frames(2).Do([] {
-        const char* names[] = {"魚鱗", "長蛇", "方円", "偃月", "雁行"};
-        for (int row = 0; row < 5; ++row) {
-            const DrawnText* t = HeadlessFindText(names[row]);
-            ASSERT_NE(t, nullptr) << row;
-            EXPECT_EQ(t->x, 250);
-            EXPECT_EQ(t->y, 180 + 20 * row);
-            EXPECT_EQ(t->colour, MakeScreenColor(55, 55, 55));
+TEST_F(GrowthEraseTest, TheChosenSlotTakesTheSkillAndASlotOutsideTheCategoryNothing) {
+    struct Case {
+        int chosen;
+        int placedAt;  // tactic index that takes skill 6, -1 none
+    } cases[] = {{8, 2}, {6, 0}, {10, 4}, {-1, -1}, {5, -1}, {11, -1}};
+    SetSkillEraseChooser(Chooser);
+    for (const Case& c : cases) {
+        for (int i = 0; i < 5; ++i) personSkills[lord_].tactic[i] = 11 + i;
+        chosenSlot = c.chosen;
+        askedPerson = askedSkill = 0;
+        ScreenScript script;
+        AnswerYes(script);
+        Run(script, [&] { PlaceLearnedSkill(lord_, 6); });
+        EXPECT_EQ(askedPerson, lord_) << c.chosen;
+        EXPECT_EQ(askedSkill, 6) << c.chosen;
+        for (int i = 0; i < 5; ++i) {
+            EXPECT_EQ(personSkills[lord_].tactic[i], i == c.placedAt ? 6 : 11 + i) << c.chosen << " " << i;
         }
-    });
-    script.Click("方円");
-    Run(script, [&] { PlaceLearnedSkill(lord_, 6); });
-    EXPECT_EQ(personSkills[lord_].tactic[2], 6);
-    EXPECT_EQ(personSkills[lord_].tactic[0], 11);
+    }
 }
 
-TEST_F(GrowthEraseTest, NoBackingOutOrQuittingKeepsTheOldSkills) {
-    enum { kNo, kRightClick, kQuit };
-    for (int how : {kNo, kRightClick, kQuit}) {
-        uiState.quitFlag = 0;
-        ScreenScript script;
-        Answer(script, how == kNo ? "いいえ" : "はい");
-        if (how == kRightClick) script.WaitText("魚鱗").ClickAt(600, 400, 1);
-        if (how == kQuit) script.WaitText("魚鱗").CloseWindow();
-        Run(script, [&] { PlaceLearnedSkill(lord_, 6); });
-        for (int i = 0; i < 5; ++i) EXPECT_EQ(personSkills[lord_].tactic[i], 11 + i) << how;
-    }
-    uiState.quitFlag = 0;
+TEST_F(GrowthEraseTest, WithoutAnEraseListNothingIsErased) {
+    SetSkillEraseChooser(nullptr);
+    ScreenScript script;
+    AnswerYes(script);
+    Run(script, [&] { PlaceLearnedSkill(lord_, 6); });
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(personSkills[lord_].tactic[i], 11 + i) << i;
 }
 
 TEST_F(GrowthTest, ARiseOfThePlayersManIsAnnounced) {
     // Mark-up is read two bytes at a time: a name of whole characters.
     const int man = world_.AddPerson(house_, castle_, statusRetainer,
-                                     {.superior = lord_, .leadership = 80, .familyName = "木下",
-                                      .givenName = "藤吉"});
+                                     {.superior = lord_, .leadership = 80, .familyName = "木暮",
+                                      .givenName = "与吉"});
     Person& p = persons[man];
     p.archetype = allRounder;
     p.abilityExp[abilityLeadership] = 194;

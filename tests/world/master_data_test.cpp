@@ -459,9 +459,7 @@ TEST(ClearScenarioTables, EmptiesEveryWorldTableAndKeepsTheReservedLastWords) {
 // read without a message, and the entries the game's rules name in place.
 TEST(MasterDataLoad, TheBuiltSampleWorldLoadsWhole) {
     const std::string world = TORVANE_SAMPLE_WORLD_DIR;
-    if (!std::filesystem::exists(world + "/data/data06.dat")) {
-        GTEST_SKIP() << "no sample world at " << world;
-    }
+    ASSERT_TRUE(std::filesystem::exists(world + "/data/data06.dat")) << "no sample world at " << world;
     for (const MasterFile& f : kFiles) {
         std::error_code error;
         EXPECT_EQ(std::filesystem::file_size(world + "/" + f.path, error), f.size) << f.path;

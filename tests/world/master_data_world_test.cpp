@@ -55,7 +55,7 @@ private:
 };
 
 TEST_F(MasterDataWorld, EveryFramePicksCellsTheSheetsDraw) {
-    if (!Built("gdata/g00/buki00.gdat")) GTEST_SKIP() << "no sample world with pictures at " << kWorld;
+    ASSERT_TRUE(Built("gdata/g00/buki00.gdat")) << "no sample world with pictures at " << kWorld;
     ASSERT_TRUE(ReadTable("data/anip00.dat", animFrames, sizeof animFrames));
     const int body = Load("gdata\\g00\\ky00a.gdat");
     const int rider = Load("gdata\\g00\\ky00b.gdat");
@@ -92,7 +92,7 @@ TEST_F(MasterDataWorld, EveryFramePicksCellsTheSheetsDraw) {
 }
 
 TEST_F(MasterDataWorld, TileRectanglesLieOnTheTileSheet) {
-    if (!Built("gdata/map0.gdat")) GTEST_SKIP() << "no sample world with pictures at " << kWorld;
+    ASSERT_TRUE(Built("gdata/map0.gdat")) << "no sample world with pictures at " << kWorld;
     ASSERT_TRUE(ReadTable("mdata/mgxy.dat", mapTileRects, sizeof mapTileRects));
     ASSERT_TRUE(ReadTable("mdata/mnem.dat", terrainNames, sizeof terrainNames));
     const int sheet = Load("gdata\\map0.gdat");

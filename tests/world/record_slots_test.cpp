@@ -131,7 +131,7 @@ protected:
     void SetUp() override {
         h_ = world_.AddHouse();
         c_ = world_.AddCastle(h_);
-        source_ = world_.AddPerson(h_, c_, statusRetainer, {.familyName = "山田", .givenName = "長政"});
+        source_ = world_.AddPerson(h_, c_, statusRetainer, {.familyName = "岩永", .givenName = "直重"});
         destination_ = world_.AddPerson(h_, c_, statusRetainer);
         other_ = world_.AddPerson(h_, c_, statusRetainer);
     }
@@ -165,9 +165,9 @@ TEST_F(PersonRecordTest, CopyCarriesTheRecordAndKeepsTheSpareWords) {
 
     CopyPersonRecord(destination_, source_);
     const Person& d = persons[destination_];
-    EXPECT_STREQ(familyNames[destination_], "山田");
-    EXPECT_STREQ(givenNames[destination_], "長政");
-    EXPECT_STREQ(fullNames[destination_], "山田長政");
+    EXPECT_STREQ(familyNames[destination_], "岩永");
+    EXPECT_STREQ(givenNames[destination_], "直重");
+    EXPECT_STREQ(fullNames[destination_], "岩永直重");
     EXPECT_EQ(d.fame, 1234);
     EXPECT_EQ(d.valor, 77);
     EXPECT_EQ(d.eliteFighter, 1);
@@ -183,7 +183,7 @@ TEST_F(PersonRecordTest, CopyCarriesTheRecordAndKeepsTheSpareWords) {
     EXPECT_EQ(skillProgress[destination_][0], 1);
     // The source keeps all of his.
     EXPECT_EQ(persons[source_].fame, 1234);
-    EXPECT_STREQ(familyNames[source_], "山田");
+    EXPECT_STREQ(familyNames[source_], "岩永");
 }
 
 TEST_F(PersonRecordTest, CopyTakesTheRelationsAndOthersSeeTheNewcomerAlike) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
+#include <vector>
 
 #include "shell/ui_state.h"
 #include "tests/driver/test_world.h"
@@ -87,19 +89,77 @@ TEST(RecordUpkeepPersonClamp, EveryBoundedFieldIsPulledToItsNearestBound) {
     }
 }
 
-TEST(RecordUpkeepPersonClamp, RecordIdsOutsideTheirTablesAreLeftAlone) {
+// Every table the upkeep routines write, byte for byte.
+template <typename Visit>
+void ForEachUpkeptTable(Visit visit) {
+    visit(&persons, sizeof persons);
+    visit(&personSkills, sizeof personSkills);
+    visit(&personItems, sizeof personItems);
+    visit(&affinity, sizeof affinity);
+    visit(&acquaintance, sizeof acquaintance);
+    visit(&castles, sizeof castles);
+    visit(&castleKnowledge, sizeof castleKnowledge);
+    visit(&houses, sizeof houses);
+    visit(&houseRelations, sizeof houseRelations);
+    visit(&powerRelations, sizeof powerRelations);
+    visit(&gameHeader, sizeof gameHeader);
+}
+std::vector<char> UpkeptTables() {
+    std::vector<char> bytes;
+    ForEachUpkeptTable([&bytes](const void* table, size_t size) {
+        bytes.insert(bytes.end(), static_cast<const char*>(table), static_cast<const char*>(table) + size);
+    });
+    return bytes;
+}
+bool UpkeptTablesAre(const std::vector<char>& bytes) {
+    size_t at = 0;
+    bool same = true;
+    ForEachUpkeptTable([&](const void* table, size_t size) {
+        same = same && std::memcmp(table, bytes.data() + at, size) == 0;
+        at += size;
+    });
+    return same;
+}
+
+TEST(RecordUpkeepIds, EveryRoutineLeavesAnIdOutsideItsTableAlone) {
     TestWorld world;
     int house = world.AddHouse();
     int castle = world.AddCastle(house);
-    world.SetPlayer(world.AddPerson(house, castle, statusDaimyo));
-    // None of these may read or write outside a table.
-    for (int id : {-1, kPersonSlots, kPersonSlots + 1000}) {
-        ClampPersonValues(id);
-        DeactivatePerson(id);
-    }
-    for (int id : {-1, kCastleSlots, kCastleSlots + 1000}) {
-        ClampCastleValues(id);
-        EXPECT_EQ(GetPlayerKnowledgeOfCastle(id), 0) << id;
+    int head = world.AddPerson(house, castle, statusDaimyo);
+    world.AddPerson(house, castle, statusRetainer, {.superior = head});
+    world.SetPlayer(head);
+    // Out of range where a routine that ran anyway would clamp them.
+    houses[house].fame = 20000;
+    powerRelations[house][1].friendship = 300;
+    houseRelations[house][house].friendship = 300;
+    affinity[head][head] = 300;
+    // The other id of a pair names a real slot; the one under test does not.
+    const struct {
+        const char* routine;
+        int slots;
+        void (*call)(int id);
+    } routines[] = {
+        {"ClampPersonValues", kPersonSlots, [](int id) { ClampPersonValues(id); }},
+        {"DeactivatePerson", kPersonSlots, [](int id) { DeactivatePerson(id); }},
+        {"FixPersonStatus", kPersonSlots, [](int id) { FixPersonStatus(id); }},
+        {"FixHomeCastle", kPersonSlots, [](int id) { FixHomeCastle(id); }},
+        {"SyncPersonRelation, first", kPersonSlots, [](int id) { SyncPersonRelation(id, 1); }},
+        {"SyncPersonRelation, second", kPersonSlots, [](int id) { SyncPersonRelation(1, id); }},
+        {"ClampCastleValues", kCastleSlots, [](int id) { ClampCastleValues(id); }},
+        {"GetCastleSoldierRoom", kCastleSlots, [](int id) { EXPECT_EQ(GetCastleSoldierRoom(id), 0); }},
+        {"GetPlayerKnowledgeOfCastle", kCastleSlots, [](int id) { EXPECT_EQ(GetPlayerKnowledgeOfCastle(id), 0); }},
+        {"FindNearestCorpsCastle", kCastleSlots, [](int id) { EXPECT_EQ(FindNearestCorpsCastle(id, 0), 0); }},
+        {"ClampHouseFame", kHouseSlots, [](int id) { ClampHouseFame(id); }},
+        {"ClampPowerRelation, house", kHouseSlots, [](int id) { ClampPowerRelation(id, 1); }},
+        {"ClampPowerRelation, power", kPowerSlots, [](int id) { ClampPowerRelation(1, id); }},
+        {"SyncHouseRelation, first", kHouseSlots, [](int id) { SyncHouseRelation(id, 1); }},
+        {"SyncHouseRelation, second", kHouseSlots, [](int id) { SyncHouseRelation(1, id); }},
+    };
+    const std::vector<char> before = UpkeptTables();
+    for (const auto& r : routines) {
+        SCOPED_TRACE(r.routine);
+        for (int id : {-1, r.slots, r.slots + 1000}) r.call(id);
+        EXPECT_TRUE(UpkeptTablesAre(before));
     }
     EXPECT_EQ(GetPlayerKnowledgeOfCastle(castle), 1);
 }

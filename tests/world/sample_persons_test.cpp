@@ -35,7 +35,7 @@ template <class T> void ReadWhole(const std::string& path, T& table) {
 int Bytes(const NameText& name) { return static_cast<int>(strnlen(name, sizeof name)); }
 
 TEST(SamplePersons, BaseDataLeavesEveryStateToTheGame) {
-    if (!WorldBuilt()) GTEST_SKIP() << "no sample world built in " << kWorld;
+    ASSERT_TRUE(WorldBuilt()) << "no sample world built in " << kWorld;
     ClearScenarioTables();
     ReadWhole(kWorld + "/data/data00.dat", persons);
     ReadWhole(kWorld + "/data/data01.dat", familyNames);
@@ -64,7 +64,7 @@ TEST(SamplePersons, BaseDataLeavesEveryStateToTheGame) {
 }
 
 TEST(SamplePersons, TheKinshipRebuildFindsTheStorysFamilies) {
-    if (!WorldBuilt()) GTEST_SKIP() << "no sample world built in " << kWorld;
+    ASSERT_TRUE(WorldBuilt()) << "no sample world built in " << kWorld;
     ClearScenarioTables();
     ReadWhole(ScenarioFile(1, 0), persons);  // 1551
     RebuildKinship();
@@ -90,7 +90,7 @@ TEST(SamplePersons, TheKinshipRebuildFindsTheStorysFamilies) {
 }
 
 TEST(SamplePersons, AffinityIsMutualAndHoldsTheRivalries) {
-    if (!WorldBuilt()) GTEST_SKIP() << "no sample world built in " << kWorld;
+    ASSERT_TRUE(WorldBuilt()) << "no sample world built in " << kWorld;
     for (int scenario : {1, 4}) {
         ClearScenarioTables();
         ReadWhole(ScenarioFile(scenario, 0), persons);

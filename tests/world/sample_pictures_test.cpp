@@ -47,7 +47,7 @@ private:
 };
 
 TEST_F(SamplePictures, EveryFigureSheetHoldsTwelveDistinctPoses) {
-    if (!Built()) GTEST_SKIP() << "no sample world with pictures at " << kWorld;
+    ASSERT_TRUE(Built()) << "no sample world with pictures at " << kWorld;
     const char kSuffix[] = "abcd";
     for (int set = 0; set <= 32; ++set) {
         for (int s = 0; s < 4; ++s) {
@@ -83,7 +83,7 @@ TEST_F(SamplePictures, EveryFigureSheetHoldsTwelveDistinctPoses) {
 }
 
 TEST_F(SamplePictures, BothStrategyMapsShowTheSameCoast) {
-    if (!Built()) GTEST_SKIP() << "no sample world with pictures at " << kWorld;
+    ASSERT_TRUE(Built()) << "no sample world with pictures at " << kWorld;
     int full = Load("gdata\\tizu01.gdat"), quarter = Load("gdata\\tizu00.gdat");
     ASSERT_GT(full, 0);
     ASSERT_GT(quarter, 0);
@@ -115,7 +115,7 @@ TEST_F(SamplePictures, BothStrategyMapsShowTheSameCoast) {
 }
 
 TEST_F(SamplePictures, InterfaceSheetCellsSitWhereTheGameDrawsThem) {
-    if (!Built()) GTEST_SKIP() << "no sample world with pictures at " << kWorld;
+    ASSERT_TRUE(Built()) << "no sample world with pictures at " << kWorld;
     int ui = Load("gdata\\etc00.gdat");
     ASSERT_GT(ui, 0);
     int w = 0, h = 0;

@@ -1,3 +1,4 @@
+#include "shell/settings.h"
 #include "world/saved_games.h"
 
 #include <sys/resource.h>
@@ -13,24 +14,23 @@
 
 #include <gtest/gtest.h>
 
-#include "events/historical_events.h"
 #include "kit/headless.h"
 #include "kit/kit.h"
-#include "personal/castle_requests.h"
 #include "shell/frame.h"
 #include "shell/sound.h"
 #include "shell/ui_state.h"
-#include "strategy/strategy_map.h"
 #include "tests/driver/driver.h"
 #include "tests/driver/kit_session.h"
 #include "tests/driver/shown_texts.h"
 #include "tests/driver/test_world.h"
 #include "world/castle.h"
 #include "world/castle_economy.h"
+#include "world/castle_requests.h"
 #include "world/game_header.h"
 #include "world/house.h"
 #include "world/kinship.h"
 #include "world/person.h"
+#include "world/progress_flags.h"
 #include "world/storehouse.h"
 
 namespace {
@@ -38,7 +38,6 @@ namespace {
 using testing_support::ToneWav;
 
 namespace fs = std::filesystem;
-using testing_support::DrawnAt;
 using testing_support::HeadlessGame;
 using testing_support::PersonTraits;
 using testing_support::ScreenScript;
@@ -129,13 +128,6 @@ std::string FirstUnmarkedTable(uint32_t mark) {
     return "";
 }
 
-std::string TextAtOrNone(int x, int y) {
-    const DrawnText* t = DrawnAt(x, y);
-    return t != nullptr ? t->text : "(none)";
-}
-
-int Rgb(int r, int g, int b) { return MakeScreenColor(r, g, b); }
-
 class SavedGamesTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -225,52 +217,6 @@ TEST_F(SavedGamesTest, ASavedSlotReadsBackEveryTableByteForByte) {
     EXPECT_FALSE(Exists("savedata/save2.old"));
 }
 
-TEST_F(SavedGamesTest, SaveScreenWritesTheChosenSlotAndShowsItsDateWithoutLeadingZeros) {
-    BuildSmallWorld();
-    uiState.mainState = strategyTurn;
-    LocalTime now{2026, 1, 6, 3, 9, 5, 0, 0};
-    HeadlessSetLocalTime(&now);
-    playClock = PlayClock{0, 0, 0, 0, 0, 1};
-
-    const int row = 152 + 30 * 1;  // slot 2
-    std::string before2, after[8];
-    int afterColour = 0;
-    ScreenScript script;
-    script.WaitText("----")
-        .Do([&] { before2 = TextAtOrNone(280, row); })
-        .ClickAt(228, row + 7)
-        .WaitText("この場所に記録しますか？")
-        .Frames(2)
-        .Click("はい")
-        .WaitText("セーブしました")
-        .Frames(2)
-        .ClickAt(320, 240)
-        .WaitText("2026")
-        .Do([&] {
-            const int xs[8] = {280, 310, 320, 335, 345, 370, 385, 395};
-            for (int i = 0; i < 8; ++i) after[i] = TextAtOrNone(xs[i], row);
-            afterColour = DrawnAt(280, row)->colour;
-        })
-        .Frames(2)
-        .ClickAt(600, 400, 1);
-    script.Start();
-    ShowSaveScreen();
-    EXPECT_TRUE(script.Finished()) << script.Failure();
-
-    EXPECT_EQ(before2, "----");
-    EXPECT_EQ(after[0], "2026");
-    EXPECT_EQ(after[1], "/");
-    EXPECT_EQ(after[2], "1");
-    EXPECT_EQ(after[3], "/");
-    EXPECT_EQ(after[4], "3");
-    EXPECT_EQ(after[5], "9");
-    EXPECT_EQ(after[6], ":");
-    EXPECT_EQ(after[7], "5");
-    EXPECT_EQ(afterColour, Rgb(50, 50, 50));
-    EXPECT_TRUE(Exists("savedata/save1/save23.dat"));
-    EXPECT_FALSE(Exists("savedata/save1.new"));
-}
-
 TEST_F(SavedGamesTest, EachSlotHeaderIsReadOnItsOwn) {
     // No folder for slot 1 and a short header in slot 2 hide only themselves.
     SaveSlotHeader header{1, 2025, 12, 31, 23, 59, {}};
@@ -289,29 +235,17 @@ TEST_F(SavedGamesTest, EachSlotHeaderIsReadOnItsOwn) {
     EXPECT_EQ(headers[3].year, 2025);
     EXPECT_EQ(headers[1].year, 0) << "a short header is an empty slot";
 
-    // In the load screen's mode an empty slot's button is grey, a filled or
-    // a negative one active.
-    PollInput();
-    DrawSaveSlotButtons(headers, 0, slotButtonsLoad);
-    PresentScreen();
-    EXPECT_EQ(DrawnAt(220, 152)->colour, Rgb(100, 100, 100));
-    EXPECT_EQ(DrawnAt(220, 242)->colour, Rgb(50, 50, 50));
-    EXPECT_EQ(DrawnAt(220, 272)->colour, Rgb(50, 50, 50));
-    EXPECT_EQ(TextAtOrNone(280, 242), "2025");
-    EXPECT_EQ(TextAtOrNone(280, 272), "----") << "a flag below 1 shows dashes";
-    EXPECT_EQ(TextAtOrNone(250, 302), "6");
-
     ReadSaveSlotHeaders(headers, storeFormationPresets);
     EXPECT_EQ(headers[0].year, 2024);
     EXPECT_EQ(headers[3].valid, 0);
 }
 
-TEST_F(SavedGamesTest, LoadScreenRestoresTheGameAndRebuildsWhatIsNotSaved) {
+TEST_F(SavedGamesTest, ALoadRestoresTheGameAndRebuildsWhatIsNotSaved) {
     BuildSmallWorld();
     castles[east_].gold = 4321;
+    castles[west_].exists = -1;  // anything but 0 is a castle on the map
     settings.windowed = 0;
     settings.colorDepth = 0;
-    uiState.strategyZoom = mapZoomHalf;
     ASSERT_EQ(WriteSaveSlot(1), saveDone);
 
     // The running game has moved on, and runs in another screen mode.
@@ -324,20 +258,8 @@ TEST_F(SavedGamesTest, LoadScreenRestoresTheGameAndRebuildsWhatIsNotSaved) {
     settings.colorDepth = 1;
     uiState.mainState = nextTurn;
     uiState.actingPerson = 0;
-    uiState.strategyScrollX = uiState.strategyScrollY = 0;
 
-    ScreenScript script;
-    script.WaitText("記録")
-        .ClickAt(228, 159)  // slot 1 is empty: its button does nothing
-        .Frames(2)
-        .ClickAt(228, 189)
-        .WaitText("この記録を読み込みますか？")
-        .Frames(2)
-        .Click("はい");
-    script.Start();
-    EXPECT_EQ(ShowLoadScreen(), 1);
-    EXPECT_TRUE(script.Finished()) << script.Failure();
-
+    EXPECT_EQ(LoadGame(1), saveDone);
     EXPECT_EQ(castles[east_].gold, 4321);
     EXPECT_EQ(settings.windowed, 1);
     EXPECT_EQ(settings.colorDepth, 1);
@@ -348,10 +270,9 @@ TEST_F(SavedGamesTest, LoadScreenRestoresTheGameAndRebuildsWhatIsNotSaved) {
     EXPECT_EQ(kinship[player_][son_], kinSon);
     EXPECT_EQ(castles[east_].officerCount, 2);
     EXPECT_GT(castleIncome[east_].gold, 0);
+    EXPECT_EQ(castles[west_].exists, 1);
+    EXPECT_GT(castleIncome[west_].gold, 0);
     EXPECT_GT(houses[1].castleCount, 0);
-    // The view centres on the player's castle at the half scale.
-    EXPECT_EQ(uiState.strategyScrollX, 1000 / 2 - 320);
-    EXPECT_EQ(uiState.strategyScrollY, 600 / 2 - 240);
 }
 
 TEST_F(SavedGamesTest, MusicOfTheSavedGameRestartsOrStops) {

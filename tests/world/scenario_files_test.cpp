@@ -66,7 +66,7 @@ int HouseHeadedBy(int person) {
 }
 
 TEST(ScenarioFiles, EveryFolderHoldsSixteenWholeTables) {
-    if (!WorldBuilt()) GTEST_SKIP() << "no sample world built in " << kWorld;
+    ASSERT_TRUE(WorldBuilt()) << "no sample world built in " << kWorld;
     const uintmax_t sizes[16] = {816816, 64064, 64064, 176176, 96096, 16032016, 495616, 12864,
                                  51456,  5817744, 11264, 115456, 208, 12864, 51456, 5817744};
     for (int scenario : kScenarios)
@@ -75,7 +75,7 @@ TEST(ScenarioFiles, EveryFolderHoldsSixteenWholeTables) {
 }
 
 TEST(ScenarioFiles, RoadsRunBothWaysAndJoinEveryCastle) {
-    if (!WorldBuilt()) GTEST_SKIP() << "no sample world built in " << kWorld;
+    ASSERT_TRUE(WorldBuilt()) << "no sample world built in " << kWorld;
     for (int scenario : kScenarios) {
         LoadPosts(scenario);
         std::vector<int> open, seen(kCastleSlots, 0);
@@ -110,7 +110,7 @@ TEST(ScenarioFiles, RoadsRunBothWaysAndJoinEveryCastle) {
 }
 
 TEST(ScenarioFiles, PostsSurviveThePreparation) {
-    if (!WorldBuilt()) GTEST_SKIP() << "no sample world built in " << kWorld;
+    ASSERT_TRUE(WorldBuilt()) << "no sample world built in " << kWorld;
     for (int scenario : kScenarios) {
         LoadPosts(scenario);
         int lords[kCastleSlots], corps[kCastleSlots];
@@ -149,7 +149,7 @@ TEST(ScenarioFiles, PostsSurviveThePreparation) {
 }
 
 TEST(ScenarioFiles, TheInvaderOf1560MeetsTheYoungDaimyo) {
-    if (!WorldBuilt()) GTEST_SKIP() << "no sample world built in " << kWorld;
+    ASSERT_TRUE(WorldBuilt()) << "no sample world built in " << kWorld;
     LoadPosts(2);
     ValidateCastleLords();
     RecomputePosts();
@@ -163,7 +163,7 @@ TEST(ScenarioFiles, TheInvaderOf1560MeetsTheYoungDaimyo) {
 }
 
 TEST(ScenarioFiles, TheRevoltOf1582FindsTheRebelsCorps) {
-    if (!WorldBuilt()) GTEST_SKIP() << "no sample world built in " << kWorld;
+    ASSERT_TRUE(WorldBuilt()) << "no sample world built in " << kWorld;
     LoadPosts(4);
     ValidateCastleLords();
     RecomputePosts();
@@ -183,9 +183,9 @@ TEST(ScenarioFiles, TheRevoltOf1582FindsTheRebelsCorps) {
 // The random scenario keeps scenario 8's castles and reads the land from the
 // full-size map picture; a castle must not stand where that picture is sea.
 TEST(ScenarioFiles, Scenario8CastlesStandOnTheMapPicturesLand) {
-    if (!WorldBuilt()) GTEST_SKIP() << "no sample world built in " << kWorld;
+    ASSERT_TRUE(WorldBuilt()) << "no sample world built in " << kWorld;
     kit::DecodedPicture map;
-    if (!kit::DecodePictureFile((kWorld + "/gdata/tizu01.gdat").c_str(), &map)) GTEST_SKIP() << "no map picture";
+    ASSERT_TRUE(kit::DecodePictureFile((kWorld + "/gdata/tizu01.gdat").c_str(), &map)) << "no map picture";
     ASSERT_EQ(map.width, 3200);
     ASSERT_EQ(map.height, 1280);
     LoadPosts(8);

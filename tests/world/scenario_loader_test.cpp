@@ -128,13 +128,13 @@ struct SmallScenario {
         for (auto& row : affinity) {
             for (int32_t& a : row) a = 50;
         }
-        house = world.AddHouse("小田");
+        house = world.AddHouse("笹目");
         mainCastle = world.AddCastle(house, scaleLarge, 100, 100, "本城");
         secondCastle = world.AddCastle(house, scaleMedium, 140, 100, "支城");
         world.Link(mainCastle, secondCastle);
-        daimyo = world.AddPerson(house, mainCastle, statusDaimyo, {.familyName = "小田", .givenName = "氏治"});
+        daimyo = world.AddPerson(house, mainCastle, statusDaimyo, {.familyName = "笹目", .givenName = "氏頼"});
         lord = world.AddPerson(house, secondCastle, statusCastleLord,
-                               {.superior = daimyo, .familyName = "菅谷", .givenName = "政貞"});
+                               {.superior = daimyo, .familyName = "日根", .givenName = "政房"});
         gameHeader.noFictionalPersons = 1;
     }
     // A person of the house at the main castle, decided by the test.
@@ -312,7 +312,7 @@ TEST(ScenarioLoad, PreparesTheCastlesHousesAndTheNamelessOfficer) {
     gameHeader.namelessAbility = 3;
     WriteScenario(game, kScenario);
     LoadQuietly(kScenario);
-    EXPECT_EQ(std::string(fullNames[scenario.daimyo]), "小田氏治");
+    EXPECT_EQ(std::string(fullNames[scenario.daimyo]), "笹目氏頼");
     EXPECT_EQ(std::string(fullNames[0]), "－－－－－－－－");
     EXPECT_EQ(persons[0].leadership, 90);
     EXPECT_EQ(houses[scenario.house].established, 1);
@@ -326,6 +326,25 @@ TEST(ScenarioLoad, PreparesTheCastlesHousesAndTheNamelessOfficer) {
     EXPECT_EQ(castles[scenario.mainCastle].officerCount, 1);
     EXPECT_EQ(houses[scenario.house].castleCount, 2);
     EXPECT_EQ(houses[scenario.house].officerCount, 2);
+}
+
+// A file may mark a castle on the map with any value but 0: the load leaves
+// 1 there, so the persons standing in it, its income and the map all count it.
+TEST(ScenarioLoad, ACastleMarkedWithAnyValueButZeroIsOnTheMap) {
+    HeadlessGame game;
+    HeadlessSetRasterizing(0);
+    SmallScenario scenario;
+    castles[scenario.mainCastle].exists = 2;
+    castles[scenario.secondCastle].exists = -1;
+    WriteScenario(game, kScenario);
+    LoadQuietly(kScenario);
+    for (int castle : {scenario.mainCastle, scenario.secondCastle}) {
+        EXPECT_EQ(castles[castle].exists, 1) << "castle " << castle;
+        EXPECT_TRUE(IsCastleOnMap(castle)) << "castle " << castle;
+        EXPECT_GT(castleIncome[castle].gold, 0) << "castle " << castle;
+    }
+    EXPECT_EQ(persons[scenario.daimyo].state, personActive);
+    EXPECT_EQ(persons[scenario.lord].state, personActive);
 }
 
 namespace {
@@ -394,7 +413,7 @@ TEST(ScenarioLoad, AMissingOrShortFileEndsTheLoadWithItsMessage) {
         EXPECT_EQ(castles[scenario.mainCastle].exists, c.failing > 11 ? 1 : 0) << what;
         EXPECT_EQ(houses[scenario.house].head, c.failing > 8 ? scenario.daimyo : 0) << what;
         if (c.failing > 7) {
-            EXPECT_EQ(std::string(houseNames[scenario.house]), "小田") << what;
+            EXPECT_EQ(std::string(houseNames[scenario.house]), "笹目") << what;
         }
         // Nothing prepared: the month is the file's, no names rebuilt, nobody counted.
         EXPECT_EQ(gameHeader.month, c.failing > 12 ? 4 : 0) << what;
@@ -420,7 +439,7 @@ TEST(BasePersonData, FillsThePersonsRebuildsTheNamesAndSetsUpTheNamelessOfficer)
     EXPECT_FALSE(WasShownContaining(texts, "ファイルがありません"));
     EXPECT_EQ(persons[scenario.lord].birthYear, 1530);
     EXPECT_EQ(affinity[scenario.lord][scenario.daimyo], 50);
-    EXPECT_EQ(std::string(fullNames[scenario.lord]), "菅谷政貞");
+    EXPECT_EQ(std::string(fullNames[scenario.lord]), "日根政房");
     EXPECT_EQ(std::string(fullNames[0]), "－－－－－－－－");
     EXPECT_EQ(persons[0].intellect, 70);
 }
@@ -481,9 +500,7 @@ bool SampleWorldBuilt() {
 }  // namespace
 
 TEST(SampleWorldScenarios, EveryScenarioLoadsAndIsReadyForPlay) {
-    if (!SampleWorldBuilt()) {
-        GTEST_SKIP() << "the sample world is not built in " << kWorld;
-    }
+    ASSERT_TRUE(SampleWorldBuilt()) << "the sample world is not built in " << kWorld;
     HeadlessGame game;
     HeadlessSetRasterizing(0);
     SetGameFolder(kWorld.c_str());

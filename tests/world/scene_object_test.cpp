@@ -3,7 +3,6 @@
 #include <cstring>
 #include <vector>
 
-#include "combat/effect_engine.h"
 #include "shell/ui_state.h"
 #include "world/scene_object.h"
 

@@ -77,8 +77,8 @@ Heard Listen(int handle, int capFrames) {
 class SampleWorldSounds : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!WorldHas(EffectFile(107)) || !WorldHas(TrackFile(12)))
-            GTEST_SKIP() << "no sample world with sounds in " << TORVANE_SAMPLE_WORLD_DIR;
+        ASSERT_TRUE(WorldHas(EffectFile(107)) && WorldHas(TrackFile(12)))
+            << "no sample world with sounds in " << TORVANE_SAMPLE_WORLD_DIR;
         game_ = std::make_unique<HeadlessGame>();
         SetGameFolder(TORVANE_SAMPLE_WORLD_DIR);
     }

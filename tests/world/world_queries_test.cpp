@@ -55,17 +55,6 @@ TEST(WorldQueriesArithmetic, DistancesAreSumsOfDifferences) {
     EXPECT_EQ(AbsDifference(-4, 4), 8);
 }
 
-TEST(WorldQueriesArithmetic, PercentagesAreTakenUpward) {
-    struct Case { int base, value, expected; };
-    const Case cases[] = {
-        {0, 0, 100}, {0, 5, 999}, {200, 1, 1}, {3, 1, 34}, {50, 50, 100},
-        {100, 0, 1}, {10, 200, 999}, {10, 99, 990}, {7, 3, 43},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(ComputePercentage(c.base, c.value), c.expected) << c.base << ", " << c.value;
-    }
-}
-
 TEST(WorldQueriesArithmetic, BattleMapCellUnderPixel) {
     EXPECT_EQ(GetBattleMapCellAtPixel(40, 70), 47);
     EXPECT_EQ(GetBattleMapCellAtPixel(0, 0), 0);
@@ -451,6 +440,30 @@ TEST_F(ItemCirculationTest, CarriedByTheLivingOrOnSaleInAShop) {
 
     // Empty places are no item.
     EXPECT_EQ(IsItemInCirculation(0), 0);
+}
+
+// Entry 0 is a name like any other (person 0's dashes); an id outside the
+// table names nothing.
+TEST(WorldQueriesNames, ATablesEntryOrNothingOutsideIt) {
+    TestWorld world;
+    const int house = world.AddHouse("鷲尾");
+    const int castle = world.AddCastle(house, scaleMedium, 0, 0, "東城");
+    const int person = world.AddPerson(house, castle, statusDaimyo, {.familyName = "鷲尾", .givenName = "宗康"});
+    std::strcpy(fullNames[0], "－－");
+    std::strcpy(houseNames[0], "無所属");
+    std::strcpy(castleNames[0], "無城");
+    struct Case {
+        const char* (*name)(int);
+        int id;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {PersonName, person, "鷲尾宗康"}, {PersonName, 0, "－－"}, {PersonName, -1, ""},
+        {PersonName, kPersonSlots, ""},    {HouseName, house, "鷲尾"},   {HouseName, 0, "無所属"},
+        {HouseName, kHouseSlots, ""},      {CastleName, castle, "東城"}, {CastleName, 0, "無城"},
+        {CastleName, kCastleSlots, ""},    {CastleName, -1, ""},
+    };
+    for (const Case& c : cases) EXPECT_STREQ(c.name(c.id), c.expected) << "id " << c.id;
 }
 
 }  // namespace

@@ -2,8 +2,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "shell/settings.h"
 #include "tools/world_builder/builder.h"
-#include "world/game_header.h"
 
 namespace builder {
 

@@ -237,7 +237,7 @@ private:
     void WriteFiles();
 
     int NearestCastleOf(int house, int from) const;
-    static bool Exists(int castle) { return castle > 0 && castle < kCastleSlots && castles[castle].exists == 1; }
+    static bool Exists(int castle) { return IsCastleOnMap(castle); }
     bool Holds(int house, int castle) const { return house > 0 && Exists(castle) && castles[castle].house == house; }
     int HouseOf(int person) const;  // the house the person heads, 0 none
     int HeadOf(int house) const {
@@ -726,7 +726,7 @@ void ScenarioWriter::Check() {
         const Castle& castle = castles[c];
         for (int d = 0; d < kCastleSlots; ++d)
             if (castleLinks[c][d] != castleLinks[d][c]) Violation(w + ": road " + std::to_string(c) + "-" + std::to_string(d) + " not the same both ways");
-        if (castle.exists != 1) continue;
+        if (!Exists(c)) continue;
         const std::string cw = w + " castle " + std::to_string(c);
         if (castle.house > 0 && houses[castle.house].head <= 0) Violation(cw + ": held by a house with no head");
         if (castle.lord > 0 && (persons[castle.lord].house != castle.house || persons[castle.lord].location != c))
@@ -853,7 +853,7 @@ void ScenarioWriter::CheckEvent(int event) {
         holds(a, {70});
         holds(b, {87});
         if (affinity[20][21] >= 150) Violation(w + "person 20 likes person 21 too well");
-        if (castles[186].exists != 1) Violation(w + "castle 186 does not exist");
+        if (!Exists(186)) Violation(w + "castle 186 does not exist");
         break;
     }
     case 5: {  // the brother-in-law's betrayal

@@ -1,3 +1,0 @@
-#include "battle/battle_map.h"
-
-BattleMapCell battleMap[kBattleMapRecords];

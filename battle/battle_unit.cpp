@@ -1,4 +1,0 @@
-#include "battle/battle_unit.h"
-
-BattleUnit battleUnits[kBattleUnitSlots];
-WarState warState;

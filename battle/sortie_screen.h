@@ -1,4 +1,0 @@
-// The sortie screen.
-#pragma once
-
-int RunSortieScreen(int type, int side);

@@ -1,4 +1,0 @@
-#include "combat/engagement_records.h"
-
-EngagementCombatant combatants[kCombatantSlots];
-EngagementContext engagementContext;

@@ -1,4 +1,0 @@
-// The covert operation screen.
-#pragma once
-
-void RunCovertOperationScreen(int kind);

@@ -1,0 +1,5 @@
+// Diplomacy between houses.
+#pragma once
+
+// diplomacy_screen.cpp
+void RunDiplomacyScreen(int kind);

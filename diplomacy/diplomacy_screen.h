@@ -1,4 +1,0 @@
-// The diplomacy screen.
-#pragma once
-
-void RunDiplomacyScreen(int kind);

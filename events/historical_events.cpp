@@ -1,3 +1,0 @@
-#include "events/historical_events.h"
-
-int32_t progressFlags[kProgressFlags];

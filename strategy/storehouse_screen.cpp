@@ -1,0 +1,59 @@
+#include "strategy/storehouse_screen.h"
+
+#include "shell/ui_state.h"
+#include "strategy/item_lists.h"
+#include "strategy/list_screen.h"
+#include "world/person.h"
+#include "world/world_queries.h"
+
+namespace {
+
+const int kCarriedSlots = 5;
+
+// Only ids 1..199 have a storehouse count; anything else is never counted.
+bool IsStorableItem(int item) { return item > 0 && item < kItemIdEnd; }
+
+// The storehouse list as the player sees it, the page at its start.
+int PickFromStorehouse() {
+    ListRow rows[kItemListRows];
+    ListPage page{0, 0};
+    BuildStorehouseItemList(rows, &page);
+    ItemListView view{0, 0, 0};
+    const int item = ShowItemList(rows, &page, &view);
+    return IsStorableItem(item) ? item : 0;
+}
+
+}  // namespace
+
+void BuildStorehouseItemList(ListRow* rows, ListPage* page) {
+    for (int i = 0; i < kItemListRows; ++i) {
+        for (int k = 0; k < kListMovedInts; ++k) (&rows[i].id)[k] = 0;
+    }
+    int count = 0;
+    for (int item = 1; item < kItemIdEnd && count < kItemListRows; ++item) {
+        if (storehouse[item] <= 0) continue;
+        ListRow& row = rows[count++];
+        row.id = item;
+        row.values[0] = itemDefs[item].price;
+        row.values[1] = storehouse[item];
+    }
+    page->lastPage = LastListPage(count);
+}
+
+int ChooseStorehouseItem() { return PickFromStorehouse(); }
+
+void EquipItemFromStorehouse(int slot) {
+    const int person = uiState.actingPerson;
+    if (!IsValidPersonId(person) || slot < 0 || slot >= kCarriedSlots) return;
+    const int picked = PickFromStorehouse();
+    // A closed window is no choice: the game is ending, the slot stays.
+    if (uiState.quitFlag != 0) return;
+    int32_t& held = personItems[person].held[slot];
+    if (IsStorableItem(held)) ++storehouse[held];
+    held = 0;
+    if (picked > 0 && storehouse[picked] > 0) {
+        held = picked;
+        --storehouse[picked];
+    }
+    RecomputePersonAbilities(person);
+}

@@ -1,0 +1,158 @@
+// Persons for tasks: the lord's choice, the player's staff officer and
+// attendants picked through the person list.
+#include "strategy/task_persons_screen.h"
+
+#include <cstring>
+
+#include <gtest/gtest.h>
+
+#include "kit/headless.h"
+#include "shell/ui_state.h"
+#include "tests/driver/driver.h"
+#include "tests/driver/kit_session.h"
+#include "tests/driver/shown_texts.h"
+#include "tests/driver/test_world.h"
+#include "world/game_header.h"
+#include "world/master_defs.h"
+#include "world/person.h"
+
+namespace {
+
+using testing_support::DescribeShownTexts;
+using testing_support::HeadlessGame;
+using testing_support::PersonTraits;
+using testing_support::ScreenScript;
+using testing_support::TestWorld;
+
+class TaskPersonsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::memset(skillDefs, 0, sizeof skillDefs);
+        std::memset(effectDefs, 0, sizeof effectDefs);
+        house_ = world_.AddHouse();
+        castle_ = world_.AddCastle(house_);
+        lord_ = world_.AddPerson(house_, castle_, statusDaimyo, {.politics = 40});
+        persons[lord_].actionPoints = 100;
+        const int other = world_.AddHouse();
+        world_.SetPlayer(world_.AddPerson(other, world_.AddCastle(other), statusDaimyo));
+    }
+    void TearDown() override {
+        HeadlessSetFrameHook(nullptr, nullptr);
+        std::memset(skillDefs, 0, sizeof skillDefs);
+        std::memset(effectDefs, 0, sizeof effectDefs);
+    }
+    int Retainer(int politics, int actionPoints = 100) {
+        const int p = world_.AddPerson(house_, castle_, statusRetainer,
+                                       {.superior = lord_, .politics = politics});
+        persons[p].actionPoints = actionPoints;
+        return p;
+    }
+    // Gives the person a learned skill with the effect.
+    void GiveEffect(int person, int effect, int skill) {
+        effectDefs[effect].category = categorySpecialSkill;
+        skillDefs[skill].effect1 = effect;
+        for (int& s : personSkills[person].skill) {
+            if (s == 0) {
+                s = skill;
+                return;
+            }
+        }
+    }
+    template <typename Body>
+    void Run(ScreenScript& script, Body body) {
+        script.Start();
+        body();
+        EXPECT_TRUE(script.Finished()) << script.Failure() << DescribeShownTexts();
+        script.Stop();
+    }
+
+    HeadlessGame game_;
+    TestWorld world_;
+    int house_ = 0, castle_ = 0, lord_ = 0;
+};
+
+TEST_F(TaskPersonsTest, AComputerLordWithoutRetainersGetsNobodyAndSaysNothing) {
+    const int frames = HeadlessFrameCount();
+    EXPECT_EQ(RequestPersonForTask(lord_, 0), 0);
+    EXPECT_EQ(RequestPersonForTask(0, 0), 0);
+    EXPECT_EQ(HeadlessFrameCount(), frames);
+}
+
+TEST_F(TaskPersonsTest, AComputerLordTakesTheBestAvailableCandidate) {
+    const int tired = Retainer(90, 29);  // listed, not available
+    EXPECT_EQ(RequestPersonForTask(lord_, 0), lord_) << "only the lord himself is free";
+
+    const int a = Retainer(70);
+    const int b = Retainer(70);
+    EXPECT_EQ(ChoosePersonForTask(lord_, 1), a) << "ties go to the lower id";
+    persons[a].duty = dutyCommerce;
+    EXPECT_EQ(ChoosePersonForTask(lord_, 1), b) << "a magistrate already is busy";
+    persons[a].duty = dutyNone;
+
+    // Tasks 5 to 11 weigh only a suitable effect: 50 against 0.
+    EXPECT_EQ(ChoosePersonForTask(lord_, 5), lord_);
+    GiveEffect(b, 12, 20);
+    EXPECT_EQ(ChoosePersonForTask(lord_, 5), b);
+    EXPECT_EQ(ChoosePersonForTask(lord_, 6), lord_) << "effect 12 does not suit the guard";
+    EXPECT_EQ(ChoosePersonForTask(lord_, 0), b) << "politics 70 + 50";
+    (void)tired;
+}
+
+class RetinueListTest : public TaskPersonsTest {
+protected:
+    void SetUp() override {
+        TaskPersonsTest::SetUp();
+        world_.SetPlayer(lord_);
+        uiState.actingPerson = lord_;
+        a_ = Retainer(60);
+        b_ = Retainer(60);
+        c_ = Retainer(60);
+        // Lives elsewhere: never listed.
+        const int away = world_.AddCastle(house_);
+        far_ = world_.AddPerson(house_, away, statusRetainer, {.superior = lord_});
+    }
+    int a_ = 0, b_ = 0, c_ = 0, far_ = 0;
+};
+
+TEST_F(RetinueListTest, TheStaffOfficerIsPickedOrDismissed) {
+    gameHeader.staffOfficer = a_;
+    ScreenScript script;
+    script.WaitText("人物3").Do([this] {
+        EXPECT_NE(HeadlessFindText("人物4"), nullptr);
+        EXPECT_NE(HeadlessFindText("人物5"), nullptr);
+        EXPECT_EQ(HeadlessFindText("人物6"), nullptr) << "a man of another castle";
+        EXPECT_EQ(HeadlessFindText("人物2"), nullptr) << "another house's daimyo";
+    });
+    script.Click("人物4");
+    Run(script, [] { ChooseStaffOfficer(); });
+    EXPECT_EQ(gameHeader.staffOfficer, b_);
+
+    ScreenScript dismiss;
+    dismiss.WaitText("人物4").ClickAt(600, 300, 1);
+    Run(dismiss, [] { ChooseStaffOfficer(); });
+    EXPECT_EQ(gameHeader.staffOfficer, 0);
+}
+
+TEST_F(RetinueListTest, AttendantsAreTakenInListOrderAndARightClickKeepsThem) {
+    gameHeader.attendant1 = c_;
+    gameHeader.attendant2 = 0;
+    ScreenScript script;
+    script.WaitText("決定").Click("人物3").Frames(2).Click("決定");
+    Run(script, [] { ChooseAttendants(); });
+    EXPECT_EQ(gameHeader.attendant1, a_);
+    EXPECT_EQ(gameHeader.attendant2, c_);
+
+    ScreenScript keep;
+    keep.WaitText("決定").Click("人物4").Frames(2).ClickAt(600, 300, 1);
+    Run(keep, [] { ChooseAttendants(); });
+    EXPECT_EQ(gameHeader.attendant1, a_);
+    EXPECT_EQ(gameHeader.attendant2, c_);
+
+    ScreenScript none;
+    none.WaitText("決定").Click("人物3").Frames(2).Click("人物5").Frames(2).Click("決定");
+    Run(none, [] { ChooseAttendants(); });
+    EXPECT_EQ(gameHeader.attendant1, 0);
+    EXPECT_EQ(gameHeader.attendant2, 0);
+}
+
+}  // namespace

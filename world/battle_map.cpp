@@ -1,0 +1,3 @@
+#include "world/battle_map.h"
+
+BattleMapCell battleMap[kBattleMapRecords];

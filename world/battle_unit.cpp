@@ -1,0 +1,4 @@
+#include "world/battle_unit.h"
+
+BattleUnit battleUnits[kBattleUnitSlots];
+WarState warState;

@@ -1,0 +1,226 @@
+#include "world/castle_requests.h"
+
+#include <cstdint>
+
+#include "kit/kit.h"
+#include "world/game_header.h"
+#include "world/master_defs.h"
+#include "world/person.h"
+#include "world/world_queries.h"
+
+CastleRequest castleRequests[kCastleSlots][kCastleRequestSlots];
+
+namespace {
+
+// Gangs to drive off: a roll of rand() % 1000 at most the threshold accepts
+// the foe set (SpecialPersonKind, 0 none). Draw 7 has no gang.
+struct GangRow {
+    int32_t threshold;
+    int32_t foes[4];
+    int32_t level;
+    int32_t goldBase;
+    int32_t fame;
+};
+const int kGangDraws = 12;
+const int kNoGang = 7;
+const GangRow kGangs[kGangDraws] = {
+    {500, {specialBandit, specialBandit, specialBandit, 0}, 1, 250, 25},
+    {300, {specialBanditChief, specialBandit, specialBandit, 0}, 2, 400, 35},
+    {300, {specialOutlawSamurai, specialBandit, specialBandit, 0}, 2, 300, 30},
+    {200, {specialRaider, specialRaider, 0, 0}, 2, 450, 32},
+    {150, {specialApostateMonk, specialBandit, specialBandit, 0}, 3, 500, 40},
+    {150, {specialChieftain, specialBandit, specialBandit, 0}, 4, 750, 45},
+    {100, {specialChieftain, specialRaider, specialRaider, 0}, 5, 900, 50},
+    {0, {0, 0, 0, 0}, 0, 0, 0},
+    {150, {specialOutlawSamurai, specialOutlawSamurai, 0, 0}, 2, 400, 35},
+    {500, {specialBandit, specialBandit, specialBandit, specialBandit}, 1, 300, 25},
+    {300, {specialBanditChief, specialBandit, specialBandit, specialBandit}, 3, 450, 37},
+    {50, {specialOgre, 0, 0, 0}, 7, 1500, 65},
+};
+
+// Goods to hand over: amount drawn as base + rand() % spread, valued by the
+// hundred at the usual market price.
+struct GoodsRow {
+    int32_t amountBase;
+    int32_t amountSpread;
+    int32_t pricePerHundred;
+};
+const GoodsRow kGoods[3] = {
+    {1000, 2001, 50},  // "兵糧"
+    {300, 701, 300},   // "軍馬"
+    {150, 351, 600},   // "鉄砲"
+};
+
+const int kRequestActionCostExtermination = 50;
+const int kRequestFame = 10;
+// One hop of a journey: along a road, or overland below this distance.
+const int kHopDistance = 180;
+const int kMostHops = 19;
+
+bool IsPostingCastle(int castle) {
+    return castle > 0 && IsValidCastleId(castle);
+}
+
+int CastleDistance(int a, int b) {
+    return ManhattanDistance(castles[a].mapX, castles[a].mapY, castles[b].mapX, castles[b].mapY);
+}
+
+bool IsOneHop(int from, int to) {
+    return castleLinks[from][to] > 0 || CastleDistance(from, to) < kHopDistance;
+}
+
+}  // namespace
+
+void GenerateCastleRequests(int castle) {
+    if (!IsPostingCastle(castle)) return;
+    for (int slot = 0; slot < kPostedRequests; ++slot) {
+        CastleRequest& r = castleRequests[castle][slot];
+        CastleRequest cleared{};
+        cleared.reserved10 = r.reserved10;
+        cleared.reserved11 = r.reserved11;
+        r = cleared;
+    }
+    for (int slot = 0; slot < kPostedRequests; ++slot) {
+        switch (KitRand() % 500 / 100) {
+        case 0: GenerateExterminationRequest(castle, slot); break;
+        case 1: GenerateSearchRequest(castle, slot); break;
+        case 2: GenerateEscortRequest(castle, slot); break;
+        case 3: GenerateGoodsRequest(castle, slot); break;
+        default: GenerateDeliveryRequest(castle, slot); break;
+        }
+    }
+}
+
+void GenerateExterminationRequest(int castle, int slot) {
+    if (!IsPostingCastle(castle) || !IsValidCastleRequestSlot(slot)) return;
+    CastleRequest& r = castleRequests[castle][slot];
+    // Many gangs roam the land; the last one to be heard of is the one posted.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        int draw = KitRand() % 1200 / 100;
+        if (draw == kNoGang) continue;
+        const GangRow& gang = kGangs[draw];
+        if (KitRand() % 1000 > gang.threshold) continue;
+        r.target = gang.foes[0];
+        r.target2 = gang.foes[1];
+        r.target3 = gang.foes[2];
+        r.target4 = gang.foes[3];
+        r.level = gang.level;
+        r.rewardFame = gang.fame;
+        r.rewardGold = gang.goldBase + KitRand() % 101;
+    }
+    if (r.target <= 0) return;
+    r.kind = requestExtermination;
+    r.actionCost = kRequestActionCostExtermination;
+    r.originCastle = castle;
+}
+
+void GenerateSearchRequest(int castle, int slot) {
+    if (!IsPostingCastle(castle) || !IsValidCastleRequestSlot(slot)) return;
+    for (int attempt = 0; attempt < 300; ++attempt) {
+        int item = KitRand() % 2000 / 10;
+        const ItemDef& def = itemDefs[item];
+        if (def.kind == itemMedicine || def.grade <= 0 || def.unique != 0) continue;
+        CastleRequest& r = castleRequests[castle][slot];
+        r.kind = requestSearch;
+        r.rewardGold = def.price * 120 / 100 + 300;
+        r.actionCost = 0;
+        r.originCastle = castle;
+        r.target = item;
+        r.rewardFame = kRequestFame;
+        r.level = 1;
+        return;
+    }
+}
+
+void GenerateEscortRequest(int castle, int slot) {
+    if (!IsPostingCastle(castle) || !IsValidCastleRequestSlot(slot)) return;
+    int destination = PickRequestTargetCastle(castle);
+    if (destination == 0) return;
+    int distance = CastleDistance(castle, destination);
+    CastleRequest& r = castleRequests[castle][slot];
+    r.kind = requestEscort;
+    r.rewardGold = distance / 2 + 100;
+    r.actionCost = distance / 18 + 20;
+    r.originCastle = castle;
+    r.target = destination;
+    r.rewardFame = kRequestFame;
+    r.level = distance / 100 + 1;
+}
+
+void GenerateGoodsRequest(int castle, int slot) {
+    if (!IsPostingCastle(castle) || !IsValidCastleRequestSlot(slot)) return;
+    int goods = KitRand() % 300 / 100;
+    const GoodsRow& row = kGoods[goods];
+    int32_t amount = KitRand() % row.amountSpread + row.amountBase;
+    int32_t value = (amount / 100) * row.pricePerHundred;
+    int32_t markup = KitRand() % 6 + 105;
+    CastleRequest& r = castleRequests[castle][slot];
+    r.kind = requestGoods;
+    r.rewardGold = value * markup / 100;
+    r.actionCost = 0;
+    r.originCastle = castle;
+    r.target = goods;
+    r.target2 = amount;
+    r.rewardFame = kRequestFame;
+    r.level = 1;
+}
+
+void GenerateDeliveryRequest(int castle, int slot) {
+    if (!IsPostingCastle(castle) || !IsValidCastleRequestSlot(slot)) return;
+    int addressee = 0;
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        int candidate = KitRand() % 1979 + 1;
+        const Person& p = persons[candidate];
+        if (p.state != personActive || p.injury == injuryDead) continue;
+        if (candidate == gameHeader.playerPerson || p.location == castle) continue;
+        // A location outside the castle table is nowhere a letter can be carried.
+        if (!IsValidCastleId(p.location)) continue;
+        addressee = candidate;
+    }
+    if (addressee == 0) return;
+
+    const Person& p = persons[addressee];
+    int distance = CastleDistance(castle, p.location);
+    CastleRequest& r = castleRequests[castle][slot];
+    r.kind = requestDelivery;
+    r.rewardGold = (distance / 4 + 50) * (p.status * 10 + 100) / 100;
+    r.actionCost = 0;
+    r.originCastle = castle;
+    r.target = addressee;
+    r.target2 = 0;
+    r.rewardFame = kRequestFame;
+    r.level = 1;
+    // A lord's enemies may lie in wait for whoever brings him news.
+    if (p.status >= statusCastleLord && KitRand() % 500 >= 250) {
+        r.target2 = 1;
+        r.rewardGold += 500;
+    }
+}
+
+int PickRequestTargetCastle(int origin) {
+    if (!IsValidCastleId(origin)) return 0;
+    int destination = 0;
+    for (int attempt = 0; attempt < 500 && destination == 0; ++attempt) {
+        int drawn = KitRand() % 3500 / 10;
+        if (IsCastleOnMap(drawn) && drawn != origin) destination = drawn;
+    }
+    if (destination == 0) return 0;
+
+    int here = origin;
+    for (int hop = 0; hop < kMostHops; ++hop) {
+        int next = 0;
+        int nextDistance = 0;
+        for (int k = 1; k <= kLastCastle; ++k) {
+            if (k == here || !IsCastleOnMap(k) || !IsOneHop(here, k)) continue;
+            if (k == destination) return destination;
+            int distance = CastleDistance(k, destination);
+            if (next == 0 || distance < nextDistance) {
+                next = k;
+                nextDistance = distance;
+            }
+        }
+        if (next == 0) return 0;
+        here = next;
+    }
+    return 0;
+}

@@ -1,0 +1,4 @@
+#include "world/engagement_records.h"
+
+EngagementCombatant combatants[kCombatantSlots];
+EngagementContext engagementContext;

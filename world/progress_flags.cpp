@@ -1,0 +1,3 @@
+#include "world/progress_flags.h"
+
+int32_t progressFlags[kProgressFlags];

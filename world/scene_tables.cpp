@@ -1,0 +1,10 @@
+#include "world/scene_tables.h"
+
+SceneSetup sceneSetup;
+int sceneBackgroundImage;
+int effectPictures[kEffectPictureSlots];
+int effectPictureLoaded[kEffectPictureSlots];
+int weaponSheetHandles[kWeaponSheetHandles];
+int horseSheetHandles[kHorseSheetHandles];
+int figureSheetHandles[kFigureSheetRows][kFigureSheetCells];
+int figureSheetLoaded[kFigureSheetRows];

@@ -1,0 +1,3 @@
+#include "world/unit_action_notes.h"
+
+UnitActionNotes unitActionNotes;

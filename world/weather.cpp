@@ -1,0 +1,3 @@
+#include "world/weather.h"
+
+WeatherParticle weatherParticles[kWeatherParticles];
