@@ -1,9 +1,9 @@
 #include "battle/battle_days.h"
 
-#include "battle/battle_unit.h"
 #include "battle/unit_ai.h"
 #include "battle/unit_commands.h"
 #include "shell/ui_state.h"
+#include "world/battle_unit.h"
 #include "world/world_queries.h"
 
 // Not yet built: picks the next unit to act or starts a new battle day.

@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "battle/battle_unit.h"
 #include "battle/sortie.h"
 #include "battle/war_orders.h"
 #include "diplomacy/covert.h"
@@ -35,6 +34,7 @@
 #include "strategy/move_command.h"
 #include "strategy/player_turn.h"
 #include "strategy/strategy_map.h"
+#include "world/battle_unit.h"
 #include "world/castle.h"
 #include "world/castle_economy.h"
 #include "world/effect_lookup.h"

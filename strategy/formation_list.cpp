@@ -2,12 +2,12 @@
 // list that chooses one of several battle units on a cell or in a base.
 #include "strategy/item_lists.h"
 
-#include "battle/battle_unit.h"
 #include "kit/kit.h"
 #include "shell/draw.h"
 #include "shell/frame.h"
 #include "shell/main_loop.h"
 #include "shell/ui_state.h"
+#include "world/battle_unit.h"
 #include "world/master_defs.h"
 #include "world/person.h"
 #include "world/vocabulary.h"

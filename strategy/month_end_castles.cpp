@@ -3,11 +3,11 @@
 #include <cstdint>
 
 #include "kit/kit.h"
-#include "personal/castle_requests.h"
-#include "strategy/castle_market.h"
 #include "strategy/magistrate_work.h"
 #include "world/castle.h"
 #include "world/castle_economy.h"
+#include "world/castle_market.h"
+#include "world/castle_requests.h"
 #include "world/game_header.h"
 #include "world/house.h"
 #include "world/person.h"

@@ -2,7 +2,6 @@
 
 #include "domestic/trade.h"
 #include "kit/kit.h"
-#include "personal/castle_requests.h"
 #include "personal/dojo.h"
 #include "personal/home_and_tea.h"
 #include "personal/tavern.h"
@@ -19,6 +18,7 @@
 #include "strategy/strategy_map.h"
 #include "strategy/system_menu.h"
 #include "world/castle.h"
+#include "world/castle_requests.h"
 #include "world/game_header.h"
 #include "world/house.h"
 #include "world/person.h"

@@ -1,6 +1,5 @@
 #include <algorithm>
 
-#include "battle/battle_unit.h"
 #include "battle/weather.h"
 #include "kit/kit.h"
 #include "shell/dialog.h"
@@ -11,6 +10,7 @@
 #include "shell/settings.h"
 #include "shell/ui_state.h"
 #include "strategy/item_lists.h"
+#include "world/battle_unit.h"
 #include "world/effect_lookup.h"
 #include "world/game_header.h"
 #include "world/master_defs.h"

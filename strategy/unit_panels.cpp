@@ -2,8 +2,6 @@
 
 #include <cstdint>
 
-#include "battle/battle_map.h"
-#include "battle/battle_unit.h"
 #include "shell/dialog.h"
 #include "shell/draw.h"
 #include "shell/frame.h"
@@ -11,6 +9,8 @@
 #include "shell/ui_state.h"
 #include "strategy/list_screen.h"
 #include "strategy/person_sheet.h"
+#include "world/battle_map.h"
+#include "world/battle_unit.h"
 #include "world/house.h"
 #include "world/master_defs.h"
 #include "world/person.h"

@@ -1,13 +1,13 @@
 #include "talk/screen_wipes.h"
 
 #include "battle/battle_map_view.h"
-#include "combat/engagement_records.h"
 #include "combat/engagement_scene.h"
 #include "kit/kit.h"
 #include "shell/frame.h"
 #include "shell/settings.h"
 #include "shell/ui_state.h"
 #include "strategy/strategy_map.h"
+#include "world/engagement_records.h"
 
 namespace {
 

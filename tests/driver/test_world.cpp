@@ -3,12 +3,12 @@
 #include <cstdio>
 #include <cstring>
 
-#include "battle/battle_unit.h"
 #include "events/historical_events.h"
-#include "personal/castle_requests.h"
 #include "shell/draw.h"
 #include "shell/ui_state.h"
+#include "world/battle_unit.h"
 #include "world/castle_economy.h"
+#include "world/castle_requests.h"
 #include "world/game_header.h"
 #include "world/house.h"
 #include "world/storehouse.h"

@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include "battle/battle_unit.h"
 #include "kit/headless.h"
 #include "kit/kit.h"
 #include "shell/frame.h"
@@ -17,6 +16,7 @@
 #include "tests/driver/kit_session.h"
 #include "tests/driver/shown_texts.h"
 #include "tests/driver/test_world.h"
+#include "world/battle_unit.h"
 #include "world/master_defs.h"
 #include "world/person.h"
 

@@ -11,7 +11,6 @@
 
 #include "kit/headless.h"
 #include "kit/kit.h"
-#include "personal/castle_requests.h"
 #include "shell/draw.h"
 #include "shell/main_loop.h"
 #include "shell/ui_state.h"
@@ -21,6 +20,7 @@
 #include "tests/driver/shown_texts.h"
 #include "tests/driver/test_world.h"
 #include "world/castle.h"
+#include "world/castle_requests.h"
 #include "world/game_header.h"
 #include "world/master_data.h"
 #include "world/person.h"

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "battle/battle_unit.h"
 #include "battle/weather.h"
 #include "kit/headless.h"
 #include "kit/kit.h"
@@ -21,6 +20,7 @@
 #include "tests/driver/driver.h"
 #include "tests/driver/kit_session.h"
 #include "tests/driver/test_world.h"
+#include "world/battle_unit.h"
 #include "world/game_header.h"
 #include "world/master_defs.h"
 #include "world/person.h"

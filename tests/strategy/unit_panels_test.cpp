@@ -6,8 +6,6 @@
 
 #include <string>
 
-#include "battle/battle_map.h"
-#include "battle/battle_unit.h"
 #include "kit/kit.h"
 #include "shell/draw.h"
 #include "shell/ui_state.h"
@@ -15,6 +13,8 @@
 #include "tests/driver/kit_session.h"
 #include "tests/driver/shown_texts.h"
 #include "tests/driver/test_world.h"
+#include "world/battle_map.h"
+#include "world/battle_unit.h"
 #include "world/house.h"
 #include "world/master_defs.h"
 #include "world/person.h"

@@ -6,12 +6,12 @@
 
 #include <gtest/gtest.h>
 
-#include "combat/engagement_records.h"
 #include "kit/headless.h"
 #include "kit/kit.h"
 #include "shell/ui_state.h"
 #include "strategy/strategy_map.h"
 #include "tests/driver/kit_session.h"
+#include "world/engagement_records.h"
 #include "world/master_data.h"
 
 namespace {

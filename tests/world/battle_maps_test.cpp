@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "battle/battle_map.h"
+#include "world/battle_map.h"
 #include "world/castle.h"
 
 namespace {

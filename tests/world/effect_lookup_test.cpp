@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "battle/battle_unit.h"
 #include "tests/driver/test_world.h"
+#include "world/battle_unit.h"
 #include "world/effect_lookup.h"
 #include "world/master_defs.h"
 #include "world/person.h"

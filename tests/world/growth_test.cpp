@@ -7,8 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include "battle/battle_unit.h"
-#include "combat/engagement_records.h"
 #include "frontend/wiring.h"
 #include "kit/headless.h"
 #include "kit/kit.h"
@@ -17,6 +15,8 @@
 #include "tests/driver/kit_session.h"
 #include "tests/driver/shown_texts.h"
 #include "tests/driver/test_world.h"
+#include "world/battle_unit.h"
+#include "world/engagement_records.h"
 #include "world/game_header.h"
 #include "world/master_defs.h"
 #include "world/person.h"

@@ -10,19 +10,19 @@
 #include <string>
 #include <vector>
 
-#include "battle/battle_map.h"
-#include "battle/battle_unit.h"
 #include "battle/unit_ai.h"
 #include "battle/weather.h"
-#include "combat/engagement_records.h"
 #include "kit/headless.h"
 #include "kit/kit.h"
-#include "personal/castle_requests.h"
 #include "shell/dialog.h"
 #include "tests/driver/driver.h"
 #include "tests/driver/kit_session.h"
+#include "world/battle_map.h"
+#include "world/battle_unit.h"
 #include "world/castle.h"
 #include "world/castle_economy.h"
+#include "world/castle_requests.h"
+#include "world/engagement_records.h"
 #include "world/game_header.h"
 #include "world/house.h"
 #include "world/master_data.h"

@@ -2,13 +2,13 @@
 
 #include <cstddef>
 
-#include "battle/battle_map.h"
-#include "battle/battle_unit.h"
 #include "battle/unit_ai.h"
 #include "battle/weather.h"
-#include "combat/engagement_records.h"
 #include "events/historical_events.h"
-#include "personal/castle_requests.h"
+#include "world/battle_map.h"
+#include "world/battle_unit.h"
+#include "world/castle_requests.h"
+#include "world/engagement_records.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "battle/battle_unit.h"
 #include "shell/ui_state.h"
 #include "tests/driver/test_world.h"
+#include "world/battle_unit.h"
 #include "world/castle.h"
 #include "world/castle_economy.h"
 #include "world/game_header.h"

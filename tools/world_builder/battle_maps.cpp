@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "battle/battle_map.h"
 #include "tools/world_builder/builder.h"
+#include "world/battle_map.h"
 #include "world/castle.h"
 
 namespace builder {

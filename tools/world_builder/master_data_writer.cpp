@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "battle/battle_map.h"
 #include "tools/world_builder/builder.h"
+#include "world/battle_map.h"
 #include "world/master_defs.h"
 
 namespace builder {
