@@ -350,8 +350,8 @@ int ShowCastleList(ListRow* rows, ListPage* page, CastleListView* view) {
 
 int PickCastleInListOrMap(ListRow* rows, ListPage* page, CastleListView* view) {
     while (true) {
-        const int picked = view->mapMode == 1 ? PickCastleOnMap(rows, page, view)
-                                              : ShowCastleList(rows, page, view);
+        const int picked =
+            view->mapMode == 1 ? PickCastleOnMap(rows, page, view) : ShowCastleList(rows, page, view);
         if (picked != kCastlePickSwitch) return picked;
         if (!ListScreensGoOn()) return 0;
     }

@@ -76,7 +76,6 @@ void PanelText(int x, int y, const char* text) {
     if (text != nullptr && text[0] != '\0') DrawTextAt(x, y, text, kPanelShade, kPanelShade, kPanelShade, font14);
 }
 
-
 // An empty post shows the nameless officer's name, a run of dashes.
 const char* PostHolderName(int person) { return PersonName(person > 0 ? person : 0); }
 
