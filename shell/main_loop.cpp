@@ -150,6 +150,7 @@ void RunMainLoop() {
     LoadSoundEffects();
     LoadVocabularyTables();
     LoadMasterData();
+    ClampMasterDefinitions();
     // A save cut short by a crash or a power cut is settled before any slot is shown.
     RecoverSaveSlots();
     uiState.mainState = titleScreen;

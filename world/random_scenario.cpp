@@ -977,6 +977,8 @@ int BuildRandomScenario(const RandomScenarioSettings& settings) {
         }
     }
     ShowLoadingProgress("データを読み込んでいます。");
+    // The building trusts the tables: what the files held is brought into range first.
+    ClampLoadedWorld();
 
     gameHeader.year = 1600;
     gameHeader.month = 1;

@@ -1,5 +1,6 @@
 #include "world/record_upkeep.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -12,7 +13,9 @@
 #include "world/house.h"
 #include "world/master_defs.h"
 #include "world/person.h"
+#include "world/storehouse.h"
 #include "world/vocabulary.h"
+#include "world/word_ranges.h"
 
 namespace {
 
@@ -546,4 +549,335 @@ int FindNearestCorpsCastle(int castle, int commander) {
         }
     }
     return best;
+}
+
+// --- Values read from files --------------------------------------------------
+
+namespace {
+
+#define WORDS WORD_RANGES
+#define WORD WORD_RANGE
+
+const int32_t kLastPersonSlot = kPersonSlots - 1;
+const int32_t kLastCastleSlot = kCastleSlots - 1;
+const int32_t kLastHouseSlot = kHouseSlots - 1;
+const int32_t kLastPowerSlot = kPowerSlots - 1;
+const int32_t kLastItemSlot = kItemSlots - 1;
+const int32_t kLastSkillSlot = kSkillSlots - 1;
+const int32_t kLastEffectSlot = kEffectSlots - 1;
+const int32_t kLastFormationSlot = kFormationSlots - 1;
+// Amounts of goods and money a castle holds.
+const int32_t kMostCastleGoods = 99999999;
+// Years of the calendar: no age or term in years can overflow.
+const int32_t kLastYear = 9999;
+// Map units of the strategy map, with room to spare: no distance can overflow.
+const int32_t kMostMapUnit = 9999;
+// Experience and learning progress: far past every threshold.
+const int32_t kMostProgress = 9999999;
+// A court rank past the titles shows dashes; ranks index the 52 title names.
+const int32_t kLastCourtRank = 49;
+// Month ends a count-down of the records may still run.
+const int32_t kLongestCountdown = 99;
+
+const WordRange kPersonRanges[] = {
+    WORD(Person, specialKind, specialDojoStudent, specialSwordMaster, noneOutside),
+    WORD(Person, state, personChild, personActive, noneOutside),
+    WORD(Person, house, 0, kLastHouseSlot, noneOutside),
+    WORD(Person, location, 0, kLastCastleSlot, noneOutside),
+    WORD(Person, sex, sexMale, sexFemale, noneOutside),
+    WORD(Person, status, statusMasterless, statusDaimyo, noneOutside),
+    WORD(Person, merit, 0, 99999, nearestBound),
+    WORD(Person, birthYear, 0, kLastYear, nearestBound),
+    WORD(Person, deathYear, 0, kLastYear, nearestBound),
+    WORD(Person, leadership, 0, 200, nearestBound),
+    WORD(Person, valor, 0, 200, nearestBound),
+    WORD(Person, intellect, 0, 200, nearestBound),
+    WORD(Person, politics, 0, 200, nearestBound),
+    WORDS(Person, aptitude, kAptitudeCount, aptitudeG, aptitudeSPlus, nearestBound),
+    WORD(Person, martialArts, 0, 200, nearestBound),
+    WORD(Person, stamina, 0, 9999, nearestBound),
+    WORD(Person, standingOrder, standingNone, standingRecruiting, noneOutside),
+    WORD(Person, standingOrderTarget, 0, trainNavy, nearestBound),
+    WORD(Person, standingOrderAmount, 0, kMostCastleGoods, nearestBound),
+    WORDS(Person, abilityExp, kAbilityCount, 0, kMostProgress, nearestBound),
+    WORD(Person, fidelity, 0, 10, nearestBound),
+    WORD(Person, ambition, 0, 10, nearestBound),
+    WORD(Person, discontent, 0, 200, nearestBound),
+    WORD(Person, archetype, allRounder, strategist, noneOutside),
+    WORD(Person, rewardBias, rewardBalanced, rewardModest, noneOutside),
+    WORD(Person, fame, 0, 10000, nearestBound),
+    WORD(Person, notoriety, 0, 10000, nearestBound),
+    WORD(Person, injury, injuryNone, injuryDead, noneOutside),
+    WORD(Person, grade, gradeNone, gradeHouseHead, noneOutside),
+    WORD(Person, wish, wishNone, wishInfantry, noneOutside),
+    WORD(Person, speechType, rough, merchant, noneOutside),
+    WORD(Person, currentStamina, 0, 9999, nearestBound),
+    WORD(Person, troops, 0, 1000, nearestBound),
+    WORD(Person, training, 0, 200, nearestBound),
+    WORD(Person, horses, 0, 10000, nearestBound),
+    WORD(Person, guns, 0, 10000, nearestBound),
+    WORD(Person, actionPoints, 0, 400, nearestBound),
+    WORD(Person, gold, 0, 50000, nearestBound),
+    WORD(Person, baseLeadership, 0, 200, nearestBound),
+    WORD(Person, baseValor, 0, 200, nearestBound),
+    WORD(Person, baseIntellect, 0, 200, nearestBound),
+    WORD(Person, basePolitics, 0, 200, nearestBound),
+    WORDS(Person, baseAptitude, kAptitudeCount, aptitudeG, aptitudeSPlus, nearestBound),
+    WORD(Person, baseMartialArts, 0, 200, nearestBound),
+    WORD(Person, baseStamina, 0, 9999, nearestBound),
+    WORD(Person, duty, dutyNone, dutyIronShipMaking, noneOutside),
+    WORD(Person, actedThisTurn, 0, 1, nearestBound),
+    WORD(Person, superior, 0, kLastPersonSlot, noneOutside),
+    WORD(Person, provisions, 0, 50000, nearestBound),
+    WORD(Person, expenses, 0, kMostCastleGoods, nearestBound),
+    WORD(Person, fief, 0, 100000, nearestBound),
+    WORD(Person, dispatchingMaster, 0, kLastPersonSlot, noneOutside),
+    WORD(Person, achievement, 0, 99999, nearestBound),
+    WORD(Person, father, 0, kLastPersonSlot, noneOutside),
+    WORD(Person, mother, 0, kLastPersonSlot, noneOutside),
+    WORD(Person, spouse, 0, kLastPersonSlot, noneOutside),
+    WORD(Person, influence, 0, 9999, nearestBound),
+    WORD(Person, birthplace, 0, kLastCastleSlot, noneOutside),
+    WORD(Person, adoptiveParent, 0, kLastPersonSlot, noneOutside),
+    WORD(Person, introductionTo, 0, kLastPersonSlot, noneOutside),
+    WORD(Person, surnameRewardPenalty, 0, 100, nearestBound),
+    WORD(Person, nameCharRewardPenalty, 0, 100, nearestBound),
+    WORD(Person, formation, 0, kLastFormationSlot, noneOutside),
+    WORD(Person, martialMerit, 0, 10000, nearestBound),
+    WORD(Person, homeCastle, 0, kLastCastleSlot, noneOutside),
+    WORD(Person, grudgeTarget, 0, kLastPersonSlot, noneOutside),
+    WORD(Person, eliteFighter, 0, 1, nearestBound),
+};
+
+const WordRange kPersonSkillRanges[] = {
+    WORDS(PersonSkills, skill, 6, 0, kLastSkillSlot, noneOutside),
+    WORDS(PersonSkills, tactic, 5, 0, kLastSkillSlot, noneOutside),
+    WORDS(PersonSkills, secretArt, 5, 0, kLastSkillSlot, noneOutside),
+};
+
+const WordRange kPersonItemRanges[] = {
+    WORDS(PersonItems, held, 5, 0, kLastItemSlot, noneOutside),
+    WORDS(PersonItems, extraHeld, 3, 0, kLastItemSlot, noneOutside),
+    WORD(PersonItems, dropItem, 0, kLastItemSlot, noneOutside),
+};
+
+const WordRange kCastleRanges[] = {
+    WORD(Castle, exists, 0, 1, nearestBound),
+    WORD(Castle, house, 0, kLastHouseSlot, noneOutside),
+    WORD(Castle, lord, 0, kLastPersonSlot, noneOutside),
+    WORD(Castle, gold, 0, kMostCastleGoods, nearestBound),
+    WORD(Castle, provisions, 0, kMostCastleGoods, nearestBound),
+    WORD(Castle, troops, 0, 20000, nearestBound),
+    WORD(Castle, population, 0, kMostCastleGoods, nearestBound),
+    WORD(Castle, troopQuality, qualityNormal, qualityStrong, noneOutside),
+    WORD(Castle, incomeRate, 0, 100, nearestBound),
+    WORD(Castle, officerCount, 0, personLimit, nearestBound),
+    WORD(Castle, roninCount, 0, personLimit, nearestBound),
+    WORD(Castle, mapX, 0, kMostMapUnit, nearestBound),
+    WORD(Castle, mapY, 0, kMostMapUnit, nearestBound),
+    WORD(Castle, horses, 0, kMostCastleGoods, nearestBound),
+    WORD(Castle, guns, 0, kMostCastleGoods, nearestBound),
+    WORD(Castle, cannons, 0, 999, nearestBound),
+    WORD(Castle, warships, 0, 999, nearestBound),
+    WORD(Castle, ironShips, 0, 999, nearestBound),
+    WORD(Castle, corpsCommander, 0, kLastPersonSlot, noneOutside),
+    WORD(Castle, totalTroops, 0, kMostCastleGoods, nearestBound),
+    WORD(Castle, training, 0, 150, nearestBound),
+    WORD(Castle, specialty, specialtyNone, specialtyPasture, noneOutside),
+    WORD(Castle, publicOrder, 0, 200, nearestBound),
+    WORD(Castle, scale, scaleSmall, scaleHuge, nearestBound),
+    WORD(Castle, popularSupport, 0, 200, nearestBound),
+    WORD(Castle, agriculture, 0, 99999, nearestBound),
+    WORD(Castle, commerce, 0, 99999, nearestBound),
+    WORD(Castle, defense, 0, 99999, nearestBound),
+    WORD(Castle, smithing, 0, 99999, nearestBound),
+    WORD(Castle, ranch, 0, 99999, nearestBound),
+    WORD(Castle, developmentRoom, 0, 99999, nearestBound),
+    WORD(Castle, gunWork, 0, 99999, nearestBound),
+    WORD(Castle, cannonWork, 0, 99999, nearestBound),
+    WORD(Castle, warshipWork, 0, 99999, nearestBound),
+    WORD(Castle, ironShipWork, 0, 99999, nearestBound),
+    WORD(Castle, unrestPending, 0, 1, nearestBound),
+    WORD(Castle, reclamation, 0, 99999, nearestBound),
+    WORD(Castle, reservedGold, 0, kMostCastleGoods, nearestBound),
+    WORD(Castle, ricePrice, 0, 99999, nearestBound),
+    WORD(Castle, riceStock, 0, 9999999, nearestBound),
+    WORD(Castle, horsePrice, 0, 99999, nearestBound),
+    WORD(Castle, horseStock, 0, 99999, nearestBound),
+    WORD(Castle, gunPrice, 0, 99999, nearestBound),
+    WORD(Castle, gunStock, 0, 99999, nearestBound),
+    WORD(Castle, cannonPrice, 0, 99999, nearestBound),
+    WORD(Castle, cannonStock, 0, 99999, nearestBound),
+    WORD(Castle, guardWorked, 0, 1, nearestBound),
+    WORD(Castle, intelligenceWorked, 0, 1, nearestBound),
+    WORD(Castle, hasMine, 0, 1, nearestBound),
+    WORD(Castle, hasTradePort, 0, 1, nearestBound),
+    WORD(Castle, guard, 0, 100, nearestBound),
+    WORD(Castle, intelligence, 0, 100, nearestBound),
+    WORD(Castle, siegeMap, 0, kMostMapUnit, nearestBound),
+    WORDS(Castle, magistrateBudget, kMagistrateDutyCount, 0, 10000, nearestBound),
+    WORD(Castle, policy, policyManual, policyTransport, noneOutside),
+    WORD(Castle, harvest, harvestNone, harvestRich, noneOutside),
+    WORD(Castle, withdrawalAllowance, 0, kMostCastleGoods, nearestBound),
+};
+
+const WordRange kHouseRanges[] = {
+    WORD(House, head, 0, kLastPersonSlot, noneOutside),
+    WORD(House, fame, 0, 10000, nearestBound),
+    WORD(House, officerCount, 0, personLimit, nearestBound),
+    WORD(House, totalTroops, 0, kMostCastleGoods, nearestBound),
+    WORD(House, castleCount, 0, kCastleSlots, nearestBound),
+    WORD(House, established, 0, 1, nearestBound),
+    WORD(House, targetHouse, 0, kLastHouseSlot, noneOutside),
+    WORD(House, courtRank, 0, kLastCourtRank, nearestBound),
+    WORD(House, tradeShipCaptain, 0, kLastPersonSlot, noneOutside),
+    WORD(House, tradeVoyageTurns, 0, kLongestCountdown, nearestBound),
+    WORD(House, sponsorPower, 0, kLastPowerSlot, noneOutside),
+    WORD(House, envoyCooldown, 0, kLongestCountdown, nearestBound),
+};
+
+const WordRange kPowerRanges[] = {
+    WORD(LocalPower, kind, powerNone, powerMonks, noneOutside),
+    WORD(LocalPower, scale, 0, 10, nearestBound),
+    WORD(LocalPower, funds, 0, kMostCastleGoods, nearestBound),
+    WORD(LocalPower, location, 0, kLastCastleSlot, noneOutside),
+    WORD(LocalPower, troops, 0, 999999, nearestBound),
+    WORD(LocalPower, training, 0, 200, nearestBound),
+    WORD(LocalPower, unitType, powerUnitFoot, powerUnitMountedGunners, noneOutside),
+    WORD(LocalPower, orderTarget, 0, kLastCastleSlot, noneOutside),
+    WORD(LocalPower, tradeShipCaptain, 0, kLastPersonSlot, noneOutside),
+    WORD(LocalPower, voyageTurns, 0, kLongestCountdown, nearestBound),
+    WORD(LocalPower, orderClient, 0, kLastPersonSlot, noneOutside),
+    WORD(LocalPower, orderKind, powerOrderAttack, powerOrderRaid, noneOutside),
+    WORD(LocalPower, actedThisMonth, 0, 1, nearestBound),
+};
+
+const WordRange kHouseRelationRanges[] = {
+    WORD(HouseRelation, treaty, treatyNone, treatyLiege, noneOutside),
+    WORD(HouseRelation, married, 0, 1, nearestBound),
+    WORD(HouseRelation, friendship, 0, 200, nearestBound),
+    WORD(HouseRelation, debt, 0, 9999, nearestBound),
+    WORD(HouseRelation, refusalCooldown, 0, kLongestCountdown, nearestBound),
+    WORD(HouseRelation, marriageMark, 0, kLongestCountdown, nearestBound),
+};
+
+const WordRange kPowerRelationRanges[] = {
+    WORD(PowerRelation, treaty, treatyNone, treatyLiege, noneOutside),
+    WORD(PowerRelation, married, 0, 1, nearestBound),
+    WORD(PowerRelation, friendship, 0, 200, nearestBound),
+    WORD(PowerRelation, contribution, 0, 1000, nearestBound),
+};
+
+const WordRange kHeaderRanges[] = {
+    WORD(GameHeader, phase, phaseStrategy, phasePersonal, noneOutside),
+    WORD(GameHeader, year, 0, kLastYear, nearestBound),
+    WORD(GameHeader, month, 1, 12, nearestBound),
+    WORD(GameHeader, playerPerson, 0, kLastPersonSlot, noneOutside),
+    WORD(GameHeader, staffOfficer, 0, kLastPersonSlot, noneOutside),
+    WORD(GameHeader, recruitRange, 0, 1, noneOutside),
+    WORD(GameHeader, plotRange, 0, 1, noneOutside),
+    WORD(GameHeader, plotsForbidden, 0, 1, noneOutside),
+    WORD(GameHeader, daimyoDiplomacyForbidden, 0, 1, noneOutside),
+    WORD(GameHeader, reinforcementRange, 0, 1, noneOutside),
+    WORD(GameHeader, noReinforcements, 0, 1, noneOutside),
+    WORD(GameHeader, reinforcementArrival, 0, 1, noneOutside),
+    WORD(GameHeader, reinforcementCount, 0, 10, nearestBound),
+    WORD(GameHeader, difficulty, difficultyBeginner, difficultyAdvanced, noneOutside),
+    WORD(GameHeader, battleDeathRate, rateNormal, rateAlways, noneOutside),
+    WORD(GameHeader, revealAllCastles, 0, 1, noneOutside),
+    WORDS(GameHeader, rankLevelDone, 4, 0, 1, nearestBound),
+    WORD(GameHeader, noOldAgeDeath, 0, 1, noneOutside),
+    WORD(GameHeader, lordOrderCooldown, 0, kLongestCountdown, nearestBound),
+    WORD(GameHeader, phaseStep, 0, 2, nearestBound),
+    WORD(GameHeader, personsInPlay, 0, personLimit, nearestBound),
+    WORD(GameHeader, actorsDone, 0, personLimit, nearestBound),
+    WORD(GameHeader, thinkingPanelCountdown, 0, kLongestCountdown, nearestBound),
+    WORD(GameHeader, moveRange, 0, 1, noneOutside),
+    WORD(GameHeader, captureRate, rateNormal, rateAlways, noneOutside),
+    WORD(GameHeader, captiveRecruitRate, rateNormal, rateAlways, noneOutside),
+    WORD(GameHeader, births, 0, 3, noneOutside),
+    WORD(GameHeader, noSexDistinction, 0, 1, noneOutside),
+    WORD(GameHeader, turnsElapsed, 0, 99999, nearestBound),
+    WORD(GameHeader, attendant1, 0, kLastPersonSlot, noneOutside),
+    WORD(GameHeader, attendant2, 0, kLastPersonSlot, noneOutside),
+    WORD(GameHeader, noHistoricalEvents, 0, 1, noneOutside),
+    WORD(GameHeader, noFictionalPersons, 0, 1, noneOutside),
+    WORD(GameHeader, youngParentBirths, 0, 1, noneOutside),
+    WORD(GameHeader, comAttackRate, 0, 2, noneOutside),
+    WORD(GameHeader, warCapableCastles, 0, 1, noneOutside),
+    WORD(GameHeader, hiredHelperMonths, 0, kLongestCountdown, nearestBound),
+    WORD(GameHeader, powerDiplomacyRange, 0, 1, noneOutside),
+    WORD(GameHeader, powerDiplomacyForbidden, 0, 1, noneOutside),
+    WORD(GameHeader, deliveryCastle, 0, kLastCastleSlot, noneOutside),
+    WORD(GameHeader, deliverySlot, 0, 2, noneOutside),
+    WORD(GameHeader, resortieRule, 0, 3, noneOutside),
+    WORD(GameHeader, namelessAbility, 0, 3, noneOutside),
+};
+
+#undef WORD
+#undef WORDS
+
+void ClampMatrix(int32_t* cells, size_t count, int32_t low, int32_t high) {
+    for (size_t i = 0; i < count; ++i) {
+        if (cells[i] < low) cells[i] = low;
+        if (cells[i] > high) cells[i] = high;
+    }
+}
+
+void ClampPersonTables() {
+    ClampTableWords(persons, kPersonRanges);
+    // Stamina left cannot pass the stamina the person has.
+    for (Person& p : persons) {
+        if (p.currentStamina > p.stamina) p.currentStamina = p.stamina;
+    }
+    ClampTableWords(personSkills, kPersonSkillRanges);
+    ClampTableWords(personItems, kPersonItemRanges);
+    ClampMatrix(&affinity[0][0], sizeof affinity / sizeof(int32_t), 0, 200);
+    ClampMatrix(&acquaintance[0][0], sizeof acquaintance / sizeof(int32_t), 0, 1);
+    ClampMatrix(&skillProgress[0][0], sizeof skillProgress / sizeof(int32_t), 0, kMostProgress);
+}
+
+void ClampCastleTables() {
+    ClampTableWords(castles, kCastleRanges);
+    for (int c = 0; c < kCastleSlots; ++c) GetCastleSoldierRoom(c);
+    // A road's value is the battle map fought on it.
+    ClampMatrix(&castleLinks[0][0], sizeof castleLinks / sizeof(int32_t), 0, kMostMapUnit);
+    ClampMatrix(&castleKnowledge[0][0], sizeof castleKnowledge / sizeof(int32_t), 0, kFullyKnown);
+    for (auto& shelf : castleShopItems) {
+        for (int place = 0; place < kShopRowWords; ++place) {
+            shelf[place] = place < kShopItemSlots ? InWordRange(shelf[place], 0, kLastItemSlot, noneOutside) : 0;
+        }
+    }
+}
+
+void ClampHouseAndPowerTables() {
+    ClampTableWords(houses, kHouseRanges);
+    ClampTableWords(localPowers, kPowerRanges);
+    for (auto& row : houseRelations) ClampTableWords(row, kHouseRelationRanges);
+    for (auto& row : powerRelations) ClampTableWords(row, kPowerRelationRanges);
+}
+
+// Counts of the items the player keeps; the words of no item stay 0.
+void ClampStorehouse() {
+    for (int id = 0; id < kItemSlots; ++id) {
+        storehouse[id] = id >= 1 && id < kItemIdEnd ? InWordRange(storehouse[id], 0, kMostProgress, nearestBound) : 0;
+    }
+}
+
+}  // namespace
+
+void ClampLoadedWorld() {
+    ClampGameHeader();
+    ClampPersonTables();
+    ClampCastleTables();
+    ClampHouseAndPowerTables();
+    ClampStorehouse();
+}
+
+void ClampGameHeader() {
+    ClampRecordWords(gameHeader, kHeaderRanges);
+    // The tavern's hands are kinds 10 to 14; anything else is nobody.
+    if (gameHeader.hiredHelper != 0 && (gameHeader.hiredHelper < 10 || gameHeader.hiredHelper > 14)) {
+        gameHeader.hiredHelper = 0;
+    }
 }

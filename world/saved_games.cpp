@@ -396,6 +396,11 @@ int LoadGame(int slot) {
         ShowMessage("記録を読み込めませんでした。");
         return saveFailed;
     }
+    // The rebuild and the game trust the tables: what the files held is
+    // brought into range first.
+    ClampLoadedWorld();
+    ClampSettings();
+    ClampCastleRequests();
     WipeOutScreen();
     RebuildUnsavedTables();
     ApplyMusicSetting();
