@@ -144,12 +144,13 @@ int RunMainLoopPass() {
     return uiState.quitFlag == 1 ? -1 : 0;
 }
 
-void RunMainLoop() {
+int RunMainLoop() {
     LoadSharedPictures();
     ForceStartUpSettings();
     LoadSoundEffects();
     LoadVocabularyTables();
-    LoadMasterData();
+    // Its message has been shown: a game on blank master tables would be lost.
+    if (LoadMasterData() != 0) return -1;
     ClampMasterDefinitions();
     // A save cut short by a crash or a power cut is settled before any slot is shown.
     RecoverSaveSlots();
@@ -157,6 +158,7 @@ void RunMainLoop() {
     for (int pass = 1; RunMainLoopPass() == 0; ++pass) {
         if (pass % 100 == 0) Sleep(1);
     }
+    return 0;
 }
 
 int RunApplication() {
@@ -174,7 +176,7 @@ int RunApplication() {
     playClock = PlayClock{0, 0, 0, 0, 0, 1};
     CreateSharedFonts();
     InitInput();
-    RunMainLoop();
+    const int result = RunMainLoop();
     ShutDownKit();
-    return 0;
+    return result;
 }

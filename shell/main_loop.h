@@ -21,11 +21,13 @@ extern int styleWindowPicture1;      // gdata\wind3.gdat
 
 // main_loop.cpp
 // The entry point: start-up, the main loop, shut-down. -1 when the kit
-// cannot start, else 0 once the game has ended.
+// cannot start or a master data file is missing or short, else 0 once the
+// game has ended.
 int RunApplication();
 // Loads the shared resources, then runs passes over the main state until the
-// quit flag is set.
-void RunMainLoop();
+// quit flag is set: 0. -1 at once when the master data could not be read
+// whole (its message shown).
+int RunMainLoop();
 
 // A state's handler runs its step to the end, stores the next state and
 // returns. Tests install their own.
