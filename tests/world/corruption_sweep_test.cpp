@@ -114,12 +114,12 @@ double NowSeconds() {
 
 // What a section did, printed for the record of the run.
 struct SectionTally {
-    const char* name;
+    std::string name;
     int loads = 0;
     int refused = 0;
     double started = NowSeconds();
     ~SectionTally() {
-        std::printf("[sweep] %s: %d loads, %d refused, %.1f s\n", name, loads, refused, NowSeconds() - started);
+        std::printf("[sweep] %s: %d loads, %d refused, %.1f s\n", name.c_str(), loads, refused, NowSeconds() - started);
     }
 };
 
@@ -153,14 +153,20 @@ void RunDamaged(const DamagedFile& file, const Mutation& m, const std::function<
     WriteWholeFile(file.path, file.original);
 }
 
-// Persons with a birth year in a scenario's person file: its size in play.
+// The persons a scenario brings into play: those its file puts in play and
+// those of age and alive in its starting year.
 int ScenarioPersons(int n) {
-    const std::vector<char> bytes = ReadWholeFile(kWorld + "/sdata/sdata" + std::to_string(n) + "/sdata00.dat");
+    const std::string folder = kWorld + "/sdata/sdata" + std::to_string(n) + "/";
+    const std::vector<char> bytes = ReadWholeFile(folder + "sdata00.dat");
+    const std::vector<char> header = ReadWholeFile(folder + "sdata12.dat");
+    GameHeader start{};
+    std::memcpy(&start, header.data(), std::min(header.size(), sizeof start));
     int count = 0;
     for (size_t at = 0; at + sizeof(Person) <= bytes.size(); at += sizeof(Person)) {
         Person p;
         std::memcpy(&p, bytes.data() + at, sizeof p);
-        count += p.birthYear > 0 ? 1 : 0;
+        const bool ofAge = p.birthYear > 0 && start.year - p.birthYear >= 12 && p.deathYear >= start.year;
+        count += p.state == personActive || (p.state == personAbsent && ofAge) ? 1 : 0;
     }
     return count;
 }
@@ -474,9 +480,9 @@ TEST_F(CorruptionSweep, BasePersonsAndTheRandomScenario) {
 
 // Each file of the largest scenario, then its preparation and a month end.
 TEST_F(CorruptionSweep, ScenarioFiles) {
-    SectionTally tally{"scenario files"};
-    LoadRealMasterData();
     const int scenario = LargestScenario();
+    SectionTally tally{"scenario files of scenario " + std::to_string(scenario)};
+    LoadRealMasterData();
     CopyScenario(scenario);
     const size_t records[kScenarioFileCount] = {
         sizeof(Person),        sizeof(NameText), sizeof(NameText), sizeof(PersonSkills),
@@ -557,10 +563,10 @@ int FirstPersonOfStatus(int status) {
 // through the load (its checks, the clamps and the rebuild) and played on
 // for a turn.
 TEST_F(CorruptionSweep, SavedGameFiles) {
-    SectionTally tally{"saved game files"};
+    const int scenario = LargestScenario();
+    SectionTally tally{"saved game files of scenario " + std::to_string(scenario)};
     LoadRealMasterData();
     CopyFromWorld(game_, "music");
-    const int scenario = LargestScenario();
     CopyScenario(scenario);
     SetFileSyncEnabled(0);
     KitSrand(1);
