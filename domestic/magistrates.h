@@ -20,6 +20,25 @@ struct MagistrateRoster {
 // it who hold a duty, at most three per duty, in id order.
 void CollectCastleMagistrates(MagistrateRoster& roster, int castle);
 
+// Whether the duty (index = duty - 1) can be worked at the castle now: the
+// developments while room is left, reclamation below the largest scale, the
+// making of arms and ships once smithing is far enough along.
+bool IsMagistrateDutyOpen(int castle, int dutyIndex);
+// Takes the duty from the persons of the roster's row, gives it to the chosen
+// (who give up any other duty) and fills the roster again.
+void AppointMagistrates(MagistrateRoster& roster, int castle, int dutyIndex, const int32_t* chosen,
+                        int count);
+// Sets the duty's budget from an entered amount: whole hundreds, 0..10000.
+void SetMagistrateBudget(int castle, int dutyIndex, int entered);
+// The computer's choice of up to three magistrates and the budget for one
+// duty of uiState.selectedCastle, among the lord and his retainers there.
+void AutoAssignMagistrate(int dutyIndex);
+// Takes every duty of the castle's own house at uiState.selectedCastle and
+// every budget away, and fills the roster again.
+void ClearMagistrates(MagistrateRoster& roster);
+
 // magistrates_screen.cpp
 // The magistrate screen of the selected castle.
 void RunMagistrateScreen();
+// The person list for one duty: the player ticks up to three magistrates.
+void ChooseMagistrate(MagistrateRoster& roster, int dutyIndex);
