@@ -56,8 +56,6 @@ const int kTransportList[] = {taskCommerce, taskAgriculture, taskSmithing, taskR
                               taskWarshipMaking, taskReclamation, taskCannonMaking,
                               taskIronShipMaking};
 
-int32_t candidateList[personLimit + 1];
-
 bool Has(int person, int effect) { return FindEffectSource(person, effect) > 0; }
 
 // Whether the castle needs no magistrate for the task; the tests that weigh
@@ -121,7 +119,7 @@ bool IsPlayer(int person) { return person > 0 && person == gameHeader.playerPers
 // Takes every duty of the castle's house at the castle away and lists, in id
 // order, those who may be named: the lord and his retainers there (the head
 // and those without a superior when it has no lord).
-void ClearDutiesAndListCandidates(int castle) {
+void ClearDutiesAndListCandidates(int castle, int32_t* candidates) {
     const Castle& c = castles[castle];
     const int acting = uiState.actingPerson;
     const bool actingMayServe = CountSubordinates(acting, 1, 1) < kMostRetainersForSelf;
@@ -133,9 +131,9 @@ void ClearDutiesAndListCandidates(int castle) {
         p.duty = dutyNone;
         if (id != c.lord && p.superior != c.lord) continue;
         if (id == acting && !actingMayServe) continue;
-        candidateList[count++] = id;
+        candidates[count++] = id;
     }
-    candidateList[count] = 0;
+    candidates[count] = 0;
 }
 
 }  // namespace
@@ -189,11 +187,12 @@ void AssignMagistrates() {
     if (!IsPlayer(acting)) c.reservedGold = 0;
     if (c.gold < kMagistrateLeastGold) return;
 
-    ClearDutiesAndListCandidates(castle);
+    int32_t candidates[personLimit + 1];
+    ClearDutiesAndListCandidates(castle, candidates);
     for (int32_t& b : c.magistrateBudget) b = 0;
 
     MagistrateTaskFlags flags{};
-    auto ask = [&](int task) { ChooseMagistrateTask(task, flags, candidateList, 0); };
+    auto ask = [&](int task) { ChooseMagistrateTask(task, flags, candidates, 0); };
     const CastleIncome& income = castleIncome[castle];
     if (c.publicOrder < 125) {
         ask(taskGuard);

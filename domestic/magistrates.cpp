@@ -78,7 +78,7 @@ void AutoAssignMagistrate(int dutyIndex) {
     // who serve nobody else there.
     const int lord = c.lord > 0 && c.lord < personLimit ? c.lord : 0;
     const int house = lord > 0 ? persons[lord].house : c.house;
-    static int32_t freeList[personLimit + 1];
+    int32_t freeList[personLimit + 1];
     int count = 0;
     for (int id = 1; id < personLimit; ++id) {
         Person& p = persons[id];

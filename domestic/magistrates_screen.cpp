@@ -143,8 +143,8 @@ void RunMagistrateScreen() {
 }
 
 void ChooseMagistrate(MagistrateRoster& roster, int dutyIndex) {
-    static ListRow rows[kPersonListRows];
-    static int32_t chosen[kMagistratePlaces];
+    ListRow rows[kPersonListRows];
+    int32_t chosen[kMagistratePlaces];
     const int castle = uiState.selectedCastle;
     if (!IsCastleOnMap(castle) || dutyIndex < 0 || dutyIndex >= kMagistrateDutyCount) return;
     const Castle& c = castles[castle];

@@ -141,7 +141,7 @@ void RunRecruitSoldiersScreen(int kind) {
 }
 
 int BuildRecruiterList(int purpose) {
-    static ListRow rows[kPersonListRows];
+    ListRow rows[kPersonListRows];
     const int castle = uiState.selectedCastle;
     const int acting = uiState.actingPerson;
     if (!IsCastleOnMap(castle) || !IsValidPersonId(acting)) return 0;

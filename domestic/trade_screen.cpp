@@ -145,7 +145,7 @@ void RunGoodsTradeScreen(TradeOrder& order) {
 }
 
 void TradeTreasure(TradeOrder& order) {
-    static ListRow rows[kItemListRows];
+    ListRow rows[kItemListRows];
     const int acting = uiState.actingPerson;
     if (!IsCastleOnMap(uiState.selectedCastle) || !IsValidPersonId(acting)) return;
     while (uiState.quitFlag == 0) {
@@ -166,7 +166,7 @@ void TradeTreasure(TradeOrder& order) {
 }
 
 int BuildTradeBuyerList() {
-    static ListRow rows[kPersonListRows];
+    ListRow rows[kPersonListRows];
     const int castle = uiState.selectedCastle;
     const int acting = uiState.actingPerson;
     if (!IsCastleOnMap(castle) || !IsValidPersonId(acting)) return 0;

@@ -16,6 +16,7 @@
 namespace {
 
 using testing_support::HeadlessGame;
+using testing_support::RunUnderScript;
 using testing_support::ScreenScript;
 using testing_support::TestWorld;
 
@@ -144,9 +145,7 @@ TEST(MagistrateAssignment, ThePlayerNamedByHisLordIsTold) {
     s.world.SetPlayer(player);
     ScreenScript script;
     script.WaitText("城1の奉行を命じられました。").ClickAt(320, 240);
-    script.Start();
-    AssignMagistrates();
-    EXPECT_TRUE(script.Finished()) << script.Failure();
+    RunUnderScript(script, [&] { AssignMagistrates(); });
     EXPECT_EQ(persons[player].duty, dutyCommerce);
 }
 

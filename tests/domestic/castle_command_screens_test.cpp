@@ -34,6 +34,7 @@ namespace {
 
 using testing_support::DescribeShownTexts;
 using testing_support::HeadlessGame;
+using testing_support::RunUnderScript;
 using testing_support::ScreenScript;
 using testing_support::TestWorld;
 
@@ -91,9 +92,7 @@ TEST_F(CastleCommandScreensTest, RecruitingIsRefusedBelow10000PeopleAndOpensAt10
     castles[castle_].population = 9999;
     ScreenScript refused;
     refused.WaitText("人口が少ないため募兵は行えません").Frames(3).ClickAt(320, 240);
-    refused.Start(5);
-    RunRecruitSoldiersScreen(recruitCastle);
-    EXPECT_TRUE(refused.Finished()) << refused.Failure();
+    RunUnderScript(refused, [&] { RunRecruitSoldiersScreen(recruitCastle); });
 
     castles[castle_].population = 10000;
     ScreenScript opened;
@@ -105,18 +104,14 @@ TEST_F(CastleCommandScreensTest, RecruitingIsRefusedBelow10000PeopleAndOpensAt10
             EXPECT_EQ(ColourOf("決定"), kInk) << DescribeShownTexts();
         })
         .ClickAt(320, 400, 1);
-    opened.Start(5);
-    RunRecruitSoldiersScreen(recruitCastle);
-    EXPECT_TRUE(opened.Finished()) << opened.Failure();
+    RunUnderScript(opened, [&] { RunRecruitSoldiersScreen(recruitCastle); });
 }
 
 TEST_F(CastleCommandScreensTest, AFullGarrisonRefusesTheLordButNotARetainer) {
     castles[castle_].troops = kCastleTroopCaps[scaleMedium];
     ScreenScript refused;
     refused.WaitText("この城ではこれ以上兵を増やせません").Frames(3).ClickAt(320, 240);
-    refused.Start(5);
-    RunRecruitSoldiersScreen(recruitCastle);
-    EXPECT_TRUE(refused.Finished()) << refused.Failure();
+    RunUnderScript(refused, [&] { RunRecruitSoldiersScreen(recruitCastle); });
 
     // A retainer recruits for a person he picks, at 300 gold: nobody is
     // picked yet, so "決定" waits.
@@ -130,9 +125,7 @@ TEST_F(CastleCommandScreensTest, AFullGarrisonRefusesTheLordButNotARetainer) {
             EXPECT_EQ(ColourOf("費用"), kGrey);
         })
         .ClickAt(320, 400, 1);
-    personal.Start(5);
-    RunRecruitSoldiersScreen(recruitCastle);
-    EXPECT_TRUE(personal.Finished()) << personal.Failure();
+    RunUnderScript(personal, [&] { RunRecruitSoldiersScreen(recruitCastle); });
 }
 
 TEST_F(CastleCommandScreensTest, TheLordRecruitsHimselfAndIsTold) {
@@ -147,9 +140,7 @@ TEST_F(CastleCommandScreensTest, TheLordRecruitsHimselfAndIsTold) {
         .ClickAt(320, 240)
         .WaitText("担当").Frames(3)
         .ClickAt(320, 400, 1);
-    script.Start();
-    RunRecruitSoldiersScreen(recruitCastle);
-    EXPECT_TRUE(script.Finished()) << script.Failure();
+    RunUnderScript(script, [&] { RunRecruitSoldiersScreen(recruitCastle); });
     EXPECT_GT(castles[castle_].troops, 1000);
     EXPECT_EQ(castles[castle_].gold, 19000);
     EXPECT_EQ(persons[daimyo_].actionPoints, 250);
@@ -167,9 +158,7 @@ TEST_F(CastleCommandScreensTest, RecruitingWaitsForTheActingPersonsShareOfAction
         script.WaitText("担当")
             .Do([&] { EXPECT_EQ(ColourOf("決定"), k.colour) << k.points; }).Frames(3)
             .ClickAt(320, 400, 1);
-        script.Start(5);
-        RunRecruitSoldiersScreen(recruitCastle);
-        EXPECT_TRUE(script.Finished()) << script.Failure();
+        RunUnderScript(script, [&] { RunRecruitSoldiersScreen(recruitCastle); });
     }
 }
 
@@ -188,9 +177,7 @@ TEST_F(CastleCommandScreensTest, ABuyerNeeds30ActionPointsAndIsChargedOnlyAfterA
         .Do([] { EXPECT_NE(testing_support::DrawnTextAt("榊忠勝", 265, 280), nullptr) << DescribeShownTexts(); })
         .Frames(3)
         .ClickAt(320, 400, 1);
-    script.Start();
-    RunTradeScreen();
-    EXPECT_TRUE(script.Finished()) << script.Failure();
+    RunUnderScript(script, [&] { RunTradeScreen(); });
     EXPECT_EQ(persons[rested_].actionPoints, kTradeBuyerActionPoints);
     EXPECT_EQ(persons[daimyo_].actionPoints, 300);
 }
@@ -217,14 +204,50 @@ TEST_F(CastleCommandScreensTest, ABuyerWhoTradedIsPaidAndCharged) {
         .ClickAt(320, 400, 1)
         .WaitText("物資購入").Frames(3)
         .ClickAt(320, 400, 1);
-    script.Start();
-    RunTradeScreen();
-    EXPECT_TRUE(script.Finished()) << script.Failure();
+    RunUnderScript(script, [&] { RunTradeScreen(); });
     EXPECT_EQ(castles[castle_].provisions, 11000);
     EXPECT_EQ(castles[castle_].gold, 19400);
     EXPECT_EQ(persons[rested_].actionPoints, 0);
     EXPECT_EQ(persons[rested_].gold, 100);
     EXPECT_EQ(persons[daimyo_].actionPoints, 290);
+}
+
+TEST_F(CastleCommandScreensTest, InThePersonalPhaseAPersonTradesFromHisOwnStoresAndPurse) {
+    gameHeader.phase = phasePersonal;
+    Person& p = persons[daimyo_];
+    p.gold = 5000;
+    p.provisions = 49500;
+    ScreenScript script;
+    script.WaitText("道具購入")
+        .Do([] { EXPECT_EQ(ColourOf("購入担当"), kGrey); })
+        .Frames(3)
+        .Click("物資購入")
+        .WaitText("兵糧を")
+        .Do([] {
+            EXPECT_EQ(HeadlessFindText("大砲を"), nullptr);
+            // His own stores beside the market: gold and rice.
+            EXPECT_NE(testing_support::DrawnTextAt("5000", 460, 130), nullptr) << DescribeShownTexts();
+            EXPECT_NE(testing_support::DrawnTextAt("49500", 460, 145), nullptr) << DescribeShownTexts();
+        })
+        .Frames(3)
+        .Click("兵糧を")
+        .WaitText("+1000")
+        .Frames(3)
+        .Click("+1000")
+        .Frames(3)
+        .PressKey(kReturnScan)
+        .WaitText("500")  // cut to the room under 50000
+        .Frames(3)
+        .Click("決定")
+        .Frames(3)
+        .ClickAt(320, 400, 1)
+        .WaitText("物資購入")
+        .Frames(3)
+        .ClickAt(320, 400, 1);
+    RunUnderScript(script, [&] { RunTradeScreen(); });
+    EXPECT_EQ(p.provisions, 50000);
+    EXPECT_EQ(p.gold, 5000 - 300);
+    EXPECT_EQ(p.actionPoints, 300);  // a person's own trade is not charged
 }
 
 TEST_F(CastleCommandScreensTest, TheBudgetEntryTakesWholeHundredsUpTo10000AndACancelClearsIt) {
@@ -250,9 +273,7 @@ TEST_F(CastleCommandScreensTest, TheBudgetEntryTakesWholeHundredsUpTo10000AndACa
             script.PressKey(kReturnScan);
         }
         script.WaitText("全自動").Frames(1).ClickAt(320, 240, 1);
-        script.Start();
-        RunMagistrateScreen();
-        EXPECT_TRUE(script.Finished()) << k.what << ": " << script.Failure();
+        RunUnderScript(script, [&] { RunMagistrateScreen(); });
         EXPECT_EQ(castles[castle_].magistrateBudget[0], k.budget) << k.what;
     }
 }
@@ -275,9 +296,7 @@ TEST_F(CastleCommandScreensTest, TheMagistrateScreenNamesMagistratesFromTheList)
         .Frames(3)
         .Do([] { EXPECT_EQ(testing_support::DrawnTextAt("柳弥助", 25, 55), nullptr); }).Frames(3)
         .ClickAt(320, 240, 1);
-    script.Start();
-    RunMagistrateScreen();
-    EXPECT_TRUE(script.Finished()) << script.Failure();
+    RunUnderScript(script, [&] { RunMagistrateScreen(); });
     EXPECT_EQ(persons[tired_].duty, dutyNone);
 }
 
@@ -286,9 +305,7 @@ TEST_F(CastleCommandScreensTest, TheLevyAsksFirstAndTellsAfterwards) {
     const int goldBefore = castles[castle_].gold;
     ScreenScript declined;
     declined.WaitText("民から物資を徴収しますか？").Frames(3).Click("いいえ");
-    declined.Start();
-    RunLevyCommand();
-    EXPECT_TRUE(declined.Finished()) << declined.Failure();
+    RunUnderScript(declined, [&] { RunLevyCommand(); });
     EXPECT_EQ(castles[castle_].gold, goldBefore);
 
     ScreenScript levied;
@@ -298,9 +315,7 @@ TEST_F(CastleCommandScreensTest, TheLevyAsksFirstAndTellsAfterwards) {
         .WaitText("難")  // the report, drawn character by character
         .Frames(3)
         .ClickAt(320, 240);
-    levied.Start();
-    RunLevyCommand();
-    EXPECT_TRUE(levied.Finished()) << levied.Failure();
+    RunUnderScript(levied, [&] { RunLevyCommand(); });
     EXPECT_GT(castles[castle_].gold, goldBefore);
 }
 
@@ -353,13 +368,7 @@ TEST_P(SampleWorldCastleCommands, OpensFromItsMenu) {
 
     ScreenScript script;
     script.Click(k.entry).WaitText(k.firstText).Frames(3).ClickAt(320, 400, 1).Frames(5).ClickAt(320, 400, 1);
-    script.Start();
-    if (k.personalMenu) {
-        RunPersonalMenu();
-    } else {
-        RunCastleMenu();
-    }
-    EXPECT_TRUE(script.Finished()) << script.Failure();
+    RunUnderScript(script, [&] { k.personalMenu ? RunPersonalMenu() : RunCastleMenu(); });
     EXPECT_EQ(uiState.quitFlag, 0);
 }
 
