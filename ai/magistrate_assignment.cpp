@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "domestic/magistrates.h"
 #include "shell/dialog.h"
 #include "shell/draw.h"
 #include "shell/frame.h"
@@ -30,8 +31,6 @@ enum Task : int {
     taskIronShipMaking = 11,
 };
 
-// The effect that makes a person fit for each task.
-const int kTaskEffects[kMagistrateDutyCount] = {12, 13, 14, 51, 52, 12, 55, 56, 51, 51, 51, 51};
 const int kEffectDiligentWork = 128;
 const int kEffectAdministration = 146;
 const int kTaskEffectScore = 50;
@@ -96,7 +95,7 @@ int TaskScore(int person, int task) {
         case taskIntelligence: score = p.intellect; break;
         default: score = p.politics; break;
     }
-    if (Has(person, kTaskEffects[task])) score += kTaskEffectScore;
+    if (Has(person, kMagistrateDutyEffects[task])) score += kTaskEffectScore;
     if (Has(person, kEffectDiligentWork)) score += kDiligentWorkScore;
     if (Has(person, kEffectAdministration)) score += kAdministrationScore;
     return score;

@@ -24,8 +24,6 @@ const char* const kDutyLabels[kMagistrateDutyCount] = {
     "農業", "商業", "防御", "鍛冶", "牧場", "開拓", "警備", "諜報",
     "鉄砲製作", "大砲製作", "軍船製作", "鉄船製作",
 };
-// The effect that suits a person for each duty, counted beside his name.
-const int kDutyEffects[kMagistrateDutyCount] = {12, 13, 14, 51, 52, 12, 55, 56, 51, 51, 51, 51};
 const int kEffectDiligentWork = 128;
 const int kEffectAdministration = 146;
 const int kFirstProductionIndex = 8;
@@ -158,7 +156,7 @@ void ChooseMagistrate(MagistrateRoster& roster, int dutyIndex) {
         row.id = id;
         row.ticked = p.duty == dutyIndex + 1 ? 1 : 0;
         row.flagged = p.duty > 0 && p.duty != dutyIndex + 1 ? 1 : 0;
-        for (int effect : {kDutyEffects[dutyIndex], kEffectDiligentWork, kEffectAdministration}) {
+        for (int effect : {kMagistrateDutyEffects[dutyIndex], kEffectDiligentWork, kEffectAdministration}) {
             if (FindEffectSource(id, effect) > 0) ++row.skillCount;
         }
         SetPersonRowRelations(row, uiState.actingPerson);
