@@ -3,6 +3,7 @@
 // and each one opened from its menu on the sample world.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <initializer_list>
 #include <string>
@@ -22,12 +23,15 @@
 #include "tests/driver/shown_texts.h"
 #include "tests/driver/test_world.h"
 #include "world/castle.h"
+#include "world/castle_economy.h"
 #include "world/game_header.h"
 #include "world/house.h"
 #include "world/master_data.h"
+#include "world/master_defs.h"
 #include "world/person.h"
 #include "world/record_upkeep.h"
 #include "world/scenario_loader.h"
+#include "world/storehouse.h"
 #include "world/vocabulary.h"
 
 namespace {
@@ -248,6 +252,56 @@ TEST_F(CastleCommandScreensTest, InThePersonalPhaseAPersonTradesFromHisOwnStores
     EXPECT_EQ(p.provisions, 50000);
     EXPECT_EQ(p.gold, 5000 - 300);
     EXPECT_EQ(p.actionPoints, 300);  // a person's own trade is not charged
+}
+
+TEST_F(CastleCommandScreensTest, TreasuresAreBoughtFromTheShopIntoTheStorehouseAndSoldFromIt) {
+    const int fan = 150, bowl = 151;  // item ids of this test alone
+    itemDefs[fan].grade = itemDefs[bowl].grade = 3;
+    itemDefs[fan].kind = itemDefs[bowl].kind = 5;
+    itemDefs[fan].price = 1000;
+    itemDefs[bowl].price = 9000;
+    std::snprintf(itemNames[fan], kNameSize, "%s", "白扇");
+    std::snprintf(itemNames[bowl], kNameSize, "%s", "天目茶碗");
+    castleShopItems[castle_][0] = fan;
+    castleShopItems[castle_][1] = bowl;
+    gameHeader.phase = phasePersonal;
+    persons[daimyo_].gold = 5000;
+    ScreenScript script;
+    script.WaitText("道具購入")
+        .Frames(3)
+        .Click("道具購入")
+        .WaitText("白扇")
+        .Do([] { EXPECT_EQ(ColourOf("天目茶碗"), 0x696969u); })  // more than his purse holds
+        .Frames(3)
+        .Click("白扇")
+        .WaitText("白扇を購入しますか？")
+        .Frames(3)
+        .Click("はい")
+        .WaitText("天目茶碗")
+        .Frames(3)
+        .ClickAt(320, 400, 1)
+        .WaitText("道具売却")
+        .Frames(3)
+        .Click("道具売却")
+        .WaitText("白扇")
+        .Frames(3)
+        .Click("白扇")
+        .WaitText("白扇を売却しますか？")
+        .Frames(3)
+        .Click("はい")
+        .Frames(3)
+        .ClickAt(320, 400, 1)
+        .WaitText("道具売却")
+        .Frames(3)
+        .ClickAt(320, 400, 1);
+    RunUnderScript(script, [&] { RunTradeScreen(); });
+    EXPECT_EQ(storehouse[fan], 0);
+    EXPECT_EQ(castleShopItems[castle_][0], 0);
+    EXPECT_EQ(persons[daimyo_].gold, 5000 - 1000 + 500);
+    for (int item : {fan, bowl}) {
+        itemDefs[item] = ItemDef{};
+        itemNames[item][0] = '\0';
+    }
 }
 
 TEST_F(CastleCommandScreensTest, TheBudgetEntryTakesWholeHundredsUpTo10000AndACancelClearsIt) {
