@@ -13,6 +13,22 @@
 const int kEffectMountedGuns = 75;
 const int kEffectFormations = 182;
 
+// The controls of a unit panel; DrawArmyUnit reports the one under the
+// pointer as ArmyPanelHit(row, control).
+enum ArmyPanelControl : int32_t {
+    panelNothing = 0,
+    panelOfficer = 1,    // the officer's name, or "未設定"
+    panelSoldiers = 2,   // the nameless officer's soldiers
+    panelTroopType = 3,
+    panelShip = 4,
+    panelCannon = 5,     // row 0 only
+    panelFormation = 6,  // "陣形", counted as row 0
+    panelCompose = 7,    // "自動編成", counted as row 0
+};
+inline int ArmyPanelHit(int row, int control) { return row * 16 + control; }
+inline int ArmyPanelHitRow(int hit) { return hit / 16; }
+inline int ArmyPanelHitControl(int hit) { return hit % 16; }
+
 // sortie.cpp
 // The house the army fights for: the sortie castle's owner, 350 for a castle taking.
 int GetSortieHouse(int type);
@@ -78,6 +94,6 @@ int ChooseUnitCommander(int group, int row, int type, FormationBlock& form);
 // The player picks group g's formation; a cancel leaves 0, which the next
 // count turns into 1.
 void ChooseFormation(FormationBlock& form, int group);
-// Draws group g's panel; the control under the pointer as an ArmyPanelHit
-// (0 none).
-int DrawArmyUnit(const FormationBlock& form, int group, int mode);
+// Draws group g's panel; the control under the pointer as an ArmyPanelHit,
+// 0 when none.
+int DrawArmyUnit(const FormationBlock& form, int group);
