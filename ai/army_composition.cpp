@@ -250,7 +250,7 @@ bool SuitsSlot(int troopType, int backRow) {
 int SlotZeroBackRow(int formation) { return formationDefs[formation].slots[0].backRow; }
 
 int ChooseFormationFor(const FormationBlock& form, int unit) {
-    static ListRow offers[kFormationListRows];
+    ListRow offers[kFormationListRows];
     const int count = CollectFormationOffers(form, unit, offers);
     const int leaderType = form.rows[unit][0].troopType;
     const bool frontLeader =
@@ -574,8 +574,8 @@ int ComposeAndLaunchArmy(int type, int side, int target) {
     const int castle = uiState.selectedCastle;
     if (!IsCastleOnMap(castle)) return 0;
     if (type == sortieAttack && castles[castle].gold < kMinimumAttackGold) return 0;
-    static FormationBlock form;
-    static SortieTotals totals;
+    FormationBlock form;
+    SortieTotals totals;
     if (ComposeArmyAutomatically(type, target, form, totals) == 0) return 0;
     return LaunchArmy(form, totals, type, side, uiState.actingHouse);
 }

@@ -112,7 +112,7 @@ int SaveOrLoadFormationPreset(FormationBlock& form, int mode, int slot) {
         WriteTable(headerFile, header);
         return 1;
     }
-    static FormationBlock read;
+    FormationBlock read;
     if (ReadTable(formFile, read) != kTableRead) {
         ShowMessage("データがありません");
         return 0;

@@ -208,7 +208,7 @@ int ChooseUnitStaff(int unit, int slot, int mode) {
     OfficerSlot& s = battleUnits[unit].slot[slot];
     const int q = s.officer;
     if (q <= 0) return 0;
-    static ListRow rows[kPersonListRows];
+    ListRow rows[kPersonListRows];
     const int count = CollectStaffCandidates(q, rows);
     if (count == 0) return 0;
     const int player = gameHeader.playerPerson;

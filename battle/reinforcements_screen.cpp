@@ -37,11 +37,11 @@ void MovePointer(int x, int y) {
 }
 
 // The castles the player may still ask, in id order; returns the count.
-int BuildReinforcementRows(ListRow* rows, int h, int A, int B, int side, const int32_t* refused) {
+int BuildReinforcementRows(ListRow* rows, int h, int A, int B, int side, const int32_t* asked) {
     for (int i = 0; i < kCastleListRows; ++i) rows[i] = ListRow{};
     int count = 0;
     for (int k = 1; k <= kLastCastle; ++k) {
-        if (refused[k] != 0 || CanCastleReinforce(k, h, A, B, side) == 0) continue;
+        if (asked[k] != 0 || CanCastleReinforce(k, h, A, B, side) == 0) continue;
         ListRow& row = rows[count++];
         row.id = k;
         CastleRowRing(row) = 1;
@@ -53,20 +53,19 @@ int BuildReinforcementRows(ListRow* rows, int h, int A, int B, int side, const i
 }  // namespace
 
 void ChooseReinforcementCastle(int h, int A, int B, int p, int side) {
-    static ListRow rows[kCastleListRows];
-    static int32_t done[kCastleSlots];
-    for (int32_t& d : done) d = 0;
+    ListRow rows[kCastleListRows];
+    int32_t asked[kCastleSlots] = {};
     CastleListView view{castleColumnsRule, 1};
     int sent = 0;
     while (uiState.quitFlag == 0) {
-        const int count = BuildReinforcementRows(rows, h, A, B, side, done);
+        const int count = BuildReinforcementRows(rows, h, A, B, side, asked);
         if (count == 0) return;
         ListPage page{0, LastListPage(count)};
-        const int picked = view.mapMode == 1 ? PickCastleOnMap(rows, &page, &view) : ShowCastleList(rows, &page, &view);
-        if (picked == kCastlePickSwitch) continue;
+        const int picked = PickCastleInListOrMap(rows, &page, &view);
         if (picked <= 0 || picked > kLastCastle || uiState.quitFlag != 0) return;
         sent += HandleReinforcementRequest(h, A, B, p, side, picked);
-        if (picked != B) done[picked] = 1;
+        // The side's own castle may be asked again for more.
+        if (picked != B) asked[picked] = 1;
         if (sent >= gameHeader.reinforcementCount) return;
         Sleep(kRepickWaitMs);
     }

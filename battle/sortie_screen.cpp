@@ -227,17 +227,17 @@ int DrawArmyUnit(const FormationBlock& form, int group) {
 }
 
 int ChooseUnitCommander(int group, int row, int type, FormationBlock& form) {
-    static ListRow rows[kPersonListRows];
+    ListRow rows[kPersonListRows];
     const int count = BuildCommanderCandidates(type, rows);
     RestrictCommanderCandidates(rows, count, form, group, row, type);
     ListPage page{0, LastListPage(count)};
     PersonListView view{personColumnsAbilities, 0};
-    const int picked = ShowPersonList(rows, &page, &view, 1, 1);
+    const int picked = PickPersonFromList(rows, &page, &view);
     return picked > 0 && picked < personLimit ? picked : 0;
 }
 
 void ChooseFormation(FormationBlock& form, int group) {
-    static ListRow list[kFormationListRows];
+    ListRow list[kFormationListRows];
     const int count = CollectFormationOffers(form, group, list);
     ListPage page{0, LastListPage(count)};
     form.rows[group][0].formation = ShowFormationList(list, &page);

@@ -45,7 +45,7 @@ void ReportNoArmy(const char* tail) {
 }  // namespace
 
 int ChooseTargetCastle(int house, int from) {
-    static ListRow rows[kCastleListRows];
+    ListRow rows[kCastleListRows];
     const int count = BuildTargetCastleRows(house, from, rows);
     ListPage page{0, LastListPage(count)};
     CastleListView view{castleColumnsRule, 1};

@@ -512,10 +512,7 @@ TEST_F(ArmyLaunchTest, ARetainerPlayerCalledToMarchIsToldSo) {
     totals_.targetCastle = target_;
     ScreenScript script;
     script.WaitText("陣触れです！宗光様にも出陣命令が出ています！").PressKey(0x1C);
-    script.Start();
-    ASSERT_EQ(Launch(sortieAttack), 1);
-    script.Stop();
-    EXPECT_TRUE(script.Finished()) << script.Failure();
+    testing_support::RunUnderScript(script, [&] { EXPECT_EQ(Launch(sortieAttack), 1); });
     EXPECT_EQ(persons[player].actionPoints, 50);
 }
 

@@ -27,6 +27,7 @@
 namespace {
 
 using testing_support::HeadlessGame;
+using testing_support::RunUnderScript;
 using testing_support::ScreenScript;
 using testing_support::TestWorld;
 
@@ -60,13 +61,6 @@ protected:
         uiState.selectedCastle = home_;
         uiState.actingPerson = lord_;
         playClock = PlayClock{2024, 5, 6, 7, 8, 1};
-    }
-    // Runs fn while the script answers what it shows.
-    void WithScript(ScreenScript& script, const std::function<void()>& fn) {
-        script.Start();
-        fn();
-        script.Stop();
-        EXPECT_TRUE(script.Finished()) << script.Failure();
     }
     // Stores the form, clears it and loads it back from slot 0.
     void StoreAndLoad(FormationBlock& form) {
@@ -230,7 +224,7 @@ TEST_F(FormationPresetsTest, AMissingShortOrUnwritableFileSaysSoAndChangesNothin
         ScreenScript script;
         script.WaitText("データがありません").PressKey(kReturnScan);
         int result = -1;
-        WithScript(script, [&] { result = fn(); });
+        RunUnderScript(script, [&] { result = fn(); });
         EXPECT_EQ(result, 0);
         EXPECT_EQ(std::memcmp(&form, &before, sizeof form), 0);
     };
@@ -252,7 +246,7 @@ TEST_F(FormationPresetsTest, TheSlotWindowStoresAndLoadsAfterTheQuestion) {
     Row(form, 0, 0, lord_, 400);
     ScreenScript store;
     store.WaitText("記録").Frames(2).Click("記録").WaitText("この場所に記録しますか？").Frames(2).Click("はい");
-    WithScript(store, [&] { RunFormationPresetSlots(form, presetStore); });
+    RunUnderScript(store, [&] { RunFormationPresetSlots(form, presetStore); });
     ASSERT_TRUE(std::filesystem::exists(File(0, 1)));
     ASSERT_TRUE(std::filesystem::exists(File(0, 0)));
 
@@ -260,12 +254,12 @@ TEST_F(FormationPresetsTest, TheSlotWindowStoresAndLoadsAfterTheQuestion) {
     ScreenScript no;
     no.WaitText("記録").Frames(2).Click("記録").WaitText("この内容を読込ますか？").Frames(2).Click("いいえ")
         .Frames(3).ClickAt(600, 470, 1);
-    WithScript(no, [&] { RunFormationPresetSlots(loaded, presetLoad); });
+    RunUnderScript(no, [&] { RunFormationPresetSlots(loaded, presetLoad); });
     EXPECT_EQ(loaded.rows[0][0].inUse, 0);
 
     ScreenScript yes;
     yes.WaitText("記録").Frames(2).Click("記録").WaitText("この内容を読込ますか？").Frames(2).Click("はい");
-    WithScript(yes, [&] { RunFormationPresetSlots(loaded, presetLoad); });
+    RunUnderScript(yes, [&] { RunFormationPresetSlots(loaded, presetLoad); });
     EXPECT_EQ(loaded.rows[0][0].officer, lord_);
     EXPECT_EQ(loaded.rows[0][0].inUse, 1);
 }

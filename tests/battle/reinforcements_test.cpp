@@ -14,7 +14,10 @@
 #include "kit/headless.h"
 #include "kit/kit.h"
 #include "shell/draw.h"
+#include "shell/main_loop.h"
 #include "shell/ui_state.h"
+#include "strategy/strategy_map.h"
+#include "world/master_data.h"
 #include "strategy/list_screen.h"
 #include "tests/driver/driver.h"
 #include "tests/driver/kit_session.h"
@@ -28,6 +31,7 @@
 namespace {
 
 using testing_support::HeadlessGame;
+using testing_support::RunUnderScript;
 using testing_support::PersonTraits;
 using testing_support::ScreenScript;
 using testing_support::TestWorld;
@@ -219,10 +223,7 @@ TEST_F(ReinforcementsTest, AComputerRefusalCostsNothingUnlessThePlayerAsked) {
     ScreenScript script;
     script.Frames(3).Do([&] { ExpectMessage(std::string(fullNames[lord_]) + "様は援軍要請を拒否しました。/@"); })
         .PressKey(kReturnScan);
-    script.Start();
-    EXPECT_EQ(Ask(helper_), 0);
-    script.Stop();
-    EXPECT_TRUE(script.Finished()) << script.Failure();
+    RunUnderScript(script, [&] { EXPECT_EQ(Ask(helper_), 0); });
     EXPECT_EQ(affinity[daimyo_][lord_], 45);
     EXPECT_EQ(affinity[lord_][daimyo_], 45);
 
@@ -235,10 +236,7 @@ TEST_F(ReinforcementsTest, AComputerRefusalCostsNothingUnlessThePlayerAsked) {
     ScreenScript second;
     second.Frames(3).Do([&] { ExpectMessage(std::string(fullNames[allyLord]) + "殿は援軍要請を拒否しました。/@"); })
         .PressKey(kReturnScan);
-    second.Start();
-    EXPECT_EQ(Ask(allied), 0);
-    second.Stop();
-    EXPECT_TRUE(second.Finished()) << second.Failure();
+    RunUnderScript(second, [&] { EXPECT_EQ(Ask(allied), 0); });
     EXPECT_EQ(houseRelations[own_][ally_].friendship, 75);
     EXPECT_EQ(houseRelations[ally_][own_].friendship, 75);
     EXPECT_EQ(houseRelations[own_][ally_].debt, 0);
@@ -446,6 +444,46 @@ TEST_F(ReinforcementsTest, EveryOfficerOfTheSideButTheLordGetsStaff) {
     EXPECT_EQ(battleUnits[1].slot[1].staff1, aide);
     EXPECT_EQ(battleUnits[1].slot[1].staff2, 0);
     (void)page;
+}
+
+TEST_F(ReinforcementsTest, ThePlayersLordAsksFromTheSetUpMenu) {
+    HeadlessGame game;
+    HeadlessSetRasterizing(0);
+    strategyMapImage = CreateBlankImage(800, 320);
+    uiSheet = CreateBlankImage(64, 352);
+    uiState.selectedCastle = origin_;
+    uiState.actingPerson = daimyo_;
+    uiState.strategyZoom = mapZoomHalf;
+    world_.SetPlayer(daimyo_);
+    gameHeader.reinforcementCount = 3;
+    const int x = castles[helper_].mapX / 2 + 5, y = castles[helper_].mapY / 2 + 5;
+    ScreenScript script;
+    script.WaitText("援軍と参謀設定")
+        .Frames(2)
+        .Do([] {
+            // Nobody to take as staff, no local power to ask.
+            EXPECT_EQ(HeadlessFindText("参謀")->colour, MakeScreenColor(100, 100, 100));
+            EXPECT_EQ(HeadlessFindText("諸勢力援軍")->colour, MakeScreenColor(100, 100, 100));
+        })
+        .Click("大名家援軍")
+        .WaitText("一覧表示（Ｘ）")
+        .MoveTo(x, y)
+        .Frames(2)
+        .ClickAt(x, y)
+        .Frames(3)
+        .Do([&] { ExpectMessage(std::string(fullNames[lord_]) + "様は援軍派遣を承知しました。/@"); })
+        .PressKey(kReturnScan)
+        .WaitText("援軍と参謀設定")
+        .Frames(2)
+        .Do([] { EXPECT_EQ(HeadlessFindText("大名家援軍")->colour, MakeScreenColor(100, 100, 100)); })
+        .Click("終了");
+    RunUnderScript(script, [&] { RunReinforcementSetup(own_, battle_, origin_, daimyo_, sideAttacker); });
+    const std::set<int> units = UnitsFrom(helper_);
+    ASSERT_FALSE(units.empty());
+    for (int u : units) EXPECT_EQ(battleUnits[u].slot[0].daysToArrive, 13);
+    EXPECT_EQ(affinity[daimyo_][lord_], 55);
+    uiSheet = 0;
+    strategyMapImage = 0;
 }
 
 }  // namespace

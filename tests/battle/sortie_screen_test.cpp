@@ -35,11 +35,11 @@ using testing_support::ScreenScript;
 using testing_support::TestWorld;
 using testing_support::ToUtf8;
 
-void RunScript(ScreenScript& script, int (*screen)(int, int), int type, int side, int* result) {
-    script.Start();
-    *result = screen(type, side);
-    script.Stop();
-    EXPECT_TRUE(script.Finished()) << script.Failure() << testing_support::DescribeShownTexts();
+// The sortie screen's result under the script.
+int RunSortie(ScreenScript& script, int type, int side) {
+    int result = -1;
+    testing_support::RunUnderScript(script, [&] { result = RunSortieScreen(type, side); });
+    return result;
 }
 
 int UnitsInUse() {
@@ -119,10 +119,8 @@ TEST(SortieScreenSampleWorld, ADaimyoComposesTargetsAndLaunchesFromTheWarMenu) {
         .WaitText(castleNames[a.target])
         .Frames(2)
         .Click("出陣");
-    script.Start();
-    RunWarMenu();
-    script.Stop();
-    ASSERT_TRUE(script.Finished()) << script.Failure() << testing_support::DescribeShownTexts();
+    testing_support::RunUnderScript(script, RunWarMenu);
+    ASSERT_TRUE(script.Finished());
 
     EXPECT_EQ(uiState.mainState, GameState::enemyAttack);
     EXPECT_EQ(warState.battleCastle, a.target);
@@ -232,7 +230,7 @@ TEST_F(SortieScreenTest, AnArmyFormedByHandMarches) {
         .Frames(2)
         .Click("出陣");
     int result = -1;
-    RunScript(script, RunSortieScreen, sortieDefence, sideDefender, &result);
+    result = RunSortie(script, sortieDefence, sideDefender);
     EXPECT_EQ(result, 1);
     EXPECT_EQ(battleUnits[1].slot[0].officer, lord_);
     EXPECT_EQ(battleUnits[1].slot[0].soldiers, 500);
@@ -247,7 +245,7 @@ TEST_F(SortieScreenTest, BackingOutOfAnAttackIsFreeADefenceGivesTheCastleUp) {
     int result = -1;
     ScreenScript attack;
     attack.WaitText("全自動編成").Frames(2).Click("全自動編成").Frames(3).ClickAt(600, 470, 1);
-    RunScript(attack, RunSortieScreen, sortieAttack, sideAttacker, &result);
+    result = RunSortie(attack, sortieAttack, sideAttacker);
     EXPECT_EQ(result, 0);
     EXPECT_EQ(UnitsInUse(), 0);
     EXPECT_EQ(castles[home_].troops, 1000);
@@ -273,7 +271,7 @@ TEST_F(SortieScreenTest, BackingOutOfAnAttackIsFreeADefenceGivesTheCastleUp) {
             .WaitText(c.question)
             .Frames(2)
             .Click("はい");
-        RunScript(script, RunSortieScreen, c.type, sideDefender, &result);
+        result = RunSortie(script, c.type, sideDefender);
         EXPECT_EQ(result, 0) << ToUtf8(c.question);
         EXPECT_EQ(UnitsInUse(), 0);
     }
@@ -290,7 +288,7 @@ TEST_F(SortieScreenTest, TheLaunchWaitsForATargetAndTheBarePictureGivesWayToTheF
         .Frames(3)
         .ClickAt(600, 470, 1);
     int result = -1;
-    RunScript(script, RunSortieScreen, sortieAttack, sideAttacker, &result);
+    result = RunSortie(script, sortieAttack, sideAttacker);
     EXPECT_EQ(result, 0);
     EXPECT_EQ(UnitsInUse(), 0);
     EXPECT_EQ(uiState.strategyZoom, mapZoomFull);

@@ -29,6 +29,7 @@
 namespace {
 
 using testing_support::HeadlessGame;
+using testing_support::RunUnderScript;
 using testing_support::ScreenScript;
 using testing_support::TestWorld;
 using testing_support::ToUtf8;
@@ -80,12 +81,6 @@ protected:
         uiSheet = 0;
         strategyMapImage = 0;
     }
-    template <class Command> void Run(ScreenScript& script, Command command) {
-        script.Start();
-        command();
-        script.Stop();
-        EXPECT_TRUE(script.Finished()) << script.Failure();
-    }
     static int IconX(int castle) { return castles[castle].mapX / 2 + 5; }
     static int IconY(int castle) { return castles[castle].mapY / 2 + 5; }
     ScreenScript& PickOnMap(ScreenScript& script, int castle) {
@@ -126,7 +121,7 @@ TEST_F(WarOrdersTest, AProposalWithoutTheInfluenceIsTurnedAwayAtOnce) {
     persons[player_].influence = 149;
     ScreenScript script;
     script.WaitText("発言力が足りません。この提案には発言力が150必要です。(現発言力149)").PressKey(kReturnScan);
-    Run(script, RunWarProposal);
+    RunUnderScript(script, RunWarProposal);
     EXPECT_EQ(persons[player_].influence, 149);
     EXPECT_EQ(uiState.mainState, GameState::strategyTurn);
 }
@@ -146,7 +141,7 @@ TEST_F(WarOrdersTest, AProposalThatMarchesCostsItsInfluence) {
             EXPECT_EQ(std::string(textLine).rfind(std::string(fullNames[lord_]) + "@n「", 0), 0u) << ToUtf8(textLine);
         })
         .PressKey(kReturnScan);
-    Run(script, RunWarProposal);
+    RunUnderScript(script, RunWarProposal);
     EXPECT_EQ(persons[player_].influence, 0);
     EXPECT_EQ(uiState.mainState, GameState::enemyAttack);
     EXPECT_EQ(warState.battleCastle, target_);
@@ -167,7 +162,7 @@ TEST_F(WarOrdersTest, ACastleThatCannotMarchReportsItAndTakesNothing) {
         .PressKey(kReturnScan)
         .WaitText("鷲尾城の軍備が整っていない為、出兵は中止になりました。")
         .PressKey(kReturnScan);
-    Run(script, RunWarProposal);
+    RunUnderScript(script, RunWarProposal);
     EXPECT_EQ(persons[player_].influence, 300);
     EXPECT_EQ(uiState.mainState, GameState::strategyTurn);
 
@@ -175,7 +170,7 @@ TEST_F(WarOrdersTest, ACastleThatCannotMarchReportsItAndTakesNothing) {
     uiState.actingPerson = daimyo_;
     ScreenScript order;
     PickOnMap(order, target_).WaitText("鷲尾城は現在出兵出来る状態ではないとの事です。").PressKey(kReturnScan);
-    Run(order, RunWarOrder);
+    RunUnderScript(order, RunWarOrder);
     EXPECT_EQ(uiState.mainState, GameState::strategyTurn);
     EXPECT_EQ(battleUnits[1].slot[0].status, slotEmpty);
 }
@@ -185,13 +180,13 @@ TEST_F(WarOrdersTest, AnOrderMarchesOnTheTargetAndARightClickOrdersNothing) {
     persons[daimyo_].actionPoints = 100;
     ScreenScript back;
     back.WaitText("一覧表示（Ｘ）").Frames(2).ClickAt(600, 470, 1);
-    Run(back, RunWarOrder);
+    RunUnderScript(back, RunWarOrder);
     EXPECT_EQ(uiState.mainState, GameState::strategyTurn);
     EXPECT_EQ(castles[home_].troops, 3000);
 
     ScreenScript script;
     PickOnMap(script, target_);
-    Run(script, RunWarOrder);
+    RunUnderScript(script, RunWarOrder);
     EXPECT_EQ(uiState.mainState, GameState::enemyAttack);
     EXPECT_EQ(warState.battleCastle, target_);
     EXPECT_EQ(warState.attackerHouse, own_);
