@@ -44,8 +44,7 @@ const LeaderEffect kLeaderEffects[] = {{68, 60}, {76, 40}, {77, 40}, {78, 60}, {
 ListRow candidates[kPersonListRows];
 int candidateCount = 0;
 
-bool IsRowInUse(const FormationRow& row) { return row.inUse == 1; }
-bool IsStanding(const FormationBlock& form, int unit) { return IsRowInUse(form.rows[unit][0]); }
+bool IsStanding(const FormationBlock& form, int unit) { return IsFormationRowInUse(form.rows[unit][0]); }
 bool IsLed(const FormationBlock& form, int unit) {
     return IsStanding(form, unit) && form.rows[unit][0].officer > 0;
 }
@@ -121,24 +120,28 @@ void SetOfficerRow(FormationRow& row, int person) {
     row.soldiers = persons[person].troops;
 }
 
-// The candidate with the most to offer as a leader among those serving the
-// chief (or the chief himself when he may), the earlier on ties; 0 when none.
-int PickLeader(int chief, int soldiers, bool chiefAllowed) {
+// The usable candidate with the highest score of the mode among those keep
+// admits, the earlier on ties; 0 when none.
+template <class Keep> int PickBestCandidate(int mode, Keep keep) {
     int best = 0;
     int bestScore = 0;
     for (int i = 0; i < candidateCount; ++i) {
         const ListRow& row = candidates[i];
-        if (!IsUsable(row)) continue;
-        const Person& p = persons[row.id];
-        if (p.troops < soldiers) continue;
-        if (row.id == chief ? !chiefAllowed : p.superior != chief) continue;
-        const int score = ScoreUnitLeader(row.id, scoreAsLeader);
+        if (!IsUsable(row) || !keep(row.id, persons[row.id])) continue;
+        const int score = ScoreUnitLeader(row.id, mode);
         if (best == 0 || score > bestScore) {
             best = row.id;
             bestScore = score;
         }
     }
     return best;
+}
+
+// The best leader among those serving the chief, or the chief himself when he may.
+int PickLeader(int chief, int soldiers, bool chiefAllowed) {
+    return PickBestCandidate(scoreAsLeader, [=](int id, const Person& p) {
+        return p.troops >= soldiers && (id == chief ? chiefAllowed : p.superior == chief);
+    });
 }
 
 bool IsChiefUsable(int chief, int soldiers) {
@@ -149,35 +152,17 @@ bool IsChiefUsable(int chief, int soldiers) {
     return false;
 }
 
-bool IsOfficerOfUnit(const FormationBlock& form, int unit, int person) {
-    if (person <= 0) return false;
-    for (int r = 0; r < kArmyRows; ++r) {
-        if (IsRowInUse(form.rows[unit][r]) && form.rows[unit][r].officer == person) return true;
-    }
-    return false;
-}
-
+// The best member among those serving an officer of the unit.
 int PickUnitMember(const FormationBlock& form, int unit) {
-    int best = 0;
-    int bestScore = 0;
-    for (int i = 0; i < candidateCount; ++i) {
-        const ListRow& row = candidates[i];
-        if (!IsUsable(row)) continue;
-        const Person& p = persons[row.id];
-        if (p.troops < kMemberSoldiers || !IsOfficerOfUnit(form, unit, p.superior)) continue;
-        const int score = ScoreUnitLeader(row.id, scoreAsMember);
-        if (best == 0 || score > bestScore) {
-            best = row.id;
-            bestScore = score;
-        }
-    }
-    return best;
+    return PickBestCandidate(scoreAsMember, [&](int, const Person& p) {
+        return p.troops >= kMemberSoldiers && IsFormationGroupOfficer(form, unit, p.superior) == 1;
+    });
 }
 
 void FillUnitMembers(FormationBlock& form, int unit) {
     for (int r = 1; r < kArmyRows; ++r) {
         FormationRow& row = form.rows[unit][r];
-        if (IsRowInUse(row) && row.officer > 0) continue;
+        if (IsFormationRowInUse(row) && row.officer > 0) continue;
         const int member = PickUnitMember(form, unit);
         if (member == 0) return;
         SetOfficerRow(row, member);
@@ -196,7 +181,7 @@ int GarrisonInForm(const FormationBlock& form) {
     for (int u = 0; u < kArmyGroups; ++u) {
         for (int r = 0; r < kArmyRows; ++r) {
             const FormationRow& row = form.rows[u][r];
-            if (IsRowInUse(row) && row.officer == 0) soldiers += row.soldiers;
+            if (IsFormationRowInUse(row) && row.officer == 0) soldiers += row.soldiers;
         }
     }
     return soldiers;
@@ -205,7 +190,7 @@ int GarrisonInForm(const FormationBlock& form) {
 void FillEmptyRowsWithSoldiers(FormationBlock& form, int unit, int& left) {
     for (int r = 0; r < kArmyRows && left > 0; ++r) {
         FormationRow& row = form.rows[unit][r];
-        if (IsRowInUse(row)) continue;
+        if (IsFormationRowInUse(row)) continue;
         ClearFormationRow(row);
         row.soldiers = left < kNamelessRowSoldiers ? left : kNamelessRowSoldiers;
         row.inUse = 1;
@@ -285,7 +270,7 @@ void ChooseComposedUnitFormation(FormationBlock& form, int unit, TroopStocks& st
     int placed[kArmyRows] = {0, -1, -1, -1, -1};  // slot -> row
     bool taken[kArmyRows] = {true, false, false, false, false};
     for (int r = 1; r < kArmyRows; ++r) {
-        if (!IsRowInUse(form.rows[unit][r])) continue;
+        if (!IsFormationRowInUse(form.rows[unit][r])) continue;
         for (int s = 1; s < kArmyRows; ++s) {
             if (placed[s] >= 0 || !SuitsSlot(form.rows[unit][r].troopType, def.slots[s].backRow)) continue;
             placed[s] = r;
@@ -296,7 +281,7 @@ void ChooseComposedUnitFormation(FormationBlock& form, int unit, TroopStocks& st
     for (int s = 0; s < kArmyRows; ++s) {
         if (placed[s] >= 0) continue;
         for (int r = 1; r < kArmyRows; ++r) {
-            if (taken[r] || !IsRowInUse(form.rows[unit][r])) continue;
+            if (taken[r] || !IsFormationRowInUse(form.rows[unit][r])) continue;
             placed[s] = r;
             taken[r] = true;
             break;
@@ -324,7 +309,7 @@ void ChooseArmyTroopTypes(FormationBlock& form, int unit) {
     for (int u = 0; u < kArmyGroups; ++u) {
         for (int r = 0; r < kArmyRows; ++r) {
             const FormationRow& row = form.rows[u][r];
-            if (!IsRowInUse(row) || row.officer != 0) continue;
+            if (!IsFormationRowInUse(row) || row.officer != 0) continue;
             stocks.horses -= row.troopType == troopCavalry || row.troopType == troopMountedGuns ? row.soldiers : 0;
             stocks.guns -= row.troopType == troopGuns || row.troopType == troopMountedGuns ? row.soldiers : 0;
         }
@@ -332,7 +317,7 @@ void ChooseArmyTroopTypes(FormationBlock& form, int unit) {
     for (int u = FirstUnit(unit); u < EndUnit(unit); ++u) {
         for (int r = 0; r < kArmyRows; ++r) {
             FormationRow& row = form.rows[u][r];
-            if (IsRowInUse(row)) TypeRow(row, form.rows[u][0].officer, stocks, troopChoiceAny);
+            if (IsFormationRowInUse(row)) TypeRow(row, form.rows[u][0].officer, stocks, troopChoiceAny);
         }
     }
     for (int u = FirstUnit(unit); u < EndUnit(unit); ++u) {
@@ -346,7 +331,7 @@ void AssignCannonsAndShips(FormationBlock& form) {
     for (int u = 0; u < kArmyGroups; ++u) {
         for (int r = 0; r < kArmyRows; ++r) {
             FormationRow& row = form.rows[u][r];
-            if (!IsRowInUse(row)) continue;
+            if (!IsFormationRowInUse(row)) continue;
             if (r == 0 && cannons > 0) {
                 row.cannon = 1;
                 --cannons;
@@ -367,7 +352,7 @@ void TrimArmyToBudget(FormationBlock& form, SortieTotals& totals, int type) {
     for (int u = kArmyGroups - 1; u >= 0; --u) {
         for (int r = kArmyRows - 1; r >= 0; --r) {
             FormationRow& row = form.rows[u][r];
-            if (IsRowInUse(row) && type != sortieDefence) {
+            if (IsFormationRowInUse(row) && type != sortieDefence) {
                 totals.cost -= ComputeRowCost(row.soldiers, row.troopType);
                 ClearFormationRow(row);
             }
@@ -383,7 +368,7 @@ void DropUndermannedUnits(FormationBlock& form) {
     for (int u = 1; u < kArmyGroups; ++u) {
         if (!IsStanding(form, u)) continue;
         int rows = 0;
-        for (int r = 0; r < kArmyRows; ++r) rows += IsRowInUse(form.rows[u][r]) ? 1 : 0;
+        for (int r = 0; r < kArmyRows; ++r) rows += IsFormationRowInUse(form.rows[u][r]) ? 1 : 0;
         if (rows >= kMinimumStandingRows) continue;
         for (int r = 0; r < kFormationGroupRows; ++r) ClearFormationRow(form.rows[u][r]);
     }
@@ -555,7 +540,7 @@ void ComposeArmyUnitAutomatically(int type, FormationBlock& form, SortieTotals& 
     for (int u = 0; u < kArmyGroups; ++u) {
         if (!IsStanding(form, u)) continue;
         for (int r = 0; r < kArmyRows; ++r) {
-            if (IsRowInUse(form.rows[u][r])) MarkUsed(form.rows[u][r].officer);
+            if (IsFormationRowInUse(form.rows[u][r])) MarkUsed(form.rows[u][r].officer);
         }
     }
     int leader = 0;

@@ -25,15 +25,6 @@ const int32_t kLaunchMoraleCap = 150;
 const int32_t kStrategyPointBase = 20;
 const int kCallToArmsSound = 100;
 
-bool IsRowInUse(const FormationRow& row) { return row.inUse == 1; }
-
-bool IsGroupInUse(const FormationBlock& form, int group) {
-    for (int r = 0; r < kArmyRows; ++r) {
-        if (IsRowInUse(form.rows[group][r])) return true;
-    }
-    return false;
-}
-
 bool NeedsHorses(int troopType) { return troopType == troopCavalry || troopType == troopMountedGuns; }
 bool NeedsGuns(int troopType) { return troopType == troopGuns || troopType == troopMountedGuns; }
 
@@ -57,7 +48,7 @@ int GroupFormation(const FormationBlock& form, int group) {
 // The unit a group became: its first row in use holds it.
 int GroupUnit(const FormationBlock& form, int group) {
     for (int r = 0; r < kArmyRows; ++r) {
-        if (IsRowInUse(form.rows[group][r])) return form.rows[group][r].unit;
+        if (IsFormationRowInUse(form.rows[group][r])) return form.rows[group][r].unit;
     }
     return 0;
 }
@@ -113,7 +104,7 @@ bool KeepGroupsWithinFreeUnits(FormationBlock& form) {
     int free = CountFreeBattleUnits();
     bool dropped = false;
     for (int g = 0; g < kArmyGroups; ++g) {
-        if (!IsGroupInUse(form, g)) continue;
+        if (!IsFormationGroupInUse(form, g)) continue;
         if (free > 0) {
             --free;
             continue;
@@ -124,13 +115,19 @@ bool KeepGroupsWithinFreeUnits(FormationBlock& form) {
     return dropped;
 }
 
+// The attackers of the battle castle: their commander's unit, provisions and house.
+void OpenAttackers(int castle, int commanderUnit, int provisions, int house) {
+    warState.battleCastle = castle;
+    warState.attackerCommanderUnit = commanderUnit;
+    warState.attackerProvisions = provisions;
+    warState.attackerHouse = house;
+    warState.defenderHouse = OwnerOf(castle);
+    uiState.mainState = GameState::enemyAttack;
+}
+
 void OpenAttack(const SortieTotals& totals, int type, int house, int commanderUnit) {
     const int target = totals.targetCastle;
-    warState.battleCastle = target;
-    warState.attackerCommanderUnit = commanderUnit;
-    warState.attackerProvisions = totals.provisions;
-    warState.attackerHouse = house;
-    warState.defenderHouse = OwnerOf(target);
+    OpenAttackers(target, commanderUnit, totals.provisions, house);
     if (type == sortieAttack) {
         const int from = uiState.selectedCastle;
         int day = 0;
@@ -142,7 +139,6 @@ void OpenAttack(const SortieTotals& totals, int type, int house, int commanderUn
         warState.battleDay = day < 0 ? 0 : (day > kLastStartDay ? kLastStartDay : day);
     }
     warState.attackerLord = HeadOf(house);
-    uiState.mainState = GameState::enemyAttack;
 }
 
 void OpenDefence(const SortieTotals& totals, int type, int commanderUnit) {
@@ -154,15 +150,9 @@ void OpenDefence(const SortieTotals& totals, int type, int commanderUnit) {
 }
 
 void OpenCastleTaking(const SortieTotals& totals, int commanderUnit) {
-    const int castle = uiState.selectedCastle;
-    warState.battleCastle = castle;
-    warState.attackerCommanderUnit = commanderUnit;
-    warState.attackerProvisions = totals.provisions;
-    warState.attackerHouse = kUprisingHouse;
-    warState.defenderHouse = OwnerOf(castle);
+    OpenAttackers(uiState.selectedCastle, commanderUnit, totals.provisions, kUprisingHouse);
     warState.warKind = warCastleTaking;
     warState.attackerLord = uiState.actingPerson;
-    uiState.mainState = GameState::enemyAttack;
 }
 
 }  // namespace
@@ -193,7 +183,7 @@ void ComputeSortieTotals(FormationBlock& form, SortieTotals& totals, int type) {
     totals.totalSoldiers = 0;
     for (int g = 0; g < kArmyGroups; ++g) {
         FormationRow& first = form.rows[g][0];
-        if (IsRowInUse(first) && first.formation == 0) first.formation = 1;
+        if (IsFormationRowInUse(first) && first.formation == 0) first.formation = 1;
         const FormationDef& def = formationDefs[GroupFormation(form, g)];
         for (int r = 0; r < kArmyRows; ++r) {
             FormationRow& row = form.rows[g][r];
@@ -250,7 +240,7 @@ void CreateArmyRecord(FormationBlock& form, const SortieTotals& totals, int type
     const int player = gameHeader.playerPerson;
     const int commander = form.rows[0][0].officer;
     for (int g = 0; g < kArmyGroups; ++g) {
-        if (!IsGroupInUse(form, g)) continue;
+        if (!IsFormationGroupInUse(form, g)) continue;
         const int u = FindFreeBattleUnit();
         if (u <= 0) continue;
         const int formation = form.rows[g][0].formation;
@@ -258,7 +248,7 @@ void CreateArmyRecord(FormationBlock& form, const SortieTotals& totals, int type
         int j = 0;
         for (int r = 0; r < kArmyRows; ++r) {
             FormationRow& row = form.rows[g][r];
-            if (!IsRowInUse(row) || !IsValidPersonId(row.officer)) continue;
+            if (!IsFormationRowInUse(row) || !IsValidPersonId(row.officer)) continue;
             const int p = row.officer;
             WriteSlot(battleUnits[u].slot[j], row, j, side, house, castle, formation);
             row.unit = u;
@@ -283,7 +273,7 @@ void CreateArmyRecord(FormationBlock& form, const SortieTotals& totals, int type
 }
 
 int LaunchArmy(FormationBlock& form, SortieTotals& totals, int type, int side, int house) {
-    if (!IsGroupInUse(form, 0) || CountFreeBattleUnits() == 0) return 0;
+    if (!IsFormationGroupInUse(form, 0) || CountFreeBattleUnits() == 0) return 0;
     // The castle pays for the rows that march, no more.
     if (KeepGroupsWithinFreeUnits(form)) ComputeSortieTotals(form, totals, type);
     CreateArmyRecord(form, totals, type, side, house);

@@ -54,14 +54,6 @@ void BringIntoRange(FormationBlock& form) {
     }
 }
 
-bool IsOfficerOfGroupRows(const FormationBlock& form, int group, int person) {
-    if (person <= 0) return false;
-    for (int r = 0; r < kArmyRows; ++r) {
-        if (form.rows[group][r].inUse == 1 && form.rows[group][r].officer == person) return true;
-    }
-    return false;
-}
-
 // Whether the stored officer may still march here under the lord.
 bool MayStillMarch(const FormationBlock& form, int group, int row, int lord) {
     const Person& p = persons[form.rows[group][row].officer];
@@ -71,7 +63,7 @@ bool MayStillMarch(const FormationBlock& form, int group, int row, int lord) {
     const int player = gameHeader.playerPerson;
     if (player > 0 && uiState.actingPerson == player && p.actionPoints < kMarchPoints) return false;
     if (row == 0) return form.rows[group][0].officer == lord || p.superior == lord;
-    return IsOfficerOfGroupRows(form, group, p.superior);
+    return IsFormationGroupOfficer(form, group, p.superior);
 }
 
 }  // namespace

@@ -21,25 +21,13 @@ const int kFormationLeadershipHigh = 80;
 const int kFormationLeadershipHighest = 90;
 const int kMarchPoints = 50;
 
-bool IsRowInUse(const FormationRow& row) { return row.inUse == 1; }
-
 // The superior of a person slot, 0 for an id outside the table.
 int SuperiorOf(int person) { return IsValidPersonId(person) ? persons[person].superior : 0; }
-
-// 1 when the person is one of the group's officers (rows 0..4 in use).
-bool IsOfficerOfGroup(const FormationBlock& form, int group, int person) {
-    if (person <= 0) return false;
-    for (int r = 0; r < kArmyRows; ++r) {
-        const FormationRow& row = form.rows[group][r];
-        if (IsRowInUse(row) && row.officer == person) return true;
-    }
-    return false;
-}
 
 // The group in which the person leads a row, -1 when none.
 int GroupOf(const FormationBlock& form, int person) {
     for (int g = 0; g < kArmyGroups; ++g) {
-        if (IsOfficerOfGroup(form, g, person)) return g;
+        if (IsFormationGroupOfficer(form, g, person)) return g;
     }
     return -1;
 }
@@ -139,7 +127,7 @@ int BuildCommanderCandidates(int type, ListRow* list) {
 void RestrictCommanderCandidates(ListRow* list, int count, const FormationBlock& form, int group,
                                  int row, int type) {
     const int chief = GetSortieChief(type);
-    const int leader = IsRowInUse(form.rows[group][0]) ? form.rows[group][0].officer : 0;
+    const int leader = IsFormationRowInUse(form.rows[group][0]) ? form.rows[group][0].officer : 0;
     for (int i = 0; i < count; ++i) {
         ListRow& r = list[i];
         const int id = r.id;
@@ -147,7 +135,7 @@ void RestrictCommanderCandidates(ListRow* list, int count, const FormationBlock&
         bool greyed = false;
         if (id == chief && (group != 0 || row != 0)) greyed = true;
         if (row == 0 && id != leader && id != chief && SuperiorOf(id) != chief) greyed = true;
-        if (row > 0 && !IsOfficerOfGroup(form, group, SuperiorOf(id))) greyed = true;
+        if (row > 0 && !IsFormationGroupOfficer(form, group, SuperiorOf(id))) greyed = true;
         const int placed = GroupOf(form, id);
         if (placed >= 0 && placed != group) greyed = true;
         if (placed == group) r.ticked = 1;
@@ -164,7 +152,7 @@ void ClearFormationBlock(FormationBlock& form) { std::memset(&form, 0, sizeof fo
 
 void PruneFormationRows(FormationBlock& form) {
     for (int g = 0; g < kArmyGroups; ++g) {
-        if (IsRowInUse(form.rows[g][0])) continue;
+        if (IsFormationRowInUse(form.rows[g][0])) continue;
         for (int r = 0; r < kArmyRows; ++r) ClearFormationRow(form.rows[g][r]);
     }
     // A member who leaves may take away the superior of another: go on until
@@ -176,7 +164,7 @@ void PruneFormationRows(FormationBlock& form) {
             for (int r = 1; r < kArmyRows; ++r) {
                 FormationRow& row = form.rows[g][r];
                 const int superior = SuperiorOf(row.officer);
-                if (row.officer <= 0 || superior <= 0 || IsOfficerOfGroup(form, g, superior)) continue;
+                if (row.officer <= 0 || superior <= 0 || IsFormationGroupOfficer(form, g, superior)) continue;
                 ClearFormationRow(row);
                 changed = true;
             }
@@ -236,7 +224,7 @@ int CollectFormationOffers(const FormationBlock& form, int group, ListRow* list)
     for (int i = 0; i < kFormationListRows; ++i) list[i] = ListRow{};
     Offer(1, list);
     const FormationRow& first = form.rows[group][0];
-    if (IsRowInUse(first) && first.officer == 0) {
+    if (IsFormationRowInUse(first) && first.officer == 0) {
         Offer(13, list);
         if (gameHeader.namelessAbility >= 1) {
             Offer(15, list);
@@ -249,7 +237,7 @@ int CollectFormationOffers(const FormationBlock& form, int group, ListRow* list)
     }
     for (int r = 0; r < kArmyRows; ++r) {
         const FormationRow& row = form.rows[group][r];
-        if (IsRowInUse(row) && row.officer > 0) OfferOfficerFormations(row.officer, list);
+        if (IsFormationRowInUse(row) && row.officer > 0) OfferOfficerFormations(row.officer, list);
     }
     return CountListRows(list, kFormationListRows);
 }
@@ -263,5 +251,5 @@ int IsSortieReady(const FormationBlock& form, const SortieTotals& totals, int ty
         return 0;
     }
     if ((type == sortieAttack || type == sortieIrregularAttack) && totals.targetCastle <= 0) return 0;
-    return IsRowInUse(form.rows[0][0]) ? 1 : 0;
+    return IsFormationRowInUse(form.rows[0][0]) ? 1 : 0;
 }

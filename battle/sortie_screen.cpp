@@ -53,8 +53,6 @@ void Text(int x, int y, const char* text, int grey = kInk) { DrawTextAt(x, y, te
 void Number(int x, int y, int value) { DrawNumber(x, y, value, kInk, kInk, kInk, font14); }
 bool Button(int x, int y, const char* label) { return DrawTextButton(x, y, label, kInk, kInk, kInk, font14) == 1; }
 
-bool IsRowInUse(const FormationRow& row) { return row.inUse == 1; }
-
 const char* OfficerName(int officer) {
     if (officer == 0) return "何某";
     return IsValidPersonId(officer) ? fullNames[officer] : "";
@@ -67,7 +65,7 @@ const char* TroopTypeName(int type) {
 // One row of a unit panel; the control under the pointer, or 0.
 int DrawPanelRow(const FormationRow& row, int r, bool leaderless, int x, int y) {
     int hit = panelNothing;
-    if (IsRowInUse(row)) {
+    if (IsFormationRowInUse(row)) {
         if (Button(x + 10, y, OfficerName(row.officer))) hit = panelOfficer;
         if (row.officer == 0) {
             if (DrawNumberButton(x + kSoldiersX, y, row.soldiers, kInk, kInk, kInk, font14) == 1) hit = panelSoldiers;
@@ -181,10 +179,10 @@ void EditRow(FormationBlock& form, SortieTotals& totals, int type, int group, in
 // A click on a unit panel in the cancel or assign mode.
 void ApplyMode(FormationBlock& form, int mode, int group, int hit) {
     FormationRow& row = form.rows[group][ArmyPanelHitRow(hit)];
-    if (mode == modeCancel && IsRowInUse(row)) {
+    if (mode == modeCancel && IsFormationRowInUse(row)) {
         ClearFormationRow(row);
         PruneFormationRows(form);
-    } else if (mode == modeAssign && !IsRowInUse(row) && ArmyPanelHitControl(hit) == panelOfficer) {
+    } else if (mode == modeAssign && !IsFormationRowInUse(row) && ArmyPanelHitControl(hit) == panelOfficer) {
         MakeGarrisonRow(row);
     }
 }
@@ -207,7 +205,7 @@ int DrawArmyUnit(const FormationBlock& form, int group) {
     DrawWindowFrame(x, y, kPanelW, kPanelH, 255);
     Text(x + 10, y + 8, kUnitTitles[group]);
     int hit = 0;
-    const bool leaderless = !IsRowInUse(rows[0]);
+    const bool leaderless = !IsFormationRowInUse(rows[0]);
     if (!leaderless) {
         if (Button(x + 90, y + 8, "陣形")) hit = ArmyPanelHit(0, panelFormation);
         const int formation = rows[0].formation;

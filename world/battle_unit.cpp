@@ -5,6 +5,23 @@
 BattleUnit battleUnits[kBattleUnitSlots];
 WarState warState;
 
+int IsFormationGroupInUse(const FormationBlock& form, int group) {
+    if (group < 0 || group >= kArmyGroups) return 0;
+    for (int r = 0; r < kArmyRows; ++r) {
+        if (IsFormationRowInUse(form.rows[group][r])) return 1;
+    }
+    return 0;
+}
+
+int IsFormationGroupOfficer(const FormationBlock& form, int group, int person) {
+    if (person <= 0 || group < 0 || group >= kArmyGroups) return 0;
+    for (int r = 0; r < kArmyRows; ++r) {
+        const FormationRow& row = form.rows[group][r];
+        if (IsFormationRowInUse(row) && row.officer == person) return 1;
+    }
+    return 0;
+}
+
 int IsBattleUnitInUse(int unit) {
     if (unit < 1 || unit > kLastBattleUnit) return 0;
     return battleUnits[unit].slot[0].status != slotEmpty ? 1 : 0;

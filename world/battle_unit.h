@@ -222,7 +222,14 @@ inline bool IsValidBattleUnitId(int id) { return id >= 0 && id < kBattleUnitSlot
 // Slots of a unit that an id from a record may index.
 inline bool IsValidOfficerSlot(int slot) { return slot >= 0 && slot < kOfficerSlotsPerUnit; }
 
+// 1 when the form's row takes part.
+inline bool IsFormationRowInUse(const FormationRow& row) { return row.inUse == 1; }
+
 // battle_unit.cpp
+// 1 when a row 0..4 of the form's group takes part.
+int IsFormationGroupInUse(const FormationBlock& form, int group);
+// 1 when the person (above 0) is the officer of a row 0..4 in use of the group.
+int IsFormationGroupOfficer(const FormationBlock& form, int group, int person);
 // 1 while the unit (1..149) is taken: its slot 0 is not empty.
 int IsBattleUnitInUse(int unit);
 // The units 1..149 not in use.

@@ -28,15 +28,8 @@ namespace {
 using testing_support::HeadlessGame;
 using testing_support::PersonTraits;
 using testing_support::ScreenScript;
+using testing_support::SetFormRow;
 using testing_support::TestWorld;
-
-void Row(FormationBlock& form, int group, int row, int officer, int soldiers, int type = troopFoot) {
-    FormationRow& r = form.rows[group][row];
-    r.officer = officer;
-    r.soldiers = soldiers;
-    r.troopType = type;
-    r.inUse = 1;
-}
 
 // 鷲尾's daimyo holds 鷲尾城 (200, 200) with two retainers of 300 men; 葛城
 // holds 葛城城 600 map units east. The daimyo acts.
@@ -112,8 +105,8 @@ TEST_F(ArmyLaunchTest, TheRowsInUseOfEachGroupBecomeTheSlotsOfOneUnit) {
     const Case cases[] = {
         {"rows 0 and 2 of a group fill slots 0 and 1",
          [&](FormationBlock& f) {
-             Row(f, 0, 0, daimyo_, 500);
-             Row(f, 0, 2, first_, 300);
+             SetFormRow(f, 0, 0, daimyo_, 500);
+             SetFormRow(f, 0, 2, first_, 300);
          },
          [&] {
              EXPECT_EQ(UnitsInUse(), 1);
@@ -125,8 +118,8 @@ TEST_F(ArmyLaunchTest, TheRowsInUseOfEachGroupBecomeTheSlotsOfOneUnit) {
          }},
         {"castle soldiers under the nameless officer make a unit of their own",
          [&](FormationBlock& f) {
-             Row(f, 0, 0, 0, 600);
-             Row(f, 0, 1, 0, 400, troopCavalry);
+             SetFormRow(f, 0, 0, 0, 600);
+             SetFormRow(f, 0, 1, 0, 400, troopCavalry);
          },
          [&] {
              EXPECT_EQ(UnitsInUse(), 1);
@@ -141,10 +134,10 @@ TEST_F(ArmyLaunchTest, TheRowsInUseOfEachGroupBecomeTheSlotsOfOneUnit) {
          }},
         {"a group with no row in use gives no unit; a group from its row 1 leads with it",
          [&](FormationBlock& f) {
-             Row(f, 0, 0, daimyo_, 500);
+             SetFormRow(f, 0, 0, daimyo_, 500);
              f.rows[1][0].officer = first_;  // written but not in use
              f.rows[1][0].inUse = 2;
-             Row(f, 3, 1, second_, 300);
+             SetFormRow(f, 3, 1, second_, 300);
          },
          [&] {
              EXPECT_EQ(UnitsInUse(), 2);
@@ -153,8 +146,8 @@ TEST_F(ArmyLaunchTest, TheRowsInUseOfEachGroupBecomeTheSlotsOfOneUnit) {
          }},
         {"unit-wide and slot values at the launch",
          [&](FormationBlock& f) {
-             Row(f, 0, 0, daimyo_, 500);
-             Row(f, 0, 1, first_, 300);
+             SetFormRow(f, 0, 0, daimyo_, 500);
+             SetFormRow(f, 0, 1, first_, 300);
              f.rows[0][0].formation = 7;
              f.rows[0][1].shipKind = shipIronclad;
          },
@@ -202,7 +195,7 @@ TEST_F(ArmyLaunchTest, AnAttackPaysByTheTroopTypeADefenceNothing) {
     };
     for (const Case& c : cases) {
         form_ = FormationBlock{};
-        Row(form_, 0, 0, 0, c.soldiers, c.troopType);
+        SetFormRow(form_, 0, 0, 0, c.soldiers, c.troopType);
         ComputeSortieTotals(form_, totals_, c.type);
         EXPECT_EQ(totals_.cost, c.cost) << "type " << c.type << ", " << c.soldiers << " of " << c.troopType;
         EXPECT_EQ(totals_.totalSoldiers, c.soldiers);
@@ -210,8 +203,8 @@ TEST_F(ArmyLaunchTest, AnAttackPaysByTheTroopTypeADefenceNothing) {
 }
 
 TEST_F(ArmyLaunchTest, ADefenceStillTakesSoldiersStocksAndProvisions) {
-    Row(form_, 0, 0, 0, 600, troopMountedGuns);
-    Row(form_, 0, 1, 0, 400, troopCavalry);
+    SetFormRow(form_, 0, 0, 0, 600, troopMountedGuns);
+    SetFormRow(form_, 0, 1, 0, 400, troopCavalry);
     form_.rows[0][0].cannon = 1;
     form_.rows[0][1].shipKind = shipWarShip;
     totals_.provisions = 10000;
@@ -228,9 +221,9 @@ TEST_F(ArmyLaunchTest, ADefenceStillTakesSoldiersStocksAndProvisions) {
 }
 
 TEST_F(ArmyLaunchTest, OnlyGroupsAndRowsZeroToFourAreCountedAndLaunched) {
-    Row(form_, 0, 0, 0, 600);
-    Row(form_, 0, 5, 0, 600);
-    Row(form_, 5, 0, 0, 600);
+    SetFormRow(form_, 0, 0, 0, 600);
+    SetFormRow(form_, 0, 5, 0, 600);
+    SetFormRow(form_, 5, 0, 0, 600);
     ComputeSortieTotals(form_, totals_, sortieAttack);
     EXPECT_EQ(totals_.totalSoldiers, 600);
     EXPECT_EQ(totals_.cost, 150);
@@ -241,9 +234,9 @@ TEST_F(ArmyLaunchTest, OnlyGroupsAndRowsZeroToFourAreCountedAndLaunched) {
 }
 
 TEST_F(ArmyLaunchTest, OfficersBringTheirOwnTroopsHorsesAndGuns) {
-    Row(form_, 0, 0, daimyo_, 500);
-    Row(form_, 0, 1, first_, 200, troopMountedGuns);
-    Row(form_, 0, 2, second_, 250, troopGuns);
+    SetFormRow(form_, 0, 0, daimyo_, 500);
+    SetFormRow(form_, 0, 1, first_, 200, troopMountedGuns);
+    SetFormRow(form_, 0, 2, second_, 250, troopGuns);
     ASSERT_EQ(Launch(sortieReinforcement), 1);
     EXPECT_EQ(persons[daimyo_].troops, 0);
     EXPECT_EQ(persons[first_].troops, 100);
@@ -277,8 +270,8 @@ TEST_F(ArmyLaunchTest, MarchersPayFiftyAndAnOrdererWhoStaysTwentyHereThirtyAway)
         persons[daimyo_].actionPoints = c.points;
         const int places[] = {home_, far_, target_};
         persons[daimyo_].location = places[c.daimyoStandsIn];
-        Row(form_, 0, 0, c.daimyoMarches ? daimyo_ : first_, 300);
-        Row(form_, 0, 1, second_, 300);
+        SetFormRow(form_, 0, 0, c.daimyoMarches ? daimyo_ : first_, 300);
+        SetFormRow(form_, 0, 1, second_, 300);
         totals_.targetCastle = target_;
         ASSERT_EQ(Launch(sortieAttack), 1);
         EXPECT_EQ(persons[daimyo_].actionPoints, c.daimyoAfter);
@@ -306,9 +299,9 @@ TEST_F(ArmyLaunchTest, ThePlayerCommandsHisUnitAndAsCommanderTheWholeArmy) {
         persons[player].troops = 100;
         world_.SetPlayer(player);
         uiState.actingPerson = player;  // no call to arms for the one who acts
-        Row(form_, 0, 0, first_, 300);
-        Row(form_, 1, 0, second_, 300);
-        if (c.group >= 0) Row(form_, c.group, c.row, player, 100);
+        SetFormRow(form_, 0, 0, first_, 300);
+        SetFormRow(form_, 1, 0, second_, 300);
+        if (c.group >= 0) SetFormRow(form_, c.group, c.row, player, 100);
         ASSERT_EQ(Launch(sortieReinforcement), 1);
         EXPECT_EQ(Slot(1, 0).playerControlled, c.unit1 ? 1 : 0);
         EXPECT_EQ(Slot(2, 0).playerControlled, c.unit2 ? 1 : 0);
@@ -324,7 +317,7 @@ TEST_F(ArmyLaunchTest, EachSortieOpensItsCampaign) {
     for (const Day& d : {Day{800, 20}, Day{229, 0}, Day{200 + 30 * 49, 49}, Day{3100, 49}}) {
         Reset();
         castles[target_].mapX = d.targetX;
-        Row(form_, 0, 0, first_, 300);
+        SetFormRow(form_, 0, 0, first_, 300);
         totals_.targetCastle = target_;
         totals_.provisions = 7000;
         ASSERT_EQ(Launch(sortieAttack), 1);
@@ -342,7 +335,7 @@ TEST_F(ArmyLaunchTest, EachSortieOpensItsCampaign) {
     // An irregular army attacks without a march.
     Reset();
     warState.battleDay = 3;
-    Row(form_, 0, 0, 0, 600);
+    SetFormRow(form_, 0, 0, 0, 600);
     totals_.targetCastle = target_;
     ASSERT_EQ(Launch(sortieIrregularAttack, sideAttacker, kUprisingHouse), 1);
     EXPECT_EQ(warState.battleDay, 3);
@@ -360,7 +353,7 @@ TEST_F(ArmyLaunchTest, EachSortieOpensItsCampaign) {
         warState.battleCastle = home_;
         uiState.mainState = GameState::enemyAttack;
         form_ = FormationBlock{};
-        Row(form_, 0, 0, 0, 600);
+        SetFormRow(form_, 0, 0, 0, 600);
         totals_ = SortieTotals{};
         totals_.provisions = 500;
         ASSERT_EQ(Launch(type, sideDefender), 1);
@@ -379,7 +372,7 @@ TEST_F(ArmyLaunchTest, EachSortieOpensItsCampaign) {
     persons[ronin].troops = 200;
     uiState.actingPerson = ronin;
     form_ = FormationBlock{};
-    Row(form_, 0, 0, ronin, 200);
+    SetFormRow(form_, 0, 0, ronin, 200);
     totals_ = SortieTotals{};
     totals_.provisions = 50;
     const int garrison = castles[home_].troops;
@@ -398,7 +391,7 @@ TEST_F(ArmyLaunchTest, EachSortieOpensItsCampaign) {
     warState = WarState{};
     uiState.mainState = GameState::battleSetup;
     form_ = FormationBlock{};
-    Row(form_, 0, 0, 0, 600);
+    SetFormRow(form_, 0, 0, 0, 600);
     totals_ = SortieTotals{};
     ASSERT_EQ(Launch(sortieReinforcement), 1);
     EXPECT_EQ(warState.battleCastle, 0);
@@ -407,9 +400,9 @@ TEST_F(ArmyLaunchTest, EachSortieOpensItsCampaign) {
 
 TEST_F(ArmyLaunchTest, GroupsBeyondTheFreeUnitsStayHomeAndAFullTableLaunchesNothing) {
     for (int u = 1; u <= kLastBattleUnit - 1; ++u) battleUnits[u].slot[0].status = slotOnField;
-    Row(form_, 0, 0, 0, 600);
-    Row(form_, 1, 0, first_, 300);
-    Row(form_, 2, 0, 0, 600);
+    SetFormRow(form_, 0, 0, 0, 600);
+    SetFormRow(form_, 1, 0, first_, 300);
+    SetFormRow(form_, 2, 0, 0, 600);
     totals_.targetCastle = target_;
     ASSERT_EQ(Launch(sortieAttack), 1);
     EXPECT_EQ(Slot(kLastBattleUnit, 0).soldiers, 600);
@@ -422,7 +415,7 @@ TEST_F(ArmyLaunchTest, GroupsBeyondTheFreeUnitsStayHomeAndAFullTableLaunchesNoth
     Reset();
     for (int u = 1; u <= kLastBattleUnit; ++u) battleUnits[u].slot[0].status = slotOnField;
     form_ = FormationBlock{};
-    Row(form_, 0, 0, 0, 600);
+    SetFormRow(form_, 0, 0, 0, 600);
     totals_.targetCastle = target_;
     EXPECT_EQ(Launch(sortieAttack), 0);
     EXPECT_EQ(castles[home_].troops, 5000);
@@ -434,7 +427,7 @@ TEST_F(ArmyLaunchTest, GroupsBeyondTheFreeUnitsStayHomeAndAFullTableLaunchesNoth
     // An empty first group sends nobody either.
     std::memset(battleUnits, 0, sizeof battleUnits);
     form_ = FormationBlock{};
-    Row(form_, 1, 0, 0, 600);
+    SetFormRow(form_, 1, 0, 0, 600);
     EXPECT_EQ(Launch(sortieAttack), 0);
     EXPECT_EQ(UnitsInUse(), 0);
 }
@@ -507,8 +500,8 @@ TEST_F(ArmyLaunchTest, ARetainerPlayerCalledToMarchIsToldSo) {
     persons[player].troops = 100;
     persons[player].actionPoints = 100;
     world_.SetPlayer(player);
-    Row(form_, 0, 0, first_, 300);
-    Row(form_, 0, 1, player, 100);
+    SetFormRow(form_, 0, 0, first_, 300);
+    SetFormRow(form_, 0, 1, player, 100);
     totals_.targetCastle = target_;
     ScreenScript script;
     script.WaitText("陣触れです！宗光様にも出陣命令が出ています！").PressKey(0x1C);

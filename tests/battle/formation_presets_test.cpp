@@ -29,17 +29,10 @@ namespace {
 using testing_support::HeadlessGame;
 using testing_support::RunUnderScript;
 using testing_support::ScreenScript;
+using testing_support::SetFormRow;
 using testing_support::TestWorld;
 
 const int kReturnScan = 0x1C;
-
-void Row(FormationBlock& form, int group, int row, int officer, int soldiers, int type = troopFoot) {
-    FormationRow& r = form.rows[group][row];
-    r.officer = officer;
-    r.soldiers = soldiers;
-    r.troopType = type;
-    r.inUse = 1;
-}
 
 // 鷲尾城's lord with his captain and the captain's man; an empty slot folder
 // for every preset but the sixth.
@@ -79,10 +72,10 @@ protected:
 
 TEST_F(FormationPresetsTest, AStoredFormComesBackWithTheOfficersPresentTroops) {
     FormationBlock form{};
-    Row(form, 0, 0, lord_, 400);
-    Row(form, 0, 1, captain_, 400, troopCavalry);
-    Row(form, 0, 2, man_, 400);
-    Row(form, 1, 0, 0, 550, troopGuns);
+    SetFormRow(form, 0, 0, lord_, 400);
+    SetFormRow(form, 0, 1, captain_, 400, troopCavalry);
+    SetFormRow(form, 0, 2, man_, 400);
+    SetFormRow(form, 1, 0, 0, 550, troopGuns);
     form.rows[0][0].formation = 7;
     form.rows[0][1].shipKind = shipWarShip;
     form.rows[0][0].cannon = 1;
@@ -132,9 +125,9 @@ TEST_F(FormationPresetsTest, OfficersWhoCannotMarchHereAnyMoreAreDropped) {
         world_ = TestWorld();
         SetUp();
         FormationBlock form{};
-        Row(form, 0, 0, lord_, 400);
-        Row(form, 0, 1, captain_, 400);
-        Row(form, 0, 2, man_, 400);
+        SetFormRow(form, 0, 0, lord_, 400);
+        SetFormRow(form, 0, 1, captain_, 400);
+        SetFormRow(form, 0, 2, man_, 400);
         ASSERT_EQ(SaveOrLoadFormationPreset(form, presetStore, 0), 1);
         c.change();
         form = FormationBlock{};
@@ -157,7 +150,7 @@ TEST_F(FormationPresetsTest, OfficersWhoCannotMarchHereAnyMoreAreDropped) {
 
 TEST_F(FormationPresetsTest, ACorruptFileIsBroughtIntoRangeRowByRow) {
     FormationBlock stored{};
-    Row(stored, 0, 0, lord_, 400);
+    SetFormRow(stored, 0, 0, lord_, 400);
     struct Case {
         const char* what;
         std::function<void(FormationRow&)> spoil;
@@ -179,7 +172,7 @@ TEST_F(FormationPresetsTest, ACorruptFileIsBroughtIntoRangeRowByRow) {
     };
     for (const Case& c : cases) {
         FormationBlock form = stored;
-        Row(form, 0, 1, 0, 300);
+        SetFormRow(form, 0, 1, 0, 300);
         c.spoil(form.rows[0][1]);
         ASSERT_EQ(WriteTable("savedata\\gsave1\\save1.dat", form), 0);
         FormationBlock loaded{};
@@ -203,9 +196,9 @@ TEST_F(FormationPresetsTest, ACorruptFileIsBroughtIntoRangeRowByRow) {
     }
     // Groups and rows from 5 on are never launched and do not survive a load.
     FormationBlock form = stored;
-    Row(form, 0, 5, 0, 600);
-    Row(form, 5, 0, 0, 600);
-    Row(form, 7, 7, 0, 600);
+    SetFormRow(form, 0, 5, 0, 600);
+    SetFormRow(form, 5, 0, 0, 600);
+    SetFormRow(form, 7, 7, 0, 600);
     form.rows[0][0].unit = 77;
     ASSERT_EQ(WriteTable("savedata\\gsave1\\save1.dat", form), 0);
     FormationBlock loaded{};
@@ -218,7 +211,7 @@ TEST_F(FormationPresetsTest, ACorruptFileIsBroughtIntoRangeRowByRow) {
 
 TEST_F(FormationPresetsTest, AMissingShortOrUnwritableFileSaysSoAndChangesNothing) {
     FormationBlock form{};
-    Row(form, 0, 0, lord_, 400);
+    SetFormRow(form, 0, 0, lord_, 400);
     const FormationBlock before = form;
     auto expectNoData = [&](const std::function<int()>& fn) {
         ScreenScript script;
@@ -243,7 +236,7 @@ TEST_F(FormationPresetsTest, AMissingShortOrUnwritableFileSaysSoAndChangesNothin
 
 TEST_F(FormationPresetsTest, TheSlotWindowStoresAndLoadsAfterTheQuestion) {
     FormationBlock form{};
-    Row(form, 0, 0, lord_, 400);
+    SetFormRow(form, 0, 0, lord_, 400);
     ScreenScript store;
     store.WaitText("記録").Frames(2).Click("記録").WaitText("この場所に記録しますか？").Frames(2).Click("はい");
     RunUnderScript(store, [&] { RunFormationPresetSlots(form, presetStore); });

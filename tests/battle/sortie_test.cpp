@@ -23,19 +23,12 @@
 namespace {
 
 using testing_support::PersonTraits;
+using testing_support::SetFormRow;
 using testing_support::TestWorld;
 
 const int kEffectItem = 150;     // an item that grants the formations' effect
 const int kMountedItem = 151;    // one that grants mounted guns
 const int kFormationItem = 152;  // one that grants a formation of its own
-
-void Row(FormationBlock& form, int group, int row, int officer, int soldiers = 300, int type = troopFoot) {
-    FormationRow& r = form.rows[group][row];
-    r.officer = officer;
-    r.soldiers = soldiers;
-    r.troopType = type;
-    r.inUse = 1;
-}
 
 // 鷲尾城's lord, two captains serving him and a man under each captain.
 class SortieRulesTest : public ::testing::Test {
@@ -132,9 +125,9 @@ TEST_F(SortieRulesTest, CandidatesAreTheHousesMenInTheCastleAbleToMarch) {
 }
 
 TEST_F(SortieRulesTest, EachRowOffersOnlyWhoMayStandThere) {
-    Row(form_, 0, 0, lord_);
-    Row(form_, 1, 0, second_);
-    Row(form_, 1, 1, secondMan_);
+    SetFormRow(form_, 0, 0, lord_);
+    SetFormRow(form_, 1, 0, second_);
+    SetFormRow(form_, 1, 1, secondMan_);
     struct Case {
         const char* what;
         int group, row;
@@ -178,19 +171,19 @@ TEST_F(SortieRulesTest, AUnitKeepsItsLeaderAndThoseServingSomeoneInIt) {
         {"a man serving the other unit's leader is dropped",
          [&](FormationBlock& f) {
              ClearFormationRow(f.rows[1][1]);
-             Row(f, 0, 3, secondMan_);
+             SetFormRow(f, 0, 3, secondMan_);
          },
          {lord_, first_, firstMan_, -1}, {second_, -1}},
-        {"castle soldiers serve nobody and stay", [&](FormationBlock& f) { Row(f, 1, 2, 0, 600); },
+        {"castle soldiers serve nobody and stay", [&](FormationBlock& f) { SetFormRow(f, 1, 2, 0, 600); },
          {lord_, first_, firstMan_}, {second_, secondMan_, 0}},
     };
     for (const Case& c : cases) {
         FormationBlock form{};
-        Row(form, 0, 0, lord_);
-        Row(form, 0, 1, first_);
-        Row(form, 0, 2, firstMan_);
-        Row(form, 1, 0, second_);
-        Row(form, 1, 1, secondMan_);
+        SetFormRow(form, 0, 0, lord_);
+        SetFormRow(form, 0, 1, first_);
+        SetFormRow(form, 0, 2, firstMan_);
+        SetFormRow(form, 1, 0, second_);
+        SetFormRow(form, 1, 1, secondMan_);
         c.change(form);
         PruneFormationRows(form);
         const std::vector<int>* units[2] = {&c.unit0, &c.unit1};
@@ -205,9 +198,9 @@ TEST_F(SortieRulesTest, AUnitKeepsItsLeaderAndThoseServingSomeoneInIt) {
 }
 
 TEST_F(SortieRulesTest, ChoosingAnOfficerTakesHimFromAnyOtherRowWithAllHisTroops) {
-    Row(form_, 0, 0, lord_);
-    Row(form_, 1, 0, first_);
-    Row(form_, 1, 1, firstMan_);
+    SetFormRow(form_, 0, 0, lord_);
+    SetFormRow(form_, 1, 0, first_);
+    SetFormRow(form_, 1, 1, firstMan_);
     persons[second_].troops = 450;
     AssignRowOfficer(form_, 2, 0, second_);
     EXPECT_EQ(form_.rows[2][0].soldiers, 450);
@@ -220,8 +213,8 @@ TEST_F(SortieRulesTest, ChoosingAnOfficerTakesHimFromAnyOtherRowWithAllHisTroops
 }
 
 TEST_F(SortieRulesTest, TheTroopTypeStepsRoundAndKeepsToWhatTheOfficerHas) {
-    Row(form_, 0, 0, lord_);
-    Row(form_, 0, 1, first_);
+    SetFormRow(form_, 0, 0, lord_);
+    SetFormRow(form_, 0, 1, first_);
     persons[first_].horses = 100;
     persons[first_].guns = 200;
     struct Step {
@@ -267,7 +260,7 @@ TEST_F(SortieRulesTest, FormationsOfferedByTheOfficersAndTheNamelessRule) {
         for (int i = 0; i < n; ++i) ids.push_back(list[i].id);
         return ids;
     };
-    Row(form_, 0, 0, 0, 600);
+    SetFormRow(form_, 0, 0, 0, 600);
     struct Nameless {
         int rule;
         std::vector<int> ids;
@@ -278,8 +271,8 @@ TEST_F(SortieRulesTest, FormationsOfferedByTheOfficersAndTheNamelessRule) {
     }
     gameHeader.namelessAbility = 0;
 
-    Row(form_, 1, 0, lord_);
-    Row(form_, 1, 1, first_);
+    SetFormRow(form_, 1, 0, lord_);
+    SetFormRow(form_, 1, 1, first_);
     persons[lord_].formation = 13;
     persons[first_].formation = 60;  // outside the table: not offered
     personItems[first_].extraHeld[1] = kFormationItem;
@@ -307,7 +300,7 @@ TEST_F(SortieRulesTest, TheArmyMarchesOnlyWhenEverythingItTakesIsThere) {
         int ready;
     };
     auto base = [&](FormationBlock& f, SortieTotals& t) {
-        Row(f, 0, 0, 0, 600);
+        SetFormRow(f, 0, 0, 0, 600);
         t.targetCastle = 9;
     };
     const Case cases[] = {
@@ -318,9 +311,9 @@ TEST_F(SortieRulesTest, TheArmyMarchesOnlyWhenEverythingItTakesIsThere) {
              t.targetCastle = 0;
          },
          0},
-        {"no target needed in a defence", sortieDefence, [&](FormationBlock& f, SortieTotals&) { Row(f, 0, 0, 0, 600); }, 1},
+        {"no target needed in a defence", sortieDefence, [&](FormationBlock& f, SortieTotals&) { SetFormRow(f, 0, 0, 0, 600); }, 1},
         {"an irregular attack needs a target", sortieIrregularAttack,
-         [&](FormationBlock& f, SortieTotals&) { Row(f, 0, 0, 0, 600); }, 0},
+         [&](FormationBlock& f, SortieTotals&) { SetFormRow(f, 0, 0, 0, 600); }, 0},
         {"no soldiers", sortieAttack,
          [&](FormationBlock& f, SortieTotals& t) {
              base(f, t);
@@ -330,19 +323,19 @@ TEST_F(SortieRulesTest, TheArmyMarchesOnlyWhenEverythingItTakesIsThere) {
         {"the cost beyond the gold", sortieAttack,
          [&](FormationBlock& f, SortieTotals& t) {
              base(f, t);
-             Row(f, 0, 1, 0, 400);
+             SetFormRow(f, 0, 1, 0, 400);
          },
          0},
         {"the same army in a defence costs nothing", sortieDefence,
          [&](FormationBlock& f, SortieTotals& t) {
              base(f, t);
-             Row(f, 0, 1, 0, 400);
+             SetFormRow(f, 0, 1, 0, 400);
          },
          1},
         {"more castle soldiers than there are", sortieDefence,
          [&](FormationBlock& f, SortieTotals& t) {
              base(f, t);
-             Row(f, 0, 1, 0, 401);
+             SetFormRow(f, 0, 1, 0, 401);
          },
          0},
         {"too few horses", sortieDefence,
@@ -365,7 +358,7 @@ TEST_F(SortieRulesTest, TheArmyMarchesOnlyWhenEverythingItTakesIsThere) {
          0},
         {"no commander's row: the first unit's row 0 is empty", sortieAttack,
          [&](FormationBlock& f, SortieTotals& t) {
-             Row(f, 0, 1, 0, 600);
+             SetFormRow(f, 0, 1, 0, 600);
              t.targetCastle = 9;
          },
          0},
