@@ -25,7 +25,7 @@ const int kSoldiersPerCandidate = 600;
 const int kMinimumAttackGold = 1000;
 const int kGarrisonForEmptyUnits = 100;
 const int kMinimumStandingRows = 3;
-const int kProvisionSoldiers = 50;   // an attack carries 60 rice for every 50 soldiers
+const int kProvisionSoldiers = 50;  // an attack carries 60 rice for every 50 soldiers
 const int kProvisionPerBlock = 60;
 const int kOutnumberedPercent = 130;
 const int kStrongTarget = 15000;
@@ -36,7 +36,7 @@ const int kCavalryBonus = 2;
 struct LeaderEffect {
     int effect, bonus;
 };
-const LeaderEffect kLeaderEffects[] = {{68, 60}, {76, 40}, {77, 40}, {78, 60}, {95, 60},
+const LeaderEffect kLeaderEffects[] = {{68, 60}, {76, 40},  {77, 40},  {78, 60},  {95, 60},
                                        {96, 60}, {101, 60}, {102, 40}, {108, 60}, {109, 20}};
 
 // The candidate list of one composition, a row per person of the castle;
@@ -310,7 +310,8 @@ void ChooseArmyTroopTypes(FormationBlock& form, int unit) {
         for (int r = 0; r < kArmyRows; ++r) {
             const FormationRow& row = form.rows[u][r];
             if (!IsFormationRowInUse(row) || row.officer != 0) continue;
-            stocks.horses -= row.troopType == troopCavalry || row.troopType == troopMountedGuns ? row.soldiers : 0;
+            stocks.horses -=
+                row.troopType == troopCavalry || row.troopType == troopMountedGuns ? row.soldiers : 0;
             stocks.guns -= row.troopType == troopGuns || row.troopType == troopMountedGuns ? row.soldiers : 0;
         }
     }
@@ -394,10 +395,12 @@ bool CarriesCastleProvisions(int type) {
 
 int ScoreArmSkills(int person, int arm) {
     switch (arm) {
-        case armFoot: return (HasAnyEffect(person, {1, 44, 70, 105, 106}) ? 3 : 0) + (HasEffect(person, 42) ? 3 : 0);
+        case armFoot:
+            return (HasAnyEffect(person, {1, 44, 70, 105, 106}) ? 3 : 0) + (HasEffect(person, 42) ? 3 : 0);
         case armArchers: return (HasAnyEffect(person, {5, 104}) ? 3 : 0) + (HasEffect(person, 43) ? 3 : 0);
         case armCavalry:
-            return (HasAnyEffect(person, {1, 3, 6, 44, 70, 105, 106}) ? 3 : 0) + (HasEffect(person, 9) ? 3 : 0);
+            return (HasAnyEffect(person, {1, 3, 6, 44, 70, 105, 106}) ? 3 : 0) +
+                   (HasEffect(person, 9) ? 3 : 0);
         case armGuns: return (HasEffect(person, 4) ? 3 : 0) + (HasEffect(person, 10) ? 3 : 0);
         default: return 0;
     }
@@ -433,7 +436,8 @@ int ClassifyBestArm(int person) {
             bestSum = ArmSum(person, arm);
         }
     }
-    if ((best == armCavalry || best == armGuns) && HasEffect(person, kEffectMountedGuns)) return troopMountedGuns;
+    if ((best == armCavalry || best == armGuns) && HasEffect(person, kEffectMountedGuns))
+        return troopMountedGuns;
     return TroopTypeOfArm(best);
 }
 

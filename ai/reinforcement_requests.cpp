@@ -53,7 +53,8 @@ void DiscountMarchedTroops(int castle) {
     if (!IsValidCastleId(castle)) return;
     for (int u = 1; u <= kLastBattleUnit; ++u) {
         if (battleUnits[u].slot[0].originCastle != castle) continue;
-        for (int k = 0; k < kUnitOfficers; ++k) castles[castle].totalTroops -= battleUnits[u].slot[k].soldiers;
+        for (int k = 0; k < kUnitOfficers; ++k)
+            castles[castle].totalTroops -= battleUnits[u].slot[k].soldiers;
     }
 }
 

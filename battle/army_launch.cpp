@@ -53,6 +53,12 @@ int GroupUnit(const FormationBlock& form, int group) {
     return 0;
 }
 
+// The officer leading the group from its row 0, -1 when that row is not in use.
+int RowZeroOfficer(const FormationBlock& form, int group) {
+    const FormationRow& row = form.rows[group][0];
+    return IsFormationRowInUse(row) ? row.officer : -1;
+}
+
 int HeadOf(int house) { return house >= 0 && house < kHouseSlots ? houses[house].head : 0; }
 
 int OwnerOf(int castle) { return IsValidCastleId(castle) ? castles[castle].house : 0; }
@@ -238,13 +244,13 @@ void CreateArmyRecord(FormationBlock& form, const SortieTotals& totals, int type
         c.provisions -= totals.provisions;
     }
     const int player = gameHeader.playerPerson;
-    const int commander = form.rows[0][0].officer;
+    const int commander = RowZeroOfficer(form, 0);
     for (int g = 0; g < kArmyGroups; ++g) {
         if (!IsFormationGroupInUse(form, g)) continue;
         const int u = FindFreeBattleUnit();
         if (u <= 0) continue;
         const int formation = form.rows[g][0].formation;
-        const int leader = form.rows[g][0].officer;
+        const int leader = RowZeroOfficer(form, g);
         int j = 0;
         for (int r = 0; r < kArmyRows; ++r) {
             FormationRow& row = form.rows[g][r];

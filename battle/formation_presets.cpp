@@ -21,7 +21,9 @@ void PresetFileName(char* name, int slot, int file) {
     std::snprintf(name, kPathLength, "savedata\\gsave%d\\save%d.dat", slot, file);
 }
 
-bool IsStoredTroopType(int type) { return type >= troopFoot && type <= troopMountedGuns && type != troopNaval; }
+bool IsStoredTroopType(int type) {
+    return type >= troopFoot && type <= troopMountedGuns && type != troopNaval;
+}
 
 // A row as the file gave it is kept only when every value can be trusted.
 bool IsRowSound(const FormationRow& row) {

@@ -1,5 +1,4 @@
 #include "battle/formation_presets.h"
-
 #include "kit/kit.h"
 #include "shell/dialog.h"
 #include "shell/settings.h"

@@ -47,7 +47,9 @@ const char* Honorific(int house) {
     return head > 0 && IsValidPersonId(head) && persons[head].status == statusDaimyo ? "様" : "殿";
 }
 
-const char* NameOrSomeone(int person) { return person > 0 && IsValidPersonId(person) ? fullNames[person] : "某"; }
+const char* NameOrSomeone(int person) {
+    return person > 0 && IsValidPersonId(person) ? fullNames[person] : "某";
+}
 
 // "<L>様は援軍派遣を承知しました。" and its refusal, for the player who asked.
 void TellPlayerTheAnswer(int lord, int house, const char* answer) {
@@ -102,8 +104,8 @@ int CanCastleReinforce(int k, int h, int A, int B, int side) {
     if (!IsCastleOnMap(k) || !IsValidCastleId(A) || !IsValidCastleId(B)) return 0;
     const Castle& c = castles[k];
     if (c.house <= 0 || c.totalTroops <= 0) return 0;
-    const bool inRange = gameHeader.reinforcementRange == 1 || castleLinks[k][A] > 0 || castleLinks[k][B] > 0 ||
-                         Distance(k, A) <= kReinforcementReach;
+    const bool inRange = gameHeader.reinforcementRange == 1 || castleLinks[k][A] > 0 ||
+                         castleLinks[k][B] > 0 || Distance(k, A) <= kReinforcementReach;
     if (!inRange) return 0;
     if (c.house == h) return 1;
     return TreatyBetween(h, c.house) > 0 && TreatyBetween(EnemyHouse(side), c.house) == treatyNone ? 1 : 0;
@@ -111,7 +113,8 @@ int CanCastleReinforce(int k, int h, int A, int B, int side) {
 
 int ComputeReinforcementMarch(int k, int A) {
     int days = Distance(k, A) / kMarchUnitsPerDay;
-    if (days > kLastBattleDay - warState.battleDay) days = kLastBattleDay - warState.battleDay - kLateArrivalMargin;
+    if (days > kLastBattleDay - warState.battleDay)
+        days = kLastBattleDay - warState.battleDay - kLateArrivalMargin;
     if (days < kFirstArrivalDay) days = kFirstArrivalDay;
     if (days > kLastArrivalDay) days = kLastArrivalDay;
     return days;
@@ -146,7 +149,8 @@ int HandleReinforcementRequest(int h, int A, int B, int p, int side, int k) {
         accepted = AnswerReinforcementRequest(h, A, B, p, side, k);
     } else {
         uiState.selectedCastle = k;
-        accepted = DecideReinforcementAnswer(p, k) == 1 && ComposeAndLaunchArmy(sortieReinforcement, side, 0) == 1;
+        accepted =
+            DecideReinforcementAnswer(p, k) == 1 && ComposeAndLaunchArmy(sortieReinforcement, side, 0) == 1;
     }
     uiState.selectedCastle = selected;
     uiState.actingHouse = actingHouse;
@@ -174,7 +178,8 @@ int DecideReinforcementAnswer(int p, int k) {
     int chance;
     if (asker.house == c.house) {
         chance = IsValidPersonId(decider) ? affinity[p][decider] : 0;
-        if (IsValidPersonId(decider) && decider > 0 && persons[decider].superior == p) chance += kServingBonus;
+        if (IsValidPersonId(decider) && decider > 0 && persons[decider].superior == p)
+            chance += kServingBonus;
         if (asker.status == statusDaimyo) chance += kDaimyoBonus;
     } else {
         if (!IsValidHouseId(asker.house) || !IsValidHouseId(c.house)) return 0;

@@ -1,5 +1,4 @@
 #include "battle/reinforcements.h"
-
 #include "battle/sortie.h"
 #include "diplomacy/power_armies.h"
 #include "kit/kit.h"

@@ -94,8 +94,7 @@ int GetSortieProvisions(int type) {
     switch (type) {
         case sortieAttack:
         case sortieDefence:
-        case sortieDefenceAgainstIrregulars:
-            return IsValidCastleId(castle) ? castles[castle].provisions : 0;
+        case sortieDefenceAgainstIrregulars: return IsValidCastleId(castle) ? castles[castle].provisions : 0;
         case sortieCastleTaking:
             return IsValidPersonId(uiState.actingPerson) ? persons[uiState.actingPerson].provisions : 0;
         default: return 0;
@@ -124,8 +123,8 @@ int BuildCommanderCandidates(int type, ListRow* list) {
     return count;
 }
 
-void RestrictCommanderCandidates(ListRow* list, int count, const FormationBlock& form, int group,
-                                 int row, int type) {
+void RestrictCommanderCandidates(ListRow* list, int count, const FormationBlock& form, int group, int row,
+                                 int type) {
     const int chief = GetSortieChief(type);
     const int leader = IsFormationRowInUse(form.rows[group][0]) ? form.rows[group][0].officer : 0;
     for (int i = 0; i < count; ++i) {
@@ -203,7 +202,8 @@ void StepRowTroopType(FormationBlock& form, int group, int row) {
 }
 
 void StepRowShip(FormationRow& row) {
-    row.shipKind = row.shipKind == shipNone ? shipWarShip : (row.shipKind == shipWarShip ? shipIronclad : shipNone);
+    row.shipKind =
+        row.shipKind == shipNone ? shipWarShip : (row.shipKind == shipWarShip ? shipIronclad : shipNone);
 }
 
 void ToggleRowCannon(FormationRow& row) { row.cannon = row.cannon == 1 ? 0 : 1; }

@@ -17,8 +17,8 @@ const int kEffectFormations = 182;
 // pointer as ArmyPanelHit(row, control).
 enum ArmyPanelControl : int32_t {
     panelNothing = 0,
-    panelOfficer = 1,    // the officer's name, or "未設定"
-    panelSoldiers = 2,   // the nameless officer's soldiers
+    panelOfficer = 1,   // the officer's name, or "未設定"
+    panelSoldiers = 2,  // the nameless officer's soldiers
     panelTroopType = 3,
     panelShip = 4,
     panelCannon = 5,     // row 0 only
@@ -50,8 +50,8 @@ int BuildCommanderCandidates(int type, ListRow* list);
 // direct men (and the unit's present leader); as a member anyone not serving
 // an officer of the unit; anyone placed in another unit. Those already in
 // this unit are ticked.
-void RestrictCommanderCandidates(ListRow* list, int count, const FormationBlock& form, int group,
-                                 int row, int type);
+void RestrictCommanderCandidates(ListRow* list, int count, const FormationBlock& form, int group, int row,
+                                 int type);
 // After every change of officers: a unit without its row 0 loses its rows,
 // and a member serving nobody in his unit leaves it.
 void PruneFormationRows(FormationBlock& form);

@@ -1,8 +1,7 @@
-#include "battle/sortie.h"
-
 #include "ai/army_composition.h"
 #include "battle/army_launch.h"
 #include "battle/formation_presets.h"
+#include "battle/sortie.h"
 #include "battle/war_orders.h"
 #include "kit/kit.h"
 #include "shell/dialog.h"
@@ -49,9 +48,13 @@ enum SortieCommand : int32_t {
     commandLoad,
 };
 
-void Text(int x, int y, const char* text, int grey = kInk) { DrawTextAt(x, y, text, grey, grey, grey, font14); }
+void Text(int x, int y, const char* text, int grey = kInk) {
+    DrawTextAt(x, y, text, grey, grey, grey, font14);
+}
 void Number(int x, int y, int value) { DrawNumber(x, y, value, kInk, kInk, kInk, font14); }
-bool Button(int x, int y, const char* label) { return DrawTextButton(x, y, label, kInk, kInk, kInk, font14) == 1; }
+bool Button(int x, int y, const char* label) {
+    return DrawTextButton(x, y, label, kInk, kInk, kInk, font14) == 1;
+}
 
 const char* OfficerName(int officer) {
     if (officer == 0) return "何某";
@@ -68,7 +71,8 @@ int DrawPanelRow(const FormationRow& row, int r, bool leaderless, int x, int y) 
     if (IsFormationRowInUse(row)) {
         if (Button(x + 10, y, OfficerName(row.officer))) hit = panelOfficer;
         if (row.officer == 0) {
-            if (DrawNumberButton(x + kSoldiersX, y, row.soldiers, kInk, kInk, kInk, font14) == 1) hit = panelSoldiers;
+            if (DrawNumberButton(x + kSoldiersX, y, row.soldiers, kInk, kInk, kInk, font14) == 1)
+                hit = panelSoldiers;
         } else {
             Number(x + kSoldiersX, y, row.soldiers);
         }
@@ -134,7 +138,8 @@ int DrawCommandPanel(const FormationBlock& form, const SortieTotals& totals, int
         if (totals.targetCastle > 0) Text(x + 185, y + 106, CastleName(totals.targetCastle));
     }
     if (DrawMenuItem(x + 10, y + 126, "全自動編成", 0)) command = commandComposeAll;
-    if (DrawMenuItem(x + 100, y + 126, "出陣", IsSortieReady(form, totals, type) == 1 ? 0 : 1)) command = commandLaunch;
+    if (DrawMenuItem(x + 100, y + 126, "出陣", IsSortieReady(form, totals, type) == 1 ? 0 : 1))
+        command = commandLaunch;
     if (DrawMenuItem(x + 160, y + 126, "保存", 0)) command = commandStore;
     if (DrawMenuItem(x + 210, y + 126, "読込", 0)) command = commandLoad;
     return command;
@@ -291,7 +296,8 @@ int RunSortieScreen(int type, int side) {
             mode = modeAssign;
         } else if (command == commandTarget) {
             const int acting = uiState.actingPerson;
-            const int target = ChooseTargetCastle(IsValidPersonId(acting) ? persons[acting].house : 0, castle);
+            const int target =
+                ChooseTargetCastle(IsValidPersonId(acting) ? persons[acting].house : 0, castle);
             if (target > 0) totals.targetCastle = target;
         } else if (command == commandComposeAll) {
             const int target = totals.targetCastle;

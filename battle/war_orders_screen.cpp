@@ -1,6 +1,5 @@
-#include "battle/war_orders.h"
-
 #include "ai/army_composition.h"
+#include "battle/war_orders.h"
 #include "kit/kit.h"
 #include "shell/dialog.h"
 #include "shell/draw.h"

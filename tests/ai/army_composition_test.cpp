@@ -55,15 +55,17 @@ protected:
 
     // A man of the castle with his own soldiers, serving the superior.
     int Officer(int superior, int troops, int leadership = 50) {
-        const int id = world_.AddPerson(own_, home_, statusRetainer,
-                                        {.superior = superior, .grade = gradeElder, .leadership = leadership});
+        const int id =
+            world_.AddPerson(own_, home_, statusRetainer,
+                             {.superior = superior, .grade = gradeElder, .leadership = leadership});
         persons[id].troops = troops;
         persons[id].actionPoints = 100;
         return id;
     }
     int LedUnits() const {
         int n = 0;
-        for (int u = 0; u < kArmyGroups; ++u) n += form_.rows[u][0].inUse == 1 && form_.rows[u][0].officer > 0;
+        for (int u = 0; u < kArmyGroups; ++u)
+            n += form_.rows[u][0].inUse == 1 && form_.rows[u][0].officer > 0;
         return n;
     }
     int RowsInUse(int unit) const {
@@ -117,7 +119,8 @@ TEST_F(ArmyCompositionTest, TheChiefLeadsTheFirstUnitWhenHeHasTheSoldiersItNeeds
         int chiefTroops;
         int leader;
     };
-    const Case cases[] = {{true, 300, chief_}, {true, 299, captain}, {false, 200, chief_}, {false, 199, captain}};
+    const Case cases[] = {
+        {true, 300, chief_}, {true, 299, captain}, {false, 200, chief_}, {false, 199, captain}};
     for (const Case& c : cases) {
         persons[chief_].troops = c.chiefTroops;
         if (c.wholeArmy) {
@@ -196,7 +199,8 @@ TEST_F(ArmyCompositionTest, AnOutnumberedAttackStaysHomeUnlessTheTargetIsStrongO
         int acting;
         int goes;
     };
-    const Case cases[] = {{774, chief_, 1}, {775, chief_, 0}, {14999, chief_, 0}, {15000, chief_, 1}, {5000, player, 1}};
+    const Case cases[] = {
+        {774, chief_, 1}, {775, chief_, 0}, {14999, chief_, 0}, {15000, chief_, 1}, {5000, player, 1}};
     for (const Case& c : cases) {
         castles[target_].totalTroops = c.defenders;
         uiState.actingPerson = c.acting;
@@ -256,9 +260,12 @@ TEST_F(ArmyCompositionTest, TroopTypesFollowAptitudesHorsesGunsAndTheStocks) {
         int type, horsesLeft, gunsLeft;
     };
     const Garrison rows[] = {
-        {600, 600, troopChoiceAny, troopGuns, 600, 0},     {600, 599, troopChoiceAny, troopCavalry, 0, 599},
-        {599, 599, troopChoiceAny, troopFoot, 599, 599},   {600, 600, troopChoiceFront, troopCavalry, 0, 600},
-        {599, 600, troopChoiceFront, troopFoot, 599, 600}, {600, 600, troopChoiceBack, troopGuns, 600, 0},
+        {600, 600, troopChoiceAny, troopGuns, 600, 0},
+        {600, 599, troopChoiceAny, troopCavalry, 0, 599},
+        {599, 599, troopChoiceAny, troopFoot, 599, 599},
+        {600, 600, troopChoiceFront, troopCavalry, 0, 600},
+        {599, 600, troopChoiceFront, troopFoot, 599, 600},
+        {600, 600, troopChoiceBack, troopGuns, 600, 0},
         {600, 599, troopChoiceBack, troopArchers, 600, 599},
     };
     for (const Garrison& g : rows) {
@@ -307,8 +314,9 @@ TEST(ArmyCompositionSampleWorld, NoCastleOrPersonGoesBelowNothing) {
             struct Sortie {
                 int type, side, target;
             };
-            for (const Sortie& s : {Sortie{sortieAttack, sideAttacker, target}, Sortie{sortieDefence, sideDefender, 0},
-                                    Sortie{sortieReinforcement, sideDefender, 0}}) {
+            for (const Sortie& s :
+                 {Sortie{sortieAttack, sideAttacker, target}, Sortie{sortieDefence, sideDefender, 0},
+                  Sortie{sortieReinforcement, sideDefender, 0}}) {
                 std::memset(battleUnits, 0, sizeof battleUnits);
                 warState = WarState{};
                 warState.battleCastle = castle;
@@ -330,7 +338,8 @@ TEST(ArmyCompositionSampleWorld, NoCastleOrPersonGoesBelowNothing) {
                 }
                 launched += ComposeAndLaunchArmy(s.type, s.side, s.target);
                 const Castle& c = castles[castle];
-                for (int value : {c.gold, c.provisions, c.troops, c.horses, c.guns, c.cannons, c.warships, c.ironShips}) {
+                for (int value :
+                     {c.gold, c.provisions, c.troops, c.horses, c.guns, c.cannons, c.warships, c.ironShips}) {
                     ASSERT_GE(value, 0) << where;
                 }
                 for (int p = 1; p < personLimit; ++p) {

@@ -54,8 +54,9 @@ protected:
         daimyo_ = world_.AddPerson(own_, home_, statusDaimyo, {.leadership = 90, .intellect = 70});
         rivalHead_ = world_.AddPerson(rival_, target_, statusDaimyo);
         for (int* p : {&first_, &second_}) {
-            *p = world_.AddPerson(own_, home_, statusRetainer,
-                                  {.superior = daimyo_, .grade = gradeCommander, .leadership = 60, .intellect = 40});
+            *p = world_.AddPerson(
+                own_, home_, statusRetainer,
+                {.superior = daimyo_, .grade = gradeCommander, .leadership = 60, .intellect = 40});
             Person& person = persons[*p];
             person.troops = 300;
             person.horses = 300;
@@ -185,12 +186,17 @@ TEST_F(ArmyLaunchTest, AnAttackPaysByTheTroopTypeADefenceNothing) {
         int cost;
     };
     const Case cases[] = {
-        {sortieAttack, 100, troopCavalry, 37},   {sortieAttack, 101, troopFoot, 25},
-        {sortieAttack, 3, troopFoot, 0},         {sortieAttack, 100, troopArchers, 25},
-        {sortieAttack, 100, troopGuns, 32},      {sortieAttack, 100, troopMountedGuns, 50},
-        {sortieAttack, 100, troopNaval, 0},      {sortieReinforcement, 100, troopCavalry, 37},
+        {sortieAttack, 100, troopCavalry, 37},
+        {sortieAttack, 101, troopFoot, 25},
+        {sortieAttack, 3, troopFoot, 0},
+        {sortieAttack, 100, troopArchers, 25},
+        {sortieAttack, 100, troopGuns, 32},
+        {sortieAttack, 100, troopMountedGuns, 50},
+        {sortieAttack, 100, troopNaval, 0},
+        {sortieReinforcement, 100, troopCavalry, 37},
         {sortieIrregularAttack, 600, troopFoot, 150},
-        {sortieDefence, 100, troopCavalry, 0},   {sortieDefenceAgainstIrregulars, 600, troopFoot, 0},
+        {sortieDefence, 100, troopCavalry, 0},
+        {sortieDefenceAgainstIrregulars, 600, troopFoot, 0},
         {sortieCastleTaking, 600, troopFoot, 0},
     };
     for (const Case& c : cases) {
@@ -439,9 +445,12 @@ TEST_F(ArmyLaunchTest, AnOfficerTakesWhatHisHorsesAndGunsAllow) {
         int soldiers;
     };
     const Case cases[] = {
-        {troopFoot, 400, 0, 0, 400},       {troopArchers, 400, 0, 0, 400},
-        {troopCavalry, 400, 150, 0, 150},  {troopGuns, 400, 0, 120, 120},
-        {troopMountedGuns, 400, 150, 120, 120}, {troopMountedGuns, 400, 100, 120, 100},
+        {troopFoot, 400, 0, 0, 400},
+        {troopArchers, 400, 0, 0, 400},
+        {troopCavalry, 400, 150, 0, 150},
+        {troopGuns, 400, 0, 120, 120},
+        {troopMountedGuns, 400, 150, 120, 120},
+        {troopMountedGuns, 400, 100, 120, 100},
         {troopNaval, 400, 0, 0, 400},
     };
     for (const Case& c : cases) {

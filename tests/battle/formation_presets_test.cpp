@@ -40,7 +40,8 @@ class FormationPresetsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         HeadlessSetRasterizing(0);
-        for (int n = 0; n < 5; ++n) std::filesystem::create_directories(game_.Folder() + "/savedata/gsave" + std::to_string(n));
+        for (int n = 0; n < 5; ++n)
+            std::filesystem::create_directories(game_.Folder() + "/savedata/gsave" + std::to_string(n));
         own_ = world_.AddHouse("鷲尾");
         home_ = world_.AddCastle(own_, scaleLarge, 100, 100, "鷲尾城");
         other_ = world_.AddCastle(own_, scaleLarge, 300, 100, "二の城");
@@ -62,7 +63,8 @@ protected:
         ASSERT_EQ(SaveOrLoadFormationPreset(form, presetLoad, 0), 1);
     }
     std::string File(int slot, int file) const {
-        return game_.Folder() + "/savedata/gsave" + std::to_string(slot) + "/save" + std::to_string(file) + ".dat";
+        return game_.Folder() + "/savedata/gsave" + std::to_string(slot) + "/save" + std::to_string(file) +
+               ".dat";
     }
 
     HeadlessGame game_;
@@ -108,18 +110,22 @@ TEST_F(FormationPresetsTest, OfficersWhoCannotMarchHereAnyMoreAreDropped) {
     };
     const Case cases[] = {
         {"nothing changed", [] {}, true, true, true},
-        {"the lord has died: nothing is left", [&] { persons[lord_].state = personDead; }, false, false, false},
-        {"the captain stands in another castle of the house", [&] { persons[captain_].location = other_; }, true, false,
+        {"the lord has died: nothing is left", [&] { persons[lord_].state = personDead; }, false, false,
          false},
+        {"the captain stands in another castle of the house", [&] { persons[captain_].location = other_; },
+         true, false, false},
         {"the man serves another house", [&] { persons[man_].house = 0; }, true, true, false},
         {"the man's slot was emptied", [&] { persons[man_].birthYear = 0; }, true, true, false},
         {"the captain serves nobody now, and his man no one left in the unit",
          [&] { persons[captain_].superior = 0; }, true, false, false},
-        {"the player acts and the man is tired", [&] {
+        {"the player acts and the man is tired",
+         [&] {
              gameHeader.playerPerson = lord_;
              persons[man_].actionPoints = 49;
-         }, true, true, false},
-        {"a computer lord's tired man still goes", [&] { persons[man_].actionPoints = 49; }, true, true, true},
+         },
+         true, true, false},
+        {"a computer lord's tired man still goes", [&] { persons[man_].actionPoints = 49; }, true, true,
+         true},
     };
     for (const Case& c : cases) {
         world_ = TestWorld();
@@ -238,15 +244,26 @@ TEST_F(FormationPresetsTest, TheSlotWindowStoresAndLoadsAfterTheQuestion) {
     FormationBlock form{};
     SetFormRow(form, 0, 0, lord_, 400);
     ScreenScript store;
-    store.WaitText("記録").Frames(2).Click("記録").WaitText("この場所に記録しますか？").Frames(2).Click("はい");
+    store.WaitText("記録")
+        .Frames(2)
+        .Click("記録")
+        .WaitText("この場所に記録しますか？")
+        .Frames(2)
+        .Click("はい");
     RunUnderScript(store, [&] { RunFormationPresetSlots(form, presetStore); });
     ASSERT_TRUE(std::filesystem::exists(File(0, 1)));
     ASSERT_TRUE(std::filesystem::exists(File(0, 0)));
 
     FormationBlock loaded{};
     ScreenScript no;
-    no.WaitText("記録").Frames(2).Click("記録").WaitText("この内容を読込ますか？").Frames(2).Click("いいえ")
-        .Frames(3).ClickAt(600, 470, 1);
+    no.WaitText("記録")
+        .Frames(2)
+        .Click("記録")
+        .WaitText("この内容を読込ますか？")
+        .Frames(2)
+        .Click("いいえ")
+        .Frames(3)
+        .ClickAt(600, 470, 1);
     RunUnderScript(no, [&] { RunFormationPresetSlots(loaded, presetLoad); });
     EXPECT_EQ(loaded.rows[0][0].inUse, 0);
 

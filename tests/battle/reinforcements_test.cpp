@@ -16,9 +16,8 @@
 #include "shell/draw.h"
 #include "shell/main_loop.h"
 #include "shell/ui_state.h"
-#include "strategy/strategy_map.h"
-#include "world/master_data.h"
 #include "strategy/list_screen.h"
+#include "strategy/strategy_map.h"
 #include "tests/driver/driver.h"
 #include "tests/driver/kit_session.h"
 #include "tests/driver/test_world.h"
@@ -26,13 +25,14 @@
 #include "world/castle.h"
 #include "world/game_header.h"
 #include "world/house.h"
+#include "world/master_data.h"
 #include "world/person.h"
 
 namespace {
 
 using testing_support::HeadlessGame;
-using testing_support::RunUnderScript;
 using testing_support::PersonTraits;
+using testing_support::RunUnderScript;
 using testing_support::ScreenScript;
 using testing_support::TestWorld;
 
@@ -56,7 +56,8 @@ void Place(int unit, int slot, int officer, int side, int origin, int soldiers =
 
 void Treaty(int a, int b, int treaty) {
     houseRelations[a][b].treaty = treaty;
-    houseRelations[b][a].treaty = treaty == treatyVassal ? treatyLiege : (treaty == treatyLiege ? treatyVassal : treaty);
+    houseRelations[b][a].treaty =
+        treaty == treatyVassal ? treatyLiege : (treaty == treatyLiege ? treatyVassal : treaty);
 }
 
 // 鷲尾 attacks 葛城城 (400, 0) from 鷲尾城 (0, 0); its main army has marched.
@@ -102,7 +103,9 @@ protected:
         }
         return units;
     }
-    int Ask(int k, int side = sideAttacker) { return HandleReinforcementRequest(own_, battle_, origin_, daimyo_, side, k); }
+    int Ask(int k, int side = sideAttacker) {
+        return HandleReinforcementRequest(own_, battle_, origin_, daimyo_, side, k);
+    }
 
     TestWorld world_;
     int own_ = 0, enemy_ = 0, ally_ = 0;
@@ -151,7 +154,8 @@ TEST_F(ReinforcementsTest, AReinforcementMarchesByTheRoadAndArrivesBeforeTheEnd)
         int x, y;  // where the helper stands; the battle is at (400, 0)
         int days;
     };
-    const Case cases[] = {{10, 400, 400, 13}, {50, 400, 400, 5}, {0, 400, 30, 3}, {0, 400, 1800, 49}, {58, 400, 400, 3}};
+    const Case cases[] = {
+        {10, 400, 400, 13}, {50, 400, 400, 5}, {0, 400, 30, 3}, {0, 400, 1800, 49}, {58, 400, 400, 3}};
     for (const Case& c : cases) {
         warState.battleDay = c.day;
         castles[helper_].mapX = c.x;
@@ -175,7 +179,8 @@ TEST_F(ReinforcementsTest, AnAcceptedRequestSendsUnitsOnTheirMarchButTheMainArmy
         const std::set<int> units = UnitsFrom(helper_);
         ASSERT_FALSE(units.empty());
         for (int u : units) {
-            EXPECT_EQ(battleUnits[u].slot[0].daysToArrive, c.days) << "rule " << c.arrivalRule << " day " << c.day;
+            EXPECT_EQ(battleUnits[u].slot[0].daysToArrive, c.days)
+                << "rule " << c.arrivalRule << " day " << c.day;
             EXPECT_EQ(battleUnits[u].slot[0].side, sideAttacker);
         }
         EXPECT_EQ(battleUnits[1].slot[0].daysToArrive, 0);
@@ -221,7 +226,8 @@ TEST_F(ReinforcementsTest, AComputerRefusalCostsNothingUnlessThePlayerAsked) {
     uiState.actingPerson = daimyo_;
     world_.SetPlayer(daimyo_);
     ScreenScript script;
-    script.Frames(3).Do([&] { ExpectMessage(std::string(fullNames[lord_]) + "様は援軍要請を拒否しました。/@"); })
+    script.Frames(3)
+        .Do([&] { ExpectMessage(std::string(fullNames[lord_]) + "様は援軍要請を拒否しました。/@"); })
         .PressKey(kReturnScan);
     RunUnderScript(script, [&] { EXPECT_EQ(Ask(helper_), 0); });
     EXPECT_EQ(affinity[daimyo_][lord_], 45);
@@ -234,7 +240,8 @@ TEST_F(ReinforcementsTest, AComputerRefusalCostsNothingUnlessThePlayerAsked) {
     houseRelations[own_][ally_].friendship = houseRelations[ally_][own_].friendship = 80;
     castles[allied].totalTroops = 100;
     ScreenScript second;
-    second.Frames(3).Do([&] { ExpectMessage(std::string(fullNames[allyLord]) + "殿は援軍要請を拒否しました。/@"); })
+    second.Frames(3)
+        .Do([&] { ExpectMessage(std::string(fullNames[allyLord]) + "殿は援軍要請を拒否しました。/@"); })
         .PressKey(kReturnScan);
     RunUnderScript(second, [&] { EXPECT_EQ(Ask(allied), 0); });
     EXPECT_EQ(houseRelations[own_][ally_].friendship, 75);
@@ -390,8 +397,9 @@ TEST_F(ReinforcementsTest, AComputerOfficerTakesHisTwoBestMenAsStaff) {
     int men[3];
     const int abilities[3][2] = {{60, 60}, {80, 50}, {50, 80}};
     for (int i = 0; i < 3; ++i) {
-        men[i] = world_.AddPerson(own_, origin_, statusRetainer,
-                                  {.superior = daimyo_, .leadership = abilities[i][0], .valor = abilities[i][1]});
+        men[i] =
+            world_.AddPerson(own_, origin_, statusRetainer,
+                             {.superior = daimyo_, .leadership = abilities[i][0], .valor = abilities[i][1]});
     }
     world_.AddPerson(own_, helper_, statusRetainer, {.superior = daimyo_, .leadership = 150});  // elsewhere
     EXPECT_EQ(ChooseUnitStaff(1, 0, 0), 1);
@@ -408,8 +416,10 @@ TEST_F(ReinforcementsTest, AComputerOfficerTakesHisTwoBestMenAsStaff) {
 
 TEST_F(ReinforcementsTest, AWeakWomanIsPassedOverUnderTheWomenRule) {
     ListRow rows[kPersonListRows] = {};
-    const int woman = world_.AddPerson(own_, origin_, statusRetainer, {.sex = sexFemale, .leadership = 69, .valor = 69});
-    const int strong = world_.AddPerson(own_, origin_, statusRetainer, {.sex = sexFemale, .leadership = 70, .valor = 10});
+    const int woman =
+        world_.AddPerson(own_, origin_, statusRetainer, {.sex = sexFemale, .leadership = 69, .valor = 69});
+    const int strong =
+        world_.AddPerson(own_, origin_, statusRetainer, {.sex = sexFemale, .leadership = 70, .valor = 10});
     rows[0].id = woman;
     rows[1].id = strong;
     ChooseStaffAutomatically(rows);

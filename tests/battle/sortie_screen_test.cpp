@@ -1,8 +1,6 @@
 // The sortie screen: a daimyo of the sample world sends his castle's army
 // against a neighbour from the war menu; a small army formed by hand; and
 // backing out of an attack, a defence and a reinforcement.
-#include "battle/sortie.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -10,6 +8,7 @@
 #include <string>
 
 #include "battle/army_launch.h"
+#include "battle/sortie.h"
 #include "kit/headless.h"
 #include "kit/kit.h"
 #include "shell/main_loop.h"
@@ -58,7 +57,9 @@ Attacker FindAttacker() {
         const int d = houses[h].head;
         if (d <= 0 || !IsValidPersonId(d) || persons[d].state != personActive) continue;
         const int c = persons[d].location;
-        if (!IsCastleOnMap(c) || castles[c].lord != d || castles[c].house != h || castles[c].corpsCommander != 0) continue;
+        if (!IsCastleOnMap(c) || castles[c].lord != d || castles[c].house != h ||
+            castles[c].corpsCommander != 0)
+            continue;
         if (castles[c].gold < 1000 || castles[c].troops < 600) continue;
         for (int e = 1; e <= kLastCastle; ++e) {
             const int owner = castles[e].house;
@@ -79,7 +80,8 @@ void CountEnemyAttack() {
 
 TEST(SortieScreenSampleWorld, ADaimyoComposesTargetsAndLaunchesFromTheWarMenu) {
     const std::string world = TORVANE_SAMPLE_WORLD_DIR;
-    ASSERT_TRUE(std::filesystem::exists(world + "/sdata/sdata1/sdata00.dat")) << "the sample world is not built in " << world;
+    ASSERT_TRUE(std::filesystem::exists(world + "/sdata/sdata1/sdata00.dat"))
+        << "the sample world is not built in " << world;
     HeadlessGame game;
     HeadlessSetRasterizing(0);
     SetGameFolder(world.c_str());
@@ -169,7 +171,8 @@ protected:
         castles[home_].troops = 1000;
         castles[home_].gold = 3000;
         lord_ = world_.AddPerson(own_, home_, statusDaimyo, {.familyName = "鷲尾", .givenName = "光政"});
-        captain_ = world_.AddPerson(own_, home_, statusRetainer, {.superior = lord_, .familyName = "堀", .givenName = "主水"});
+        captain_ = world_.AddPerson(own_, home_, statusRetainer,
+                                    {.superior = lord_, .familyName = "堀", .givenName = "主水"});
         persons[lord_].troops = 500;
         persons[captain_].troops = 300;
         world_.SetPlayer(lord_);
@@ -256,7 +259,8 @@ TEST_F(SortieScreenTest, BackingOutOfAnAttackIsFreeADefenceGivesTheCastleUp) {
         int type;
         const char* question;
     };
-    for (const Case& c : {Case{sortieDefence, "この城を放棄しますか？"}, Case{sortieDefenceAgainstIrregulars, "この城を放棄しますか？"},
+    for (const Case& c : {Case{sortieDefence, "この城を放棄しますか？"},
+                          Case{sortieDefenceAgainstIrregulars, "この城を放棄しますか？"},
                           Case{sortieReinforcement, "援軍の派遣を中止しますか？"}}) {
         ScreenScript script;
         script.WaitText("全自動編成")

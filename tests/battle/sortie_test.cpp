@@ -101,9 +101,15 @@ TEST_F(SortieRulesTest, CandidatesAreTheHousesMenInTheCastleAbleToMarch) {
         int state;
     };
     const Case cases[] = {
-        {"the lord", lord_, 0},          {"a captain", first_, 0},       {"49 action points", tired, 1},
-        {"no troops", unarmed, 1},       {"an officer elsewhere", marching, 1}, {"a staff officer elsewhere", staff, 1},
-        {"another castle", away, -99},   {"another house", stranger, -99}, {"out of play", wounded, -99},
+        {"the lord", lord_, 0},
+        {"a captain", first_, 0},
+        {"49 action points", tired, 1},
+        {"no troops", unarmed, 1},
+        {"an officer elsewhere", marching, 1},
+        {"a staff officer elsewhere", staff, 1},
+        {"another castle", away, -99},
+        {"another house", stranger, -99},
+        {"out of play", wounded, -99},
     };
     for (const Case& c : cases) EXPECT_EQ(StateOf(rows, count, c.person), c.state) << c.what;
     EXPECT_EQ(rows[1].flagged, 1);  // a magistrate
@@ -164,18 +170,25 @@ TEST_F(SortieRulesTest, AUnitKeepsItsLeaderAndThoseServingSomeoneInIt) {
         std::vector<int> unit0, unit1;  // officers left in rows 0.., in order
     };
     const Case cases[] = {
-        {"removing the leader removes the unit", [&](FormationBlock& f) { ClearFormationRow(f.rows[1][0]); },
-         {lord_, first_, firstMan_}, {}},
-        {"a man whose captain left follows him out", [&](FormationBlock& f) { ClearFormationRow(f.rows[0][1]); },
-         {lord_, -1, -1}, {second_, secondMan_}},
+        {"removing the leader removes the unit",
+         [&](FormationBlock& f) { ClearFormationRow(f.rows[1][0]); },
+         {lord_, first_, firstMan_},
+         {}},
+        {"a man whose captain left follows him out",
+         [&](FormationBlock& f) { ClearFormationRow(f.rows[0][1]); },
+         {lord_, -1, -1},
+         {second_, secondMan_}},
         {"a man serving the other unit's leader is dropped",
          [&](FormationBlock& f) {
              ClearFormationRow(f.rows[1][1]);
              SetFormRow(f, 0, 3, secondMan_);
          },
-         {lord_, first_, firstMan_, -1}, {second_, -1}},
-        {"castle soldiers serve nobody and stay", [&](FormationBlock& f) { SetFormRow(f, 1, 2, 0, 600); },
-         {lord_, first_, firstMan_}, {second_, secondMan_, 0}},
+         {lord_, first_, firstMan_, -1},
+         {second_, -1}},
+        {"castle soldiers serve nobody and stay",
+         [&](FormationBlock& f) { SetFormRow(f, 1, 2, 0, 600); },
+         {lord_, first_, firstMan_},
+         {second_, secondMan_, 0}},
     };
     for (const Case& c : cases) {
         FormationBlock form{};
@@ -191,7 +204,8 @@ TEST_F(SortieRulesTest, AUnitKeepsItsLeaderAndThoseServingSomeoneInIt) {
             for (int r = 0; r < kArmyRows; ++r) {
                 const int expected = r < static_cast<int>(units[g]->size()) ? (*units[g])[r] : -1;
                 const FormationRow& row = form.rows[g][r];
-                EXPECT_EQ(row.inUse == 1 ? row.officer : -1, expected) << c.what << ", unit " << g << " row " << r;
+                EXPECT_EQ(row.inUse == 1 ? row.officer : -1, expected)
+                    << c.what << ", unit " << g << " row " << r;
             }
         }
     }
@@ -220,8 +234,8 @@ TEST_F(SortieRulesTest, TheTroopTypeStepsRoundAndKeepsToWhatTheOfficerHas) {
     struct Step {
         int type, soldiers;
     };
-    const std::vector<Step> withoutEffect = {{troopArchers, 300}, {troopCavalry, 100}, {troopGuns, 200},
-                                             {troopFoot, 300},    {troopArchers, 300}};
+    const std::vector<Step> withoutEffect = {
+        {troopArchers, 300}, {troopCavalry, 100}, {troopGuns, 200}, {troopFoot, 300}, {troopArchers, 300}};
     for (const Step& s : withoutEffect) {
         StepRowTroopType(form_, 0, 1);
         EXPECT_EQ(form_.rows[0][1].troopType, s.type);
@@ -265,7 +279,8 @@ TEST_F(SortieRulesTest, FormationsOfferedByTheOfficersAndTheNamelessRule) {
         int rule;
         std::vector<int> ids;
     };
-    for (const Nameless& n : {Nameless{0, {1, 13}}, Nameless{1, {1, 13, 15, 3}}, Nameless{2, {1, 13, 15, 3, 7, 8}}}) {
+    for (const Nameless& n :
+         {Nameless{0, {1, 13}}, Nameless{1, {1, 13, 15, 3}}, Nameless{2, {1, 13, 15, 3, 7, 8}}}) {
         gameHeader.namelessAbility = n.rule;
         EXPECT_EQ(offered(0), n.ids) << "rule " << n.rule;
     }
@@ -311,7 +326,8 @@ TEST_F(SortieRulesTest, TheArmyMarchesOnlyWhenEverythingItTakesIsThere) {
              t.targetCastle = 0;
          },
          0},
-        {"no target needed in a defence", sortieDefence, [&](FormationBlock& f, SortieTotals&) { SetFormRow(f, 0, 0, 0, 600); }, 1},
+        {"no target needed in a defence", sortieDefence,
+         [&](FormationBlock& f, SortieTotals&) { SetFormRow(f, 0, 0, 0, 600); }, 1},
         {"an irregular attack needs a target", sortieIrregularAttack,
          [&](FormationBlock& f, SortieTotals&) { SetFormRow(f, 0, 0, 0, 600); }, 0},
         {"no soldiers", sortieAttack,

@@ -64,8 +64,10 @@ protected:
         c.troops = 3000;
         c.provisions = 10000;
         daimyo_ = world_.AddPerson(own_, second_, statusDaimyo);
-        lord_ = world_.AddPerson(own_, home_, statusCastleLord, {.superior = daimyo_, .familyName = "鷲尾", .givenName = "光政"});
-        player_ = world_.AddPerson(own_, home_, statusRetainer, {.superior = lord_, .familyName = "鷲尾", .givenName = "宗光"});
+        lord_ = world_.AddPerson(own_, home_, statusCastleLord,
+                                 {.superior = daimyo_, .familyName = "鷲尾", .givenName = "光政"});
+        player_ = world_.AddPerson(own_, home_, statusRetainer,
+                                   {.superior = lord_, .familyName = "鷲尾", .givenName = "宗光"});
         persons[player_].actionPoints = 100;
         world_.SetPlayer(player_);
         uiState.actingPerson = player_;
@@ -120,7 +122,8 @@ TEST_F(WarOrdersTest, OwnAlliedAndCutOffCastlesAreShownButCannotBeChosen) {
 TEST_F(WarOrdersTest, AProposalWithoutTheInfluenceIsTurnedAwayAtOnce) {
     persons[player_].influence = 149;
     ScreenScript script;
-    script.WaitText("発言力が足りません。この提案には発言力が150必要です。(現発言力149)").PressKey(kReturnScan);
+    script.WaitText("発言力が足りません。この提案には発言力が150必要です。(現発言力149)")
+        .PressKey(kReturnScan);
     RunUnderScript(script, RunWarProposal);
     EXPECT_EQ(persons[player_].influence, 149);
     EXPECT_EQ(uiState.mainState, GameState::strategyTurn);
@@ -133,12 +136,14 @@ TEST_F(WarOrdersTest, AProposalThatMarchesCostsItsInfluence) {
     PickOnMap(script, target_)
         .Frames(3)
         .Do([&] {
-            EXPECT_EQ(std::string(textLine).rfind(std::string(fullNames[player_]) + "@n「", 0), 0u) << ToUtf8(textLine);
+            EXPECT_EQ(std::string(textLine).rfind(std::string(fullNames[player_]) + "@n「", 0), 0u)
+                << ToUtf8(textLine);
         })
         .PressKey(kReturnScan)
         .Frames(3)
         .Do([&] {
-            EXPECT_EQ(std::string(textLine).rfind(std::string(fullNames[lord_]) + "@n「", 0), 0u) << ToUtf8(textLine);
+            EXPECT_EQ(std::string(textLine).rfind(std::string(fullNames[lord_]) + "@n「", 0), 0u)
+                << ToUtf8(textLine);
         })
         .PressKey(kReturnScan);
     RunUnderScript(script, RunWarProposal);
@@ -169,7 +174,9 @@ TEST_F(WarOrdersTest, ACastleThatCannotMarchReportsItAndTakesNothing) {
     // The lord's order from elsewhere gets the castle's own report.
     uiState.actingPerson = daimyo_;
     ScreenScript order;
-    PickOnMap(order, target_).WaitText("鷲尾城は現在出兵出来る状態ではないとの事です。").PressKey(kReturnScan);
+    PickOnMap(order, target_)
+        .WaitText("鷲尾城は現在出兵出来る状態ではないとの事です。")
+        .PressKey(kReturnScan);
     RunUnderScript(order, RunWarOrder);
     EXPECT_EQ(uiState.mainState, GameState::strategyTurn);
     EXPECT_EQ(battleUnits[1].slot[0].status, slotEmpty);
