@@ -46,15 +46,6 @@
 
 namespace {
 
-// The goods of the deposit dialogue, in the order of its kinds.
-enum DepositKind : int32_t {
-    depositGold = 0,
-    depositWithdrawGold = 1,
-    depositRice = 2,
-    depositHorses = 3,
-    depositGuns = 4,
-    depositSoldiers = 5,
-};
 // The raising of soldiers for the castle or for the person's own troop.
 enum RecruitSoldiersMode : int32_t { recruitForCastle = 0, recruitForPerson = 1 };
 

@@ -22,15 +22,21 @@ void SpendActionPoints(int doer, int castle, int cost) {
     persons[doer].actionPoints -= cost;
     ClampPersonValues(doer);
 
-    // Having someone else do it costs the acting person too, more from
-    // afar, and more again when nobody is in charge (person 0, "何某").
     const int acting = uiState.actingPerson;
     if (doer == acting || !IsValidPersonId(acting)) return;
-    const bool present = persons[acting].location == castle;
+    persons[acting].actionPoints -= GetActingPersonShare(doer, castle, cost);
+    ClampPersonValues(acting);
+}
+
+int GetActingPersonShare(int doer, int castle, int cost) {
+    const int acting = uiState.actingPerson;
+    if (doer == acting) return cost;
+    // Having someone else do it costs the acting person too, more from
+    // afar, and more again when nobody is in charge (person 0, "何某").
+    const bool present = IsValidPersonId(acting) && persons[acting].location == castle;
     int surcharge = present ? 10 : 20;
     if (doer == kNamelessPerson) surcharge += 10;
-    persons[acting].actionPoints -= surcharge;
-    ClampPersonValues(acting);
+    return surcharge;
 }
 
 void ComputeMonthlyActionPoints(int person) {

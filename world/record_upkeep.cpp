@@ -140,12 +140,12 @@ void ClampPersonValues(int person) {
     ClampTo(p.horses, 0, 10000);
     ClampTo(p.guns, 0, 10000);
     ClampTo(p.actionPoints, 0, 400);
-    ClampTo(p.gold, 0, 50000);
-    ClampTo(p.provisions, 0, 50000);
+    ClampTo(p.gold, 0, kPersonPurseCap);
+    ClampTo(p.provisions, 0, kPersonPurseCap);
     ClampTo(p.merit, 0, 99999);
     ClampTo(p.achievement, 0, 99999);
     ClampTo(p.influence, 0, 9999);
-    ClampTo(p.fief, 0, 100000);
+    ClampTo(p.fief, 0, kPersonFiefCap);
     ClampTo(p.martialMerit, 0, 10000);
 }
 
@@ -156,17 +156,17 @@ void ClampCastleValues(int castle) {
     CheckPersonId(c.lord);
     CheckPersonId(c.corpsCommander);
 
-    ClampTo(c.gold, 0, 99999999);
-    ClampTo(c.provisions, 0, 99999999);
+    ClampTo(c.gold, 0, kCastleStockCap);
+    ClampTo(c.provisions, 0, kCastleStockCap);
     if (c.troops < 0) c.troops = 0;
     GetCastleSoldierRoom(castle);
 
-    ClampTo(c.population, 0, 99999999);
-    ClampTo(c.horses, 0, 99999999);
-    ClampTo(c.guns, 0, 99999999);
-    ClampTo(c.cannons, 0, 999);
-    ClampTo(c.warships, 0, 999);
-    ClampTo(c.ironShips, 0, 999);
+    ClampTo(c.population, 0, kCastleStockCap);
+    ClampTo(c.horses, 0, kCastleStockCap);
+    ClampTo(c.guns, 0, kCastleStockCap);
+    ClampTo(c.cannons, 0, kCastleShipCap);
+    ClampTo(c.warships, 0, kCastleShipCap);
+    ClampTo(c.ironShips, 0, kCastleShipCap);
 
     ClampTo(c.training, 0, 150);
     if (c.specialty < specialtyNone || c.specialty > specialtyPasture) c.specialty = specialtyNone;
