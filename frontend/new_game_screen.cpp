@@ -263,7 +263,7 @@ void SetUpNewGame(int scenario) {
 }
 
 int ChooseProtagonist() {
-    static ListRow rows[kPersonListRows];
+    ListRow rows[kPersonListRows];
     for (ListRow& row : rows) row = ListRow{};
     int count = 0;
     for (int p = 0; p < personLimit; ++p) {

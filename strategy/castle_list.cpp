@@ -348,11 +348,20 @@ int ShowCastleList(ListRow* rows, ListPage* page, CastleListView* view) {
     }
 }
 
+int PickCastleInListOrMap(ListRow* rows, ListPage* page, CastleListView* view) {
+    while (true) {
+        const int picked =
+            view->mapMode == 1 ? PickCastleOnMap(rows, page, view) : ShowCastleList(rows, page, view);
+        if (picked != kCastlePickSwitch) return picked;
+        if (!ListScreensGoOn()) return 0;
+    }
+}
+
 // Only surveyed castles lead and challenge (a challenger must also still
 // stand); the castles not surveyed follow in their order, so every sort
 // sinks the "未調査" rows to the end.
 void SortCastleList(ListRow* rows, int key) {
-    static ListRow temp[kCastleListRows];
+    ListRow temp[kCastleListRows];
     int32_t Castle::*const field = SortField(key);
     auto surveyed = [](const ListRow& r) { return CastleRowKnowledge(r) > 0; };
     auto mayChallenge = [](const ListRow& r) { return CastleRowKnowledge(r) > 0 && IsCastleRowOnMap(r); };
@@ -365,7 +374,7 @@ void SortCastleList(ListRow* rows, int key) {
 void FindInCastleList(ListRow* rows, int kind) {
     char text[kSearchLimit + 1] = {};
     InputText(text, kSearchLimit);
-    static ListRow temp[kCastleListRows];
+    ListRow temp[kCastleListRows];
     // An empty text matches nothing: the order stays, empty rows squeezed out.
     auto matches = [&text, kind](const ListRow& r) {
         return text[0] != '\0' && ContainsText(text, SearchedName(r, kind)) == 1;

@@ -106,6 +106,10 @@ enum LocalPowerSortKey : int32_t {
 // view's mode is then 1); 0 on a right click or a closed window. rows holds
 // kCastleListRows rows.
 int ShowCastleList(ListRow* rows, ListPage* page, CastleListView* view);
+// The castle picked on the list or the map picker, whichever the view's mode
+// names, going over to the other each time the player switches; 0 on a
+// right click, a closed window or a game quitting at a switch.
+int PickCastleInListOrMap(ListRow* rows, ListPage* page, CastleListView* view);
 void SortCastleList(ListRow* rows, int key);
 void FindInCastleList(ListRow* rows, int kind);
 // The row names a castle of the table that still stands: only such a castle

@@ -2,12 +2,12 @@
 
 #include <cstdint>
 
-#include "kit/kit.h"
 #include "shell/draw.h"
 #include "shell/frame.h"
 #include "shell/main_loop.h"
 #include "shell/ui_state.h"
 #include "strategy/list_screen.h"
+#include "strategy/panel_fields.h"
 #include "strategy/person_list.h"
 #include "strategy/person_sheet.h"
 #include "strategy/strategy_map.h"
@@ -39,31 +39,6 @@ void Text(int x, int y, const char* text) {
 }
 void Number(int x, int y, int value) { DrawNumber(x, y, value, kInk, kInk, kInk, font14); }
 
-// One "label, value" line of a panel.
-struct PanelField {
-    const char* label;
-    int dy;              // below the panel's top
-    int32_t value;       // shown as a number unless word is set
-    const char* word;    // shown instead of the number; "" names nothing
-    const char* mask;    // question marks shown while the castle is hidden; nullptr: always shown
-};
-
-// Every panel is the same shape: labels in one column, values in the next.
-template <int N>
-void DrawPanelFields(int x, int y, int labelDx, int valueDx, const PanelField (&fields)[N],
-                     bool hidden = false) {
-    for (const PanelField& f : fields) {
-        Text(x + labelDx, y + f.dy, f.label);
-        if (hidden && f.mask != nullptr) {
-            Text(x + valueDx, y + f.dy, f.mask);
-        } else if (f.word != nullptr) {
-            Text(x + valueDx, y + f.dy, f.word);
-        } else {
-            Number(x + valueDx, y + f.dy, f.value);
-        }
-    }
-}
-
 int Clamp(int v, int low, int high) { return v < low ? low : (v > high ? high : v); }
 
 }  // namespace
@@ -82,12 +57,6 @@ void DrawCastlePanel(int castle, int x, int y, int mode) {
     const Castle& c = castles[castle];
     DrawWindowFrame(x, y, 230, 290, 255);
     Text(x + 10, y + 10, castleNames[castle]);
-    Text(x + 10, y + 30, "所属");
-    Text(x + 50, y + 30, HouseName(c.house));
-    Text(x + 10, y + 45, "管轄");
-    Text(x + 50, y + 45, c.corpsCommander == 0 ? "直轄" : PersonName(c.corpsCommander));
-    Text(x + 10, y + 60, "城主");
-    Text(x + 50, y + 60, c.lord == 0 ? "－－－－－－－" : PersonName(c.lord));
 
     if (c.hasMine > 0) DrawTextAt(x + 180, y + 10, "鉱", kInk, kInk, kInk, font20);
     if (c.hasTradePort > 0) DrawTextAt(x + 205, y + 10, "貿", kInk, kInk, kInk, font20);
@@ -96,8 +65,11 @@ void DrawCastlePanel(int castle, int x, int y, int mode) {
         DrawTextAt(x + 180, c.hasMine > 0 ? y + 30 : y + 10, harvest, kInk, kInk, kInk, font20);
     }
 
-    // What a survey tells; the rest is seen from outside the walls.
+    // What a survey tells has a mask; the rest is seen from outside the walls.
     const PanelField left[] = {
+        {"所属", 30, 0, HouseName(c.house), nullptr},
+        {"管轄", 45, 0, c.corpsCommander == 0 ? "直轄" : PersonName(c.corpsCommander), nullptr},
+        {"城主", 60, 0, c.lord == 0 ? "－－－－－－－" : PersonName(c.lord), nullptr},
         {"人口", 80, c.population, nullptr, "???????"},
         {"農業", 95, c.agriculture, nullptr, "?????"},
         {"鍛冶", 110, c.smithing, nullptr, "?????"},
@@ -266,19 +238,12 @@ int BuildCastlePersonRows(int castle, ListRow* rows) {
 }
 
 void ShowCastlePersonsList(int castle) {
-    static ListRow rows[kPersonListRows];
+    ListRow rows[kPersonListRows];
     const int count = BuildCastlePersonRows(castle, rows);
     // Sorted by grade, then status, then house: the sorts are stable, so the
     // house groups the list and the earlier keys order each group.
     SortPersonList(rows, personSortGrade);
     SortPersonList(rows, personSortStatus);
     SortPersonList(rows, personSortHouse);
-    ListPage page{0, LastListPage(count)};
-    PersonListView view{personColumnsBasic, 0};
-    while (uiState.quitFlag == 0) {
-        const int picked = ShowPersonList(rows, &page, &view, 1, 1);
-        if (picked <= 0 || uiState.quitFlag != 0) return;
-        ShowPersonSheet(picked);
-        Sleep(30);
-    }
+    BrowseList(rows, count, PersonListView{personColumnsBasic, 0}, PickPersonFromList, ShowPersonSheet);
 }

@@ -306,7 +306,7 @@ int ShowHouseList(ListRow* rows, ListPage* page, int32_t* view) {
 // A house without a head never overtakes another row; it leads only when
 // nothing before it is left.
 void SortHouseList(ListRow* rows, int key) {
-    static ListRow temp[kHouseListRows];
+    ListRow temp[kHouseListRows];
     auto any = [](const ListRow&) { return true; };
     auto headed = [](const ListRow& r) { return IsHouseRowInTable(r) && houses[r.id].head > 0; };
     auto better = [key](const ListRow& a, const ListRow& b) { return IsBetterHouseRow(a, b, key); };
@@ -320,7 +320,7 @@ int ShowCorpsList(ListRow* rows, ListPage* page, int32_t* view) {
 }
 
 void SortCorpsList(ListRow* rows, int key) {
-    static ListRow temp[kCorpsListRows];
+    ListRow temp[kCorpsListRows];
     SortListRows(rows, kCorpsListRows, temp,
                  [key](const ListRow& a, const ListRow& b) { return IsBetterCorpsRow(a, b, key); });
 }

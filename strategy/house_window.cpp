@@ -2,7 +2,6 @@
 
 #include <cstdint>
 
-#include "kit/kit.h"
 #include "shell/draw.h"
 #include "shell/frame.h"
 #include "shell/main_loop.h"
@@ -12,6 +11,7 @@
 #include "strategy/house_lists.h"
 #include "strategy/info_screens.h"
 #include "strategy/list_screen.h"
+#include "strategy/panel_fields.h"
 #include "strategy/person_list.h"
 #include "strategy/person_sheet.h"
 #include "strategy/strategy_map.h"
@@ -25,8 +25,6 @@
 namespace {
 
 const int kInk = 50;
-// The lists behind the buttons linger briefly before they reopen.
-const uint32_t kReopenPauseMs = 30;
 const int kButtonY = 325;
 const int kButtonW = 90;
 const int kButtonH = 35;
@@ -49,7 +47,6 @@ const Button kButtons[] = {
 void Text(int x, int y, const char* text) {
     if (text != nullptr) DrawTextAt(x, y, text, kInk, kInk, kInk, font14);
 }
-void Number(int x, int y, int32_t value) { DrawNumber(x, y, value, kInk, kInk, kInk, font14); }
 
 // The house the player serves, 0 for a masterless player or none.
 int PlayerHouse() {
@@ -100,34 +97,29 @@ void DrawHousePanel(int house, int x, int y) {
     Text(x + 10, y + 30, "当主");
     if (h.head > 0 && IsValidPersonId(h.head)) Text(x + 50, y + 30, fullNames[h.head]);
 
-    Text(x + 10, y + 70, "名声");
-    Number(x + 60, y + 70, h.fame);
-    Text(x + 140, y + 70, "支配");
-    Number(x + 190, y + 70, h.castleCount);
-    Text(x + 10, y + 85, "配下数");
-    Number(x + 60, y + 85, h.officerCount);
-    Text(x + 140, y + 85, "総兵力");
-    Number(x + 190, y + 85, h.totalTroops);
-
-    Text(x + 10, y + 100, "関係");
-    Text(x + 140, y + 100, "友好");
+    // The relation is the player's house's with this one; his own house and a
+    // masterless player have none.
     const int own = PlayerHouse();
-    if (own == 0 || own == house) {
-        Text(x + 60, y + 100, "－－");
-        Text(x + 190, y + 100, "---");
-    } else {
-        const HouseRelation& r = houseRelations[own][house];
-        Text(x + 60, y + 100, TreatyWord(r.treaty));
-        Number(x + 190, y + 100, r.friendship);
-    }
-
-    Text(x + 10, y + 120, "目標");
-    if (h.targetHouse > 0 && IsValidHouseId(h.targetHouse)) Text(x + 60, y + 120, houseNames[h.targetHouse]);
+    const HouseRelation* r = own != 0 && own != house ? &houseRelations[own][house] : nullptr;
+    const bool targetShown = h.targetHouse > 0 && IsValidHouseId(h.targetHouse);
+    const PanelField left[] = {
+        {"名声", 70, h.fame, nullptr, nullptr},
+        {"配下数", 85, h.officerCount, nullptr, nullptr},
+        {"関係", 100, 0, r != nullptr ? PanelWord(TreatyWord(r->treaty)) : "－－", nullptr},
+        {"目標", 120, 0, targetShown ? houseNames[h.targetHouse] : "", nullptr},
+    };
+    const PanelField right[] = {
+        {"支配", 70, h.castleCount, nullptr, nullptr},
+        {"総兵力", 85, h.totalTroops, nullptr, nullptr},
+        {"友好", 100, r != nullptr ? r->friendship : 0, r != nullptr ? nullptr : "---", nullptr},
+    };
+    DrawPanelFields(x, y, 10, 60, left);
+    DrawPanelFields(x, y, 140, 190, right);
 }
 
 void ShowHouseMembers(int house) {
     if (house <= 0 || !IsValidHouseId(house)) return;
-    static ListRow rows[kPersonListRows];
+    ListRow rows[kPersonListRows];
     const int count = FillVisiblePersonRows(rows, uiState.actingPerson, 0,
                                             [house](int, const Person& p) { return p.house == house; });
     // Stable sorts: the location groups the list castle by castle, status
@@ -135,19 +127,12 @@ void ShowHouseMembers(int house) {
     SortPersonList(rows, personSortGrade);
     SortPersonList(rows, personSortStatus);
     SortPersonList(rows, personSortLocation);
-    ListPage page{0, LastListPage(count)};
-    PersonListView view{personColumnsBasic, 0};
-    while (uiState.quitFlag == 0) {
-        const int picked = ShowPersonList(rows, &page, &view, 1, 1);
-        if (picked <= 0 || uiState.quitFlag != 0) return;
-        ShowPersonSheet(picked);
-        Sleep(kReopenPauseMs);
-    }
+    BrowseList(rows, count, PersonListView{personColumnsBasic, 0}, PickPersonFromList, ShowPersonSheet);
 }
 
 void ShowHouseCastles(int house) {
     if (house <= 0 || !IsValidHouseId(house)) return;
-    static ListRow rows[kCastleListRows];
+    ListRow rows[kCastleListRows];
     for (ListRow& r : rows) r = ListRow{};
     int count = 0;
     for (int c = 1; c <= kLastCastle && count < kCastleListRows; ++c) {
@@ -157,23 +142,12 @@ void ShowHouseCastles(int house) {
         CastleRowRing(row) = 1;  // white on the map picker
         CastleRowKnowledge(row) = GetPlayerKnowledgeOfCastle(c);
     }
-    ListPage page{0, LastListPage(count)};
-    CastleListView view{castleColumnsRule, 0};
-    while (uiState.quitFlag == 0) {
-        const int picked = view.mapMode == 0 ? ShowCastleList(rows, &page, &view)
-                                             : PickCastleOnMap(rows, &page, &view);
-        if (uiState.quitFlag != 0) return;
-        if (picked != kCastlePickSwitch) {
-            if (picked <= 0) return;
-            ShowCastleWindow(picked);
-        }
-        Sleep(kReopenPauseMs);
-    }
+    BrowseList(rows, count, CastleListView{castleColumnsRule, 0}, PickCastleInListOrMap, ShowCastleWindow);
 }
 
 void ShowHouseDiplomacy(int house) {
     if (house <= 0 || !IsValidHouseId(house)) return;
-    static ListRow rows[kHouseListRows];
+    ListRow rows[kHouseListRows];
     for (ListRow& r : rows) r = ListRow{};
     int count = 0;
     for (int other = 1; other <= kLastHouse && count < kHouseListRows; ++other) {
@@ -185,12 +159,7 @@ void ShowHouseDiplomacy(int house) {
         HouseRowMarried(row) = r.married;
         HouseRowFriendship(row) = r.friendship;
     }
-    ListPage page{0, LastListPage(count)};
-    int32_t view = houseColumnsRelations;
-    while (uiState.quitFlag == 0) {
-        const int picked = ShowHouseList(rows, &page, &view);
-        if (picked <= 0 || uiState.quitFlag != 0) return;
-        ShowHouseWindow(picked, 1);
-        Sleep(kReopenPauseMs);
-    }
+    // The window of a house picked here shows no buttons: its lists stay one deep.
+    BrowseList(rows, count, int32_t{houseColumnsRelations}, ShowHouseList,
+               [](int other) { ShowHouseWindow(other, 1); });
 }

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 
-#include "kit/kit.h"
 #include "shell/ui_state.h"
 #include "strategy/castle_list.h"
 #include "strategy/castle_windows.h"
@@ -18,10 +17,6 @@
 #include "world/world_queries.h"
 
 namespace {
-
-// A pause between a closed sheet and the list drawn again, so the click that
-// closed the sheet is not taken by the list.
-const uint32_t kReopenPauseMs = 30;
 
 // Relation columns that do not apply: the lists show them as dashes.
 const int32_t kNoRelation = 999;
@@ -55,14 +50,6 @@ void SetPowerRelationValues(ListRow& row, int house, int power) {
 
 void ClearRows(ListRow* rows, int count) {
     for (int i = 0; i < count; ++i) rows[i] = ListRow{};
-}
-
-// After a sheet closes: false when the game is quitting and the screen must
-// return, else the short pause before the list comes back.
-bool BackToList() {
-    if (uiState.quitFlag != 0) return false;
-    Sleep(kReopenPauseMs);
-    return true;
 }
 
 int BuildPersonInformationRows(ListRow* rows, int subordinatesOnly) {
@@ -136,7 +123,7 @@ int BuildDaimyoRows(ListRow* rows) {
 }  // namespace
 
 void ShowPersonInformation(int subordinatesOnly) {
-    static ListRow rows[kPersonListRows];
+    ListRow rows[kPersonListRows];
     const int count = BuildPersonInformationRows(rows, subordinatesOnly);
     // Stable sorts: the house, sorted last, groups the list; location,
     // status and grade order each group.
@@ -144,49 +131,27 @@ void ShowPersonInformation(int subordinatesOnly) {
     SortPersonList(rows, personSortStatus);
     SortPersonList(rows, personSortLocation);
     SortPersonList(rows, personSortHouse);
-    ListPage page{0, LastListPage(count)};
-    PersonListView view{personColumnsBasic, 0};
-    while (uiState.quitFlag == 0) {
-        const int picked = ShowPersonList(rows, &page, &view, 1, 1);
-        if (picked <= 0) return;
-        ShowPersonSheet(picked);
-        if (!BackToList()) return;
-    }
+    BrowseList(rows, count, PersonListView{personColumnsBasic, 0}, PickPersonFromList, ShowPersonSheet);
 }
 
 void ShowCastleInformation() {
-    static ListRow rows[kCastleListRows];
+    ListRow rows[kCastleListRows];
     const int count = BuildCastleInformationRows(rows);
-    ListPage page{0, LastListPage(count)};
-    CastleListView view{castleColumnsRule, 0};
-    while (uiState.quitFlag == 0) {
-        const int picked = view.mapMode == 1 ? PickCastleOnMap(rows, &page, &view)
-                                             : ShowCastleList(rows, &page, &view);
-        if (picked == kCastlePickSwitch) continue;  // the view has switched itself
-        if (picked <= 0) return;
-        ShowCastleWindow(picked);
-        if (!BackToList()) return;
-    }
+    BrowseList(rows, count, CastleListView{castleColumnsRule, 0}, PickCastleInListOrMap, ShowCastleWindow);
 }
 
 void ShowDaimyoInformation() {
     RecountCastlePersonnel();
     RecomputeHouseTotals();
     CountPersonsPerHouse();
-    static ListRow rows[kHouseListRows];
+    ListRow rows[kHouseListRows];
     const int count = BuildDaimyoRows(rows);
-    ListPage page{0, LastListPage(count)};
-    int32_t view = 0;
-    while (uiState.quitFlag == 0) {
-        const int picked = ShowHouseList(rows, &page, &view);
-        if (picked <= 0) return;
-        ShowHouseWindow(picked, 0);
-        if (!BackToList()) return;
-    }
+    BrowseList(rows, count, int32_t{houseColumnsRelations}, ShowHouseList,
+               [](int house) { ShowHouseWindow(house, 0); });
 }
 
 void ShowLocalPowerInformation(int house, int viewOnly) {
-    static ListRow rows[kLocalPowerListRows];
+    ListRow rows[kLocalPowerListRows];
     ClearRows(rows, kLocalPowerListRows);
     int count = 0;
     for (int p = 1; p < kPowerSlots && count < kLocalPowerListRows; ++p) {
@@ -197,18 +162,11 @@ void ShowLocalPowerInformation(int house, int viewOnly) {
         SetPowerRelationValues(row, house, p);
     }
     SortLocalPowerList(rows, powerSortKind);
-    ListPage page{0, LastListPage(count)};
-    int32_t view = 0;
-    while (uiState.quitFlag == 0) {
-        const int picked = ShowLocalPowerList(rows, &page, &view);
-        if (picked <= 0) return;
-        ShowLocalPowerRelations(picked);
-        if (!BackToList()) return;
-    }
+    BrowseList(rows, count, int32_t{0}, ShowLocalPowerList, ShowLocalPowerRelations);
 }
 
 int ShowLocalPowerRelations(int power) {
-    static ListRow rows[kHouseListRows];
+    ListRow rows[kHouseListRows];
     ClearRows(rows, kHouseListRows);
     int count = 0;
     for (int h = 1; h < kHouseSlots && count < kHouseListRows; ++h) {

@@ -101,7 +101,7 @@ void DrawItemValues(const ListRow& row, int y, int columnSet) {
 }  // namespace
 
 void SortItemList(ListRow* rows, int key) {
-    static ListRow temp[kItemListRows];
+    ListRow temp[kItemListRows];
     if (key == itemSortName) {
         SortListRows(rows, kItemListRows, temp, [](const ListRow& a, const ListRow& b) {
             return CompareListNames(RowItemName(a), RowItemName(b)) < 0;

@@ -14,6 +14,7 @@ namespace {
 
 const int kNameBytes = 32;
 const int kPointerNameX = 40;
+const uint32_t kListReturnPauseMs = 30;
 
 }  // namespace
 
@@ -35,6 +36,14 @@ void MoveListRow(ListRow& dst, ListRow& src) {
 int CompareListNames(const char* a, const char* b) {
     int c = std::strncmp(a, b, kNameBytes);
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+bool ListScreensGoOn() { return uiState.quitFlag == 0; }
+
+bool PauseBeforeListReturns() {
+    if (!ListScreensGoOn()) return false;
+    Sleep(kListReturnPauseMs);
+    return true;
 }
 
 void WarpPointerToListNames() {

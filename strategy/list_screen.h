@@ -1,6 +1,7 @@
 // What every list screen shares: the row and page records the callers own,
-// the stable selection sort, the move-to-front search, and the pieces of the
-// frame every list draws (window, row bands, paging bar).
+// the stable selection sort, the move-to-front search, the pieces of the
+// frame every list draws (window, row bands, paging bar), and the loop of the
+// lists whose picks open a sheet.
 #pragma once
 
 #include <cstddef>
@@ -161,6 +162,29 @@ int DrawListPickName(int x, int y, const char* name, int state);
 // Their column-set button: "表示項目" as a text button on the bar (x 120);
 // 1 while it is hovered.
 int DrawSmallListColumnSetButton();
+
+// --- a list whose picks open a sheet ------------------------------------------
+// false once the game is quitting: every list screen then returns.
+bool ListScreensGoOn();
+// After a sheet closes: false when the game is quitting, else a short pause
+// so that the click that closed the sheet is not taken by the list.
+bool PauseBeforeListReturns();
+// The list screens whose every pick opens a sheet or window and comes back
+// to the list: showList(rows, &page, &view) shows the rowCount rows and
+// returns the id picked (0 or less when the player backs out), openSheet(id)
+// opens its sheet, and the list comes back on the page and column set the
+// player left it at, until he backs out or the game quits. Each call starts
+// on the first page with its own page and view.
+template <class View, class ShowList, class OpenSheet>
+void BrowseList(ListRow* rows, int rowCount, View view, ShowList showList, OpenSheet openSheet) {
+    ListPage page{0, LastListPage(rowCount)};
+    while (ListScreensGoOn()) {
+        const int picked = showList(rows, &page, &view);
+        if (picked <= 0 || !ListScreensGoOn()) return;
+        openSheet(picked);
+        if (!PauseBeforeListReturns()) return;
+    }
+}
 
 // --- multiple pick -----------------------------------------------------------
 // Rows with an id above 0 that are ticked.

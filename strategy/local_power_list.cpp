@@ -172,7 +172,7 @@ int ShowLocalPowerList(ListRow* rows, ListPage* page, int32_t* view) {
 // Empty slots (kind 0) never overtake a power: they only lead when nothing
 // before them is left.
 void SortLocalPowerList(ListRow* rows, int key) {
-    static ListRow temp[kLocalPowerListRows];
+    ListRow temp[kLocalPowerListRows];
     auto any = [](const ListRow&) { return true; };
     auto mayChallenge = [](const ListRow& r) {
         return IsPowerRowInTable(r) && localPowers[r.id].kind >= powerCourt;

@@ -102,16 +102,14 @@ void RunMoveCommand() {
     const int from = uiState.selectedCastle;
     if (person <= 0 || !IsValidPersonId(person) || !IsCastleOnMap(from)) return;
     const bool rider = HasItemOfKind(person, itemHorse) == 1;
-    static ListRow rows[kCastleListRows];
+    ListRow rows[kCastleListRows];
     const int count = BuildMoveRows(rows, person, from, rider);
     ListPage page{0, LastListPage(count)};
     CastleListView view{castleColumnsRule, 1};
     PointAtCastle(from);
 
     while (uiState.quitFlag == 0) {
-        const int picked = view.mapMode == 1 ? PickCastleOnMap(rows, &page, &view)
-                                             : ShowCastleList(rows, &page, &view);
-        if (picked == kCastlePickSwitch) continue;
+        const int picked = PickCastleInListOrMap(rows, &page, &view);
         if (picked < 1 || uiState.quitFlag != 0) break;
         if (picked <= kLastCastle) {
             Person& p = persons[person];

@@ -446,9 +446,13 @@ int ShowPersonList(ListRow* rows, ListPage* page, PersonListView* view, int minP
     }
 }
 
+int PickPersonFromList(ListRow* rows, ListPage* page, PersonListView* view) {
+    return ShowPersonList(rows, page, view, 1, 1);
+}
+
 void SortPersonList(ListRow* rows, int key) {
     if (rows == nullptr) return;
-    static ListRow temp[kPersonListRows];
+    ListRow temp[kPersonListRows];
     const int order = OrderOfKey(key);
     SortListRows(rows, kPersonListRows, temp, [key, order](const ListRow& a, const ListRow& b) {
         switch (order) {
@@ -464,7 +468,7 @@ void FindInPersonList(ListRow* rows, int kind) {
     if (rows == nullptr) return;
     char text[kNameSize] = {};
     InputText(text, kSearchTextBytes);
-    static ListRow temp[kPersonListRows];
+    ListRow temp[kPersonListRows];
     MoveMatchingRowsToFront(rows, kPersonListRows, temp, [&text, kind](const ListRow& row) {
         if (!IsValidPersonId(row.id)) return false;
         const char* name = nullptr;

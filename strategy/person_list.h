@@ -97,6 +97,8 @@ int FillVisiblePersonRows(ListRow* rows, int viewer, int rowState, Keep keep) {
 // closed window 0. rows holds kPersonListRows rows; rows, page and view are
 // changed in place.
 int ShowPersonList(ListRow* rows, ListPage* page, PersonListView* view, int minPick, int maxPick);
+// The list for one pick: the person picked, 0 on a right click or a closed window.
+int PickPersonFromList(ListRow* rows, ListPage* page, PersonListView* view);
 // Stable re-order of the kPersonListRows rows by key, squeezing out empty rows.
 void SortPersonList(ListRow* rows, int key);
 // Asks for a text and moves the rows whose name, skills or tactics contain it

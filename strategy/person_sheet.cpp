@@ -10,6 +10,7 @@
 #include "strategy/castle_windows.h"
 #include "strategy/list_screen.h"
 #include "strategy/month_end.h"
+#include "strategy/panel_fields.h"
 #include "strategy/person_list.h"
 #include "strategy/storehouse_screen.h"
 #include "world/castle.h"
@@ -130,58 +131,40 @@ void DrawPersonBasicPage(int person, int x, int y) {
     DrawWindowFrame(x, y, 200, 175, 255);
     if (!IsValidPersonId(person)) return;
     const Person& p = persons[person];
-    const int left = x + 10, leftValue = x + 50, right = x + 110, rightValue = x + 150;
-
-    Text(left, y + 10, "名前");
-    Text(leftValue, y + 10, PersonName(person));
-    Text(left, y + 30, "所属");
-    Text(leftValue, y + 30, HouseName(p.house));
-    Text(left, y + 45, "所在");
-    Text(leftValue, y + 45, CastleName(p.homeCastle));
-
-    Text(left, y + 80, "身分");
-    Text(leftValue, y + 80, ListTableText(statusNames, p.status));
-    Text(right, y + 80, "階級");
-    Text(rightValue, y + 80, ListTableText(classNames, p.grade));
-
-    Text(left, y + 95, "年齢");
-    if (gameHeader.noOldAgeDeath != 0) {
-        Text(leftValue, y + 95, "---");
-    } else {
-        Number(leftValue, y + 95, gameHeader.year - p.birthYear);
-    }
-    Text(right, y + 95, "性別");
-    if (p.sex == sexMale) Text(rightValue, y + 95, "男");
-    if (p.sex == sexFemale) Text(rightValue, y + 95, "女");
-
-    Text(left, y + 110, "名声");
-    Number(leftValue, y + 110, p.fame);
-    Text(right, y + 110, "悪名");
-    Number(rightValue, y + 110, p.notoriety);
-    Text(left, y + 125, "知行");
-    Number(leftValue, y + 125, p.fief);
-    Text(right, y + 125, "支出");
-    Number(rightValue, y + 125, p.expenses);
-
     const bool serving = IsServing(p);
-    Text(left, y + 140, "勲功");
-    Text(right, y + 140, "総功");
-    Text(left, y + 155, "発言");
-    if (serving) {
-        Number(leftValue, y + 140, p.merit, IsRewardDue(person) ? kRewardDueR : kInk);
-        Number(rightValue, y + 140, p.achievement);
-    } else {
-        Text(leftValue, y + 140, "-----");
-        Text(rightValue, y + 140, "-----");
-    }
+    const char* const notServing = "-----";
+    const char* const sex = p.sex == sexMale ? "男" : (p.sex == sexFemale ? "女" : "");
     // What a person says in council is the player's to know of himself only.
-    if (serving && person == gameHeader.playerPerson) {
-        Number(leftValue, y + 155, p.influence);
+    const bool voiceKnown = serving && person == gameHeader.playerPerson;
+    const PanelField left[] = {
+        {"名前", 10, 0, PersonName(person), nullptr},
+        {"所属", 30, 0, HouseName(p.house), nullptr},
+        {"所在", 45, 0, CastleName(p.homeCastle), nullptr},
+        {"身分", 80, 0, PanelWord(ListTableText(statusNames, p.status)), nullptr},
+        {"年齢", 95, gameHeader.year - p.birthYear, gameHeader.noOldAgeDeath != 0 ? "---" : nullptr, nullptr},
+        {"名声", 110, p.fame, nullptr, nullptr},
+        {"知行", 125, p.fief, nullptr, nullptr},
+        {"発言", 155, p.influence, voiceKnown ? nullptr : notServing, nullptr},
+    };
+    const PanelField right[] = {
+        {"階級", 80, 0, PanelWord(ListTableText(classNames, p.grade)), nullptr},
+        {"性別", 95, 0, sex, nullptr},
+        {"悪名", 110, p.notoriety, nullptr, nullptr},
+        {"支出", 125, p.expenses, nullptr, nullptr},
+        {"総功", 140, p.achievement, serving ? nullptr : notServing, nullptr},
+    };
+    DrawPanelFields(x, y, 10, 50, left);
+    DrawPanelFields(x, y, 110, 150, right);
+    // Merit turns red while a reward is due, and loyalty has its own lord to
+    // look up: these two lines are drawn by hand.
+    Text(x + 10, y + 140, "勲功");
+    if (serving) {
+        Number(x + 50, y + 140, p.merit, IsRewardDue(person) ? kRewardDueR : kInk);
     } else {
-        Text(leftValue, y + 155, "-----");
+        Text(x + 50, y + 140, notServing);
     }
-    Text(right, y + 155, "忠誠");
-    DrawLoyalty(person, rightValue, y + 155);
+    Text(x + 110, y + 155, "忠誠");
+    DrawLoyalty(person, x + 150, y + 155);
 }
 
 void DrawPersonAbilityPage(int person, int x, int y) {
@@ -190,10 +173,21 @@ void DrawPersonAbilityPage(int person, int x, int y) {
     const Person& p = persons[person];
     const int effectiveR = p.injury > 0 ? kWoundedR : kInk;
 
-    Text(x + 10, y + 10, "体力");
-    Number(x + 50, y + 10, p.stamina);
-    Text(x + 100, y + 10, "行動");
-    Number(x + 140, y + 10, p.actionPoints);
+    const PanelField left[] = {
+        {"体力", 10, p.stamina, nullptr, nullptr},
+        {"陣形", 105, 0, PanelWord(ListTableText(formationNames, p.formation)), nullptr},
+        {"兵", 125, p.troops, nullptr, nullptr},
+        {"錬度", 140, p.training, nullptr, nullptr},
+        {"軍馬", 155, p.horses, nullptr, nullptr},
+    };
+    const PanelField right[] = {
+        {"行動", 10, p.actionPoints, nullptr, nullptr},
+        {"金", 125, p.gold, nullptr, nullptr},
+        {"兵糧", 140, p.provisions, nullptr, nullptr},
+        {"鉄砲", 155, p.guns, nullptr, nullptr},
+    };
+    DrawPanelFields(x, y, 10, 50, left);
+    DrawPanelFields(x, y, 100, 140, right);
 
     const char* const abilityLabels[5] = {"軍采", "武勇", "謀才", "政治", "武芸"};
     const int effective[5] = {p.leadership, p.valor, p.intellect, p.politics, p.martialArts};
@@ -214,21 +208,6 @@ void DrawPersonAbilityPage(int person, int x, int y) {
         Text(x + 210, rowY, ListTableText(gradeLetters, p.baseAptitude[k]));
         Text(x + 230, rowY, ")");
     }
-
-    Text(x + 10, y + 105, "陣形");
-    Text(x + 50, y + 105, ListTableText(formationNames, p.formation));
-    Text(x + 10, y + 125, "兵");
-    Number(x + 50, y + 125, p.troops);
-    Text(x + 100, y + 125, "金");
-    Number(x + 140, y + 125, p.gold);
-    Text(x + 10, y + 140, "錬度");
-    Number(x + 50, y + 140, p.training);
-    Text(x + 100, y + 140, "兵糧");
-    Number(x + 140, y + 140, p.provisions);
-    Text(x + 10, y + 155, "軍馬");
-    Number(x + 50, y + 155, p.horses);
-    Text(x + 100, y + 155, "鉄砲");
-    Number(x + 140, y + 155, p.guns);
 }
 
 int DrawPersonSkillPage(int person, int x, int y) {
@@ -274,25 +253,20 @@ int DrawPersonRelationPage(int person, int x, int y) {
     DrawWindowFrame(x, y, 165, 175, 255);
     if (!IsValidPersonId(person)) return 0;
     const Person& p = persons[person];
-    struct Row {
-        const char* label;
-        int dy;
-        int id;
-    };
-    // An id of 0 shows the nameless officer's name, the row of dashes.
-    const Row rows[5] = {{"父親", 10, p.father},         {"母親", 25, p.mother},
-                         {"義親", 40, p.adoptiveParent}, {"伴侶", 55, p.spouse},
-                         {"上司", 75, p.superior}};
-    for (const Row& r : rows) {
-        Text(x + 10, y + r.dy, r.label);
-        Text(x + 45, y + r.dy, PersonName(r.id));
-    }
-    Text(x + 10, y + 90, "与親");
     const int master = p.dispatchingMaster;
-    Text(x + 45, y + 90, master == 0 ? "無し" : PersonName(master));
-    Text(x + 10, y + 110, "友好");
     const int viewer = uiState.actingPerson;
-    if (IsValidPersonId(viewer)) Number(x + 45, y + 110, affinity[viewer][person]);
+    const bool viewerValid = IsValidPersonId(viewer);
+    // An id of 0 shows the nameless officer's name, the row of dashes.
+    const PanelField fields[] = {
+        {"父親", 10, 0, PersonName(p.father), nullptr},
+        {"母親", 25, 0, PersonName(p.mother), nullptr},
+        {"義親", 40, 0, PersonName(p.adoptiveParent), nullptr},
+        {"伴侶", 55, 0, PersonName(p.spouse), nullptr},
+        {"上司", 75, 0, PersonName(p.superior), nullptr},
+        {"与親", 90, 0, master == 0 ? "無し" : PersonName(master), nullptr},
+        {"友好", 110, viewerValid ? affinity[viewer][person] : 0, viewerValid ? nullptr : "", nullptr},
+    };
+    DrawPanelFields(x, y, 10, 45, fields);
     return Button(x + 10, y + 140, "人物関係") ? sheetHoverRelations : 0;
 }
 
@@ -319,7 +293,7 @@ int BuildPersonRelationRows(int person, ListRow* rows) {
 
 int ShowPersonRelations(int person) {
     if (!IsValidPersonId(person)) return 0;
-    static ListRow rows[kPersonListRows];
+    ListRow rows[kPersonListRows];
     const int count = BuildPersonRelationRows(person, rows);
     // The last key leads: house by house, then by location, status and grade.
     SortPersonList(rows, personSortGrade);

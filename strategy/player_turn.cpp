@@ -14,6 +14,7 @@
 #include "strategy/castle_windows.h"
 #include "strategy/command_menus.h"
 #include "strategy/move_command.h"
+#include "strategy/panel_fields.h"
 #include "strategy/strategy_map.h"
 #include "strategy/system_menu.h"
 #include "world/castle.h"
@@ -75,10 +76,6 @@ void PanelText(int x, int y, const char* text) {
     if (text != nullptr && text[0] != '\0') DrawTextAt(x, y, text, kPanelShade, kPanelShade, kPanelShade, font14);
 }
 
-void PanelNumber(int x, int y, int value) {
-    DrawNumber(x, y, value, kPanelShade, kPanelShade, kPanelShade, font14);
-}
-
 // An empty post shows the nameless officer's name, a run of dashes.
 const char* PostHolderName(int person) { return PersonName(person > 0 ? person : 0); }
 
@@ -95,33 +92,29 @@ void DrawPersonWindow(int person, int d) {
     DrawWindowFrame(d, 50, 180, 95, 255);
     PanelText(d + 10, 60, PersonName(person));
     PanelText(d + 10, 75, HouseName(p.house));
-    PanelText(d + 10, 90, "所在");
-    PanelText(d + 55, 90, CastleName(p.location));
-    PanelText(d + 10, 105, "持金");
-    PanelNumber(d + 55, 105, p.gold);
-    PanelText(d + 100, 105, "行動");
-    PanelNumber(d + 145, 105, p.actionPoints);
-    PanelText(d + 10, 120, "兵");
-    PanelNumber(d + 55, 120, p.troops);
-    PanelText(d + 100, 120, "発言");
+    const PanelField left[] = {
+        {"所在", 90, 0, CastleName(p.location), nullptr},
+        {"持金", 105, p.gold, nullptr, nullptr},
+        {"兵", 120, p.troops, nullptr, nullptr},
+    };
     // A daimyo speaks for his house; he has no voice to weigh in its council.
-    if (p.status == statusDaimyo) {
-        PanelText(d + 145, 120, "----");
-    } else {
-        PanelNumber(d + 145, 120, p.influence);
-    }
+    const PanelField right[] = {
+        {"行動", 105, p.actionPoints, nullptr, nullptr},
+        {"発言", 120, p.influence, p.status == statusDaimyo ? "----" : nullptr, nullptr},
+    };
+    DrawPanelFields(d, 0, 10, 55, left);
+    DrawPanelFields(d, 0, 100, 145, right);
 }
 
 void DrawCompanionsWindow(int d) {
     DrawWindowFrame(d, 150, 180, 80, 255);
-    PanelText(d + 10, 160, "参謀");
-    PanelText(d + 50, 160, PostHolderName(gameHeader.staffOfficer));
-    PanelText(d + 10, 175, "供１");
-    PanelText(d + 50, 175, PostHolderName(gameHeader.attendant1));
-    PanelText(d + 10, 190, "供２");
-    PanelText(d + 50, 190, PostHolderName(gameHeader.attendant2));
-    PanelText(d + 10, 205, "雇人");
-    PanelText(d + 50, 205, HiredHandWord(gameHeader.hiredHelper));
+    const PanelField fields[] = {
+        {"参謀", 160, 0, PostHolderName(gameHeader.staffOfficer), nullptr},
+        {"供１", 175, 0, PostHolderName(gameHeader.attendant1), nullptr},
+        {"供２", 190, 0, PostHolderName(gameHeader.attendant2), nullptr},
+        {"雇人", 205, 0, PanelWord(HiredHandWord(gameHeader.hiredHelper)), nullptr},
+    };
+    DrawPanelFields(d, 0, 10, 50, fields);
 }
 
 void DrawJobWindow(int d) {

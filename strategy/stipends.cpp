@@ -105,8 +105,7 @@ void PayStipend(int person, int32_t* visited) {
 }
 
 void PayStipends() {
-    static int32_t visited[kPersonSlots];
-    for (int32_t& v : visited) v = 0;
+    int32_t visited[kPersonSlots] = {};
     for (int id = 1; id < personLimit; ++id) {
         if (visited[id] || !IsPayable(id)) continue;
         const int lord = GetPersonLord(id);
@@ -115,8 +114,7 @@ void PayStipends() {
 }
 
 void ProcessHousesMonthly() {
-    static int32_t handled[kHouseSlots];
-    for (int32_t& h : handled) h = 0;
+    int32_t handled[kHouseSlots] = {};
     for (int h = 1; h <= kLastHouse; ++h) {
         House& house = houses[h];
         if (house.head <= 0) continue;

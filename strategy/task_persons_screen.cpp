@@ -23,8 +23,6 @@ const int kLineAnswer = 15;
 const int kLineSeekRetainer = 16;
 const int kLineSeekRetainerLord = 17;
 
-int32_t taskScores[kPersonListRows];
-
 // Effects that help with every task, and the one that helps with this task.
 int CountTaskEffects(int person, int task) {
     static const int kAnyTask[3] = {48, 128, 145};
@@ -58,13 +56,7 @@ int TaskHighlight(int task) {
 }
 
 void ClearRows(ListRow* rows) {
-    for (int i = 0; i < kPersonListRows; ++i) {
-        int32_t spare0 = rows[i].spare[0];
-        int32_t spare1 = rows[i].spare[1];
-        rows[i] = ListRow{};
-        rows[i].spare[0] = spare0;
-        rows[i].spare[1] = spare1;
-    }
+    for (int i = 0; i < kPersonListRows; ++i) rows[i] = ListRow{};
 }
 
 int PersonResult(int picked) { return picked < 0 || picked >= personLimit ? 0 : picked; }
@@ -111,7 +103,8 @@ int RequestPersonForTask(int lord, int task) {
 }
 
 int ChoosePersonForTask(int lord, int task) {
-    static ListRow rows[kPersonListRows];
+    ListRow rows[kPersonListRows];
+    int32_t taskScores[kPersonListRows];
     ClearRows(rows);
     if (lord <= 0 || !IsValidPersonId(lord)) return 0;
     const int player = gameHeader.playerPerson;
@@ -143,7 +136,7 @@ int ChoosePersonForTask(int lord, int task) {
 }
 
 void ChooseStaffOfficer() {
-    static ListRow rows[kPersonListRows];
+    ListRow rows[kPersonListRows];
     const int count = FillRetinueRows(rows, uiState.actingPerson);
     for (int i = 0; i < count; ++i) {
         if (rows[i].id == gameHeader.staffOfficer) rows[i].ticked = 1;
@@ -157,7 +150,7 @@ void ChooseStaffOfficer() {
 }
 
 void ChooseAttendants() {
-    static ListRow rows[kPersonListRows];
+    ListRow rows[kPersonListRows];
     static const int kEscortEffects[3] = {29, 148, 27};
     const int count = FillRetinueRows(rows, uiState.actingPerson);
     for (int i = 0; i < count; ++i) {

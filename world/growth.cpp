@@ -44,18 +44,6 @@ const int kGrowthSound = 7;
 const int kFasterGrowthEffect = 49;
 const int kUnlearnable = 99;
 
-int32_t& BaseAbility(Person& p, int ability) {
-    switch (ability) {
-        case abilityLeadership: return p.baseLeadership;
-        case abilityValor: return p.baseValor;
-        case abilityIntellect: return p.baseIntellect;
-        case abilityPolitics: return p.basePolitics;
-        case abilityMartialArts: return p.baseMartialArts;
-        case abilityStamina: return p.baseStamina;
-        default: return p.baseAptitude[ability - abilityInfantry];
-    }
-}
-
 bool IsAptitude(int ability) { return ability >= abilityInfantry && ability <= abilityNavy; }
 
 int AbilityCap(int ability) {

@@ -10,3 +10,15 @@ NameText fullNames[kPersonSlots];
 int32_t affinity[kPersonSlots][kPersonSlots];
 int32_t acquaintance[kPersonSlots][kPersonSlots];
 int32_t kinship[kPersonSlots][kPersonSlots];
+
+int32_t& BaseAbility(Person& p, int ability) {
+    switch (ability) {
+        case abilityLeadership: return p.baseLeadership;
+        case abilityValor: return p.baseValor;
+        case abilityIntellect: return p.baseIntellect;
+        case abilityPolitics: return p.basePolitics;
+        case abilityMartialArts: return p.baseMartialArts;
+        case abilityStamina: return p.baseStamina;
+        default: return p.baseAptitude[ability - abilityInfantry];
+    }
+}

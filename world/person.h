@@ -326,3 +326,7 @@ extern int32_t acquaintance[kPersonSlots][kPersonSlots];
 extern int32_t kinship[kPersonSlots][kPersonSlots];
 
 inline bool IsValidPersonId(int id) { return id >= 0 && id < kPersonSlots; }
+
+// person.cpp
+// The base (trained) value of an ability, in AbilityKind order.
+int32_t& BaseAbility(Person& p, int ability);

@@ -284,7 +284,7 @@ void JoinCastleNetworks() {
         }
     }
     BucketCastles();
-    static int32_t bestFrom[kCastleSlots], bestTo[kCastleSlots], bestDistance[kCastleSlots];
+    int32_t bestFrom[kCastleSlots], bestTo[kCastleSlots], bestDistance[kCastleSlots];
     while (true) {
         for (int c = 0; c < kCastleSlots; ++c) bestFrom[c] = 0;
         bool joined = false;

@@ -265,7 +265,7 @@ void RecomputeHouseTotals() {
     // mirrored at the first pass after a house takes the slot again. So the
     // pass mirrors a few hundred pairs instead of 160,000 on every call (the
     // computer persons' turns call it again and again), in the same id order.
-    static int32_t inBeing[kHouseSlots];
+    int32_t inBeing[kHouseSlots];
     int inBeingCount = 0;
     for (int h = 1; h <= kLastHouse; ++h) {
         if (houses[h].head > 0 || houses[h].castleCount > 0) inBeing[inBeingCount++] = h;

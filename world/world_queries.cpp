@@ -63,18 +63,6 @@ int32_t* EffectiveValue(Person& p, int ability) {
     }
 }
 
-int32_t BaseValue(const Person& p, int ability) {
-    switch (ability) {
-        case abilityLeadership: return p.baseLeadership;
-        case abilityValor: return p.baseValor;
-        case abilityIntellect: return p.baseIntellect;
-        case abilityPolitics: return p.basePolitics;
-        case abilityMartialArts: return p.baseMartialArts;
-        case abilityStamina: return p.baseStamina;
-        default: return p.baseAptitude[ability - abilityInfantry];
-    }
-}
-
 // A wound costs a quarter of every ability, a bad wound half.
 int InjuryFactor(int injury) {
     if (injury == injuryWounded) return 75;
@@ -131,7 +119,7 @@ void RecomputePersonAbilities(int person) {
     int factor = InjuryFactor(p.injury);
     for (int a = 0; a < kAbilityCount; ++a) {
         int32_t* value = EffectiveValue(p, a);
-        int64_t scaled = (static_cast<int64_t>(*value) + BaseValue(p, a)) * factor / 100;
+        int64_t scaled = (static_cast<int64_t>(*value) + BaseAbility(p, a)) * factor / 100;
         *value = static_cast<int32_t>(scaled);
     }
     ClampPersonValues(person);

@@ -1,5 +1,7 @@
 #include "tests/driver/driver.h"
 
+#include <gtest/gtest.h>
+
 #include <iconv.h>
 
 #include <cstring>
@@ -165,6 +167,13 @@ std::string ToUtf8(const std::string& shiftJis) {
     iconv_close(cd);
     out.resize(out.size() - dstLeft);
     return out;
+}
+
+void RunUnderScript(ScreenScript& script, const std::function<void()>& body) {
+    script.Start();
+    body();
+    EXPECT_TRUE(script.Finished()) << script.Failure() << DescribeShownTexts();
+    script.Stop();
 }
 
 std::string DescribeShownTexts() {

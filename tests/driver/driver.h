@@ -81,6 +81,10 @@ private:
     std::string failure_;
 };
 
+// Runs body, a call that opens a screen, under the script; a script that does
+// not run to its end fails the test, with the texts last shown.
+void RunUnderScript(ScreenScript& script, const std::function<void()>& body);
+
 // Texts of the last presented frame, converted to UTF-8, for failure messages.
 std::string DescribeShownTexts();
 // Shift-JIS <-> UTF-8 for readable assertions.

@@ -70,6 +70,20 @@ void HeadlessGame::WriteFile(const std::string& name, const void* data, size_t s
     std::fclose(f);
 }
 
+void HeadlessGame::LinkSampleWorld(const std::vector<std::string>& folders, const std::string& leftOut) const {
+    namespace fs = std::filesystem;
+    const std::string world = TORVANE_SAMPLE_WORLD_DIR;
+    for (const std::string& dir : folders) {
+        fs::create_directories(folder_ + "/" + dir);
+        for (const auto& entry : fs::directory_iterator(world + "/" + dir)) {
+            const std::string name = dir + "/" + entry.path().filename().string();
+            if (name == leftOut || fs::exists(folder_ + "/" + name)) continue;
+            fs::create_symlink(entry.path(), folder_ + "/" + name);
+        }
+    }
+    SetGameFolder(folder_.c_str());
+}
+
 std::vector<char> ToneWav() {
     const int frames = 4410;
     std::vector<char> wav;

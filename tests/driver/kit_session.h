@@ -18,6 +18,10 @@ public:
     const std::string& Folder() const { return folder_; }
     // Writes a file into the game folder; name uses '/' and may hold folders.
     void WriteFile(const std::string& name, const void* data, size_t size) const;
+    // Makes the game folder see the built sample world's folders (relative
+    // names with '/') through links, every file but leftOut, and makes it the
+    // kit's game folder.
+    void LinkSampleWorld(const std::vector<std::string>& folders, const std::string& leftOut = "") const;
 
 private:
     std::string folder_;

@@ -31,26 +31,13 @@ namespace fs = std::filesystem;
 const std::string kWorld = TORVANE_SAMPLE_WORLD_DIR;
 const int kReturnScan = 0x1C;
 
+// The base persons, the pictures and scenario 8, which the random scenario
+// starts from.
+const std::vector<std::string> kScenario8Folders = {"data", "gdata", "sdata/sdata8"};
+
 bool SampleWorldBuilt() {
     return fs::exists(kWorld + "/sdata/sdata8/sdata11.dat") && fs::exists(kWorld + "/gdata/tizu01.gdat") &&
            fs::exists(kWorld + "/data/data05.dat");
-}
-
-// A game folder that sees the sample world's base persons, pictures and
-// scenario 8 through links, with one file left out.
-void LinkWorld(const HeadlessGame& game, const std::string& leftOut) {
-    const std::string folder = game.Folder();
-    fs::create_directories(folder + "/data");
-    fs::create_directories(folder + "/gdata");
-    fs::create_directories(folder + "/sdata/sdata8");
-    for (const char* dir : {"data", "gdata", "sdata/sdata8"}) {
-        for (const auto& entry : fs::directory_iterator(kWorld + "/" + dir)) {
-            const std::string name = std::string(dir) + "/" + entry.path().filename().string();
-            if (name == leftOut || fs::exists(folder + "/" + name)) continue;
-            fs::create_symlink(entry.path(), folder + "/" + name);
-        }
-    }
-    SetGameFolder(folder.c_str());
 }
 
 class RandomScenarioSettingsScreen : public ::testing::Test {
@@ -182,7 +169,7 @@ TEST_F(RandomScenarioSettingsScreen, AMissingFileSendsThePlayerBackToTheList) {
     for (const Case& c : cases) {
         HeadlessGame game;
         HeadlessSetRasterizing(0);
-        LinkWorld(game, c.leftOut);
+        game.LinkSampleWorld(kScenario8Folders, c.leftOut);
         randomScenarioSettings = RandomScenarioSettings{0, c.placement, 3, 0};
         ScreenScript script;
         script.WaitText("決定").Click("決定").WaitText(c.message).HoldKey(kReturnScan);

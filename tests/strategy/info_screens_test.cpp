@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "kit/headless.h"
+#include "kit/kit.h"
 #include "shell/draw.h"
+#include "shell/frame.h"
 #include "shell/ui_state.h"
 #include "tests/driver/driver.h"
 #include "tests/driver/kit_session.h"
@@ -266,6 +268,45 @@ TEST_F(InfoScreensTest, ViewOnlyPowersCannotBePickedAndNoHouseShowsDashes) {
     script.Start(50);
     ShowLocalPowerInformation(0, 1);
     EXPECT_TRUE(script.Finished()) << script.Failure() << DescribeShownTexts();
+}
+
+// A list opened again while a sheet from the same list is up fills rows of
+// its own: back from the sheet, the first list still shows what it showed.
+TEST_F(InfoScreensTest, AListOpenedAgainFromItsSheetLeavesTheFirstListItsRows) {
+    const int retainer = world_.AddPerson(own_, home_, statusRetainer, {.superior = player_});
+    auto page = [] {
+        std::vector<std::string> names;
+        for (int k = 0; k < 20; ++k) names.push_back(Shown(20, RowY(k)));
+        return names;
+    };
+    std::vector<std::string> outer, inner;
+    ScreenScript script;
+    script.WaitText("所属")
+        .Do([&] { outer = page(); })
+        .ClickAt(24, RowY(0) + 4)
+        .WaitText("人物関係")
+        .Do([&] {
+            // The second list meets a held right button and closes after one
+            // frame; the poll the sheet's next frame begins with spends the press.
+            HeadlessSetButtons(kMouseRight);
+            ShowPersonInformation(1);
+            inner = page();
+            PollInput();
+            HeadlessSetButtons(0);
+        })
+        .Frames(2)  // the right click holds off presses for a frame
+        .ClickAt(320, 240, 1)
+        .WaitText("表示項目(Z)")
+        .Frames(2)
+        .Do([&] { EXPECT_EQ(page(), outer) << "the first list's own rows"; })
+        .ClickAt(320, 240, 1);
+    script.Start(50);
+    ShowPersonInformation(0);
+    EXPECT_TRUE(script.Finished()) << script.Failure() << DescribeShownTexts();
+    ASSERT_EQ(inner.size(), 20u);
+    EXPECT_EQ(inner[0], U(fullNames[retainer]));
+    EXPECT_EQ(inner[1], "(nothing)");
+    EXPECT_NE(outer[1], "(nothing)");
 }
 
 TEST_F(InfoScreensTest, ClosingTheWindowInsideASheetEndsTheScreen) {

@@ -57,15 +57,6 @@ protected:
         script.WaitText("これ以上この種類の特技を習得できません。").ClickAt(320, 240).Frames(2);
         script.Click(answer);
     }
-    // Runs body under the script, which must run to its end.
-    template <typename Body>
-    void Run(ScreenScript& script, Body body) {
-        script.Start();
-        body();
-        EXPECT_TRUE(script.Finished()) << script.Failure() << DescribeShownTexts();
-        script.Stop();
-    }
-
     HeadlessGame game_;
     TestWorld world_;
     int lord_ = 0;
@@ -85,7 +76,7 @@ TEST_F(SkillEraseListTest, ThePlayerErasesTheSlotHeClicks) {
         }
     });
     script.Click("方円");
-    Run(script, [&] { PlaceLearnedSkill(lord_, 6); });
+    RunUnderScript(script, [&] { PlaceLearnedSkill(lord_, 6); });
     EXPECT_EQ(personSkills[lord_].tactic[2], 6);
     EXPECT_EQ(personSkills[lord_].tactic[0], 11);
 }
@@ -98,7 +89,7 @@ TEST_F(SkillEraseListTest, NoBackingOutOrQuittingKeepsTheOldSkills) {
         Answer(script, how == kNo ? "いいえ" : "はい");
         if (how == kRightClick) script.WaitText("魚鱗").ClickAt(600, 400, 1);
         if (how == kQuit) script.WaitText("魚鱗").CloseWindow();
-        Run(script, [&] { PlaceLearnedSkill(lord_, 6); });
+        RunUnderScript(script, [&] { PlaceLearnedSkill(lord_, 6); });
         for (int i = 0; i < 5; ++i) EXPECT_EQ(personSkills[lord_].tactic[i], 11 + i) << how;
     }
     uiState.quitFlag = 0;

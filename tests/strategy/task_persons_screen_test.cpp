@@ -58,14 +58,6 @@ protected:
             }
         }
     }
-    template <typename Body>
-    void Run(ScreenScript& script, Body body) {
-        script.Start();
-        body();
-        EXPECT_TRUE(script.Finished()) << script.Failure() << DescribeShownTexts();
-        script.Stop();
-    }
-
     HeadlessGame game_;
     TestWorld world_;
     int house_ = 0, castle_ = 0, lord_ = 0;
@@ -124,12 +116,12 @@ TEST_F(RetinueListTest, TheStaffOfficerIsPickedOrDismissed) {
         EXPECT_EQ(HeadlessFindText("人物2"), nullptr) << "another house's daimyo";
     });
     script.Click("人物4");
-    Run(script, [] { ChooseStaffOfficer(); });
+    RunUnderScript(script, [] { ChooseStaffOfficer(); });
     EXPECT_EQ(gameHeader.staffOfficer, b_);
 
     ScreenScript dismiss;
     dismiss.WaitText("人物4").ClickAt(600, 300, 1);
-    Run(dismiss, [] { ChooseStaffOfficer(); });
+    RunUnderScript(dismiss, [] { ChooseStaffOfficer(); });
     EXPECT_EQ(gameHeader.staffOfficer, 0);
 }
 
@@ -138,19 +130,19 @@ TEST_F(RetinueListTest, AttendantsAreTakenInListOrderAndARightClickKeepsThem) {
     gameHeader.attendant2 = 0;
     ScreenScript script;
     script.WaitText("決定").Click("人物3").Frames(2).Click("決定");
-    Run(script, [] { ChooseAttendants(); });
+    RunUnderScript(script, [] { ChooseAttendants(); });
     EXPECT_EQ(gameHeader.attendant1, a_);
     EXPECT_EQ(gameHeader.attendant2, c_);
 
     ScreenScript keep;
     keep.WaitText("決定").Click("人物4").Frames(2).ClickAt(600, 300, 1);
-    Run(keep, [] { ChooseAttendants(); });
+    RunUnderScript(keep, [] { ChooseAttendants(); });
     EXPECT_EQ(gameHeader.attendant1, a_);
     EXPECT_EQ(gameHeader.attendant2, c_);
 
     ScreenScript none;
     none.WaitText("決定").Click("人物3").Frames(2).Click("人物5").Frames(2).Click("決定");
-    Run(none, [] { ChooseAttendants(); });
+    RunUnderScript(none, [] { ChooseAttendants(); });
     EXPECT_EQ(gameHeader.attendant1, 0);
     EXPECT_EQ(gameHeader.attendant2, 0);
 }

@@ -67,15 +67,6 @@ protected:
         skillDefs[id].difficulty = difficulty;
         std::strcpy(skillNames[id], name);
     }
-    // Runs body under the script, which must run to its end.
-    template <typename Body>
-    void Run(ScreenScript& script, Body body) {
-        script.Start();
-        body();
-        EXPECT_TRUE(script.Finished()) << script.Failure() << DescribeShownTexts();
-        script.Stop();
-    }
-
     HeadlessGame game_;
     TestWorld world_;
     int house_ = 0, castle_ = 0, lord_ = 0, man_ = 0, stranger_ = 0;
@@ -267,7 +258,7 @@ TEST_F(GrowthEraseTest, TheChosenSlotTakesTheSkillAndASlotOutsideTheCategoryNoth
         askedPerson = askedSkill = 0;
         ScreenScript script;
         AnswerYes(script);
-        Run(script, [&] { PlaceLearnedSkill(lord_, 6); });
+        RunUnderScript(script, [&] { PlaceLearnedSkill(lord_, 6); });
         EXPECT_EQ(askedPerson, lord_) << c.chosen;
         EXPECT_EQ(askedSkill, 6) << c.chosen;
         for (int i = 0; i < 5; ++i) {
@@ -280,7 +271,7 @@ TEST_F(GrowthEraseTest, WithoutAnEraseListNothingIsErased) {
     SetSkillEraseChooser(nullptr);
     ScreenScript script;
     AnswerYes(script);
-    Run(script, [&] { PlaceLearnedSkill(lord_, 6); });
+    RunUnderScript(script, [&] { PlaceLearnedSkill(lord_, 6); });
     for (int i = 0; i < 5; ++i) EXPECT_EQ(personSkills[lord_].tactic[i], 11 + i) << i;
 }
 
@@ -305,7 +296,7 @@ TEST_F(GrowthTest, ARiseOfThePlayersManIsAnnounced) {
     });
     script.ClickAt(320, 240);
     SeedGainPercent(100);
-    Run(script, [&] { AddAbilityExperience(man, abilityLeadership, 1); });
+    RunUnderScript(script, [&] { AddAbilityExperience(man, abilityLeadership, 1); });
     EXPECT_EQ(p.baseLeadership, 81);
 }
 

@@ -31,27 +31,13 @@ namespace fs = std::filesystem;
 
 const std::string kWorld = TORVANE_SAMPLE_WORLD_DIR;
 
+// The base persons, the pictures and scenario 8, which the random scenario
+// starts from.
+const std::vector<std::string> kScenario8Folders = {"data", "gdata", "sdata/sdata8"};
+
 bool SampleWorldBuilt() {
     return fs::exists(kWorld + "/sdata/sdata8/sdata11.dat") && fs::exists(kWorld + "/gdata/tizu01.gdat") &&
            fs::exists(kWorld + "/data/data05.dat");
-}
-
-// A game folder that sees the sample world's base persons, pictures and
-// scenario 8 through links, with one file left out and the castle names
-// replaced when the test asks.
-void LinkWorld(const HeadlessGame& game, const std::string& leftOut = "") {
-    const std::string folder = game.Folder();
-    fs::create_directories(folder + "/data");
-    fs::create_directories(folder + "/gdata");
-    fs::create_directories(folder + "/sdata/sdata8");
-    for (const char* dir : {"data", "gdata", "sdata/sdata8"}) {
-        for (const auto& entry : fs::directory_iterator(kWorld + "/" + dir)) {
-            const std::string name = std::string(dir) + "/" + entry.path().filename().string();
-            if (name == leftOut || fs::exists(folder + "/" + name)) continue;
-            fs::create_symlink(entry.path(), folder + "/" + name);
-        }
-    }
-    SetGameFolder(folder.c_str());
 }
 
 class RandomScenario : public ::testing::Test {
@@ -145,7 +131,7 @@ TEST_F(RandomScenario, NamesEachLocalPowerAfterItsCastle) {
     const char* const kinds[3] = {"甲乙城", "城中寺", "一二三四五六七八城"};
     const char* const expected[3] = {"甲乙", "城中寺", "一二三四五六七八"};
     for (int c = 0; c < kCastleSlots; ++c) std::strcpy(names[c], kinds[c % 3]);
-    LinkWorld(game_, "sdata/sdata8/sdata10.dat");
+    game_.LinkSampleWorld(kScenario8Folders, "sdata/sdata8/sdata10.dat");
     ASSERT_EQ(WriteTableImage("sdata\\sdata8\\sdata10.dat", names, sizeof names), 0);
 
     const char* const suffixes[] = {"", "御所", "国人衆", "忍衆", "水軍衆", "町衆"};
