@@ -41,8 +41,7 @@ int BuildRecruiterList(int purpose) {
     const int acting = uiState.actingPerson;
     if (!IsCastleOnMap(castle) || !IsValidPersonId(acting)) return 0;
     if (purpose < 0 || purpose >= kPurposeCount) purpose = 0;
-    static ListRow rows[kPersonListRows];
-    for (ListRow& row : rows) row = ListRow{};
+    ListRow rows[kPersonListRows] = {};
     int count = 0;
     for (int id = 1; id < personLimit && count < kPersonListRows; ++id) {
         if (!IsCandidate(id, castle, acting)) continue;
@@ -57,6 +56,6 @@ int BuildRecruiterList(int purpose) {
     }
     ListPage page{0, LastListPage(count)};
     PersonListView view{personColumnsAbilities, kTaskHighlights[purpose]};
-    const int picked = ShowPersonList(rows, &page, &view, 1, 1);
+    const int picked = PickPersonFromList(rows, &page, &view);
     return picked < 0 || picked >= personLimit ? 0 : picked;
 }

@@ -68,8 +68,7 @@ void AssignTroopsToRetainer(int castle, int person, int good) {
 
 void AssignAllTroopsToMaximum(int castle, int good) {
     if (!IsCastleOnMap(castle) || !IsAssignedGood(good)) return;
-    static ListRow rows[kPersonListRows];
-    for (ListRow& row : rows) row = ListRow{};
+    ListRow rows[kPersonListRows] = {};
     const int house = castles[castle].house;
     int count = 0;
     for (int id = 1; id < personLimit && count < kPersonListRows; ++id) {
