@@ -48,7 +48,8 @@ int BuildRecruiterList(int purpose) {
         ListRow& row = rows[count++];
         row.id = id;
         row.state = persons[id].actionPoints < kTaskPoints ? 1 : 0;
-        row.flagged = persons[id].duty > 0 ? 1 : 0;
+        const int duty = persons[id].duty;
+        row.flagged = duty >= dutyAgriculture && duty <= dutyIronShipMaking ? 1 : 0;
         for (int effect : kTaskEffects[purpose]) {
             if (effect > 0 && FindEffectSource(id, effect) > 0) ++row.skillCount;
         }
