@@ -16,17 +16,23 @@ const int kInk = 50;
 
 bool BeginCommandFrame() {
     if (!BeginListFrame()) return false;
+    DrawStrategyMap();
     uiState.menuFont = font14;
     uiState.menuColour = MakeScreenColor(kInk, kInk, kInk);
-    DrawStrategyMap();
     return true;
 }
 
 void EndCommandFrame() { EndListFrame(); }
 
+void DrawCommandText(int x, int y, const char* text) {
+    if (text != nullptr && text[0] != '\0') DrawTextAt(x, y, text, kInk, kInk, kInk, font14);
+}
+
+void DrawCommandNumber(int x, int y, int value) { DrawNumber(x, y, value, kInk, kInk, kInk, font14); }
+
 void DrawCommandValue(int x, int y, int valueDx, const char* label, int value) {
-    DrawTextAt(x, y, label, kInk, kInk, kInk, font14);
-    DrawNumber(x + valueDx, y, value, kInk, kInk, kInk, font14);
+    DrawCommandText(x, y, label);
+    DrawCommandNumber(x + valueDx, y, value);
 }
 
 int HoverCommandItem(int hovered, int x, int y, const char* label, int state, int code) {

@@ -1,18 +1,44 @@
 // Recruiting soldiers at a castle or for a person.
 #pragma once
 
-// merge_training_levels_pending.cpp
-// The training of count soldiers at training once addedCount soldiers at
-// addedTraining join them: the newcomers weigh by their share of the present
-// soldiers in whole percent (taken upward, 1 to 1000), and the result never
-// falls below the lower of the two trainings.
+#include <cstdint>
+
+// Whose soldiers grow and who pays.
+enum SoldierRecruitKind : int32_t {
+    recruitCastle = 0,     // the garrison, paid from the castle's gold
+    recruitOwnTroops = 1,  // the recruiter's own troops, paid from his purse
+    recruitPersonal = 2,   // the recruiter's own troops, paid by the acting person
+};
+
+// Why a person is chosen from the recruiter list.
+enum RecruiterPurpose : int32_t {
+    recruiterForRecruiting = 0,
+    recruiterForTraining = 1,
+    recruiterForPatrol = 2,
+};
+
+// What the recruiter and the acting person each need to take on a recruiting.
+const int kRecruitActionPoints = 50;
+// Gold a castle recruiting costs at the least and at the most.
+const int kRecruitLeastGold = 1000;
+const int kRecruitMostGold = 10000;
+// A town smaller than this yields no soldiers.
+const int kRecruitLeastPopulation = 10000;
+
+// recruit_soldiers.cpp
+// Raises soldiers from the people of uiState.selectedCastle for gold, for the
+// recruiter (0: the nameless officer) and uiState.actingPerson. The caller
+// has checked the population, the room and the payer's purse; a negative
+// gold or a kind outside SoldierRecruitKind raises nobody.
+void RecruitSoldiers(int recruiter, int gold, int kind);
+// The training of count soldiers at training after addedCount soldiers at
+// addedTraining join them.
 int MergeTrainingLevels(int count, int addedCount, int training, int addedTraining);
 
-// recruiter_list_pending.cpp
-// The person list from which the recruiting (purpose 0), training (1) and
-// patrol (2) screens pick the person in charge at the selected castle; the
-// picked person, 0 for none.
-int BuildRecruiterList(int purpose);
-
 // recruit_soldiers_screen.cpp
+// kind 0 from the castle menu (the garrison, or for one below castle lord
+// the troops of a person he picks), 1 from the personal menu (his own troops).
 void RunRecruitSoldiersScreen(int kind);
+// The persons of the castle who may take on the purpose (RecruiterPurpose)
+// for the acting person; the pick, 0 when none.
+int BuildRecruiterList(int purpose);

@@ -18,7 +18,6 @@ const int kInk = 50;
 // The person in charge needs these points, and the screen closes below the others.
 const int kTrainingPoints = 50;
 const int kLeastActingPoints = 10;
-const int kTrainingPurpose = 1;  // BuildRecruiterList's purpose
 
 // The training window.
 const int kTrainX = 220, kTrainY = 177, kTrainW = 200, kTrainH = 125;
@@ -101,7 +100,7 @@ void RunTrainingScreen() {
         if (IsMouseButtonPressed(0, kPressEdge) && hovered != trainNone) {
             const int x = uiState.pointerX, y = uiState.pointerY;
             if (hovered == trainCancel) return;
-            if (hovered == trainInCharge) trainer = BuildRecruiterList(kTrainingPurpose);
+            if (hovered == trainInCharge) trainer = BuildRecruiterList(recruiterForTraining);
             if (hovered == trainDecide) TrainSoldiers(trainer);
             WarpPointer(x, y);
         }

@@ -30,7 +30,12 @@ extern SettingsBlock settings;
 
 // settings.cpp
 // Reads data\kan.dat into settings: as many ints as the file holds, up to 22;
-// a missing file leaves settings as they are.
+// a missing file leaves settings as they are. The switches read are then
+// brought into range (ClampSettings).
 void ReadSettingsFile();
+// Every switch to its values (a switch above 1 is on), the music track and
+// frequency to what the music files and the mixer take; windowed and
+// colorDepth mean something for any value and stay.
+void ClampSettings();
 // The six switches every run starts with, whatever the file held.
 void ForceStartUpSettings();

@@ -45,9 +45,6 @@
 
 namespace {
 
-// The raising of soldiers for the castle or for the person's own troop.
-enum RecruitSoldiersMode : int32_t { recruitForCastle = 0, recruitForPerson = 1 };
-
 // A lord who is not the head's direct man still counts as trusted with this
 // much affinity towards the head.
 const int kTrustedAffinity = 125;
@@ -328,7 +325,7 @@ void RunCastleCommand(int code) {
         case castleCmdLocalPowers: RunPowerRequestScreen(); break;
         case castleCmdReturnToFarming: RunReturnToFarmingScreen(); break;
         case castleCmdAssignTroops: RunTroopAssignmentScreen(); break;
-        case castleCmdRecruitSoldiers: RunRecruitSoldiersScreen(recruitForCastle); break;
+        case castleCmdRecruitSoldiers: RunRecruitSoldiersScreen(recruitCastle); break;
         case castleCmdTraining: RunTrainingScreen(); break;
         case castleCmdSoldiersIn: RunDepositWithdrawScreen(depositSoldiers); break;
         case castleCmdPatrol: RunPatrolScreen(); break;
@@ -369,7 +366,7 @@ void RunPersonalCommand(int code) {
         case personalCmdTavern: RunTavern(); break;
         case personalCmdDojo: RunDojo(); break;
         case personalCmdTrade: RunTradeScreen(); break;
-        case personalCmdRecruitSoldiers: RunRecruitSoldiersScreen(recruitForPerson); break;
+        case personalCmdRecruitSoldiers: RunRecruitSoldiersScreen(recruitOwnTroops); break;
         case personalCmdPersons: ShowCastlePersonsList(uiState.selectedCastle); break;
         default: break;
     }

@@ -24,8 +24,6 @@ const DutyKind kDutyKinds[kMagistrateDutyCount] = {
     kindDevelopment, kindSecurity, kindSecurity,
     kindProduction, kindProduction, kindProduction, kindProduction,
 };
-// The effect that gives a worker 50 more power (30 more security level).
-const int kDutyEffects[kMagistrateDutyCount] = {12, 13, 14, 51, 52, 12, 55, 56, 51, 51, 51, 51};
 // The skill a worker makes progress in while he lacks the duty's effect.
 const int kDutySkills[kMagistrateDutyCount] = {5, 4, 6, 56, 57, 5, 60, 61, 51, 51, 51, 51};
 // Producers learn their craft until they hold this effect.
@@ -104,7 +102,8 @@ int* SecurityLevelField(Castle& c, int dutyIndex) {
 void GatherWorkers(int castle, int dutyIndex, const int32_t places[kMagistratePlaces], DutyWork& w) {
     Castle& c = castles[castle];
     const int budget = c.magistrateBudget[dutyIndex];
-    const int effect = kDutyEffects[dutyIndex];
+    // The duty's own effect: 50 more power, 30 more security level.
+    const int effect = kMagistrateDutyEffects[dutyIndex];
     bool thrift = false;
     bool fortifying = false;
     w.total = 0;
@@ -195,7 +194,8 @@ void RewardWorkers(int dutyIndex, const DutyWork& w) {
         } else if (dutyIndex == kIntelligenceIndex) {
             AddAbilityExperience(worker, abilityIntellect, 6);
         }
-        const int learnedEffect = kind == kindProduction ? kProductionLearnedEffect : kDutyEffects[dutyIndex];
+        const int learnedEffect =
+            kind == kindProduction ? kProductionLearnedEffect : kMagistrateDutyEffects[dutyIndex];
         if (FindEffectSkill(worker, learnedEffect) == 0)
             AddSkillExperience(worker, kDutySkills[dutyIndex], kSkillProgress);
         int meritLevel = w.power[k] / 25;

@@ -34,9 +34,9 @@ int GetActingPersonShare(int doer, int castle, int cost) {
     // Having someone else do it costs the acting person too, more from
     // afar, and more again when nobody is in charge (person 0, "何某").
     const bool present = IsValidPersonId(acting) && persons[acting].location == castle;
-    int surcharge = present ? 10 : 20;
-    if (doer == kNamelessPerson) surcharge += 10;
-    return surcharge;
+    int share = present ? 10 : 20;
+    if (doer == kNamelessPerson) share += 10;
+    return share;
 }
 
 void ComputeMonthlyActionPoints(int person) {

@@ -58,3 +58,11 @@ static_assert(sizeof(BattleMapCell) == 88, "BattleMapCell is a map file record")
 extern BattleMapCell battleMap[kBattleMapRecords];
 
 inline bool IsValidBattleMapCellId(int id) { return id >= 0 && id < kBattleMapRecords; }
+
+// battle_map.cpp
+// Reads mdata\map<number>.dat whole into battleMap, brings its words into
+// range (tiles, terrain, castle and occupant ids naming no slot become 0;
+// costs, defences and positions their nearest bound) and sets every cell's
+// move cost, defence and water from its terrain. 0, or -1 when the file is
+// missing or short: the map in place then stays as it was.
+int LoadBattleMapFile(int number);

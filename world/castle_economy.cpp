@@ -96,8 +96,8 @@ int ClampToInt(int64_t value) {
 
 // A market stock scaled by a fresh draw of 70 to 130 %.
 void SpreadStock(int32_t& stock) {
-    int32_t percent = KitRand() % 6001 / 100 + 70;
-    stock = stock * percent / 100;
+    const int64_t percent = KitRand() % 6001 / 100 + 70;
+    stock = ClampToInt(stock * percent / 100);
 }
 
 }  // namespace

@@ -122,7 +122,9 @@ void GenerateSearchRequest(int castle, int slot) {
         if (def.kind == itemMedicine || def.grade <= 0 || def.unique != 0) continue;
         CastleRequest& r = castleRequests[castle][slot];
         r.kind = requestSearch;
-        r.rewardGold = def.price * 120 / 100 + 300;
+        // Paid a fifth above the price; a price may be large.
+        const int64_t reward = int64_t{def.price} * 120 / 100 + 300;
+        r.rewardGold = reward > INT32_MAX ? INT32_MAX : static_cast<int32_t>(reward);
         r.actionCost = 0;
         r.originCastle = castle;
         r.target = item;
@@ -223,4 +225,46 @@ int PickRequestTargetCastle(int origin) {
         here = next;
     }
     return 0;
+}
+
+namespace {
+
+bool IsFoeKind(int32_t kind) { return kind >= 0 && kind <= specialSwordMaster; }
+
+// The target a request of its kind names, as the job board and the tavern read it.
+bool NamesItsTarget(const CastleRequest& r) {
+    switch (r.kind) {
+    case requestExtermination:
+        return r.target > 0 && IsFoeKind(r.target) && IsFoeKind(r.target2) && IsFoeKind(r.target3) &&
+               IsFoeKind(r.target4);
+    case requestSearch: return r.target > 0 && IsValidItemId(r.target);
+    case requestEscort: return r.target > 0 && IsValidCastleId(r.target);
+    case requestGoods: return r.target >= 0 && r.target < 3 && r.target2 >= 0;
+    case requestDelivery: return r.target > 0 && IsValidPersonId(r.target) && (r.target2 == 0 || r.target2 == 1);
+    default: return true;
+    }
+}
+
+int32_t Bounded(int32_t value, int32_t low, int32_t high) { return value < low ? low : value > high ? high : value; }
+
+}  // namespace
+
+void ClampCastleRequests() {
+    for (auto& board : castleRequests) {
+        for (CastleRequest& r : board) {
+            if (r.kind < requestEmpty || r.kind > requestDelivery || !NamesItsTarget(r)) {
+                CastleRequest cleared{};
+                cleared.reserved10 = r.reserved10;
+                cleared.reserved11 = r.reserved11;
+                r = cleared;
+                continue;
+            }
+            if (!IsValidCastleId(r.originCastle)) r.originCastle = 0;
+            r.rewardGold = Bounded(r.rewardGold, 0, 99999999);
+            r.actionCost = Bounded(r.actionCost, 0, 400);
+            r.rewardFame = Bounded(r.rewardFame, 0, 10000);
+            r.level = Bounded(r.level, 0, 99);
+            if (r.kind == requestGoods) r.target2 = Bounded(r.target2, 0, 99999999);
+        }
+    }
 }

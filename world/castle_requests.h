@@ -67,3 +67,6 @@ void GenerateDeliveryRequest(int castle, int slot);
 // short stretches (under 180 map units) reaches in at most 19 hops, always
 // stepping to the neighbour nearest to it; 0 when the draw or the walk fails.
 int PickRequestTargetCastle(int origin);
+// After a load: a request of no known kind, or whose target is not what its
+// kind names, is taken off the board; its amounts are held to their bounds.
+void ClampCastleRequests();

@@ -22,6 +22,7 @@
 #include "world/table_file.h"
 #include "world/unit_action_notes.h"
 #include "world/weather.h"
+#include "world/word_ranges.h"
 
 int strategyMapImage;
 
@@ -151,19 +152,117 @@ void ClearBattleState() {
     for (WeatherParticle& particle : weatherParticles) ClearLeadingInts<20>(particle);
 }
 
+// Ids of the definitions name slots of their tables.
+const int32_t kLastItemSlot = kItemSlots - 1;
+const int32_t kLastSkillSlot = kSkillSlots - 1;
+const int32_t kLastEffectSlot = kEffectSlots - 1;
+const int32_t kLastFormationSlot = kFormationSlots - 1;
+// Pixels of a tile's place in the tile picture, with room to spare.
+const int32_t kMostTilePixel = 9999;
+
+// The definitions are data: any value in these ranges is the data's to
+// choose; only a value outside them is no definition the game can use.
+const WordRange kItemRanges[] = {
+    WORD_RANGE(ItemDef, kind, 0, itemMedicine, noneOutside),
+    WORD_RANGE(ItemDef, stat, statNone, statStamina, noneOutside),
+    WORD_RANGE(ItemDef, bonus, -200, 200, nearestBound),
+    WORD_RANGE(ItemDef, grade, 0, 10, nearestBound),
+    WORD_RANGE(ItemDef, effect, 0, kLastEffectSlot, noneOutside),
+    WORD_RANGE(ItemDef, consumable, 0, 1, nearestBound),
+    WORD_RANGE(ItemDef, price, 0, 9999999, nearestBound),
+    WORD_RANGE(ItemDef, famous, 0, 1, nearestBound),
+    WORD_RANGE(ItemDef, tactic, 0, kLastSkillSlot, noneOutside),
+    WORD_RANGE(ItemDef, secretArt, 0, kLastSkillSlot, noneOutside),
+    WORD_RANGE(ItemDef, unique, 0, 1, nearestBound),
+    WORD_RANGE(ItemDef, imported, 0, 1, nearestBound),
+    WORD_RANGE(ItemDef, formation, 0, kLastFormationSlot, noneOutside),
+};
+
+const WordRange kSkillRanges[] = {
+    WORD_RANGES(SkillDef, effect1, 5, 0, kLastEffectSlot, noneOutside),
+    WORD_RANGE(SkillDef, category, categorySpecialSkill, categorySecondTactic, noneOutside),
+    WORD_RANGE(SkillDef, difficulty, 0, kUnlearnableDifficulty, nearestBound),
+    WORD_RANGE(SkillDef, cost, 0, 9999, nearestBound),
+    WORD_RANGE(SkillDef, fatigue, 0, 9999, nearestBound),
+    WORD_RANGE(SkillDef, learnedBySparring, 0, 1, nearestBound),
+    WORD_RANGE(SkillDef, criticalBonus, -1000, 1000, nearestBound),
+};
+
+const WordRange kEffectRanges[] = {
+    WORD_RANGE(EffectDef, power, 0, 99999, nearestBound),
+    WORD_RANGE(EffectDef, troopClass, troopClassAny, troopClassMountedGuns, noneOutside),
+    WORD_RANGE(EffectDef, category, categorySpecialSkill, categorySecondTactic, noneOutside),
+    WORD_RANGE(EffectDef, ranged, 0, 2, noneOutside),
+    WORD_RANGE(EffectDef, animKind, 0, 999, noneOutside),
+    WORD_RANGE(EffectDef, usableWhere, 0, 8, noneOutside),
+    WORD_RANGE(EffectDef, moraleDamage, -1000, 1000, nearestBound),
+    WORD_RANGE(EffectDef, targetSide, 0, 4, noneOutside),
+    WORD_RANGE(EffectDef, range, 0, 99, nearestBound),
+    WORD_RANGE(EffectDef, fullChanceAllTargets, 0, 1, nearestBound),
+    WORD_RANGE(EffectDef, wholeSide, 0, 1, nearestBound),
+    WORD_RANGE(EffectDef, targetMode, 0, 3, noneOutside),
+    WORD_RANGE(EffectDef, percent, 0, 1000, nearestBound),
+    WORD_RANGE(EffectDef, accuracyBonus, -1000, 1000, nearestBound),
+    WORD_RANGE(EffectDef, initiativeBonus, -1000, 1000, nearestBound),
+    WORD_RANGE(EffectDef, weatherRule, 0, 2, noneOutside),
+    WORD_RANGE(EffectDef, personalAttack, 0, 1, nearestBound),
+    WORD_RANGE(EffectDef, damageSpread, 0, 3, noneOutside),
+    WORD_RANGE(EffectDef, parryable, 0, 1, nearestBound),
+    WORD_RANGE(EffectDef, irresistible, 0, 1, nearestBound),
+};
+
+const WordRange kFormationSlotRanges[] = {
+    WORD_RANGE(FormationSlot, backRow, 0, 1, nearestBound),
+    WORD_RANGE(FormationSlot, column, -9, 9, nearestBound),
+    WORD_RANGE(FormationSlot, row, -9, 9, nearestBound),
+    WORD_RANGE(FormationSlot, attackBonus, aptitudeG, aptitudeSPlus, nearestBound),
+    WORD_RANGE(FormationSlot, defenceBonus, aptitudeG, aptitudeSPlus, nearestBound),
+    WORD_RANGE(FormationSlot, speedBonus, aptitudeG, aptitudeSPlus, nearestBound),
+    WORD_RANGE(FormationSlot, aiRating, 0, 99999, nearestBound),
+};
+
+const WordRange kAnimFrameRanges[] = {
+    WORD_RANGE(AnimFrame, bodyCell, 0, 999, nearestBound),
+    WORD_RANGE(AnimFrame, riderX, -999, 999, nearestBound),
+    WORD_RANGE(AnimFrame, riderY, -999, 999, nearestBound),
+    WORD_RANGE(AnimFrame, riderXMirrored, -999, 999, nearestBound),
+    WORD_RANGE(AnimFrame, horseCell, 0, 999, nearestBound),
+    WORD_RANGE(AnimFrame, weaponX, -999, 999, nearestBound),
+    WORD_RANGE(AnimFrame, weaponY, -999, 999, nearestBound),
+    WORD_RANGE(AnimFrame, weaponCell, 0, 999, nearestBound),
+    WORD_RANGE(AnimFrame, weaponAngle, -3600, 3600, nearestBound),
+    WORD_RANGE(AnimFrame, weaponXMirrored, -999, 999, nearestBound),
+    WORD_RANGE(AnimFrame, weaponBehind, 0, 1, nearestBound),
+};
+
+const WordRange kTileRectRanges[] = {
+    WORD_RANGE(TileRect, srcX, 0, kMostTilePixel, nearestBound),
+    WORD_RANGE(TileRect, srcY, 0, kMostTilePixel, nearestBound),
+};
+
 }  // namespace
 
-void LoadMasterData() {
+int LoadMasterData() {
     for (const MasterFile& file : kMasterFiles) {
         // A short file is as unusable as a missing one: the records after its
         // end would be whatever the table held before.
         if (ReadTableImage(file.name, readBuffer, file.size) != kTableRead) {
             ShowMessage(file.missingMessage);
-            return;
+            return -1;
         }
         std::memcpy(file.table, readBuffer, file.size);
         if (file.nameTable) TerminateNames(static_cast<NameText*>(file.table), file.size / kNameSize);
     }
+    return 0;
+}
+
+void ClampMasterDefinitions() {
+    ClampTableWords(itemDefs, kItemRanges);
+    ClampTableWords(skillDefs, kSkillRanges);
+    ClampTableWords(effectDefs, kEffectRanges);
+    for (FormationDef& f : formationDefs) ClampTableWords(f.slots, kFormationSlotRanges);
+    for (auto& motion : animFrames) ClampTableWords(motion, kAnimFrameRanges);
+    ClampTableWords(mapTileRects, kTileRectRanges);
 }
 
 void SetNamelessCommanderAbilities() {

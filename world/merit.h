@@ -33,9 +33,9 @@ void ChangeHouseFame(int house, int level, int decrease);
 // Charges the doer the command's cost; when he acts for the acting person,
 // the acting person pays 10 (20 for person 0) standing at the castle, else 20 (30).
 void SpendActionPoints(int doer, int castle, int cost);
-// What the acting person pays when the doer carries out a command of this
-// cost at the castle: the cost itself when he is the doer, else his
-// surcharge. The screens demand it before they let a command go.
+// What the acting person pays of a command done by the doer at the castle:
+// the whole cost when he does it himself, else his share above. Screens
+// enable a command only while he has this much.
 int GetActingPersonShare(int doer, int castle, int cost);
 // The month's action points from stamina, ambition, politics and loyalty, at
 // least 50 before the effect bonuses.

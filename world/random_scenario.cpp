@@ -926,9 +926,10 @@ int BuildRandomScenario(const RandomScenarioSettings& settings) {
     } else {
         if (!ReadScenarioEightTable(6, castleLinks, sizeof castleLinks)) return 0;
         if (!ReadScenarioEightTable(11, castles, sizeof castles)) return 0;
-        NormaliseCastleExistence();
     }
     ShowLoadingProgress("データを読み込んでいます。");
+    // The building trusts the tables: what the files held is brought into range first.
+    ClampLoadedWorld();
 
     gameHeader.year = 1600;
     gameHeader.month = 1;

@@ -1,5 +1,6 @@
 #include "world/record_upkeep.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -12,7 +13,9 @@
 #include "world/house.h"
 #include "world/master_defs.h"
 #include "world/person.h"
+#include "world/storehouse.h"
 #include "world/vocabulary.h"
+#include "world/word_ranges.h"
 
 namespace {
 
@@ -554,4 +557,328 @@ int FindNearestCorpsCastle(int castle, int commander) {
         }
     }
     return best;
+}
+
+// --- Values read from files --------------------------------------------------
+
+namespace {
+
+const int32_t kLastPersonSlot = kPersonSlots - 1;
+const int32_t kLastCastleSlot = kCastleSlots - 1;
+const int32_t kLastHouseSlot = kHouseSlots - 1;
+const int32_t kLastPowerSlot = kPowerSlots - 1;
+const int32_t kLastItemSlot = kItemSlots - 1;
+const int32_t kLastSkillSlot = kSkillSlots - 1;
+const int32_t kLastEffectSlot = kEffectSlots - 1;
+const int32_t kLastFormationSlot = kFormationSlots - 1;
+// Years of the calendar: no age or term in years can overflow.
+const int32_t kLastYear = 9999;
+// Map units of the strategy map, with room to spare: no distance can overflow.
+const int32_t kMostMapUnit = 9999;
+// Experience and learning progress: far past every threshold.
+const int32_t kMostProgress = 9999999;
+// A court rank past the titles shows dashes; ranks index the 52 title names.
+const int32_t kLastCourtRank = 49;
+// Month ends a count-down of the records may still run.
+const int32_t kLongestCountdown = 99;
+
+const WordRange kPersonRanges[] = {
+    WORD_RANGE(Person, specialKind, specialDojoStudent, specialSwordMaster, noneOutside),
+    WORD_RANGE(Person, state, personChild, personActive, noneOutside),
+    WORD_RANGE(Person, house, 0, kLastHouseSlot, noneOutside),
+    WORD_RANGE(Person, location, 0, kLastCastleSlot, noneOutside),
+    WORD_RANGE(Person, sex, sexMale, sexFemale, noneOutside),
+    WORD_RANGE(Person, status, statusMasterless, statusDaimyo, noneOutside),
+    WORD_RANGE(Person, merit, 0, 99999, nearestBound),
+    WORD_RANGE(Person, birthYear, 0, kLastYear, nearestBound),
+    WORD_RANGE(Person, deathYear, 0, kLastYear, nearestBound),
+    WORD_RANGE(Person, leadership, 0, 200, nearestBound),
+    WORD_RANGE(Person, valor, 0, 200, nearestBound),
+    WORD_RANGE(Person, intellect, 0, 200, nearestBound),
+    WORD_RANGE(Person, politics, 0, 200, nearestBound),
+    WORD_RANGES(Person, aptitude, kAptitudeCount, aptitudeG, aptitudeSPlus, nearestBound),
+    WORD_RANGE(Person, martialArts, 0, 200, nearestBound),
+    WORD_RANGE(Person, stamina, 0, 9999, nearestBound),
+    WORD_RANGE(Person, standingOrder, standingNone, standingRecruiting, noneOutside),
+    WORD_RANGE(Person, standingOrderTarget, 0, trainNavy, nearestBound),
+    WORD_RANGE(Person, standingOrderAmount, 0, kCastleStockCap, nearestBound),
+    WORD_RANGES(Person, abilityExp, kAbilityCount, 0, kMostProgress, nearestBound),
+    WORD_RANGE(Person, fidelity, 0, 10, nearestBound),
+    WORD_RANGE(Person, ambition, 0, 10, nearestBound),
+    WORD_RANGE(Person, discontent, 0, 200, nearestBound),
+    WORD_RANGE(Person, archetype, Archetype::allRounder, Archetype::strategist, noneOutside),
+    WORD_RANGE(Person, rewardBias, rewardBalanced, rewardModest, noneOutside),
+    WORD_RANGE(Person, fame, 0, 10000, nearestBound),
+    WORD_RANGE(Person, notoriety, 0, 10000, nearestBound),
+    WORD_RANGE(Person, injury, injuryNone, injuryDead, noneOutside),
+    WORD_RANGE(Person, grade, gradeNone, gradeHouseHead, noneOutside),
+    WORD_RANGE(Person, wish, wishNone, wishInfantry, noneOutside),
+    WORD_RANGE(Person, speechType, SpeechType::rough, SpeechType::merchant, noneOutside),
+    WORD_RANGE(Person, currentStamina, 0, 9999, nearestBound),
+    WORD_RANGE(Person, troops, 0, 1000, nearestBound),
+    WORD_RANGE(Person, training, 0, 200, nearestBound),
+    WORD_RANGE(Person, horses, 0, 10000, nearestBound),
+    WORD_RANGE(Person, guns, 0, 10000, nearestBound),
+    WORD_RANGE(Person, actionPoints, 0, 400, nearestBound),
+    WORD_RANGE(Person, gold, 0, kPersonPurseCap, nearestBound),
+    WORD_RANGE(Person, baseLeadership, 0, 200, nearestBound),
+    WORD_RANGE(Person, baseValor, 0, 200, nearestBound),
+    WORD_RANGE(Person, baseIntellect, 0, 200, nearestBound),
+    WORD_RANGE(Person, basePolitics, 0, 200, nearestBound),
+    WORD_RANGES(Person, baseAptitude, kAptitudeCount, aptitudeG, aptitudeSPlus, nearestBound),
+    WORD_RANGE(Person, baseMartialArts, 0, 200, nearestBound),
+    WORD_RANGE(Person, baseStamina, 0, 9999, nearestBound),
+    WORD_RANGE(Person, duty, dutyNone, dutyIronShipMaking, noneOutside),
+    WORD_RANGE(Person, actedThisTurn, 0, 1, nearestBound),
+    WORD_RANGE(Person, superior, 0, kLastPersonSlot, noneOutside),
+    WORD_RANGE(Person, provisions, 0, kPersonPurseCap, nearestBound),
+    WORD_RANGE(Person, expenses, 0, kCastleStockCap, nearestBound),
+    WORD_RANGE(Person, fief, 0, kPersonFiefCap, nearestBound),
+    WORD_RANGE(Person, dispatchingMaster, 0, kLastPersonSlot, noneOutside),
+    WORD_RANGE(Person, achievement, 0, 99999, nearestBound),
+    WORD_RANGE(Person, father, 0, kLastPersonSlot, noneOutside),
+    WORD_RANGE(Person, mother, 0, kLastPersonSlot, noneOutside),
+    WORD_RANGE(Person, spouse, 0, kLastPersonSlot, noneOutside),
+    WORD_RANGE(Person, influence, 0, 9999, nearestBound),
+    WORD_RANGE(Person, birthplace, 0, kLastCastleSlot, noneOutside),
+    WORD_RANGE(Person, adoptiveParent, 0, kLastPersonSlot, noneOutside),
+    WORD_RANGE(Person, introductionTo, 0, kLastPersonSlot, noneOutside),
+    WORD_RANGE(Person, surnameRewardPenalty, 0, 100, nearestBound),
+    WORD_RANGE(Person, nameCharRewardPenalty, 0, 100, nearestBound),
+    WORD_RANGE(Person, formation, 0, kLastFormationSlot, noneOutside),
+    WORD_RANGE(Person, martialMerit, 0, 10000, nearestBound),
+    WORD_RANGE(Person, homeCastle, 0, kLastCastleSlot, noneOutside),
+    WORD_RANGE(Person, grudgeTarget, 0, kLastPersonSlot, noneOutside),
+    WORD_RANGE(Person, eliteFighter, 0, 1, nearestBound),
+};
+
+const WordRange kPersonSkillRanges[] = {
+    WORD_RANGES(PersonSkills, skill, 6, 0, kLastSkillSlot, noneOutside),
+    WORD_RANGES(PersonSkills, tactic, 5, 0, kLastSkillSlot, noneOutside),
+    WORD_RANGES(PersonSkills, secretArt, 5, 0, kLastSkillSlot, noneOutside),
+};
+
+const WordRange kPersonItemRanges[] = {
+    WORD_RANGES(PersonItems, held, 5, 0, kLastItemSlot, noneOutside),
+    WORD_RANGES(PersonItems, extraHeld, 3, 0, kLastItemSlot, noneOutside),
+    WORD_RANGE(PersonItems, dropItem, 0, kLastItemSlot, noneOutside),
+};
+
+const WordRange kCastleRanges[] = {
+    WORD_RANGE(Castle, house, 0, kLastHouseSlot, noneOutside),
+    WORD_RANGE(Castle, lord, 0, kLastPersonSlot, noneOutside),
+    WORD_RANGE(Castle, gold, 0, kCastleStockCap, nearestBound),
+    WORD_RANGE(Castle, provisions, 0, kCastleStockCap, nearestBound),
+    WORD_RANGE(Castle, troops, 0, 20000, nearestBound),
+    WORD_RANGE(Castle, population, 0, kCastleStockCap, nearestBound),
+    WORD_RANGE(Castle, troopQuality, qualityNormal, qualityStrong, noneOutside),
+    WORD_RANGE(Castle, incomeRate, 0, 100, nearestBound),
+    WORD_RANGE(Castle, officerCount, 0, personLimit, nearestBound),
+    WORD_RANGE(Castle, roninCount, 0, personLimit, nearestBound),
+    WORD_RANGE(Castle, mapX, 0, kMostMapUnit, nearestBound),
+    WORD_RANGE(Castle, mapY, 0, kMostMapUnit, nearestBound),
+    WORD_RANGE(Castle, horses, 0, kCastleStockCap, nearestBound),
+    WORD_RANGE(Castle, guns, 0, kCastleStockCap, nearestBound),
+    WORD_RANGE(Castle, cannons, 0, kCastleShipCap, nearestBound),
+    WORD_RANGE(Castle, warships, 0, kCastleShipCap, nearestBound),
+    WORD_RANGE(Castle, ironShips, 0, kCastleShipCap, nearestBound),
+    WORD_RANGE(Castle, corpsCommander, 0, kLastPersonSlot, noneOutside),
+    WORD_RANGE(Castle, totalTroops, 0, kCastleStockCap, nearestBound),
+    WORD_RANGE(Castle, training, 0, 150, nearestBound),
+    WORD_RANGE(Castle, specialty, specialtyNone, specialtyPasture, noneOutside),
+    WORD_RANGE(Castle, publicOrder, 0, 200, nearestBound),
+    WORD_RANGE(Castle, scale, scaleSmall, scaleHuge, nearestBound),
+    WORD_RANGE(Castle, popularSupport, 0, 200, nearestBound),
+    WORD_RANGE(Castle, agriculture, 0, 99999, nearestBound),
+    WORD_RANGE(Castle, commerce, 0, 99999, nearestBound),
+    WORD_RANGE(Castle, defense, 0, 99999, nearestBound),
+    WORD_RANGE(Castle, smithing, 0, 99999, nearestBound),
+    WORD_RANGE(Castle, ranch, 0, 99999, nearestBound),
+    WORD_RANGE(Castle, developmentRoom, 0, 99999, nearestBound),
+    WORD_RANGE(Castle, gunWork, 0, 99999, nearestBound),
+    WORD_RANGE(Castle, cannonWork, 0, 99999, nearestBound),
+    WORD_RANGE(Castle, warshipWork, 0, 99999, nearestBound),
+    WORD_RANGE(Castle, ironShipWork, 0, 99999, nearestBound),
+    WORD_RANGE(Castle, unrestPending, 0, 1, nearestBound),
+    WORD_RANGE(Castle, reclamation, 0, 99999, nearestBound),
+    WORD_RANGE(Castle, reservedGold, 0, kCastleStockCap, nearestBound),
+    WORD_RANGE(Castle, ricePrice, 0, 99999, nearestBound),
+    WORD_RANGE(Castle, riceStock, 0, 9999999, nearestBound),
+    WORD_RANGE(Castle, horsePrice, 0, 99999, nearestBound),
+    WORD_RANGE(Castle, horseStock, 0, 99999, nearestBound),
+    WORD_RANGE(Castle, gunPrice, 0, 99999, nearestBound),
+    WORD_RANGE(Castle, gunStock, 0, 99999, nearestBound),
+    WORD_RANGE(Castle, cannonPrice, 0, 99999, nearestBound),
+    WORD_RANGE(Castle, cannonStock, 0, 99999, nearestBound),
+    WORD_RANGE(Castle, guardWorked, 0, 1, nearestBound),
+    WORD_RANGE(Castle, intelligenceWorked, 0, 1, nearestBound),
+    WORD_RANGE(Castle, hasMine, 0, 1, nearestBound),
+    WORD_RANGE(Castle, hasTradePort, 0, 1, nearestBound),
+    WORD_RANGE(Castle, guard, 0, 100, nearestBound),
+    WORD_RANGE(Castle, intelligence, 0, 100, nearestBound),
+    WORD_RANGE(Castle, siegeMap, 0, kMostMapUnit, nearestBound),
+    WORD_RANGES(Castle, magistrateBudget, kMagistrateDutyCount, 0, 10000, nearestBound),
+    WORD_RANGE(Castle, policy, policyManual, policyTransport, noneOutside),
+    WORD_RANGE(Castle, harvest, harvestNone, harvestRich, noneOutside),
+    WORD_RANGE(Castle, withdrawalAllowance, 0, kCastleStockCap, nearestBound),
+};
+
+const WordRange kHouseRanges[] = {
+    WORD_RANGE(House, head, 0, kLastPersonSlot, noneOutside),
+    WORD_RANGE(House, fame, 0, 10000, nearestBound),
+    WORD_RANGE(House, officerCount, 0, personLimit, nearestBound),
+    WORD_RANGE(House, totalTroops, 0, kCastleStockCap, nearestBound),
+    WORD_RANGE(House, castleCount, 0, kCastleSlots, nearestBound),
+    WORD_RANGE(House, established, 0, 1, nearestBound),
+    WORD_RANGE(House, targetHouse, 0, kLastHouseSlot, noneOutside),
+    WORD_RANGE(House, courtRank, 0, kLastCourtRank, nearestBound),
+    WORD_RANGE(House, tradeShipCaptain, 0, kLastPersonSlot, noneOutside),
+    WORD_RANGE(House, tradeVoyageTurns, 0, kLongestCountdown, nearestBound),
+    WORD_RANGE(House, sponsorPower, 0, kLastPowerSlot, noneOutside),
+    WORD_RANGE(House, envoyCooldown, 0, kLongestCountdown, nearestBound),
+};
+
+const WordRange kPowerRanges[] = {
+    WORD_RANGE(LocalPower, kind, powerNone, powerMonks, noneOutside),
+    WORD_RANGE(LocalPower, scale, 0, 10, nearestBound),
+    WORD_RANGE(LocalPower, funds, 0, kCastleStockCap, nearestBound),
+    WORD_RANGE(LocalPower, location, 0, kLastCastleSlot, noneOutside),
+    WORD_RANGE(LocalPower, troops, 0, 999999, nearestBound),
+    WORD_RANGE(LocalPower, training, 0, 200, nearestBound),
+    WORD_RANGE(LocalPower, unitType, powerUnitFoot, powerUnitMountedGunners, noneOutside),
+    WORD_RANGE(LocalPower, orderTarget, 0, kLastCastleSlot, noneOutside),
+    WORD_RANGE(LocalPower, tradeShipCaptain, 0, kLastPersonSlot, noneOutside),
+    WORD_RANGE(LocalPower, voyageTurns, 0, kLongestCountdown, nearestBound),
+    WORD_RANGE(LocalPower, orderClient, 0, kLastPersonSlot, noneOutside),
+    WORD_RANGE(LocalPower, orderKind, powerOrderAttack, powerOrderRaid, noneOutside),
+    WORD_RANGE(LocalPower, actedThisMonth, 0, 1, nearestBound),
+};
+
+const WordRange kHouseRelationRanges[] = {
+    WORD_RANGE(HouseRelation, treaty, treatyNone, treatyLiege, noneOutside),
+    WORD_RANGE(HouseRelation, married, 0, 1, nearestBound),
+    WORD_RANGE(HouseRelation, friendship, 0, 200, nearestBound),
+    WORD_RANGE(HouseRelation, debt, 0, 9999, nearestBound),
+    WORD_RANGE(HouseRelation, refusalCooldown, 0, kLongestCountdown, nearestBound),
+    WORD_RANGE(HouseRelation, marriageMark, 0, kLongestCountdown, nearestBound),
+};
+
+const WordRange kPowerRelationRanges[] = {
+    WORD_RANGE(PowerRelation, treaty, treatyNone, treatyLiege, noneOutside),
+    WORD_RANGE(PowerRelation, married, 0, 1, nearestBound),
+    WORD_RANGE(PowerRelation, friendship, 0, 200, nearestBound),
+    WORD_RANGE(PowerRelation, contribution, 0, 1000, nearestBound),
+};
+
+const WordRange kHeaderRanges[] = {
+    WORD_RANGE(GameHeader, phase, phaseStrategy, phasePersonal, noneOutside),
+    WORD_RANGE(GameHeader, year, 0, kLastYear, nearestBound),
+    WORD_RANGE(GameHeader, month, 1, 12, nearestBound),
+    WORD_RANGE(GameHeader, playerPerson, 0, kLastPersonSlot, noneOutside),
+    WORD_RANGE(GameHeader, staffOfficer, 0, kLastPersonSlot, noneOutside),
+    WORD_RANGE(GameHeader, recruitRange, 0, 1, noneOutside),
+    WORD_RANGE(GameHeader, plotRange, 0, 1, noneOutside),
+    WORD_RANGE(GameHeader, plotsForbidden, 0, 1, noneOutside),
+    WORD_RANGE(GameHeader, daimyoDiplomacyForbidden, 0, 1, noneOutside),
+    WORD_RANGE(GameHeader, reinforcementRange, 0, 1, noneOutside),
+    WORD_RANGE(GameHeader, noReinforcements, 0, 1, noneOutside),
+    WORD_RANGE(GameHeader, reinforcementArrival, 0, 1, noneOutside),
+    WORD_RANGE(GameHeader, reinforcementCount, 0, 10, nearestBound),
+    WORD_RANGE(GameHeader, difficulty, difficultyBeginner, difficultyAdvanced, noneOutside),
+    WORD_RANGE(GameHeader, battleDeathRate, rateNormal, rateAlways, noneOutside),
+    WORD_RANGE(GameHeader, revealAllCastles, 0, 1, noneOutside),
+    WORD_RANGES(GameHeader, rankLevelDone, 4, 0, 1, nearestBound),
+    WORD_RANGE(GameHeader, noOldAgeDeath, 0, 1, noneOutside),
+    WORD_RANGE(GameHeader, lordOrderCooldown, 0, kLongestCountdown, nearestBound),
+    WORD_RANGE(GameHeader, phaseStep, 0, 2, nearestBound),
+    WORD_RANGE(GameHeader, personsInPlay, 0, personLimit, nearestBound),
+    WORD_RANGE(GameHeader, actorsDone, 0, personLimit, nearestBound),
+    WORD_RANGE(GameHeader, thinkingPanelCountdown, 0, kLongestCountdown, nearestBound),
+    WORD_RANGE(GameHeader, moveRange, 0, 1, noneOutside),
+    WORD_RANGE(GameHeader, captureRate, rateNormal, rateAlways, noneOutside),
+    WORD_RANGE(GameHeader, captiveRecruitRate, rateNormal, rateAlways, noneOutside),
+    WORD_RANGE(GameHeader, births, 0, 3, noneOutside),
+    WORD_RANGE(GameHeader, noSexDistinction, 0, 1, noneOutside),
+    WORD_RANGE(GameHeader, turnsElapsed, 0, 99999, nearestBound),
+    WORD_RANGE(GameHeader, attendant1, 0, kLastPersonSlot, noneOutside),
+    WORD_RANGE(GameHeader, attendant2, 0, kLastPersonSlot, noneOutside),
+    WORD_RANGE(GameHeader, noHistoricalEvents, 0, 1, noneOutside),
+    WORD_RANGE(GameHeader, noFictionalPersons, 0, 1, noneOutside),
+    WORD_RANGE(GameHeader, youngParentBirths, 0, 1, noneOutside),
+    WORD_RANGE(GameHeader, comAttackRate, 0, 2, noneOutside),
+    WORD_RANGE(GameHeader, warCapableCastles, 0, 1, noneOutside),
+    WORD_RANGE(GameHeader, hiredHelperMonths, 0, kLongestCountdown, nearestBound),
+    WORD_RANGE(GameHeader, powerDiplomacyRange, 0, 1, noneOutside),
+    WORD_RANGE(GameHeader, powerDiplomacyForbidden, 0, 1, noneOutside),
+    WORD_RANGE(GameHeader, deliveryCastle, 0, kLastCastleSlot, noneOutside),
+    WORD_RANGE(GameHeader, deliverySlot, 0, 2, noneOutside),
+    WORD_RANGE(GameHeader, resortieRule, 0, 3, noneOutside),
+    WORD_RANGE(GameHeader, namelessAbility, 0, 3, noneOutside),
+};
+
+void ClampMatrix(int32_t* cells, size_t count, int32_t low, int32_t high) {
+    for (size_t i = 0; i < count; ++i) {
+        if (cells[i] < low) cells[i] = low;
+        if (cells[i] > high) cells[i] = high;
+    }
+}
+
+void ClampPersonTables() {
+    ClampTableWords(persons, kPersonRanges);
+    // Stamina left cannot pass the stamina the person has.
+    for (Person& p : persons) {
+        if (p.currentStamina > p.stamina) p.currentStamina = p.stamina;
+    }
+    ClampTableWords(personSkills, kPersonSkillRanges);
+    ClampTableWords(personItems, kPersonItemRanges);
+    ClampMatrix(&affinity[0][0], sizeof affinity / sizeof(int32_t), 0, 200);
+    ClampMatrix(&acquaintance[0][0], sizeof acquaintance / sizeof(int32_t), 0, 1);
+    ClampMatrix(&skillProgress[0][0], sizeof skillProgress / sizeof(int32_t), 0, kMostProgress);
+}
+
+void ClampCastleTables() {
+    ClampTableWords(castles, kCastleRanges);
+    for (int c = 0; c < kCastleSlots; ++c) GetCastleSoldierRoom(c);
+    // A road's value is the battle map fought on it.
+    ClampMatrix(&castleLinks[0][0], sizeof castleLinks / sizeof(int32_t), 0, kMostMapUnit);
+    ClampMatrix(&castleKnowledge[0][0], sizeof castleKnowledge / sizeof(int32_t), 0, kFullyKnown);
+    for (auto& shelf : castleShopItems) {
+        for (int place = 0; place < kShopRowWords; ++place) {
+            shelf[place] = place < kShopItemSlots ? InWordRange(shelf[place], 0, kLastItemSlot, noneOutside) : 0;
+        }
+    }
+}
+
+void ClampHouseAndPowerTables() {
+    ClampTableWords(houses, kHouseRanges);
+    ClampTableWords(localPowers, kPowerRanges);
+    for (auto& row : houseRelations) ClampTableWords(row, kHouseRelationRanges);
+    for (auto& row : powerRelations) ClampTableWords(row, kPowerRelationRanges);
+}
+
+// Counts of the items the player keeps; the words of no item stay 0.
+void ClampStorehouse() {
+    for (int id = 0; id < kItemSlots; ++id) {
+        storehouse[id] = id >= 1 && id < kItemIdEnd ? InWordRange(storehouse[id], 0, kMostProgress, nearestBound) : 0;
+    }
+}
+
+}  // namespace
+
+void ClampLoadedWorld() {
+    // Any word but 0 marks a castle on the map, as every loader has read it.
+    NormaliseCastleExistence();
+    ClampGameHeader();
+    ClampPersonTables();
+    ClampCastleTables();
+    ClampHouseAndPowerTables();
+    ClampStorehouse();
+}
+
+void ClampGameHeader() {
+    ClampRecordWords(gameHeader, kHeaderRanges);
+    // The tavern's hands are kinds 10 to 14; anything else is nobody.
+    if (gameHeader.hiredHelper != 0 && (gameHeader.hiredHelper < 10 || gameHeader.hiredHelper > 14)) {
+        gameHeader.hiredHelper = 0;
+    }
 }

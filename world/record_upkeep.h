@@ -53,3 +53,13 @@ void FixHomeCastle(int person);
 // Nearest other existing castle of the castle's house in the commander's corps
 // (commander 0: ruled directly by the head), ties to the lower id; 0 when none.
 int FindNearestCorpsCastle(int castle, int commander);
+
+// What a file held, brought into range before anything uses it. The loaders
+// call these right after reading: an id that names no slot of its table
+// becomes 0 ("none"), a code outside its enumeration becomes 0 (its plain
+// value), and every other bounded word is pulled to its nearest bound. Words
+// nothing reads (the reserved ones, the sprite sets) are left as they are.
+// Every table a scenario or a saved game fills, the header included.
+void ClampLoadedWorld();
+// The game header's date, phase, turn bookkeeping, persons and rules.
+void ClampGameHeader();

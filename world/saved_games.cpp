@@ -172,7 +172,6 @@ bool WriteSlotFiles(const char* folder) {
 // The tables a save leaves out, rebuilt from those it holds, so a loaded
 // game plays on as the saved one would have.
 void RebuildUnsavedTables() {
-    NormaliseCastleExistence();
     for (int id = 0; id < personLimit; ++id) ComposePersonFullName(id);
     RebuildKinship();
     // The lords are settled before the posts follow from them, as at every
@@ -283,6 +282,11 @@ int LoadGame(int slot) {
         ShowMessage("記録を読み込めませんでした。");
         return saveFailed;
     }
+    // The rebuild and the game trust the tables: what the files held is
+    // brought into range first.
+    ClampLoadedWorld();
+    ClampSettings();
+    ClampCastleRequests();
     RebuildUnsavedTables();
     // Channel 0 plays on as it did when the game was saved.
     ApplyMusicSetting();

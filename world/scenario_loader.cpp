@@ -232,8 +232,10 @@ int LoadScenario(int n) {
     }
     ReachLastProgressStep();
     ShowLoadingProgress("シナリオデータを読込完了。");
+    // The preparation below trusts the tables: what the files held is
+    // brought into range first.
+    ClampLoadedWorld();
 
-    NormaliseCastleExistence();
     MakeMonthOdd();
     BeginProgress(kPreparationSteps);
     // Before the persons are prepared, so the fictional ones go through it too.
@@ -281,13 +283,14 @@ void CreateFictionalPersons() {
     }
 }
 
-void LoadBasePersonData() {
+int LoadBasePersonData() {
     for (int file = 0; file < kBaseFileCount; ++file) {
         if (!ReadTableFile(kBaseFileNames[file], kScenarioTables[file])) {
             ShowMessage("ファイルがありません");
-            return;
+            return -1;
         }
     }
     for (int id = 0; id < personLimit; ++id) ComposePersonFullName(id);
     SetNamelessCommanderAbilities();
+    return 0;
 }

@@ -1,8 +1,9 @@
 // Plays the real game under an X server the way a new player would: the
 // title menu, "新しく始める", the first scenario, a protagonist confirmed on
-// his sheet, the rules' "決定", his strategy-turn screen, the end of his turn
-// from the system menu and his screen again in the next phase — each screen
-// checked on a screenshot of the window — then closes the window the way a
+// his sheet, the rules' "決定", his strategy-turn screen, soldiers recruited
+// from his castle's menu with their report, the end of his turn from the
+// system menu and his screen again in the next phase — each screen checked
+// on a screenshot of the window — then closes the window the way a
 // window manager does (a WM_DELETE_WINDOW client message). A second run quits from
 // the title's "終了". Each run must end with exit code 0.
 #include <X11/Xatom.h>
@@ -187,6 +188,25 @@ bool PlayerScreenShown(const std::string& shot, const std::string& rules, int x,
     return corner == 0 && white > 20;
 }
 
+// The light, slightly grained inside of a window at the pixel.
+bool IsParchment(const std::string& shot, int x, int y) {
+    int r = 0, g = 0, b = 0;
+    if (std::sscanf(Pixel(shot, x, y).c_str(), "%d,%d,%d", &r, &g, &b) != 3) return false;
+    const bool light = r >= 220 && g >= 210 && b >= 185 && r > b;
+    if (!light) std::fprintf(stderr, "e2e: pixel (%d, %d) of %s is %d,%d,%d\n", x, y, shot.c_str(), r, g, b);
+    return light;
+}
+
+// The recruiting screen's four windows, each with the standard frame's top
+// left corner, as the rule screen's window at (75, 97) has it.
+bool RecruitWindowsShown(const std::string& shot, const std::string& rules) {
+    const int tops[] = {90, 150, 210, 265};
+    for (int y : tops) {
+        if (RegionDifference(shot, 190, y, rules, 75, 97, 4, 12) != 0) return false;
+    }
+    return true;
+}
+
 // Waits for the game to exit; 0 when it exited 0 within ms.
 int WaitExit(pid_t pid, long ms, const char* after) {
     int status = 0;
@@ -260,6 +280,35 @@ int main(int argc, char** argv) {
     const std::string map = Shot(w, outDir, "map");
     // The pointer rests on the right half: the panels stand at the left.
     if (!PlayerScreenShown(map, rules, 5, "the strategy map")) return Fail(pid, "no strategy-turn screen after the set-up");
+
+    // His castle's menu, "募兵", "決定" with nobody in charge: he sends the
+    // nameless officer (the lines of a scene, each closed by a click), then
+    // the report window stands alone over the map.
+    Click(w, 330, 250);  // his castle, 宮浜城
+    SleepMs(800);
+    Shot(w, outDir, "castle-menu");
+    Click(w, 160, 362);  // "募兵", third of the fourth column
+    SleepMs(800);
+    const std::string recruit = Shot(w, outDir, "recruit");
+    if (!RecruitWindowsShown(recruit, rules)) return Fail(pid, "no recruiting window");
+    std::printf("e2e: the recruiting window shown\n");
+    Click(w, 212, 284);  // "決定"
+    bool reported = false;
+    for (long start = NowMs(); !reported && NowMs() - start < 25000;) {
+        SleepMs(1500);
+        const std::string report = Shot(w, outDir, "report");
+        reported = !RecruitWindowsShown(report, rules) && IsParchment(report, 320, 240) &&
+                   IsParchment(report, 300, 225);
+        if (!reported) Click(w, 320, 400);  // the next line of the scene
+    }
+    if (!reported) return Fail(pid, "no report window after recruiting");
+    std::printf("e2e: the report window shown\n");
+    Click(w, 320, 400);     // the report closes
+    SleepMs(600);
+    Click(w, 320, 400, 3);  // the recruiting window closes
+    SleepMs(600);
+    Click(w, 320, 400, 3);  // and the castle menu
+    SleepMs(600);
 
     // The system menu, "行動終了", "はい": the turn passes, and the player's
     // screen comes back in the tactics phase.

@@ -1,4 +1,5 @@
-// The main loop's passes, start-up and the end through the quit flag.
+// The main loop's passes, the program's start-up and its end through the
+// quit flag.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -6,7 +7,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
+#include "frontend/start_up.h"
 #include "kit/headless.h"
 #include "kit/kit.h"
 #include "shell/main_loop.h"
@@ -113,20 +116,46 @@ TEST(ShellMainLoop, AFrameANewStateOrACallAgainIsNoStuckState) {
 
 namespace {
 
-// The shell's start-up, a main loop from the title and the shut-down, as the
-// program's entry runs them, on the headless backend in a game folder holding
-// the given settings file (none when bytes is negative).
+// The master data files the start-up reads, at their sizes.
+struct MasterFileSize {
+    const char* name;
+    size_t size;
+};
+const MasterFileSize kMasterFiles[] = {
+    {"data/data06.dat", 9664},  {"data/data07.dat", 26576}, {"data/data08.dat", 6464},
+    {"data/data09.dat", 33936}, {"data/data10.dat", 6464},  {"data/data11.dat", 25856},
+    {"data/data12.dat", 1664},  {"data/data13.dat", 17472}, {"mdata/mgxy.dat", 3872},
+    {"mdata/mnem.dat", 1664},   {"data/anip00.dat", 100672},
+};
+
+// A cut master data file: the file's name and the bytes it keeps.
+struct MasterCut {
+    const char* name = nullptr;
+    size_t size = 0;
+};
+
+// A run of the program from its start-up to its end on the headless backend, in a game folder
+// holding the given settings file (none when bytes is negative) and blank
+// master data files, one of them cut short when asked.
 struct ApplicationRun {
     std::string folder = testing_support::MakeTempFolder();
     SettingsBlock settingsAtTitle{};
     int result = 0;
     int frames = 0;
 
-    ApplicationRun(const void* kanDat, int bytes, StateHandler title) {
+    ApplicationRun(const void* kanDat, int bytes, StateHandler title, MasterCut cut = {}) {
         testing_support::ResetGameGlobals();
+        mkdir((folder + "/data").c_str(), 0755);
+        mkdir((folder + "/mdata").c_str(), 0755);
+        for (const MasterFileSize& file : kMasterFiles) {
+            const bool isCut = cut.name != nullptr && std::string(cut.name) == file.name;
+            const std::vector<char> zeros(isCut ? cut.size : file.size, 0);
+            FILE* f = std::fopen((folder + "/" + file.name).c_str(), "wb");
+            if (!zeros.empty()) std::fwrite(zeros.data(), 1, zeros.size(), f);
+            std::fclose(f);
+        }
         if (bytes >= 0) {
             std::string dataDir = folder + "/data";
-            mkdir(dataDir.c_str(), 0755);
             FILE* f = std::fopen((dataDir + "/kan.dat").c_str(), "wb");
             std::fwrite(kanDat, 1, bytes, f);
             std::fclose(f);
@@ -135,12 +164,7 @@ struct ApplicationRun {
         SetGameFolder(folder.c_str());
         if (title != nullptr) SetStateHandler(GameState::titleScreen, title);
         current = this;
-        result = StartShell();
-        if (result == 0) {
-            uiState.mainState = GameState::titleScreen;
-            RunMainLoop();
-            ShutDownShell();
-        }
+        result = RunTorvane();
         current = nullptr;
     }
     ~ApplicationRun() { testing_support::RemoveTree(folder); }
@@ -193,6 +217,36 @@ TEST(ShellStartUp, MissingOrShortSettingsFileLeavesTheRestZero) {
         EXPECT_EQ(run.settingsAtTitle.colorDepth, 1);
         EXPECT_EQ(run.settingsAtTitle.musicOff, 0);
         EXPECT_EQ(run.settingsAtTitle.musicTrack, 0);
+    }
+}
+
+// Playing on blank skills, items and formations would lose the game: a
+// master data file cut short (or missing) shows its message and the program
+// ends with the entry's failure, exit code 1, before the title.
+TEST(ShellStartUp, AMasterDataFileCutShortEndsTheProgramAfterItsMessage) {
+    struct Case {
+        MasterCut cut;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"data/data06.dat", 4000}, "06ファイルがありません"},
+        {{"data/data11.dat", 0}, "11ファイルがありません"},
+        {{"data/anip00.dat", 100671}, "ファイルがありません"},
+    };
+    for (const Case& c : cases) {
+        static bool shown;
+        static const char* message;
+        static bool titleReached;
+        shown = false;
+        message = c.message;
+        titleReached = false;
+        HeadlessSetFrameHook([](void*) { shown = shown || HeadlessFindText(message) != nullptr; }, nullptr);
+        ApplicationRun run(nullptr, -1, [] { titleReached = true; uiState.quitFlag = 1; }, c.cut);
+        HeadlessSetFrameHook(nullptr, nullptr);
+        EXPECT_EQ(run.result, -1) << c.cut.name;
+        EXPECT_TRUE(shown) << c.cut.name;
+        EXPECT_FALSE(titleReached) << c.cut.name;
+        EXPECT_EQ(IsKitRunning(), 0) << c.cut.name;
     }
 }
 

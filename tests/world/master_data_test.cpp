@@ -214,6 +214,28 @@ TEST(MasterDataLoad, AShortFileShowsItsMessageAndLeavesItsTableAsItWas) {
     }
 }
 
+// The start-up ends the program on a failed load, so the load says whether
+// every file was whole: data06 cut to 4,000 bytes is a failure after its
+// message, not blank skills, items and formations.
+TEST(MasterDataLoad, TheLoadAnswersMinusOneAfterAMissingOrShortFile) {
+    struct Case {
+        int file;       // -1: every file whole
+        size_t size;    // the cut file's bytes, or 0 with missing set
+        bool missing;
+    };
+    const Case cases[] = {{-1, 0, false}, {0, 4000, false}, {5, 0, true}, {10, 100671, false}};
+    for (const Case& c : cases) {
+        HeadlessGame game;
+        HeadlessSetRasterizing(0);
+        WriteMasterFiles(game, c.missing ? c.file : -1);
+        if (c.file >= 0 && !c.missing) WriteMarkerFile(game, c.file, c.size);
+        const char* message = c.file >= 0 ? kFiles[c.file].message : nullptr;
+        int result = 1;
+        FramesWhileAnswering(message, [&result] { result = LoadMasterData(); });
+        EXPECT_EQ(result, c.file >= 0 ? -1 : 0) << (c.file >= 0 ? kFiles[c.file].path : "every file whole");
+    }
+}
+
 TEST(MasterDataLoad, ALongerFileIsReadToExactlyItsTableSize) {
     HeadlessGame game;
     HeadlessSetRasterizing(0);

@@ -1,0 +1,473 @@
+// The recruiting, magistrate, levy and trade screens as the player uses
+// them: when they open, what "決定" allows, the entries that set amounts;
+// and every castle command of these and of deposits, training, farming,
+// troop assignment, rewards and transport opened from its menu on the
+// sample world.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <initializer_list>
+#include <string>
+
+#include "domestic/levy.h"
+#include "domestic/magistrates.h"
+#include "domestic/recruit_soldiers.h"
+#include "domestic/trade.h"
+#include "kit/headless.h"
+#include "kit/kit.h"
+#include "shell/draw.h"
+#include "shell/settings.h"
+#include "shell/ui_state.h"
+#include "strategy/command_menus.h"
+#include "strategy/system_menu.h"
+#include "tests/driver/driver.h"
+#include "tests/driver/kit_session.h"
+#include "tests/driver/shown_texts.h"
+#include "tests/driver/test_world.h"
+#include "world/castle.h"
+#include "world/castle_economy.h"
+#include "world/game_header.h"
+#include "world/house.h"
+#include "world/master_data.h"
+#include "world/master_defs.h"
+#include "world/person.h"
+#include "world/record_upkeep.h"
+#include "world/scenario_loader.h"
+#include "world/storehouse.h"
+#include "world/vocabulary.h"
+
+namespace {
+
+using testing_support::DescribeShownTexts;
+using testing_support::HeadlessGame;
+using testing_support::RunUnderScript;
+using testing_support::ScreenScript;
+using testing_support::TestWorld;
+
+const int kReturnScan = 0x1C;
+const int kSpaceScan = 0x39;
+const int kZScan = 0x2C;
+int DigitScan(int digit) { return digit == 0 ? 0x0B : 0x01 + digit; }
+
+const uint32_t kGrey = 0x646464;  // (100, 100, 100): an entry that cannot be chosen
+const uint32_t kInk = 0x323232;   // (50, 50, 50)
+
+uint32_t ColourOf(const char* text) {
+    const DrawnText* t = HeadlessFindText(text);
+    return t == nullptr ? 0xFFFFFFFF : static_cast<uint32_t>(t->colour) & 0xFFFFFF;
+}
+
+// The daimyo of a house with one castle of 30000 people, two retainers; he
+// is the player and acts in the strategy phase.
+class CastleCommandScreensTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        settings.noMouseWarp = 0;
+        settings.soundEffectsOff = 1;
+        house_ = world_.AddHouse("鷲尾");
+        castle_ = world_.AddCastle(house_, scaleMedium, 200, 200, "鷲尾城");
+        Castle& c = castles[castle_];
+        c.population = 30000;
+        c.gold = 20000;
+        c.troops = 1000;
+        c.developmentRoom = 3000;
+        c.ricePrice = 60;
+        c.riceStock = 10000;
+        daimyo_ = world_.AddPerson(house_, castle_, statusDaimyo, {.familyName = "鷲尾", .givenName = "元春"});
+        tired_ = world_.AddPerson(house_, castle_, statusRetainer,
+                                  {.superior = daimyo_, .familyName = "柳", .givenName = "弥助"});
+        rested_ = world_.AddPerson(house_, castle_, statusRetainer,
+                                   {.superior = daimyo_, .familyName = "榊", .givenName = "忠勝"});
+        persons[daimyo_].actionPoints = 300;
+        persons[tired_].actionPoints = kTradeBuyerActionPoints - 1;
+        persons[rested_].actionPoints = kTradeBuyerActionPoints;
+        world_.SetPlayer(daimyo_);
+        uiState.actingPerson = daimyo_;
+        uiState.selectedCastle = castle_;
+        uiState.mainState = GameState::strategyTurn;
+        KitSrand(5);
+    }
+    void TearDown() override { HeadlessSetFrameHook(nullptr, nullptr); }
+
+    HeadlessGame game_;
+    TestWorld world_;
+    int house_ = 0, castle_ = 0, daimyo_ = 0, tired_ = 0, rested_ = 0;
+};
+
+TEST_F(CastleCommandScreensTest, RecruitingIsRefusedBelow10000PeopleAndOpensAt10000) {
+    castles[castle_].population = 9999;
+    ScreenScript refused;
+    refused.WaitText("人口が少ないため募兵は行えません").Frames(3).ClickAt(320, 240);
+    RunUnderScript(refused, [&] { RunRecruitSoldiersScreen(recruitCastle); });
+
+    castles[castle_].population = 10000;
+    ScreenScript opened;
+    opened.WaitText("担当")
+        .Do([] {
+            // The pointer waits on the first entry.
+            EXPECT_EQ(uiState.pointerX, 200);
+            EXPECT_EQ(uiState.pointerY, 160);
+            EXPECT_EQ(ColourOf("決定"), kInk) << DescribeShownTexts();
+        })
+        .ClickAt(320, 400, 1);
+    RunUnderScript(opened, [&] { RunRecruitSoldiersScreen(recruitCastle); });
+}
+
+TEST_F(CastleCommandScreensTest, AFullGarrisonRefusesTheLordButNotARetainer) {
+    castles[castle_].troops = kCastleTroopCaps[scaleMedium];
+    ScreenScript refused;
+    refused.WaitText("この城ではこれ以上兵を増やせません").Frames(3).ClickAt(320, 240);
+    RunUnderScript(refused, [&] { RunRecruitSoldiersScreen(recruitCastle); });
+
+    // A retainer recruits for a person he picks, at 300 gold: nobody is
+    // picked yet, so "決定" waits.
+    uiState.actingPerson = rested_;
+    persons[rested_].actionPoints = 200;
+    ScreenScript personal;
+    personal.WaitText("担当")
+        .Do([] {
+            EXPECT_NE(HeadlessFindText("300"), nullptr) << DescribeShownTexts();
+            EXPECT_EQ(ColourOf("決定"), kGrey);
+            EXPECT_EQ(ColourOf("費用"), kGrey);
+        })
+        .ClickAt(320, 400, 1);
+    RunUnderScript(personal, [&] { RunRecruitSoldiersScreen(recruitCastle); });
+}
+
+TEST_F(CastleCommandScreensTest, TheLordRecruitsHimselfAndIsTold) {
+    const std::string told = std::string(castleNames[castle_]) + "の兵が";
+    ScreenScript script;
+    script.Click("担当")
+        .WaitText("鷲尾元春").Frames(3)
+        .Click("鷲尾元春")
+        .WaitText("担当").Frames(3)
+        .Click("決定")
+        .WaitTextContaining(told).Frames(3)
+        .ClickAt(320, 240)
+        .WaitText("担当").Frames(3)
+        .ClickAt(320, 400, 1);
+    RunUnderScript(script, [&] { RunRecruitSoldiersScreen(recruitCastle); });
+    EXPECT_GT(castles[castle_].troops, 1000);
+    EXPECT_EQ(castles[castle_].gold, 19000);
+    EXPECT_EQ(persons[daimyo_].actionPoints, 250);
+}
+
+TEST_F(CastleCommandScreensTest, RecruitingWaitsForTheActingPersonsShareOfActionPoints) {
+    // Nobody in charge, the lord in his castle: he needs 20.
+    struct Case {
+        int points;
+        uint32_t colour;
+    };
+    for (const Case& k : {Case{19, kGrey}, Case{20, kInk}}) {
+        persons[daimyo_].actionPoints = k.points;
+        ScreenScript script;
+        script.WaitText("担当")
+            .Do([&] { EXPECT_EQ(ColourOf("決定"), k.colour) << k.points; }).Frames(3)
+            .ClickAt(320, 400, 1);
+        RunUnderScript(script, [&] { RunRecruitSoldiersScreen(recruitCastle); });
+    }
+}
+
+TEST_F(CastleCommandScreensTest, ABuyerNeeds30ActionPointsAndIsChargedOnlyAfterATrade) {
+    ScreenScript script;
+    script.Click("購入担当")
+        .WaitText("柳弥助")
+        .Do([] {
+            EXPECT_EQ(ColourOf("柳弥助"), kGrey);
+            EXPECT_EQ(ColourOf("榊忠勝"), kInk);
+        })
+        .Frames(3)
+        .Click("榊忠勝")
+        .WaitText("物資購入")
+        .Frames(1)
+        .Do([] { EXPECT_NE(testing_support::DrawnTextAt("榊忠勝", 265, 280), nullptr) << DescribeShownTexts(); })
+        .Frames(3)
+        .ClickAt(320, 400, 1);
+    RunUnderScript(script, [&] { RunTradeScreen(); });
+    EXPECT_EQ(persons[rested_].actionPoints, kTradeBuyerActionPoints);
+    EXPECT_EQ(persons[daimyo_].actionPoints, 300);
+}
+
+TEST_F(CastleCommandScreensTest, ABuyerWhoTradedIsPaidAndCharged) {
+    uiState.currentOfficer = 0;
+    ScreenScript script;
+    script.Click("購入担当")
+        .WaitText("榊忠勝").Frames(3)
+        .Click("榊忠勝")
+        .WaitText("物資購入").Frames(3)
+        .Click("物資購入")
+        .WaitText("兵糧を")
+        .Do([] { EXPECT_EQ(ColourOf("決定"), kGrey); })  // nothing to buy yet
+        .Frames(3)
+        .Click("兵糧を")
+        .WaitText("+1000").Frames(3)
+        .Click("+1000")
+        .Frames(3)
+        .PressKey(kReturnScan)
+        .WaitText("600")  // 1000 rice at 60
+        .Click("決定")
+        .Frames(3)
+        .ClickAt(320, 400, 1)
+        .WaitText("物資購入").Frames(3)
+        .ClickAt(320, 400, 1);
+    RunUnderScript(script, [&] { RunTradeScreen(); });
+    EXPECT_EQ(castles[castle_].provisions, 11000);
+    EXPECT_EQ(castles[castle_].gold, 19400);
+    EXPECT_EQ(persons[rested_].actionPoints, 0);
+    EXPECT_EQ(persons[rested_].gold, 100);
+    EXPECT_EQ(persons[daimyo_].actionPoints, 290);
+}
+
+TEST_F(CastleCommandScreensTest, InThePersonalPhaseAPersonTradesFromHisOwnStoresAndPurse) {
+    gameHeader.phase = phasePersonal;
+    Person& p = persons[daimyo_];
+    p.gold = 5000;
+    p.provisions = 49500;
+    ScreenScript script;
+    script.WaitText("道具購入")
+        .Do([] { EXPECT_EQ(ColourOf("購入担当"), kGrey); })
+        .Frames(3)
+        .Click("物資購入")
+        .WaitText("兵糧を")
+        .Do([] {
+            EXPECT_EQ(HeadlessFindText("大砲を"), nullptr);
+            // His own stores beside the market: gold and rice.
+            EXPECT_NE(testing_support::DrawnTextAt("5000", 460, 130), nullptr) << DescribeShownTexts();
+            EXPECT_NE(testing_support::DrawnTextAt("49500", 460, 145), nullptr) << DescribeShownTexts();
+        })
+        .Frames(3)
+        .Click("兵糧を")
+        .WaitText("+1000")
+        .Frames(3)
+        .Click("+1000")
+        .Frames(3)
+        .PressKey(kReturnScan)
+        .WaitText("500")  // cut to the room under 50000
+        .Frames(3)
+        .Click("決定")
+        .Frames(3)
+        .ClickAt(320, 400, 1)
+        .WaitText("物資購入")
+        .Frames(3)
+        .ClickAt(320, 400, 1);
+    RunUnderScript(script, [&] { RunTradeScreen(); });
+    EXPECT_EQ(p.provisions, 50000);
+    EXPECT_EQ(p.gold, 5000 - 300);
+    EXPECT_EQ(p.actionPoints, 300);  // a person's own trade is not charged
+}
+
+TEST_F(CastleCommandScreensTest, TreasuresAreBoughtFromTheShopIntoTheStorehouseAndSoldFromIt) {
+    const int fan = 150, bowl = 151;  // item ids of this test alone
+    itemDefs[fan].grade = itemDefs[bowl].grade = 3;
+    itemDefs[fan].kind = itemDefs[bowl].kind = 5;
+    itemDefs[fan].price = 1000;
+    itemDefs[bowl].price = 9000;
+    std::snprintf(itemNames[fan], kNameSize, "%s", "白扇");
+    std::snprintf(itemNames[bowl], kNameSize, "%s", "天目茶碗");
+    castleShopItems[castle_][0] = fan;
+    castleShopItems[castle_][1] = bowl;
+    gameHeader.phase = phasePersonal;
+    persons[daimyo_].gold = 5000;
+    ScreenScript script;
+    script.WaitText("道具購入")
+        .Frames(3)
+        .Click("道具購入")
+        .WaitText("白扇")
+        .Do([] { EXPECT_EQ(ColourOf("天目茶碗"), 0x696969u); })  // more than his purse holds
+        .Frames(3)
+        .Click("白扇")
+        .WaitText("白扇を購入しますか？")
+        .Frames(3)
+        .Click("はい")
+        .WaitText("天目茶碗")
+        .Frames(3)
+        .ClickAt(320, 400, 1)
+        .WaitText("道具売却")
+        .Frames(3)
+        .Click("道具売却")
+        .WaitText("白扇")
+        .Frames(3)
+        .Click("白扇")
+        .WaitText("白扇を売却しますか？")
+        .Frames(3)
+        .Click("はい")
+        .Frames(3)
+        .ClickAt(320, 400, 1)
+        .WaitText("道具売却")
+        .Frames(3)
+        .ClickAt(320, 400, 1);
+    RunUnderScript(script, [&] { RunTradeScreen(); });
+    EXPECT_EQ(storehouse[fan], 0);
+    EXPECT_EQ(castleShopItems[castle_][0], 0);
+    EXPECT_EQ(persons[daimyo_].gold, 5000 - 1000 + 500);
+    for (int item : {fan, bowl}) {
+        itemDefs[item] = ItemDef{};
+        itemNames[item][0] = '\0';
+    }
+}
+
+TEST_F(CastleCommandScreensTest, TheBudgetEntryTakesWholeHundredsUpTo10000AndACancelClearsIt) {
+    struct Case {
+        const char* what;
+        std::initializer_list<int> keys;  // typed on the keypad after Z; none: cancelled
+        int budget;
+    };
+    const Case cases[] = {
+        {"250", {2, 5, 0}, 200},
+        {"20000", {2, 0, 0, 0, 0}, 10000},
+        {"cancelled", {}, 0},
+    };
+    for (const Case& k : cases) {
+        castles[castle_].magistrateBudget[0] = 3000;
+        ScreenScript script;
+        script.WaitText("全自動").Frames(3).Click("金").WaitText("+1000").Frames(2);
+        if (k.keys.size() == 0) {
+            script.PressKey(kSpaceScan);
+        } else {
+            script.PressKey(kZScan).Frames(2);
+            for (int d : k.keys) script.PressKey(DigitScan(d)).Frames(1);
+            script.PressKey(kReturnScan);
+        }
+        script.WaitText("全自動").Frames(1).ClickAt(320, 240, 1);
+        RunUnderScript(script, [&] { RunMagistrateScreen(); });
+        EXPECT_EQ(castles[castle_].magistrateBudget[0], k.budget) << k.what;
+    }
+}
+
+TEST_F(CastleCommandScreensTest, TheMagistrateScreenNamesMagistratesFromTheList) {
+    persons[tired_].politics = 90;
+    ScreenScript script;
+    script.WaitText("全自動")
+        .Do([] { EXPECT_EQ(uiState.pointerX, 320); }).Frames(3)
+        .Click("農業")
+        .WaitText("柳弥助").Frames(3)
+        .Click("柳弥助")
+        .Frames(3)
+        .Click("決定")
+        .WaitText("全自動")
+        .Frames(1)
+        .Do([] { EXPECT_NE(testing_support::DrawnTextAt("柳弥助", 25, 55), nullptr) << DescribeShownTexts(); })
+        .Frames(3)
+        .Click("全消去")
+        .Frames(3)
+        .Do([] { EXPECT_EQ(testing_support::DrawnTextAt("柳弥助", 25, 55), nullptr); }).Frames(3)
+        .ClickAt(320, 240, 1);
+    RunUnderScript(script, [&] { RunMagistrateScreen(); });
+    EXPECT_EQ(persons[tired_].duty, dutyNone);
+}
+
+TEST_F(CastleCommandScreensTest, TheLevyAsksFirstAndTellsAfterwards) {
+    castles[castle_].defense = 100;
+    const int goldBefore = castles[castle_].gold;
+    ScreenScript declined;
+    declined.WaitText("民から物資を徴収しますか？").Frames(3).Click("いいえ");
+    RunUnderScript(declined, [&] { RunLevyCommand(); });
+    EXPECT_EQ(castles[castle_].gold, goldBefore);
+
+    ScreenScript levied;
+    levied.WaitText("民から物資を徴収しますか？")
+        .Frames(3)
+        .Click("はい")
+        .WaitText("難")  // the report, drawn character by character
+        .Frames(3)
+        .ClickAt(320, 240);
+    RunUnderScript(levied, [&] { RunLevyCommand(); });
+    EXPECT_GT(castles[castle_].gold, goldBefore);
+}
+
+// --- each command from its menu on the sample world ---------------------------
+
+const std::string kWorld = TORVANE_SAMPLE_WORLD_DIR;
+
+enum MenuKind { castleMenu, personalMenu, systemMenu };
+
+struct MenuCase {
+    const char* name;
+    int phase;
+    int menu;  // MenuKind
+    const char* entry;
+    const char* firstText;
+    int rightClicks;  // back out of the screen and the menu
+};
+
+class SampleWorldCastleCommands : public ::testing::TestWithParam<MenuCase> {};
+
+// A daimyo of the first scenario whose own castle, ruled directly and held
+// by himself or nobody, can raise men.
+int PickDaimyo() {
+    for (int id = 1; id < personLimit; ++id) {
+        const Person& p = persons[id];
+        if (p.state != personActive || p.status != statusDaimyo || !IsCastleOnMap(p.location)) continue;
+        const Castle& c = castles[p.location];
+        if (c.corpsCommander != 0 || (c.lord != 0 && c.lord != id)) continue;
+        if (c.house == p.house && c.population >= kRecruitLeastPopulation && GetCastleSoldierRoom(p.location) > 0) {
+            return id;
+        }
+    }
+    return 0;
+}
+
+TEST_P(SampleWorldCastleCommands, OpensFromItsMenu) {
+    const MenuCase& k = GetParam();
+    ASSERT_TRUE(std::filesystem::exists(kWorld + "/sdata/sdata1/sdata11.dat"))
+        << "the sample world is not built in " << kWorld;
+    HeadlessGame game;
+    HeadlessSetRasterizing(0);
+    SetGameFolder(kWorld.c_str());
+    LoadVocabularyTables();
+    LoadMasterData();
+    KitSrand(1);
+    ASSERT_EQ(LoadScenario(1), 0);
+    const int player = PickDaimyo();
+    ASSERT_GT(player, 0) << "no daimyo of scenario 1 stands in a castle that can raise men";
+    gameHeader.playerPerson = player;
+    gameHeader.phase = k.phase;
+    uiState.actingPerson = player;
+    uiState.selectedCastle = persons[player].location;
+    uiState.mainState = GameState::strategyTurn;
+    // Enough of everything that every deposit and the withdrawal ask their amount.
+    Person& d = persons[player];
+    d.actionPoints = 400;
+    d.gold = d.provisions = 5000;
+    d.horses = d.guns = d.troops = 500;
+    castles[uiState.selectedCastle].withdrawalAllowance = 2000;
+
+    ScreenScript script;
+    script.Click(k.entry).WaitText(k.firstText);
+    for (int click = 0; click < k.rightClicks; ++click) script.Frames(click == 0 ? 3 : 5).ClickAt(320, 400, 1);
+    RunUnderScript(script, [&] {
+        switch (k.menu) {
+            case personalMenu: RunPersonalMenu(); break;
+            case systemMenu: RunSystemMenu(); break;
+            default: RunCastleMenu(); break;
+        }
+    });
+    EXPECT_EQ(uiState.quitFlag, 0);
+}
+
+// A deposit's message and number pad take a right click each before the menu.
+const MenuCase kMenuCases[] = {
+    {"Magistrates", phaseStrategy, castleMenu, "奉行", "全自動", 2},
+    {"Trade", phaseStrategy, castleMenu, "売買", "物資購入", 2},
+    {"Levy", phaseStrategy, castleMenu, "徴収", "民から物資を徴収しますか？", 2},
+    {"RecruitSoldiers", phaseStrategy, castleMenu, "募兵", "担当", 2},
+    {"PersonalTrade", phasePersonal, personalMenu, "売買", "道具購入", 2},
+    {"PersonalRecruitSoldiers", phasePersonal, personalMenu, "募兵", "担当", 2},
+    {"GoldIn", phaseStrategy, castleMenu, "入金", "城に入れる数を入力してください。", 3},
+    {"GoldOut", phaseStrategy, castleMenu, "出金", "引き出す金額を入力してください。", 3},
+    {"RiceIn", phaseStrategy, castleMenu, "入糧", "城に入れる数を入力してください。", 3},
+    {"HorsesIn", phaseStrategy, castleMenu, "入馬", "城に入れる数を入力してください。", 3},
+    {"GunsIn", phaseStrategy, castleMenu, "入砲", "城に入れる数を入力してください。", 3},
+    {"SoldiersIn", phaseStrategy, castleMenu, "入兵", "城に入れる数を入力してください。", 3},
+    {"ReturnToFarming", phaseStrategy, castleMenu, "帰農", "帰農人数", 2},
+    {"AssignTroops", phaseStrategy, castleMenu, "配属", "全兵最大", 2},
+    {"Training", phaseStrategy, castleMenu, "訓練", "担当", 2},
+    {"Rewards", phaseStrategy, systemMenu, "論功行賞", "褒賞", 2},
+    {"Transport", phaseStrategy, systemMenu, "物資輸送", "輸送元", 2},
+};
+
+INSTANTIATE_TEST_SUITE_P(Menus, SampleWorldCastleCommands, ::testing::ValuesIn(kMenuCases),
+                         [](const ::testing::TestParamInfo<MenuCase>& info) { return info.param.name; });
+
+}  // namespace

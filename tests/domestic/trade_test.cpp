@@ -1,0 +1,246 @@
+// Trade at a castle's market: what goods cost and bring, how far an order is
+// cut, what moves when it is applied, and the treasures of the shop and the
+// storehouse.
+#include "domestic/trade.h"
+
+#include <gtest/gtest.h>
+
+#include "shell/ui_state.h"
+#include "tests/domestic/effects.h"
+#include "tests/driver/test_world.h"
+#include "world/castle.h"
+#include "world/castle_economy.h"
+#include "world/game_header.h"
+#include "world/master_defs.h"
+#include "world/person.h"
+#include "world/storehouse.h"
+
+namespace {
+
+using testing_support::EffectGrants;
+using testing_support::TestWorld;
+
+const int kEffectThrift = 48;
+const int kFan = 120;  // a treasure of these tests
+
+// A castle whose market sells rice at 60, horses at 300, guns at 600 and
+// cannon at 900 a piece, well stocked; its lord trades for it.
+struct MarketScene {
+    MarketScene() {
+        house = world.AddHouse("鷲尾");
+        castle = world.AddCastle(house);
+        Castle& c = castles[castle];
+        c.ricePrice = 60;
+        c.horsePrice = 300;
+        c.gunPrice = 600;
+        c.cannonPrice = 900;
+        c.riceStock = c.horseStock = c.gunStock = 50000;
+        c.cannonStock = 20;
+        c.gold = 100000;
+        c.provisions = c.horses = c.guns = 20000;
+        c.cannons = 10;
+        lord = world.AddPerson(house, castle, statusDaimyo);
+        buyer = world.AddPerson(house, castle, statusRetainer, {.superior = lord});
+        persons[buyer].gold = 10000;
+        persons[buyer].provisions = 1000;
+        persons[buyer].actionPoints = 100;
+        persons[lord].actionPoints = 100;
+        uiState.selectedCastle = castle;
+        uiState.actingPerson = lord;
+        uiState.currentOfficer = buyer;
+        itemDefs[kFan].price = 1000;
+        castleShopItems[castle][3] = kFan;
+    }
+    ~MarketScene() { itemDefs[kFan] = ItemDef{}; }
+    TestWorld world;
+    EffectGrants effects;
+    int house = 0, castle = 0, lord = 0, buyer = 0;
+};
+
+GoodsTradeAmounts Order(int rice, int horses, int guns, int cannons) {
+    return GoodsTradeAmounts{rice, horses, guns, cannons, 0};
+}
+
+TEST(GoodsTrade, ThePriceIsTheMarketsAndASaleBringsHalfOfEachTerm) {
+    struct Case {
+        const char* what;
+        GoodsTradeAmounts amounts;
+        int direction;
+        bool thrift;
+        int total;
+    };
+    const Case cases[] = {
+        {"buying", Order(1000, 100, 10, 0), tradeBuy, false, 960},
+        {"selling", Order(1000, 100, 10, 0), tradeSell, false, 480},
+        {"buying with thrift", Order(1000, 100, 10, 0), tradeBuy, true, 864},
+        {"selling with thrift", Order(1000, 100, 10, 0), tradeSell, true, 528},
+        {"a cannon bought", Order(0, 0, 0, 1), tradeBuy, false, 900},
+        {"a cannon sold", Order(0, 0, 0, 1), tradeSell, false, 450},
+        {"one rice sold", Order(1, 0, 0, 0), tradeSell, false, 0},
+        {"amounts below 0", Order(-1000, -1, 0, -5), tradeBuy, false, 0},
+    };
+    for (const Case& k : cases) {
+        MarketScene s;
+        if (k.thrift) s.effects.Give(s.buyer, kEffectThrift);
+        GoodsTradeAmounts a = k.amounts;
+        EXPECT_EQ(ComputeGoodsTradeTotal(a, TradeOrder{0, k.direction}), k.total) << k.what;
+        EXPECT_GE(a.rice, 0) << k.what;
+        EXPECT_GE(a.cannons, 0) << k.what;
+    }
+}
+
+TEST(GoodsTrade, AnOrderIsCutToWhatCanChangeHands) {
+    struct Case {
+        const char* what;
+        int phase;
+        int direction;
+        GoodsTradeAmounts order;
+        GoodsTradeAmounts cut;
+    };
+    const Case cases[] = {
+        {"buying beyond the market's stock", phaseStrategy, tradeBuy, Order(60000, 10, 10, 30),
+         Order(50000, 10, 10, 20)},
+        {"selling beyond the castle's stores", phaseStrategy, tradeSell, Order(30000, 10, 10, 11),
+         Order(20000, 10, 10, 10)},
+        {"buying rice up to the purse's room for it", phasePersonal, tradeBuy, Order(5000, 0, 0, 0),
+         Order(1000, 0, 0, 0)},
+        {"no cannon for a person", phasePersonal, tradeBuy, Order(0, 0, 0, 1), Order(0, 0, 0, 0)},
+        {"selling beyond what the person holds", phasePersonal, tradeSell, Order(5000, 10, 0, 0),
+         Order(5000, 0, 0, 0)},
+    };
+    for (const Case& k : cases) {
+        MarketScene s;
+        gameHeader.phase = k.phase;
+        persons[s.buyer].provisions = k.direction == tradeBuy ? 49000 : 8000;
+        GoodsTradeAmounts a = k.order;
+        ComputeGoodsTradeTotal(a, TradeOrder{0, k.direction});
+        EXPECT_EQ(a.rice, k.cut.rice) << k.what;
+        EXPECT_EQ(a.horses, k.cut.horses) << k.what;
+        EXPECT_EQ(a.guns, k.cut.guns) << k.what;
+        EXPECT_EQ(a.cannons, k.cut.cannons) << k.what;
+    }
+}
+
+TEST(GoodsTrade, APurseAtItsLimitBuysNothingAndASaleIsCutToItsRoom) {
+    MarketScene s;
+    gameHeader.phase = phasePersonal;
+    Person& b = persons[s.buyer];
+    b.provisions = 50000;
+    GoodsTradeAmounts full = Order(100, 0, 0, 0);
+    EXPECT_EQ(ComputeGoodsTradeTotal(full, TradeOrder{0, tradeBuy}), 0);
+    EXPECT_EQ(full.rice, 0);
+
+    b.gold = 49900;  // room for 100 gold: 336 rice bring 100, 337 bring 101
+    GoodsTradeAmounts sale = Order(10000, 0, 0, 0);
+    EXPECT_EQ(ComputeGoodsTradeTotal(sale, TradeOrder{0, tradeSell}), 100);
+    EXPECT_EQ(sale.rice, 336);
+}
+
+TEST(GoodsTrade, ACastleSaleNeverPassesTheLimitOfItsTreasury) {
+    MarketScene s;
+    Castle& c = castles[s.castle];
+    c.gold = 99999999 - 450;
+    c.cannons = 999;
+    c.cannonPrice = 2000000000;  // a price no 32-bit product holds
+    GoodsTradeAmounts a = Order(0, 0, 0, 999);
+    const int total = ComputeGoodsTradeTotal(a, TradeOrder{0, tradeSell});
+    EXPECT_EQ(total, 0);
+    EXPECT_EQ(a.cannons, 0);
+    c.cannonPrice = 900;
+    a = Order(0, 0, 0, 999);
+    EXPECT_EQ(ComputeGoodsTradeTotal(a, TradeOrder{0, tradeSell}), 450);
+    EXPECT_EQ(a.cannons, 1);
+}
+
+TEST(GoodsTrade, ApplyingMovesGoodsAndGoldAndClearsTheOrder) {
+    MarketScene s;
+    GoodsTradeAmounts a = Order(1000, 100, 10, 1);
+    TradeOrder o{0, tradeBuy};
+    a.total = ComputeGoodsTradeTotal(a, o);
+    ApplyGoodsTrade(a, o);
+    const Castle& c = castles[s.castle];
+    EXPECT_EQ(c.gold, 100000 - 960 - 900);
+    EXPECT_EQ(c.provisions, 21000);
+    EXPECT_EQ(c.horses, 20100);
+    EXPECT_EQ(c.guns, 20010);
+    EXPECT_EQ(c.cannons, 11);
+    EXPECT_EQ(c.riceStock, 49000);
+    EXPECT_EQ(c.cannonStock, 19);
+    EXPECT_EQ(o.traded, 1);
+    EXPECT_EQ(a.rice + a.horses + a.guns + a.cannons + a.total, 0);
+
+    gameHeader.phase = phasePersonal;
+    GoodsTradeAmounts sale = Order(1000, 0, 0, 0);
+    TradeOrder so{0, tradeSell};
+    ApplyGoodsTrade(sale, so);
+    EXPECT_EQ(persons[s.buyer].provisions, 0);
+    EXPECT_EQ(persons[s.buyer].gold, 10300);
+    EXPECT_EQ(c.riceStock, 50000);
+}
+
+TEST(GoodsTrade, APurchaseThePayerCannotPayMovesNothing) {
+    MarketScene s;
+    castles[s.castle].gold = 959;
+    GoodsTradeAmounts a = Order(1000, 100, 10, 0);
+    TradeOrder o{0, tradeBuy};
+    ApplyGoodsTrade(a, o);
+    EXPECT_EQ(o.traded, 0);
+    EXPECT_EQ(castles[s.castle].gold, 959);
+    EXPECT_EQ(castles[s.castle].provisions, 20000);
+}
+
+TEST(GoodsTrade, TheBuyerIsPaidAndChargedOnceForHisTrading) {
+    struct Case {
+        const char* what;
+        int who;  // 0 nobody, 1 the retainer, 2 the daimyo himself
+        int wage, lordPays;
+    };
+    const Case cases[] = {{"a retainer", 1, 100, 10}, {"nobody", 0, 0, 20}, {"the daimyo", 2, 0, 30}};
+    for (const Case& k : cases) {
+        MarketScene s;
+        const int buyer = k.who == 0 ? 0 : (k.who == 1 ? s.buyer : s.lord);
+        const int goldBefore = persons[buyer].gold;
+        RewardTradeBuyer(buyer);
+        EXPECT_EQ(persons[buyer].gold - goldBefore, k.wage) << k.what;
+        EXPECT_EQ(100 - persons[s.lord].actionPoints, k.lordPays) << k.what;
+        if (k.who == 1) {
+            EXPECT_EQ(persons[s.buyer].actionPoints, 70) << k.what;
+        }
+    }
+}
+
+TEST(TreasureTrade, PricesAndWhenATreasureCanChangeHands) {
+    MarketScene s;
+    Person& b = persons[s.buyer];
+    EXPECT_EQ(GetTreasurePrice(s.buyer, kFan, tradeBuy), 1000);
+    EXPECT_EQ(GetTreasurePrice(s.buyer, kFan, tradeSell), 500);
+    EXPECT_EQ(GetTreasurePrice(s.buyer, 0, tradeBuy), 0);
+    EXPECT_EQ(GetTreasurePrice(s.buyer, kItemIdEnd, tradeBuy), 0);
+
+    EXPECT_EQ(BuyTreasure(s.buyer, kFan), 1);
+    EXPECT_EQ(storehouse[kFan], 1);
+    EXPECT_EQ(b.gold, 9000);
+    EXPECT_EQ(castleShopItems[s.castle][3], 0);
+    EXPECT_EQ(CanBuyTreasure(s.buyer, kFan), 0);  // sold out
+
+    castleShopItems[s.castle][5] = kFan;
+    storehouse[kFan] = kStorehouseMostPerItem;
+    EXPECT_EQ(BuyTreasure(s.buyer, kFan), 0);
+    storehouse[kFan] = 1;
+    b.gold = 999;
+    EXPECT_EQ(CanBuyTreasure(s.buyer, kFan), 0);
+
+    b.gold = 49501;
+    EXPECT_EQ(SellTreasure(s.buyer, kFan), 0);  // the purse cannot take 500
+    b.gold = 49500;
+    EXPECT_EQ(SellTreasure(s.buyer, kFan), 1);
+    EXPECT_EQ(b.gold, 50000);
+    EXPECT_EQ(storehouse[kFan], 0);
+    EXPECT_EQ(SellTreasure(s.buyer, kFan), 0);
+
+    s.effects.Give(s.buyer, kEffectThrift);
+    EXPECT_EQ(GetTreasurePrice(s.buyer, kFan, tradeBuy), 800);
+    EXPECT_EQ(GetTreasurePrice(s.buyer, kFan, tradeSell), 600);
+}
+
+}  // namespace

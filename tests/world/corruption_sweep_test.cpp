@@ -1,0 +1,939 @@
+// The corruption sweep: the sample world's real files, damaged by a seeded
+// generator (bytes flipped, words set to 0, -1, the extremes and the values
+// just past each range, files cut short), are loaded through the game's own
+// loaders in a temporary game folder, and the routines that consume them run
+// on the result: a scenario's preparation and a month end, a saved game's
+// rebuild and a turn of the largest scenario, the random scenario on the
+// base persons, the shops and abilities on the master data, the drawing of
+// pictures and the playing of sounds. Nothing may crash or trip the address
+// and undefined-behaviour sanitizers (./test runs this file again in that
+// build), and no record may be left naming an id outside its table.
+//
+// The run is bounded and the same on every machine. A longer run multiplies
+// every count and may take another seed:
+//   TORVANE_SWEEP_SCALE=20 TORVANE_SWEEP_SEED=7 build-asan/tests/torvane_tests --gtest_filter='CorruptionSweep*'
+// TORVANE_SWEEP_VERBOSE=1 prints every case before it is loaded; under the
+// sanitizers the case at fault is printed with their report in any event.
+//
+// The faults the sweep found stay below as fixed cases.
+#include <gtest/gtest.h>
+
+#include <time.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <initializer_list>
+#include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ai/person_turn.h"
+#include "frontend/new_game_screen.h"
+#include "frontend/saved_games_screen.h"
+#include "frontend/wiring.h"
+#include "kit/headless.h"
+#include "kit/kit.h"
+#include "shell/main_loop.h"
+#include "shell/settings.h"
+#include "shell/sound.h"
+#include "shell/ui_state.h"
+#include "strategy/month_end.h"
+#include "tests/driver/kit_session.h"
+#include "tests/driver/test_world.h"
+#include "tests/world/file_mutations.h"
+#include "world/battle_map.h"
+#include "world/castle.h"
+#include "world/castle_economy.h"
+#include "world/castle_requests.h"
+#include "world/game_header.h"
+#include "world/house.h"
+#include "world/master_data.h"
+#include "world/master_defs.h"
+#include "world/new_game_rules.h"
+#include "world/person.h"
+#include "world/random_scenario.h"
+#include "world/saved_games.h"
+#include "world/scenario_loader.h"
+#include "world/vocabulary.h"
+#include "world/world_queries.h"
+
+namespace {
+char currentCase[512];
+}  // namespace
+
+// The sanitizers print the case at fault with their summary, just before
+// they stop the program; UBSan prints its summary and stack when told so.
+extern "C" void __sanitizer_report_error_summary(const char* summary) {
+    std::fprintf(stderr, "%s\n", summary);
+    if (currentCase[0] != '\0') std::fprintf(stderr, "corruption sweep case at fault: %s\n", currentCase);
+}
+extern "C" const char* __ubsan_default_options() { return "print_summary=1:print_stacktrace=1"; }
+
+namespace {
+
+using testing_support::ApplyMutation;
+using testing_support::DrawMutation;
+using testing_support::HeadlessGame;
+using testing_support::Mutation;
+using testing_support::ReadWholeFile;
+using testing_support::SetWordAt;
+using testing_support::SweepRandom;
+using testing_support::TestWorld;
+using testing_support::WriteWholeFile;
+
+namespace fs = std::filesystem;
+
+const std::string kWorld = TORVANE_SAMPLE_WORLD_DIR;
+const int kScenarios[] = {1, 2, 3, 4, 5, 6, 7, 8, 20, 21, 22, 23, 24};
+
+// --- The run's size, its seed and the case under way ------------------------
+
+int EnvInt(const char* name, int fallback) {
+    const char* text = std::getenv(name);
+    return text != nullptr && std::atoi(text) > 0 ? std::atoi(text) : fallback;
+}
+
+int Rounds(int base) { return base * EnvInt("TORVANE_SWEEP_SCALE", 1); }
+uint64_t Seed(uint64_t section) { return static_cast<uint64_t>(EnvInt("TORVANE_SWEEP_SEED", 19)) * 1000 + section; }
+bool Verbose() { return EnvInt("TORVANE_SWEEP_VERBOSE", 0) > 0; }
+
+void BeginCase(const std::string& loader, const std::string& file, const Mutation& m) {
+    std::snprintf(currentCase, sizeof currentCase, "%s, %s: %s", loader.c_str(), file.c_str(), m.description.c_str());
+    if (Verbose()) std::fprintf(stderr, "%s\n", currentCase);
+}
+
+double NowSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+// What a section did, printed for the record of the run.
+struct SectionTally {
+    std::string name;
+    int loads = 0;
+    int refused = 0;
+    double started = NowSeconds();
+    ~SectionTally() {
+        std::printf("[sweep] %s: %d loads, %d refused, %.1f s\n", name.c_str(), loads, refused, NowSeconds() - started);
+    }
+};
+
+// --- The sample world in a temporary game folder ----------------------------
+
+// A missing sample world is a failure: the sweep has nothing to damage.
+void CopyFromWorld(const HeadlessGame& game, const std::string& relative) {
+    const fs::path from = fs::path(kWorld) / relative;
+    ASSERT_TRUE(fs::exists(from)) << "the sample world lacks " << from;
+    const fs::path to = fs::path(game.Folder()) / relative;
+    fs::create_directories(to.parent_path());
+    fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+}
+
+std::string GamePath(const HeadlessGame& game, const std::string& relative) {
+    return (fs::path(game.Folder()) / relative).string();
+}
+
+// The game folder's file is damaged for the body and put back after it.
+struct DamagedFile {
+    std::string path;
+    std::vector<char> original;
+};
+
+void RunDamaged(const DamagedFile& file, const Mutation& m, const std::function<void()>& body,
+                bool fixPngCrcs = false) {
+    std::vector<char> damaged = ApplyMutation(file.original, m);
+    if (fixPngCrcs) testing_support::FixPngChunkCrcs(damaged);
+    WriteWholeFile(file.path, damaged);
+    body();
+    WriteWholeFile(file.path, file.original);
+}
+
+// The persons a scenario brings into play: those its file puts in play and
+// those of age and alive in its starting year.
+int ScenarioPersons(int n) {
+    const std::string folder = kWorld + "/sdata/sdata" + std::to_string(n) + "/";
+    const std::vector<char> bytes = ReadWholeFile(folder + "sdata00.dat");
+    const std::vector<char> header = ReadWholeFile(folder + "sdata12.dat");
+    GameHeader start{};
+    std::memcpy(&start, header.data(), std::min(header.size(), sizeof start));
+    int count = 0;
+    for (size_t at = 0; at + sizeof(Person) <= bytes.size(); at += sizeof(Person)) {
+        Person p;
+        std::memcpy(&p, bytes.data() + at, sizeof p);
+        const bool ofAge = p.birthYear > 0 && start.year - p.birthYear >= 12 && p.deathYear >= start.year;
+        count += p.state == personActive || (p.state == personAbsent && ofAge) ? 1 : 0;
+    }
+    return count;
+}
+
+int LargestScenario() {
+    int largest = kScenarios[0];
+    int most = -1;
+    for (int n : kScenarios) {
+        const int count = ScenarioPersons(n);
+        if (count > most) {
+            most = count;
+            largest = n;
+        }
+    }
+    return largest;
+}
+
+// --- Ids left outside their tables -------------------------------------------
+
+struct IdCheck {
+    int bad = 0;
+    std::string first;
+    void Expect(bool valid, const char* what, int record, int value) {
+        if (valid) return;
+        if (bad++ == 0) first = std::string(what) + " of " + std::to_string(record) + " is " + std::to_string(value);
+    }
+};
+
+void CheckPersonIds(IdCheck& check) {
+    for (int id = 0; id < kPersonSlots; ++id) {
+        const Person& p = persons[id];
+        check.Expect(IsValidHouseId(p.house), "Person.house", id, p.house);
+        check.Expect(IsValidCastleId(p.location), "Person.location", id, p.location);
+        check.Expect(IsValidCastleId(p.homeCastle), "Person.homeCastle", id, p.homeCastle);
+        check.Expect(IsValidCastleId(p.birthplace), "Person.birthplace", id, p.birthplace);
+        const int32_t linked[] = {p.superior, p.dispatchingMaster, p.father, p.mother, p.spouse,
+                                  p.adoptiveParent, p.introductionTo, p.grudgeTarget};
+        for (int32_t other : linked) check.Expect(IsValidPersonId(other), "Person link", id, other);
+        check.Expect(IsValidFormationId(p.formation), "Person.formation", id, p.formation);
+        check.Expect(p.grade >= 0 && p.grade < kClassLimitCount, "Person.grade", id, p.grade);
+        check.Expect(p.status >= statusMasterless && p.status <= statusDaimyo, "Person.status", id, p.status);
+        check.Expect(p.duty >= 0 && p.duty <= kMagistrateDutyCount, "Person.duty", id, p.duty);
+        for (int32_t skill : personSkills[id].skill) check.Expect(IsValidSkillId(skill), "skill", id, skill);
+        for (int32_t skill : personSkills[id].tactic) check.Expect(IsValidSkillId(skill), "tactic", id, skill);
+        for (int32_t skill : personSkills[id].secretArt) check.Expect(IsValidSkillId(skill), "secret art", id, skill);
+        for (int32_t item : personItems[id].held) check.Expect(IsValidItemId(item), "held item", id, item);
+        for (int32_t item : personItems[id].extraHeld) check.Expect(IsValidItemId(item), "extra item", id, item);
+        check.Expect(IsValidItemId(personItems[id].dropItem), "drop item", id, personItems[id].dropItem);
+    }
+}
+
+void CheckCastleAndHouseIds(IdCheck& check) {
+    for (int c = 0; c < kCastleSlots; ++c) {
+        const Castle& k = castles[c];
+        check.Expect(IsValidHouseId(k.house), "Castle.house", c, k.house);
+        check.Expect(IsValidPersonId(k.lord), "Castle.lord", c, k.lord);
+        check.Expect(IsValidPersonId(k.corpsCommander), "Castle.corpsCommander", c, k.corpsCommander);
+        for (int w = 0; w < kShopItemSlots; ++w) {
+            check.Expect(IsValidItemId(castleShopItems[c][w]), "shop item", c, castleShopItems[c][w]);
+        }
+        for (const CastleRequest& r : castleRequests[c]) {
+            check.Expect(r.kind >= requestEmpty && r.kind <= requestDelivery, "CastleRequest.kind", c, r.kind);
+            check.Expect(IsValidCastleId(r.originCastle), "CastleRequest.originCastle", c, r.originCastle);
+        }
+    }
+    for (int h = 0; h < kHouseSlots; ++h) {
+        const House& house = houses[h];
+        check.Expect(IsValidPersonId(house.head), "House.head", h, house.head);
+        check.Expect(IsValidHouseId(house.targetHouse), "House.targetHouse", h, house.targetHouse);
+        check.Expect(IsValidPersonId(house.tradeShipCaptain), "House.tradeShipCaptain", h, house.tradeShipCaptain);
+        check.Expect(IsValidPowerId(house.sponsorPower), "House.sponsorPower", h, house.sponsorPower);
+        check.Expect(house.courtRank >= 0 && house.courtRank < kCourtTitleSlots, "House.courtRank", h, house.courtRank);
+        const LocalPower& power = localPowers[h];
+        check.Expect(IsValidCastleId(power.location), "LocalPower.location", h, power.location);
+        check.Expect(IsValidCastleId(power.orderTarget), "LocalPower.orderTarget", h, power.orderTarget);
+        check.Expect(IsValidPersonId(power.tradeShipCaptain), "LocalPower.tradeShipCaptain", h, power.tradeShipCaptain);
+        check.Expect(IsValidPersonId(power.orderClient), "LocalPower.orderClient", h, power.orderClient);
+    }
+}
+
+void CheckHeaderIds(IdCheck& check) {
+    const GameHeader& g = gameHeader;
+    const int32_t people[] = {g.playerPerson, g.staffOfficer, g.attendant1, g.attendant2};
+    for (int32_t id : people) check.Expect(IsValidPersonId(id), "GameHeader person", 0, id);
+    check.Expect(IsValidCastleId(g.deliveryCastle), "GameHeader.deliveryCastle", 0, g.deliveryCastle);
+    check.Expect(g.phase >= phaseStrategy && g.phase <= phasePersonal, "GameHeader.phase", 0, g.phase);
+    check.Expect(g.month >= 1 && g.month <= 12, "GameHeader.month", 0, g.month);
+    check.Expect(g.turnsElapsed >= 0 && g.turnsElapsed <= 99999, "GameHeader.turnsElapsed", 0, g.turnsElapsed);
+}
+
+void CheckMasterIds(IdCheck& check) {
+    for (int i = 0; i < kItemSlots; ++i) {
+        const ItemDef& d = itemDefs[i];
+        check.Expect(IsValidEffectId(d.effect), "ItemDef.effect", i, d.effect);
+        check.Expect(IsValidSkillId(d.tactic), "ItemDef.tactic", i, d.tactic);
+        check.Expect(IsValidSkillId(d.secretArt), "ItemDef.secretArt", i, d.secretArt);
+        check.Expect(IsValidFormationId(d.formation), "ItemDef.formation", i, d.formation);
+    }
+    for (int s = 0; s < kSkillSlots; ++s) {
+        const SkillDef& d = skillDefs[s];
+        const int32_t effects[] = {d.effect1, d.effect2, d.effect3, d.effect4, d.effect5};
+        for (int32_t e : effects) check.Expect(IsValidEffectId(e), "SkillDef effect", s, e);
+    }
+}
+
+void CheckBattleMapIds(IdCheck& check) {
+    for (int i = 0; i < kBattleMapRecords; ++i) {
+        const BattleMapCell& cell = battleMap[i];
+        for (int32_t tile : cell.tiles) check.Expect(IsValidTileRectId(tile), "BattleMapCell tile", i, tile);
+        check.Expect(IsValidTerrainId(cell.terrain), "BattleMapCell.terrain", i, cell.terrain);
+        check.Expect(IsValidCastleId(cell.castle), "BattleMapCell.castle", i, cell.castle);
+    }
+}
+
+// Every id of every table this sweep loads names a slot of its table.
+void ExpectEveryIdInItsTable() {
+    IdCheck check;
+    CheckPersonIds(check);
+    CheckCastleAndHouseIds(check);
+    CheckHeaderIds(check);
+    CheckMasterIds(check);
+    EXPECT_EQ(check.bad, 0) << currentCase << ": " << check.first;
+}
+
+// --- The game's start as the sweep needs it ----------------------------------
+
+class CorruptionSweep : public ::testing::Test {
+protected:
+    void SetUp() override {
+        HeadlessSetRasterizing(0);
+        settings.musicOff = 1;
+        settings.soundEffectsOff = 1;
+        settings.skipInterludes = 1;
+        LoadVocabularyTables();
+    }
+    void TearDown() override {
+        ClearStateHandlers();
+        InstallGameWiring();
+        SetFileSyncEnabled(1);
+    }
+
+    // The sample world's master data as the start-up reads them.
+    void LoadRealMasterData() {
+        for (const char* folder : {"data", "mdata"}) CopyFromWorld(game_, folder);
+        ASSERT_EQ(LoadMasterData(), 0);
+        ClampMasterDefinitions();
+    }
+    void CopyScenario(int n) { CopyFromWorld(game_, "sdata/sdata" + std::to_string(n)); }
+    // The file as the sample world holds it, read once.
+    const DamagedFile& Damageable(const std::string& relative) {
+        for (const DamagedFile& file : originals_) {
+            if (file.path == GamePath(game_, relative)) return file;
+        }
+        originals_.push_back(DamagedFile{GamePath(game_, relative), ReadWholeFile(GamePath(game_, relative))});
+        return originals_.back();
+    }
+
+    HeadlessGame game_;
+    std::deque<DamagedFile> originals_;
+};
+
+// A turn of computer persons; the player's own turns end at once.
+void EndTurnAtOnce() {
+    const int acting = uiState.actingPerson;
+    if (IsValidPersonId(acting)) {
+        persons[acting].actedThisTurn = 1;
+        persons[acting].location = persons[acting].homeCastle;
+    }
+    uiState.mainState = GameState::nextTurn;
+}
+
+void RunPersonTurnHeadless() {
+    if (uiState.actingPerson == gameHeader.playerPerson) {
+        EndTurnAtOnce();
+        return;
+    }
+    RunComputerPersonTurn();
+    if (uiState.mainState == GameState::strategyTurn) EndTurnAtOnce();
+}
+
+// One turn of the loaded game through the main loop, from the player's
+// strategy turn to the month end (which always moves the month on; the turn
+// counter may stand at its end); an ending or a stuck state stops it.
+void PlayOneTurn() {
+    SetStateHandler(GameState::strategyTurn, RunPersonTurnHeadless);
+    const int32_t month = gameHeader.month;
+    for (int pass = 0; pass < 200000; ++pass) {
+        if (gameHeader.month != month || uiState.mainState >= GameState::playerDeathEnding) break;
+        if (RunMainLoopPass() != 0) break;
+    }
+    ClearStateHandlers();
+    InstallGameWiring();
+}
+
+}  // namespace
+
+// --- The sweeps ------------------------------------------------------------
+
+TEST_F(CorruptionSweep, SettingsFile) {
+    SectionTally tally{"settings"};
+    CopyFromWorld(game_, "data/kan.dat");
+    CopyFromWorld(game_, "music");
+    const DamagedFile& file = Damageable("data/kan.dat");
+    SweepRandom random(Seed(1));
+    for (int round = 0; round < Rounds(300); ++round) {
+        const Mutation m = DrawMutation(random, file.original, 0);
+        BeginCase("settings", "data/kan.dat", m);
+        RunDamaged(file, m, [round] {
+            settings = SettingsBlock{};
+            ReadSettingsFile();
+            ForceStartUpSettings();
+            // The music a saved game restarts from the settings it carries.
+            if (round % 10 == 0) {
+                settings.musicOff = 0;
+                ApplyMusicSetting();
+            }
+        });
+        ++tally.loads;
+        EXPECT_GE(settings.comBattleView, 0) << currentCase;
+        EXPECT_LE(settings.comBattleView, 2) << currentCase;
+        EXPECT_GE(settings.noMouseWarp, 0) << currentCase;
+        EXPECT_LE(settings.noMouseWarp, 1) << currentCase;
+    }
+}
+
+// Every master table, then the routines that read the definitions: the
+// shops and requests of every castle, every person's abilities from his
+// items, and a month end with its learning and growth.
+TEST_F(CorruptionSweep, MasterData) {
+    SectionTally tally{"master data"};
+    LoadRealMasterData();
+    const int scenario = 1;
+    CopyScenario(scenario);
+    KitSrand(1);
+    ASSERT_EQ(LoadScenario(scenario), 0);
+    struct Table {
+        const char* file;
+        size_t record;
+    };
+    const Table tables[] = {
+        {"data/data06.dat", sizeof(NameText)}, {"data/data07.dat", sizeof(SkillDef)},
+        {"data/data08.dat", sizeof(NameText)}, {"data/data09.dat", sizeof(ItemDef)},
+        {"data/data10.dat", sizeof(NameText)}, {"data/data11.dat", sizeof(EffectDef)},
+        {"data/data12.dat", sizeof(NameText)}, {"data/data13.dat", sizeof(FormationDef)},
+        {"mdata/mgxy.dat", sizeof(TileRect)},  {"mdata/mnem.dat", sizeof(NameText)},
+        {"data/anip00.dat", sizeof(AnimFrame)},
+    };
+    SweepRandom random(Seed(2));
+    for (int round = 0; round < Rounds(440); ++round) {
+        const Table& table = tables[round % std::size(tables)];
+        const DamagedFile& file = Damageable(table.file);
+        const Mutation m = DrawMutation(random, file.original, table.record);
+        BeginCase("master data", table.file, m);
+        RunDamaged(file, m, [&] {
+            ++tally.loads;
+            if (LoadMasterData() != 0) {
+                ++tally.refused;
+                return;
+            }
+            ClampMasterDefinitions();
+            for (int c = 1; c <= kLastCastle; ++c) {
+                if (castles[c].exists == 0) continue;
+                StockCastleShop(c);
+                GenerateCastleRequests(c);
+            }
+            RecomputeAllPersonAbilities();
+            if (round % 11 == 0) ProcessMonthEnd();
+        });
+        ExpectEveryIdInItsTable();
+        ASSERT_EQ(LoadMasterData(), 0);
+    }
+}
+
+// The base persons and the scenario 8 tables the random scenario reads,
+// then the whole building of a random world on them.
+TEST_F(CorruptionSweep, BasePersonsAndTheRandomScenario) {
+    SectionTally tally{"base persons and random scenario"};
+    LoadRealMasterData();
+    CopyScenario(kAllPersonsScenario);
+    CopyFromWorld(game_, "gdata/tizu01.gdat");
+    struct Table {
+        const char* file;
+        size_t record;
+    };
+    const Table tables[] = {
+        {"data/data00.dat", sizeof(Person)},       {"data/data01.dat", sizeof(NameText)},
+        {"data/data02.dat", sizeof(NameText)},     {"data/data03.dat", sizeof(PersonSkills)},
+        {"data/data04.dat", sizeof(PersonItems)},  {"data/data05.dat", kPersonSlots * sizeof(int32_t)},
+        {"sdata/sdata8/sdata06.dat", kCastleSlots * sizeof(int32_t)},
+        {"sdata/sdata8/sdata10.dat", sizeof(NameText)}, {"sdata/sdata8/sdata11.dat", sizeof(Castle)},
+    };
+    SweepRandom random(Seed(3));
+    for (int round = 0; round < Rounds(18); ++round) {
+        const Table& table = tables[round % std::size(tables)];
+        const DamagedFile& file = Damageable(table.file);
+        const Mutation m = DrawMutation(random, file.original, table.record);
+        BeginCase("random scenario", table.file, m);
+        RunDamaged(file, m, [&] {
+            ++tally.loads;
+            RandomScenarioSettings chosen{};
+            chosen.personsAppearing = static_cast<int32_t>(round % 4);
+            chosen.castlePlacement = round % 5 == 4 ? 1 : 0;
+            KitSrand(static_cast<uint32_t>(round));
+            // A world not built whole is not played: the set-up returns to the list.
+            if (BuildRandomScenario(chosen) != 1) {
+                ++tally.refused;
+                return;
+            }
+            ExpectEveryIdInItsTable();
+        });
+    }
+}
+
+// Each file of the largest scenario, then its preparation and a month end.
+TEST_F(CorruptionSweep, ScenarioFiles) {
+    const int scenario = LargestScenario();
+    SectionTally tally{"scenario files of scenario " + std::to_string(scenario)};
+    LoadRealMasterData();
+    CopyScenario(scenario);
+    const size_t records[kScenarioFileCount] = {
+        sizeof(Person),        sizeof(NameText), sizeof(NameText), sizeof(PersonSkills),
+        sizeof(PersonItems),   kPersonSlots * sizeof(int32_t),     kCastleSlots * sizeof(int32_t),
+        sizeof(NameText),      sizeof(House),    kHouseSlots * sizeof(HouseRelation), sizeof(NameText),
+        sizeof(Castle),        0,                sizeof(NameText), sizeof(LocalPower),
+        kPowerSlots * sizeof(PowerRelation),
+    };
+    SweepRandom random(Seed(4));
+    for (int round = 0; round < Rounds(96); ++round) {
+        const int index = round % kScenarioFileCount;
+        char name[48];
+        std::snprintf(name, sizeof name, "sdata/sdata%d/sdata%02d.dat", scenario, index);
+        const DamagedFile& file = Damageable(name);
+        const Mutation m = DrawMutation(random, file.original, records[index]);
+        BeginCase("scenario", name, m);
+        RunDamaged(file, m, [&] {
+            ++tally.loads;
+            KitSrand(static_cast<uint32_t>(round));
+            if (LoadScenario(scenario) != 0) {
+                ++tally.refused;
+                return;
+            }
+            ExpectEveryIdInItsTable();
+            ProcessMonthEnd();
+            ExpectEveryIdInItsTable();
+        });
+    }
+}
+
+namespace {
+
+// The files of a slot folder with the size of their records.
+struct SlotFile {
+    const char* name;
+    size_t record;
+};
+const SlotFile kSlotFiles[] = {
+    {"save0.dat", 0},
+    {"save1.dat", sizeof(Person)},
+    {"save2.dat", sizeof(NameText)},
+    {"save3.dat", sizeof(NameText)},
+    {"save4.dat", sizeof(PersonSkills)},
+    {"save5.dat", sizeof(PersonItems)},
+    {"save6.dat", kPersonSlots * sizeof(int32_t)},
+    {"save6a.dat", kPersonSlots * sizeof(int32_t)},
+    {"save7.dat", 0},
+    {"save8.dat", 0},
+    {"save9.dat", sizeof(NameText)},
+    {"save10.dat", sizeof(House)},
+    {"save11.dat", kHouseSlots * sizeof(HouseRelation)},
+    {"save12.dat", sizeof(NameText)},
+    {"save13.dat", sizeof(Castle)},
+    {"save14.dat", kCastleSlots * sizeof(int32_t)},
+    {"save15.dat", kSkillProgressColumns * sizeof(int32_t)},
+    {"save16.dat", kCastleSlots * sizeof(int32_t)},
+    {"save17.dat", 0},
+    {"save18.dat", kShopRowWords * sizeof(int32_t)},
+    {"save19.dat", sizeof(CastleRequest)},
+    {"save20.dat", 0},
+    {"save21.dat", sizeof(NameText)},
+    {"save22.dat", sizeof(LocalPower)},
+    {"save23.dat", kPowerSlots * sizeof(PowerRelation)},
+};
+
+// The first person in play of the given status, 0 when none.
+int FirstPersonOfStatus(int status) {
+    for (int p = 1; p < personLimit; ++p) {
+        const Person& person = persons[p];
+        if (person.state == personActive && person.injury != injuryDead && person.status == status) return p;
+    }
+    return 0;
+}
+
+}  // namespace
+
+// A saved game of the largest scenario, one of its files damaged, loaded
+// through the load (its checks, the clamps and the rebuild) and played on
+// for a turn.
+TEST_F(CorruptionSweep, SavedGameFiles) {
+    const int scenario = LargestScenario();
+    SectionTally tally{"saved game files of scenario " + std::to_string(scenario)};
+    LoadRealMasterData();
+    CopyFromWorld(game_, "music");
+    CopyScenario(scenario);
+    SetFileSyncEnabled(0);
+    KitSrand(1);
+    ASSERT_EQ(LoadScenario(scenario), 0);
+    gameHeader.playerPerson = FirstPersonOfStatus(statusDaimyo);
+    ASSERT_GT(gameHeader.playerPerson, 0);
+    uiState.actingPerson = gameHeader.playerPerson;
+    ApplyNewGameRules(0);
+    ASSERT_EQ(WriteSaveSlot(0), saveDone);
+
+    SweepRandom random(Seed(5));
+    for (int round = 0; round < Rounds(100); ++round) {
+        const SlotFile& slotFile = kSlotFiles[round % std::size(kSlotFiles)];
+        const std::string name = std::string("savedata/save0/") + slotFile.name;
+        const DamagedFile& file = Damageable(name);
+        const Mutation m = DrawMutation(random, file.original, slotFile.record);
+        BeginCase("saved game", name, m);
+        RunDamaged(file, m, [&] {
+            ++tally.loads;
+            KitSrand(static_cast<uint32_t>(round));
+            if (LoadGame(0) != saveDone) {
+                ++tally.refused;
+                return;
+            }
+            ExpectEveryIdInItsTable();
+            if (round % 2 == 0) {
+                PlayOneTurn();
+                ExpectEveryIdInItsTable();
+            }
+        });
+    }
+}
+
+// The slot headers of the saved games and of the formation presets, read and
+// drawn as the save and load screens do.
+TEST_F(CorruptionSweep, SlotHeaders) {
+    SectionTally tally{"slot headers"};
+    HeadlessSetRasterizing(1);
+    SetFileSyncEnabled(0);
+    ASSERT_EQ(WriteSaveSlot(1), saveDone);
+    fs::create_directories(GamePath(game_, "savedata/gsave2"));
+    fs::copy_file(GamePath(game_, "savedata/save1/save0.dat"), GamePath(game_, "savedata/gsave2/save0.dat"));
+    const std::string names[] = {"savedata/save1/save0.dat", "savedata/gsave2/save0.dat"};
+    SweepRandom random(Seed(6));
+    for (int round = 0; round < Rounds(200); ++round) {
+        const std::string& name = names[round % 2];
+        const DamagedFile& file = Damageable(name);
+        const Mutation m = DrawMutation(random, file.original, 0);
+        BeginCase("slot headers", name, m);
+        RunDamaged(file, m, [&] {
+            ++tally.loads;
+            SaveSlotHeader headers[kSlotHeadersRead];
+            ReadSaveSlotHeaders(headers, round % 2 == 0 ? storeSavedGames : storeFormationPresets);
+            DrawSaveSlotButtons(headers, 0, slotButtonsLoad);
+            DrawSaveSlotButtons(headers, 0, slotButtonsSave);
+        });
+    }
+}
+
+// Every battle map of the sample world, damaged and read as a battle reads it.
+TEST_F(CorruptionSweep, BattleMaps) {
+    SectionTally tally{"battle maps"};
+    LoadRealMasterData();
+    std::vector<int> maps;
+    for (const auto& entry : fs::directory_iterator(GamePath(game_, "mdata"))) {
+        const std::string stem = entry.path().stem().string();
+        if (stem.rfind("map", 0) == 0 && entry.path().extension() == ".dat") maps.push_back(std::atoi(stem.c_str() + 3));
+    }
+    ASSERT_FALSE(maps.empty());
+    SweepRandom random(Seed(7));
+    for (int round = 0; round < Rounds(400); ++round) {
+        const int number = maps[random.Below(maps.size())];
+        const std::string name = "mdata/map" + std::to_string(number) + ".dat";
+        const DamagedFile& file = Damageable(name);
+        const Mutation m = DrawMutation(random, file.original, sizeof(BattleMapCell));
+        BeginCase("battle map", name, m);
+        RunDamaged(file, m, [&] {
+            ++tally.loads;
+            if (LoadBattleMapFile(number) != 0) ++tally.refused;
+        });
+        IdCheck check;
+        CheckBattleMapIds(check);
+        EXPECT_EQ(check.bad, 0) << currentCase << ": " << check.first;
+        for (int i = 0; i < kMapCells; ++i) {
+            EXPECT_LE(battleMap[i].moveCost, 99) << currentCase;
+            EXPECT_GE(battleMap[i].moveCost, 0) << currentCase;
+        }
+    }
+}
+
+namespace {
+
+// Pictures of the sample world, as the game names them.
+std::vector<std::string> PictureNames(const HeadlessGame& game) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::recursive_directory_iterator(GamePath(game, "gdata"))) {
+        if (!entry.is_regular_file()) continue;
+        names.push_back(fs::relative(entry.path(), game.Folder()).string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string GameName(std::string relative) {
+    for (char& c : relative) c = c == '/' ? '\\' : c;
+    return relative;
+}
+
+}  // namespace
+
+// Pictures and their alpha companions, then drawn every way the game draws.
+TEST_F(CorruptionSweep, PicturesAndAlphaCompanions) {
+    SectionTally tally{"pictures"};
+    HeadlessSetRasterizing(1);
+    CopyFromWorld(game_, "gdata");
+    // The sample world has no companions: a few pictures get one of their
+    // own size, as a PNG, a BMP and a TGA (the two the kit decodes itself).
+    int kind = 0;
+    for (const char* picture : {"gdata/wind2.gdat", "gdata/etc00.gdat", "gdata/tai01.gdat"}) {
+        std::string companion = picture;
+        companion.insert(companion.size() - 5, "_a");
+        const std::vector<char> png = ReadWholeFile(GamePath(game_, picture));
+        int w = 0, h = 0;
+        ASSERT_TRUE(testing_support::PngSize(png, &w, &h)) << picture;
+        const std::vector<char> mask = kind == 0 ? png : kind == 1 ? testing_support::GreyRampBmp(w, h)
+                                                                   : testing_support::GreyRampTga(w, h);
+        WriteWholeFile(GamePath(game_, companion), mask);
+        ++kind;
+    }
+    const std::vector<std::string> names = PictureNames(game_);
+    ASSERT_GT(names.size(), 20u);
+
+    std::vector<std::string> companions;
+    for (const std::string& name : names) {
+        if (name.find("_a.") != std::string::npos) companions.push_back(name);
+    }
+    ASSERT_EQ(companions.size(), 3u);
+    SweepRandom random(Seed(8));
+    for (int round = 0; round < Rounds(360); ++round) {
+        // A third of the rounds damage a companion: the BMP and TGA decoders are the kit's own.
+        const std::string& name = round % 3 == 0 ? companions[random.Below(companions.size())]
+                                                 : names[random.Below(names.size())];
+        // A large picture costs its decoding: most rounds take a small one.
+        if (fs::file_size(GamePath(game_, name)) > 200000 && random.Below(4) != 0) continue;
+        const DamagedFile& file = Damageable(name);
+        const Mutation m = DrawMutation(random, file.original, 0);
+        BeginCase("picture", name, m);
+        std::string picture = name;
+        const size_t companionMark = picture.find("_a.");
+        if (companionMark != std::string::npos) picture.erase(companionMark, 2);
+        RunDamaged(file, m, [&] {
+            ++tally.loads;
+            const int handle = LoadImageFile(GameName(picture).c_str());
+            if (handle <= 0) {
+                ++tally.refused;
+                return;
+            }
+            int w = 0, h = 0;
+            GetImageSize(handle, &w, &h);
+            SetDrawTarget(kDrawTargetBackScreen);
+            DrawImageRegion(10, 10, 0, 0, w, h, handle, 1, round % 2);
+            DrawImageRotated(320, 240, 0.5 + (round % 3), 0.3 * round, handle, 1, 0);
+            DrawImageStretched(600, 400, 20, 30, handle, 1);
+            const int part = CreateSubImage(w / 4, h / 4, w / 2 + 1, h / 2 + 1, handle);
+            DrawImageRegion(0, 0, 0, 0, w, h, part, 1, 0);
+            DeleteImage(part);
+            DeleteImage(handle);
+        }, random.Below(4) != 0);
+    }
+    // The land picture is read pixel by pixel by the random scenario.
+    const DamagedFile& land = Damageable("gdata/tizu01.gdat");
+    for (int round = 0; round < Rounds(12); ++round) {
+        const Mutation m = DrawMutation(random, land.original, 0);
+        BeginCase("pixel picture", "gdata/tizu01.gdat", m);
+        RunDamaged(land, m, [&] {
+            ++tally.loads;
+            const int handle = LoadPixelImage("gdata\\tizu01.gdat");
+            if (handle <= 0) {
+                ++tally.refused;
+                return;
+            }
+            int w = 0, h = 0, r = 0, g = 0, b = 0, a = 0;
+            GetPixelImageSize(handle, &w, &h);
+            for (int k = 0; k < 64; ++k) GetPixelImageColor(handle, k * 37 % (w + 2) - 1, k * 53 % (h + 2) - 1, &r, &g, &b, &a);
+            DeletePixelImage(handle);
+        }, true);
+    }
+}
+
+// Sound effects (WAV) and music (MP3), played for a while.
+TEST_F(CorruptionSweep, SoundsAndMusic) {
+    SectionTally tally{"sounds and music"};
+    CopyFromWorld(game_, "se");
+    CopyFromWorld(game_, "music");
+    std::vector<std::string> names;
+    for (const char* folder : {"se", "music"}) {
+        for (const auto& entry : fs::directory_iterator(GamePath(game_, folder))) {
+            names.push_back(fs::relative(entry.path(), game_.Folder()).string());
+        }
+    }
+    std::sort(names.begin(), names.end());
+    SweepRandom random(Seed(9));
+    for (int round = 0; round < Rounds(300); ++round) {
+        const std::string& name = names[random.Below(names.size())];
+        const DamagedFile& file = Damageable(name);
+        const Mutation m = DrawMutation(random, file.original, 0);
+        BeginCase("sound", name, m);
+        RunDamaged(file, m, [&] {
+            ++tally.loads;
+            const int handle = LoadSoundToHandle(GameName(name).c_str());
+            if (handle <= 0) {
+                ++tally.refused;
+                return;
+            }
+            PlaySoundHandle(handle, round % 2 == 0 ? kPlayBack : kPlayLoop, 1);
+            SetSoundHandleFrequency(handle, static_cast<int>(random.Below(200000)));
+            Sleep(300);
+            IsSoundHandlePlaying(handle);
+            StopSoundHandle(handle);
+            DeleteSoundHandle(handle);
+        });
+    }
+}
+
+// --- The faults the sweep found, kept as fixed cases ---------------------------
+
+namespace {
+
+// Words of one file set as the sweep set them when it found a fault: of a
+// scenario file (then prepared and played to a month end) or of a file of
+// saved slot 0 (then loaded and played for a turn).
+struct FoundCase {
+    const char* fault;  // what the load did before its fix
+    int scenario;       // the scenario file's, 0 for a file of the slot
+    const char* file;
+    std::vector<std::pair<size_t, int32_t>> words;
+    std::function<void()> expect;  // what the load leaves now
+};
+
+// The first castle a house owns, in the tables as they stand.
+int FirstOwnedCastle() {
+    for (int c = 1; c <= kLastCastle; ++c) {
+        if (castles[c].exists > 0 && castles[c].house > 0) return c;
+    }
+    return 0;
+}
+
+size_t CastleWord(int castle, size_t offset) { return static_cast<size_t>(castle) * sizeof(Castle) + offset; }
+
+// The first local power in being.
+int FirstLocalPower() {
+    for (int p = 1; p <= kLastPower; ++p) {
+        if (localPowers[p].kind > powerNone) return p;
+    }
+    return 0;
+}
+
+}  // namespace
+
+TEST_F(CorruptionSweep, TheFaultsFoundStayFixed) {
+    LoadRealMasterData();
+    // The court-rank fault was found in house 8 of scenario 3; the slot holds that scenario.
+    const int scenario = 3;
+    CopyScenario(1);
+    CopyScenario(scenario);
+    SetFileSyncEnabled(0);
+    KitSrand(1);
+    ASSERT_EQ(LoadScenario(scenario), 0);
+    const int owned = FirstOwnedCastle();
+    const int power = FirstLocalPower();
+    const int daimyo = FirstPersonOfStatus(statusDaimyo);
+    ASSERT_GT(owned, 0);
+    ASSERT_GT(power, 0);
+    ASSERT_GT(daimyo, 0);
+    ASSERT_GT(houses[8].head, 0);
+    gameHeader.playerPerson = daimyo;
+    uiState.actingPerson = gameHeader.playerPerson;
+    ASSERT_EQ(WriteSaveSlot(0), saveDone);
+
+    const size_t courtRank = 8 * sizeof(House) + offsetof(House, courtRank);
+    const FoundCase cases[] = {
+        {"a house's court rank overflowed the castle income factor in the preparation", scenario,
+         "sdata08.dat", {{courtRank, 0x09090909}}, [] { EXPECT_EQ(houses[8].courtRank, 49); }},
+        {"a house's court rank overflowed the castle income factor in the load's rebuild", 0,
+         "save10.dat", {{courtRank, 0x09090909}}, [] { EXPECT_EQ(houses[8].courtRank, 49); }},
+        {"a turn counter far past its end was accepted", 0, "save7.dat",
+         {{offsetof(GameHeader, turnsElapsed), 0x53535353}},
+         [] { EXPECT_LE(gameHeader.turnsElapsed, 99999); }},
+        {"a castle's commerce overflowed its gold income in the load's rebuild", 0, "save13.dat",
+         {{CastleWord(owned, offsetof(Castle, commerce)), 989858264}},
+         [owned] { EXPECT_EQ(castles[owned].commerce, 99999); }},
+        {"a castle's ranch overflowed its market's horse stock in the preparation", scenario, "sdata11.dat",
+         {{CastleWord(owned, offsetof(Castle, ranch)), 385877368}},
+         [owned] { EXPECT_EQ(castles[owned].ranch, 99999); }},
+        {"a local power's scale overflowed its growth threshold at the month end", scenario, "sdata14.dat",
+         {{power * sizeof(LocalPower) + offsetof(LocalPower, scale), 1073741825}},
+         [power] { EXPECT_EQ(localPowers[power].scale, 10); }},
+        {"a castle's place on the map overflowed the distances of its requests in the preparation", scenario,
+         "sdata11.dat", {{CastleWord(owned, offsetof(Castle, mapX)), INT32_MAX}},
+         [owned] { EXPECT_EQ(castles[owned].mapX, 9999); }},
+        {"a person's ambition overflowed his monthly action points in the preparation", scenario, "sdata00.dat",
+         {{daimyo * sizeof(Person) + offsetof(Person, ambition), 0x40000000}},
+         [daimyo] { EXPECT_EQ(persons[daimyo].ambition, 10); }},
+        {"a castle's magistrate budget overflowed the scaling of the duties' work at the month end", 1,
+         "sdata11.dat",
+         {{27880, INT32_MIN}, {29836, 352}, {16488, -1}, {15024, 0x40000000}, {70372, INT32_MIN}, {43448, INT32_MAX}},
+         [] {}},
+    };
+    for (const FoundCase& c : cases) {
+        SCOPED_TRACE(c.fault);
+        const std::string name = c.scenario > 0 ? "sdata/sdata" + std::to_string(c.scenario) + "/" + c.file
+                                                : std::string("savedata/save0/") + c.file;
+        const DamagedFile& file = Damageable(name);
+        Mutation m;
+        m.kind = testing_support::mutationSetWords;
+        m.description = c.fault;
+        for (const auto& [offset, value] : c.words) {
+            const Mutation one = SetWordAt(offset, value);
+            m.changes.insert(m.changes.end(), one.changes.begin(), one.changes.end());
+        }
+        BeginCase("found case", name, m);
+        RunDamaged(file, m, [&] {
+            KitSrand(7);
+            if (c.scenario > 0) {
+                ASSERT_EQ(LoadScenario(c.scenario), 0);
+                c.expect();
+                ProcessMonthEnd();
+            } else {
+                ASSERT_EQ(LoadGame(0), saveDone);
+                c.expect();
+                // The turn counter is the turn engine's: the others failed in the rebuild.
+                if (std::string(c.file) == "save7.dat") PlayOneTurn();
+            }
+            c.expect();
+            ExpectEveryIdInItsTable();
+        });
+    }
+}
+
+// An item's price far past any a shop asks overflowed the reward of a
+// castle's search request for it.
+TEST_F(CorruptionSweep, AnItemPriceFoundTooLargeStaysFixed) {
+    LoadRealMasterData();
+    const DamagedFile& file = Damageable("data/data09.dat");
+    Mutation m;
+    m.kind = testing_support::mutationSetWords;
+    for (int item = 1; item < kItemIdEnd; ++item) {
+        const Mutation one = SetWordAt(item * sizeof(ItemDef) + offsetof(ItemDef, price), 0x09090909);
+        m.changes.insert(m.changes.end(), one.changes.begin(), one.changes.end());
+    }
+    m.description = "every item's price 151587081";
+    BeginCase("found case", "data/data09.dat", m);
+    RunDamaged(file, m, [] {
+        ASSERT_EQ(LoadMasterData(), 0);
+        ClampMasterDefinitions();
+        TestWorld world;
+        const int castle = world.AddCastle(world.AddHouse());
+        KitSrand(3);
+        for (int round = 0; round < 20; ++round) GenerateSearchRequest(castle, 0);
+        EXPECT_EQ(castleRequests[castle][0].kind, requestSearch);
+        EXPECT_EQ(castleRequests[castle][0].rewardGold, 9999999 * 120 / 100 + 300);
+    });
+    ASSERT_EQ(LoadMasterData(), 0);
+}
