@@ -26,30 +26,23 @@ const int kMaxScrollX = kMapColumns * kCellPixels - kScreenW;  // 96
 const int kMaxScrollY = kMapColumns * kCellPixels - kScreenH;  // 256
 const int kUnitIconX = 0;
 const int kUnitIconY = 352;
-const int kFacingAngles[4] = {0, 180, 270, 90};
+const int kFacingAngles[4] = {0, 180, 270, 90};  // up, down, left, right
 const char* const kWeatherWords[4] = {"晴れ", "雨", "雪", "曇り"};
 
 int Clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
 // A tile number outside the table draws nothing; layers above the ground
 // whose rectangle starts at (0, 0) are empty.
-void DrawTile(int tile, int layer, int x, int y) {
+void DrawTile(int tile, int layer, int x, int y, int size) {
     if (!IsValidTileRectId(tile)) return;
     const TileRect& rect = mapTileRects[tile];
     if (layer > 0 && rect.srcX == 0 && rect.srcY == 0) return;
-    DrawSpritePart(layer == 0 ? spritePlain : spriteTransparent, x, y, rect.srcX, rect.srcY, kCellPixels,
-                   kCellPixels, 255, mapTileSheet, 0);
-}
-
-void TintForLayer(int cell, int layer, bool cloudy) {
-    if (layer == 5 && cell == warState.attackerBaseCell && cell > 0) {
-        SetDrawTint(250, 100, 100);
-    } else if (layer == 5 && cell == warState.defenderBaseCell && cell > 0) {
-        SetDrawTint(100, 100, 250);
-    } else if (cloudy) {
-        SetDrawTint(225, 225, 225);
+    const int kind = layer == 0 ? spritePlain : spriteTransparent;
+    if (size == kCellPixels) {
+        DrawSpritePart(kind, x, y, rect.srcX, rect.srcY, kCellPixels, kCellPixels, 255, mapTileSheet, 0);
     } else {
-        SetDrawTint(255, 255, 255);
+        DrawSpritePartStretched(kind, x, y, rect.srcX, rect.srcY, kCellPixels, kCellPixels, 255, mapTileSheet, 0,
+                                size, size, 0);
     }
 }
 
@@ -58,15 +51,7 @@ void DrawUnitIcon(int unit) {
     const BattleMapCell& cell = battleMap[ClampCellIndex(lead.cell)];
     const int x = cell.x - uiState.mapScrollX;
     const int y = cell.y - uiState.mapScrollY;
-    if (lead.side == sideAttacker) {
-        SetDrawTint(255, 100, 100);
-    } else {
-        SetDrawTint(100, 100, 255);
-    }
-    const int facing = lead.facing >= 0 && lead.facing < 4 ? lead.facing : 0;
-    DrawSpritePartRotated(spriteTransparent, x, y, kUnitIconX, kUnitIconY, kCellPixels, kCellPixels, 255, uiSheet,
-                          0, kFacingAngles[facing], GetUnitIconScale(lead.totalSoldiers) / 100.0);
-    SetDrawTint(255, 255, 255);
+    DrawUnitArrow(unit, x, y, GetUnitIconScale(lead.totalSoldiers) / 100.0);
     const int numberX = unit < 10 ? x + 12 : (unit < 100 ? x + 8 : x + 4);
     DrawNumber(numberX, y + 9, unit, 250, 250, 250, font14);
 }
@@ -78,21 +63,47 @@ int PanelY() { return uiState.pointerY < kScreenH / 2 ? 425 : 5; }
 
 int GetUnitIconScale(int totalSoldiers) { return Clamp(totalSoldiers / 50 + 30, 30, 100); }
 
+void DrawCellTiles(int cell, int x, int y, int size, int shade) {
+    const BattleMapCell& c = battleMap[ClampCellIndex(cell)];
+    for (int layer = 0; layer < kCellTileLayers; ++layer) {
+        // The base flags show their side's colour.
+        if (layer == 5 && cell > 0 && cell == warState.attackerBaseCell) {
+            SetDrawTint(250, 100, 100);
+        } else if (layer == 5 && cell > 0 && cell == warState.defenderBaseCell) {
+            SetDrawTint(100, 100, 250);
+        } else {
+            SetDrawTint(shade, shade, shade);
+        }
+        DrawTile(c.tiles[layer], layer, x, y, size);
+    }
+    SetDrawTint(255, 255, 255);
+}
+
+void DrawUnitArrow(int unit, int x, int y, double scale) {
+    const OfficerSlot& lead = battleUnits[unit].slot[0];
+    if (lead.side == sideAttacker) {
+        SetDrawTint(255, 100, 100);
+    } else {
+        SetDrawTint(100, 100, 255);
+    }
+    const int facing = lead.facing >= 0 && lead.facing < 4 ? lead.facing : 0;
+    DrawSpritePartRotated(spriteTransparent, x, y, kUnitIconX, kUnitIconY, kCellPixels, kCellPixels, 255, uiSheet,
+                          0, kFacingAngles[facing], scale);
+    SetDrawTint(255, 255, 255);
+}
+
 void DrawBattleMap() {
     DrawRectangle(0, 0, kScreenW, kScreenH, MakeScreenColor(0, 0, 0), 1);
-    const bool cloudy = warState.weather != weatherClear;
+    // Any sky but a clear one darkens the ground.
+    const int shade = warState.weather != weatherClear ? 225 : 255;
     for (int i = 0; i < kMapCells; ++i) {
         const BattleMapCell& cell = battleMap[i];
         const int x = cell.x - uiState.mapScrollX;
         const int y = cell.y - uiState.mapScrollY;
         if (y >= kScreenH) break;
         if (x <= -kCellPixels || x >= kScreenW || y <= -kCellPixels) continue;
-        for (int layer = 0; layer < kCellTileLayers; ++layer) {
-            TintForLayer(i, layer, cloudy);
-            DrawTile(cell.tiles[layer], layer, x, y);
-        }
+        DrawCellTiles(i, x, y, kCellPixels, shade);
     }
-    SetDrawTint(255, 255, 255);
     for (int unit = 1; unit <= kLastBattleUnit; ++unit) {
         if (battleUnits[unit].slot[0].status == slotOnField) DrawUnitIcon(unit);
     }

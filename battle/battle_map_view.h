@@ -17,6 +17,12 @@ void ClampBattleScroll();
 void CentreViewOnUnit(int unit);
 // The unit's scale on the map in percent: its soldiers / 50 + 30, within 30..100.
 int GetUnitIconScale(int totalSoldiers);
+// The six tile layers of the cell at (x, y), each tile size x size: the
+// ground always, the layers above where their tile is not empty, the base
+// flags in their side's colour and the rest in grey shade (255 untinted).
+void DrawCellTiles(int cell, int x, int y, int size, int shade);
+// The unit's arrow at (x, y) in its side's colour, turned to its facing.
+void DrawUnitArrow(int unit, int x, int y, double scale);
 // The cell under the pointer into uiState.currentCell, with the cursor, the
 // cell panel, the unit tooltip and the weather panel.
 void PointCellUnderCursor();

@@ -50,6 +50,8 @@ void Offer(int formation, ListRow* list) {
     if (formation >= 1 && formation < kFormationIdEnd) AddUniqueToList(formation, list);
 }
 
+}  // namespace
+
 void OfferOfficerFormations(int person, ListRow* list) {
     if (!IsValidPersonId(person)) return;
     const Person& p = persons[person];
@@ -70,8 +72,6 @@ void OfferOfficerFormations(int person, ListRow* list) {
         for (int f : {6, 7, 8}) Offer(f, list);
     }
 }
-
-}  // namespace
 
 int GetSortieHouse(int type) {
     if (type == sortieCastleTaking) return kUprisingHouse;

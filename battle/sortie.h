@@ -79,6 +79,9 @@ void MakeGarrisonRow(FormationRow& row);
 // and of the formation effect by his leadership. Ids outside 1..49 are not
 // offered. Returns the count.
 int CollectFormationOffers(const FormationBlock& form, int group, ListRow* list);
+// Adds the formations the person knows to list, each once: his own, his
+// eight items', and with the formation effect those his leadership opens.
+void OfferOfficerFormations(int person, ListRow* list);
 // 1 when the form may march ("出陣" enabled): it has soldiers and its army
 // commander's row, the castle has the gold and every stock it takes, and an
 // attack has a target.
