@@ -6,10 +6,13 @@
 
 #include "battle/battle_days.h"
 #include "battle/battle_end.h"
+#include "battle/battle_map_view.h"
 #include "battle/battle_setup.h"
 #include "kit/kit.h"
 #include "shell/ui_state.h"
+#include "shell/frame.h"
 #include "tests/driver/kit_session.h"
+#include "tests/driver/shown_texts.h"
 #include "tests/driver/test_world.h"
 #include "world/battle_map.h"
 #include "world/battle_unit.h"
@@ -92,6 +95,35 @@ TEST_F(BattleRulesTest, AnAttackFromTheEastEntersRightAndTheFieldDefendersLeft) 
     // A second army from the commander's castle joins the base.
     EXPECT_EQ(battleUnits[3].slot[0].status, slotInBase);
     EXPECT_EQ(battleUnits[3].slot[0].cell, kEntryRight);
+}
+
+TEST_F(BattleRulesTest, ASiegeEntryFollowsTheLongerDistanceAndTheDefendersHoldTheCastle) {
+    struct Case { int x, y; int entry, facing; } cases[] = {
+        {700, 400, kEntryRight, facingLeft},  {100, 400, kEntryLeft, facingRight},
+        {400, 700, kEntryBottom, facingUp},   {400, 100, kEntryTop, facingDown},
+        {700, 700, kEntryRight, facingLeft},  {100, 100, kEntryLeft, facingRight},  // dx = dy: across
+    };
+    castles[target_].mapX = castles[target_].mapY = 400;
+    for (const Case& c : cases) {
+        std::memset(battleUnits, 0, sizeof battleUnits);
+        warState = WarState{};
+        warState.background = 1;
+        warState.battleCastle = target_;
+        MakeOpenFieldMap(1);
+        castles[home_].mapX = c.x;
+        castles[home_].mapY = c.y;
+        warState.attackerCommanderUnit = MakeUnit(1, sideAttacker, home_, 0, 500);
+        warState.defenderCommanderUnit = MakeUnit(2, sideDefender, target_, 0, 500);
+        MakeUnit(3, sideDefender, target_, 0, 200);
+        DeployBattleUnits();
+        EXPECT_EQ(battleUnits[1].slot[0].cell, c.entry) << c.x << "," << c.y;
+        EXPECT_EQ(battleUnits[1].slot[0].facing, c.facing) << c.x << "," << c.y;
+        for (int unit : {2, 3}) {
+            EXPECT_EQ(battleUnits[unit].slot[0].cell, kMapCells / 2) << unit;
+            EXPECT_EQ(battleUnits[unit].slot[0].status, slotInBase) << unit;
+        }
+        EXPECT_EQ(warState.defenderBaseCell, kMapCells / 2);
+    }
 }
 
 TEST_F(BattleRulesTest, AnOccupiedEntryTakesTheNearestFreeCellLowerIndexOnTies) {
@@ -214,6 +246,31 @@ TEST_F(BattleRulesTest, ABattleOfPassingUnitsEndsOnDay59WithTheDefenders) {
     EndBattle();
     EXPECT_EQ(uiState.mainState, GameState::warOutcome);
     EXPECT_EQ(uiState.sceneKind, kSceneStrategyMap);
+}
+
+TEST_F(BattleRulesTest, ThePointerNamesItsCellAndThePanelsKeepOutOfItsWay) {
+    HeadlessGame game;
+    warState.weather = 2;
+    warState.battleDay = 4;
+    struct Case { int px, py, sx, sy, cell, panelY; } cases[] = {
+        {639, 479, 96, 256, 528, 5}, {0, 0, 0, 0, 0, 425}, {31, 239, 0, 0, 7 * kMapColumns, 425},
+        {40, 240, 32, 0, 2 + 7 * kMapColumns, 5},
+    };
+    for (const Case& c : cases) {
+        uiState.pointerX = c.px;
+        uiState.pointerY = c.py;
+        uiState.mapScrollX = c.sx;
+        uiState.mapScrollY = c.sy;
+        SetDrawTarget(kDrawTargetBackScreen);
+        PointCellUnderCursor();
+        PresentScreen();
+        EXPECT_EQ(uiState.currentCell, c.cell) << c.px << "," << c.py;
+        testing_support::ExpectTexts({{"兵", 170, c.panelY + 28}, {"糧", 240, c.panelY + 28}, {"兵", 335, c.panelY + 28},
+                                      {"糧", 405, c.panelY + 28}, {"天候", 495, c.panelY + 8},
+                                      {"雪", 540, c.panelY + 8}, {"5", 495, c.panelY + 28},
+                                      {"日目", 525, c.panelY + 28}},
+                                     50, 50, 50, "weather panel");
+    }
 }
 
 }  // namespace
