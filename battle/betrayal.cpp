@@ -60,6 +60,15 @@ void Announce(int speakerUnit, int houseBefore, int enemyHouse, int answerUnit) 
     ShowLineAboveUnit(answerUnit, textLine);
 }
 
+// 1 when slot k's officer would stay with the lord who lent him while the
+// leader goes over.
+bool StaysLoyal(const BattleUnit& u, int k) {
+    const OfficerSlot& slot = u.slot[k];
+    if (k == 0 || (slot.status != slotOnField && slot.status != slotInBase)) return false;
+    const int p = Valid(slot.officer);
+    return p > 0 && persons[p].dispatchingMaster > 0 && persons[p].dispatchingMaster != u.slot[0].officer;
+}
+
 }  // namespace
 
 void CheckUnitBetrayals(int unit) {
@@ -165,6 +174,11 @@ void TurnSlotOver(int unit, int referenceSlot, int slotIndex) {
 
 void DefectWholeUnit(int unit, int) {
     BattleUnit& u = battleUnits[unit];
+    // The loyal ones need a unit of their own: with none free, the leader
+    // stays this time rather than carry them over.
+    for (int k = 1; k < kUnitOfficers; ++k) {
+        if (StaysLoyal(u, k) && FindFreeBattleUnit() <= 0) return;
+    }
     const int leader = Valid(u.slot[0].officer);
     const int houseBefore = HouseOf(leader);
     const int ownCommander = u.slot[0].side == sideAttacker ? warState.attackerCommanderUnit : warState.defenderCommanderUnit;

@@ -11,7 +11,8 @@ void CheckBetrayal(int unit, int slot, int bonus);
 // rand() % 2001 < 20 x score.
 int ComputeBetrayalScore(int unit, int slot, int bonus);
 // The leader and his unit change sides; auxiliaries whose master stays
-// loyal split off as their own unit.
+// loyal split off as their own unit; nothing happens when they would need a
+// unit and none is free.
 void DefectWholeUnit(int unit, int reserved);
 // One member and those under him change sides as a new unit; nothing
 // happens when no unit is free.
