@@ -50,7 +50,8 @@ void LoadActorCursors(int k) {
 
 void StrikeAndCheck(int actor, int target, int tactic) {
     ExecuteCombatAction(actor, target, tactic);
-    WaitBattleMapFrames(1);
+    // The animated engagement shows its own scene, never the map, between strikes.
+    if (uiState.mainState != GameState::engagement) WaitBattleMapFrames(1);
     CheckFallenCombatants();
 }
 
@@ -95,6 +96,12 @@ void PerformCombatantAction() {
         actor.target = actor.side == sideA ? kFirstCombatantB : 1;
     }
     uiState.targetCombatant = actor.target;
+    CarryOutCombatantAction(a);
+}
+
+void CarryOutCombatantAction(int a) {
+    EngagementCombatant& actor = combatants[a];
+    const EffectDef& e = effectDefs[TacticEffectOf(uiState.currentSkill)];
     actor.actState = 1;
     if (actor.order == orderDefend) return;
     if (uiState.currentSkill > 0 && e.power == 0) return;
@@ -140,14 +147,7 @@ void RunAutoEngagementLoop() {
 }
 
 void RunAutoEngagement() {
-    const int a = engagementContext.attackerUnit, b = engagementContext.defenderUnit;
-    // A context without two fighting units has nothing to fight.
-    if (a < 1 || a > kLastBattleUnit || b < 1 || b > kLastBattleUnit || battleUnits[a].slot[0].status <= 0 ||
-        battleUnits[b].slot[0].status <= 0) {
-        ClearEngagementRecords();
-        uiState.mainState = GameState::unitAction;
-        return;
-    }
+    if (DropEngagementWithoutUnits()) return;
     if (warState.background == 0) PlaySoundEffect(kEngagementSound, settings.soundEffectsOff);
     SetNamelessCommanderAbilities();
     SetUpEngagementCombatants();

@@ -6,7 +6,19 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "battle/battle_end.h"
+#include "battle/battle_map_view.h"
+#include "combat/auto_engagement.h"
+#include "combat/effect_engine.h"
 #include "combat/effect_kinds.h"
+#include "combat/engagement_scene.h"
+#include "combat/rout.h"
+#include "kit/kit.h"
+#include "shell/frame.h"
+#include "talk/screen_wipes.h"
+#include "world/growth.h"
+#include "world/master_data.h"
+#include "world/scene_tables.h"
 #include "shell/ui_state.h"
 #include "world/effect_lookup.h"
 #include "world/master_defs.h"
@@ -23,12 +35,239 @@ const int kColumnStep = 65;
 const int kHomeY = 320;
 const int kRowStep = 70;
 
+const int kSceneHomeScroll = 160;
+const int kSceneZoomPlain = 100;
+const int kSceneSheetRows = 20;
+const int kRoundFrameLimit = 100000;
+
 bool InSceneMode() { return engagementContext.mode == engagementScene; }
+
+bool QuitRequested() { return uiState.quitFlag != 0; }
+
+void CentreSceneCamera() {
+    uiState.sceneScrollX = kSceneHomeScroll;
+    uiState.sceneScrollY = kSceneHomeScroll;
+    engagementContext.sceneZoom = kSceneZoomPlain;
+}
+
+int SideLeader(int side) { return side == sideA ? 1 : kFirstCombatantB; }
+
+int& SideTactic(int side) { return side == sideA ? engagementContext.sideTacticA : engagementContext.sideTacticB; }
+
+int& SideTacticState(int side) {
+    return side == sideA ? engagementContext.sideTacticStateA : engagementContext.sideTacticStateB;
+}
+
+bool CanFireSideTactic(int side) {
+    const int leader = SideLeader(side);
+    return SideTactic(side) > 0 && combatants[leader].unit > 0 && combatants[leader].out == 0 &&
+           SideTacticState(side) == 0;
+}
+
+void FireSideTactic(int side) {
+    uiState.actingCombatant = SideLeader(side);
+    uiState.currentSkill = SideTactic(side);
+    SideTacticState(side) = 1;
+    QueueCombatantAction();
+}
+
+// A tactic set to counter the enemy's own goes first, whichever side holds it.
+bool FireFirstSideTactic() {
+    for (int side : {sideA, sideB}) {
+        if (SideTactic(side) == kSkillCounterTactic && CanFireSideTactic(side)) {
+            FireSideTactic(side);
+            return true;
+        }
+    }
+    for (int side : {sideA, sideB}) {
+        if (CanFireSideTactic(side)) {
+            FireSideTactic(side);
+            return true;
+        }
+    }
+    return false;
+}
+
+void FinishJoinedStrikes() {
+    for (int k = 1; k <= kLastCombatant; ++k) {
+        if (combatants[k].actState == 2 && combatants[k].joiningAttack == 1) RestoreJoinedAlly(k);
+    }
+}
+
+void LoadCombatantCursors(int k) {
+    const EngagementCombatant& c = combatants[k];
+    uiState.currentUnit = c.unit;
+    uiState.currentSlot = c.slot;
+    uiState.currentSkill = c.tactic;
+    uiState.currentEffect = TacticEffectOf(c.tactic);
+    uiState.targetCombatant = c.target;
+    const EngagementCombatant& t = combatants[IsValidCombatantId(c.target) ? c.target : 0];
+    uiState.targetUnit = t.unit;
+    uiState.targetSlot = t.slot;
+}
+
+bool IsJoltRunningOn(int k) {
+    for (int i = 0; i < kSceneObjectSlots; ++i) {
+        if (sceneObjects[i].kind == effectFigureJolt && sceneObjects[i].target == k) return true;
+    }
+    return false;
+}
+
+void FreeCombatantSheets() {
+    for (int row = 1; row <= kSceneSheetRows; ++row) {
+        if (figureSheetLoaded[row] == 0) continue;
+        for (int cell = 0; cell < kFigureSheetCells; ++cell) {
+            DeleteImage(figureSheetHandles[row][cell]);
+            figureSheetHandles[row][cell] = 0;
+        }
+        figureSheetLoaded[row] = 0;
+    }
+}
+
+void TearDownEngagementScene() {
+    ClearSceneObjects();
+    FreeCombatantSheets();
+    DeleteImage(mapTileSheet);
+    mapTileSheet = LoadImageFile("gdata\\map0.gdat");
+    uiState.sceneKind = kSceneBattleMap;
+    WipeInBattleMap();
+}
 
 }  // namespace
 
-// Not yet built: plays out the engagement between the two units.
-void RunEngagement() {}
+
+int DropEngagementWithoutUnits() {
+    const int a = engagementContext.attackerUnit, b = engagementContext.defenderUnit;
+    if (a >= 1 && a <= kLastBattleUnit && b >= 1 && b <= kLastBattleUnit && battleUnits[a].slot[0].status > 0 &&
+        battleUnits[b].slot[0].status > 0) {
+        return 0;
+    }
+    ClearEngagementRecords();
+    uiState.mainState = GameState::unitAction;
+    return 1;
+}
+
+void RunEngagement() {
+    if (DropEngagementWithoutUnits()) return;
+    if (InSceneMode()) {
+        WipeOutScreen();
+        DeleteImage(mapTileSheet);
+        mapTileSheet = 0;
+    }
+    uiState.sceneKind = kSceneEngagement;
+    SetNamelessCommanderAbilities();
+    LoadEngagementBackground();
+    SetUpEngagementCombatants();
+    LoadCombatantSprites();
+    CentreSceneCamera();
+    CheckFallenCombatants();
+    WipeInEngagementScene();
+    ChooseEngagementOrders(sideA);
+    if (QuitRequested()) return;
+    ChooseEngagementOrders(sideB);
+    if (QuitRequested()) return;
+    ComputeAllInitiatives();
+    CentreSceneCamera();
+    RunEngagementRounds();
+    if (QuitRequested()) return;
+    if (InSceneMode()) WipeOutScreen();
+    uiState.mainState = GameState::unitAction;
+    TearDownEngagementScene();
+    ApplyEngagementAftermath();
+    CountBattleForces();
+    CheckBattleEnd();
+    AwardEngagementExperience();
+    ClearEngagementRecords();
+}
+
+void RunEngagementRounds() {
+    for (int frame = 0; frame < kRoundFrameLimit; ++frame) {
+        if (WaitForFrame(5) != 0) return;
+        UpdatePlayClock();
+        PollInput();
+        RunEngagementRound();
+        CheckFallenCombatants();
+        SetDrawTarget(kDrawTargetBackScreen);
+        DrawEngagementScene();
+        DrawMouseCursor();
+        PresentScreen();
+        // Clicks during the round are swallowed.
+        IsMouseButtonPressed(0, kPressEdge);
+        IsMouseButtonPressed(1, kPressEdge);
+        if (AreEngagementEffectsDone()) return;
+        HandleSceneKeys();
+    }
+}
+
+void RunEngagementRound() {
+    for (int k = 1; k <= kLastCombatant; ++k) {
+        if (combatants[k].unit > 0 && combatants[k].actState == 1) return;
+    }
+    FinishJoinedStrikes();
+    // A fallen leader ends the round for everybody.
+    if (combatants[1].out != 0 || combatants[kFirstCombatantB].out != 0) {
+        for (int k = 1; k <= kLastCombatant; ++k) {
+            if (combatants[k].unit > 0) combatants[k].actState = 2;
+        }
+        return;
+    }
+    if (FireFirstSideTactic()) return;
+    for (int side : {sideA, sideB}) {
+        EngagementCombatant& leader = combatants[SideLeader(side)];
+        if (SideTacticState(side) == 1 && leader.actState == 2) {
+            leader.actState = 0;
+            SideTacticState(side) = 2;
+        }
+    }
+    int winner = 0;
+    for (int k = 1; k <= kLastCombatant; ++k) {
+        EngagementCombatant& c = combatants[k];
+        LoadCombatantCursors(k);
+        if (c.unit <= 0 || c.order == orderDefend || c.actState != 0 || c.out != 0 ||
+            CombatantSlot(k).confusionDays > 0) {
+            c.actState = 2;
+            continue;
+        }
+        if (winner == 0 || c.initiative > combatants[winner].initiative) winner = k;
+    }
+    if (winner == 0) return;
+    uiState.actingCombatant = winner;
+    // A figure still shaken by a blow starts on a later frame.
+    if (InSceneMode() && IsJoltRunningOn(winner)) return;
+    uiState.currentSkill = combatants[winner].tactic;
+    QueueCombatantAction();
+}
+
+void QueueCombatantAction() {
+    for (int k = 0; k <= kLastCombatant; ++k) combatants[k].shownDamage = 0;
+    if (InSceneMode()) ResetFiguresAfterRound();
+    const int a = uiState.actingCombatant;
+    EngagementCombatant& actor = combatants[a];
+    const int skill = uiState.currentSkill;
+    LoadCombatantCursors(a);
+    uiState.currentSkill = skill;
+    if (CombatantSlot(a).confusionDays > 0) {
+        actor.actState = 2;
+        return;
+    }
+    if (uiState.currentSkill > 0 && PayTacticCost(actor.unit, actor.slot, uiState.currentSkill, 1) == 0) {
+        uiState.currentSkill = 0;
+        actor.tactic = 0;
+        actor.order = DefaultCombatOrder(actor.unit, actor.slot, actor.backRow);
+    }
+    uiState.currentEffect = TacticEffectOf(uiState.currentSkill);
+    const EffectDef& e = effectDefs[uiState.currentEffect];
+    if (uiState.currentSkill > 0 && (e.targetMode == 1 || e.targetMode == 2)) {
+        actor.target = actor.side == sideA ? kFirstCombatantB : 1;
+    }
+    if (!IsCombatantLive(actor.target)) actor.target = ChooseAttackTarget(a);
+    uiState.targetCombatant = actor.target;
+    // Until the actions have their own animations, each is carried out at once
+    // by the rules and is over in the frame it starts.
+    CarryOutCombatantAction(a);
+    uiState.actingCombatant = a;
+    actor.actState = 2;
+}
 
 OfficerSlot& CombatantSlot(int k) {
     const EngagementCombatant& c = combatants[IsValidCombatantId(k) ? k : 0];

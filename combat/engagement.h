@@ -13,7 +13,20 @@ const int kSkillFallbackTactic = 62;  // the special tactic when none fits
 const int kSkillNeverSideTactic = 136;
 
 // --- engagement.cpp ----------------------------------------------------------
+// The animated engagement, main state 10: set-up, both sides' orders, one
+// round, the losses written back and the battle map again (state 9, or the
+// battle's end).
 void RunEngagement();
+// A context without two fighting units has nothing to fight: it is cleared,
+// the battle map takes over again (state 9) and the answer is 1.
+int DropEngagementWithoutUnits();
+// The round's frames until everybody is done; at once on quitting.
+void RunEngagementRounds();
+// One frame's step of the round: special tactics first, then the officer
+// with the highest initiative.
+void RunEngagementRound();
+// Starts the action of uiState.actingCombatant with uiState.currentSkill.
+void QueueCombatantAction();
 // Fills combatants 1-10 from the context's two units and gives each a first
 // target; in the scene also their figures.
 void SetUpEngagementCombatants();
@@ -62,6 +75,11 @@ int CountActiveOfficers(int unit);
 int TacticEffectOf(int skill);
 // The ranged class of an action, 0 melee, 1 ranged, 2 the third class.
 int ActionRangedClass(int k, int tactic);
+
+// --- engagement_orders_screen.cpp ---------------------------------------------
+// The side's orders: the computer's for a side it commands or a provoked
+// leader; the player's order screen otherwise.
+void ChooseEngagementOrders(int side);
 
 // --- engagement_orders.cpp ---------------------------------------------------
 void AssignSideOrders(int side);
