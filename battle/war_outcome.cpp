@@ -202,6 +202,7 @@ void ResolveWarOutcome() {
     for (BattleUnit& unit : battleUnits) unit = BattleUnit{};
     RecountCastlePersonnel();
     RecomputeHouseTotals();
+    CountPersonsPerHouse();
     ValidateCastleLords();
     RecomputePosts();
 
