@@ -25,6 +25,7 @@ namespace {
 
 using testing_support::CheckWarTablesCleared;
 using testing_support::CheckWorldInvariants;
+using testing_support::RecountWorld;
 using testing_support::TestWorld;
 
 // 柘植, masterless with one companion, stands in 葛城's 黒岩城.
@@ -45,10 +46,7 @@ public:
         persons[taker_].actionPoints = 200;
         uiState.actingPerson = taker_;
         uiState.mainState = GameState::strategyTurn;
-        RecomputePosts();
-        RecountCastlePersonnel();
-        RecomputeHouseTotals();
-        CountPersonsPerHouse();
+        RecountWorld();
     }
 
 protected:

@@ -20,6 +20,7 @@
 namespace {
 
 using testing_support::CheckWorldInvariants;
+using testing_support::RecountWorld;
 using testing_support::TestWorld;
 
 // The house of 鷲尾 holds two castles; its head stands in the first.
@@ -42,9 +43,7 @@ public:
     }
     static void Settle() {
         RebuildKinship();
-        RecountCastlePersonnel();
-        RecomputeHouseTotals();
-        CountPersonsPerHouse();
+        RecountWorld();
     }
 
     // Deaths leave the counters to the month end's recount; the rest must hold at once.
@@ -146,9 +145,9 @@ TEST_F(SuccessionTest, ARetiringDaimyoServesHisHeirAndKeepsHisWife) {
     const int aide = world_.AddPerson(house_, home_, statusRetainer, {.superior = head_});
     persons[head_].spouse = wife;
     persons[wife].spouse = head_;
+    Settle();
     persons[head_].fief = 5000;
     persons[head_].fame = 1234;
-    Settle();
 
     ArrangeSuccession(head_, 1, son);
 

@@ -27,6 +27,7 @@ namespace {
 
 using testing_support::CheckWarTablesCleared;
 using testing_support::CheckWorldInvariants;
+using testing_support::RecountWorld;
 using testing_support::SeedNextDraw;
 using testing_support::TestWorld;
 
@@ -60,7 +61,7 @@ public:
         Seat(3, 0, sideDefender, 0);  // the garrison's nameless officer
         warState.attackerProvisions = 500;
         warState.defenderProvisions = 700;
-        Settle();
+        RecountWorld();
     }
     int Seat(int unit, int slot, int side, int officer, int status = slotOnField) {
         OfficerSlot& s = battleUnits[unit].slot[slot];
@@ -75,12 +76,6 @@ public:
         s.morale = 40;
         s.moraleCap = 40;
         return unit;
-    }
-    static void Settle() {
-        RecomputePosts();
-        RecountCastlePersonnel();
-        RecomputeHouseTotals();
-        CountPersonsPerHouse();
     }
     static std::string Sound() { return CheckWorldInvariants() + CheckWarTablesCleared(); }
 
@@ -170,7 +165,7 @@ TEST_F(WarOutcomeTest, ACastleNobodyCanDefendIsGivenUpAndFriendshipSinks) {
         castles[target_].troops = 0;
         castles[target_].publicOrder = 10;
         houseRelations[attacker_][defender_].friendship = c.friendship;
-        Settle();
+        RecountWorld();
 
         BeginCastleAttack();
 
@@ -190,7 +185,7 @@ TEST_F(WarOutcomeTest, AHouseThatLosesItsLastCastleIsDestroyed) {
     warState.retreatCastle = 0;
     const int admirer = world_.AddPerson(defender_, target_, statusRetainer, {.superior = foe_});
     affinity[admirer][general_] = 100;
-    Settle();
+    RecountWorld();
     warState.result = resultAttackerWon;
 
     ResolveWarOutcome();

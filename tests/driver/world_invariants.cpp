@@ -105,6 +105,13 @@ std::string CheckWorldInvariants() {
     return out.str();
 }
 
+void RecountWorld() {
+    RecomputePosts();
+    RecountCastlePersonnel();
+    RecomputeHouseTotals();
+    CountPersonsPerHouse();
+}
+
 std::string CheckWarTablesCleared() {
     static const WarState kCleared{};
     std::ostringstream out;

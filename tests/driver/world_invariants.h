@@ -10,6 +10,8 @@
 namespace testing_support {
 
 std::string CheckWorldInvariants();
+// Derives the posts and recounts every stored counter, as the month end does.
+void RecountWorld();
 // After a war has been written back: both war tables all zero.
 std::string CheckWarTablesCleared();
 

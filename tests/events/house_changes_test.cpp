@@ -14,6 +14,7 @@
 namespace {
 
 using testing_support::CheckWorldInvariants;
+using testing_support::RecountWorld;
 using testing_support::TestWorld;
 
 // 鷲尾's corps commander 柘植 holds a castle and commands a lordless one and
@@ -64,10 +65,7 @@ TEST_F(IndependenceTest, TheLordTakesHisCastlesAndHisFollowersButNotALentOfficer
     EXPECT_EQ(persons[head_].grudgeTarget, rebel_);
     EXPECT_EQ(persons[rebel_].grudgeTarget, head_);
     EXPECT_EQ(affinity[rebel_][head_], 0);
-    RecomputePosts();
-    RecountCastlePersonnel();
-    RecomputeHouseTotals();
-    CountPersonsPerHouse();
+    RecountWorld();
     EXPECT_EQ(CheckWorldInvariants(), "");
 }
 

@@ -20,6 +20,7 @@
 namespace {
 
 using testing_support::CheckWorldInvariants;
+using testing_support::RecountWorld;
 using testing_support::SeedNextDraw;
 using testing_support::TestWorld;
 
@@ -38,13 +39,7 @@ public:
         world_.AssignCorps(corpsSeat_, commander_);
         world_.AssignCorps(corpsCastle_, commander_);
         aide_ = world_.AddPerson(house_, corpsCastle_, statusRetainer, {.superior = lord_});
-        Settle();
-    }
-    void Settle() {
-        RecomputePosts();
-        RecountCastlePersonnel();
-        RecomputeHouseTotals();
-        CountPersonsPerHouse();
+        RecountWorld();
     }
 
 protected:
@@ -55,7 +50,7 @@ protected:
 
 TEST_F(LeavingServiceTest, ADismissedCorpsCommanderKeepsHisOwnCastleAndLosesHisCorps) {
     LeaveService(commander_, leaveStepDown);
-    Settle();
+    RecountWorld();
 
     EXPECT_EQ(persons[commander_].status, statusCastleLord);
     EXPECT_EQ(castles[corpsSeat_].lord, commander_);
@@ -72,7 +67,7 @@ TEST_F(LeavingServiceTest, ABanishedLordTakesHisOwnWhileALentOfficerGoesBackToHi
     persons[lord_].fief = 800;
 
     LeaveService(lord_, leaveBanished);
-    Settle();
+    RecountWorld();
 
     EXPECT_EQ(persons[lord_].house, 0);
     EXPECT_EQ(persons[lord_].fief, 0);
@@ -119,7 +114,7 @@ TEST_F(LeavingServiceTest, DesertionComesWithTheChanceOfDiscontentAgainstLoyalty
             EXPECT_EQ(persons[aide_].house, deserts ? 0 : house_) << draw;
             if (deserts) {
                 EXPECT_EQ(persons[aide_].grudgeTarget, lord_);
-                Settle();
+                RecountWorld();
                 EXPECT_EQ(CheckWorldInvariants(), "");
             }
         }
