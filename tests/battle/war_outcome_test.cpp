@@ -180,6 +180,27 @@ TEST_F(WarOutcomeTest, ACastleNobodyCanDefendIsGivenUpAndFriendshipSinks) {
     }
 }
 
+TEST_F(WarOutcomeTest, AComputerDefenceOfAHouseWarAlwaysInterceptsAndAnUprisingNever) {
+    for (int kind : {int(warHouseWar), int(warUprising)}) {
+        SCOPED_TRACE(kind);
+        SetUp();
+        std::memset(battleUnits, 0, sizeof battleUnits);
+        warState.attackerCommanderUnit = Seat(1, 0, sideAttacker, general_);
+        warState.defenderCommanderUnit = 0;
+        warState.warKind = kind;
+        warState.result = resultRunning;
+        persons[foe_].troops = persons[aide_].troops = 500;
+        settings.noInterceptQuestion = 0;
+
+        BeginCastleAttack();
+
+        EXPECT_EQ(uiState.mainState, GameState::battleSetup);
+        EXPECT_EQ(warState.fieldBattle, kind == warHouseWar ? 1 : 0);
+        EXPECT_EQ(warState.background, 1);
+        EXPECT_GT(warState.defenderCommanderUnit, 0);
+    }
+}
+
 TEST_F(WarOutcomeTest, AHouseThatLosesItsLastCastleIsDestroyed) {
     castles[retreat_].house = attacker_;
     warState.retreatCastle = 0;
@@ -221,6 +242,25 @@ TEST_F(WarOutcomeTest, AWonFieldBattleBecomesASiegeWithTheSameUnits) {
     EXPECT_EQ(warState.attackerBaseCell, 0);
     EXPECT_EQ(uiState.mainState, GameState::battleSetup);
     EXPECT_EQ(CheckWorldInvariants(), "");
+}
+
+TEST_F(WarOutcomeTest, TheWinningCommanderIsPaidForHisStaffAndAFallenIrregularDiesToo) {
+    const int staff1 = world_.AddPerson(attacker_, origin_, statusRetainer, {.superior = general_});
+    const int staff2 = world_.AddPerson(attacker_, origin_, statusRetainer, {.superior = general_});
+    battleUnits[1].slot[0].staff1 = staff1;
+    battleUnits[1].slot[0].staff2 = staff2;
+    const int irregular = world_.AddPerson(0, target_, statusMasterless);
+    Seat(4, 0, sideDefender, irregular, slotGone);
+    battleUnits[4].slot[0].house = kUprisingHouse;
+    const int goldBefore = persons[general_].gold;
+    const int meritBefore = persons[staff1].merit;
+
+    ApplyBattleCasualties(sideAttacker);
+
+    EXPECT_EQ(persons[general_].gold, goldBefore + 400);
+    EXPECT_GT(persons[staff1].merit, meritBefore);
+    EXPECT_EQ(persons[irregular].state, personDead);
+    EXPECT_EQ(persons[foe_].troops, 400);
 }
 
 TEST_F(WarOutcomeTest, ThePlayerFallenWithoutHeirEndsTheGameAfterTheWar) {

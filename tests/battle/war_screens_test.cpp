@@ -107,4 +107,17 @@ TEST_F(WarScreensTest, ThePlayersCaptiveIsReleasedOrAllowedToDie) {
     }
 }
 
+TEST_F(WarScreensTest, ThePlayerTakenCaptiveIsAskedWhetherHeSurrenders) {
+    const int rivalHouse = world_.AddHouse("葛城");
+    const int captor = world_.AddPerson(rivalHouse, world_.AddCastle(rivalHouse), statusDaimyo);
+    int fate = -1;
+    ScreenScript script;
+    script.WaitText("葛城に降伏しますか？", 1500);
+    Tap(script, "はい");
+    RunUnderScript(script, [&] { fate = DecideCaptiveFate(captor, player_); });
+
+    EXPECT_TRUE(script.Finished()) << script.Failure();
+    EXPECT_EQ(fate, captiveJoined);
+}
+
 }  // namespace
