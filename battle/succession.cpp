@@ -1,7 +1,380 @@
 #include "battle/succession.h"
 
-// Not yet built: the person dies and his posts, house and family pass on.
-void KillPerson(int, int) {}
+#include "events/house_changes.h"
+#include "personal/leaving_service.h"
+#include "shell/dialog.h"
+#include "shell/draw.h"
+#include "shell/ui_state.h"
+#include "strategy/list_screen.h"
+#include "talk/speech_line.h"
+#include "world/castle.h"
+#include "world/game_header.h"
+#include "world/generic_person.h"
+#include "world/house.h"
+#include "world/kinship.h"
+#include "world/merit.h"
+#include "world/person.h"
+#include "world/record_slots.h"
+#include "world/record_upkeep.h"
+#include "world/world_queries.h"
 
-// Not yet built: the house ends; its castles, persons and relations pass on or go.
-void DestroyHouse(int, int, int) {}
+namespace {
+
+const int kHeirGreeting = 9;            // the heir's words over the dead
+const int kYoungestHeirAge = 12;        // below it only close kin inherit
+const int kLeadingWomanLeadership = 70; // a woman inherits only with this much leadership
+const int kRetiredFiefCap = 1200;
+const int kRetiredDaimyoInfluence = 3000;
+const int kRetiredCommanderInfluence = 2500;
+const int kRetiredLordInfluence = 2000;
+
+bool IsGone(int person) {
+    const Person& p = persons[person];
+    return p.state == personDead || p.injury == injuryDead;
+}
+
+// The heirs a child may be: the deceased's own line and those married or adopted into it.
+bool IsCloseKinForChild(int code) {
+    return code == kinSon || code == kinDaughter || code == kinSonInLaw || code == kinDaughterInLaw ||
+           code == kinGrandson || code == kinGranddaughter;
+}
+
+// The candidate born first; equal years go to the greater total merit, then the lower id.
+int OldestOf(const ListRow* rows, int count, int person, int code) {
+    int best = 0;
+    for (int r = 0; r < count; ++r) {
+        const int i = rows[r].id;
+        if (code != kinNone && kinship[person][i] != code) continue;
+        if (best == 0) {
+            best = i;
+            continue;
+        }
+        const Person& a = persons[i];
+        const Person& b = persons[best];
+        if (a.birthYear < b.birthYear || (a.birthYear == b.birthYear && a.achievement > b.achievement)) best = i;
+    }
+    return best;
+}
+
+void AnnounceDeath(int p) {
+    const Person& dead = persons[p];
+    const int h = dead.house;
+    const int player = gameHeader.playerPerson;
+    const int playerHouse = IsValidPersonId(player) && player > 0 ? persons[player].house : 0;
+    if (playerHouse > 0 && h == playerHouse && dead.status <= statusRetainer) {
+        if (dead.status == statusMasterless) {
+            ConcatTextLong(textLine, fullNames[p], "が死亡しました。");
+        } else {
+            ConcatTextLong(textLine, HouseName(h), "の");
+            ConcatTextLong(textLine, textLine, fullNames[p]);
+            ConcatTextLong(textLine, textLine, "が死亡しました。");
+        }
+        ShowMessage(textLine);
+    }
+    const char* post = dead.status == statusCastleLord       ? "の城主"
+                       : dead.status == statusCorpsCommander ? "の軍団長"
+                       : dead.status == statusDaimyo         ? "の当主"
+                                                             : nullptr;
+    if (post == nullptr || h <= 0) return;
+    ConcatTextLong(textLine, HouseName(h), post);
+    ConcatTextLong(textLine, textLine, fullNames[p]);
+    ConcatTextLong(textLine, textLine, "が死亡しました。");
+    ShowMessage(textLine);
+}
+
+void AnnounceHeir(int p, int heir, int retiring) {
+    const int player = gameHeader.playerPerson;
+    const int playerHouse = IsValidPersonId(player) && player > 0 ? persons[player].house : 0;
+    const bool nearPlayer = p == player || (player > 0 && persons[player].superior == p) ||
+                            (playerHouse > 0 && houses[playerHouse].head == p);
+    if (retiring == 0 && nearPlayer) {
+        uiState.messageContext[contextListener] = p;
+        BuildSpeechLine(textLine, heir, kHeirGreeting);
+        ShowStyledMessage(textLine, -1, -1, 2);
+    }
+    const int status = persons[p].status;
+    const char* post = status == statusCastleLord       ? "が新たな城主になりました。"
+                       : status == statusCorpsCommander ? "が新たな軍団長になりました。"
+                       : status == statusDaimyo         ? "が新たな当主になりました。"
+                                                        : nullptr;
+    if (post == nullptr) return;
+    ConcatTextLong(textLine, fullNames[heir], post);
+    ShowMessage(textLine);
+}
+
+void RaiseAffinity(int from, int to, int amount) {
+    affinity[from][to] += amount;
+    SyncPersonRelation(from, to);
+}
+
+}  // namespace
+
+void KillPerson(int person, int heir) {
+    if (person <= 0 || person >= personLimit) return;
+    Person& p = persons[person];
+    if (p.state == personDead) return;
+    p.state = personDead;
+    p.injury = injuryDead;
+    p.duty = 0;
+    ArrangeSuccession(person, 0, heir);
+    p.superior = 0;
+    p.dispatchingMaster = 0;
+    RecomputePosts();
+}
+
+void ArrangeSuccession(int person, int retiring, int heir) {
+    if (person <= 0 || person >= personLimit) return;
+    const Person& p = persons[person];
+    const int h = IsValidHouseId(p.house) ? p.house : 0;
+    const int c = IsValidCastleId(p.location) ? p.location : 0;
+    const int subordinates = CountSubordinates(person, 0, 1);
+    // The armies of uprisings and local powers end with their leader.
+    if (h >= kUprisingHouse) heir = kNoHeir;
+    if (retiring == 0) AnnounceDeath(person);
+
+    // A named heir who is no living person leaves the choice to the usual rules.
+    if (heir != kNoHeir && (heir <= 0 || heir >= personLimit || IsGone(heir))) heir = kChooseHeir;
+    int successor = 0;
+    if (heir == kChooseHeir) {
+        successor = person == gameHeader.playerPerson ? ChooseHeirByPlayer(person) : ChooseHeirAutomatically(person);
+    } else if (heir != kNoHeir) {
+        successor = heir;
+    }
+
+    if (successor > 0) {
+        AnnounceHeir(person, successor, retiring);
+        TransferPosition(person, successor, retiring);
+    } else {
+        const bool isPlayer = person == gameHeader.playerPerson;
+        if (p.status <= statusRetainer || ((p.status == statusCastleLord || p.status == statusCorpsCommander) && isPlayer)) {
+            if (isPlayer) uiState.mainState = GameState::playerDeathEnding;
+            return;
+        }
+        // A post with enough under it, or a house with land left, finds a distant relative.
+        int relative = 0;
+        const bool postWorthKeeping = p.status == statusDaimyo ? houses[h].castleCount > 0 : subordinates >= 2;
+        if (heir != kNoHeir && postWorthKeeping) relative = CreateGenericPerson(h, c, person, kGenericSlotKind, sexMale);
+        if (relative > 0) {
+            ConcatTextLong(textLine, "遠縁の", fullNames[relative]);
+            ConcatTextLong(textLine, textLine, "が後継者になりました。");
+            ShowMessage(textLine);
+            persons[relative].adoptiveParent = person;
+            TransferPosition(person, relative, retiring);
+        } else {
+            HandleNoHeir(person);
+        }
+    }
+    ValidateCastleLords();
+    RecomputePosts();
+}
+
+int BuildHeirCandidates(int person, ListRow* rows) {
+    for (int i = 0; i < kPersonListRows; ++i) rows[i] = ListRow{};
+    if (person <= 0 || person >= personLimit) return 0;
+    const Person& p = persons[person];
+    int count = 0;
+    for (int i = 1; i < personLimit && count < kPersonListRows; ++i) {
+        const Person& q = persons[i];
+        const int age = gameHeader.year - q.birthYear;
+        if (q.birthYear == 0 || age < 0 || i == person || q.injury == injuryDead) continue;
+        const int code = kinship[person][i];
+        if (code == kinNone || i == p.superior || i == p.dispatchingMaster) continue;
+        if (q.status == statusDaimyo) continue;
+        if (age < kYoungestHeirAge ? !IsCloseKinForChild(code) : q.house != p.house) continue;
+        if (q.state == personAbsent || q.state == personDead) continue;
+        if (q.house != 0 && q.house != p.house) continue;
+        if (q.sex == sexFemale && q.leadership < kLeadingWomanLeadership) continue;
+        ListRow& row = rows[count++];
+        row.id = i;
+        row.values[0] = affinity[person][i];
+        row.values[1] = acquaintance[person][i];
+        row.values[2] = code;
+    }
+    return count;
+}
+
+int ChooseHeirAutomatically(int person) {
+    static ListRow rows[kPersonListRows];
+    const int count = BuildHeirCandidates(person, rows);
+    for (int r = 0; r < count; ++r) {
+        if (IsRightfulHeir(person, rows[r].id, 1) == 1) return rows[r].id;
+    }
+    for (int r = 0; r < count; ++r) {
+        if (IsRightfulHeirThroughParent(person, rows[r].id) == 1) return rows[r].id;
+    }
+    static const int kStages[] = {kinSon,           kinSonInLaw, kinGrandson,    kinElderBrother,
+                                  kinSameYearSibling, kinYoungerBrother, kinFather, kinGrandfather,
+                                  kinUncle,         kinNephew};
+    for (int code : kStages) {
+        const int found = OldestOf(rows, count, person, code);
+        if (found > 0) return found;
+    }
+    return OldestOf(rows, count, person, kinNone);
+}
+
+void TransferPosition(int holder, int heir, int retiring) {
+    if (holder <= 0 || holder >= personLimit || heir <= 0 || heir >= personLimit || holder == heir) return;
+    Person& o = persons[holder];
+    Person& n = persons[heir];
+    const int h = IsValidHouseId(o.house) ? o.house : 0;
+    const int k = IsValidCastleId(o.homeCastle) ? o.homeCastle : 0;
+    const int lord = GetPersonLord(holder);
+
+    n.state = personActive;
+    n.house = h;
+    n.location = k;
+    n.homeCastle = k;
+    n.status = o.status;
+    n.grade = o.grade;
+    n.troops = o.troops;
+    n.training = o.training;
+    n.fief = o.fief;
+    // The soldiers pass to the heir; a retired lord does not keep a second host.
+    o.troops = 0;
+    if (retiring == 0) {
+        n.horses += o.horses;
+        n.guns += o.guns;
+        n.gold += o.gold;
+        n.provisions += o.provisions;
+        o.horses = o.guns = o.gold = o.provisions = 0;
+        for (int32_t& item : personItems[holder].held) {
+            if (item <= 0) continue;
+            const int slot = FindFreeItemSlot(heir);
+            if (slot < 0) continue;
+            personItems[heir].held[slot] = item;
+            item = 0;
+        }
+        if (holder == gameHeader.playerPerson) gameHeader.playerPerson = heir;
+        if (holder == uiState.actingPerson) uiState.actingPerson = heir;
+    }
+    if (lord > 0 && lord != heir && affinity[holder][lord] > 50 && affinity[holder][lord] > affinity[heir][lord]) {
+        RaiseAffinity(heir, lord, (affinity[holder][lord] - 50) / 2);
+    }
+
+    for (int i = 1; i < personLimit; ++i) {
+        Person& q = persons[i];
+        if (i == heir || (q.superior != holder && q.dispatchingMaster != holder)) continue;
+        if (affinity[i][heir] < affinity[i][holder]) RaiseAffinity(i, heir, affinity[i][holder] / 4);
+        if (RateLordForWish(i, heir, 0) > 0) RaiseAffinity(i, heir, 25);
+        // A retiring lord's wife stays with him.
+        if (retiring == 1 && i == o.spouse) continue;
+        if (q.superior == holder) q.superior = heir;
+        if (q.dispatchingMaster == holder) q.dispatchingMaster = heir;
+    }
+
+    switch (o.status) {
+        case statusCastleLord:
+            n.status = statusCastleLord;
+            castles[k].lord = heir;
+            n.superior = castles[k].corpsCommander > 0 ? castles[k].corpsCommander : houses[h].head;
+            break;
+        case statusCorpsCommander:
+            for (int c = 1; c <= kLastCastle; ++c) {
+                if (castles[c].corpsCommander == holder) castles[c].corpsCommander = heir;
+            }
+            n.status = statusCorpsCommander;
+            castles[k].lord = heir;
+            n.superior = houses[h].head;
+            break;
+        case statusDaimyo:
+            n.status = statusDaimyo;
+            castles[k].lord = heir;
+            houses[h].head = heir;
+            ConcatText(houseNames[h], familyNames[heir], "家");
+            n.grade = gradeHouseHead;
+            n.superior = 0;
+            for (int c = 1; c <= kLastCastle; ++c) {
+                if (castles[c].corpsCommander == heir) castles[c].corpsCommander = 0;
+            }
+            break;
+        default: break;
+    }
+
+    if (retiring == 1) {
+        if (o.status == statusDaimyo) {
+            o.achievement = o.fame;
+            o.grade = gradeSeniorElder;
+            o.influence = kRetiredDaimyoInfluence;
+        } else if (o.status == statusCorpsCommander) {
+            o.influence = kRetiredCommanderInfluence;
+        } else if (o.status == statusCastleLord) {
+            o.influence = kRetiredLordInfluence;
+        }
+        o.status = statusRetainer;
+        o.superior = heir;
+        if (o.fief > kRetiredFiefCap) o.fief = kRetiredFiefCap;
+    }
+    ClampPersonValues(heir);
+    ClampPersonValues(holder);
+}
+
+void HandleNoHeir(int person) {
+    if (person <= 0 || person >= personLimit) return;
+    if (person == gameHeader.playerPerson) {
+        uiState.mainState = GameState::playerDeathEnding;
+        return;
+    }
+    const Person& p = persons[person];
+    const int h = IsValidHouseId(p.house) ? p.house : 0;
+    const int c = IsValidCastleId(p.location) ? p.location : 0;
+    for (int i = 1; i < personLimit; ++i) {
+        if (persons[i].superior == person) persons[i].superior = 0;
+    }
+    for (int k = 1; k <= kLastCastle; ++k) {
+        if (castles[k].lord == person) castles[k].lord = 0;
+        if (castles[k].corpsCommander == person) castles[k].corpsCommander = 0;
+    }
+    if ((p.status == statusCastleLord || p.status == statusCorpsCommander) && IsCastleUnderPlayer(c) == 1) {
+        ConcatTextLong(textLine, fullNames[person], "には後継者がいないため");
+        if (p.status == statusCastleLord) {
+            ConcatTextLong(textLine, textLine, CastleName(c));
+            ConcatTextLong(textLine, textLine, "は城主不在になります");
+        } else {
+            ConcatTextLong(textLine, textLine, "軍団は解体され管轄城は直轄城になります");
+        }
+        ShowMessage(textLine);
+    }
+    if (p.status == statusDaimyo && h > 0) {
+        houses[h].head = 0;
+        DestroyHouse(h, 0, 0);
+    }
+}
+
+void DestroyHouse(int house, int destroyer, int silent) {
+    if (house <= 0 || house > kLastHouse) return;
+    const int victor = destroyer > 0 && destroyer <= kLastHouse ? houses[destroyer].head : 0;
+    if (silent == 0) {
+        ConcatTextLong(textLine, HouseName(house), "は滅亡しました");
+        ShowMessage(textLine);
+    }
+    for (int i = 1; i < personLimit; ++i) {
+        Person& p = persons[i];
+        if (p.house != house) continue;
+        if (p.state == personActive && p.injury != injuryDead) {
+            MakePersonMasterless(i);
+            if (victor > 0 && IsValidPersonId(victor) && affinity[i][victor] < 100) p.grudgeTarget = victor;
+        } else {
+            // Children, the dead and those out of play leave the house too, so
+            // that a house founded later in this slot does not inherit them.
+            p.house = 0;
+            p.status = statusMasterless;
+        }
+    }
+    for (int c = 1; c <= kLastCastle; ++c) {
+        Castle& k = castles[c];
+        if (k.house != house) continue;
+        k.house = 0;
+        k.lord = 0;
+        k.population += k.troops;
+        k.troops = 0;
+        k.gold = k.provisions = k.horses = k.guns = 0;
+        k.cannons = k.warships = k.ironShips = 0;
+        k.incomeRate = 40;
+        k.corpsCommander = k.popularSupport = k.unrestPending = k.reclamation = k.reservedGold = 0;
+        k.hasMine = k.hasTradePort = k.guard = k.intelligence = 0;
+        ClampCastleValues(c);
+    }
+    ClearHouseRecord(house);
+    for (int power = 0; power < kPowerSlots; ++power) powerRelations[house][power] = PowerRelation{};
+    for (int c = 0; c < kCastleSlots; ++c) castleKnowledge[house][c] = 0;
+}

@@ -2,3 +2,5 @@
 #pragma once
 
 int StartCastleTaking();
+// After a castle taking's battle: the taker founds a house in the castle, or is masterless again.
+void ResolveCastleTaking();

@@ -2,10 +2,162 @@
 
 #include <initializer_list>
 
+#include "kit/kit.h"
+#include "shell/dialog.h"
+#include "shell/draw.h"
+#include "shell/settings.h"
+#include "shell/sound.h"
+#include "world/castle.h"
+#include "world/game_header.h"
+#include "world/house.h"
 #include "world/person.h"
+#include "world/record_upkeep.h"
+#include "world/world_queries.h"
 
-// Not yet built: a retainer's monthly chance to desert his lord.
-void CheckDesertion(int) {}
+namespace {
+
+const int kBanishedAffinityLoss = 50;
+const int kLoyalAffinity = 100;      // at or above it a retainer never deserts
+const int kDesertionDiscontent = 70; // below it a retainer does not think of leaving
+const int kDesertionRollRange = 3001;
+const int kDesertionSound = 106;
+
+void MoveTo(Person& p, int castle) {
+    p.location = castle;
+    p.homeCastle = castle;
+}
+
+// A person out of his lord's service holds no castle and no corps.
+void GiveUpPosts(int person) {
+    for (int c = 1; c <= kLastCastle; ++c) {
+        if (castles[c].lord == person) castles[c].lord = 0;
+        if (castles[c].corpsCommander == person) castles[c].corpsCommander = 0;
+    }
+}
+
+void Follow(int leader, int follower, int mode, int32_t* visited) {
+    visited[follower] = 1;
+    Person& f = persons[follower];
+    const int leaderPlace = persons[leader].location;
+    const int l = IsValidCastleId(f.location) ? f.location : 0;
+    if (f.dispatchingMaster > 0 && IsValidPersonId(f.dispatchingMaster)) {
+        if (mode > 0) {
+            // He was only lent: he goes back to his master, and those under him stay with him.
+            const int master = f.dispatchingMaster;
+            f.superior = master;
+            MoveTo(f, persons[master].location);
+            f.dispatchingMaster = 0;
+            return;
+        }
+        MoveTo(f, leaderPlace);
+        if (f.status == statusCastleLord) {
+            f.status = statusRetainer;
+            if (castles[l].lord == follower) castles[l].lord = 0;
+        }
+    } else {
+        if (mode > 0) {
+            f.house = 0;
+            f.status = statusMasterless;
+            GiveUpPosts(follower);
+        }
+        MoveTo(f, leaderPlace);
+    }
+    for (int g = 1; g < personLimit; ++g) {
+        if (g == follower || visited[g] || persons[g].superior != follower) continue;
+        Follow(follower, g, mode, visited);
+    }
+}
+
+}  // namespace
+
+void LeaveService(int person, int mode) {
+    if (person <= 0 || person >= personLimit) return;
+    Person& p = persons[person];
+    const int s = IsValidPersonId(p.superior) ? p.superior : 0;
+    if (mode != leaveStepDown) {
+        p.fief = 0;
+        p.merit = 0;
+        p.achievement = 0;
+    }
+    if (mode == leaveStepDown) {
+        if (p.status == statusCastleLord) {
+            p.status = statusRetainer;
+            for (int c = 1; c <= kLastCastle; ++c) {
+                if (castles[c].lord == person) castles[c].lord = 0;
+            }
+            if (s > 0) MoveTo(p, persons[s].location);
+        } else if (p.status == statusCorpsCommander) {
+            // He keeps the castle he holds as a lord; the rest of his corps
+            // loses its lords and returns to direct rule.
+            p.status = statusCastleLord;
+            for (int c = 1; c <= kLastCastle; ++c) {
+                if (castles[c].corpsCommander != person) continue;
+                castles[c].corpsCommander = 0;
+                if (castles[c].lord != person) castles[c].lord = 0;
+            }
+        }
+    } else {
+        GiveUpPosts(person);
+        if (mode == leaveBanished || mode == leaveDeserted) {
+            p.grudgeTarget = s;
+            p.grade = gradeNone;
+            if (s > 0) {
+                affinity[s][person] -= kBanishedAffinityLoss;
+                SyncPersonRelation(s, person);
+            }
+        }
+        p.house = 0;
+        p.status = statusMasterless;
+        p.superior = 0;
+        p.dispatchingMaster = 0;
+    }
+    static int32_t visited[kPersonSlots];
+    for (int32_t& v : visited) v = 0;
+    visited[person] = 1;
+    for (int f = 1; f < personLimit; ++f) {
+        if (visited[f] || persons[f].superior != person) continue;
+        Follow(person, f, mode, visited);
+    }
+}
+
+void FollowLeavingSuperior(int leader, int follower, int mode) {
+    if (leader <= 0 || leader >= personLimit || follower <= 0 || follower >= personLimit) return;
+    static int32_t visited[kPersonSlots];
+    for (int32_t& v : visited) v = 0;
+    visited[leader] = 1;
+    Follow(leader, follower, mode, visited);
+}
+
+void CheckDesertion(int person) {
+    if (person <= 0 || person >= personLimit || person == gameHeader.playerPerson) return;
+    Person& p = persons[person];
+    if (p.state != personActive || p.status > statusRetainer) return;
+    const int lord = GetPersonLord(person);
+    if (lord <= 0) return;
+    const int loyalty = affinity[person][lord];
+    if (loyalty >= kLoyalAffinity || p.discontent < kDesertionDiscontent || p.spouse == lord) return;
+    int chance = p.discontent + kDesertionDiscontent - loyalty;
+    if (chance > 100) chance = 100;
+    if (KitRand() % kDesertionRollRange >= chance * 10) return;
+
+    const int player = gameHeader.playerPerson;
+    const int playerHouse = player > 0 && IsValidPersonId(player) ? persons[player].house : 0;
+    if (player > 0 && (p.superior == player || p.dispatchingMaster == player)) {
+        PlaySoundEffect(kDesertionSound, settings.soundEffectsOff);
+        ConcatTextLong(textLine, fullNames[person], "が出奔しました！");
+        ShowMessage(textLine);
+    } else if (playerHouse > 0 && p.house == playerHouse) {
+        ConcatTextLong(textLine, "当家の", fullNames[person]);
+        ConcatTextLong(textLine, textLine, "が出奔したようです。");
+        ShowMessage(textLine);
+    } else if (p.house > 0 && player > 0 && GetPlayerKnowledgeOfCastle(p.location) > 0) {
+        ConcatTextLong(textLine, HouseName(p.house), "の");
+        ConcatTextLong(textLine, textLine, fullNames[person]);
+        ConcatTextLong(textLine, textLine, "が出奔したようです。");
+        ShowMessage(textLine);
+    }
+    LeaveService(person, leaveDeserted);
+}
 
 namespace {
 

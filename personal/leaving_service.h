@@ -1,9 +1,23 @@
 // Leaving service, desertion and heirs.
 #pragma once
 
-void CheckDesertion(int person);
+// How a person leaves his post or his lord's service.
+enum LeaveServiceMode {
+    leaveStepDown = 0,  // one post less, still in the house (dismissal)
+    leaveBanished = 1,  // out of the house with a grudge; the lord likes him less
+    leaveDeserted = 2,  // as banished
+    leaveWentRonin = 3, // out of the house by choice: no grudge, grade kept
+};
 
 // leaving_service.cpp
+// The person steps down or leaves the house; everyone under him follows him
+// down the chain of command.
+void LeaveService(int person, int mode);
+// One follower of a leaving person, and all under the follower in turn.
+void FollowLeavingSuperior(int leader, int follower, int mode);
+// A discontented computer retainer's monthly chance to desert his lord.
+void CheckDesertion(int person);
+
 // 1 when the candidate is first in line to inherit from the head among the
 // head's children: sons before daughters, blood before adopted, the elder
 // first (twins both). countAll 1 counts dead and absent children as rivals,

@@ -195,14 +195,16 @@ TEST_F(StipendsTest, KnowledgeFadesButOwnedCastlesStayKnownAndEnvoysComeCloser) 
     EXPECT_EQ(houses[house_].envoyCooldown, 0);
 }
 
-TEST_F(StipendsTest, AHouseWhoseHeadHasLeftItGetsNoUpkeep) {
+TEST_F(StipendsTest, AHouseWhoseHeadHasLeftItEndsInsteadOfItsUpkeep) {
     const int other = world_.AddHouse();
     persons[daimyo_].house = other;
     houses[house_].envoyCooldown = 3;
     castleKnowledge[house_][castle_] = 7;
     ProcessHousesMonthly();
-    EXPECT_EQ(houses[house_].envoyCooldown, 3);
-    EXPECT_EQ(castleKnowledge[house_][castle_], 7);
+    EXPECT_EQ(houses[house_].head, 0);
+    EXPECT_EQ(houses[house_].envoyCooldown, 0);
+    EXPECT_EQ(castleKnowledge[house_][castle_], 0);
+    EXPECT_EQ(castles[castle_].house, 0);
 }
 
 TEST_F(StipendsTest, LocalPowersGrowRegrowTroopsAndLetGoodwillSink) {

@@ -1,0 +1,219 @@
+// Death and succession: who inherits, what a lapsed post leaves behind, a
+// retiring head, and the end of a house.
+#include "battle/succession.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "kit/kit.h"
+#include "shell/ui_state.h"
+#include "tests/driver/test_world.h"
+#include "tests/driver/world_invariants.h"
+#include "world/castle.h"
+#include "world/game_header.h"
+#include "world/house.h"
+#include "world/kinship.h"
+#include "world/person.h"
+#include "world/record_upkeep.h"
+
+namespace {
+
+using testing_support::CheckWorldInvariants;
+using testing_support::RecountWorld;
+using testing_support::TestWorld;
+
+// The house of 鷲尾 holds two castles; its head stands in the first.
+class SuccessionTest : public ::testing::Test {
+public:
+    void SetUp() override {
+        KitSrand(7);
+        uiState.mainState = GameState::strategyTurn;
+        house_ = world_.AddHouse("鷲尾");
+        home_ = world_.AddCastle(house_, scaleLarge, 100, 100, "白鷺城");
+        outpost_ = world_.AddCastle(house_, scaleMedium, 200, 100, "青葉城");
+        head_ = world_.AddPerson(house_, home_, statusDaimyo, {.birthYear = 1500, .familyName = "鷲尾"});
+        Settle();
+    }
+    int Child(int parent, int sex, int birthYear, int status = statusRetainer) {
+        const int c = world_.AddPerson(house_, home_, status,
+                                       {.superior = head_, .sex = sex, .birthYear = birthYear, .familyName = "鷲尾"});
+        persons[c].father = parent;
+        return c;
+    }
+    static void Settle() {
+        RebuildKinship();
+        RecountWorld();
+    }
+
+    // Deaths leave the counters to the month end's recount; the rest must hold at once.
+    static std::string SoundAfterRecount() {
+        Settle();
+        return CheckWorldInvariants();
+    }
+
+protected:
+    TestWorld world_;
+    int house_ = 0, home_ = 0, outpost_ = 0, head_ = 0;
+};
+
+TEST_F(SuccessionTest, TheSonOfADeadEldestSonComesBeforeAYoungerSon) {
+    const int eldest = Child(head_, sexMale, 1520);
+    const int younger = Child(head_, sexMale, 1525);
+    const int grandson = Child(eldest, sexMale, 1544);
+    persons[grandson].superior = head_;
+    persons[eldest].state = personDead;
+    persons[eldest].injury = injuryDead;
+    Settle();
+
+    KillPerson(head_, kChooseHeir);
+
+    EXPECT_EQ(houses[house_].head, grandson);
+    EXPECT_EQ(persons[grandson].status, statusDaimyo);
+    EXPECT_EQ(persons[grandson].grade, gradeHouseHead);
+    EXPECT_EQ(persons[younger].superior, grandson);
+    EXPECT_STREQ(houseNames[house_], "鷲尾家");
+    EXPECT_EQ(persons[head_].state, personDead);
+    EXPECT_EQ(SoundAfterRecount(), "");
+}
+
+TEST_F(SuccessionTest, WithoutSuchAGrandsonTheOldestLivingSonInherits) {
+    const int eldest = Child(head_, sexMale, 1520);
+    const int younger = Child(head_, sexMale, 1525);
+    const int older = Child(head_, sexMale, 1522);
+    persons[eldest].state = personDead;
+    persons[eldest].injury = injuryDead;
+    Settle();
+    EXPECT_EQ(ChooseHeirAutomatically(head_), older);
+    (void)younger;
+}
+
+TEST_F(SuccessionTest, AKinlessCastleLordNeedsTwoUnderHimForADistantRelative) {
+    for (int under : {1, 2}) {
+        SCOPED_TRACE(under);
+        TestWorld world;
+        const int house = world.AddHouse("葛城");
+        const int castle = world.AddCastle(house, scaleMedium, 10, 10);
+        const int lordOfHouse = world.AddPerson(house, world.AddCastle(house), statusDaimyo);
+        const int lord = world.AddPerson(house, castle, statusCastleLord, {.superior = lordOfHouse, .familyName = "柘植"});
+        for (int i = 0; i < under; ++i) world.AddPerson(house, castle, statusRetainer, {.superior = lord});
+        Settle();
+
+        KillPerson(lord, kChooseHeir);
+
+        const int heir = castles[castle].lord;
+        if (under == 1) {
+            EXPECT_EQ(heir, 0);
+        } else {
+            ASSERT_GE(heir, kFirstGenericPerson);
+            EXPECT_EQ(persons[heir].adoptiveParent, lord);
+            EXPECT_EQ(persons[heir].status, statusCastleLord);
+            EXPECT_STREQ(familyNames[heir], "柘植");
+        }
+        EXPECT_EQ(SoundAfterRecount(), "");
+    }
+}
+
+TEST_F(SuccessionTest, TheKinlessPlayerDaimyoLivesOnInADistantRelative) {
+    world_.SetPlayer(head_);
+    uiState.actingPerson = head_;
+
+    KillPerson(head_, kChooseHeir);
+
+    const int heir = gameHeader.playerPerson;
+    ASSERT_GE(heir, kFirstGenericPerson);
+    EXPECT_EQ(houses[house_].head, heir);
+    EXPECT_EQ(uiState.actingPerson, heir);
+    EXPECT_EQ(uiState.mainState, GameState::strategyTurn);
+    EXPECT_EQ(SoundAfterRecount(), "");
+}
+
+TEST_F(SuccessionTest, ThePlayersRetainerDyingWithoutHeirEndsTheGame) {
+    const int player = world_.AddPerson(house_, home_, statusRetainer, {.superior = head_});
+    world_.SetPlayer(player);
+    Settle();
+
+    KillPerson(player, kChooseHeir);
+
+    EXPECT_EQ(uiState.mainState, GameState::playerDeathEnding);
+    EXPECT_EQ(gameHeader.playerPerson, player);
+}
+
+TEST_F(SuccessionTest, ARetiringDaimyoServesHisHeirAndKeepsHisWife) {
+    const int son = Child(head_, sexMale, 1530);
+    const int wife = world_.AddPerson(house_, home_, statusRetainer, {.superior = head_, .sex = sexFemale});
+    const int aide = world_.AddPerson(house_, home_, statusRetainer, {.superior = head_});
+    persons[head_].spouse = wife;
+    persons[wife].spouse = head_;
+    Settle();
+    persons[head_].fief = 5000;
+    persons[head_].fame = 1234;
+
+    ArrangeSuccession(head_, 1, son);
+
+    EXPECT_EQ(houses[house_].head, son);
+    EXPECT_EQ(persons[head_].status, statusRetainer);
+    EXPECT_EQ(persons[head_].superior, son);
+    EXPECT_EQ(persons[head_].fief, 1200);
+    EXPECT_EQ(persons[head_].influence, 3000);
+    EXPECT_EQ(persons[head_].grade, gradeSeniorElder);
+    EXPECT_EQ(persons[head_].achievement, 1234);
+    EXPECT_EQ(persons[head_].state, personActive);
+    EXPECT_EQ(persons[wife].superior, head_);
+    EXPECT_EQ(persons[aide].superior, son);
+    EXPECT_EQ(SoundAfterRecount(), "");
+}
+
+TEST_F(SuccessionTest, TheDeadDieOnceAndADeadHeirLeavesTheChoiceToTheRules) {
+    const int son = Child(head_, sexMale, 1530);
+    const int ghost = Child(head_, sexMale, 1520);
+    persons[ghost].state = personDead;
+    persons[ghost].injury = injuryDead;
+    Settle();
+
+    KillPerson(head_, ghost);
+    EXPECT_EQ(houses[house_].head, son);
+
+    const int headBefore = houses[house_].head;
+    KillPerson(head_, kNoHeir);
+    EXPECT_EQ(houses[house_].head, headBefore);
+    KillPerson(0, kChooseHeir);
+    EXPECT_EQ(persons[0].state, personAbsent);
+}
+
+TEST_F(SuccessionTest, AHouseBroughtDownLeavesItsMembersMasterlessAndItsCastlesBare) {
+    const int victorHouse = world_.AddHouse("葛城");
+    const int victor = world_.AddPerson(victorHouse, world_.AddCastle(victorHouse), statusDaimyo);
+    const int resentful = world_.AddPerson(house_, home_, statusRetainer, {.superior = head_});
+    const int admirer = world_.AddPerson(house_, home_, statusRetainer, {.superior = head_});
+    const int child = world_.AddPerson(house_, home_, statusMasterless);
+    persons[child].state = personChild;
+    affinity[admirer][victor] = 100;
+    persons[resentful].troops = 1500;
+    castles[home_].troops = 3000;
+    castles[home_].population = 10000;
+    castles[home_].hasMine = 1;
+    castleKnowledge[house_][outpost_] = 5;
+    powerRelations[house_][3].friendship = 80;
+    Settle();
+
+    DestroyHouse(house_, victorHouse, 1);
+
+    EXPECT_EQ(houses[house_].head, 0);
+    for (int p : {head_, resentful, admirer, child}) {
+        EXPECT_EQ(persons[p].house, 0) << p;
+        EXPECT_EQ(persons[p].status, statusMasterless) << p;
+    }
+    EXPECT_EQ(persons[resentful].troops, 600);
+    EXPECT_EQ(persons[resentful].grudgeTarget, victor);
+    EXPECT_EQ(persons[admirer].grudgeTarget, 0);
+    EXPECT_EQ(castles[home_].house, 0);
+    EXPECT_EQ(castles[home_].population, 13000);
+    EXPECT_EQ(castles[home_].troops, 0);
+    EXPECT_EQ(castles[home_].hasMine, 0);
+    EXPECT_EQ(castleKnowledge[house_][outpost_], 0);
+    EXPECT_EQ(powerRelations[house_][3].friendship, 0);
+    EXPECT_EQ(SoundAfterRecount(), "");
+}
+
+}  // namespace

@@ -1,0 +1,79 @@
+// A lord founding his own house: what goes with him, who goes back to the
+// master who lent him, and when there is no room for another house.
+#include "events/house_changes.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/driver/test_world.h"
+#include "tests/driver/world_invariants.h"
+#include "world/castle.h"
+#include "world/house.h"
+#include "world/person.h"
+#include "world/record_upkeep.h"
+
+namespace {
+
+using testing_support::CheckWorldInvariants;
+using testing_support::RecountWorld;
+using testing_support::TestWorld;
+
+// 鷲尾's corps commander 柘植 holds a castle and commands a lordless one and
+// one with its own lord; a retainer and an officer lent by the head serve him.
+class IndependenceTest : public ::testing::Test {
+public:
+    void SetUp() override {
+        old_ = world_.AddHouse("鷲尾");
+        seat_ = world_.AddCastle(old_);
+        own_ = world_.AddCastle(old_);
+        lordless_ = world_.AddCastle(old_);
+        lorded_ = world_.AddCastle(old_);
+        head_ = world_.AddPerson(old_, seat_, statusDaimyo);
+        rebel_ = world_.AddPerson(old_, own_, statusCorpsCommander, {.superior = head_, .familyName = "柘植"});
+        for (int c : {own_, lordless_, lorded_}) world_.AssignCorps(c, rebel_);
+        otherLord_ = world_.AddPerson(old_, lorded_, statusCastleLord, {.superior = head_});
+        follower_ = world_.AddPerson(old_, own_, statusRetainer, {.superior = rebel_});
+        lent_ = world_.AddPerson(old_, own_, statusRetainer, {.superior = rebel_});
+        persons[lent_].dispatchingMaster = head_;
+        persons[rebel_].fame = 1000;
+        RecomputePosts();
+    }
+
+protected:
+    TestWorld world_;
+    int old_ = 0, seat_ = 0, own_ = 0, lordless_ = 0, lorded_ = 0;
+    int head_ = 0, rebel_ = 0, otherLord_ = 0, follower_ = 0, lent_ = 0;
+};
+
+TEST_F(IndependenceTest, TheLordTakesHisCastlesAndHisFollowersButNotALentOfficer) {
+    const int house = DeclareIndependence(rebel_, 1);
+
+    ASSERT_GT(house, 0);
+    EXPECT_STREQ(houseNames[house], "柘植家");
+    EXPECT_EQ(houses[house].head, rebel_);
+    EXPECT_EQ(persons[rebel_].status, statusDaimyo);
+    EXPECT_EQ(persons[rebel_].fame, 1200);
+    EXPECT_EQ(persons[rebel_].notoriety, 0);
+    EXPECT_EQ(castles[own_].house, house);
+    EXPECT_EQ(castles[lordless_].house, house);
+    // The lord of the other corps castle serves the rebel and goes with his castle.
+    EXPECT_EQ(castles[lorded_].house, house);
+    EXPECT_EQ(persons[otherLord_].house, house);
+    EXPECT_EQ(persons[follower_].house, house);
+    EXPECT_EQ(persons[lent_].house, old_);
+    EXPECT_EQ(persons[lent_].superior, head_);
+    EXPECT_EQ(houseRelations[house][old_].friendship, 0);
+    EXPECT_EQ(persons[head_].grudgeTarget, rebel_);
+    EXPECT_EQ(persons[rebel_].grudgeTarget, head_);
+    EXPECT_EQ(affinity[rebel_][head_], 0);
+    RecountWorld();
+    EXPECT_EQ(CheckWorldInvariants(), "");
+}
+
+TEST_F(IndependenceTest, WithEveryHouseSlotTakenNothingChanges) {
+    for (int h = 1; h <= kLastScenarioHouse; ++h) houses[h].head = head_;
+    EXPECT_EQ(DeclareIndependence(rebel_, 1), 0);
+    EXPECT_EQ(persons[rebel_].house, old_);
+    EXPECT_EQ(castles[own_].house, old_);
+}
+
+}  // namespace

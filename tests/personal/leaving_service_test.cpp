@@ -1,0 +1,177 @@
+// Leaving a post or a house with everyone under one, a discontented
+// retainer's desertion, and the order of rightful heirs.
+#include "personal/leaving_service.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "events/house_changes.h"
+#include "kit/kit.h"
+#include "tests/domestic/domestic_fixture.h"
+#include "tests/driver/test_world.h"
+#include "tests/driver/world_invariants.h"
+#include "world/castle.h"
+#include "world/house.h"
+#include "world/kinship.h"
+#include "world/person.h"
+#include "world/record_upkeep.h"
+
+namespace {
+
+using testing_support::CheckWorldInvariants;
+using testing_support::RecountWorld;
+using testing_support::SeedNextDraw;
+using testing_support::TestWorld;
+
+// 鷲尾's head rules two castles; a corps commander holds a third and a
+// castle lord under him a fourth.
+class LeavingServiceTest : public ::testing::Test {
+public:
+    void SetUp() override {
+        house_ = world_.AddHouse("鷲尾");
+        seat_ = world_.AddCastle(house_, scaleLarge, 0, 0);
+        corpsSeat_ = world_.AddCastle(house_, scaleMedium, 100, 0);
+        corpsCastle_ = world_.AddCastle(house_, scaleMedium, 200, 0);
+        head_ = world_.AddPerson(house_, seat_, statusDaimyo);
+        commander_ = world_.AddPerson(house_, corpsSeat_, statusCorpsCommander, {.superior = head_});
+        lord_ = world_.AddPerson(house_, corpsCastle_, statusCastleLord, {.superior = commander_});
+        world_.AssignCorps(corpsSeat_, commander_);
+        world_.AssignCorps(corpsCastle_, commander_);
+        aide_ = world_.AddPerson(house_, corpsCastle_, statusRetainer, {.superior = lord_});
+        RecountWorld();
+    }
+
+protected:
+    TestWorld world_;
+    int house_ = 0, seat_ = 0, corpsSeat_ = 0, corpsCastle_ = 0;
+    int head_ = 0, commander_ = 0, lord_ = 0, aide_ = 0;
+};
+
+TEST_F(LeavingServiceTest, ADismissedCorpsCommanderKeepsHisOwnCastleAndLosesHisCorps) {
+    LeaveService(commander_, leaveStepDown);
+    RecountWorld();
+
+    EXPECT_EQ(persons[commander_].status, statusCastleLord);
+    EXPECT_EQ(castles[corpsSeat_].lord, commander_);
+    EXPECT_EQ(castles[corpsSeat_].corpsCommander, 0);
+    EXPECT_EQ(castles[corpsCastle_].corpsCommander, 0);
+    EXPECT_EQ(castles[corpsCastle_].lord, 0);
+    EXPECT_EQ(persons[aide_].location, corpsSeat_);
+    EXPECT_EQ(CheckWorldInvariants(), "");
+}
+
+TEST_F(LeavingServiceTest, ABanishedLordTakesHisOwnWhileALentOfficerGoesBackToHisMaster) {
+    const int lent = world_.AddPerson(house_, corpsCastle_, statusRetainer, {.superior = lord_});
+    persons[lent].dispatchingMaster = head_;
+    persons[lord_].fief = 800;
+
+    LeaveService(lord_, leaveBanished);
+    RecountWorld();
+
+    EXPECT_EQ(persons[lord_].house, 0);
+    EXPECT_EQ(persons[lord_].fief, 0);
+    EXPECT_EQ(persons[lord_].grudgeTarget, commander_);
+    EXPECT_EQ(affinity[commander_][lord_], 0);
+    EXPECT_EQ(castles[corpsCastle_].lord, 0);
+    EXPECT_EQ(persons[aide_].house, 0);
+    EXPECT_EQ(persons[aide_].superior, lord_);
+    EXPECT_EQ(persons[lent].house, house_);
+    EXPECT_EQ(persons[lent].superior, head_);
+    EXPECT_EQ(persons[lent].location, seat_);
+    EXPECT_EQ(CheckWorldInvariants(), "");
+}
+
+TEST_F(LeavingServiceTest, ASuperiorLoopIsWalkedOnce) {
+    // A broken chain: a serves c, who serves b, who serves a.
+    const int a = world_.AddPerson(house_, seat_, statusRetainer);
+    const int b = world_.AddPerson(house_, seat_, statusRetainer, {.superior = a});
+    const int c = world_.AddPerson(house_, seat_, statusRetainer, {.superior = b});
+    persons[a].superior = c;
+    LeaveService(a, leaveWentRonin);
+    EXPECT_EQ(persons[b].house, 0);
+    EXPECT_EQ(persons[c].house, 0);
+}
+
+TEST_F(LeavingServiceTest, DesertionComesWithTheChanceOfDiscontentAgainstLoyalty) {
+    struct Case {
+        int affinity;
+        bool wed;
+        int chance;  // in 3001; 0 never
+    };
+    const Case cases[] = {{40, false, 1000}, {99, false, 410}, {100, false, 0}, {40, true, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.affinity);
+        for (int draw : {c.chance - 1, c.chance}) {
+            if (draw < 0) draw = 0;
+            SetUp();
+            persons[aide_].discontent = 70;
+            affinity[aide_][lord_] = affinity[lord_][aide_] = c.affinity;
+            persons[aide_].spouse = c.wed ? lord_ : 0;
+            SeedNextDraw(3001, draw);
+            CheckDesertion(aide_);
+            const bool deserts = draw < c.chance;
+            EXPECT_EQ(persons[aide_].house, deserts ? 0 : house_) << draw;
+            if (deserts) {
+                EXPECT_EQ(persons[aide_].grudgeTarget, lord_);
+                RecountWorld();
+                EXPECT_EQ(CheckWorldInvariants(), "");
+            }
+        }
+    }
+}
+
+TEST_F(LeavingServiceTest, AMasterlessPersonKeepsAtMostSixHundredOfHalfHisSoldiers) {
+    for (int troops : {1500, 1000}) {
+        persons[aide_].troops = troops;
+        MakePersonMasterless(aide_);
+        EXPECT_EQ(persons[aide_].troops, troops == 1500 ? 600 : 500);
+        EXPECT_EQ(persons[aide_].house, 0);
+    }
+}
+
+// The head's children: who of them is first in line.
+TEST(RightfulHeirTest, SonsBeforeDaughtersBloodBeforeAdoptedTheElderFirst) {
+    struct Child {
+        int sex, birthYear;
+        bool adopted, dead;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Child> children;
+        int candidate;  // index into children
+        int countAll;
+        int expected;
+    };
+    const Case cases[] = {
+        {"an only adopted son", {{sexMale, 1540, true, false}}, 0, 0, 1},
+        {"an adopted son before a younger blood son", {{sexMale, 1530, true, false}, {sexMale, 1550, false, false}}, 0, 0, 0},
+        {"a daughter before a younger son", {{sexFemale, 1530, false, false}, {sexMale, 1550, false, false}}, 0, 0, 0},
+        {"a son before an elder daughter", {{sexMale, 1550, false, false}, {sexFemale, 1530, false, false}}, 0, 0, 1},
+        {"twins", {{sexMale, 1540, false, false}, {sexMale, 1540, false, false}}, 1, 0, 1},
+        {"a dead elder brother counted", {{sexMale, 1530, false, true}, {sexMale, 1540, false, false}}, 1, 1, 0},
+        {"a dead elder brother not counted", {{sexMale, 1530, false, true}, {sexMale, 1540, false, false}}, 1, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestWorld world;
+        const int house = world.AddHouse();
+        const int castle = world.AddCastle(house);
+        const int head = world.AddPerson(house, castle, statusDaimyo, {.birthYear = 1500});
+        std::vector<int> ids;
+        for (const Child& child : c.children) {
+            const int id = world.AddPerson(house, castle, statusRetainer,
+                                           {.superior = head, .sex = child.sex, .birthYear = child.birthYear});
+            (child.adopted ? persons[id].adoptiveParent : persons[id].father) = head;
+            if (child.dead) {
+                persons[id].state = personDead;
+                persons[id].injury = injuryDead;
+            }
+            ids.push_back(id);
+        }
+        RebuildKinship();
+        EXPECT_EQ(IsRightfulHeir(head, ids[c.candidate], c.countAll), c.expected);
+    }
+}
+
+}  // namespace
