@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "kit/backend.h"
 #include "kit/kit_internal.h"
@@ -20,9 +21,10 @@ bool closed = false;
 int pointerX = 0;
 int pointerY = 0;
 int buttons = 0;
-// Buttons pressed since the last pump: a click shorter than a frame still
-// reads as held until the game has polled once.
+// Buttons and keys pressed since the last pump: a click or a key stroke
+// shorter than a frame still reads as held until the game has polled once.
 int pressedSincePump = 0;
+bool keysPressedSincePump[SDL_NUM_SCANCODES];
 bool textInputActive = false;
 iconv_t toShiftJis = reinterpret_cast<iconv_t>(-1);
 
@@ -148,6 +150,7 @@ bool Start(const WindowSettings& settings) {
     closed = false;
     buttons = 0;
     pressedSincePump = 0;
+    std::fill(std::begin(keysPressedSincePump), std::end(keysPressedSincePump), false);
     int wx = 0, wy = 0;
     SDL_GetMouseState(&wx, &wy);
     float lx = 0, ly = 0;
@@ -170,6 +173,7 @@ void ShutDown() {
 int PumpMessages() {
     SDL_Event e;
     pressedSincePump = 0;
+    std::fill(std::begin(keysPressedSincePump), std::end(keysPressedSincePump), false);
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
             case SDL_QUIT:
@@ -194,6 +198,8 @@ int PumpMessages() {
                 if (textInputActive) QueueTypedText(e.text.text);
                 break;
             case SDL_KEYDOWN:
+                if (e.key.keysym.scancode >= 0 && e.key.keysym.scancode < SDL_NUM_SCANCODES)
+                    keysPressedSincePump[e.key.keysym.scancode] = true;
                 if (!textInputActive) break;
                 if (e.key.keysym.scancode == SDL_SCANCODE_BACKSPACE) {
                     PushTextEvent(kTextBackspace, nullptr);
@@ -243,6 +249,7 @@ int Buttons() { return buttons | pressedSincePump; }
 int KeyDown(int scanCode) {
     SDL_Scancode s = scanCodes[scanCode & 0xFF];
     if (s == SDL_SCANCODE_UNKNOWN) return 0;
+    if (keysPressedSincePump[s]) return 1;
     const Uint8* state = SDL_GetKeyboardState(nullptr);
     return state != nullptr && state[s] ? 1 : 0;
 }
