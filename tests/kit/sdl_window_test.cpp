@@ -3,7 +3,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <utility>
 
 #include "kit/kit.h"
 
@@ -11,11 +13,13 @@ namespace {
 
 class SdlWindow : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override { Start(1); }
+    void Start(int windowed) {
+        if (IsKitRunning()) ShutDownKit();
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         SetKitBackend(kKitBackendSdl);
-        ChangeWindowMode(1);
+        ChangeWindowMode(windowed);
         ASSERT_EQ(StartKit(), 0);
     }
     void TearDown() override {
@@ -79,6 +83,90 @@ TEST_F(SdlWindow, AKeyOrClickLetGoWithinOneFrameReadsHeldUntilTheNextPump) {
     PushKey(SDL_KEYDOWN, SDL_SCANCODE_RETURN);
     ASSERT_EQ(PumpMessages(), 0);
     EXPECT_EQ(IsKeyDown(0x39), 0);
+}
+
+SDL_Window* GameWindow() {
+    for (Uint32 id = 1; id < 100; ++id)
+        if (SDL_Window* w = SDL_GetWindowFromID(id)) return w;
+    return nullptr;
+}
+
+void PushMotion(int x, int y) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = x;
+    e.motion.y = y;
+    ASSERT_EQ(SDL_PushEvent(&e), 1);
+}
+
+uint32_t WindowPixel(SDL_Surface* s, int x, int y) {
+    Uint8 r = 0, g = 0, b = 0;
+    SDL_GetRGB(static_cast<const Uint32*>(s->pixels)[y * s->pitch / 4 + x], s->format, &r, &g, &b);
+    return (r << 16) | (g << 8) | b;
+}
+
+// The window shows the 640 x 480 picture as large as it fits, centred, with
+// black bars beside it; the pointer is read in the picture's pixels, wherever
+// the window puts them, and a warp lands where the game asked.
+TEST_F(SdlWindow, ThePictureFitsTheWindowBetweenBlackBarsAndThePointerFollowsIt) {
+    struct Case {
+        const char* what;
+        int windowed;
+        int width, height;        // the window's size (0: as it comes)
+        SDL_Rect picture;         // where the picture must lie
+    };
+    const Case cases[] = {
+        {"window", 1, 0, 0, {0, 0, 640, 480}},
+        {"window made wider by the desktop", 1, 800, 500, {67, 0, 666, 500}},
+        {"full screen", 0, 0, 0, {0, 0, 1024, 768}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Start(c.windowed);
+        SetDrawTarget(kDrawTargetBackScreen);
+        DrawRectangle(0, 0, 640, 480, MakeScreenColor(200, 0, 0), 1);
+        DrawRectangle(0, 0, 1, 1, MakeScreenColor(0, 0, 200), 1);
+        DrawRectangle(639, 479, 640, 480, MakeScreenColor(0, 200, 0), 1);
+        ASSERT_EQ(PresentScreen(), 0);
+        SDL_Window* window = GameWindow();
+        ASSERT_NE(window, nullptr);
+        if (c.width > 0) {
+            SDL_SetWindowSize(window, c.width, c.height);
+            ASSERT_EQ(PumpMessages(), 0);
+            ASSERT_EQ(PresentScreen(), 0);
+        }
+        SDL_Surface* surface = SDL_GetWindowSurface(window);
+        ASSERT_NE(surface, nullptr);
+        const SDL_Rect& p = c.picture;
+        ASSERT_EQ(surface->w, p.x * 2 + p.w);
+        ASSERT_EQ(surface->h, p.y * 2 + p.h);
+        EXPECT_EQ(WindowPixel(surface, p.x, p.y), 0x0000C8u);
+        EXPECT_EQ(WindowPixel(surface, p.x + p.w / 2, p.y + p.h / 2), 0xC80000u);
+        EXPECT_EQ(WindowPixel(surface, p.x + p.w - 1, p.y + p.h - 1), 0x00C800u);
+        if (p.x > 0) {
+            EXPECT_EQ(WindowPixel(surface, p.x - 1, p.h / 2), 0u);
+            EXPECT_EQ(WindowPixel(surface, p.x + p.w, p.h / 2), 0u);
+        }
+
+        int x = 0, y = 0;
+        PushMotion(p.x + p.w / 2, p.y + p.h / 4);
+        ASSERT_EQ(PumpMessages(), 0);
+        GetMousePosition(&x, &y);
+        EXPECT_EQ(x, 320);
+        EXPECT_EQ(y, 120);
+        PushMotion(0, p.y + p.h - 1);
+        ASSERT_EQ(PumpMessages(), 0);
+        GetMousePosition(&x, &y);
+        EXPECT_EQ(x, 0) << "a bar reads as the picture's edge";
+        EXPECT_EQ(y, 479);
+        for (auto [wantX, wantY] : {std::pair{101, 57}, std::pair{639, 479}, std::pair{0, 0}}) {
+            SetMousePosition(wantX, wantY);
+            ASSERT_EQ(PumpMessages(), 0);
+            GetMousePosition(&x, &y);
+            EXPECT_EQ(x, wantX);
+            EXPECT_EQ(y, wantY);
+        }
+    }
 }
 
 }  // namespace
