@@ -93,6 +93,17 @@ int64_t StaticTablesKb() {
     return kb;
 }
 
+// The kernel's VmHWM is raised only at some of the moments resident memory
+// falls, so the peak is also taken from VmRSS at every frame.
+int64_t sampledPeakKb = 0;
+
+int64_t PeakKb() {
+    const int64_t rss = StatusKb("VmRSS");
+    if (rss > sampledPeakKb) sampledPeakKb = rss;
+    const int64_t hwm = StatusKb("VmHWM");
+    return hwm > sampledPeakKb ? hwm : sampledPeakKb;
+}
+
 void Report(const char* stage) {
     const KitMemoryUse kit = HeadlessMemoryUse();
     const int64_t rss = StatusKb("VmRSS");
@@ -100,7 +111,7 @@ void Report(const char* stage) {
     const int64_t pictures = kit.pictures / 1024, sounds = kit.sounds / 1024, fonts = kit.fonts / 1024;
     std::printf("%-28s peak %6.1f MB  now %6.1f MB = tables %5.1f + pictures %5.1f + sounds %5.1f + fonts %4.1f"
                 " + rest %5.1f (of it files %5.1f)\n",
-                stage, StatusKb("VmHWM") / 1024.0, rss / 1024.0, tables / 1024.0, pictures / 1024.0,
+                stage, PeakKb() / 1024.0, rss / 1024.0, tables / 1024.0, pictures / 1024.0,
                 sounds / 1024.0, fonts / 1024.0, (rss - tables - pictures - sounds - fonts) / 1024.0,
                 StatusKb("RssFile") / 1024.0);
     std::fflush(stdout);
@@ -120,6 +131,8 @@ struct Player {
     int shownFor = 0;  // frames the screen the player waits for has been up
     int frames = 0;
     int firstTurn = -1;
+    int playerTurnsEnded = 0;  // from the system menu
+    int returnsPressed = 0;    // to other screens
     int turnsReported = 0;
     bool failed = false;
 };
@@ -150,6 +163,7 @@ bool ClickText(const char* text, int button = 0) {
 }
 
 void PressReturn() {
+    ++player.returnsPressed;
     HeadlessSetKey(0x1C, 1);
     player.releaseKey = 0x1C;
     player.idle = 0;
@@ -172,6 +186,7 @@ void Stop(const char* why) {
 // One frame of the player: at most one action, then a few frames' pause.
 void Play(void*) {
     Player& p = player;
+    PeakKb();
     if (p.step == kDone) return;
     if (++p.frames > kMostFrames) return Stop("the year did not end");
     if (p.releaseButtons != 0 || p.releaseKey != 0) {
@@ -234,6 +249,7 @@ void Play(void*) {
     if (p.firstTurn < 0 && OnPlayersOwnScreen()) {
         p.firstTurn = gameHeader.turnsElapsed;
         Report("new game, first turn");
+        std::printf("(scenario %d, %d persons in play)\n", p.scenario, gameHeader.personsInPlay);
     }
     if (p.firstTurn >= 0) {
         const int turns = gameHeader.turnsElapsed - p.firstTurn;
@@ -251,6 +267,7 @@ void Play(void*) {
         if (p.idle > kIdleBeforeReturn) PressReturn();
     } else if (askEnd) {
         ClickText("はい");
+        ++p.playerTurnsEnded;
     } else if (menu) {
         ClickText("行動終了");
     } else if (own) {
@@ -279,6 +296,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "memory_peak: the year was not played through\n");
         return 1;
     }
-    std::printf("peak resident memory: %.1f MB (goal 150 MB)\n", StatusKb("VmHWM") / 1024.0);
+    std::printf("the player ended %d turns from the system menu and pressed RETURN on %d other screens\n",
+                player.playerTurnsEnded, player.returnsPressed);
+    std::printf("peak resident memory: %.1f MB (goal 150 MB)\n", PeakKb() / 1024.0);
     return 0;
 }
