@@ -1,8 +1,12 @@
 #include "battle/weather.h"
 
+#include <cstring>
+
 #include "kit/kit.h"
 #include "shell/draw.h"
 #include "talk/scene_layer.h"
+#include "world/battle_unit.h"
+#include "world/game_header.h"
 
 namespace {
 
@@ -92,5 +96,30 @@ void DrawWeatherParticles() {
             DrawSnow(p);
             if (p.age >= p.lifetime) InitSnowParticle(i);
         }
+    }
+}
+
+void UpdateWeather(int force) {
+    const int month = gameHeader.month;
+    int candidate = (KitRand() % 301) / 100;
+    if (candidate == 2) candidate = weatherCloudy;
+    int roll = KitRand() % 1000;
+    if (candidate == weatherClear && ((month >= 4 && month <= 5) || (month >= 7 && month <= 8))) roll += 300;
+    if (candidate == weatherRain && (month <= 2 || month == 12 || month == 6)) roll += 300;
+    if (candidate == weatherCloudy && month == 6) roll += 300;
+    if (roll < 600 && force == 0) return;
+    if (candidate == weatherRain && (month <= 2 || month == 12)) candidate = weatherSnow;
+    const bool changed = warState.weather != candidate;
+    warState.weather = candidate;
+    if (!changed || warState.background != 0) return;
+    std::memset(weatherParticles, 0, sizeof weatherParticles);
+    if (candidate != weatherRain && candidate != weatherSnow) return;
+    for (int i = 0; i < kWeatherParticles; ++i) {
+        if (candidate == weatherRain) {
+            InitRainParticle(i);
+        } else {
+            InitSnowParticle(i);
+        }
+        weatherParticles[i].age = -(KitRand() % 41);
     }
 }

@@ -4,6 +4,11 @@
 #include "world/weather.h"
 
 // --- weather.cpp -------------------------------------------------------------
+// Rolls the day's weather with the season's bonuses: force 1 (the set-up)
+// always takes the roll, 0 (a new day) only when it succeeds. Rain in
+// winter falls as snow. A changed weather restarts the particles of a
+// shown battle.
+void UpdateWeather(int force);
 // Start particle i as a rain streak or a snowflake at its own origin, drawn
 // the first time and kept until the weather changes; a few frames of delay
 // keep the streaks from falling in step. An index outside the table starts

@@ -1,4 +1,88 @@
-// The engagement driver.
+// The engagement between two battle units: the driver, the rules by which
+// their officers hurt each other, and the computer's orders. The automatic
+// engagement (auto_engagement.h) and the scene (engagement_scene.h) share
+// them.
 #pragma once
 
+#include "world/battle_unit.h"
+#include "world/engagement_records.h"
+
+// Skills with a fixed role in the computer's orders.
+const int kSkillCounterTactic = 63;   // answers an enemy that holds a special tactic
+const int kSkillFallbackTactic = 62;  // the special tactic when none fits
+const int kSkillNeverSideTactic = 136;
+
+// --- engagement.cpp ----------------------------------------------------------
+// The animated engagement, main state 10: set-up, both sides' orders, one
+// round, the losses written back and the battle map again (state 9, or the
+// battle's end).
 void RunEngagement();
+// A context without two fighting units has nothing to fight: it is cleared,
+// the battle map takes over again (state 9) and the answer is 1.
+int DropEngagementWithoutUnits();
+// The round's frames until everybody is done; at once on quitting.
+void RunEngagementRounds();
+// One frame's step of the round: special tactics first, then the officer
+// with the highest initiative.
+void RunEngagementRound();
+// Starts the action of uiState.actingCombatant with uiState.currentSkill.
+void QueueCombatantAction();
+// Fills combatants 1-10 from the context's two units and gives each a first
+// target; in the scene also their figures.
+void SetUpEngagementCombatants();
+// Combatants first..first + 4 from slots 0-4 of the unit.
+void FillSideCombatants(int unit, int first);
+// 1 when the round is over: no running effect is left (scene) and every
+// occupied combatant is done.
+int AreEngagementEffectsDone();
+// Takes out combatants whose soldiers, stamina or morale are gone, and moves
+// a side's back row forward once its front row is gone.
+void CheckFallenCombatants();
+void TakeCombatantOut(int k);
+// The order an officer falls back to when no order or tactic is left to him:
+// shooting for archers and guns (and naval troops and mounted guns in the
+// back row), melee for the rest, and melee for guns in rain or snow unless
+// the slot or its leader may shoot in the wet.
+int DefaultCombatOrder(int unit, int slot, int backRow);
+// Clears the context and combatants 0-19: every engagement ends with this.
+void ClearEngagementRecords();
+// 1 for a combatant with a unit that is not out.
+int IsCombatantLive(int k);
+// The slot a combatant stands for; a combatant without a unit reads unit 0.
+OfficerSlot& CombatantSlot(int k);
+
+// --- engagement_rules.cpp ----------------------------------------------------
+void ComputeAllInitiatives();
+void ComputeCombatantInitiative(int k, int tactic);
+void ComputeCombatantAttack(int k, int tactic);
+void ComputeCombatantDefence(int k);
+void ExecuteCombatAction(int actor, int target, int tactic);
+void ResolveStrike(int striker, int target, int tactic, int power, int sameRow, int allies);
+void ApplyStrikeDamage(int striker, int struck, int tactic, int power, int counter);
+void ApplyMoraleAndFatigue(int striker, int struck, int tactic, int power);
+void ApplyAttackerAfterEffects(int striker, int tactic);
+// 1 paid, 0 when the slot cannot afford it (nothing paid).
+int PayTacticCost(int unit, int slot, int skill, int leaderDiscount);
+int RollConfusion(int striker, int struck, int tactic);
+int RollCriticalStrike(int striker, int struck, int tactic);
+// The ally that joins the actor's attack (1..10), 0 when nobody does.
+int TryAllyJoinAttack(int actor);
+// Gives the joined ally his own order, tactic and turn back.
+void RestoreJoinedAlly(int k);
+// Slots 0-4 with soldiers, not confused and on the field.
+int CountActiveOfficers(int unit);
+// The first effect of a skill, 0 for the plain attack or a skill outside the table.
+int TacticEffectOf(int skill);
+// The ranged class of an action, 0 melee, 1 ranged, 2 the third class.
+int ActionRangedClass(int k, int tactic);
+
+// --- engagement_orders_screen.cpp ---------------------------------------------
+// The side's orders: the computer's for a side it commands or a provoked
+// leader; the player's order screen otherwise.
+void ChooseEngagementOrders(int side);
+
+// --- engagement_orders.cpp ---------------------------------------------------
+void AssignSideOrders(int side);
+void ChooseCombatantOrders(int side, const int* soldierSums);
+int PickUsableTactic(int unit, int slot, int sideMode);
+int ChooseAttackTarget(int k);

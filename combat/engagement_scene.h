@@ -1,5 +1,9 @@
-// The engagement scene's drawing.
+// The engagement scene's pictures, figures, drawing and camera.
 #pragma once
 
 void DrawEngagementScene();
 void WaitEngagementFrames(int n);
+void LoadEngagementBackground();
+void LoadCombatantSprites();
+void CreateSoldierFigures();
+void HandleSceneKeys();

@@ -2,9 +2,8 @@
 
 #include "kit/kit.h"
 #include "shell/draw.h"
-#include "shell/frame.h"
 #include "shell/main_loop.h"
-#include "shell/settings.h"
+#include "shell/menu.h"
 #include "shell/ui_state.h"
 #include "strategy/list_screen.h"
 #include "strategy/strategy_map.h"
@@ -31,6 +30,11 @@ void DrawCommandText(int x, int y, const char* text) {
 
 void DrawCommandNumber(int x, int y, int value) { DrawNumber(x, y, value, kInk, kInk, kInk, font14); }
 
-void WarpPointer(int x, int y) {
-    if (settings.noMouseWarp == 0) SetMousePosition(x, y);
+void DrawCommandValue(int x, int y, int valueDx, const char* label, int value) {
+    DrawCommandText(x, y, label);
+    DrawCommandNumber(x + valueDx, y, value);
+}
+
+int HoverCommandItem(int hovered, int x, int y, const char* label, int state, int code) {
+    return DrawMenuItem(x, y, label, state) == 1 ? code : hovered;
 }

@@ -1,6 +1,6 @@
 // The pieces every castle command's window is made of: the frame over the
-// strategy map, its captions and numbers, and the pointer warps the
-// settings allow.
+// strategy map, its captions, numbers and items. The pointer warps the
+// settings allow are the shell's WarpPointer (shell/frame.h).
 #pragma once
 
 // command_window.cpp
@@ -13,5 +13,8 @@ void EndCommandFrame();
 // Dark grey 14-pixel captions and numbers of a command window.
 void DrawCommandText(int x, int y, const char* text);
 void DrawCommandNumber(int x, int y, int value);
-// Moves the pointer there unless the settings forbid moving it.
-void WarpPointer(int x, int y);
+// One "label value" line in the windows' grey: the number at x + valueDx.
+void DrawCommandValue(int x, int y, int valueDx, const char* label, int value);
+// A menu item (state 0 active, -1 inert, else grey) that reports code while
+// it is hovered; the other codes pass through.
+int HoverCommandItem(int hovered, int x, int y, const char* label, int state, int code);

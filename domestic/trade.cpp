@@ -24,10 +24,7 @@ const int kThriftTreasureBuyPercent = 80;
 const int kThriftTreasureSellPercent = 60;
 
 // What the stores, purses and markets hold at the most (the clamps' limits).
-const int32_t kCastleStoreMost = 99999999;
 const int32_t kCastleCannonsMost = 999;
-const int32_t kPersonGoldMost = 50000;
-const int32_t kPersonRiceMost = 50000;
 const int32_t kPersonArmsMost = 10000;
 const int32_t kMarketRiceMost = 9999999;
 const int32_t kMarketStockMost = 99999;
@@ -92,11 +89,11 @@ bool ReadSides(TradeSides& s) {
         s.stores[1] = &p.horses;
         s.stores[2] = &p.guns;
         s.stores[3] = nullptr;
-        s.storeMost[0] = kPersonRiceMost;
+        s.storeMost[0] = kPersonPurseCap;
         s.storeMost[1] = s.storeMost[2] = kPersonArmsMost;
         s.storeMost[3] = 0;
         s.purse = &p.gold;
-        s.purseMost = kPersonGoldMost;
+        s.purseMost = kPersonPurseCap;
         return true;
     }
     const int b = uiState.currentOfficer;
@@ -105,10 +102,10 @@ bool ReadSides(TradeSides& s) {
     s.stores[1] = &c.horses;
     s.stores[2] = &c.guns;
     s.stores[3] = &c.cannons;
-    s.storeMost[0] = s.storeMost[1] = s.storeMost[2] = kCastleStoreMost;
+    s.storeMost[0] = s.storeMost[1] = s.storeMost[2] = kCastleStockCap;
     s.storeMost[3] = kCastleCannonsMost;
     s.purse = &c.gold;
-    s.purseMost = kCastleStoreMost;
+    s.purseMost = kCastleStockCap;
     return true;
 }
 
@@ -233,14 +230,14 @@ int GetTreasurePrice(int person, int item, int direction) {
 
 int CanBuyTreasure(int person, int item) {
     if (!IsTrader(person) || ShopPlaceOf(uiState.selectedCastle, item) < 0) return 0;
-    if (storehouse[item] >= kStorehouseMostPerItem) return 0;
+    if (storehouse[item] >= kStorehouseCap) return 0;
     return persons[person].gold >= GetTreasurePrice(person, item, tradeBuy) ? 1 : 0;
 }
 
 int CanSellTreasure(int person, int item) {
     if (!IsTrader(person) || !HoldsStorableItem(item) || storehouse[item] <= 0) return 0;
     // A purse that cannot hold the price would lose part of it.
-    return Room(kPersonGoldMost, persons[person].gold) >= GetTreasurePrice(person, item, tradeSell)
+    return Room(kPersonPurseCap, persons[person].gold) >= GetTreasurePrice(person, item, tradeSell)
                ? 1
                : 0;
 }

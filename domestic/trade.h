@@ -23,8 +23,6 @@ struct TradeOrder {
 
 // Action points the buyer spends for the goods trades of one visit to the market.
 const int kTradeBuyerActionPoints = 30;
-// A storehouse keeps at most this many of one treasure.
-const int kStorehouseMostPerItem = 99;
 
 // trade.cpp
 // The goods trade is made at uiState.selectedCastle by uiState.currentOfficer,

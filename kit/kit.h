@@ -101,6 +101,9 @@ void GetLocalTime(LocalTime* out);
 // linear congruential rule, so seeds replay the same game.
 void KitSrand(uint32_t seed);
 int KitRand();
+// Test hook: the next count draws give values[0..count - 1] in turn, then
+// the generator goes on where it stood. (nullptr, 0) ends a script.
+void KitScriptRand(const int* values, int count);
 
 // ---------------------------------------------------------------------------
 // Input

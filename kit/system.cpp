@@ -287,7 +287,21 @@ void GetLocalTime(LocalTime* out) {
 
 void KitSrand(uint32_t seed) { randomState = seed; }
 
+namespace {
+const int* scriptedDraws = nullptr;
+int scriptedLeft = 0;
+}  // namespace
+
+void KitScriptRand(const int* values, int count) {
+    scriptedDraws = values;
+    scriptedLeft = values != nullptr && count > 0 ? count : 0;
+}
+
 int KitRand() {
+    if (scriptedLeft > 0) {
+        --scriptedLeft;
+        return *scriptedDraws++;
+    }
     randomState = randomState * 214013u + 2531011u;
     return static_cast<int>((randomState >> 16) & 0x7FFF);
 }

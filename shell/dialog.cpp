@@ -68,10 +68,6 @@ void EndFrame() {
     PresentScreen();
 }
 
-void WarpPointer(int x, int y) {
-    if (settings.noMouseWarp == 0) SetMousePosition(x, y);
-}
-
 }  // namespace
 
 void ShowMessage(const char* text) {

@@ -138,3 +138,7 @@ void WaitFrames(int n) {
         ++drawn;
     } while (drawn < n);
 }
+
+void WarpPointer(int x, int y) {
+    if (settings.noMouseWarp == 0) SetMousePosition(x, y);
+}

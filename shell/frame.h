@@ -87,6 +87,8 @@ int IsKeyPressed(int key, int mode);             // key an InputKey
 void UpdatePlayClock();
 void DrawMouseCursor();
 void WaitFrames(int n);
+// Moves the pointer to (x, y) unless the settings forbid the screens to move it.
+void WarpPointer(int x, int y);
 // Steps 1 to 3 of every frame: sleeps sleepMs at a time until 40 ms have
 // passed since the last frame, then pumps window messages. Returns 0 when the
 // frame is due, -1 when the window was closed (quitFlag is then set) or the

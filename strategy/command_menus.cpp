@@ -28,7 +28,6 @@
 #include "shell/draw.h"
 #include "shell/frame.h"
 #include "shell/main_loop.h"
-#include "shell/settings.h"
 #include "shell/ui_state.h"
 #include "strategy/castle_windows.h"
 #include "strategy/move_command.h"
@@ -45,16 +44,6 @@
 #include "world/record_upkeep.h"
 
 namespace {
-
-// The goods of the deposit dialogue, in the order of its kinds.
-enum DepositKind : int32_t {
-    depositGold = 0,
-    depositWithdrawGold = 1,
-    depositRice = 2,
-    depositHorses = 3,
-    depositGuns = 4,
-    depositSoldiers = 5,
-};
 
 // A lord who is not the head's direct man still counts as trusted with this
 // much affinity towards the head.
@@ -386,10 +375,6 @@ void RunPersonalCommand(int code) {
 typedef void (*BuildMenu)(CommandEntry*, NameText*);
 typedef void (*RunCommand)(int);
 
-void MovePointer(int x, int y) {
-    if (settings.noMouseWarp == 0) SetMousePosition(x, y);
-}
-
 void RunCommandMenu(BuildMenu build, RunCommand run) {
     CommandEntry entries[kCommandEntries];
     NameText labels[kCommandLabels];
@@ -397,7 +382,7 @@ void RunCommandMenu(BuildMenu build, RunCommand run) {
     ClampMapScroll();
     ComputeAllCastleIncomes();
     if (IsValidCastleId(uiState.selectedCastle)) ClampCastleValues(uiState.selectedCastle);
-    MovePointer(kMenuPointerX, kMenuPointerY);
+    WarpPointer(kMenuPointerX, kMenuPointerY);
     while (uiState.quitFlag == 0) {
         if (WaitForFrame(5) != 0) return;
         UpdatePlayClock();
@@ -420,7 +405,7 @@ void RunCommandMenu(BuildMenu build, RunCommand run) {
             const int y = uiState.pointerY;
             run(hovered);
             build(entries, labels);
-            MovePointer(x, y);
+            WarpPointer(x, y);
         }
         if (uiState.mainState != GameState::strategyTurn) return;
     }

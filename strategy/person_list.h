@@ -20,6 +20,9 @@ enum PersonColumnSet : int32_t {
 };
 const int kPersonColumnSets = 7;
 
+// ShowPersonList's result after "決定" in a multiple pick.
+const int kPersonListDecided = 99;
+
 // Kept by the caller across calls.
 struct PersonListView {
     int32_t columnSet;  // PersonColumnSet

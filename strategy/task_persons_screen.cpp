@@ -5,6 +5,7 @@
 #include "shell/ui_state.h"
 #include "strategy/list_screen.h"
 #include "strategy/person_list.h"
+#include "talk/dialogue_scenes.h"
 #include "talk/speech_line.h"
 #include "world/effect_lookup.h"
 #include "world/game_header.h"
@@ -60,12 +61,6 @@ void ClearRows(ListRow* rows) {
 
 int PersonResult(int picked) { return picked < 0 || picked >= personLimit ? 0 : picked; }
 
-void Say(int speaker, int listener, int situation) {
-    uiState.messageContext[contextListener] = listener;
-    BuildSpeechLine(textLine, speaker, situation);
-    ShowStyledMessage(textLine, -1, -1, 2);
-}
-
 // Those who live in the acting person's castle and serve him directly:
 // candidates for his staff officer and attendants. Returns the row count.
 int FillRetinueRows(ListRow* rows, int acting) {
@@ -97,12 +92,12 @@ int RequestPersonForTask(int lord, int task) {
     if (!candidate) return 0;
     const int player = gameHeader.playerPerson;
     if (lord == player) {
-        Say(lord, 0, l.status < statusCastleLord ? kLineSeekRetainer : kLineSeekRetainerLord);
+        ShowSpokenLine(lord, 0, l.status < statusCastleLord ? kLineSeekRetainer : kLineSeekRetainerLord);
     }
     const int chosen = ChoosePersonForTask(lord, task);
     if ((lord == player || chosen == player) && chosen > 0 && chosen != lord) {
-        Say(lord, chosen, kLineOrder);
-        Say(chosen, lord, kLineAnswer);
+        ShowSpokenLine(lord, chosen, kLineOrder);
+        ShowSpokenLine(chosen, lord, kLineAnswer);
     }
     return chosen;
 }

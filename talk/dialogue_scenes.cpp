@@ -1,5 +1,7 @@
 #include "talk/dialogue_scenes.h"
 
+#include "shell/dialog.h"
+#include "shell/draw.h"
 #include "shell/ui_state.h"
 #include "talk/scene_layer.h"
 #include "talk/speech_line.h"
@@ -7,6 +9,8 @@
 #include "world/scene_object.h"
 
 namespace {
+
+const int kSpokenStyle = 2;
 
 enum Staging { stagedApart, stagedClose, stagedCaptive };
 
@@ -75,6 +79,12 @@ void PlayDialogue(Staging staging, int a, int b, int lineA, int lineB, int backg
 }
 
 }  // namespace
+
+void ShowSpokenLine(int speaker, int listener, int situation) {
+    uiState.messageContext[contextListener] = listener;
+    BuildSpeechLine(textLine, speaker, situation);
+    ShowStyledMessage(textLine, -1, -1, kSpokenStyle);
+}
 
 void PlayTwoPersonDialogue(int a, int b, int lineA, int lineB, int background, int bFirst) {
     PlayDialogue(stagedApart, a, b, lineA, lineB, background, bFirst);

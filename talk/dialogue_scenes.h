@@ -4,6 +4,10 @@
 #pragma once
 
 // --- dialogue_scenes.cpp -----------------------------------------------------
+// One line said without a scene: the speaker's line of the situation to the
+// listener in a centred message window of the spoken style (2), closed by a
+// click, RETURN or 200 frames. Sets the message context's listener itself.
+void ShowSpokenLine(int speaker, int listener, int situation);
 // All three: a and b are persons (0 the nameless "何某"); lineA is the speech
 // situation a says to b and lineB the one b says to a, a negative one
 // meaning that person says nothing; background the backdrop number; bFirst

@@ -58,11 +58,32 @@ static_assert(sizeof(BattleMapCell) == 88, "BattleMapCell is a map file record")
 extern BattleMapCell battleMap[kBattleMapRecords];
 
 inline bool IsValidBattleMapCellId(int id) { return id >= 0 && id < kBattleMapRecords; }
+// 1 for the cells that make up the map, 0..528; the last record is never a cell.
+inline bool IsMapCell(int i) { return i >= 0 && i < kMapCells; }
+// Every cell index that comes from a record or the pointer goes through this
+// before it indexes the map: a cell off the map counts as cell 0.
+inline int ClampCellIndex(int i) { return IsMapCell(i) ? i : 0; }
+
+// The map a battle falls back on when its own map cannot be read.
+const int kFallbackFieldMap = 1;
+const int kFallbackSiegeMap = 50;
 
 // battle_map.cpp
 // Reads mdata\map<number>.dat whole into battleMap, brings its words into
-// range (tiles, terrain, castle and occupant ids naming no slot become 0;
-// costs, defences and positions their nearest bound) and sets every cell's
-// move cost, defence and water from its terrain. 0, or -1 when the file is
+// range (tiles and terrain naming no slot become 0; costs and defences their
+// nearest bound), places every cell by its index, clears what only the
+// battle writes (castle, occupant, castle defence) and sets every cell's move
+// cost, defence and water from its terrain. 0, or -1 when the file is
 // missing or short: the map in place then stays as it was.
 int LoadBattleMapFile(int number);
+// The first castle cell (terrain 8) of the map, -1 when there is none.
+int FindCastleCell();
+// The map a battle is fought on: map number, else map 1 (a field battle) or
+// 50 (siege 1), else, after a message naming the file, an open field made
+// here (terrain 1, a castle cell at the centre for a siege). A siege map
+// without a castle cell counts as unreadable. Never the last battle's map.
+// Returns the number of the map loaded, 0 for the open field.
+int LoadBattleMap(int number, int siege);
+// The open field of terrain 1 everywhere, one castle cell at the centre for
+// a siege.
+void MakeOpenFieldMap(int siege);

@@ -1,4 +1,70 @@
 #include "world/battle_unit.h"
 
+#include "world/game_header.h"
+
 BattleUnit battleUnits[kBattleUnitSlots];
 WarState warState;
+
+int IsFormationGroupInUse(const FormationBlock& form, int group) {
+    if (group < 0 || group >= kArmyGroups) return 0;
+    for (int r = 0; r < kArmyRows; ++r) {
+        if (IsFormationRowInUse(form.rows[group][r])) return 1;
+    }
+    return 0;
+}
+
+int IsFormationGroupOfficer(const FormationBlock& form, int group, int person) {
+    if (person <= 0 || group < 0 || group >= kArmyGroups) return 0;
+    for (int r = 0; r < kArmyRows; ++r) {
+        const FormationRow& row = form.rows[group][r];
+        if (IsFormationRowInUse(row) && row.officer == person) return 1;
+    }
+    return 0;
+}
+
+int IsBattleUnitInUse(int unit) {
+    if (unit < 1 || unit > kLastBattleUnit) return 0;
+    return battleUnits[unit].slot[0].status != slotEmpty ? 1 : 0;
+}
+
+int CountFreeBattleUnits() {
+    int free = 0;
+    for (int u = 1; u <= kLastBattleUnit; ++u) free += IsBattleUnitInUse(u) == 0 ? 1 : 0;
+    return free;
+}
+
+int FindOfficerUnit(int person, int* slot) {
+    if (person <= 0) return 0;
+    for (int u = 1; u <= kLastBattleUnit; ++u) {
+        if (IsBattleUnitInUse(u) == 0) continue;
+        for (int k = 0; k < kUnitOfficers; ++k) {
+            if (battleUnits[u].slot[k].officer != person) continue;
+            if (slot != nullptr) *slot = k;
+            return u;
+        }
+    }
+    return 0;
+}
+
+int IsPersonInAnyUnit(int person) {
+    if (person <= 0) return 0;
+    if (FindOfficerUnit(person, nullptr) > 0) return 1;
+    for (int u = 1; u <= kLastBattleUnit; ++u) {
+        if (IsBattleUnitInUse(u) == 0) continue;
+        for (int k = 0; k < kUnitOfficers; ++k) {
+            const OfficerSlot& s = battleUnits[u].slot[k];
+            if (s.staff1 == person || s.staff2 == person) return 1;
+        }
+    }
+    return 0;
+}
+
+int GetResortieLimit() {
+    const int rule = gameHeader.resortieRule;
+    return kResortieLimits[rule >= 0 && rule < 4 ? rule : 0];
+}
+
+int CanRoutedUnitReturn(int unit) {
+    if (!IsValidBattleUnitId(unit)) return 0;
+    return battleUnits[unit].slot[0].routCount <= GetResortieLimit() ? 1 : 0;
+}

@@ -164,9 +164,84 @@ struct WarState {
 };
 static_assert(sizeof(WarState) == 168, "WarState is 42 ints");
 
+// The army form: what the sortie screen, the computer's composition, an
+// uprising and a local power's army fill and the launch turns into units. It
+// is also the image of a formation preset, so its layout is a file's.
+// Groups 0 to 4 are the units "第一部隊" to "第五部隊"; within a group the rows
+// 0 to 4 in use fill the unit's slots in row order, so the first row in use
+// gives the leader. Groups and rows from 5 on are never launched.
+const int kFormationGroups = 8;
+const int kFormationGroupRows = 8;
+const int kArmyGroups = 5;
+const int kArmyRows = 5;
+// Soldiers the nameless officer may take from the castle in one row.
+const int32_t kNamelessRowSoldiers = 600;
+
+struct FormationRow {
+    int32_t officer;    // person id; 0 the nameless officer leading castle soldiers
+    int32_t soldiers;   // his own troops he takes, or castle soldiers for the nameless officer
+    int32_t troopType;  // TroopType
+    int32_t inUse;      // 1 the row takes part; any other value is skipped
+    int32_t shipKind;   // ShipKind taken from the castle
+    int32_t cannon;     // 1 takes a cannon from the castle
+    int32_t unit;       // battle unit the row became at the launch
+    int32_t backRow;    // 0 front, 1 back: the group's formation at this row
+    int32_t formation;  // row 0 only: the group's formation id; 0 becomes 1
+    int32_t reserved9;  // cleared with the row, never read
+    int32_t spare[2];
+};
+static_assert(sizeof(FormationRow) == 48, "FormationRow is twelve ints");
+
+struct FormationBlock {
+    FormationRow rows[kFormationGroups][kFormationGroupRows];  // [group][row]
+};
+static_assert(sizeof(FormationBlock) == 3072, "FormationBlock is a preset's save1.dat");
+
+// What goes with a form: the sortie castle's stocks once the form is taken
+// from them (negative when the form asks for more than there is), the gold
+// the sortie costs, its soldiers, and the provisions and target the screen or
+// the computer sets.
+struct SortieTotals {
+    int32_t castleSoldiersLeft;
+    int32_t horsesLeft;
+    int32_t gunsLeft;
+    int32_t warshipsLeft;
+    int32_t ironShipsLeft;
+    int32_t cannonsLeft;
+    int32_t cost;           // gold
+    int32_t totalSoldiers;  // soldiers of every row launched
+    int32_t provisions;     // "兵糧" the army takes along
+    int32_t targetCastle;   // "目標" castle id attacked, 0 none chosen
+};
+static_assert(sizeof(SortieTotals) == 40, "SortieTotals is ten ints");
+
 extern BattleUnit battleUnits[kBattleUnitSlots];
 extern WarState warState;
 
 inline bool IsValidBattleUnitId(int id) { return id >= 0 && id < kBattleUnitSlots; }
 // Slots of a unit that an id from a record may index.
 inline bool IsValidOfficerSlot(int slot) { return slot >= 0 && slot < kOfficerSlotsPerUnit; }
+
+// 1 when the form's row takes part.
+inline bool IsFormationRowInUse(const FormationRow& row) { return row.inUse == 1; }
+
+// battle_unit.cpp
+// 1 when a row 0..4 of the form's group takes part.
+int IsFormationGroupInUse(const FormationBlock& form, int group);
+// 1 when the person (above 0) is the officer of a row 0..4 in use of the group.
+int IsFormationGroupOfficer(const FormationBlock& form, int group, int person);
+// 1 while the unit (1..149) is taken: its slot 0 is not empty.
+int IsBattleUnitInUse(int unit);
+// The units 1..149 not in use.
+int CountFreeBattleUnits();
+// The unit in use in whose slots 0..4 the person (above 0) leads soldiers,
+// the lowest first, with the slot in *slot; 0 when he leads none.
+int FindOfficerUnit(int person, int* slot);
+// 1 when the person (above 0) is an officer or a staff officer of a slot
+// 0..4 of a unit in use: he already marches.
+int IsPersonInAnyUnit(int person);
+// Returns a routed unit may make under the "再出撃数" rule; a rule value
+// outside its four codes counts as the first.
+int GetResortieLimit();
+// 1 when the unit's routed leader may come back: its rout count is within the limit.
+int CanRoutedUnitReturn(int unit);

@@ -15,6 +15,10 @@ const int kLastCastle = 349;
 const int32_t kFullyKnown = 99;
 // Garrison cap of each CastleScale; any other scale holds no garrison.
 const int32_t kCastleTroopCaps[4] = {9000, 12000, 16000, 20000};
+// Most gold, rice, people, horses or guns a castle holds.
+const int32_t kCastleStockCap = 99999999;
+// Most cannons, warships or iron ships a castle holds.
+const int32_t kCastleShipCap = 999;
 // One budget per magistrate duty, duty d at index d - 1.
 const int kMagistrateDutyCount = 12;
 

@@ -26,6 +26,10 @@ const int kLastTemporaryPerson = 1998;
 // Stands in for the player while the computer works his delegated castles.
 const int kPlaceholderPerson = 1999;
 
+// Most gold, or rice, a person carries.
+const int32_t kPersonPurseCap = 50000;
+// The largest fief a person holds.
+const int32_t kPersonFiefCap = 100000;
 // One learning-progress column per skill slot.
 const int kSkillProgressColumns = 302;
 const int kAbilityCount = 11;

@@ -144,12 +144,12 @@ void ClampPersonValues(int person) {
     ClampTo(p.horses, 0, 10000);
     ClampTo(p.guns, 0, 10000);
     ClampTo(p.actionPoints, 0, 400);
-    ClampTo(p.gold, 0, 50000);
-    ClampTo(p.provisions, 0, 50000);
+    ClampTo(p.gold, 0, kPersonPurseCap);
+    ClampTo(p.provisions, 0, kPersonPurseCap);
     ClampTo(p.merit, 0, 99999);
     ClampTo(p.achievement, 0, 99999);
     ClampTo(p.influence, 0, 9999);
-    ClampTo(p.fief, 0, 100000);
+    ClampTo(p.fief, 0, kPersonFiefCap);
     ClampTo(p.martialMerit, 0, 10000);
 }
 
@@ -160,17 +160,17 @@ void ClampCastleValues(int castle) {
     CheckPersonId(c.lord);
     CheckPersonId(c.corpsCommander);
 
-    ClampTo(c.gold, 0, 99999999);
-    ClampTo(c.provisions, 0, 99999999);
+    ClampTo(c.gold, 0, kCastleStockCap);
+    ClampTo(c.provisions, 0, kCastleStockCap);
     if (c.troops < 0) c.troops = 0;
     GetCastleSoldierRoom(castle);
 
-    ClampTo(c.population, 0, 99999999);
-    ClampTo(c.horses, 0, 99999999);
-    ClampTo(c.guns, 0, 99999999);
-    ClampTo(c.cannons, 0, 999);
-    ClampTo(c.warships, 0, 999);
-    ClampTo(c.ironShips, 0, 999);
+    ClampTo(c.population, 0, kCastleStockCap);
+    ClampTo(c.horses, 0, kCastleStockCap);
+    ClampTo(c.guns, 0, kCastleStockCap);
+    ClampTo(c.cannons, 0, kCastleShipCap);
+    ClampTo(c.warships, 0, kCastleShipCap);
+    ClampTo(c.ironShips, 0, kCastleShipCap);
 
     ClampTo(c.training, 0, 150);
     if (c.specialty < specialtyNone || c.specialty > specialtyPasture) c.specialty = specialtyNone;
@@ -572,8 +572,6 @@ const int32_t kLastItemSlot = kItemSlots - 1;
 const int32_t kLastSkillSlot = kSkillSlots - 1;
 const int32_t kLastEffectSlot = kEffectSlots - 1;
 const int32_t kLastFormationSlot = kFormationSlots - 1;
-// Amounts of goods and money a castle holds.
-const int32_t kMostCastleGoods = 99999999;
 // Years of the calendar: no age or term in years can overflow.
 const int32_t kLastYear = 9999;
 // Map units of the strategy map, with room to spare: no distance can overflow.
@@ -604,7 +602,7 @@ const WordRange kPersonRanges[] = {
     WORD_RANGE(Person, stamina, 0, 9999, nearestBound),
     WORD_RANGE(Person, standingOrder, standingNone, standingRecruiting, noneOutside),
     WORD_RANGE(Person, standingOrderTarget, 0, trainNavy, nearestBound),
-    WORD_RANGE(Person, standingOrderAmount, 0, kMostCastleGoods, nearestBound),
+    WORD_RANGE(Person, standingOrderAmount, 0, kCastleStockCap, nearestBound),
     WORD_RANGES(Person, abilityExp, kAbilityCount, 0, kMostProgress, nearestBound),
     WORD_RANGE(Person, fidelity, 0, 10, nearestBound),
     WORD_RANGE(Person, ambition, 0, 10, nearestBound),
@@ -623,7 +621,7 @@ const WordRange kPersonRanges[] = {
     WORD_RANGE(Person, horses, 0, 10000, nearestBound),
     WORD_RANGE(Person, guns, 0, 10000, nearestBound),
     WORD_RANGE(Person, actionPoints, 0, 400, nearestBound),
-    WORD_RANGE(Person, gold, 0, 50000, nearestBound),
+    WORD_RANGE(Person, gold, 0, kPersonPurseCap, nearestBound),
     WORD_RANGE(Person, baseLeadership, 0, 200, nearestBound),
     WORD_RANGE(Person, baseValor, 0, 200, nearestBound),
     WORD_RANGE(Person, baseIntellect, 0, 200, nearestBound),
@@ -634,9 +632,9 @@ const WordRange kPersonRanges[] = {
     WORD_RANGE(Person, duty, dutyNone, dutyIronShipMaking, noneOutside),
     WORD_RANGE(Person, actedThisTurn, 0, 1, nearestBound),
     WORD_RANGE(Person, superior, 0, kLastPersonSlot, noneOutside),
-    WORD_RANGE(Person, provisions, 0, 50000, nearestBound),
-    WORD_RANGE(Person, expenses, 0, kMostCastleGoods, nearestBound),
-    WORD_RANGE(Person, fief, 0, 100000, nearestBound),
+    WORD_RANGE(Person, provisions, 0, kPersonPurseCap, nearestBound),
+    WORD_RANGE(Person, expenses, 0, kCastleStockCap, nearestBound),
+    WORD_RANGE(Person, fief, 0, kPersonFiefCap, nearestBound),
     WORD_RANGE(Person, dispatchingMaster, 0, kLastPersonSlot, noneOutside),
     WORD_RANGE(Person, achievement, 0, 99999, nearestBound),
     WORD_RANGE(Person, father, 0, kLastPersonSlot, noneOutside),
@@ -670,23 +668,23 @@ const WordRange kPersonItemRanges[] = {
 const WordRange kCastleRanges[] = {
     WORD_RANGE(Castle, house, 0, kLastHouseSlot, noneOutside),
     WORD_RANGE(Castle, lord, 0, kLastPersonSlot, noneOutside),
-    WORD_RANGE(Castle, gold, 0, kMostCastleGoods, nearestBound),
-    WORD_RANGE(Castle, provisions, 0, kMostCastleGoods, nearestBound),
+    WORD_RANGE(Castle, gold, 0, kCastleStockCap, nearestBound),
+    WORD_RANGE(Castle, provisions, 0, kCastleStockCap, nearestBound),
     WORD_RANGE(Castle, troops, 0, 20000, nearestBound),
-    WORD_RANGE(Castle, population, 0, kMostCastleGoods, nearestBound),
+    WORD_RANGE(Castle, population, 0, kCastleStockCap, nearestBound),
     WORD_RANGE(Castle, troopQuality, qualityNormal, qualityStrong, noneOutside),
     WORD_RANGE(Castle, incomeRate, 0, 100, nearestBound),
     WORD_RANGE(Castle, officerCount, 0, personLimit, nearestBound),
     WORD_RANGE(Castle, roninCount, 0, personLimit, nearestBound),
     WORD_RANGE(Castle, mapX, 0, kMostMapUnit, nearestBound),
     WORD_RANGE(Castle, mapY, 0, kMostMapUnit, nearestBound),
-    WORD_RANGE(Castle, horses, 0, kMostCastleGoods, nearestBound),
-    WORD_RANGE(Castle, guns, 0, kMostCastleGoods, nearestBound),
-    WORD_RANGE(Castle, cannons, 0, 999, nearestBound),
-    WORD_RANGE(Castle, warships, 0, 999, nearestBound),
-    WORD_RANGE(Castle, ironShips, 0, 999, nearestBound),
+    WORD_RANGE(Castle, horses, 0, kCastleStockCap, nearestBound),
+    WORD_RANGE(Castle, guns, 0, kCastleStockCap, nearestBound),
+    WORD_RANGE(Castle, cannons, 0, kCastleShipCap, nearestBound),
+    WORD_RANGE(Castle, warships, 0, kCastleShipCap, nearestBound),
+    WORD_RANGE(Castle, ironShips, 0, kCastleShipCap, nearestBound),
     WORD_RANGE(Castle, corpsCommander, 0, kLastPersonSlot, noneOutside),
-    WORD_RANGE(Castle, totalTroops, 0, kMostCastleGoods, nearestBound),
+    WORD_RANGE(Castle, totalTroops, 0, kCastleStockCap, nearestBound),
     WORD_RANGE(Castle, training, 0, 150, nearestBound),
     WORD_RANGE(Castle, specialty, specialtyNone, specialtyPasture, noneOutside),
     WORD_RANGE(Castle, publicOrder, 0, 200, nearestBound),
@@ -704,7 +702,7 @@ const WordRange kCastleRanges[] = {
     WORD_RANGE(Castle, ironShipWork, 0, 99999, nearestBound),
     WORD_RANGE(Castle, unrestPending, 0, 1, nearestBound),
     WORD_RANGE(Castle, reclamation, 0, 99999, nearestBound),
-    WORD_RANGE(Castle, reservedGold, 0, kMostCastleGoods, nearestBound),
+    WORD_RANGE(Castle, reservedGold, 0, kCastleStockCap, nearestBound),
     WORD_RANGE(Castle, ricePrice, 0, 99999, nearestBound),
     WORD_RANGE(Castle, riceStock, 0, 9999999, nearestBound),
     WORD_RANGE(Castle, horsePrice, 0, 99999, nearestBound),
@@ -723,14 +721,14 @@ const WordRange kCastleRanges[] = {
     WORD_RANGES(Castle, magistrateBudget, kMagistrateDutyCount, 0, 10000, nearestBound),
     WORD_RANGE(Castle, policy, policyManual, policyTransport, noneOutside),
     WORD_RANGE(Castle, harvest, harvestNone, harvestRich, noneOutside),
-    WORD_RANGE(Castle, withdrawalAllowance, 0, kMostCastleGoods, nearestBound),
+    WORD_RANGE(Castle, withdrawalAllowance, 0, kCastleStockCap, nearestBound),
 };
 
 const WordRange kHouseRanges[] = {
     WORD_RANGE(House, head, 0, kLastPersonSlot, noneOutside),
     WORD_RANGE(House, fame, 0, 10000, nearestBound),
     WORD_RANGE(House, officerCount, 0, personLimit, nearestBound),
-    WORD_RANGE(House, totalTroops, 0, kMostCastleGoods, nearestBound),
+    WORD_RANGE(House, totalTroops, 0, kCastleStockCap, nearestBound),
     WORD_RANGE(House, castleCount, 0, kCastleSlots, nearestBound),
     WORD_RANGE(House, established, 0, 1, nearestBound),
     WORD_RANGE(House, targetHouse, 0, kLastHouseSlot, noneOutside),
@@ -744,7 +742,7 @@ const WordRange kHouseRanges[] = {
 const WordRange kPowerRanges[] = {
     WORD_RANGE(LocalPower, kind, powerNone, powerMonks, noneOutside),
     WORD_RANGE(LocalPower, scale, 0, 10, nearestBound),
-    WORD_RANGE(LocalPower, funds, 0, kMostCastleGoods, nearestBound),
+    WORD_RANGE(LocalPower, funds, 0, kCastleStockCap, nearestBound),
     WORD_RANGE(LocalPower, location, 0, kLastCastleSlot, noneOutside),
     WORD_RANGE(LocalPower, troops, 0, 999999, nearestBound),
     WORD_RANGE(LocalPower, training, 0, 200, nearestBound),

@@ -202,6 +202,17 @@ void ReadSaveSlotHeaders(SaveSlotHeader* headers, int store) {
     }
 }
 
+SaveSlotHeader MakeSlotHeader() {
+    SaveSlotHeader header{};
+    header.valid = 1;
+    header.year = playClock.year;
+    header.month = playClock.month;
+    header.day = playClock.day;
+    header.hour = playClock.hour;
+    header.minute = playClock.minute;
+    return header;
+}
+
 int SaveGame(int slot) {
     if (WriteSaveSlot(slot) != saveDone) {
         ShowMessage("セーブできませんでした。");
@@ -220,13 +231,7 @@ int WriteSaveSlot(int slot) {
     SlotFolderName(slot, folderNew, fresh);
     SlotFolderName(slot, folderOld, previous);
 
-    writtenHeader = SaveSlotHeader{};
-    writtenHeader.valid = 1;
-    writtenHeader.year = playClock.year;
-    writtenHeader.month = playClock.month;
-    writtenHeader.day = playClock.day;
-    writtenHeader.hour = playClock.hour;
-    writtenHeader.minute = playClock.minute;
+    writtenHeader = MakeSlotHeader();
 
     // The slot's own folder is touched only once the new one is whole.
     RemoveGameFolderTree(fresh);

@@ -44,6 +44,8 @@ enum SaveResult : int32_t {
 // on its own: a missing or short header leaves that slot empty (all 0).
 // Settles the saved-game slots first (RecoverSaveSlots).
 void ReadSaveSlotHeaders(SaveSlotHeader* headers, int store);
+// A valid header dated with the play clock's date and time.
+SaveSlotHeader MakeSlotHeader();
 // Saves the running game into slot 0..5 and says whether it worked
 // ("セーブしました" or "セーブできませんでした。"); a failed save leaves the
 // slot as it was.

@@ -6,7 +6,10 @@
 
 #include "world/master_defs.h"
 
+// The most the storehouse keeps of one item: a command that would add past
+// it does not take the item in.
+const int32_t kStorehouseCap = 99;
+
 // One count per item id: ids 1 to 199 are used, words 0, 200 and 201 stay 0.
-// A count is never negative and has no cap of its own. Saved and loaded raw
-// in id order.
+// A count is never negative. Saved and loaded raw in id order.
 extern int32_t storehouse[kItemSlots];

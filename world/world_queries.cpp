@@ -125,6 +125,10 @@ void RecomputePersonAbilities(int person) {
     ClampPersonValues(person);
 }
 
+int IsPlayerPerson(int person) {
+    return person > 0 && person == gameHeader.playerPerson ? 1 : 0;
+}
+
 int IsPlayerOrPlayersRetainer(int person) {
     if (!IsValidPersonId(person)) return 0;
     int player = PlayerPerson();

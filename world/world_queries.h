@@ -18,6 +18,8 @@ void RecomputeAllPersonAbilities();
 // One person's effective abilities: base value plus the best item bonus for
 // each ability, scaled by the injury, then the person is clamped.
 void RecomputePersonAbilities(int person);
+// 1 for the player's own person; 0 for person 0 (no player is person 0).
+int IsPlayerPerson(int person);
 // 1 for the player's person and those whose superior he is; 1 for the
 // nameless officer while the player is the acting person.
 int IsPlayerOrPlayersRetainer(int person);

@@ -1,6 +1,8 @@
 // The recruiting, magistrate, levy and trade screens as the player uses
-// them: when they open, what "決定" allows, the entries that set amounts,
-// and each one opened from its menu on the sample world.
+// them: when they open, what "決定" allows, the entries that set amounts;
+// and every castle command of these and of deposits, training, farming,
+// troop assignment, rewards and transport opened from its menu on the
+// sample world.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -18,6 +20,7 @@
 #include "shell/settings.h"
 #include "shell/ui_state.h"
 #include "strategy/command_menus.h"
+#include "strategy/system_menu.h"
 #include "tests/driver/driver.h"
 #include "tests/driver/kit_session.h"
 #include "tests/driver/shown_texts.h"
@@ -377,22 +380,27 @@ TEST_F(CastleCommandScreensTest, TheLevyAsksFirstAndTellsAfterwards) {
 
 const std::string kWorld = TORVANE_SAMPLE_WORLD_DIR;
 
+enum MenuKind { castleMenu, personalMenu, systemMenu };
+
 struct MenuCase {
     const char* name;
     int phase;
-    bool personalMenu;
+    int menu;  // MenuKind
     const char* entry;
     const char* firstText;
+    int rightClicks;  // back out of the screen and the menu
 };
 
 class SampleWorldCastleCommands : public ::testing::TestWithParam<MenuCase> {};
 
-// A daimyo of the first scenario whose own castle can raise men.
+// A daimyo of the first scenario whose own castle, ruled directly and held
+// by himself or nobody, can raise men.
 int PickDaimyo() {
     for (int id = 1; id < personLimit; ++id) {
         const Person& p = persons[id];
         if (p.state != personActive || p.status != statusDaimyo || !IsCastleOnMap(p.location)) continue;
         const Castle& c = castles[p.location];
+        if (c.corpsCommander != 0 || (c.lord != 0 && c.lord != id)) continue;
         if (c.house == p.house && c.population >= kRecruitLeastPopulation && GetCastleSoldierRoom(p.location) > 0) {
             return id;
         }
@@ -415,24 +423,48 @@ TEST_P(SampleWorldCastleCommands, OpensFromItsMenu) {
     ASSERT_GT(player, 0) << "no daimyo of scenario 1 stands in a castle that can raise men";
     gameHeader.playerPerson = player;
     gameHeader.phase = k.phase;
-    persons[player].actionPoints = 400;
     uiState.actingPerson = player;
     uiState.selectedCastle = persons[player].location;
     uiState.mainState = GameState::strategyTurn;
+    // Enough of everything that every deposit and the withdrawal ask their amount.
+    Person& d = persons[player];
+    d.actionPoints = 400;
+    d.gold = d.provisions = 5000;
+    d.horses = d.guns = d.troops = 500;
+    castles[uiState.selectedCastle].withdrawalAllowance = 2000;
 
     ScreenScript script;
-    script.Click(k.entry).WaitText(k.firstText).Frames(3).ClickAt(320, 400, 1).Frames(5).ClickAt(320, 400, 1);
-    RunUnderScript(script, [&] { k.personalMenu ? RunPersonalMenu() : RunCastleMenu(); });
+    script.Click(k.entry).WaitText(k.firstText);
+    for (int click = 0; click < k.rightClicks; ++click) script.Frames(click == 0 ? 3 : 5).ClickAt(320, 400, 1);
+    RunUnderScript(script, [&] {
+        switch (k.menu) {
+            case personalMenu: RunPersonalMenu(); break;
+            case systemMenu: RunSystemMenu(); break;
+            default: RunCastleMenu(); break;
+        }
+    });
     EXPECT_EQ(uiState.quitFlag, 0);
 }
 
+// A deposit's message and number pad take a right click each before the menu.
 const MenuCase kMenuCases[] = {
-    {"Magistrates", phaseStrategy, false, "奉行", "全自動"},
-    {"Trade", phaseStrategy, false, "売買", "物資購入"},
-    {"Levy", phaseStrategy, false, "徴収", "民から物資を徴収しますか？"},
-    {"RecruitSoldiers", phaseStrategy, false, "募兵", "担当"},
-    {"PersonalTrade", phasePersonal, true, "売買", "道具購入"},
-    {"PersonalRecruitSoldiers", phasePersonal, true, "募兵", "担当"},
+    {"Magistrates", phaseStrategy, castleMenu, "奉行", "全自動", 2},
+    {"Trade", phaseStrategy, castleMenu, "売買", "物資購入", 2},
+    {"Levy", phaseStrategy, castleMenu, "徴収", "民から物資を徴収しますか？", 2},
+    {"RecruitSoldiers", phaseStrategy, castleMenu, "募兵", "担当", 2},
+    {"PersonalTrade", phasePersonal, personalMenu, "売買", "道具購入", 2},
+    {"PersonalRecruitSoldiers", phasePersonal, personalMenu, "募兵", "担当", 2},
+    {"GoldIn", phaseStrategy, castleMenu, "入金", "城に入れる数を入力してください。", 3},
+    {"GoldOut", phaseStrategy, castleMenu, "出金", "引き出す金額を入力してください。", 3},
+    {"RiceIn", phaseStrategy, castleMenu, "入糧", "城に入れる数を入力してください。", 3},
+    {"HorsesIn", phaseStrategy, castleMenu, "入馬", "城に入れる数を入力してください。", 3},
+    {"GunsIn", phaseStrategy, castleMenu, "入砲", "城に入れる数を入力してください。", 3},
+    {"SoldiersIn", phaseStrategy, castleMenu, "入兵", "城に入れる数を入力してください。", 3},
+    {"ReturnToFarming", phaseStrategy, castleMenu, "帰農", "帰農人数", 2},
+    {"AssignTroops", phaseStrategy, castleMenu, "配属", "全兵最大", 2},
+    {"Training", phaseStrategy, castleMenu, "訓練", "担当", 2},
+    {"Rewards", phaseStrategy, systemMenu, "論功行賞", "褒賞", 2},
+    {"Transport", phaseStrategy, systemMenu, "物資輸送", "輸送元", 2},
 };
 
 INSTANTIATE_TEST_SUITE_P(Menus, SampleWorldCastleCommands, ::testing::ValuesIn(kMenuCases),

@@ -28,6 +28,7 @@ GoodsLedger CountGoods();
 struct GoodsChange {
     int64_t gold = 0;
     int64_t items = 0;
+    int64_t rice = 0;  // soldiers sent home to farm take theirs along
 };
 
 struct GoodsCase {

@@ -224,7 +224,7 @@ TEST(TreasureTrade, PricesAndWhenATreasureCanChangeHands) {
     EXPECT_EQ(CanBuyTreasure(s.buyer, kFan), 0);  // sold out
 
     castleShopItems[s.castle][5] = kFan;
-    storehouse[kFan] = kStorehouseMostPerItem;
+    storehouse[kFan] = kStorehouseCap;
     EXPECT_EQ(BuyTreasure(s.buyer, kFan), 0);
     storehouse[kFan] = 1;
     b.gold = 999;

@@ -64,6 +64,14 @@ void SetName(NameText& name, const char* given, const char* kindWord, int id) {
 
 }  // namespace
 
+void SetFormRow(FormationBlock& form, int group, int row, int officer, int soldiers, int troopType) {
+    FormationRow& r = form.rows[group][row];
+    r.officer = officer;
+    r.soldiers = soldiers;
+    r.troopType = troopType;
+    r.inUse = 1;
+}
+
 TestWorld::TestWorld() {
     static bool vocabularyLoaded = false;
     if (!vocabularyLoaded) {

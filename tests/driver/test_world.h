@@ -12,6 +12,7 @@
 // ("家1", "城2", "人物3" unless given), so messages can show it.
 #pragma once
 
+#include "world/battle_unit.h"
 #include "world/castle.h"
 #include "world/person.h"
 
@@ -33,6 +34,10 @@ struct PersonTraits {
     const char* familyName = nullptr;
     const char* givenName = nullptr;
 };
+
+// Puts row r of the form's group in use: the officer (0 the nameless
+// officer leading castle soldiers), his soldiers and the TroopType.
+void SetFormRow(FormationBlock& form, int group, int row, int officer, int soldiers = 300, int troopType = 0);
 
 class TestWorld {
 public:

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "kit/headless.h"
+#include "battle/battle_map_view.h"
 #include "kit/kit.h"
 #include "shell/ui_state.h"
 #include "strategy/strategy_map.h"
@@ -179,10 +180,18 @@ TEST_F(ScreenWipesTest, StrategyMapOpensFromBlackThenHoldsTenFrames) {
 // The battle map and the engagement scene draw and hold themselves; whatever
 // they leave in the back screen is what opens.
 TEST_F(ScreenWipesTest, BattleMapAndEngagementSceneOpenTheSameWay) {
-    void (*const openers[])() = {WipeInBattleMap, [] { CallMode(engagementScene); }};
-    for (auto open : openers) {
+    // The picture each opening ends on is what its own scene draws over the
+    // screen: the battle map blacks out what lies outside the map.
+    struct Opener {
+        void (*open)();
+        void (*scene)();
+    };
+    const Opener openers[] = {{WipeInBattleMap, DrawBattleMap}, {[] { CallMode(engagementScene); }, [] {}}};
+    for (auto [open, scene] : openers) {
         PaintPattern(20);
+        scene();
         const std::vector<uint32_t> screen = SampleScreen();
+        PaintPattern(20);
         const int pictures = HeadlessLivePictureCount();
         FrameRecorder recorder;
         recorder.Start();

@@ -320,7 +320,7 @@ TEST(BattleMapFile, CellsGetTheirTerrainsValuesAndIdsOutsideTheirTablesBecomeNon
     EXPECT_EQ(battleMap[13].tiles[2], 0);
     EXPECT_EQ(battleMap[14].castle, 0);
     EXPECT_EQ(battleMap[15].occupant, 0);
-    EXPECT_EQ(battleMap[16].x, 0);
+    EXPECT_EQ(battleMap[16].x, 16 * 32);
     EXPECT_EQ(battleMap[20].moveCost, 2);
     EXPECT_EQ(battleMap[20].defencePercent, 100);
 }

@@ -203,17 +203,18 @@ struct SpendCase {
     bool namelessDoer;
     bool actingAtCastle;
     int doerBefore, actingBefore, cost;
+    int share;  // what the acting person must have for it
     int doerAfter, actingAfter;
 };
 
 TEST(SpendActionPoints, ChargesTheDoerAndTheActingPerson) {
     const SpendCase cases[] = {
-        {"own command", true, false, true, 100, 100, 30, 70, 70},
-        {"retainer at the acting person's castle", false, false, true, 100, 100, 30, 70, 90},
-        {"retainer elsewhere", false, false, false, 100, 100, 30, 70, 80},
-        {"nobody in charge at his castle", false, true, true, 100, 100, 30, 70, 80},
-        {"nobody in charge elsewhere", false, true, false, 100, 100, 30, 70, 70},
-        {"floors at 0", false, true, false, 20, 25, 30, 0, 0},
+        {"own command", true, false, true, 100, 100, 30, 30, 70, 70},
+        {"retainer at the acting person's castle", false, false, true, 100, 100, 30, 10, 70, 90},
+        {"retainer elsewhere", false, false, false, 100, 100, 30, 20, 70, 80},
+        {"nobody in charge at his castle", false, true, true, 100, 100, 30, 20, 70, 80},
+        {"nobody in charge elsewhere", false, true, false, 100, 100, 30, 30, 70, 70},
+        {"floors at 0", false, true, false, 20, 25, 30, 30, 0, 0},
     };
     for (const SpendCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -229,6 +230,7 @@ TEST(SpendActionPoints, ChargesTheDoerAndTheActingPerson) {
         persons[doer].actionPoints = c.doerBefore;
         if (doer != acting) persons[acting].actionPoints = c.actingBefore;
 
+        EXPECT_EQ(GetActingPersonShare(doer, here, c.cost), c.share);
         SpendActionPoints(doer, here, c.cost);
 
         EXPECT_EQ(persons[doer].actionPoints, c.doerAfter);

@@ -1,0 +1,221 @@
+#include "combat/rout.h"
+
+#include "battle/battle_map_view.h"
+#include "kit/kit.h"
+#include "shell/dialog.h"
+#include "shell/draw.h"
+#include "shell/settings.h"
+#include "shell/ui_state.h"
+#include "strategy/unit_panels.h"
+#include "talk/speech_line.h"
+#include "world/battle_map.h"
+#include "world/battle_unit.h"
+#include "world/effect_lookup.h"
+#include "world/engagement_records.h"
+#include "world/game_header.h"
+#include "world/person.h"
+
+namespace {
+
+const int kLineSoldiersLost = 7;
+const int kLineKilled = 8;
+const int kLineRouted = 10;
+const int kLineFled = 187;
+// The comBattleView value that hides every fight; the settings file may hold it.
+const int kBattleViewHidden = 3;
+const int kMapRowCells = 23;
+
+int OfficerOfSlot(const OfficerSlot& o) { return IsValidPersonId(o.officer) ? o.officer : 0; }
+bool Has(int person, int effect) { return FindEffectSource(person, effect) > 0; }
+
+void ShowOfficerLine(int unit, int slot, int situation) {
+    if (!IsBattleWatched()) return;
+    BuildSpeechLine(textLine, OfficerOfSlot(battleUnits[unit].slot[slot]), situation);
+    ShowLineAboveUnit(unit, textLine);
+}
+
+void AnnounceBroken(const OfficerSlot& o, const char* what) {
+    if (!IsBattleWatched()) return;
+    const int officer = OfficerOfSlot(o);
+    ConcatText(textLine, officer > 0 ? fullNames[officer] : "何某", what);
+    ShowMessage(textLine);
+}
+
+// The death roll of an officer whose stamina is gone.
+bool RollsDeath(int officer) {
+    if (Has(officer, 31)) return false;
+    int chance;
+    switch (gameHeader.battleDeathRate) {
+        case rateNone: return false;
+        case rateAlways: return true;
+        case rateLow: chance = 50; break;
+        case rateHigh: chance = 700; break;
+        default: chance = 300; break;
+    }
+    if (Has(officer, 142)) chance /= 2;
+    return KitRand() % 1001 < chance;
+}
+
+}  // namespace
+
+int IsBattleWatched() {
+    return warState.background != 1 && settings.comBattleView != kBattleViewHidden ? 1 : 0;
+}
+
+int CountHostileNeighbours(int cell, int side) {
+    if (!IsMapCell(cell)) return 0;
+    const int column = cell % kMapRowCells;
+    int neighbours[4] = {-1, -1, cell - kMapRowCells, cell + kMapRowCells};
+    if (column > 0) neighbours[0] = cell - 1;
+    if (column < kMapRowCells - 1) neighbours[1] = cell + 1;
+    int count = 0;
+    for (int n : neighbours) {
+        if (!IsMapCell(n)) continue;
+        const int occupant = battleMap[n].occupant;
+        if (occupant > 0 && IsValidBattleUnitId(occupant) && battleUnits[occupant].slot[0].side != side) ++count;
+    }
+    return count;
+}
+
+void RemoveUnitFromCell(int unit) {
+    if (!IsValidBattleUnitId(unit) || unit == 0) return;
+    OfficerSlot& lead = battleUnits[unit].slot[0];
+    if (IsMapCell(lead.cell) && battleMap[lead.cell].occupant == unit) battleMap[lead.cell].occupant = 0;
+    lead.cell = lead.side == sideDefender ? warState.defenderBaseCell : warState.attackerBaseCell;
+}
+
+void ApplyFallMoraleSwing(int unit, int slot) {
+    if (!IsValidBattleUnitId(unit) || slot < 0 || slot >= kUnitOfficers) return;
+    const OfficerSlot& fallen = battleUnits[unit].slot[slot];
+    const bool leaderFell = slot == 0;
+    for (int i = 1; i <= kLastBattleUnit; ++i) {
+        if (leaderFell ? (battleUnits[i].slot[0].status == slotEmpty || battleUnits[i].slot[0].status == slotMarching)
+                       : i != unit) {
+            continue;
+        }
+        const int leader = OfficerOfSlot(battleUnits[i].slot[0]);
+        for (int j = 0; j < kUnitOfficers; ++j) {
+            OfficerSlot& o = battleUnits[i].slot[j];
+            if (o.status == slotEmpty || o.status == slotGone || o.status == slotMarching) continue;
+            const int officer = OfficerOfSlot(o);
+            int x = leaderFell && i == unit ? 8 : 4;
+            if (fallen.status == slotGone) x += 2;
+            if (o.side != fallen.side) {
+                if (Has(leader, 135) || Has(officer, 135)) x += 1;
+                o.morale += x;
+            } else {
+                const bool self = i == unit && j == slot;
+                if (self) x += 20;
+                if (Has(leader, 33) || Has(officer, 33)) x -= 2;
+                if (Has(officer, 89)) x /= 2;
+                if (Has(officer, 141)) x += 2;
+                if (x < 0) x = 0;
+                if (Has(officer, 151) && !self) x = -3;
+                o.morale -= x;
+                o.moraleCap -= x / 2 + (leaderFell && i == unit ? 30 : 0);
+            }
+            ClampBattleUnitValues(i);
+        }
+    }
+}
+
+void RewardVictorsMorale(int unit) {
+    if (unit <= 0 || !IsValidBattleUnitId(unit) || battleUnits[unit].slot[0].status <= 0) return;
+    const int leader = OfficerOfSlot(battleUnits[unit].slot[0]);
+    for (int s = 0; s < kUnitOfficers; ++s) {
+        OfficerSlot& o = battleUnits[unit].slot[s];
+        if (o.status < 1) continue;
+        const int gain = Has(leader, 135) || Has(OfficerOfSlot(o), 135) ? 6 : 4;
+        o.morale += gain;
+        o.moraleCap += gain / 2;
+    }
+}
+
+void RoutOfficer(int unit, int slot) {
+    if (!IsValidBattleUnitId(unit) || unit == 0 || slot < 0 || slot >= kUnitOfficers) return;
+    OfficerSlot& o = battleUnits[unit].slot[slot];
+    if (slot == 0) {
+        ShowOfficerLine(unit, 0, kLineRouted);
+        RemoveUnitFromCell(unit);
+    }
+    o.status = slotRouted;
+    if (slot == 0) ++battleUnits[unit].slot[0].routCount;
+    ApplyFallMoraleSwing(unit, slot);
+}
+
+int ResolveFallenMembers() {
+    const int u = uiState.currentUnit;
+    if (!IsValidBattleUnitId(u) || u == 0) return 0;
+    int changed = 0;
+    for (int s = 0; s < kUnitOfficers; ++s) {
+        OfficerSlot& o = battleUnits[u].slot[s];
+        if (o.status <= 0 || (o.soldiers >= 1 && o.stamina >= 1)) continue;
+        const int officer = OfficerOfSlot(o);
+        bool killed = false;
+        if (o.stamina < 1) {
+            killed = RollsDeath(officer);
+            ShowOfficerLine(u, s, killed ? kLineKilled : kLineFled);
+        } else if (s == 0) {
+            ShowOfficerLine(u, s, kLineSoldiersLost);
+        }
+        o.status = killed ? slotGone : slotRouted;
+        if (s == 0) RemoveUnitFromCell(u);
+        if (engagementContext.naval == 2 && o.shipKind != shipNone && KitRand() % 1000 > 500) {
+            const int ship = o.shipKind;
+            o.shipKind = shipNone;
+            AnnounceBroken(o, ship == shipIronclad ? "隊の鉄甲船が破損しました。" : "隊の軍船が破損しました。");
+        }
+        if (o.cannon > 0 && KitRand() % 1000 > 700) {
+            o.cannon = 0;
+            AnnounceBroken(o, "隊の大砲が破損しました。");
+        }
+        if (s == 0) ++battleUnits[u].slot[0].routCount;
+        ApplyFallMoraleSwing(u, s);
+        changed = 1;
+    }
+    for (int s = 0; s < kUnitOfficers; ++s) {
+        const OfficerSlot& o = battleUnits[u].slot[s];
+        if (o.status > 0 && o.morale < 1) {
+            RoutOfficer(u, s);
+            changed = 1;
+        }
+    }
+    return changed;
+}
+
+void ResolveAllFallenMembers() {
+    // A fall in a later unit can swing an earlier one's morale to 0, so the
+    // passes go on while any unit changed.
+    for (int pass = 0; pass < kLastBattleUnit; ++pass) {
+        int changed = 0;
+        for (int u = 1; u <= kLastBattleUnit; ++u) {
+            const OfficerSlot& lead = battleUnits[u].slot[0];
+            if (lead.status <= 0 || lead.daysToArrive != 0) continue;
+            uiState.currentUnit = u;
+            if (ResolveFallenMembers()) changed = 1;
+        }
+        if (!changed) break;
+    }
+}
+
+void ApplyEngagementAftermath() {
+    const int units[2] = {engagementContext.attackerUnit, engagementContext.defenderUnit};
+    bool present[2][kUnitOfficers] = {};
+    for (int side = 0; side < 2; ++side) {
+        if (!IsValidBattleUnitId(units[side])) continue;
+        for (int s = 0; s < kUnitOfficers; ++s) present[side][s] = battleUnits[units[side]].slot[s].status > 0;
+    }
+    ResolveAllFallenMembers();
+    for (int s = 0; s < kUnitOfficers; ++s) {
+        for (int side = 0; side < 2; ++side) {
+            const int unit = units[side];
+            if (unit <= 0 || !IsValidBattleUnitId(unit)) continue;
+            OfficerSlot& o = battleUnits[unit].slot[s];
+            o.troopType = o.launchTroopType;
+            if (present[side][s] && o.status < 0) RewardVictorsMorale(units[1 - side]);
+        }
+    }
+    for (int unit : units) {
+        if (unit > 0 && IsValidBattleUnitId(unit)) ClampBattleUnitValues(unit);
+    }
+}

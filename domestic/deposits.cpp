@@ -1,0 +1,109 @@
+#include "domestic/deposits.h"
+
+#include "domestic/recruit_soldiers.h"
+#include "shell/ui_state.h"
+#include "talk/dialogue_scenes.h"
+#include "world/castle.h"
+#include "world/merit.h"
+#include "world/person.h"
+#include "world/record_upkeep.h"
+#include "world/world_queries.h"
+
+namespace {
+
+// A gift this large earns a small giver standing in the house.
+const int kRewardedGift = 300;
+const int kInfluenceDivisor = 10;
+const int kMeritLevelDivisor = 1000;
+const int kLargestMeritLevel = 8;
+const int kFameLevelsBelowMerit = 3;
+// The retainer offers his goods to the castle and its lord thanks him.
+const int kLineOffer = 568;
+const int kLineThanks = 569;
+
+bool IsDepositKind(int kind) {
+    return kind == depositGold || (kind >= depositRice && kind <= depositSoldiers);
+}
+
+// The person's store of the kind's good; the withdrawal fills his purse.
+int32_t& PersonStore(Person& p, int kind) {
+    switch (kind) {
+        case depositRice: return p.provisions;
+        case depositHorses: return p.horses;
+        case depositGuns: return p.guns;
+        case depositSoldiers: return p.troops;
+        default: return p.gold;
+    }
+}
+
+int32_t& CastleStore(Castle& c, int kind) {
+    switch (kind) {
+        case depositRice: return c.provisions;
+        case depositHorses: return c.horses;
+        case depositGuns: return c.guns;
+        case depositSoldiers: return c.troops;
+        default: return c.gold;
+    }
+}
+
+// What the castle can still take of the kind's good.
+int CastleRoom(int castle, int kind) {
+    if (kind == depositSoldiers) return GetCastleSoldierRoom(castle);
+    const int32_t stock = CastleStore(castles[castle], kind);
+    return stock >= kCastleStockCap ? 0 : kCastleStockCap - stock;
+}
+
+int Lower(int a, int b) { return a < b ? a : b; }
+
+}  // namespace
+
+int GetDepositorStock(int kind) {
+    const int acting = uiState.actingPerson;
+    if (!IsValidPersonId(acting) || kind < depositGold || kind > depositSoldiers) return 0;
+    return PersonStore(persons[acting], kind);
+}
+
+void DepositToCastle(int castle, int amount, int kind) {
+    const int acting = uiState.actingPerson;
+    if (!IsCastleOnMap(castle) || !IsValidPersonId(acting) || !IsDepositKind(kind)) return;
+    Person& a = persons[acting];
+    Castle& c = castles[castle];
+    // Nothing is given that he does not hold, and what the castle cannot
+    // hold stays with him.
+    amount = Lower(amount, PersonStore(a, kind));
+    amount = Lower(amount, CastleRoom(castle, kind));
+    if (amount <= 0) return;
+
+    const int lord = c.lord;
+    if (lord > 0 && IsValidPersonId(lord) && (IsPlayerPerson(lord) || IsPlayerPerson(acting)) &&
+        a.status == statusRetainer && kind != depositSoldiers) {
+        ShowSpokenLine(acting, lord, kLineOffer);
+        ShowSpokenLine(lord, acting, kLineThanks);
+    }
+
+    if (kind == depositSoldiers) c.training = MergeTrainingLevels(c.troops, amount, c.training, a.training);
+    PersonStore(a, kind) -= amount;
+    CastleStore(c, kind) += amount;
+
+    if (a.status < statusCastleLord && amount >= kRewardedGift) {
+        a.influence += amount / kInfluenceDivisor;
+        const int level = Lower(amount / kMeritLevelDivisor, kLargestMeritLevel);
+        AwardMeritAndFame(acting, level, level - kFameLevelsBelowMerit, 0);
+    }
+    ClampPersonValues(acting);
+}
+
+int WithdrawFromCastle(int castle, int amount) {
+    const int acting = uiState.actingPerson;
+    if (!IsCastleOnMap(castle) || !IsValidPersonId(acting)) return 0;
+    Person& a = persons[acting];
+    Castle& c = castles[castle];
+    amount = Lower(amount, c.gold);
+    amount = Lower(amount, kPersonPurseCap - a.gold);
+    amount = Lower(amount, c.withdrawalAllowance);
+    if (amount <= 0) return 0;
+    a.gold += amount;
+    c.gold -= amount;
+    c.withdrawalAllowance -= amount;
+    return amount;
+}

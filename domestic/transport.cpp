@@ -1,0 +1,164 @@
+#include "domestic/transport.h"
+
+#include "domestic/recruit_soldiers.h"
+#include "shell/dialog.h"
+#include "shell/frame.h"
+#include "shell/ui_state.h"
+#include "talk/dialogue_scenes.h"
+#include "world/castle.h"
+#include "world/person.h"
+#include "world/record_upkeep.h"
+#include "world/world_queries.h"
+
+namespace {
+
+// The sender tells the receiving lord of the goods; the lord thanks him.
+const int kLineSending = 121;
+const int kLineThanks = 122;
+const int kFullPercent = 100;
+
+bool IsTransportGood(int good) { return good >= transportGold && good < kTransportGoods; }
+
+int32_t& Stock(Castle& c, int good) {
+    switch (good) {
+        case transportRice: return c.provisions;
+        case transportSoldiers: return c.troops;
+        case transportHorses: return c.horses;
+        case transportGuns: return c.guns;
+        case transportCannons: return c.cannons;
+        case transportWarships: return c.warships;
+        case transportIronShips: return c.ironShips;
+        default: return c.gold;
+    }
+}
+
+// What the castle can still take of the good before its clamp would cut it.
+int Room(int castle, int good) {
+    if (!IsCastleOnMap(castle)) return 0;
+    if (good == transportSoldiers) return GetCastleSoldierRoom(castle);
+    const int cap = good >= transportCannons ? kCastleShipCap : kCastleStockCap;
+    const int stock = Stock(castles[castle], good);
+    return stock < cap ? cap - stock : 0;
+}
+
+int Lower(int a, int b) { return a < b ? a : b; }
+
+int Clamp(int value, int low, int high) {
+    if (value < low) return low;
+    return value > high ? high : value;
+}
+
+// The acting person's record, or nullptr when the id names no person.
+const Person* Sender() {
+    const int acting = uiState.actingPerson;
+    return IsValidPersonId(acting) ? &persons[acting] : nullptr;
+}
+
+bool IsHouseCastle(int castle, const Person& sender) {
+    return IsCastleOnMap(castle) && sender.house > 0 && castles[castle].house == sender.house;
+}
+
+// A lord hears of goods sent to his castle from another's command.
+void TellReceivingLord(int source, int destination) {
+    const int acting = uiState.actingPerson;
+    const Person& a = persons[acting];
+    const int lord = castles[destination].lord;
+    const bool otherCommand = castles[source].corpsCommander != castles[destination].corpsCommander;
+    const bool tells = a.status == statusCastleLord || (a.status == statusCorpsCommander && otherCommand);
+    if (!tells || lord <= 0 || lord == acting || !IsValidPersonId(lord)) return;
+    if (!IsPlayerPerson(acting) && !IsPlayerPerson(lord)) return;
+    ShowSpokenLine(acting, lord, kLineSending);
+    WaitFrames(0);
+    ShowSpokenLine(lord, acting, kLineThanks);
+}
+
+}  // namespace
+
+int GetTransportStock(int castle, int good) {
+    if (!IsCastleOnMap(castle) || !IsTransportGood(good)) return 0;
+    return Stock(castles[castle], good);
+}
+
+void LoadTransportStocks(TransportOrder* order) {
+    if (order == nullptr) return;
+    for (int good = 0; good < kTransportGoods; ++good) {
+        order->sourceAfter[good] = GetTransportStock(uiState.selectedCastle, good);
+        order->destinationAfter[good] = GetTransportStock(uiState.secondCastle, good);
+    }
+}
+
+int GetTransportAmount(const TransportOrder* order, int good) {
+    if (order == nullptr || !IsTransportGood(good)) return 0;
+    const int stock = GetTransportStock(uiState.selectedCastle, good);
+    // Two stocks of at most 99,999,999 never overflow their difference.
+    return Clamp(stock - order->sourceAfter[good], 0, stock);
+}
+
+void SetTransportAmount(TransportOrder* order, int good, int amount) {
+    if (order == nullptr || !IsTransportGood(good)) return;
+    const int source = uiState.selectedCastle;
+    const int destination = uiState.secondCastle;
+    const int stock = GetTransportStock(source, good);
+    amount = Clamp(amount, 0, stock);
+    amount = Lower(amount, Room(destination, good));
+    order->sourceAfter[good] = stock - amount;
+    order->destinationAfter[good] = GetTransportStock(destination, good) + amount;
+}
+
+void SetTransportPercentage(TransportOrder* order, int percent) {
+    if (order == nullptr) return;
+    percent = Clamp(percent, 0, kFullPercent);
+    for (int good = 0; good < kTransportGoods; ++good) {
+        const int64_t stock = GetTransportStock(uiState.selectedCastle, good);
+        SetTransportAmount(order, good, static_cast<int>(stock * percent / kFullPercent));
+    }
+}
+
+bool IsTransportSource(int castle, int destination) {
+    const Person* a = Sender();
+    if (a == nullptr || !IsHouseCastle(castle, *a) || castle == destination) return false;
+    const int here = a->location;
+    if (!IsCastleOnMap(here) || castles[castle].corpsCommander != castles[here].corpsCommander) return false;
+    return a->status > statusCastleLord || castle == here;
+}
+
+bool IsTransportDestination(int castle, int source) {
+    const Person* a = Sender();
+    return a != nullptr && IsHouseCastle(castle, *a) && castle != source;
+}
+
+bool CanSwapTransportCastles() {
+    const Person* a = Sender();
+    if (a == nullptr || a->status <= statusCastleLord) return false;
+    if (a->status == statusCorpsCommander) {
+        const int destination = uiState.secondCastle;
+        return IsCastleOnMap(destination) && castles[destination].corpsCommander == uiState.actingPerson;
+    }
+    return true;
+}
+
+void TransportGoods(TransportOrder* order) {
+    const int source = uiState.selectedCastle;
+    const int destination = uiState.secondCastle;
+    if (order == nullptr || !IsCastleOnMap(source) || !IsCastleOnMap(destination) || source == destination) return;
+    TellReceivingLord(source, destination);
+
+    Castle& s = castles[source];
+    Castle& d = castles[destination];
+    for (int good = 0; good < kTransportGoods; ++good) {
+        const int moved = Lower(GetTransportAmount(order, good), Room(destination, good));
+        if (good == transportSoldiers) d.training = MergeTrainingLevels(moved, d.troops, s.training, d.training);
+        Stock(s, good) -= moved;
+        Stock(d, good) += moved;
+    }
+    ClampCastleValues(source);
+    ClampCastleValues(destination);
+
+    const bool byPlayer = IsPlayerPerson(uiState.actingPerson) != 0;
+    if (byPlayer) ShowMessage("輸送を行いました");
+    LoadTransportStocks(order);
+    if (byPlayer) {
+        RecountCastlePersonnel();
+        RecomputeHouseTotals();
+    }
+}

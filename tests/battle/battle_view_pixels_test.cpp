@@ -1,0 +1,121 @@
+// What the battle map and the day screen put on the screen's pixels: the
+// unit icon grows with the unit's soldiers, and an unseen battle shown in
+// detail draws its mini-map.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "battle/battle_days.h"
+#include "battle/battle_map_view.h"
+#include "kit/headless.h"
+#include "kit/kit.h"
+#include "shell/main_loop.h"
+#include "shell/settings.h"
+#include "tests/driver/kit_session.h"
+#include "world/battle_map.h"
+#include "world/battle_unit.h"
+#include "world/master_defs.h"
+
+namespace {
+
+using testing_support::HeadlessGame;
+
+struct Box {
+    int left = 999, top = 999, right = -1, bottom = -1;
+};
+
+bool Reddish(uint32_t pixel) {
+    const int r = (pixel >> 16) & 0xFF, g = (pixel >> 8) & 0xFF;
+    return r > g + 60;
+}
+
+// The attackers' red pixels within the rectangle.
+Box RedBox(int x0, int y0, int w, int h) {
+    Box b;
+    for (int y = y0; y < y0 + h; ++y) {
+        for (int x = x0; x < x0 + w; ++x) {
+            if (!Reddish(HeadlessScreenPixel(x, y))) continue;
+            b.left = x < b.left ? x : b.left;
+            b.right = x > b.right ? x : b.right;
+            b.top = y < b.top ? y : b.top;
+            b.bottom = y > b.bottom ? y : b.bottom;
+        }
+    }
+    return b;
+}
+
+// A white icon where the interface sheet keeps it, a green ground tile, and
+// one attacking unit on cell 0.
+class BattleViewPixelsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        savedUiSheet_ = uiSheet;
+        savedTileSheet_ = mapTileSheet;
+        uiSheet = CreateBlankImage(64, 400);
+        SetDrawTarget(uiSheet);
+        DrawRectangle(0, 352, 32, 384, MakeScreenColor(255, 255, 255), 1);
+        mapTileSheet = CreateBlankImage(32, 32);
+        SetDrawTarget(mapTileSheet);
+        DrawRectangle(0, 0, 32, 32, MakeScreenColor(0, 200, 0), 1);
+        SetDrawTarget(kDrawTargetBackScreen);
+        std::memset(mapTileRects, 0, sizeof mapTileRects);
+        std::memset(battleUnits, 0, sizeof battleUnits);
+        warState = WarState{};
+        MakeOpenFieldMap(0);
+        OfficerSlot& s = battleUnits[1].slot[0];
+        s.status = slotOnField;
+        s.side = sideAttacker;
+        s.facing = facingUp;
+        s.cell = 0;
+    }
+    void TearDown() override {
+        uiSheet = savedUiSheet_;
+        mapTileSheet = savedTileSheet_;
+    }
+    HeadlessGame game_;
+    int savedUiSheet_ = 0, savedTileSheet_ = 0;
+};
+
+TEST_F(BattleViewPixelsTest, TheUnitIconGrowsWithItsSoldiersUpToFullSize) {
+    // Scale soldiers / 50 + 30 percent, kept within 30 to 100.
+    struct Case { int soldiers; int percent; } cases[] = {{0, 30}, {100, 32}, {1000, 50}, {5000, 100}};
+    for (const Case& c : cases) {
+        battleUnits[1].slot[0].totalSoldiers = c.soldiers;
+        EXPECT_EQ(GetUnitIconScale(c.soldiers), c.percent) << c.soldiers;
+        SetDrawTarget(kDrawTargetBackScreen);
+        DrawBattleMap();
+        const Box b = RedBox(0, 0, 64, 64);
+        const double side = 32.0 * c.percent / 100;
+        EXPECT_NEAR(b.right - b.left + 1, side, 1.0) << c.soldiers;
+        EXPECT_NEAR(b.bottom - b.top + 1, side, 1.0) << c.soldiers;
+        // Centred on its cell.
+        EXPECT_NEAR((b.left + b.right + 1) / 2.0, 16, 1.0) << c.soldiers;
+        EXPECT_NEAR((b.top + b.bottom + 1) / 2.0, 16, 1.0) << c.soldiers;
+    }
+}
+
+TEST_F(BattleViewPixelsTest, AnUnseenBattleInDetailShowsTheMiniMap) {
+    warState.background = 1;
+    battleUnits[1].slot[0].totalSoldiers = 5000;
+    struct Case { int view; bool shown; } cases[] = {{0, true}, {2, false}};
+    for (const Case& c : cases) {
+        settings.comBattleView = c.view;
+        SetDrawTarget(kDrawTargetBackScreen);
+        DrawRectangle(0, 0, 640, 480, MakeScreenColor(0, 0, 0), 1);
+        const int frames = HeadlessFrameCount();
+        ShowBattleDayScreen();
+        EXPECT_EQ(HeadlessFrameCount() - frames, c.shown ? 1 : 0) << c.view;
+        if (!c.shown) continue;
+        // Half-size cells from (136, 56): the last cell's ground and the
+        // unit's arrow, half size, on cell 0.
+        const uint32_t ground = HeadlessScreenPixel(136 + 22 * 16 + 8, 56 + 22 * 16 + 8);
+        EXPECT_EQ((ground >> 8) & 0xFF, 200u) << c.view;
+        EXPECT_EQ(ground >> 16, 0u) << c.view;
+        const Box b = RedBox(120, 40, 48, 48);
+        EXPECT_NEAR(b.right - b.left + 1, 16, 1.0) << c.view;
+        EXPECT_NEAR((b.left + b.right + 1) / 2.0, 144, 1.0) << c.view;
+        EXPECT_NEAR((b.top + b.bottom + 1) / 2.0, 64, 1.0) << c.view;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,255 @@
+// Officers going over to the enemy: who may be tempted and when, the draw,
+// and what changes sides when a leader or a member turns.
+#include "battle/betrayal.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <vector>
+
+#include "kit/kit.h"
+#include "tests/driver/test_world.h"
+#include "world/battle_map.h"
+#include "world/battle_unit.h"
+#include "world/game_header.h"
+#include "world/house.h"
+#include "world/person.h"
+
+namespace {
+
+using testing_support::TestWorld;
+
+// 鷲尾 (one castle) attacks 葛城 (21 castles) with a tenth of its soldiers.
+// Unit 3 is led by a tempted retainer of the attacking lord: ambitious, of
+// little fidelity and no affinity to his master, thinking of his house's
+// prospects, so that his score runs far past the cap of 50.
+class BetrayalTest : public ::testing::Test {
+public:
+    void SetUp() override {
+        std::memset(battleUnits, 0, sizeof battleUnits);
+        warState = WarState{};
+        warState.background = 1;
+        MakeOpenFieldMap(0);
+        own_ = world_.AddHouse("鷲尾");
+        rival_ = world_.AddHouse("葛城");
+        home_ = world_.AddCastle(own_, scaleLarge, 800, 200);
+        target_ = world_.AddCastle(rival_, scaleLarge, 200, 200);
+        houses[own_].castleCount = 1;
+        houses[rival_].castleCount = 21;
+        lord_ = world_.AddPerson(own_, home_, statusDaimyo);
+        rivalLord_ = world_.AddPerson(rival_, target_, statusDaimyo);
+        warState.attackerLord = lord_;
+        warState.defenderLord = rivalLord_;
+        warState.daysElapsed = 3;
+        warState.attackerSoldiers = 100;
+        warState.defenderSoldiers = 1000;
+        warState.attackerCommanderUnit = Unit(1, sideAttacker, lord_, 30);
+        warState.defenderCommanderUnit = Unit(2, sideDefender, rivalLord_, 40);
+        traitor_ = Tempted(lord_);
+        Unit(3, sideAttacker, traitor_, 100);
+    }
+    int Tempted(int master) {
+        const int p = world_.AddPerson(own_, home_, statusRetainer, {.superior = master, .politics = 80});
+        persons[p].ambition = 10;
+        persons[p].fidelity = 1;
+        persons[p].rewardBias = 1;
+        affinity[p][master] = 0;
+        return p;
+    }
+    int Unit(int unit, int side, int officer, int cell) {
+        Seat(unit, 0, side, officer, slotOnField);
+        battleUnits[unit].slot[0].cell = cell;
+        battleMap[cell].occupant = unit;
+        return unit;
+    }
+    void Seat(int unit, int slot, int side, int officer, int status) {
+        OfficerSlot& s = battleUnits[unit].slot[slot];
+        s.officer = officer;
+        s.side = side;
+        s.house = side == sideAttacker ? own_ : rival_;
+        s.originCastle = side == sideAttacker ? home_ : target_;
+        s.soldiers = 100;
+        s.status = status;
+        s.cell = battleUnits[unit].slot[0].cell;
+    }
+    // A child of the parent, kin to him and to the parent's own kin.
+    int ChildOf(int parent, int birthYear) {
+        const int c = world_.AddPerson(own_, home_, statusRetainer, {.superior = lord_, .birthYear = birthYear});
+        persons[c].father = parent;
+        for (int k : {parent, lord_}) kinship[c][k] = kinship[k][c] = 1;
+        return c;
+    }
+    TestWorld world_;
+    int own_ = 0, rival_ = 0, home_ = 0, target_ = 0, lord_ = 0, rivalLord_ = 0, traitor_ = 0;
+};
+
+TEST_F(BetrayalTest, WhoMayBeTemptedAndHowFar) {
+    struct Case {
+        const char* what;
+        std::function<void(BetrayalTest&)> set;
+        int bonus;
+        bool betrays;
+    };
+    const std::vector<Case> cases = {
+        {"tempted past the cap", [](BetrayalTest&) {}, 0, true},
+        {"day 2 of the battle", [](BetrayalTest&) { warState.daysElapsed = 2; }, 0, false},
+        {"a castle lord", [](BetrayalTest& t) { persons[t.traitor_].status = statusCastleLord; }, 30, false},
+        {"the player's person", [](BetrayalTest& t) { gameHeader.playerPerson = t.traitor_; }, 0, false},
+        {"fidelity 10, affinity 50, no bonus",
+         [](BetrayalTest& t) { persons[t.traitor_].fidelity = 10; affinity[t.traitor_][t.lord_] = 50; }, 0, false},
+        {"fidelity 10, affinity 50, the garrison skill's bonus",
+         [](BetrayalTest& t) { persons[t.traitor_].fidelity = 10; affinity[t.traitor_][t.lord_] = 50; }, 30, true},
+        {"cold to the enemy's head", [](BetrayalTest& t) { affinity[t.traitor_][t.rivalLord_] = 29; }, 0, false},
+        {"the enemy holds no castle", [](BetrayalTest& t) { houses[t.rival_].castleCount = 0; }, 0, false},
+        // The heirs of his master never go over.
+        {"the master's only son",
+         [](BetrayalTest& t) {
+             persons[t.traitor_].father = t.lord_;
+             kinship[t.traitor_][t.lord_] = kinship[t.lord_][t.traitor_] = 1;
+         },
+         0, false},
+        {"a younger son",
+         [](BetrayalTest& t) {
+             t.ChildOf(t.lord_, 1520);
+             persons[t.traitor_].father = t.lord_;
+             kinship[t.traitor_][t.lord_] = kinship[t.lord_][t.traitor_] = 1;
+         },
+         0, true},
+        {"the son of the master's dead heir",
+         [](BetrayalTest& t) {
+             const int heir = t.ChildOf(t.lord_, 1510);
+             persons[heir].injury = injuryDead;
+             persons[t.traitor_].father = heir;
+             for (int k : {heir, t.lord_}) kinship[t.traitor_][k] = kinship[k][t.traitor_] = 1;
+         },
+         0, false},
+        {"the son of the master's younger son",
+         [](BetrayalTest& t) {
+             t.ChildOf(t.lord_, 1500);
+             const int younger = t.ChildOf(t.lord_, 1510);
+             persons[t.traitor_].father = younger;
+             for (int k : {younger, t.lord_}) kinship[t.traitor_][k] = kinship[k][t.traitor_] = 1;
+         },
+         0, true},
+    };
+    for (const Case& c : cases) {
+        world_ = TestWorld();
+        SetUp();
+        c.set(*this);
+        const int score = ComputeBetrayalScore(3, 0, c.bonus);
+        if (c.betrays) {
+            EXPECT_GT(score, 0) << c.what;
+            EXPECT_LE(score, 50) << c.what;
+        } else {
+            EXPECT_EQ(score, 0) << c.what;
+        }
+    }
+    world_ = TestWorld();
+    SetUp();
+    EXPECT_EQ(ComputeBetrayalScore(3, 0, 0), 50) << "capped";
+}
+
+TEST_F(BetrayalTest, TheSeededDrawDecidesOneInTwoAtTheCap) {
+    int turned = 0, stayed = 0;
+    for (int seed = 977; seed <= 24 * 977; seed += 977) {
+        world_ = TestWorld();
+        SetUp();
+        KitSrand(seed);
+        const bool expected = KitRand() % 2001 < 20 * ComputeBetrayalScore(3, 0, 0);
+        KitSrand(seed);
+        CheckBetrayal(3, 0, 0);
+        const bool went = battleUnits[3].slot[0].side == sideDefender;
+        EXPECT_EQ(went, expected) << "seed " << seed;
+        EXPECT_EQ(persons[traitor_].house, went ? rival_ : own_) << "seed " << seed;
+        (went ? turned : stayed) += 1;
+    }
+    EXPECT_GT(turned, 0);
+    EXPECT_GT(stayed, 0);
+    // Before the third day no seed tempts him, nor a commander unit's leader.
+    for (int seed = 1; seed <= 24; ++seed) {
+        world_ = TestWorld();
+        SetUp();
+        warState.daysElapsed = 2;
+        KitSrand(seed);
+        CheckUnitBetrayals(3);
+        warState.daysElapsed = 3;
+        battleUnits[1].slot[1] = battleUnits[3].slot[0];
+        KitSrand(seed);
+        CheckUnitBetrayals(1);
+        EXPECT_EQ(battleUnits[3].slot[0].side, sideAttacker) << "seed " << seed;
+        EXPECT_EQ(battleUnits[1].slot[1].side, sideAttacker) << "seed " << seed;
+    }
+}
+
+// Unit 3: the traitor leads; slot 1 an auxiliary lent by the attacking lord;
+// slot 2 fell, slot 3 fled; slot 4 a member of his own.
+TEST_F(BetrayalTest, ALeaderTakesHisUnitOverButTheLoyalAuxiliaryAndTheFallenStay) {
+    const int aux = world_.AddPerson(own_, home_, statusRetainer, {.superior = traitor_});
+    persons[aux].dispatchingMaster = lord_;
+    int fallen[2], member = 0;
+    Seat(3, 1, sideAttacker, aux, slotOnField);
+    for (int i = 0; i < 2; ++i) {
+        fallen[i] = world_.AddPerson(own_, home_, statusRetainer, {.superior = traitor_});
+        Seat(3, 2 + i, sideAttacker, fallen[i], i == 0 ? slotGone : slotRouted);
+    }
+    member = world_.AddPerson(own_, home_, statusRetainer, {.superior = traitor_});
+    Seat(3, 4, sideAttacker, member, slotOnField);
+    DefectWholeUnit(3, 0);
+
+    for (int slot : {0, 4}) {
+        EXPECT_EQ(battleUnits[3].slot[slot].side, sideDefender) << slot;
+        EXPECT_EQ(battleUnits[3].slot[slot].house, rival_) << slot;
+        EXPECT_EQ(battleUnits[3].slot[slot].defected, 1) << slot;
+    }
+    EXPECT_EQ(persons[traitor_].house, rival_);
+    EXPECT_EQ(persons[traitor_].superior, rivalLord_);
+    EXPECT_EQ(persons[member].house, rival_);
+    for (int i = 0; i < 2; ++i) {
+        const OfficerSlot& s = battleUnits[3].slot[2 + i];
+        EXPECT_EQ(s.status, i == 0 ? slotGone : slotRouted) << i;
+        EXPECT_EQ(s.side, sideAttacker) << i;
+        EXPECT_EQ(s.house, own_) << i;
+        EXPECT_EQ(s.defected, 0) << i;
+        EXPECT_EQ(persons[fallen[i]].house, own_) << i;
+    }
+    // The auxiliary forms the first free unit on his old side, under his
+    // own master again, next to the traitors.
+    EXPECT_EQ(battleUnits[3].slot[1].status, slotEmpty);
+    const OfficerSlot& split = battleUnits[4].slot[0];
+    EXPECT_EQ(split.officer, aux);
+    EXPECT_EQ(split.status, slotOnField);
+    EXPECT_EQ(split.side, sideAttacker);
+    EXPECT_EQ(persons[aux].house, own_);
+    EXPECT_EQ(persons[aux].superior, lord_);
+    EXPECT_EQ(persons[aux].dispatchingMaster, 0);
+    EXPECT_EQ(battleMap[split.cell].occupant, 4);
+    EXPECT_NE(split.cell, 100);
+}
+
+TEST_F(BetrayalTest, WithNoFreeUnitTheOfficerStaysThisTime) {
+    struct Case { const char* what; int slot; } cases[] = {
+        {"a member who would lead a unit of his own", 1},
+        {"a leader whose loyal auxiliary would need a unit", 0},
+    };
+    for (const Case& c : cases) {
+        world_ = TestWorld();
+        SetUp();
+        const int member = world_.AddPerson(own_, home_, statusRetainer, {.superior = traitor_});
+        Seat(3, 1, sideAttacker, member, slotOnField);
+        if (c.slot == 0) persons[member].dispatchingMaster = lord_;
+        for (int u = 4; u <= kLastBattleUnit; ++u) Seat(u, 0, sideDefender, 0, slotInBase);
+        std::vector<BattleUnit> unitsBefore(battleUnits, battleUnits + kBattleUnitSlots);
+        const Person traitorBefore = persons[traitor_], memberBefore = persons[member];
+        if (c.slot == 0) {
+            DefectWholeUnit(3, 0);
+        } else {
+            DefectMember(3, c.slot);
+        }
+        EXPECT_EQ(std::memcmp(unitsBefore.data(), battleUnits, sizeof battleUnits), 0) << c.what;
+        EXPECT_EQ(std::memcmp(&traitorBefore, &persons[traitor_], sizeof(Person)), 0) << c.what;
+        EXPECT_EQ(std::memcmp(&memberBefore, &persons[member], sizeof(Person)), 0) << c.what;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,301 @@
+// The sortie screen: a daimyo of the sample world sends his castle's army
+// against a neighbour from the war menu; a small army formed by hand; and
+// backing out of an attack, a defence and a reinforcement.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "battle/army_launch.h"
+#include "battle/sortie.h"
+#include "kit/headless.h"
+#include "kit/kit.h"
+#include "shell/main_loop.h"
+#include "shell/ui_state.h"
+#include "strategy/command_menus.h"
+#include "strategy/strategy_map.h"
+#include "tests/driver/driver.h"
+#include "tests/driver/kit_session.h"
+#include "tests/driver/test_world.h"
+#include "world/battle_unit.h"
+#include "world/castle.h"
+#include "world/game_header.h"
+#include "world/house.h"
+#include "world/master_data.h"
+#include "world/person.h"
+#include "world/scenario_loader.h"
+#include "world/vocabulary.h"
+
+namespace {
+
+using testing_support::HeadlessGame;
+using testing_support::ScreenScript;
+using testing_support::TestWorld;
+using testing_support::ToUtf8;
+
+// The sortie screen's result under the script.
+int RunSortie(ScreenScript& script, int type, int side) {
+    int result = -1;
+    testing_support::RunUnderScript(script, [&] { result = RunSortieScreen(type, side); });
+    return result;
+}
+
+int UnitsInUse() {
+    int n = 0;
+    for (int u = 1; u <= kLastBattleUnit; ++u) n += IsBattleUnitInUse(u);
+    return n;
+}
+
+// A daimyo of the sample world who rules the castle he stands in directly,
+// with a neighbour of a house bound to his by no treaty; 0 when none.
+struct Attacker {
+    int daimyo = 0, castle = 0, target = 0;
+};
+Attacker FindAttacker() {
+    for (int h = 1; h <= kLastHouse; ++h) {
+        const int d = houses[h].head;
+        if (d <= 0 || !IsValidPersonId(d) || persons[d].state != personActive) continue;
+        const int c = persons[d].location;
+        if (!IsCastleOnMap(c) || castles[c].lord != d || castles[c].house != h ||
+            castles[c].corpsCommander != 0)
+            continue;
+        if (castles[c].gold < 1000 || castles[c].troops < 600) continue;
+        for (int e = 1; e <= kLastCastle; ++e) {
+            const int owner = castles[e].house;
+            if (IsCastleOnMap(e) && castleLinks[c][e] > 0 && owner > 0 && owner != h &&
+                houseRelations[h][owner].treaty == treatyNone) {
+                return {d, c, e};
+            }
+        }
+    }
+    return {};
+}
+
+int stateSixCalls = 0;
+void CountEnemyAttack() {
+    ++stateSixCalls;
+    uiState.quitFlag = 1;
+}
+
+TEST(SortieScreenSampleWorld, ADaimyoComposesTargetsAndLaunchesFromTheWarMenu) {
+    const std::string world = TORVANE_SAMPLE_WORLD_DIR;
+    ASSERT_TRUE(std::filesystem::exists(world + "/sdata/sdata1/sdata00.dat"))
+        << "the sample world is not built in " << world;
+    HeadlessGame game;
+    HeadlessSetRasterizing(0);
+    SetGameFolder(world.c_str());
+    LoadVocabularyTables();
+    LoadMasterData();
+    KitSrand(7);
+    ASSERT_EQ(LoadScenario(1), 0);
+    const Attacker a = FindAttacker();
+    ASSERT_GT(a.daimyo, 0) << "no daimyo of scenario 1 faces an enemy from his own castle";
+
+    gameHeader.playerPerson = a.daimyo;
+    gameHeader.phase = phaseTactics;
+    persons[a.daimyo].actionPoints = 400;
+    uiState.actingPerson = a.daimyo;
+    uiState.selectedCastle = a.castle;
+    uiState.mainState = GameState::strategyTurn;
+    uiState.sceneKind = kSceneStrategyMap;
+    uiState.strategyZoom = mapZoomFull;
+    CentreViewOnCastle(a.target);
+    const int iconX = castles[a.target].mapX - uiState.strategyScrollX + 10;
+    const int iconY = castles[a.target].mapY - uiState.strategyScrollY + 10;
+    const Castle before = castles[a.castle];
+
+    ScreenScript script;
+    script.WaitText("合戦")
+        .Frames(2)
+        .Click("合戦")
+        .WaitText("全自動編成")
+        .Frames(2)
+        .Click("全自動編成")
+        .Frames(3)
+        .Click("目標")
+        .WaitText("一覧表示（Ｘ）")
+        .MoveTo(iconX, iconY)
+        .Frames(2)
+        .ClickAt(iconX, iconY)
+        .WaitText(castleNames[a.target])
+        .Frames(2)
+        .Click("出陣");
+    testing_support::RunUnderScript(script, RunWarMenu);
+    ASSERT_TRUE(script.Finished());
+
+    EXPECT_EQ(uiState.mainState, GameState::enemyAttack);
+    EXPECT_EQ(warState.battleCastle, a.target);
+    ASSERT_GT(UnitsInUse(), 0);
+    // What the castle gave is what the units took.
+    int garrison = 0, horses = 0, guns = 0, cost = 0, soldiers = 0;
+    for (int u = 1; u <= kLastBattleUnit; ++u) {
+        if (!IsBattleUnitInUse(u)) continue;
+        EXPECT_EQ(battleUnits[u].slot[0].originCastle, a.castle);
+        for (int k = 0; k < kUnitOfficers; ++k) {
+            const OfficerSlot& s = battleUnits[u].slot[k];
+            if (s.status == slotEmpty) continue;
+            soldiers += s.soldiers;
+            cost += ComputeRowCost(s.soldiers, s.troopType);
+            if (s.officer != 0) continue;
+            garrison += s.soldiers;
+            if (s.troopType == troopCavalry || s.troopType == troopMountedGuns) horses += s.soldiers;
+            if (s.troopType == troopGuns || s.troopType == troopMountedGuns) guns += s.soldiers;
+        }
+    }
+    EXPECT_GT(soldiers, 0);
+    const Castle& after = castles[a.castle];
+    EXPECT_EQ(after.troops, before.troops - garrison);
+    EXPECT_EQ(after.horses, before.horses - horses);
+    EXPECT_EQ(after.guns, before.guns - guns);
+    EXPECT_EQ(after.gold, before.gold - cost);
+    EXPECT_EQ(after.provisions, 0);
+    EXPECT_EQ(warState.attackerProvisions, before.provisions);
+
+    // The main loop hands the campaign to whoever handles state 6.
+    stateSixCalls = 0;
+    SetStateHandler(GameState::enemyAttack, CountEnemyAttack);
+    RunMainLoopPass();
+    EXPECT_EQ(stateSixCalls, 1);
+}
+
+// 鷲尾城 with its lord and a captain of 300 men, 1000 soldiers in the castle.
+class SortieScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        strategyMapImage = CreateBlankImage(800, 320);
+        uiSheet = CreateBlankImage(64, 352);
+        HeadlessSetRasterizing(0);
+        own_ = world_.AddHouse("鷲尾");
+        home_ = world_.AddCastle(own_, scaleLarge, 100, 100, "鷲尾城");
+        castles[home_].troops = 1000;
+        castles[home_].gold = 3000;
+        lord_ = world_.AddPerson(own_, home_, statusDaimyo, {.familyName = "鷲尾", .givenName = "光政"});
+        captain_ = world_.AddPerson(own_, home_, statusRetainer,
+                                    {.superior = lord_, .familyName = "堀", .givenName = "主水"});
+        persons[lord_].troops = 500;
+        persons[captain_].troops = 300;
+        world_.SetPlayer(lord_);
+        uiState.actingPerson = lord_;
+        uiState.selectedCastle = home_;
+        uiState.mainState = GameState::strategyTurn;
+        uiState.strategyZoom = mapZoomHalf;
+        warState.battleCastle = home_;
+        warState.defenderHouse = own_;
+    }
+    void TearDown() override {
+        HeadlessSetFrameHook(nullptr, nullptr);
+        uiSheet = 0;
+        strategyMapImage = 0;
+    }
+
+    HeadlessGame game_;
+    TestWorld world_;
+    int own_ = 0, home_ = 0, lord_ = 0, captain_ = 0;
+};
+
+TEST_F(SortieScreenTest, AnArmyFormedByHandMarches) {
+    ScreenScript script;
+    script.WaitText("未設定")
+        .Frames(2)
+        .Click("未設定")  // the first unit's leader
+        .WaitText(fullNames[lord_])
+        .Frames(2)
+        .Click(fullNames[lord_])
+        .WaitText("一般配属")
+        .Frames(2)
+        .Click("一般配属")
+        .WaitText("配属させたい小隊を選んでください")
+        .Frames(2)
+        .Click("未設定")  // the next row of the first unit
+        .WaitText("何某")
+        .Frames(2)
+        .ClickAt(600, 470, 1)
+        .WaitText("一般配属")
+        .Frames(2)
+        .Click("取消し")
+        .WaitText("取り消す小隊を選んでください")
+        .Frames(2)
+        .Click("何某")
+        .Frames(3)
+        .Do([] { EXPECT_EQ(HeadlessFindText("何某"), nullptr); })
+        .ClickAt(600, 470, 1)
+        .WaitText("一般配属")
+        .Frames(2)
+        .Click("一般配属")
+        .WaitText("配属させたい小隊を選んでください")
+        .Frames(2)
+        .Click("未設定")
+        .WaitText("何某")
+        .Frames(2)
+        .ClickAt(600, 470, 1)
+        .WaitText("出陣")
+        .Frames(2)
+        .Click("出陣");
+    int result = -1;
+    result = RunSortie(script, sortieDefence, sideDefender);
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(battleUnits[1].slot[0].officer, lord_);
+    EXPECT_EQ(battleUnits[1].slot[0].soldiers, 500);
+    EXPECT_EQ(battleUnits[1].slot[1].officer, 0);
+    EXPECT_EQ(battleUnits[1].slot[1].soldiers, 600);
+    EXPECT_EQ(castles[home_].troops, 400);
+    EXPECT_EQ(castles[home_].gold, 3000);
+    EXPECT_EQ(warState.defenderCommanderUnit, 1);
+}
+
+TEST_F(SortieScreenTest, BackingOutOfAnAttackIsFreeADefenceGivesTheCastleUp) {
+    int result = -1;
+    ScreenScript attack;
+    attack.WaitText("全自動編成").Frames(2).Click("全自動編成").Frames(3).ClickAt(600, 470, 1);
+    result = RunSortie(attack, sortieAttack, sideAttacker);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(UnitsInUse(), 0);
+    EXPECT_EQ(castles[home_].troops, 1000);
+    EXPECT_EQ(persons[lord_].troops, 500);
+    EXPECT_EQ(uiState.mainState, GameState::strategyTurn);
+
+    struct Case {
+        int type;
+        const char* question;
+    };
+    for (const Case& c : {Case{sortieDefence, "この城を放棄しますか？"},
+                          Case{sortieDefenceAgainstIrregulars, "この城を放棄しますか？"},
+                          Case{sortieReinforcement, "援軍の派遣を中止しますか？"}}) {
+        ScreenScript script;
+        script.WaitText("全自動編成")
+            .Frames(2)
+            .ClickAt(600, 470, 1)
+            .WaitText(c.question)
+            .Frames(2)
+            .Click("いいえ")
+            .WaitText("全自動編成")
+            .Frames(3)
+            .ClickAt(600, 470, 1)
+            .WaitText(c.question)
+            .Frames(2)
+            .Click("はい");
+        result = RunSortie(script, c.type, sideDefender);
+        EXPECT_EQ(result, 0) << ToUtf8(c.question);
+        EXPECT_EQ(UnitsInUse(), 0);
+    }
+}
+
+TEST_F(SortieScreenTest, TheLaunchWaitsForATargetAndTheBarePictureGivesWayToTheFullMap) {
+    uiState.strategyZoom = mapZoomPictureOnly;
+    ScreenScript script;
+    script.WaitText("全自動編成")
+        .Frames(2)
+        .Click("全自動編成")
+        .Frames(3)
+        .Click("出陣")  // greyed without a target
+        .Frames(3)
+        .ClickAt(600, 470, 1);
+    int result = -1;
+    result = RunSortie(script, sortieAttack, sideAttacker);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(UnitsInUse(), 0);
+    EXPECT_EQ(uiState.strategyZoom, mapZoomFull);
+}
+
+}  // namespace

@@ -1,0 +1,99 @@
+// The transport screen: a castle lord sends only from his castle, a daimyo
+// picks both castles, sets the amounts and sends.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "domestic/transport.h"
+#include "kit/headless.h"
+#include "kit/kit.h"
+#include "shell/settings.h"
+#include "shell/ui_state.h"
+#include "tests/domestic/domestic_fixture.h"
+#include "tests/driver/driver.h"
+#include "tests/driver/kit_session.h"
+#include "tests/driver/shown_texts.h"
+#include "tests/driver/test_world.h"
+#include "world/castle.h"
+#include "world/person.h"
+
+namespace {
+
+using testing_support::ColourOfText;
+using testing_support::DigitScan;
+using testing_support::HeadlessGame;
+using testing_support::kGreyColour;
+using testing_support::kReturnScan;
+using testing_support::kXScan;
+using testing_support::RunUnderScript;
+using testing_support::ScreenScript;
+using testing_support::TestWorld;
+
+
+class TransportScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        HeadlessSetRasterizing(0);
+        settings.windowed = 1;
+        house_ = world_.AddHouse();
+        home_ = world_.AddCastle(house_, scaleHuge, 100, 100, "鷲尾城");
+        fort_ = world_.AddCastle(house_, scaleMedium, 200, 100, "砦");
+        daimyo_ = world_.AddPerson(house_, home_, statusDaimyo);
+        lord_ = world_.AddPerson(house_, fort_, statusCastleLord, {.superior = daimyo_});
+        Castle& h = castles[home_];
+        h.gold = 6000;
+        h.troops = 2000;
+        h.training = 90;
+        h.cannons = 4;
+        uiState.mainState = GameState::strategyTurn;
+    }
+
+    HeadlessGame game_;
+    TestWorld world_;
+    int house_ = 0, home_ = 0, fort_ = 0, daimyo_ = 0, lord_ = 0;
+};
+
+TEST_F(TransportScreenTest, ACastleLordSendsOnlyFromHisCastle) {
+    world_.SetPlayer(lord_);
+    uiState.actingPerson = lord_;
+    uiState.selectedCastle = home_;
+    int source = -1, swap = -1, decide = -1;
+    bool panel = false;
+    ScreenScript script;
+    script.WaitText("輸送元").Frames(1).Do([&] {
+        source = ColourOfText("輸送元", 135, 308);
+        swap = ColourOfText("入替", 305, 435);
+        decide = ColourOfText("決定", 205, 435);
+        panel = HeadlessFindText("砦") != nullptr;
+    });
+    // A click on the grey "輸送元" opens nothing.
+    script.ClickAt(140, 312).Frames(3).WaitText("輸送元").ClickAt(620, 470, 1);
+    RunUnderScript(script, [] { RunTransportScreen(); });
+    EXPECT_EQ(source, kGreyColour);
+    EXPECT_EQ(swap, kGreyColour);
+    EXPECT_EQ(decide, kGreyColour) << "no destination yet";
+    EXPECT_TRUE(panel) << "his castle's panel";
+    EXPECT_EQ(uiState.selectedCastle, home_) << "the map keeps its castle";
+}
+
+TEST_F(TransportScreenTest, ADaimyoPicksBothCastlesAndSendsAShare) {
+    world_.SetPlayer(daimyo_);
+    uiState.actingPerson = daimyo_;
+    uiState.selectedCastle = home_;
+    ScreenScript script;
+    script.WaitText("輸送元").Click("輸送元").Frames(3).PressKey(kXScan).WaitText("鷲尾城").Frames(3)
+        .Click("鷲尾城").WaitText("輸送先").Frames(2).Click("輸送先").Frames(3).PressKey(kXScan)
+        .WaitText("砦").Frames(3).Click("砦").WaitText("割合").Frames(2).Click("割合").WaitText("決定").Frames(2);
+    for (int digit : {5, 0}) script.PressKey(DigitScan(digit)).Frames(1);
+    script.PressKey(kReturnScan).WaitText("割合").Frames(2).Click("決定").WaitText("輸送を行いました")
+        .PressKey(kReturnScan).WaitText("割合").Frames(2).ClickAt(620, 470, 1);
+    RunUnderScript(script, [] { RunTransportScreen(); });
+    EXPECT_EQ(castles[home_].gold, 3000);
+    EXPECT_EQ(castles[fort_].gold, 1000 + 3000);
+    EXPECT_EQ(castles[home_].troops, 1000);
+    EXPECT_EQ(castles[fort_].troops, 1000);
+    EXPECT_EQ(castles[fort_].training, 90) << "an empty garrison takes the soldiers' training";
+    EXPECT_EQ(castles[fort_].cannons, 2);
+}
+
+}  // namespace
