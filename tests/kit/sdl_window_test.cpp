@@ -5,19 +5,27 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <utility>
 
 #include "kit/kit.h"
 
 namespace {
 
+// The drivers a run names are put back afterwards.
 class SdlWindow : public ::testing::Test {
 protected:
-    void SetUp() override { Start(1); }
+    void SetUp() override {
+        for (Driver& d : drivers_) {
+            const char* value = std::getenv(d.name);
+            d.had = value != nullptr;
+            if (d.had) d.value = value;
+            setenv(d.name, "dummy", 1);
+        }
+        Start(1);
+    }
     void Start(int windowed) {
         if (IsKitRunning()) ShutDownKit();
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
         SetKitBackend(kKitBackendSdl);
         ChangeWindowMode(windowed);
         ASSERT_EQ(StartKit(), 0);
@@ -25,9 +33,21 @@ protected:
     void TearDown() override {
         ShutDownKit();
         SetKitBackend(kKitBackendHeadless);
-        unsetenv("SDL_VIDEODRIVER");
-        unsetenv("SDL_AUDIODRIVER");
+        for (const Driver& d : drivers_) {
+            if (d.had)
+                setenv(d.name, d.value.c_str(), 1);
+            else
+                unsetenv(d.name);
+        }
     }
+
+private:
+    struct Driver {
+        const char* name;
+        bool had = false;
+        std::string value;
+    };
+    Driver drivers_[2] = {{"SDL_VIDEODRIVER", false, ""}, {"SDL_AUDIODRIVER", false, ""}};
 };
 
 void PushKey(Uint32 type, SDL_Scancode scanCode) {
