@@ -7,13 +7,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <string>
 #include <vector>
 
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
+#include FT_SIZES_H
 #include <iconv.h>
 
 #include "kit/kit.h"
@@ -51,7 +51,7 @@ struct Font {
     bool used = false;
     int size = 0;
     bool bold = false;
-    FT_Face face = nullptr;
+    FT_Size scale = nullptr;  // this font's size of the one face
     int ascent = 0;  // cell top to baseline
     std::vector<Glyph> glyphs;
     std::vector<uint8_t> pool;
@@ -62,8 +62,9 @@ struct FontState {
     bool started = false;
     FT_Library library = nullptr;
     iconv_t toUnicode = reinterpret_cast<iconv_t>(-1);
-    std::string facePath;
-    int faceIndex = 0;
+    // The one face every font draws with, opened once: each font is a size
+    // of it, so the face's tables and its file are held once, not per font.
+    FT_Face face = nullptr;
     Font fonts[kMaxFonts];
 };
 
@@ -142,7 +143,8 @@ Glyph RenderGlyph(Font& font, uint32_t key) {
     Glyph glyph;
     uint32_t codePoint = CodePointOf(key);
     if (codePoint < 0x20 || codePoint == 0x7F) return glyph;
-    FT_Face face = font.face;
+    FT_Face face = State().face;
+    if (FT_Activate_Size(font.scale) != 0) return glyph;
     FT_UInt index = FT_Get_Char_Index(face, codePoint);
     // The face's own scalable outlines, never its embedded one-bit bitmaps,
     // so every size is anti-aliased and can be made bold.
@@ -199,35 +201,31 @@ int MeasureBytes(Font& font, const char* text, int limit) {
     return width;
 }
 
-// True when the file can be opened as a scalable face with glyphs for both
-// kana and kanji.
-bool HasJapaneseGlyphs(FT_Library library, const char* path, int index) {
+// The face of the file when it is scalable and has glyphs for both kana and
+// kanji, else nullptr.
+FT_Face OpenJapaneseFace(FT_Library library, const char* path, int index) {
     FT_Face face = nullptr;
-    if (FT_New_Face(library, path, index, &face) != 0) return false;
-    bool ok = FT_IS_SCALABLE(face) && FT_Get_Char_Index(face, 0x3042) != 0 &&
-              FT_Get_Char_Index(face, 0x6F22) != 0;
+    if (FT_New_Face(library, path, index, &face) != 0) return nullptr;
+    if (FT_IS_SCALABLE(face) && FT_Get_Char_Index(face, 0x3042) != 0 && FT_Get_Char_Index(face, 0x6F22) != 0)
+        return face;
     FT_Done_Face(face);
-    return ok;
+    return nullptr;
 }
 
-bool TryPattern(FT_Library library, const FcPattern* font, std::string* path, int* index) {
+bool TryPattern(FT_Library library, const FcPattern* font, FT_Face* face) {
     FcChar8* file = nullptr;
     int faceIndex = 0;
     if (FcPatternGetString(font, FC_FILE, 0, &file) != FcResultMatch || file == nullptr) {
         return false;
     }
     if (FcPatternGetInteger(font, FC_INDEX, 0, &faceIndex) != FcResultMatch) faceIndex = 0;
-    if (!HasJapaneseGlyphs(library, reinterpret_cast<const char*>(file), faceIndex)) {
-        return false;
-    }
-    *path = reinterpret_cast<const char*>(file);
-    *index = faceIndex;
-    return true;
+    *face = OpenJapaneseFace(library, reinterpret_cast<const char*>(file), faceIndex);
+    return *face != nullptr;
 }
 
 // IPAGothic when fontconfig knows it, else the best sans face covering
 // Japanese.
-bool FindJapaneseFace(FT_Library library, std::string* path, int* index) {
+bool FindJapaneseFace(FT_Library library, FT_Face* face) {
     bool found = false;
     FcResult result;
     FcPattern* wanted = FcNameParse(reinterpret_cast<const FcChar8*>("IPAGothic"));
@@ -241,7 +239,7 @@ bool FindJapaneseFace(FT_Library library, std::string* path, int* index) {
             // is really the one asked for.
             for (int i = 0; !found && FcPatternGetString(match, FC_FAMILY, i, &family) == FcResultMatch; ++i) {
                 if (std::strcmp(reinterpret_cast<const char*>(family), "IPAGothic") == 0) {
-                    found = TryPattern(library, match, path, index);
+                    found = TryPattern(library, match, face);
                 }
             }
             FcPatternDestroy(match);
@@ -256,7 +254,7 @@ bool FindJapaneseFace(FT_Library library, std::string* path, int* index) {
     FcFontSet* sorted = FcFontSort(nullptr, japanese, FcTrue, nullptr, &result);
     if (sorted != nullptr) {
         for (int i = 0; !found && i < sorted->nfont; ++i) {
-            found = TryPattern(library, sorted->fonts[i], path, index);
+            found = TryPattern(library, sorted->fonts[i], face);
         }
         FcFontSetDestroy(sorted);
     }
@@ -280,18 +278,16 @@ bool FontsStart() {
     const char* override = std::getenv("TORVANE_FONT_FILE");
     bool found;
     if (override != nullptr && override[0] != 0) {
-        found = HasJapaneseGlyphs(state.library, override, 0);
-        if (found) {
-            state.facePath = override;
-            state.faceIndex = 0;
-        } else {
+        state.face = OpenJapaneseFace(state.library, override, 0);
+        found = state.face != nullptr;
+        if (!found) {
             std::fprintf(stderr, "torvane: %s is no Japanese font (TORVANE_FONT_FILE)\n", override);
         }
     } else {
         // fontconfig is needed only for this search; letting it go at once
         // frees its configuration, which otherwise outlives the kit.
         if (FcInit()) {
-            found = FindJapaneseFace(state.library, &state.facePath, &state.faceIndex);
+            found = FindJapaneseFace(state.library, &state.face);
             FcFini();
         } else {
             found = false;
@@ -308,9 +304,10 @@ bool FontsStart() {
         }
     }
     if (!found) {
+        if (state.face != nullptr) FT_Done_Face(state.face);
+        state.face = nullptr;
         FT_Done_FreeType(state.library);
         state.library = nullptr;
-        state.facePath.clear();
         return false;
     }
     state.started = true;
@@ -321,15 +318,27 @@ void FontsShutDown() {
     FontState& state = State();
     if (!state.started) return;
     for (Font& font : state.fonts) {
-        if (font.face != nullptr) FT_Done_Face(font.face);
+        if (font.scale != nullptr) FT_Done_Size(font.scale);
         font = Font();
     }
     iconv_close(state.toUnicode);
     state.toUnicode = reinterpret_cast<iconv_t>(-1);
+    FT_Done_Face(state.face);
+    state.face = nullptr;
     FT_Done_FreeType(state.library);
     state.library = nullptr;
-    state.facePath.clear();
     state.started = false;
+}
+
+int64_t FontBytes() {
+    int64_t bytes = 0;
+    for (const Font& font : State().fonts) {
+        if (!font.used) continue;
+        bytes += static_cast<int64_t>(font.pool.capacity() + font.glyphs.capacity() * sizeof(Glyph));
+        for (const auto& page : font.pages)
+            if (page) bytes += static_cast<int64_t>(sizeof(GlyphPage));
+    }
+    return bytes;
 }
 
 int FontCellHeight(int font) {
@@ -356,17 +365,18 @@ int CreateFontToHandle(const char* face, int size, int thickness, int fontType) 
         if (!font.used && freeSlot == nullptr) freeSlot = &font;
     }
     if (freeSlot == nullptr) return -1;
-    FT_Face ftFace = nullptr;
-    if (FT_New_Face(state.library, state.facePath.c_str(), state.faceIndex, &ftFace) != 0) return -1;
-    if (FT_Set_Pixel_Sizes(ftFace, 0, static_cast<FT_UInt>(size)) != 0) {
-        FT_Done_Face(ftFace);
+    FT_Face ftFace = state.face;
+    FT_Size scale = nullptr;
+    if (FT_New_Size(ftFace, &scale) != 0) return -1;
+    if (FT_Activate_Size(scale) != 0 || FT_Set_Pixel_Sizes(ftFace, 0, static_cast<FT_UInt>(size)) != 0) {
+        FT_Done_Size(scale);
         return -1;
     }
     Font& font = *freeSlot;
     font.used = true;
     font.size = size;
     font.bold = bold;
-    font.face = ftFace;
+    font.scale = scale;
     // The baseline sits where the face's ascender fills its share of the
     // cell, so accents and descenders both stay inside size rows.
     const int ascender = ftFace->ascender;

@@ -463,6 +463,17 @@ int DeleteImage(int handle, int) {
     return 0;
 }
 
+int64_t kit::PictureBytes() {
+    std::vector<const PixelStore*> stores;
+    for (const PictureSlot& p : gSlots)
+        if (p.store) stores.push_back(p.store.get());
+    std::sort(stores.begin(), stores.end());
+    stores.erase(std::unique(stores.begin(), stores.end()), stores.end());
+    int64_t bytes = 0;
+    for (const PixelStore* s : stores) bytes += static_cast<int64_t>(s->pixels.capacity() * sizeof(uint32_t));
+    return bytes;
+}
+
 int HeadlessLivePictureCount() {
     int live = 0;
     for (const PictureSlot& p : gSlots)

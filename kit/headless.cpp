@@ -197,6 +197,8 @@ int HeadlessSaveScreenPng(const char* path) {
     return kit::WritePng(path, pixels, kit::kScreenWidth, kit::kScreenHeight, kit::kScreenWidth) ? 0 : -1;
 }
 
+KitMemoryUse HeadlessMemoryUse() { return KitMemoryUse{kit::PictureBytes(), kit::SoundBytes(), kit::FontBytes()}; }
+
 void HeadlessSetTick(uint32_t ms) { tick = ms; }
 
 void HeadlessSetLocalTime(const LocalTime* time) {

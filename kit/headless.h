@@ -38,6 +38,14 @@ uint32_t HeadlessScreenPixel(int x, int y);
 // Pictures alive now (loaded, blank or sub-images not yet deleted): lets a
 // test see that a screen frees what it made.
 int HeadlessLivePictureCount();
+// What the kit holds on the heap now, in bytes: pictures' pixels (a picture
+// and its views counted once), sounds' decoded samples, fonts' glyph caches.
+struct KitMemoryUse {
+    int64_t pictures;
+    int64_t sounds;
+    int64_t fonts;
+};
+KitMemoryUse HeadlessMemoryUse();
 int HeadlessSaveScreenPng(const char* path);
 
 void HeadlessSetTick(uint32_t ms);

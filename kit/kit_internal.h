@@ -44,6 +44,11 @@ bool DecodePictureMemory(const uint8_t* data, size_t size, DecodedPicture* out);
 // Writes 0x..RRGGBB pixels as an opaque RGB PNG.
 bool WritePng(const char* path, const uint32_t* pixels, int width, int height, int pitch);
 
+// Heap bytes each part holds, for HeadlessMemoryUse.
+int64_t PictureBytes();
+int64_t SoundBytes();
+int64_t FontBytes();
+
 // --- font.cpp ---------------------------------------------------------------
 // Finds the Japanese face through fontconfig; false (with a one-line reason
 // on stderr) when there is none.

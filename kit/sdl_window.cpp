@@ -3,10 +3,14 @@
 // and the typed text of InputString.
 #include <SDL.h>
 #include <iconv.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 #include "kit/backend.h"
 #include "kit/kit_internal.h"
@@ -14,15 +18,21 @@
 namespace {
 
 SDL_Window* window = nullptr;
-SDL_Renderer* renderer = nullptr;
-SDL_Texture* screenTexture = nullptr;
+bool shown = false;
+// A view of the kit's back screen, for the copy into the window.
+SDL_Surface* backScreen = nullptr;
+const uint32_t* backScreenPixels = nullptr;
+// Where the 640 x 480 picture lies in the window: all of it in a window of
+// its size, scaled up and letter-boxed on a full screen.
+SDL_Rect picture{0, 0, kit::kScreenWidth, kit::kScreenHeight};
 bool closed = false;
 int pointerX = 0;
 int pointerY = 0;
 int buttons = 0;
-// Buttons pressed since the last pump: a click shorter than a frame still
-// reads as held until the game has polled once.
+// Buttons and keys pressed since the last pump: a click or a key stroke
+// shorter than a frame still reads as held until the game has polled once.
 int pressedSincePump = 0;
+bool keysPressedSincePump[SDL_NUM_SCANCODES];
 bool textInputActive = false;
 iconv_t toShiftJis = reinterpret_cast<iconv_t>(-1);
 
@@ -80,6 +90,34 @@ void TrackPointer(int x, int y) {
     pointerY = std::clamp(y, 0, kit::kScreenHeight - 1);
 }
 
+// The largest 4:3 rectangle the window holds, centred.
+SDL_Rect FitPicture(int width, int height) {
+    SDL_Rect r{0, 0, width, height};
+    if (width * kit::kScreenHeight <= height * kit::kScreenWidth)
+        r.h = width * kit::kScreenHeight / kit::kScreenWidth;
+    else
+        r.w = height * kit::kScreenWidth / kit::kScreenHeight;
+    r.x = (width - r.w) / 2;
+    r.y = (height - r.h) / 2;
+    return r;
+}
+
+// A point of the window in the game's pixels; the bars clamp to the edge.
+void TrackWindowPointer(int x, int y) {
+    if (picture.w <= 0 || picture.h <= 0) return;
+    TrackPointer(static_cast<int>(static_cast<int64_t>(x - picture.x) * kit::kScreenWidth / picture.w),
+                 static_cast<int>(static_cast<int64_t>(y - picture.y) * kit::kScreenHeight / picture.h));
+}
+
+bool SessionBusSocketExists() {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime == nullptr || runtime[0] == '\0') return false;
+    char path[4096];
+    std::snprintf(path, sizeof path, "%s/bus", runtime);
+    struct stat st;
+    return stat(path, &st) == 0 && S_ISSOCK(st.st_mode);
+}
+
 // SDL delivers UTF-8; the game reads Shift-JIS. A character Shift-JIS cannot
 // hold is dropped.
 void QueueTypedText(const char* utf8) {
@@ -116,60 +154,56 @@ void QueueTypedText(const char* utf8) {
 namespace kit::sdl {
 
 bool Start(const WindowSettings& settings) {
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    // The window needs none of the desktop's services. SDL looks for a D-Bus
+    // session bus as it starts and, when none runs, spawns dbus-launch to
+    // make one; an address that cannot be reached ends that search at once.
+    // A running session bus (named, or at its usual place) is left alone.
+    if (std::getenv("DBUS_SESSION_BUS_ADDRESS") == nullptr && !SessionBusSocketExists())
+        setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
+    // The picture is drawn whole by the kit: the window shows it from plain
+    // memory, with no GPU context behind it.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "torvane: cannot open the game window: %s\n", SDL_GetError());
         return false;
     }
-    // Hidden until the renderer stands: SDL may remake the window for its
-    // renderer, and the player should see one window appear, once.
+    // Hidden until the first frame is drawn: the player sees the window
+    // appear with the game's picture in it, never an empty one.
     Uint32 flags = SDL_WINDOW_HIDDEN | (settings.windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     window = SDL_CreateWindow(settings.title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                               kScreenWidth, kScreenHeight, flags);
-    if (window != nullptr) renderer = SDL_CreateRenderer(window, -1, 0);
-    if (renderer == nullptr && window != nullptr) {
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    }
-    if (renderer != nullptr) {
-        SDL_RenderSetLogicalSize(renderer, kScreenWidth, kScreenHeight);
-        screenTexture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
-                                          SDL_TEXTUREACCESS_STREAMING, kScreenWidth, kScreenHeight);
-    }
-    if (screenTexture == nullptr) {
+    if (window == nullptr) {
         std::fprintf(stderr, "torvane: cannot open the game window: %s\n", SDL_GetError());
         ShutDown();
         return false;
     }
-    SDL_SetTextureBlendMode(screenTexture, SDL_BLENDMODE_NONE);
-    SDL_ShowWindow(window);
+    shown = false;
+    picture = SDL_Rect{0, 0, kScreenWidth, kScreenHeight};
     SDL_ShowCursor(settings.cursorVisible ? SDL_ENABLE : SDL_DISABLE);
     SDL_StopTextInput();
     BindScanCodes();
     closed = false;
     buttons = 0;
     pressedSincePump = 0;
-    int wx = 0, wy = 0;
-    SDL_GetMouseState(&wx, &wy);
-    float lx = 0, ly = 0;
-    SDL_RenderWindowToLogical(renderer, wx, wy, &lx, &ly);
-    TrackPointer(static_cast<int>(lx), static_cast<int>(ly));
+    std::fill(std::begin(keysPressedSincePump), std::end(keysPressedSincePump), false);
     return true;
 }
 
 void ShutDown() {
     EndTextInput();
-    if (screenTexture != nullptr) SDL_DestroyTexture(screenTexture);
-    if (renderer != nullptr) SDL_DestroyRenderer(renderer);
+    if (backScreen != nullptr) SDL_FreeSurface(backScreen);
     if (window != nullptr) SDL_DestroyWindow(window);
-    screenTexture = nullptr;
-    renderer = nullptr;
+    backScreen = nullptr;
+    backScreenPixels = nullptr;
     window = nullptr;
+    shown = false;
     SDL_Quit();
 }
 
 int PumpMessages() {
     SDL_Event e;
     pressedSincePump = 0;
+    std::fill(std::begin(keysPressedSincePump), std::end(keysPressedSincePump), false);
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
             case SDL_QUIT:
@@ -179,21 +213,23 @@ int PumpMessages() {
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) closed = true;
                 break;
             case SDL_MOUSEMOTION:
-                TrackPointer(e.motion.x, e.motion.y);
+                TrackWindowPointer(e.motion.x, e.motion.y);
                 break;
             case SDL_MOUSEBUTTONDOWN:
-                TrackPointer(e.button.x, e.button.y);
+                TrackWindowPointer(e.button.x, e.button.y);
                 buttons |= ButtonBit(e.button.button);
                 pressedSincePump |= ButtonBit(e.button.button);
                 break;
             case SDL_MOUSEBUTTONUP:
-                TrackPointer(e.button.x, e.button.y);
+                TrackWindowPointer(e.button.x, e.button.y);
                 buttons &= ~ButtonBit(e.button.button);
                 break;
             case SDL_TEXTINPUT:
                 if (textInputActive) QueueTypedText(e.text.text);
                 break;
             case SDL_KEYDOWN:
+                if (e.key.keysym.scancode >= 0 && e.key.keysym.scancode < SDL_NUM_SCANCODES)
+                    keysPressedSincePump[e.key.keysym.scancode] = true;
                 if (!textInputActive) break;
                 if (e.key.keysym.scancode == SDL_SCANCODE_BACKSPACE) {
                     PushTextEvent(kTextBackspace, nullptr);
@@ -212,12 +248,42 @@ int PumpMessages() {
 }
 
 void Present(const uint32_t* pixels) {
-    if (screenTexture == nullptr || pixels == nullptr) return;
-    SDL_UpdateTexture(screenTexture, nullptr, pixels, kScreenWidth * 4);
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
-    SDL_RenderCopy(renderer, screenTexture, nullptr, nullptr);
-    SDL_RenderPresent(renderer);
+    if (window == nullptr || pixels == nullptr) return;
+    if (!shown) {
+        SDL_ShowWindow(window);
+        shown = true;
+        int wx = 0, wy = 0;
+        SDL_GetMouseState(&wx, &wy);
+        TrackWindowPointer(wx, wy);
+    }
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    if (surface == nullptr) return;
+    if (backScreen == nullptr || backScreenPixels != pixels) {
+        if (backScreen != nullptr) SDL_FreeSurface(backScreen);
+        // The back screen's top byte is no colour: as XRGB it matches the
+        // usual window format, and the copy is a plain one.
+        backScreen = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(pixels), kScreenWidth,
+                                                        kScreenHeight, 32, kScreenWidth * 4,
+                                                        SDL_PIXELFORMAT_RGB888);
+        backScreenPixels = backScreen != nullptr ? pixels : nullptr;
+        if (backScreen == nullptr) return;
+    }
+    picture = FitPicture(surface->w, surface->h);
+    // The bars of a letter-boxed picture.
+    const SDL_Rect bars[] = {
+        {0, 0, surface->w, picture.y},
+        {0, picture.y + picture.h, surface->w, surface->h - picture.y - picture.h},
+        {0, picture.y, picture.x, picture.h},
+        {picture.x + picture.w, picture.y, surface->w - picture.x - picture.w, picture.h},
+    };
+    for (const SDL_Rect& bar : bars)
+        if (bar.w > 0 && bar.h > 0) SDL_FillRect(surface, &bar, SDL_MapRGB(surface->format, 0, 0, 0));
+    SDL_Rect target = picture;
+    if (picture.w == kScreenWidth && picture.h == kScreenHeight)
+        SDL_BlitSurface(backScreen, nullptr, surface, &target);
+    else
+        SDL_BlitScaled(backScreen, nullptr, surface, &target);
+    SDL_UpdateWindowSurface(window);
 }
 
 uint32_t Tick() { return SDL_GetTicks(); }
@@ -231,10 +297,13 @@ void GetPointer(int* x, int* y) {
 
 void SetPointer(int x, int y) {
     TrackPointer(x, y);
-    if (renderer == nullptr) return;
-    int wx = 0, wy = 0;
-    SDL_RenderLogicalToWindow(renderer, static_cast<float>(pointerX), static_cast<float>(pointerY),
-                              &wx, &wy);
+    if (window == nullptr) return;
+    // The first window pixel that reads back as the game's pixel, so that
+    // the pointer is where it was put at any scale.
+    const int wx = picture.x + static_cast<int>((static_cast<int64_t>(pointerX) * picture.w + kit::kScreenWidth - 1) /
+                                                kit::kScreenWidth);
+    const int wy = picture.y + static_cast<int>((static_cast<int64_t>(pointerY) * picture.h + kit::kScreenHeight - 1) /
+                                                kit::kScreenHeight);
     SDL_WarpMouseInWindow(window, wx, wy);
 }
 
@@ -243,6 +312,7 @@ int Buttons() { return buttons | pressedSincePump; }
 int KeyDown(int scanCode) {
     SDL_Scancode s = scanCodes[scanCode & 0xFF];
     if (s == SDL_SCANCODE_UNKNOWN) return 0;
+    if (keysPressedSincePump[s]) return 1;
     const Uint8* state = SDL_GetKeyboardState(nullptr);
     return state != nullptr && state[s] ? 1 : 0;
 }

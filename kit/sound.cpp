@@ -1,5 +1,7 @@
-// Sounds are decoded whole at load into 16-bit stereo PCM at the file's own
-// rate; our mixer resamples each playing instance to the device's 44100 Hz
+// Sounds are decoded whole at load into 16-bit PCM at the file's own rate,
+// mono or stereo as the file is (a mono sound is not held twice: the mixer
+// sends its one channel to both sides); our mixer resamples each playing
+// instance to the device's 44100 Hz
 // through its playback step, which is what makes SetSoundHandleFrequency a
 // plain change of step.
 //
@@ -45,7 +47,8 @@ struct Voice {
 };
 
 struct Sound {
-    std::vector<int16_t> pcm;  // interleaved left, right
+    std::vector<int16_t> pcm;  // one sample a frame, or left and right interleaved
+    int channels = 1;          // 1 or 2
     uint32_t frames = 0;
     int naturalRate = 0;
     int rate = 0;
@@ -84,6 +87,7 @@ struct AudioLock {
 
 struct Pcm {
     std::vector<int16_t> samples;
+    int channels = 1;
     uint32_t frames = 0;
     int rate = 0;
 };
@@ -128,6 +132,8 @@ void CatchUp() {
 
 void MixVoice(const Sound& s, Voice& v, int64_t* acc, int frames) {
     const int16_t* pcm = s.pcm.data();
+    const uint32_t channels = static_cast<uint32_t>(s.channels);
+    const uint32_t right = channels - 1;  // a mono sound's one channel is both sides
     const uint64_t end = EndOf(s);
     const uint64_t step = static_cast<uint64_t>(s.rate);
     const int64_t volume = s.volume;
@@ -144,9 +150,10 @@ void MixVoice(const Sound& s, Voice& v, int64_t* acc, int frames) {
         int64_t frac = static_cast<int64_t>(pos % kMixRate);
         uint32_t next = index + 1;
         if (next >= s.frames) next = v.looping ? 0 : index;
-        for (int c = 0; c < 2; ++c) {
-            int64_t a = pcm[index * 2 + c];
-            int64_t b = pcm[next * 2 + c];
+        for (uint32_t c = 0; c < 2; ++c) {
+            const uint32_t channel = c == 0 ? 0 : right;
+            int64_t a = pcm[index * channels + channel];
+            int64_t b = pcm[next * channels + channel];
             acc[i * 2 + c] += (a + (b - a) * frac / kMixRate) * volume;
         }
         pos += step;
@@ -227,8 +234,11 @@ bool ConvertToMixerLayout(SDL_AudioFormat format, int channels, int rate, const 
     if (frames == 0 || frames > kMaxFrames) return false;
     bytes = frames * frameBytes;
 
+    // Mono stays mono; more than two channels are mixed down to two.
+    const int kept = channels == 1 ? 1 : 2;
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, format, static_cast<Uint8>(channels), rate, AUDIO_S16SYS, 2, rate) < 0)
+    if (SDL_BuildAudioCVT(&cvt, format, static_cast<Uint8>(channels), rate, AUDIO_S16SYS,
+                          static_cast<Uint8>(kept), rate) < 0)
         return false;
     if (cvt.len_mult <= 0 || bytes > static_cast<uint32_t>(INT_MAX / cvt.len_mult)) return false;
     std::vector<uint8_t> work(static_cast<size_t>(bytes) * static_cast<size_t>(cvt.len_mult));
@@ -240,10 +250,12 @@ bool ConvertToMixerLayout(SDL_AudioFormat format, int channels, int rate, const 
         if (SDL_ConvertAudio(&cvt) < 0 || cvt.len_cvt <= 0) return false;
         converted = static_cast<uint32_t>(cvt.len_cvt);
     }
-    out->frames = converted / 4;
+    const uint32_t keptFrameBytes = 2 * static_cast<uint32_t>(kept);
+    out->frames = converted / keptFrameBytes;
     if (out->frames == 0) return false;
-    out->samples.resize(static_cast<size_t>(out->frames) * 2);
-    std::memcpy(out->samples.data(), work.data(), static_cast<size_t>(out->frames) * 4);
+    out->channels = kept;
+    out->samples.resize(static_cast<size_t>(out->frames) * static_cast<size_t>(kept));
+    std::memcpy(out->samples.data(), work.data(), static_cast<size_t>(out->frames) * keptFrameBytes);
     out->rate = rate;
     return true;
 }
@@ -261,8 +273,8 @@ bool DecodeWav(const std::vector<uint8_t>& file, Pcm* out) {
     return ok;
 }
 
-// mpg123 writes 16-bit stereo directly (it doubles mono), so an MP3 needs no
-// further conversion. A cut MP3 keeps the frames that decode.
+// mpg123 writes 16-bit samples, mono or stereo as the stream is, so an MP3
+// needs no further conversion. A cut MP3 keeps the frames that decode.
 bool DecodeMp3(const std::vector<uint8_t>& file, Pcm* out) {
     static bool initialised = false;
     if (!initialised) {
@@ -273,31 +285,45 @@ bool DecodeMp3(const std::vector<uint8_t>& file, Pcm* out) {
     if (mh == nullptr) return false;
     mpg123_param(mh, MPG123_ADD_FLAGS, MPG123_QUIET, 0.0);
     bool ok = mpg123_format_none(mh) == MPG123_OK &&
-              mpg123_format2(mh, 0, MPG123_STEREO, MPG123_ENC_SIGNED_16) == MPG123_OK &&
+              mpg123_format2(mh, 0, MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16) == MPG123_OK &&
               mpg123_open_feed(mh) == MPG123_OK &&
+              mpg123_set_filesize(mh, static_cast<off_t>(file.size())) == MPG123_OK &&
               mpg123_feed(mh, file.data(), file.size()) == MPG123_OK;
     std::vector<int16_t> samples;
     long rate = 0;
+    int channels = 0;
     while (ok) {
         int16_t block[4096];
         size_t done = 0;
         int result = mpg123_read(mh, block, sizeof block, &done);
         if (result == MPG123_NEW_FORMAT) {
             long newRate = 0;
-            int channels = 0, encoding = 0;
-            mpg123_getformat(mh, &newRate, &channels, &encoding);
-            // A stream that changes its rate midway keeps its first part.
-            if (rate != 0 && newRate != rate) break;
+            int newChannels = 0, encoding = 0;
+            mpg123_getformat(mh, &newRate, &newChannels, &encoding);
+            // A stream that changes its rate or channels midway keeps its
+            // first part.
+            if (rate != 0 && (newRate != rate || newChannels != channels)) break;
             rate = newRate;
+            channels = newChannels;
+            // The whole track's length, from its header or the file's size,
+            // so the samples are held in one piece of their own size.
+            const off_t length = mpg123_length(mh);
+            if (length > 0 && length <= static_cast<off_t>(kMaxFrames) && channels > 0)
+                samples.reserve(static_cast<size_t>(length) * static_cast<size_t>(channels));
         }
         samples.insert(samples.end(), block, block + done / 2);
-        if (samples.size() / 2 > kMaxFrames) ok = false;
+        if (channels > 0 && samples.size() / static_cast<size_t>(channels) > kMaxFrames) ok = false;
         if (result != MPG123_OK && result != MPG123_NEW_FORMAT) break;
     }
     mpg123_delete(mh);
-    if (!ok || rate <= 0 || rate > kMaxRate || samples.size() < 2) return false;
-    out->frames = static_cast<uint32_t>(samples.size() / 2);
-    samples.resize(static_cast<size_t>(out->frames) * 2);
+    if (!ok || rate <= 0 || rate > kMaxRate || (channels != 1 && channels != 2) ||
+        samples.size() < static_cast<size_t>(channels))
+        return false;
+    out->channels = channels;
+    out->frames = static_cast<uint32_t>(samples.size() / static_cast<size_t>(channels));
+    samples.resize(static_cast<size_t>(out->frames) * static_cast<size_t>(channels));
+    // A length the header got wrong leaves room behind: not kept.
+    if (samples.capacity() - samples.size() > samples.size() / 16) samples.shrink_to_fit();
     out->samples = std::move(samples);
     out->rate = static_cast<int>(rate);
     return true;
@@ -441,6 +467,14 @@ void SoundShutDown() {
     g.clock = Clock::Virtual;
 }
 
+int64_t SoundBytes() {
+    AudioLock lock;
+    int64_t bytes = 0;
+    for (const Sound& s : g.sounds)
+        if (s.used) bytes += static_cast<int64_t>(s.pcm.capacity() * sizeof(int16_t));
+    return bytes;
+}
+
 void SoundAdvance(uint32_t ms) {
     if (g.clock == Clock::Virtual) AdvanceAll(ms);
 }
@@ -473,6 +507,7 @@ int LoadSoundToHandle(const char* name, int bufferCount) {
     s.generation = generation;
     s.used = true;
     s.pcm = std::move(pcm.samples);
+    s.channels = pcm.channels;
     s.frames = pcm.frames;
     s.naturalRate = pcm.rate;
     s.rate = pcm.rate;

@@ -5,6 +5,7 @@
 
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -25,6 +26,10 @@ char gameFolder[PATH_MAX] = "";
 uint32_t randomState = 1;
 bool fileSyncEnabled = true;
 uint32_t presentedFrames = 0;
+// Set by TORVANE_QUIT_AFTER_FIRST_FRAME, for the start-time benchmark only
+// (bench/start_time.sh): the program ends the moment its first frame is on
+// the screen, so the time from exec to exit is the time to the first frame.
+bool quitAfterFirstFrame = false;
 
 const int kTextQueueSize = 64;
 kit::TextEvent textQueue[kTextQueueSize];
@@ -199,6 +204,8 @@ int StartKit() {
     }
     kit::SoundStart(!kit::IsHeadless());
     kit::ClearTextEvents();
+    const char* quit = std::getenv("TORVANE_QUIT_AFTER_FIRST_FRAME");
+    quitAfterFirstFrame = !kit::IsHeadless() && quit != nullptr && quit[0] == '1';
     running = true;
     return 0;
 }
@@ -235,6 +242,7 @@ int PresentScreen() {
         kit::headless::Present();
     } else {
         kit::sdl::Present(kit::BackScreenPixels());
+        if (quitAfterFirstFrame) _exit(0);
     }
     ++presentedFrames;
     return 0;

@@ -1,5 +1,6 @@
 #include "world/record_upkeep.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -816,11 +817,10 @@ const WordRange kHeaderRanges[] = {
     WORD_RANGE(GameHeader, namelessAbility, 0, 3, noneOutside),
 };
 
+// Branch-free, so the compiler clamps many cells at once: the person
+// matrices are millions of words, clamped at every load.
 void ClampMatrix(int32_t* cells, size_t count, int32_t low, int32_t high) {
-    for (size_t i = 0; i < count; ++i) {
-        if (cells[i] < low) cells[i] = low;
-        if (cells[i] > high) cells[i] = high;
-    }
+    for (size_t i = 0; i < count; ++i) cells[i] = std::min(std::max(cells[i], low), high);
 }
 
 void ClampPersonTables() {

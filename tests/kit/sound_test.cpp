@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/headless.h"
 #include "kit/kit.h"
 #include "kit/kit_internal.h"
 
@@ -313,6 +314,27 @@ TEST_F(KitSoundLoad, Mp3DecodesWithOrWithoutItsTag) {
         int peak = 0;
         for (int16_t s : Mix(200)) peak = std::max(peak, std::abs(static_cast<int>(s)));
         EXPECT_NEAR(peak, 12000, 2000);
+    }
+}
+
+// A sound is held once at its own layout: a mono one is not widened to two
+// channels, and a track's samples take no room beyond their length.
+TEST_F(KitSoundLoad, ASoundIsHeldAtItsOwnSize) {
+    struct Case { const char* what; Bytes file; int64_t bytes; };
+    const Case cases[] = {
+        {"mono 16-bit", MakeWav(1, 16, 22050, 1000, [](int, int) { return 5; }), 2000},
+        {"mono 8-bit", MakeWav(1, 8, 22050, 1000, [](int, int) { return 5; }), 2000},
+        {"stereo 16-bit", MakeWav(2, 16, 22050, 1000, [](int, int) { return 5; }), 4000},
+        // 0.2 s of mono at 22050 Hz.
+        {"mono MP3", ReadFile(ToneMp3()), 4410 * 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        int h = Load(c.file);
+        ASSERT_GE(h, 1);
+        EXPECT_EQ(HeadlessMemoryUse().sounds, c.bytes);
+        DeleteSoundHandle(h);
+        EXPECT_EQ(HeadlessMemoryUse().sounds, 0);
     }
 }
 

@@ -13,6 +13,7 @@
 
 #include "tools/world_builder/builder.h"
 #include "tools/world_builder/geography.h"
+#include "kit/shift_jis.h"
 #include "world/castle.h"
 #include "world/game_header.h"
 #include "world/house.h"
@@ -216,8 +217,10 @@ int Distance(const Castle& a, const Castle& b) { return std::abs(a.mapX - b.mapX
 
 class ScenarioWriter {
 public:
-    ScenarioWriter(const Paths& paths, const WorldMap& map, const Tables& tables, const ScenarioRow& row)
-        : paths_(paths), map_(map), tables_(tables), row_(row), what_("scenario " + std::to_string(row.number)) {}
+    ScenarioWriter(const Paths& paths, const WorldMap& map, const Tables& tables, const ScenarioRow& row,
+                   std::map<std::string, int>& badges)
+        : paths_(paths), map_(map), tables_(tables), row_(row), badges_(badges),
+          what_("scenario " + std::to_string(row.number)) {}
 
     void Write();
 
@@ -233,6 +236,7 @@ private:
     void FillPowers();
     void FillHeader();
     void Check();
+    void CheckBadges();
     void CheckEvent(int event);
     void WriteFiles();
 
@@ -253,6 +257,9 @@ private:
     const WorldMap& map_;
     const Tables& tables_;
     const ScenarioRow& row_;
+    // Every house's map badge, the first character of its name, in every
+    // scenario written so far: one house to a badge across the whole world.
+    std::map<std::string, int>& badges_;
     const std::string what_;
     std::map<int, int> head_;  // house -> head, for every house of the scenario
 };
@@ -719,6 +726,24 @@ void ScenarioWriter::WriteFiles() {
 
 // --- checks -----------------------------------------------------------------------
 
+// The strategy map marks a castle with the first character of its house's
+// name, so two houses sharing one would look like one house to the player.
+void ScenarioWriter::CheckBadges() {
+    for (auto& [h, head] : head_) {
+        const char* name = houseNames[h];
+        const size_t length = IsShiftJisLeadByte(static_cast<unsigned char>(name[0])) ? 2 : 1;
+        const std::string badge(name, std::min(length, std::strlen(name)));
+        if (badge.empty()) {
+            Violation(what_ + " house " + std::to_string(h) + ": no name");
+            continue;
+        }
+        auto [known, first] = badges_.insert({badge, h});
+        if (!first && known->second != h)
+            Violation(what_ + " house " + std::to_string(h) + ": its map badge is house " +
+                      std::to_string(known->second) + "'s too");
+    }
+}
+
 void ScenarioWriter::Check() {
     const std::string& w = what_;
     if (castles[0].exists != 0) Violation(w + ": castle 0 exists");
@@ -757,6 +782,7 @@ void ScenarioWriter::Check() {
     }
     for (int h = kUprisingHouse; h < kHouseSlots; ++h)
         if (houses[h].head != 0 || houses[h].sponsorPower != 0) Violation(w + ": temporary house " + std::to_string(h) + " is not free");
+    CheckBadges();
     for (int p = 1; p < kPersonSlots; ++p) {
         const Person& person = persons[p];
         if (person.birthYear <= 0) continue;
@@ -969,7 +995,8 @@ void BuildPersonsAndScenarios(const Paths& paths) {
     WriteGameTable(paths, "data/data04.dat", personItems);
     WriteGameTable(paths, "data/data05.dat", affinity);
 
-    for (const ScenarioRow& row : tables.scenarios) ScenarioWriter(paths, map, tables, row).Write();
+    std::map<std::string, int> badges;
+    for (const ScenarioRow& row : tables.scenarios) ScenarioWriter(paths, map, tables, row, badges).Write();
 }
 
 }  // namespace builder
