@@ -18,6 +18,7 @@
 #include "world/game_header.h"
 #include "world/master_defs.h"
 #include "world/person.h"
+#include "world/weather.h"
 
 namespace {
 
@@ -173,6 +174,367 @@ TEST_F(EngagementRulesTest, LossesOfOneStrike) {
         EXPECT_EQ(100 - hit.stamina, c.staminaLost);
         EXPECT_EQ(moraleBefore - hit.morale, c.moraleLost);
         EXPECT_EQ(combatants[i].shownDamage, c.lost);
+    }
+}
+
+// One member of unit 1 (leadership 60, valor 90, martial arts 50; aptitudes
+// foot 4, cavalry 6, archery 8, guns 10, navy 2) under a leader of
+// leadership 90: initiative 60 + 90 / 3 = 90 before the troop type. With
+// morale, training and a tenth of the soldiers all 100 both conditions are
+// 100 %, so attack and defence are the base values A and D.
+TEST_F(EngagementRulesTest, InitiativeAttackAndDefenceByTroopRowAndEffects) {
+    struct Case {
+        const char* what;
+        int troop, order, backRow;
+        int initiative, attack, defence;
+        std::vector<int> officerEffects = {};
+        std::vector<int> leaderEffects = {};
+        int sideEffect = 0;
+        int ship = shipNone;
+        // the tactic's effect: ranged, initiative bonus, firearm, power (no tactic when all 0 and ranged -1)
+        int tacticRanged = -1, tacticInitiative = 0, tacticFirearm = 0, tacticPower = 0;
+        void (*tweak)(OfficerSlot& member, OfficerSlot& leader) = nullptr;
+    };
+    const std::vector<Case> cases = {
+        // A = 60 / 3 + 90 + 50 / 5 + 4 x 2 + 60 = 188; D = 60 + 4 x 5 = 80.
+        {"foot, front", troopFoot, orderMelee, 0, 180, 188, 80},
+        {"foot, back row halves melee", troopFoot, orderMelee, 1, 90, 188, 80},
+        {"foot with effect 42", troopFoot, orderMelee, 0, 180, 206, 100, {42}},
+        // Shooting from the front row halves 200; A = 60 + 90 / 4 + 8 x 4 + 60.
+        {"archers shooting, front", troopArchers, orderShooting, 0, 100, 174, 100},
+        {"archers shooting, back, effect 43", troopArchers, orderShooting, 1, 200, 191, 120, {43}},
+        {"archers in melee", troopArchers, orderMelee, 0, 200, 178, 100},
+        {"cavalry", troopCavalry, orderMelee, 0, 230, 222, 90},
+        {"cavalry with effect 9", troopCavalry, orderMelee, 0, 230, 244, 110, {9}},
+        // Guns defend by the cavalry grade: 60 + 6 x 5.
+        {"guns shooting, back", troopGuns, orderShooting, 1, 210, 217, 90},
+        {"guns in melee", troopGuns, orderMelee, 0, 210, 178, 90},
+        {"guns with effect 10", troopGuns, orderShooting, 1, 210, 238, 110, {10}},
+        // A = 60 x 105 / 100 + 30 + 8 + 60 = 161, + 25 for a war ship.
+        {"naval, war ship", troopNaval, orderMelee, 0, 180, 186, 100, {}, {}, 0, shipWarShip},
+        {"naval, ironclad, effects 65 and 64", troopNaval, orderMelee, 0, 160, 251, 140, {65, 64}, {}, 0,
+         shipIronclad},
+        {"mounted guns in melee, effect 65", troopMountedGuns, orderMelee, 0, 230, 222, 110, {65}},
+        {"mounted guns shooting, back", troopMountedGuns, orderShooting, 1, 230, 217, 90},
+        {"slot effect 63", troopFoot, orderMelee, 0, 220, 188, 80, {63}},
+        // Effect 57 raises the attack condition to 125 %.
+        {"side tactic 57", troopFoot, orderMelee, 0, 180, 235, 80, {}, {}, 57},
+        {"side tactic 109", troopFoot, orderMelee, 0, 220, 188, 80, {}, {}, 109},
+        {"side tactic 58", troopFoot, orderMelee, 0, 150, 188, 80, {}, {}, 58},
+        {"leader's effects 35 and 36", troopFoot, orderMelee, 0, 180, 198, 90, {}, {35, 36}},
+        {"officer's effects 35 and 36", troopFoot, orderMelee, 0, 180, 208, 100, {35, 36}},
+        // A firearm tactic: 60 + 10 x 6 + 30 = 150, x 120 %; ranged from the front row.
+        {"firearm tactic of power 20", troopFoot, orderTactic, 0, 90, 180, 80, {}, {}, 0, shipNone, 1, 0, 1, 20},
+        {"third-class tactic, back row, never halved", troopFoot, orderTactic, 1, 195, 282, 80, {}, {}, 0, shipNone,
+         2, 15, 0, 50},
+        {"confused", troopFoot, orderMelee, 0, 180, 94, 40, {}, {}, 0, shipNone, -1, 0, 0, 0,
+         [](OfficerSlot& m, OfficerSlot&) { m.confusionDays = 1; }},
+        // Fatigue 70: attack condition 100 - 20, defence 100 - 30.
+        {"fatigue 70", troopFoot, orderMelee, 0, 180, 150, 56, {}, {}, 0, shipNone, -1, 0, 0, 0,
+         [](OfficerSlot& m, OfficerSlot&) { m.fatigue = 70; }},
+        {"attack raised, defence lowered", troopFoot, orderMelee, 0, 180, 213, 50, {}, {}, 0, shipNone, -1, 0, 0, 0,
+         [](OfficerSlot& m, OfficerSlot&) {
+             m.attackModDays = 2;
+             m.defenceModDays = -1;
+         }},
+        {"provoked leader", troopFoot, orderMelee, 0, 180, 188, 50, {}, {}, 0, shipNone, -1, 0, 0, 0,
+         [](OfficerSlot&, OfficerSlot& l) { l.provokedDays = 1; }},
+        // 300 soldiers with effect 20: A 238 at condition (100 + 100 + 30) / 3 = 76.
+        {"300 soldiers, effect 20", troopFoot, orderMelee, 0, 180, 180, 130, {20}, {}, 0, shipNone, -1, 0, 0, 0,
+         [](OfficerSlot& m, OfficerSlot&) { m.soldiers = 300; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        OfficerSlot& leader = Seat(1, 0, sideA, kCellA);
+        OfficerSlot& member = Seat(1, 1, sideA, kCellA);
+        Seat(2, 0, sideB, kCellB);
+        persons[leader.officer].leadership = 90;
+        Person& p = persons[member.officer];
+        p.leadership = 60;
+        p.valor = 90;
+        p.martialArts = 50;
+        const int grades[5] = {4, 6, 8, 10, 2};
+        for (int g = 0; g < 5; ++g) p.aptitude[g] = grades[g];
+        member.troopType = c.troop;
+        member.shipKind = c.ship;
+        for (int e : c.officerEffects) Give(member.officer, e);
+        for (int e : c.leaderEffects) Give(leader.officer, e);
+        if (c.tweak != nullptr) c.tweak(member, leader);
+        const int kSide = 160, kTactic = 150;
+        skillDefs[kSide].effect1 = c.sideEffect;
+        engagementContext.sideTacticA = c.sideEffect != 0 ? kSide : 0;
+        int tactic = 0;
+        if (c.tacticRanged >= 0) {
+            tactic = kTactic;
+            skillDefs[kTactic].effect1 = kTactic;
+            effectDefs[kTactic].ranged = c.tacticRanged;
+            effectDefs[kTactic].initiativeBonus = c.tacticInitiative;
+            effectDefs[kTactic].personalAttack = c.tacticFirearm;
+            effectDefs[kTactic].power = c.tacticPower;
+        }
+        Fill();
+        combatants[2].order = c.order;
+        combatants[2].backRow = c.backRow;
+        combatants[2].target = kFirstCombatantB;
+        ComputeCombatantInitiative(2, tactic);
+        ComputeCombatantAttack(2, tactic);
+        ComputeCombatantDefence(2);
+        EXPECT_EQ(combatants[2].initiative, c.initiative);
+        EXPECT_EQ(combatants[2].attackPower, c.attack);
+        EXPECT_EQ(combatants[2].defencePower, c.defence);
+    }
+}
+
+// Four officers able to fight use the formation's bonuses; the cell's
+// defence scales both powers.
+TEST_F(EngagementRulesTest, FormationAndCellScaleThePowers) {
+    struct Case {
+        const char* what;
+        int officers, cellDefence;
+        int initiative, attack, defence;
+    };
+    const std::vector<Case> cases = {
+        {"three officers ignore the formation", 3, 100, 180, 188, 80},
+        // speed + 5; attack condition + (10 - 8) x 7 = 114 %; defence - 14 = 86 %.
+        {"four officers use it", 4, 100, 185, 214, 68},
+        {"cell defence 80", 3, 80, 180, 150, 64},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        OfficerSlot& leader = Seat(1, 0, sideA, kCellA);
+        persons[leader.officer].leadership = 90;
+        for (int s = 1; s < c.officers; ++s) Seat(1, s, sideA, kCellA);
+        Person& p = persons[battleUnits[1].slot[1].officer];
+        p = Person{};
+        p.leadership = 60;
+        p.valor = 90;
+        p.martialArts = 50;
+        p.aptitude[0] = 4;
+        Seat(2, 0, sideB, kCellB);
+        formationDefs[1].slots[1].speedBonus = 5;
+        formationDefs[1].slots[1].attackBonus = 10;
+        formationDefs[1].slots[1].defenceBonus = 6;
+        engagementContext.attackerCellDefence = c.cellDefence;
+        Fill();
+        combatants[2].backRow = 0;
+        combatants[2].target = kFirstCombatantB;
+        ComputeCombatantInitiative(2, 0);
+        ComputeCombatantAttack(2, 0);
+        ComputeCombatantDefence(2);
+        EXPECT_EQ(combatants[2].initiative, c.initiative);
+        EXPECT_EQ(combatants[2].attackPower, c.attack);
+        EXPECT_EQ(combatants[2].defencePower, c.defence);
+    }
+}
+
+// The morale a strike takes in up to five tries (10 %, 20 % ... 50 %, the
+// loss shrinking to 80 % after each miss) and the fatigue it leaves, on
+// both sides of the strike.
+TEST_F(EngagementRulesTest, MoraleLossInFiveTriesAndFatigue) {
+    struct Case {
+        const char* what;
+        int troop, order, power;
+        std::vector<int> draws;
+        int moraleLost, fatigueGained, strikerFatigue;
+        std::vector<int> strikerEffects = {};
+        std::vector<int> struckEffects = {};
+        int tacticRanged = -1, moraleDamage = 0, skillFatigue = 0;
+        int sideEffect = 0, weather = weatherClear, struckMorale = 100, struckFatigue = 0;
+    };
+    const std::vector<Case> cases = {
+        // Foot in melee, power 60: morale 5 x 60 % = 3, fatigue 2 x 60 % = 1.
+        {"the first try hits at 1000", troopFoot, orderMelee, 60, {1000}, 3, 1, 2},
+        {"the second try hits at 2000", troopFoot, orderMelee, 60, {1001, 2000}, 2, 1, 2},
+        // 3, 2, 1 and then nothing left to lose: three draws only.
+        {"the loss runs out", troopFoot, orderMelee, 60, {9999, 9999, 9999}, 0, 1, 2},
+        // Guns shooting: 6, 4, 3, 2, 1; the fifth try hits at 5000.
+        {"the fifth try at 50 %", troopGuns, orderShooting, 100, {9999, 9999, 9999, 9999, 5000}, 1, 1, 1},
+        {"effect 33 lowers the first try to 0 %", troopFoot, orderMelee, 100, {1, 1000}, 4, 2, 2, {}, {33}},
+        {"effects 62 and 141 raise it to 30 %", troopFoot, orderMelee, 100, {3000}, 5, 2, 2, {62}, {141}},
+        {"effects 89 and 61 halve both", troopFoot, orderMelee, 100, {0}, 2, 1, 2, {}, {89, 61}},
+        {"effect 69 adds one", troopFoot, orderMelee, 100, {0}, 6, 2, 2, {69}},
+        {"side tactic 57", troopFoot, orderMelee, 100, {0}, 5, 3, 5, {}, {}, -1, 0, 0, 57},
+        {"a third-class tactic's morale damage", troopCavalry, orderTactic, 100, {0}, 8, 2, 2 + 3, {}, {}, 2, 4, 3},
+        {"archers' third class tires the striker by 1", troopArchers, orderTactic, 100, {0}, 2, 2, 1, {}, {}, 2},
+        {"rain tires the striker, effect 61 halves it", troopFoot, orderMelee, 100, {0}, 5, 2, 2, {61}, {}, -1, 0, 0,
+         0, weatherRain},
+        {"effect 61 still tires a shooter by 1", troopArchers, orderShooting, 100, {0}, 4, 1, 1, {61}},
+        {"morale stops at 0, fatigue at 100", troopFoot, orderMelee, 100, {0}, 3, 1, 2, {}, {}, -1, 0, 0, 0,
+         weatherClear, 3, 99},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        OfficerSlot& striker = Seat(1, 0, sideA, kCellA);
+        OfficerSlot& struck = Seat(2, 0, sideB, kCellB);
+        striker.troopType = c.troop;
+        struck.morale = c.struckMorale;
+        struck.fatigue = c.struckFatigue;
+        warState.weather = c.weather;
+        for (int e : c.strikerEffects) Give(striker.officer, e);
+        for (int e : c.struckEffects) Give(struck.officer, e);
+        const int kSide = 160, kTactic = 150;
+        skillDefs[kSide].effect1 = c.sideEffect;
+        engagementContext.sideTacticA = c.sideEffect != 0 ? kSide : 0;
+        int tactic = 0;
+        if (c.tacticRanged >= 0) {
+            tactic = kTactic;
+            skillDefs[kTactic].effect1 = kTactic;
+            skillDefs[kTactic].fatigue = c.skillFatigue;
+            effectDefs[kTactic].ranged = c.tacticRanged;
+            effectDefs[kTactic].moraleDamage = c.moraleDamage;
+        }
+        Fill();
+        combatants[1].order = c.order;
+        std::vector<int> draws = c.draws;
+        draws.push_back(4242);  // must be left for the next roll
+        KitScriptRand(draws.data(), static_cast<int>(draws.size()));
+        ApplyMoraleAndFatigue(1, kFirstCombatantB, tactic, c.power);
+        EXPECT_EQ(KitRand(), 4242);
+        ApplyAttackerAfterEffects(1, tactic);
+        EXPECT_EQ(c.struckMorale - struck.morale, c.moraleLost);
+        EXPECT_EQ(struck.fatigue - c.struckFatigue, c.fatigueGained);
+        EXPECT_EQ(striker.fatigue, c.strikerFatigue);
+    }
+}
+
+// Confusion (x 5 in 501) and the critical strike (x 7 in 701) between two
+// equal officers: valor 60 against leadership 60, training 100, morale 90
+// for confusion (both sides at 190) and 100 for the critical roll (x = 0).
+TEST_F(EngagementRulesTest, ConfusionAndCriticalChances) {
+    struct Case {
+        const char* what;
+        bool critical;
+        int hits, misses;  // the highest draw that succeeds, the lowest that fails (-1: none)
+        int valor = 60, troop = troopFoot, order = orderMelee;
+        std::vector<int> strikerEffects = {};
+        std::vector<int> struckEffects = {};
+        std::vector<int> struckLeaderEffects = {};
+        int accuracyBonus = 0, criticalBonus = 0, tacticCategory = 0;
+        int struckSideEffect = 0, strikerMorale = -1, strikerFatigue = 0;
+    };
+    const std::vector<Case> cases = {
+        {"confusion: equal forces never", false, -1, 0},
+        {"confusion: held to 30", false, 149, 150, 200},
+        {"cavalry in melee + 10", false, 49, 50, 60, troopCavalry},
+        {"guns shooting + 20", false, 99, 100, 60, troopGuns, orderShooting},
+        {"effect 46 + 30", false, 149, 150, 60, troopFoot, orderMelee, {46}},
+        // The tactic's accuracy adds after the cap: 30 + 20.
+        {"a tactic's accuracy beyond the cap", false, 249, 250, 200, troopFoot, orderTactic, {}, {}, {}, 20},
+        // Effect 32 on the slot: resistance + 40 and the accuracy 20 - 20 adds nothing.
+        {"effect 32 cancels the accuracy", false, -1, 0, 60, troopFoot, orderTactic, {}, {32}, {}, 20},
+        {"the leader's effect 32", false, -1, 0, 80, troopFoot, orderMelee, {}, {}, {32}},
+        // Side tactic 58 resists 20, 40 against a second-category tactic.
+        {"side tactic 58", false, 49, 50, 90, troopFoot, orderMelee, {}, {}, {}, 0, 0, 0, 58},
+        {"side tactic 58 against category 4", false, -1, 0, 90, troopFoot, orderTactic, {}, {}, {}, 0, 0,
+         categorySecondTactic, 58},
+        {"critical: equal forces never", true, -1, 0},
+        {"critical: held to 30", true, 209, 210, 200},
+        {"effect 2 beyond the cap", true, 314, 315, 200, troopFoot, orderMelee, {2}},
+        {"effect 81", true, 69, 70, 60, troopFoot, orderMelee, {81}},
+        {"effect 136 at morale 145 is certain", true, 700, -1, 60, troopFoot, orderMelee, {136}, {}, {}, 0, 0, 0, 0,
+         145},
+        {"effect 136 at morale 144 is not", true, 209, 210, 200, troopFoot, orderMelee, {136}, {}, {}, 0, 0, 0, 0,
+         144},
+        // Fatigue 50 costs 50; the skill's bonus of 60 leaves 10.
+        {"fatigue and the skill's bonus", true, 69, 70, 60, troopFoot, orderTactic, {}, {}, {}, 0, 60, 0, 0, -1, 50},
+        {"effects 99 and 100 on the struck", true, 69, 70, 200, troopFoot, orderMelee, {}, {99, 100}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int draw : {c.hits, c.misses}) {
+            if (draw < 0) continue;
+            SCOPED_TRACE(draw);
+            SetUp();
+            OfficerSlot& striker = Seat(1, 0, sideA, kCellA);
+            OfficerSlot& struck = Seat(2, 0, sideB, kCellB);
+            persons[striker.officer].valor = c.valor;
+            persons[struck.officer].leadership = 60;
+            striker.troopType = c.troop;
+            const int morale = c.critical ? 100 : 90;
+            striker.morale = c.strikerMorale >= 0 ? c.strikerMorale : morale;
+            struck.morale = morale;
+            striker.fatigue = c.strikerFatigue;
+            for (int e : c.strikerEffects) Give(striker.officer, e);
+            for (int e : c.struckEffects) Give(struck.officer, e);
+            if (!c.struckLeaderEffects.empty()) {
+                OfficerSlot& member = Seat(2, 1, sideB, kCellB);
+                persons[member.officer].leadership = 60;
+                member.morale = morale;
+                for (int e : c.struckLeaderEffects) Give(struck.officer, e);
+            }
+            const int kSide = 160, kTactic = 150;
+            skillDefs[kSide].effect1 = c.struckSideEffect;
+            engagementContext.sideTacticB = c.struckSideEffect != 0 ? kSide : 0;
+            int tactic = 0;
+            if (c.order == orderTactic) {
+                tactic = kTactic;
+                skillDefs[kTactic].effect1 = kTactic;
+                skillDefs[kTactic].criticalBonus = c.criticalBonus;
+                effectDefs[kTactic].accuracyBonus = c.accuracyBonus;
+                effectDefs[kTactic].category = c.tacticCategory;
+            }
+            Fill();
+            combatants[1].order = c.order;
+            const int struckK = c.struckLeaderEffects.empty() ? kFirstCombatantB : kFirstCombatantB + 1;
+            KitScriptRand(&draw, 1);
+            const int result = c.critical ? RollCriticalStrike(1, struckK, tactic) : RollConfusion(1, struckK, tactic);
+            EXPECT_EQ(result, draw == c.hits ? 1 : 0);
+        }
+    }
+}
+
+// Nothing to roll against an already confused slot: no draw is taken.
+TEST_F(EngagementRulesTest, NoConfusionOfTheConfused) {
+    Seat(1, 0, sideA, kCellA);
+    Seat(2, 0, sideB, kCellB).confusionDays = 1;
+    persons[battleUnits[1].slot[0].officer].valor = 300;
+    Fill();
+    const int draws[1] = {0};
+    KitScriptRand(draws, 1);
+    EXPECT_EQ(RollConfusion(1, kFirstCombatantB, 0), 0);
+    EXPECT_EQ(KitRand(), 0);
+}
+
+// A tactic's cost: 80 % with effect 67, half for a side's leader paying
+// another tactic than his side's special one; nothing paid when short.
+TEST_F(EngagementRulesTest, TacticCost) {
+    struct Case {
+        const char* what;
+        int unit, slot, points, discount;
+        int sideTactic;  // of the paying unit's side
+        bool effect67;
+        int paid, left;
+    };
+    const int kSkill = 150, kSpecial = 151;
+    const std::vector<Case> cases = {
+        {"full cost", 1, 0, 30, 1, 0, false, 1, 0},
+        {"one point short", 1, 0, 29, 1, 0, false, 0, 29},
+        {"24 is short without effect 67", 1, 1, 24, 1, 0, false, 0, 24},
+        {"effect 67 pays 24", 1, 1, 24, 1, 0, true, 1, 0},
+        {"side A's leader pays half", 1, 0, 15, 1, kSpecial, false, 1, 0},
+        {"side B's leader pays half", 2, 0, 20, 1, kSpecial, false, 1, 5},
+        {"no discount asked", 1, 0, 15, 0, kSpecial, false, 0, 15},
+        {"the special tactic itself costs in full", 1, 0, 29, 1, kSkill, false, 0, 29},
+        {"a member pays in full", 1, 1, 29, 1, kSpecial, false, 0, 29},
+        {"effect 67 and half: 12", 2, 0, 12, 1, kSpecial, true, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        Seat(1, 0, sideA, kCellA);
+        Seat(1, 1, sideA, kCellA);
+        Seat(2, 0, sideB, kCellB);
+        skillDefs[kSkill].cost = 30;
+        OfficerSlot& payer = battleUnits[c.unit].slot[c.slot];
+        payer.strategyPoints = c.points;
+        if (c.effect67) Give(payer.officer, 67);
+        (c.unit == 1 ? engagementContext.sideTacticA : engagementContext.sideTacticB) = c.sideTactic;
+        Fill();
+        EXPECT_EQ(PayTacticCost(c.unit, c.slot, kSkill, c.discount), c.paid);
+        EXPECT_EQ(payer.strategyPoints, c.left);
     }
 }
 
