@@ -13,15 +13,18 @@
 #include "kit/kit.h"
 #include "shell/settings.h"
 #include "shell/ui_state.h"
+#include "tests/driver/kit_session.h"
 #include "tests/driver/test_world.h"
 #include "world/battle_map.h"
 #include "world/game_header.h"
 #include "world/master_defs.h"
 #include "world/person.h"
+#include "world/scene_object.h"
 #include "world/weather.h"
 
 namespace {
 
+using testing_support::HeadlessGame;
 using testing_support::TestWorld;
 
 const int kCellA = 100;
@@ -96,6 +99,19 @@ public:
     void Fill() {
         FillSideCombatants(1, 1);
         FillSideCombatants(2, kFirstCombatantB);
+    }
+    // Units 1 and 2 with five officers each, one troop type a slot.
+    void SeatFiveASide() {
+        const int troops[5] = {troopFoot, troopArchers, troopCavalry, troopGuns, troopMountedGuns};
+        for (int s = 0; s < kUnitOfficers; ++s) {
+            for (int side : {sideA, sideB}) {
+                OfficerSlot& o = Seat(side == sideA ? 1 : 2, s, side, side == sideA ? kCellA : kCellB);
+                o.troopType = o.launchTroopType = troops[s];
+                o.soldiers = 300 + 150 * s;
+                persons[o.officer].grade = gradeNone;
+                persons[o.officer].valor = 60 + 10 * s;
+            }
+        }
     }
 
     TestWorld world_;
@@ -646,16 +662,7 @@ TEST_F(EngagementRulesTest, AftermathRoutsAtZeroMoraleAndRewards) {
 
 // Five officers a side fight one unseen automatic engagement with a fixed seed.
 TEST_F(EngagementRulesTest, AutomaticEngagementKeepsEveryValueInBounds) {
-    const int troops[5] = {troopFoot, troopArchers, troopCavalry, troopGuns, troopMountedGuns};
-    for (int s = 0; s < kUnitOfficers; ++s) {
-        for (int side : {sideA, sideB}) {
-            OfficerSlot& o = Seat(side == sideA ? 1 : 2, s, side, side == sideA ? kCellA : kCellB);
-            o.troopType = o.launchTroopType = troops[s];
-            o.soldiers = 300 + 150 * s;
-            persons[o.officer].grade = gradeNone;
-            persons[o.officer].valor = 60 + 10 * s;
-        }
-    }
+    SeatFiveASide();
     int before[3][kUnitOfficers];
     for (int u = 1; u <= 2; ++u) {
         for (int s = 0; s < kUnitOfficers; ++s) before[u][s] = battleUnits[u].slot[s].soldiers;
@@ -685,6 +692,303 @@ TEST_F(EngagementRulesTest, AutomaticEngagementKeepsEveryValueInBounds) {
     const EngagementContext empty{};
     EXPECT_EQ(std::memcmp(&engagementContext, &empty, sizeof empty), 0);
     for (int k = 0; k < 20; ++k) EXPECT_EQ(combatants[k].unit, 0);
+}
+
+// The best usable tactic in list order: a higher target mode wins, and on
+// the same mode the value percent x 3 + power, the later row on a tie.
+TEST_F(EngagementRulesTest, PickUsableTacticPrefersReachThenValue) {
+    struct Row {
+        int targetMode, percent, power, cost;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Row> rows;
+        int chosen;  // index into rows, -1 for none
+    };
+    const std::vector<Case> cases = {
+        {"a tie goes to the later row", {{0, 10, 0, 0}, {0, 0, 30, 0}}, 1},
+        {"a better earlier row stays", {{0, 10, 1, 0}, {0, 0, 30, 0}}, 0},
+        {"a wider reach wins at lower value", {{0, 20, 0, 0}, {1, 0, 1, 0}}, 1},
+        {"a narrower reach never replaces", {{2, 0, 1, 0}, {1, 50, 0, 0}, {0, 90, 0, 0}}, 0},
+        {"an unaffordable row is passed over", {{0, 0, 10, 0}, {2, 0, 99, 41}}, 0},
+        {"nothing usable", {{1, 0, 10, 41}}, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        OfficerSlot& o = Seat(1, 0, sideA, kCellA);
+        o.strategyPoints = 40;
+        Seat(2, 0, sideB, kCellB);
+        for (size_t r = 0; r < c.rows.size(); ++r) {
+            const int skill = 150 + static_cast<int>(r);
+            skillDefs[skill].effect1 = skill;
+            skillDefs[skill].category = categoryTactic;
+            skillDefs[skill].cost = c.rows[r].cost;
+            effectDefs[skill].usableWhere = 1;
+            effectDefs[skill].targetMode = c.rows[r].targetMode;
+            effectDefs[skill].percent = c.rows[r].percent;
+            effectDefs[skill].power = c.rows[r].power;
+            personSkills[o.officer].tactic[r] = skill;
+        }
+        Fill();
+        EXPECT_EQ(PickUsableTactic(1, 0, 0), c.chosen < 0 ? 0 : 150 + c.chosen);
+    }
+}
+
+// A leader without a usable special tactic facing one who has one answers
+// with skill 63 at (leadership x 8 + 101) in 1001; else, outnumbered, he
+// takes skill 62 at 1001 in 2001. Skill 201 is the enemy's special tactic:
+// it costs 60 and the own leader holds 55 points.
+TEST_F(EngagementRulesTest, CounterTacticChance) {
+    struct Case {
+        const char* what;
+        std::vector<int> draws;
+        int chosen;
+        int leadership = 50, ownPoints = 55, enemyFatigue = 0, counterCost = 0;
+        bool beginner = false;
+    };
+    const std::vector<Case> cases = {
+        {"500 answers at leadership 50", {500}, kSkillCounterTactic},
+        {"501 misses, no fallback at 999", {501, 999}, 0},
+        {"501 misses, the fallback at 1000", {501, 1000}, kSkillFallbackTactic},
+        {"900 answers at leadership 100", {900}, kSkillCounterTactic, 100},
+        {"an own special tactic is used instead", {0}, 201, 50, 60},
+        {"a tired enemy is not answered", {1000}, kSkillFallbackTactic, 50, 55, 50},
+        {"too few points for skill 63", {1000}, kSkillFallbackTactic, 50, 55, 0, 56},
+        {"a beginner's computer drops it at 250", {500, 250}, 0, 50, 55, 0, 0, true},
+        {"a beginner's computer keeps it at 249", {500, 249}, kSkillCounterTactic, 50, 55, 0, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        OfficerSlot& own = Seat(1, 0, sideA, kCellA);
+        OfficerSlot& enemy = Seat(2, 0, sideB, kCellB);
+        persons[own.officer].leadership = c.leadership;
+        own.strategyPoints = c.ownPoints;
+        enemy.strategyPoints = 60;
+        enemy.fatigue = c.enemyFatigue;
+        for (int skill : {201, 202, 203}) skillDefs[skill].cost = 999;
+        skillDefs[201].cost = 60;
+        skillDefs[kSkillCounterTactic].cost = c.counterCost;
+        if (c.beginner) gameHeader.difficulty = difficultyBeginner;
+        Fill();
+        combatants[1].target = kFirstCombatantB;
+        uiState.actingCombatant = 1;
+        const int sums[2] = {1000, 1000};
+        std::vector<int> draws = c.draws;
+        draws.push_back(4242);
+        KitScriptRand(draws.data(), static_cast<int>(draws.size()));
+        ChooseCombatantOrders(sideA, sums);
+        EXPECT_EQ(KitRand(), c.chosen == 201 ? c.draws[0] : 4242);
+        EXPECT_EQ(engagementContext.sideTacticA, c.chosen);
+    }
+}
+
+// The scored target: defence x (100 + 10 per live enemy around) / 100, all
+// enemies for a leader, the own row for a member. The enemies fight on foot
+// without aptitude, so their defence is their leadership.
+TEST_F(EngagementRulesTest, AttackTargetScores) {
+    struct Enemy {
+        int leadership, soldiers, backRow;
+        bool confused = false;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Enemy> enemies;  // combatants 6, 7, ...
+        int target;
+        std::vector<int> draws = {};
+        bool beginner = false;
+    };
+    const std::vector<Case> cases = {
+        // 50 x 130 % = 65 for the leader, 52 x 120 % = 62 in front, 40 x 110 % in the back.
+        {"the leader goes last", {{50, 1000, 0}, {52, 1000, 0}, {40, 1000, 1}}, 7},
+        {"the front row before the back row", {{50, 1000, 1}, {90, 1000, 0}}, 7},
+        {"the back row never before the front", {{90, 1000, 0}, {10, 1000, 1}}, 6},
+        {"100 more soldiers are passed over", {{200, 1000, 0}, {50, 1000, 0}, {50, 1100, 0}}, 7},
+        {"99 more soldiers are not", {{200, 1000, 0}, {50, 1000, 0}, {50, 1099, 0}}, 8},
+        {"a twin of the best is passed over", {{200, 1000, 0}, {50, 1000, 0}, {50, 1000, 0}}, 7},
+        // Confused at 100 % - 50 %: defence 50, kept over an unconfused 40.
+        {"a confused best is kept", {{200, 1000, 0}, {100, 1000, 0, true}, {40, 1000, 0}}, 7},
+        {"unless the other is confused too", {{200, 1000, 0}, {100, 1000, 0, true}, {40, 1000, 0, true}}, 8},
+        {"the beginner's random pick", {{50, 1000, 0}, {90, 1000, 0}}, 7, {10}, true},
+        // Ten picks of the empty combatant 10, then the scored choice.
+        {"the beginner's ten misses", {{50, 1000, 0}, {90, 1000, 0}}, 6,
+         {45, 45, 45, 45, 45, 45, 45, 45, 45, 45}, true},
+        {"nobody left", {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        Seat(1, 0, sideA, kCellA);
+        OfficerSlot& leader = Seat(2, 0, sideB, kCellB);
+        for (int s = 1; s < static_cast<int>(c.enemies.size()); ++s) Seat(2, s, sideB, kCellB);
+        for (int s = 0; s < static_cast<int>(c.enemies.size()); ++s) {
+            OfficerSlot& o = battleUnits[2].slot[s];
+            persons[o.officer].leadership = c.enemies[s].leadership;
+            persons[o.officer].aptitude[0] = 0;
+            o.soldiers = c.enemies[s].soldiers;
+            o.confusionDays = c.enemies[s].confused ? 1 : 0;
+        }
+        for (FormationSlot& place : formationDefs[1].slots) place.defenceBonus = 8;
+        if (c.beginner) gameHeader.difficulty = difficultyBeginner;
+        Fill();
+        for (int s = 0; s < static_cast<int>(c.enemies.size()); ++s) {
+            combatants[kFirstCombatantB + s].backRow = c.enemies[s].backRow;
+        }
+        if (c.enemies.empty()) combatants[kFirstCombatantB].out = 1;
+        (void)leader;
+        std::vector<int> draws = c.draws;
+        draws.push_back(4242);
+        KitScriptRand(draws.data(), static_cast<int>(draws.size()));
+        EXPECT_EQ(ChooseAttackTarget(1), c.target);
+        EXPECT_EQ(KitRand(), 4242);
+    }
+}
+
+// A target chosen for the player's own side never draws, even at the
+// beginner level.
+TEST_F(EngagementRulesTest, PlayersSideChoosesWithoutDrawing) {
+    OfficerSlot& own = Seat(1, 0, sideA, kCellA);
+    Seat(2, 0, sideB, kCellB);
+    gameHeader.difficulty = difficultyBeginner;
+    gameHeader.playerPerson = own.officer;
+    Fill();
+    const int draws[1] = {4242};
+    KitScriptRand(draws, 1);
+    EXPECT_EQ(ChooseAttackTarget(1), kFirstCombatantB);
+    EXPECT_EQ(KitRand(), 4242);
+}
+
+// The round's steps: special tactics first (a counter-tactic of either
+// side before the rest, side A before side B), then the highest initiative,
+// the lower index on a tie; a fallen leader ends the round for everybody.
+TEST_F(EngagementRulesTest, SpecialTacticsFireFirstInPrecedence) {
+    struct Case {
+        const char* what;
+        int tacticA, tacticB;
+        std::vector<int> leaders;  // in firing order
+    };
+    const int kOwn = 150, kOther = 151;
+    const std::vector<Case> cases = {
+        {"both counter-tactics: A first", kSkillCounterTactic, kSkillCounterTactic, {1, kFirstCombatantB}},
+        {"B's counter-tactic before A's", kOwn, kSkillCounterTactic, {kFirstCombatantB, 1}},
+        {"A's counter-tactic before B's", kSkillCounterTactic, kOther, {1, kFirstCombatantB}},
+        {"two others: A first", kOwn, kOther, {1, kFirstCombatantB}},
+        {"B's alone", 0, kOther, {kFirstCombatantB}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        Seat(1, 0, sideA, kCellA);
+        Seat(2, 0, sideB, kCellB);
+        // Tactics without power: each is paid and fires, and nothing is struck.
+        Fill();
+        engagementContext.sideTacticA = c.tacticA;
+        engagementContext.sideTacticB = c.tacticB;
+        for (int k : {1, kFirstCombatantB}) combatants[k].order = orderDefend;
+        std::vector<int> fired;
+        for (int step = 0; step < 4; ++step) {
+            const int stateA = engagementContext.sideTacticStateA, stateB = engagementContext.sideTacticStateB;
+            RunEngagementRound();
+            if (stateA == 0 && engagementContext.sideTacticStateA != 0) fired.push_back(1);
+            if (stateB == 0 && engagementContext.sideTacticStateB != 0) fired.push_back(kFirstCombatantB);
+        }
+        EXPECT_EQ(fired, c.leaders);
+        EXPECT_EQ(AreEngagementEffectsDone(), 1);
+    }
+}
+
+TEST_F(EngagementRulesTest, RoundActorByInitiative) {
+    struct Case {
+        const char* what;
+        std::vector<int> initiative;  // combatants 1, 2, 3 (side A) and 6, 7, 8 (side B)
+        int actor;
+        int defendOrConfused = 0;  // a combatant that cannot act: < 0 confused
+    };
+    const std::vector<Case> cases = {
+        {"the highest", {50, 60, 70, 80, 90, 40}, 7},
+        {"equal: the lower index", {50, 90, 50, 60, 90, 90}, 2},
+        {"equal across sides: side A", {90, 50, 50, 90, 50, 50}, 1},
+        {"a defender never acts", {50, 90, 50, 60, 90, 50}, 7, 2},
+        {"a confused officer never acts", {50, 90, 50, 60, 70, 50}, 7, -2},
+    };
+    const int ks[6] = {1, 2, 3, kFirstCombatantB, kFirstCombatantB + 1, kFirstCombatantB + 2};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        for (int s = 0; s < 3; ++s) {
+            Seat(1, s, sideA, kCellA);
+            Seat(2, s, sideB, kCellB);
+        }
+        if (c.defendOrConfused < 0) battleUnits[1].slot[-c.defendOrConfused - 1].confusionDays = 1;
+        Fill();
+        for (int n = 0; n < 6; ++n) combatants[ks[n]].initiative = c.initiative[n];
+        if (c.defendOrConfused > 0) combatants[c.defendOrConfused].order = orderDefend;
+        KitSrand(5);
+        RunEngagementRound();
+        EXPECT_EQ(uiState.actingCombatant, c.actor);
+        for (int n = 0; n < 6; ++n) {
+            EXPECT_EQ(combatants[ks[n]].actState, ks[n] == c.actor || ks[n] == c.defendOrConfused ||
+                                                          ks[n] == -c.defendOrConfused ? 2 : 0);
+        }
+    }
+}
+
+// In the animated engagement a fallen leader of either side ends the round:
+// everybody is done, whoever has not acted yet.
+TEST_F(EngagementRulesTest, AFallenLeaderEndsTheAnimatedRound) {
+    for (int fallen : {1, kFirstCombatantB}) {
+        SCOPED_TRACE(fallen);
+        SetUp();
+        engagementContext.mode = engagementScene;
+        for (int s = 0; s < 2; ++s) {
+            Seat(1, s, sideA, kCellA);
+            Seat(2, s, sideB, kCellB);
+        }
+        Fill();
+        for (int k : {1, 2, kFirstCombatantB, kFirstCombatantB + 1}) combatants[k].initiative = 50;
+        ClearSceneObjects();
+        CombatantSlot(fallen).stamina = 0;
+        CheckFallenCombatants();
+        EXPECT_EQ(AreEngagementEffectsDone(), 0);
+        RunEngagementRound();
+        EXPECT_EQ(AreEngagementEffectsDone(), 1);
+        for (int k : {1, 2, kFirstCombatantB, kFirstCombatantB + 1}) EXPECT_EQ(combatants[k].actState, 2);
+        EXPECT_EQ(battleUnits[1].slot[1].soldiers + battleUnits[2].slot[1].soldiers, 2000);
+    }
+}
+
+// Watching the fight changes nothing in it: one seed, the same units, on
+// land and on water, where every officer fights as naval troops and gets
+// his own troop type back.
+TEST_F(EngagementRulesTest, WatchedAndUnseenAutomaticEngagementsAgree) {
+    HeadlessGame game;
+    for (int naval : {0, 2}) {
+        SCOPED_TRACE(naval);
+        BattleUnit seen[2][3];
+        for (int watched : {0, 1}) {
+            SetUp();
+            SeatFiveASide();
+            engagementContext.naval = naval;
+            warState.background = watched ? 0 : 1;
+            settings.comBattleView = 0;
+            KitSrand(31);
+            uiState.mainState = GameState::autoEngagement;
+            RunAutoEngagement();
+            for (int u = 1; u <= 2; ++u) seen[watched][u] = battleUnits[u];
+        }
+        for (int u = 1; u <= 2; ++u) {
+            SCOPED_TRACE(u);
+            EXPECT_EQ(std::memcmp(&seen[0][u], &seen[1][u], sizeof(BattleUnit)), 0);
+            for (int s = 0; s < kUnitOfficers; ++s) {
+                const OfficerSlot& o = seen[0][u].slot[s];
+                EXPECT_EQ(o.troopType, o.launchTroopType);
+            }
+        }
+        int lost = 0;
+        for (int s = 0; s < kUnitOfficers; ++s) lost += 2 * (300 + 150 * s) - seen[0][1].slot[s].soldiers - seen[0][2].slot[s].soldiers;
+        EXPECT_GT(lost, 0);
+    }
 }
 
 // A context without two fighting units fights nothing.
