@@ -935,26 +935,44 @@ TEST_F(EngagementRulesTest, RoundActorByInitiative) {
 }
 
 // In the animated engagement a fallen leader of either side ends the round:
-// everybody is done, whoever has not acted yet.
-TEST_F(EngagementRulesTest, AFallenLeaderEndsTheAnimatedRound) {
-    for (int fallen : {1, kFirstCombatantB}) {
-        SCOPED_TRACE(fallen);
-        SetUp();
-        engagementContext.mode = engagementScene;
-        for (int s = 0; s < 2; ++s) {
-            Seat(1, s, sideA, kCellA);
-            Seat(2, s, sideB, kCellB);
+// everybody is done, whoever has not acted yet. The automatic engagement
+// lets the rest act: here the fallen leader's member, the only one who
+// does not defend, still strikes.
+TEST_F(EngagementRulesTest, AFallenLeaderEndsOnlyTheAnimatedRound) {
+    for (int mode : {engagementScene, engagementAuto}) {
+        for (int fallen : {1, kFirstCombatantB}) {
+            SCOPED_TRACE(mode * 10 + fallen);
+            SetUp();
+            engagementContext.mode = mode;
+            ClearSceneObjects();
+            for (int s = 0; s < 2; ++s) {
+                Seat(1, s, sideA, kCellA);
+                Seat(2, s, sideB, kCellB);
+            }
+            Fill();
+            for (int k : {1, 2, kFirstCombatantB, kFirstCombatantB + 1}) {
+                combatants[k].initiative = 50;
+                combatants[k].order = k == fallen + 1 ? orderMelee : orderDefend;
+            }
+            CombatantSlot(fallen).stamina = 0;
+            CheckFallenCombatants();
+            EXPECT_EQ(AreEngagementEffectsDone(), 0);
+            KitSrand(8);
+            if (mode == engagementScene) {
+                RunEngagementRound();
+            } else {
+                RunAutoEngagementLoop();
+            }
+            EXPECT_EQ(AreEngagementEffectsDone(), 1);
+            for (int k : {1, 2, kFirstCombatantB, kFirstCombatantB + 1}) EXPECT_EQ(combatants[k].actState, 2);
+            const int enemy = fallen == 1 ? 2 : 1;
+            const int enemyLeft = battleUnits[enemy].slot[0].soldiers + battleUnits[enemy].slot[1].soldiers;
+            if (mode == engagementScene) {
+                EXPECT_EQ(enemyLeft, 2000);
+            } else {
+                EXPECT_LT(enemyLeft, 2000);
+            }
         }
-        Fill();
-        for (int k : {1, 2, kFirstCombatantB, kFirstCombatantB + 1}) combatants[k].initiative = 50;
-        ClearSceneObjects();
-        CombatantSlot(fallen).stamina = 0;
-        CheckFallenCombatants();
-        EXPECT_EQ(AreEngagementEffectsDone(), 0);
-        RunEngagementRound();
-        EXPECT_EQ(AreEngagementEffectsDone(), 1);
-        for (int k : {1, 2, kFirstCombatantB, kFirstCombatantB + 1}) EXPECT_EQ(combatants[k].actState, 2);
-        EXPECT_EQ(battleUnits[1].slot[1].soldiers + battleUnits[2].slot[1].soldiers, 2000);
     }
 }
 
