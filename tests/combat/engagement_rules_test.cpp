@@ -31,6 +31,22 @@ const int kCellA = 100;
 const int kCellB = 101;
 const int kBaseA = 5;
 const int kBaseB = 500;
+const int kTacticSkill = 150;
+const int kSideSkill = 160;
+const int kLeftDraw = 4242;
+
+// Unit 1 fights with this many officers; its formation's second place
+// gives speed 5, attack 10 and defence 6.
+void UseFormation(int officers) {
+    for (int s = 2; s < officers; ++s) {
+        battleUnits[1].slot[s].soldiers = 1000;
+        battleUnits[1].slot[s].status = slotOnField;
+    }
+    FormationSlot& place = formationDefs[1].slots[1];
+    place.speedBonus = 5;
+    place.attackBonus = 10;
+    place.defenceBonus = 6;
+}
 
 class EngagementRulesTest : public ::testing::Test {
 public:
@@ -100,6 +116,23 @@ public:
         FillSideCombatants(1, 1);
         FillSideCombatants(2, kFirstCombatantB);
     }
+    // The side's special tactic, a skill whose first effect is the given one
+    // (none for effect 0).
+    void SetSideTactic(int side, int effect) {
+        skillDefs[kSideSkill].effect1 = effect;
+        (side == sideA ? engagementContext.sideTacticA : engagementContext.sideTacticB) = effect != 0 ? kSideSkill : 0;
+    }
+    // The tactic kTacticSkill with its own effect, for the test to shape.
+    EffectDef& MakeTactic() {
+        skillDefs[kTacticSkill].effect1 = kTacticSkill;
+        return effectDefs[kTacticSkill];
+    }
+    // The next draws, followed by kLeftDraw that the rule must leave alone.
+    void ScriptDraws(const std::vector<int>& draws) {
+        script_ = draws;
+        script_.push_back(kLeftDraw);
+        KitScriptRand(script_.data(), static_cast<int>(script_.size()));
+    }
     // Units 1 and 2 with five officers each, one troop type a slot.
     void SeatFiveASide() {
         const int troops[5] = {troopFoot, troopArchers, troopCavalry, troopGuns, troopMountedGuns};
@@ -116,6 +149,7 @@ public:
 
     TestWorld world_;
     int own_ = 0, rival_ = 0, ownCastle_ = 0, rivalCastle_ = 0, nextSkill_ = 1;
+    std::vector<int> script_;
 };
 
 // Combatant 1 strikes combatant 6, whose defence works out at 50 (leadership
@@ -258,6 +292,14 @@ TEST_F(EngagementRulesTest, InitiativeAttackAndDefenceByTroopRowAndEffects) {
         // 300 soldiers with effect 20: A 238 at condition (100 + 100 + 30) / 3 = 76.
         {"300 soldiers, effect 20", troopFoot, orderMelee, 0, 180, 180, 130, {20}, {}, 0, shipNone, -1, 0, 0, 0,
          [](OfficerSlot& m, OfficerSlot&) { m.soldiers = 300; }},
+        // Four officers able to fight use the formation: speed + 5, attack
+        // condition + (10 - 8) x 7 = 114 %, defence condition - 14 = 86 %.
+        {"three officers ignore the formation", troopFoot, orderMelee, 0, 180, 188, 80, {}, {}, 0, shipNone, -1, 0, 0, 0,
+         [](OfficerSlot&, OfficerSlot&) { UseFormation(3); }},
+        {"four officers use it", troopFoot, orderMelee, 0, 185, 214, 68, {}, {}, 0, shipNone, -1, 0, 0, 0,
+         [](OfficerSlot&, OfficerSlot&) { UseFormation(4); }},
+        {"cell defence 80", troopFoot, orderMelee, 0, 180, 150, 64, {}, {}, 0, shipNone, -1, 0, 0, 0,
+         [](OfficerSlot&, OfficerSlot&) { engagementContext.attackerCellDefence = 80; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -277,17 +319,15 @@ TEST_F(EngagementRulesTest, InitiativeAttackAndDefenceByTroopRowAndEffects) {
         for (int e : c.officerEffects) Give(member.officer, e);
         for (int e : c.leaderEffects) Give(leader.officer, e);
         if (c.tweak != nullptr) c.tweak(member, leader);
-        const int kSide = 160, kTactic = 150;
-        skillDefs[kSide].effect1 = c.sideEffect;
-        engagementContext.sideTacticA = c.sideEffect != 0 ? kSide : 0;
+        SetSideTactic(sideA, c.sideEffect);
         int tactic = 0;
         if (c.tacticRanged >= 0) {
-            tactic = kTactic;
-            skillDefs[kTactic].effect1 = kTactic;
-            effectDefs[kTactic].ranged = c.tacticRanged;
-            effectDefs[kTactic].initiativeBonus = c.tacticInitiative;
-            effectDefs[kTactic].personalAttack = c.tacticFirearm;
-            effectDefs[kTactic].power = c.tacticPower;
+            tactic = kTacticSkill;
+            EffectDef& e = MakeTactic();
+            e.ranged = c.tacticRanged;
+            e.initiativeBonus = c.tacticInitiative;
+            e.personalAttack = c.tacticFirearm;
+            e.power = c.tacticPower;
         }
         Fill();
         combatants[2].order = c.order;
@@ -295,49 +335,6 @@ TEST_F(EngagementRulesTest, InitiativeAttackAndDefenceByTroopRowAndEffects) {
         combatants[2].target = kFirstCombatantB;
         ComputeCombatantInitiative(2, tactic);
         ComputeCombatantAttack(2, tactic);
-        ComputeCombatantDefence(2);
-        EXPECT_EQ(combatants[2].initiative, c.initiative);
-        EXPECT_EQ(combatants[2].attackPower, c.attack);
-        EXPECT_EQ(combatants[2].defencePower, c.defence);
-    }
-}
-
-// Four officers able to fight use the formation's bonuses; the cell's
-// defence scales both powers.
-TEST_F(EngagementRulesTest, FormationAndCellScaleThePowers) {
-    struct Case {
-        const char* what;
-        int officers, cellDefence;
-        int initiative, attack, defence;
-    };
-    const std::vector<Case> cases = {
-        {"three officers ignore the formation", 3, 100, 180, 188, 80},
-        // speed + 5; attack condition + (10 - 8) x 7 = 114 %; defence - 14 = 86 %.
-        {"four officers use it", 4, 100, 185, 214, 68},
-        {"cell defence 80", 3, 80, 180, 150, 64},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        SetUp();
-        OfficerSlot& leader = Seat(1, 0, sideA, kCellA);
-        persons[leader.officer].leadership = 90;
-        for (int s = 1; s < c.officers; ++s) Seat(1, s, sideA, kCellA);
-        Person& p = persons[battleUnits[1].slot[1].officer];
-        p = Person{};
-        p.leadership = 60;
-        p.valor = 90;
-        p.martialArts = 50;
-        p.aptitude[0] = 4;
-        Seat(2, 0, sideB, kCellB);
-        formationDefs[1].slots[1].speedBonus = 5;
-        formationDefs[1].slots[1].attackBonus = 10;
-        formationDefs[1].slots[1].defenceBonus = 6;
-        engagementContext.attackerCellDefence = c.cellDefence;
-        Fill();
-        combatants[2].backRow = 0;
-        combatants[2].target = kFirstCombatantB;
-        ComputeCombatantInitiative(2, 0);
-        ComputeCombatantAttack(2, 0);
         ComputeCombatantDefence(2);
         EXPECT_EQ(combatants[2].initiative, c.initiative);
         EXPECT_EQ(combatants[2].attackPower, c.attack);
@@ -391,24 +388,19 @@ TEST_F(EngagementRulesTest, MoraleLossInFiveTriesAndFatigue) {
         warState.weather = c.weather;
         for (int e : c.strikerEffects) Give(striker.officer, e);
         for (int e : c.struckEffects) Give(struck.officer, e);
-        const int kSide = 160, kTactic = 150;
-        skillDefs[kSide].effect1 = c.sideEffect;
-        engagementContext.sideTacticA = c.sideEffect != 0 ? kSide : 0;
+        SetSideTactic(sideA, c.sideEffect);
         int tactic = 0;
         if (c.tacticRanged >= 0) {
-            tactic = kTactic;
-            skillDefs[kTactic].effect1 = kTactic;
-            skillDefs[kTactic].fatigue = c.skillFatigue;
-            effectDefs[kTactic].ranged = c.tacticRanged;
-            effectDefs[kTactic].moraleDamage = c.moraleDamage;
+            tactic = kTacticSkill;
+            MakeTactic().ranged = c.tacticRanged;
+            effectDefs[kTacticSkill].moraleDamage = c.moraleDamage;
+            skillDefs[kTacticSkill].fatigue = c.skillFatigue;
         }
         Fill();
         combatants[1].order = c.order;
-        std::vector<int> draws = c.draws;
-        draws.push_back(4242);  // must be left for the next roll
-        KitScriptRand(draws.data(), static_cast<int>(draws.size()));
+        ScriptDraws(c.draws);
         ApplyMoraleAndFatigue(1, kFirstCombatantB, tactic, c.power);
-        EXPECT_EQ(KitRand(), 4242);
+        EXPECT_EQ(KitRand(), kLeftDraw);
         ApplyAttackerAfterEffects(1, tactic);
         EXPECT_EQ(c.struckMorale - struck.morale, c.moraleLost);
         EXPECT_EQ(struck.fatigue - c.struckFatigue, c.fatigueGained);
@@ -481,16 +473,14 @@ TEST_F(EngagementRulesTest, ConfusionAndCriticalChances) {
                 member.morale = morale;
                 for (int e : c.struckLeaderEffects) Give(struck.officer, e);
             }
-            const int kSide = 160, kTactic = 150;
-            skillDefs[kSide].effect1 = c.struckSideEffect;
-            engagementContext.sideTacticB = c.struckSideEffect != 0 ? kSide : 0;
+            SetSideTactic(sideB, c.struckSideEffect);
             int tactic = 0;
             if (c.order == orderTactic) {
-                tactic = kTactic;
-                skillDefs[kTactic].effect1 = kTactic;
-                skillDefs[kTactic].criticalBonus = c.criticalBonus;
-                effectDefs[kTactic].accuracyBonus = c.accuracyBonus;
-                effectDefs[kTactic].category = c.tacticCategory;
+                tactic = kTacticSkill;
+                EffectDef& e = MakeTactic();
+                e.accuracyBonus = c.accuracyBonus;
+                e.category = c.tacticCategory;
+                skillDefs[kTacticSkill].criticalBonus = c.criticalBonus;
             }
             Fill();
             combatants[1].order = c.order;
@@ -508,10 +498,9 @@ TEST_F(EngagementRulesTest, NoConfusionOfTheConfused) {
     Seat(2, 0, sideB, kCellB).confusionDays = 1;
     persons[battleUnits[1].slot[0].officer].valor = 300;
     Fill();
-    const int draws[1] = {0};
-    KitScriptRand(draws, 1);
+    ScriptDraws({});
     EXPECT_EQ(RollConfusion(1, kFirstCombatantB, 0), 0);
-    EXPECT_EQ(KitRand(), 0);
+    EXPECT_EQ(KitRand(), kLeftDraw);
 }
 
 // A tactic's cost: 80 % with effect 67, half for a side's leader paying
@@ -775,11 +764,9 @@ TEST_F(EngagementRulesTest, CounterTacticChance) {
         combatants[1].target = kFirstCombatantB;
         uiState.actingCombatant = 1;
         const int sums[2] = {1000, 1000};
-        std::vector<int> draws = c.draws;
-        draws.push_back(4242);
-        KitScriptRand(draws.data(), static_cast<int>(draws.size()));
+        ScriptDraws(c.draws);
         ChooseCombatantOrders(sideA, sums);
-        EXPECT_EQ(KitRand(), c.chosen == 201 ? c.draws[0] : 4242);
+        EXPECT_EQ(KitRand(), c.chosen == 201 ? c.draws[0] : kLeftDraw);
         EXPECT_EQ(engagementContext.sideTacticA, c.chosen);
     }
 }
@@ -837,11 +824,9 @@ TEST_F(EngagementRulesTest, AttackTargetScores) {
         }
         if (c.enemies.empty()) combatants[kFirstCombatantB].out = 1;
         (void)leader;
-        std::vector<int> draws = c.draws;
-        draws.push_back(4242);
-        KitScriptRand(draws.data(), static_cast<int>(draws.size()));
+        ScriptDraws(c.draws);
         EXPECT_EQ(ChooseAttackTarget(1), c.target);
-        EXPECT_EQ(KitRand(), 4242);
+        EXPECT_EQ(KitRand(), kLeftDraw);
     }
 }
 
@@ -853,10 +838,9 @@ TEST_F(EngagementRulesTest, PlayersSideChoosesWithoutDrawing) {
     gameHeader.difficulty = difficultyBeginner;
     gameHeader.playerPerson = own.officer;
     Fill();
-    const int draws[1] = {4242};
-    KitScriptRand(draws, 1);
+    ScriptDraws({});
     EXPECT_EQ(ChooseAttackTarget(1), kFirstCombatantB);
-    EXPECT_EQ(KitRand(), 4242);
+    EXPECT_EQ(KitRand(), kLeftDraw);
 }
 
 // The round's steps: special tactics first (a counter-tactic of either
