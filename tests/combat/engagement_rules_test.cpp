@@ -960,6 +960,50 @@ TEST_F(EngagementRulesTest, AFallenLeaderEndsOnlyTheAnimatedRound) {
     }
 }
 
+// Side A's special tactic (cost 20, power 50) in the automatic engagement,
+// against a defending enemy leader.
+TEST_F(EngagementRulesTest, AutomaticSideTacticWastedLostOrDropped) {
+    struct Case {
+        const char* what;
+        int troop, order, points, confused, weather;
+        int pointsLeft, orderAfter;
+        bool enemyHurt;
+    };
+    const std::vector<Case> cases = {
+        {"fired and struck", troopFoot, orderMelee, 30, 0, weatherClear, 10, orderMelee, true},
+        {"a defending leader wastes it", troopFoot, orderDefend, 30, 0, weatherClear, 10, orderDefend, false},
+        {"a confused leader loses it unpaid", troopFoot, orderMelee, 30, 1, weatherClear, 30, orderMelee, false},
+        // Unaffordable: the plain attack by the set-up's order.
+        {"dropped: foot close in", troopFoot, orderTactic, 10, 0, weatherClear, 10, orderMelee, true},
+        {"dropped: guns shoot", troopGuns, orderTactic, 10, 0, weatherClear, 10, orderShooting, true},
+        {"dropped: guns in the rain close in", troopGuns, orderTactic, 10, 0, weatherRain, 10, orderMelee, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        OfficerSlot& leader = Seat(1, 0, sideA, kCellA);
+        OfficerSlot& enemy = Seat(2, 0, sideB, kCellB);
+        leader.troopType = c.troop;
+        leader.strategyPoints = c.points;
+        leader.confusionDays = c.confused;
+        warState.weather = c.weather;
+        MakeTactic().power = 50;
+        skillDefs[kTacticSkill].cost = 20;
+        skillDefs[kTacticSkill].category = categorySecondTactic;
+        engagementContext.sideTacticA = kTacticSkill;
+        Fill();
+        combatants[1].order = c.order;
+        combatants[1].target = kFirstCombatantB;
+        combatants[kFirstCombatantB].order = orderDefend;
+        KitSrand(12);
+        RunAutoEngagementLoop();
+        EXPECT_EQ(leader.strategyPoints, c.pointsLeft);
+        EXPECT_EQ(combatants[1].order, c.orderAfter);
+        EXPECT_EQ(enemy.soldiers < 1000, c.enemyHurt);
+        EXPECT_EQ(AreEngagementEffectsDone(), 1);
+    }
+}
+
 // Watching the fight changes nothing in it: one seed, the same units, on
 // land and on water, where every officer fights as naval troops and gets
 // his own troop type back.
