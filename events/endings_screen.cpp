@@ -1,7 +1,202 @@
 #include "events/endings.h"
 
-// Not yet built: shows the ending of the player's death and returns to the title.
-void ShowDeathEnding() {}
+#include <initializer_list>
 
-// Not yet built: shows the unification ending and returns to the title.
-void ShowUnificationEnding() {}
+#include "shell/dialog.h"
+#include "shell/draw.h"
+#include "shell/frame.h"
+#include "shell/sound.h"
+#include "shell/ui_state.h"
+#include "talk/dialogue_scenes.h"
+#include "talk/scene_layer.h"
+#include "world/game_header.h"
+#include "world/house.h"
+#include "world/person.h"
+#include "world/scene_tables.h"
+#include "world/world_queries.h"
+
+namespace {
+
+const int kEndingTrack = 5;
+const int kOpeningFrames = 5;
+// The war of the Onin years opened the age of warring houses.
+const int kOninYear = 1467;
+
+// One line of an epilogue's scene: who of the two placed figures speaks,
+// to the other, over or under the theatre.
+struct EpilogueLine {
+    int speakerSlot;  // 0 or 1: sceneSetup.actors
+    int line;
+    int above;
+};
+
+struct EpilogueScene {
+    int background;
+    const EpilogueLine* lines;
+    int lineCount;
+};
+
+// The unifier and the vassal stand with their top retainer in slot 0; the
+// outside daimyo stands in slot 0 before the unifier in slot 1.
+const EpilogueLine kUnifierLines[] = {{0, 278, 1}, {1, 279, 0}, {0, 280, 1},
+                                      {1, 281, 0}, {0, 282, 1}, {1, 283, 0}};
+const EpilogueLine kOutsideDaimyoLines[] = {{0, 278, 1}, {1, 284, 0}, {0, 285, 1}, {1, 286, 0},
+                                            {0, 287, 1}, {1, 288, 0}, {0, 289, 1}};
+const EpilogueLine kVassalLines[] = {{1, 290, 0}, {0, 291, 1}, {1, 292, 0}, {0, 293, 1}, {1, 294, 0}};
+const EpilogueLine kRetainerLines[] = {{0, 295, 1}, {0, 296, 1}, {0, 297, 1}, {0, 298, 1}};
+const EpilogueLine kMasterlessLines[] = {{0, 299, 1}, {0, 300, 1}, {0, 301, 1}, {0, 302, 1}};
+
+template <int N>
+EpilogueScene SceneOf(int background, const EpilogueLine (&lines)[N]) {
+    return EpilogueScene{background, lines, N};
+}
+
+// The pieces joined into the shared message buffer.
+void Compose(std::initializer_list<const char*> parts) {
+    textLine[0] = '\0';
+    for (const char* part : parts) ConcatTextLong(textLine, textLine, part);
+}
+
+void Page(std::initializer_list<const char*> parts) {
+    Compose(parts);
+    ShowMarkupMessage(textLine);
+}
+
+// The two persons facing each other (first on the right), or one alone when
+// second is -1, say the scene's lines in order.
+void PlayEpilogueScene(const EpilogueScene& scene, int first, int second, int withEpithet) {
+    sceneSetup.background = scene.background;
+    LoadSceneGraphics();
+    int people[2] = {first, second};
+    if (second < 0) {
+        PlaceSingleSpeaker(first);
+        if (withEpithet != 0) PlaceSpeakerEpithet(first);
+        people[1] = first;
+    } else {
+        PlaceDialoguePair(first, second);
+    }
+    RunSceneFrames(kOpeningFrames);
+    for (int i = 0; i < scene.lineCount; ++i) {
+        const EpilogueLine& l = scene.lines[i];
+        const int other = second < 0 ? 0 : 1 - l.speakerSlot;
+        SayLineFromFigure(sceneSetup.actors[l.speakerSlot], people[l.speakerSlot], people[other], l.line,
+                          l.above);
+    }
+    RemoveSpeechBubbles();
+    FreeSceneGraphics();
+    WaitFrames(0);
+}
+
+int Player() {
+    const int p = gameHeader.playerPerson;
+    return IsValidPersonId(p) ? p : 0;
+}
+
+void ShowMasterlessCareer(int p) {
+    const char* given = givenNames[p];
+    const char* family = familyNames[p];
+    switch (ChooseMasterlessCareer(p)) {
+        case careerSwordsman:
+            Page({"その後", given, "は剣の達人として諸国を巡り、@n名だたる剣客と数々の試合を重ねた。/@"});
+            Page({"やがて自らの流派「", family, "流」を興すと、@nその道場には門弟が絶えることがなかった。/@"});
+            Page({"晩年はさる大名に召し抱えられ、@nその子孫は明治の世まで剣術を伝えたという。/@"});
+            break;
+        case careerScholarOfIntellect:
+        case careerScholarOfPolitics:
+            Page({"その後", given, "は仕官せず在野の学者として、@n公家や文人たちと交わって暮らした。/@"});
+            Page({"諸藩から再三招かれたが", given, "はこれを辞し、@nひそかに海を渡って異国の学問を修めた。/@"});
+            Page({"老いて帰国すると多くの書を著し、@nそれは学ぶ者なら誰もが読む書となった。/@"});
+            Page({"やがて幕府は", given, "を儒官として迎え、@nその子孫も代々学者として栄えたという。/@"});
+            break;
+        case careerTactician:
+            Page({"その後", given, "は軍学者として@n諸藩の武士たちの間を渡り歩いた。/@"});
+            Page({"その兵法は「", family, "流軍学」と呼ばれ、@n全国から門人が集まった。/@"});
+            Page({"晩年はさる藩に軍学師範として招かれ、@nその子孫は明治の世までその職を務めたという。/@"});
+            break;
+        case careerMasterlessWarrior:
+            Page({"その後", given, "は牢人の身ながら、@n一揆の鎮圧に加わって目覚ましい働きを見せた。/@"});
+            Page({"その働きがさる藩の家老の目に留まり、@n召し抱えられて仕官を果たした。/@"});
+            Page({"政務にも優れた手腕を示し、@nその家は明治の世まで続いたという。/@"});
+            break;
+        default:
+            Page({"その後", given, "は土地に根を下ろして百姓となり、@n穏やかな生涯を送った。/@"});
+            Page({"晩年、", given, "は自らの生涯を「", given,
+                  "覚え書」に記した。@n子孫が守り伝えたその書は、この時代を知る貴重な史料となっている。/@"});
+            break;
+    }
+}
+
+}  // namespace
+
+void ShowDeathEnding() {
+    char opening[32];
+    ConcatTextNumber(opening, "時に", gameHeader.year);
+    Compose({opening, "年…", fullNames[Player()], "は戦国の終焉を見ぬままその生涯を終えた…。"});
+    ShowMessage(textLine);
+    uiState.mainState = GameState::titleFadeOut;
+}
+
+void ShowUnificationEnding() {
+    const int house = FindUnifyingHouse();
+    const int unifier = house > 0 ? houses[house].head : 0;
+    const int u = IsValidPersonId(unifier) ? unifier : 0;
+    PlayMusic(kEndingTrack, 0);
+    StartMusic(0);
+    WaitFrames(0);
+    char opening[32];
+    ConcatTextNumber(opening, "時に", gameHeader.year);
+    Compose({opening, "年…", HouseName(house), "は敵対する全ての大名を滅ぼし天下統一を果たした。"});
+    ShowMessage(textLine);
+    ConcatTextNumberLong(textLine, "応仁の乱より", gameHeader.year - kOninYear);
+    ConcatTextLong(textLine, textLine, "年続いた戦国の世はここに終息を向かえる。");
+    ShowMessage(textLine);
+    Page({"朝廷は天下統一の功をもって", fullNames[u], "を征夷大将軍に任じた。@nここに", familyNames[u],
+          "幕府が開かれ、天下は長き泰平の世を迎える。/@"});
+    switch (ChooseEpilogue(Player(), u)) {
+        case epilogueUnifier: ShowUnifierEpilogue(); break;
+        case epilogueOutsideDaimyo: ShowOutsideDaimyoEpilogue(); break;
+        case epilogueHereditaryVassal: ShowHereditaryVassalEpilogue(); break;
+        case epilogueRetainer: ShowRetainerEpilogue(); break;
+        default: ShowMasterlessEpilogue(); break;
+    }
+    uiState.mainState = GameState::titleFadeOut;
+}
+
+void ShowUnifierEpilogue() {
+    const int p = Player();
+    PlayEpilogueScene(SceneOf(0, kUnifierLines), FindTopRetainer(p), p, 0);
+    Page({"その後", familyNames[p], "幕府はおよそ三百年にわたって続き、@n明治の世を迎えるまで天下を治めた。/@"});
+    Page({fullNames[p], "の名は、@n長き泰平の礎を築いた人物として後世に語り継がれている。/@"});
+}
+
+void ShowOutsideDaimyoEpilogue() {
+    const int p = Player();
+    const int house = FindUnifyingHouse();
+    const int u = house > 0 && IsValidPersonId(houses[house].head) ? houses[house].head : 0;
+    PlayEpilogueScene(SceneOf(0, kOutsideDaimyoLines), p, u, 0);
+    Page({"その後", givenNames[p], "は幕府のもとで領国の経営に力を注ぎ、@n外様の大名として天下の政にも重きをなした。/@"});
+    Page({familyNames[p], "家は譜代にも劣らぬ扱いを受け、@n明治の世まで大いに栄えた。/@"});
+    Page({fullNames[p], "は名君として、@n今なおその地の人々に慕われている。/@"});
+}
+
+void ShowHereditaryVassalEpilogue() {
+    const int p = Player();
+    PlayEpilogueScene(SceneOf(0, kVassalLines), FindTopRetainer(p), p, 0);
+    Page({"その後", givenNames[p], "は譜代の臣として幕府をよく支え、@n数多くの功績を残した。/@"});
+    Page({givenNames[p], "の家は明治の世に至るまで、@n幕府の重臣の列に名を連ねた。/@"});
+}
+
+void ShowRetainerEpilogue() {
+    const int p = Player();
+    const int lord = IsValidPersonId(persons[p].superior) ? persons[p].superior : 0;
+    PlayEpilogueScene(SceneOf(1, kRetainerLines), p, -1, 1);
+    Page({"その後", givenNames[p], "は", fullNames[lord], "の家臣として@n領国の発展に尽くした。/@"});
+    Page({givenNames[p], "の治水をはじめとする善政は、@n領民から深く慕われた。/@"});
+    Page({"その家は明治の世に至るまで、@n代々家老の職を務めたという。/@"});
+}
+
+void ShowMasterlessEpilogue() {
+    const int p = Player();
+    PlayEpilogueScene(SceneOf(2, kMasterlessLines), p, -1, 0);
+    ShowMasterlessCareer(p);
+}

@@ -31,13 +31,7 @@ struct Speaker {
 
 void SayLine(const Speaker& s) {
     if (s.line < 0) return;
-    // Someone the scene could not place has no character to speak from.
-    if (!IsValidSceneObjectId(s.actor)) return;
-    uiState.messageContext[contextListener] = s.listener;
-    uiState.currentObject = s.actor;
-    const SceneObject& c = sceneObjects[s.actor];
-    const int y = s.above ? c.y - kBubbleAboveRise : c.y + kBubbleBelowDrop;
-    ShowSpeechBubble(s.person, s.line, c.x - kBubbleAnchorLeft, y, 0, kLastingBubble);
+    SayLineFromFigure(s.actor, s.person, s.listener, s.line, s.above ? 1 : 0);
 }
 
 void PlayDialogue(Staging staging, int a, int b, int lineA, int lineB, int background,
@@ -79,6 +73,16 @@ void PlayDialogue(Staging staging, int a, int b, int lineA, int lineB, int backg
 }
 
 }  // namespace
+
+void SayLineFromFigure(int figure, int speaker, int listener, int situation, int above) {
+    // Someone the scene could not place has no character to speak from.
+    if (!IsValidSceneObjectId(figure)) return;
+    uiState.messageContext[contextListener] = listener;
+    uiState.currentObject = figure;
+    const SceneObject& c = sceneObjects[figure];
+    const int y = above != 0 ? c.y - kBubbleAboveRise : c.y + kBubbleBelowDrop;
+    ShowSpeechBubble(speaker, situation, c.x - kBubbleAnchorLeft, y, 0, kLastingBubble);
+}
 
 void ShowSpokenLine(int speaker, int listener, int situation) {
     uiState.messageContext[contextListener] = listener;

@@ -8,6 +8,10 @@
 // listener in a centred message window of the spoken style (2), closed by a
 // click, RETURN or 200 frames. Sets the message context's listener itself.
 void ShowSpokenLine(int speaker, int listener, int situation);
+// The speaker's line to the listener in a bubble over (above 1) or under
+// the scene figure, which stays until the scene's bubbles are removed.
+// Nothing when the figure could not be placed.
+void SayLineFromFigure(int figure, int speaker, int listener, int situation, int above);
 // All three: a and b are persons (0 the nameless "何某"); lineA is the speech
 // situation a says to b and lineB the one b says to a, a negative one
 // meaning that person says nothing; background the backdrop number; bFirst

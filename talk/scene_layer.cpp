@@ -536,6 +536,10 @@ void PlacePair(int right, int left, const Stand& rightStand, const Stand& leftSt
 
 }  // namespace
 
+void PlaceSpeakerEpithet(int person) {
+    AddEpithet(IsValidPersonId(person) ? person : 0, kEpithetX, kEpithetY);
+}
+
 void LoadSceneGraphics() {
     BeginScene();
     if (uiState.quitFlag == 1) return;

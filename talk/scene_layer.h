@@ -76,6 +76,8 @@ void PlaceDialoguePair(int right, int left);
 void PlaceDialoguePairClose(int right, int left);
 // One person at (331, 224), pose 0.
 void PlaceSingleSpeaker(int person);
+// The person's epithet where the pair placements put the left person's.
+void PlaceSpeakerEpithet(int person);
 // The person at (351, 224) and three nameless onlookers facing him.
 void PlaceSpeakerWithCrowd(int person);
 // With the field sets: first at (341, 224), pose 0; second mirrored at
