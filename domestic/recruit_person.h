@@ -15,8 +15,16 @@ struct ServiceOffer {
 };
 
 // recruit_person.cpp
-// The person goes over to the offer's house under the lord.
+// How willing the target is to take the offer: accepted above 0. Reads the
+// records only.
+int ComputeRecruitAcceptance(const ServiceOffer& offer);
+// The person goes over to the offer's house with his castles and followers;
+// lord is the name the announcement gives. Clears the offer's target, fief
+// and grade.
 void JoinHouse(int lord, int person, ServiceOffer& offer);
+// One castle of a recruit of rank passes to his new superior's house and
+// chain of command; the recruit's status is still the one he came with.
+void TransferRecruitCastle(int newSuperior, int castle, int recruit);
 
 // recruit_person_screen.cpp
 void RunRecruitPersonScreen();
