@@ -4,15 +4,22 @@
 #include "diplomacy/trade_ships.h"
 #include "events/house_changes.h"
 #include "shell/dialog.h"
+#include "shell/frame.h"
 #include "shell/draw.h"
 #include "shell/settings.h"
 #include "shell/sound.h"
 #include "shell/ui_state.h"
+#include "talk/dialogue_scenes.h"
+#include "talk/scene_layer.h"
+#include "talk/speech_line.h"
 #include "world/castle.h"
 #include "world/castle_economy.h"
 #include "world/record_upkeep.h"
+#include "world/scene_object.h"
+#include "personal/castle_knowledge.h"
 #include "personal/leaving_service.h"
 #include "world/effect_lookup.h"
+#include "world/growth.h"
 #include "world/game_header.h"
 #include "world/house.h"
 #include "world/kinship.h"
@@ -272,4 +279,201 @@ void JoinHouse(int lord, int person, ServiceOffer& offer) {
 
     offer.target = offer.fief = offer.grade = 0;
     RecomputePosts();
+}
+
+namespace {
+
+// Speech situations of the greeting and the offer.
+enum : int {
+    lineAcknowledgeTask = 15,
+    lineOfferToServeHouse = 100,
+    lineOfferToServeMe = 101,
+    lineAcceptHouse = 102,
+    lineAcceptYou = 103,
+    lineRefuseNoAmbition = 104,
+    lineRefuseMasterless = 105,
+    lineRefuseServing = 106,
+    lineOrderToPersuade = 203,
+    lineIntroduceSelf = 216,
+    lineFirstMeetingAnswer = 218,
+    lineGreeting = 219,
+    lineWarmGreeting = 220,
+    lineCoolGreeting = 221,
+    lineRefuseOutOfGrudge = 229,
+    lineSpouseGreeting = 248,
+};
+
+const int kSceneOpeningFrames = 5;
+const int kRecruitMusic = 10;
+const int kAcceptedSound = 101;
+const int kRefusedSound = 105;
+const int kRecruitCost = 50;
+const int kPersuasionEffect = 37;
+const int kRecruitingSkill = 39;
+const int kRecruitReward = 100;
+const int kRefusedOfferCooldown = 6;
+
+void Acquaint(int a, int b) {
+    acquaintance[a][b] = 1;
+    acquaintance[b][a] = 1;
+}
+
+int ActorOrNone(int slot) { return sceneSetup.actors[slot]; }
+int PersonOfActor(int actor) {
+    if (!IsValidSceneObjectId(actor)) return 0;
+    return PersonOrNobody(sceneObjects[actor].owner);
+}
+
+// The one who makes the offer speaks for himself rather than for his house
+// when he is the acting person and either outranks a castle lord or speaks to
+// a man below one.
+bool OffersHimself(int recruiter, int target) {
+    return recruiter == PersonOrNobody(uiState.actingPerson) &&
+           (persons[recruiter].status > statusCastleLord || persons[target].status < statusCastleLord);
+}
+
+// The acting person sends the recruiter off to win the target over.
+void PlayRecruitOrder(int acting, int r, int t) {
+    sceneSetup.background = 0;
+    LoadSceneGraphics();
+    PlaceDialoguePair(r, acting);
+    RunSceneFrames(kSceneOpeningFrames);
+    uiState.messageContext[contextOtherPerson] = t;
+    SayLineInScene(acting, r, lineOrderToPersuade, ActorOrNone(1), 0);
+    SayLineInScene(r, acting, lineAcknowledgeTask, ActorOrNone(0), 1);
+    RemoveSpeechBubbles();
+    FreeSceneGraphics();
+    WaitFrames(0);
+}
+
+// The offer played out; the player's own answer replaces the score when he is the target.
+int PlayRecruitOffer(int r, int t, int h, int l, int d, int score) {
+    SwitchSceneMusic(0, kRecruitMusic);
+    sceneSetup.background = 1;
+    LoadSceneGraphics();
+    PlaceDialoguePairClose(r, t);
+    RunSceneFrames(kSceneOpeningFrames);
+    PlayGreetingExchange();
+    const bool himself = OffersHimself(r, t);
+    SayLineInScene(r, t, himself ? lineOfferToServeMe : lineOfferToServeHouse, ActorOrNone(0), 1);
+    if (IsPlayerPerson(t)) {
+        ConcatTextLong(textLine, HouseName(h), "の仕官の誘いを受けますか？");
+        if (AskYesNo(textLine) == 1) {
+            score = 100;
+        } else {
+            score = 0;
+            gameHeader.lordOrderCooldown = kRefusedOfferCooldown;
+        }
+        WaitFrames(0);
+    }
+    if (score > 0) {
+        PlaySoundEffect(kAcceptedSound, settings.soundEffectsOff);
+        SayLineInScene(t, r, himself ? lineAcceptYou : lineAcceptHouse, ActorOrNone(1), 0);
+    } else {
+        PlaySoundEffect(kRefusedSound, settings.soundEffectsOff);
+        int line = d > 0 ? lineRefuseServing : (persons[t].ambition > 0 ? lineRefuseNoAmbition : lineRefuseMasterless);
+        if (BearsGrudgeAgainstOffer(t, r, h, l)) line = lineRefuseOutOfGrudge;
+        uiState.messageContext[contextHouse] = h;
+        SayLineInScene(t, r, line, ActorOrNone(1), 0);
+    }
+    RemoveSpeechBubbles();
+    FreeSceneGraphics();
+    SwitchSceneMusic(1, 0);
+    WaitFrames(0);
+    return score;
+}
+
+// How much winning the target over is worth, by his rank after joining.
+int RecruitMeritLevel(int t) {
+    const Person& p = persons[t];
+    if (p.status == statusCorpsCommander) return 8;
+    if (p.status == statusCastleLord) return 6;
+    if (p.status > statusCastleLord) return 0;
+    if (p.fame < 500) return 1;
+    if (p.fame < 2000) return 2;
+    if (p.fame < 5000) return 3;
+    return 4;
+}
+
+}  // namespace
+
+void PlayGreetingExchange() {
+    const int actorA = ActorOrNone(0), actorB = ActorOrNone(1);
+    const int a = PersonOfActor(actorA), b = PersonOfActor(actorB);
+    const bool both = a > 0 && b > 0;
+    // Whoever meets his lord or the head of his house knows him already.
+    if (both && acquaintance[a][b] == 0) {
+        const Person& pa = persons[a];
+        const Person& pb = persons[b];
+        const bool lordOf = pa.superior == b || pb.superior == a;
+        const bool headOf = (IsValidHouseId(pa.house) && pa.house > 0 && houses[pa.house].head == b) ||
+                            (IsValidHouseId(pb.house) && pb.house > 0 && houses[pb.house].head == a);
+        if (lordOf || headOf) Acquaint(a, b);
+    }
+    if (both && acquaintance[a][b] == 0) {
+        uiState.messageContext[contextHouse] = persons[a].house;
+        SayLineInScene(a, b, lineIntroduceSelf, actorA, 1);
+        uiState.messageContext[contextHouse] = persons[b].house;
+        SayLineInScene(b, a, lineFirstMeetingAnswer, actorB, 0);
+    } else {
+        int line = lineGreeting;
+        if (both) {
+            const int liking = affinity[a][b];
+            if (liking < 30 && persons[a].house != persons[b].house) line = lineCoolGreeting;
+            if (liking >= 100) line = lineWarmGreeting;
+        }
+        if (a > 0 && persons[a].spouse == b && b > 0) line = lineSpouseGreeting;
+        uiState.messageContext[contextHouse] = persons[a].house;
+        SayLineInScene(b, a, line, actorB, 0);
+    }
+    RemoveSpeechBubbles();
+    if (both) {
+        Acquaint(a, b);
+        SyncPersonRelation(a, b);
+    }
+}
+
+void ExecuteRecruitPerson(ServiceOffer& offer) {
+    const int t = PersonOrNobody(offer.target);
+    if (t == 0) return;
+    const int r = PersonOrNobody(offer.recruiter);
+    const int l = PersonOrNobody(offer.lord);
+    const int h = HouseOrNone(offer.house);
+    const int d = HouseOrNone(persons[t].house);
+    const int acting = PersonOrNobody(uiState.actingPerson);
+
+    int score = ComputeRecruitAcceptance(offer);
+    if (IsPlayerPerson(acting) || IsPlayerPerson(r) || IsPlayerPerson(t)) {
+        if (r != acting && (IsPlayerPerson(acting) || IsPlayerPerson(r))) PlayRecruitOrder(acting, r, t);
+        score = PlayRecruitOffer(r, t, h, l, d, score);
+    }
+
+    const bool persuader = FindEffectSkill(r, kPersuasionEffect) > 0;
+    if (score > 0) {
+        affinity[r][t] += 10;
+        SyncPersonRelation(r, t);
+        JoinHouse(l, t, offer);
+        const int merit = RecruitMeritLevel(t);
+        AwardMeritAndFame(r, merit, merit - 2, 0);
+        AddAbilityExperience(r, abilityPolitics, 20);
+        if (!persuader) AddSkillExperience(r, kRecruitingSkill, 10);
+        Person& recruiter = persons[r];
+        if (r > 0 && recruiter.house > 0 && recruiter.status < statusDaimyo) {
+            recruiter.gold += kRecruitReward;
+            if (recruiter.gold > kPersonPurseCap) recruiter.gold = kPersonPurseCap;
+        }
+        RecomputePosts();
+    } else {
+        AddAbilityExperience(r, abilityPolitics, 10);
+        if (!persuader) AddSkillExperience(r, kRecruitingSkill, 4);
+    }
+    SpendActionPoints(r, uiState.selectedCastle, kRecruitCost);
+    if (persons[r].actionPoints < kRecruitCost) offer.recruiter = 0;
+    if (score > 0) {
+        Person& a = persons[acting];
+        a.expenses = a.status == statusDaimyo ? 0 : SumSubordinateFiefs(acting);
+        RecountCastlePersonnel();
+        RecomputeHouseTotals();
+        CountPersonsPerHouse();
+    }
 }

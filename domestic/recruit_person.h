@@ -26,5 +26,14 @@ void JoinHouse(int lord, int person, ServiceOffer& offer);
 // chain of command; the recruit's status is still the one he came with.
 void TransferRecruitCastle(int newSuperior, int castle, int recruit);
 
+// Plays one offer (a scene whenever the player's person takes part) and
+// carries it out: the target joins on a yes, the recruiter learns either
+// way and pays his action points at the selected castle. Computer players
+// call it for their own offers.
+void ExecuteRecruitPerson(ServiceOffer& offer);
+// The greeting that opens every two-person service scene, between the
+// first placed speaker (the one who came) and the second.
+void PlayGreetingExchange();
+
 // recruit_person_screen.cpp
 void RunRecruitPersonScreen();

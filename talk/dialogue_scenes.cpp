@@ -29,16 +29,7 @@ struct Speaker {
     bool above;  // his bubble over the theatre
 };
 
-void SayLine(const Speaker& s) {
-    if (s.line < 0) return;
-    // Someone the scene could not place has no character to speak from.
-    if (!IsValidSceneObjectId(s.actor)) return;
-    uiState.messageContext[contextListener] = s.listener;
-    uiState.currentObject = s.actor;
-    const SceneObject& c = sceneObjects[s.actor];
-    const int y = s.above ? c.y - kBubbleAboveRise : c.y + kBubbleBelowDrop;
-    ShowSpeechBubble(s.person, s.line, c.x - kBubbleAnchorLeft, y, 0, kLastingBubble);
-}
+void SayLine(const Speaker& s) { SayLineInScene(s.person, s.listener, s.line, s.actor, s.above ? 1 : 0); }
 
 void PlayDialogue(Staging staging, int a, int b, int lineA, int lineB, int background,
                   int bFirst) {
@@ -79,6 +70,17 @@ void PlayDialogue(Staging staging, int a, int b, int lineA, int lineB, int backg
 }
 
 }  // namespace
+
+void SayLineInScene(int speaker, int listener, int situation, int actor, int above) {
+    if (situation < 0) return;
+    // Someone the scene could not place has no character to speak from.
+    if (!IsValidSceneObjectId(actor)) return;
+    uiState.messageContext[contextListener] = listener;
+    uiState.currentObject = actor;
+    const SceneObject& c = sceneObjects[actor];
+    const int y = above == 1 ? c.y - kBubbleAboveRise : c.y + kBubbleBelowDrop;
+    ShowSpeechBubble(speaker, situation, c.x - kBubbleAnchorLeft, y, 0, kLastingBubble);
+}
 
 void ShowSpokenLine(int speaker, int listener, int situation) {
     uiState.messageContext[contextListener] = listener;

@@ -6,18 +6,23 @@
 
 #include <functional>
 
+#include "kit/headless.h"
+#include "shell/ui_state.h"
 #include "tests/domestic/effects.h"
+#include "tests/driver/driver.h"
+#include "tests/driver/kit_session.h"
 #include "tests/driver/test_world.h"
+#include "world/castle.h"
 #include "world/game_header.h"
 #include "world/house.h"
 #include "world/kinship.h"
-#include "shell/ui_state.h"
-#include "world/castle.h"
 #include "world/person.h"
 
 namespace {
 
 using testing_support::EffectGrants;
+using testing_support::HeadlessGame;
+using testing_support::ScreenScript;
 using testing_support::TestWorld;
 
 // 朝霧's commander sends a retainer to win over a retainer of 夕凪. Everything
@@ -251,6 +256,62 @@ TEST_F(RecruitAcceptanceTest, TheHeirOfHisLordRefusesOnlyWhatHeWouldHaveTaken) {
     persons[recruiter_].politics = 50;
     affinity[target_][otherHead_] = 60;
     EXPECT_LT(ComputeRecruitAcceptance(offer_), 0);
+}
+
+// Carried out for computer players, without a scene: a yes brings the
+// target over and rewards the recruiter; either way he pays his action
+// points, and one left short of another offer is no longer named.
+TEST_F(RecruitAcceptanceTest, ACarriedOutOfferMovesTheTargetAndChargesTheRecruiter) {
+    uiState.actingPerson = recruiter_;
+    uiState.selectedCastle = offer_.castle;
+    persons[recruiter_].actionPoints = 120;
+    persons[recruiter_].gold = 0;
+
+    ExecuteRecruitPerson(offer_);
+
+    EXPECT_EQ(persons[target_].house, house_);
+    EXPECT_EQ(persons[target_].location, offer_.castle);
+    EXPECT_EQ(persons[target_].fief, 100);
+    EXPECT_EQ(offer_.target, 0) << "the offer is used up";
+    EXPECT_EQ(persons[recruiter_].gold, 100);
+    EXPECT_EQ(persons[recruiter_].actionPoints, 70);
+    EXPECT_EQ(offer_.recruiter, recruiter_);
+
+    int stubborn = world_.AddPerson(other_, persons[otherHead_].location, statusRetainer, {.superior = otherHead_});
+    persons[stubborn].fidelity = 10;
+    offer_.target = stubborn;
+    offer_.fief = 100;
+    ExecuteRecruitPerson(offer_);
+
+    EXPECT_EQ(persons[stubborn].house, other_);
+    EXPECT_EQ(persons[recruiter_].gold, 100);
+    EXPECT_EQ(persons[recruiter_].actionPoints, 20);
+    EXPECT_EQ(offer_.recruiter, 0) << "too tired for another offer";
+}
+
+// The player's own person, offered service, decides by his answer alone: a
+// refusal holds the lords back from him for six months.
+TEST_F(RecruitAcceptanceTest, ThePlayersAnswerAloneDecidesAnOfferToHim) {
+    HeadlessGame game;
+    HeadlessSetRasterizing(0);
+    uiState.actingPerson = recruiter_;
+    uiState.selectedCastle = offer_.castle;
+    persons[recruiter_].actionPoints = 200;
+    world_.SetPlayer(target_);
+    struct Case {
+        const char* answer;
+        int house, cooldown;
+    } cases[] = {{"いいえ", other_, 6}, {"はい", house_, 0}};
+    for (const Case& c : cases) {
+        gameHeader.lordOrderCooldown = 0;
+        affinity[target_][otherHead_] = 0;  // he would take it on his own reckoning
+        offer_.target = target_;
+        ScreenScript script;
+        script.WaitText("朝霧の仕官の誘いを受けますか？", 3000).Click(c.answer);
+        testing_support::RunUnderScript(script, [&] { ExecuteRecruitPerson(offer_); });
+        EXPECT_EQ(persons[target_].house, c.house) << c.answer;
+        EXPECT_EQ(gameHeader.lordOrderCooldown, c.cooldown) << c.answer;
+    }
 }
 
 }  // namespace

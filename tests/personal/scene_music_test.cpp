@@ -13,36 +13,16 @@
 #include "shell/settings.h"
 #include "shell/sound.h"
 #include "tests/driver/kit_session.h"
+#include "tests/driver/test_sounds.h"
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
+using Bytes = testing_support::SoundBytes;
 
-void PutLe(Bytes& b, uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) b.push_back(static_cast<uint8_t>(value >> (8 * i)));
-}
-
-// 100 ms of 16-bit stereo whose sample at frame f is f: the level heard tells
-// how far the track has played.
+// 100 ms whose sample at frame f is f: the level heard tells how far the
+// track has played.
 Bytes RampWav() {
-    const int frames = 4410;
-    Bytes data;
-    for (int f = 0; f < frames; ++f)
-        for (int c = 0; c < 2; ++c) PutLe(data, static_cast<uint16_t>(f), 2);
-    Bytes wav = {'R', 'I', 'F', 'F'};
-    PutLe(wav, static_cast<uint32_t>(36 + data.size()), 4);
-    for (char ch : std::string("WAVEfmt ")) wav.push_back(static_cast<uint8_t>(ch));
-    PutLe(wav, 16, 4);
-    PutLe(wav, 1, 2);
-    PutLe(wav, 2, 2);
-    PutLe(wav, 44100, 4);
-    PutLe(wav, 44100 * 4, 4);
-    PutLe(wav, 4, 2);
-    PutLe(wav, 16, 2);
-    for (char ch : std::string("data")) wav.push_back(static_cast<uint8_t>(ch));
-    PutLe(wav, static_cast<uint32_t>(data.size()), 4);
-    wav.insert(wav.end(), data.begin(), data.end());
-    return wav;
+    return testing_support::MakeWav(4410, [](int f) { return f; });
 }
 
 int MixLevel(int frames = 1) {
