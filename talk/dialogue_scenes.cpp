@@ -71,7 +71,7 @@ void PlayDialogue(Staging staging, int a, int b, int lineA, int lineB, int backg
 
 }  // namespace
 
-void SayLineInScene(int speaker, int listener, int situation, int actor, int above) {
+void SayLineInScene(int speaker, int listener, int situation, int actor, int above, int style) {
     if (situation < 0) return;
     // Someone the scene could not place has no character to speak from.
     if (!IsValidSceneObjectId(actor)) return;
@@ -79,7 +79,7 @@ void SayLineInScene(int speaker, int listener, int situation, int actor, int abo
     uiState.currentObject = actor;
     const SceneObject& c = sceneObjects[actor];
     const int y = above == 1 ? c.y - kBubbleAboveRise : c.y + kBubbleBelowDrop;
-    ShowSpeechBubble(speaker, situation, c.x - kBubbleAnchorLeft, y, 0, kLastingBubble);
+    ShowSpeechBubble(speaker, situation, c.x - kBubbleAnchorLeft, y, style, kLastingBubble);
 }
 
 void ShowSpokenLine(int speaker, int listener, int situation) {
