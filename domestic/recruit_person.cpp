@@ -477,3 +477,11 @@ void ExecuteRecruitPerson(ServiceOffer& offer) {
         CountPersonsPerHouse();
     }
 }
+
+int IsCastleInRecruitRange(int from, int to) {
+    if (!IsCastleOnMap(from) || !IsCastleOnMap(to)) return 0;
+    if (gameHeader.recruitRange == 1 || castleLinks[from][to] > 0) return 1;
+    const Castle& a = castles[from];
+    const Castle& b = castles[to];
+    return ManhattanDistance(a.mapX, a.mapY, b.mapX, b.mapY) <= 180 ? 1 : 0;
+}

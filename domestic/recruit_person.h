@@ -35,5 +35,9 @@ void ExecuteRecruitPerson(ServiceOffer& offer);
 // first placed speaker (the one who came) and the second.
 void PlayGreetingExchange();
 
+// 1 when a target standing at castle to can be reached from castle from: by
+// the "全城" range, a road, or a map distance of at most 180.
+int IsCastleInRecruitRange(int from, int to);
+
 // recruit_person_screen.cpp
 void RunRecruitPersonScreen();

@@ -7,7 +7,9 @@
 #include <functional>
 
 #include "kit/headless.h"
+#include "shell/settings.h"
 #include "shell/ui_state.h"
+#include "tests/domestic/domestic_fixture.h"
 #include "tests/domestic/effects.h"
 #include "tests/driver/driver.h"
 #include "tests/driver/kit_session.h"
@@ -22,6 +24,7 @@ namespace {
 
 using testing_support::EffectGrants;
 using testing_support::HeadlessGame;
+using testing_support::RunUnderScript;
 using testing_support::ScreenScript;
 using testing_support::TestWorld;
 
@@ -435,6 +438,68 @@ TEST_F(JoinHouseTest, AManLentToARecruitedDaimyoFollowsHisLenderOver) {
         EXPECT_EQ(persons[lent].fief, 200) << "never turned masterless on the way: " << lenderFirst;
         EXPECT_EQ(persons[lent].grudgeTarget, 0) << lenderFirst;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Whom a recruiter can reach: by road, within 180 on the map, or anywhere
+// under the "全城" range.
+TEST(RecruitRange, RoadDistanceOrTheWholeMap) {
+    struct Case {
+        const char* name;
+        int x, y;
+        bool road;
+        int range;
+        int reachable;
+    } cases[] = {
+        {"180 away", 100, 80, false, 0, 1},
+        {"181 away", 100, 81, false, 0, 0},
+        {"far, but a road", 500, 400, true, 0, 1},
+        {"far, whole map", 500, 400, false, 1, 1},
+    };
+    for (const Case& c : cases) {
+        TestWorld world;
+        int house = world.AddHouse();
+        int from = world.AddCastle(house, scaleMedium, 0, 0);
+        int to = world.AddCastle(0, scaleMedium, c.x, c.y);
+        if (c.road) world.Link(from, to);
+        gameHeader.recruitRange = c.range;
+        EXPECT_EQ(IsCastleInRecruitRange(from, to), c.reachable) << c.name;
+    }
+}
+
+// The player, a daimyo, picks a man in a castle in range and sends a nameless
+// officer ("何某") with the offer: the scene plays and the daimyo pays his
+// share of the officer's errand.
+TEST(RecruitPersonScreen, AnOfferIsMadeToAManPickedInACastle) {
+    HeadlessGame game;
+    HeadlessSetRasterizing(0);
+    settings.windowed = 1;
+    TestWorld world;
+    int house = world.AddHouse("朝霧");
+    int seat = world.AddCastle(house, scaleLarge, 0, 0, "朝霧城");
+    int far = world.AddCastle(0, scaleMedium, 60, 60, "野分城");
+    int daimyo = world.AddPerson(house, seat, statusDaimyo, {.familyName = "朝霧", .givenName = "義康"});
+    int ronin = world.AddPerson(0, far, statusMasterless, {.familyName = "柊", .givenName = "半蔵"});
+    persons[ronin].ambition = 5;
+    castleKnowledge[house][far] = 99;  // his men have seen who stands there
+    persons[daimyo].actionPoints = 200;
+    world.SetPlayer(daimyo);
+    uiState.actingPerson = daimyo;
+    uiState.selectedCastle = seat;
+    uiState.mainState = GameState::strategyTurn;
+    int decideBefore = -1;
+    ScreenScript script;
+    script.WaitText("担当").Frames(1).Do([&] { decideBefore = testing_support::ColourOfText("決定", 270, 335); });
+    script.Click("対象").Frames(5).PressKey(testing_support::kXScan).WaitText("野分城").Frames(2).Click("野分城")
+        .WaitText("柊半蔵").Frames(2).Click("柊半蔵").WaitText("担当").Frames(2).Click("決定")
+        .Frames(1200).WaitText("担当", 5000).Frames(2).ClickAt(620, 470, 1);
+    RunUnderScript(script, [] { RunRecruitPersonScreen(); });
+    EXPECT_TRUE(script.Finished()) << script.Failure();
+    EXPECT_EQ(decideBefore, testing_support::kGreyColour);
+    EXPECT_EQ(persons[daimyo].actionPoints, 180);
 }
 
 }  // namespace
