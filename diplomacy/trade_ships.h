@@ -4,3 +4,5 @@
 void SendTradeShip();
 // A local power's trade voyage of the month.
 void ProcessTradeShipVoyage(int power);
+// The court rank's weight in a house's standing: a hundred per rank.
+int GetCourtRankBonus(int house);

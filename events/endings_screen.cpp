@@ -79,8 +79,8 @@ void PlayEpilogueScene(const EpilogueScene& scene, int first, int second, int wi
     for (int i = 0; i < scene.lineCount; ++i) {
         const EpilogueLine& l = scene.lines[i];
         const int other = second < 0 ? 0 : 1 - l.speakerSlot;
-        SayLineFromFigure(sceneSetup.actors[l.speakerSlot], people[l.speakerSlot], people[other], l.line,
-                          l.above);
+        SayLineInScene(people[l.speakerSlot], people[other], l.line, sceneSetup.actors[l.speakerSlot],
+                       l.above);
     }
     RemoveSpeechBubbles();
     FreeSceneGraphics();

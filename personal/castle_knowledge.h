@@ -4,3 +4,7 @@
 // castle_knowledge.cpp
 // Every house knows every castle fully, as under the rule that reveals the map.
 void RevealAllCastles();
+// Mode 0 silences the map music and loops the scene's own track on the scene
+// channel; mode 1 frees the scene track and restarts the map music from its
+// beginning; any other mode does nothing. Nothing at all while music is off.
+void SwitchSceneMusic(int mode, int track);

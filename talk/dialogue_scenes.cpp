@@ -29,10 +29,7 @@ struct Speaker {
     bool above;  // his bubble over the theatre
 };
 
-void SayLine(const Speaker& s) {
-    if (s.line < 0) return;
-    SayLineFromFigure(s.actor, s.person, s.listener, s.line, s.above ? 1 : 0);
-}
+void SayLine(const Speaker& s) { SayLineInScene(s.person, s.listener, s.line, s.actor, s.above ? 1 : 0); }
 
 void PlayDialogue(Staging staging, int a, int b, int lineA, int lineB, int background,
                   int bFirst) {
@@ -74,14 +71,15 @@ void PlayDialogue(Staging staging, int a, int b, int lineA, int lineB, int backg
 
 }  // namespace
 
-void SayLineFromFigure(int figure, int speaker, int listener, int situation, int above) {
+void SayLineInScene(int speaker, int listener, int situation, int actor, int above, int style) {
+    if (situation < 0) return;
     // Someone the scene could not place has no character to speak from.
-    if (!IsValidSceneObjectId(figure)) return;
+    if (!IsValidSceneObjectId(actor)) return;
     uiState.messageContext[contextListener] = listener;
-    uiState.currentObject = figure;
-    const SceneObject& c = sceneObjects[figure];
-    const int y = above != 0 ? c.y - kBubbleAboveRise : c.y + kBubbleBelowDrop;
-    ShowSpeechBubble(speaker, situation, c.x - kBubbleAnchorLeft, y, 0, kLastingBubble);
+    uiState.currentObject = actor;
+    const SceneObject& c = sceneObjects[actor];
+    const int y = above == 1 ? c.y - kBubbleAboveRise : c.y + kBubbleBelowDrop;
+    ShowSpeechBubble(speaker, situation, c.x - kBubbleAnchorLeft, y, style, kLastingBubble);
 }
 
 void ShowSpokenLine(int speaker, int listener, int situation) {

@@ -8,10 +8,12 @@
 // listener in a centred message window of the spoken style (2), closed by a
 // click, RETURN or 200 frames. Sets the message context's listener itself.
 void ShowSpokenLine(int speaker, int listener, int situation);
-// The speaker's line to the listener in a bubble over (above 1) or under
-// the scene figure, which stays until the scene's bubbles are removed.
-// Nothing when the figure could not be placed.
-void SayLineFromFigure(int figure, int speaker, int listener, int situation, int above);
+// One line in the running scene, said from the placed character actor (a
+// sceneObjects index) to the listener: the bubble stands 120 pixels over him
+// (above 1) or 100 below him, 15 to his left, and stays until the scene
+// removes its bubbles; style 0 is the spoken window, 1 the angry one.
+// Nothing for a character the scene could not place or a negative situation.
+void SayLineInScene(int speaker, int listener, int situation, int actor, int above, int style = 0);
 // All three: a and b are persons (0 the nameless "何某"); lineA is the speech
 // situation a says to b and lineB the one b says to a, a negative one
 // meaning that person says nothing; background the backdrop number; bFirst

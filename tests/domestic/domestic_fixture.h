@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstring>
+#include <string>
 
 #include "kit/kit.h"
 #include "tests/driver/shown_texts.h"
@@ -24,6 +25,12 @@ const int kGreyColour = 0x646464;
 inline int ColourOfText(const char* text, int x, int y) {
     const DrawnText* t = DrawnTextAt(text, x, y);
     return t != nullptr ? t->colour : -1;
+}
+
+// The text drawn with its top left at (x, y) in the last frame, "(nothing)" when none is.
+inline std::string TextAtPlace(int x, int y) {
+    const DrawnText* t = DrawnAt(x, y);
+    return t != nullptr ? U(t->text) : "(nothing)";
 }
 
 // Seeds the generator so that its next draw taken % modulus gives wanted.

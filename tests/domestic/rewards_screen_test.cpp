@@ -25,13 +25,10 @@ using testing_support::kInkColour;
 using testing_support::RunUnderScript;
 using testing_support::ScreenScript;
 using testing_support::TestWorld;
+using testing_support::TextAtPlace;
 using testing_support::U;
 
 
-std::string TextAtPlace(int x, int y) {
-    const DrawnText* t = testing_support::DrawnAt(x, y);
-    return t != nullptr ? U(t->text) : "(nothing)";
-}
 
 // The kind menu's entry of a kind.
 int KindY(int kind) { return 130 + 20 * (kind - 1); }

@@ -19,38 +19,14 @@
 #include "shell/sound.h"
 #include "shell/ui_state.h"
 #include "tests/driver/kit_session.h"
+#include "tests/driver/test_sounds.h"
 
 using testing_support::HeadlessGame;
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
-
-void PutLe(Bytes& b, uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) b.push_back(static_cast<uint8_t>(value >> (8 * i)));
-}
-
-// 16-bit stereo at 44100 Hz, both channels level(frame).
-template <typename Level>
-Bytes MakeWav(int frames, Level level) {
-    Bytes data;
-    for (int f = 0; f < frames; ++f)
-        for (int c = 0; c < 2; ++c) PutLe(data, static_cast<uint16_t>(level(f)), 2);
-    Bytes wav = {'R', 'I', 'F', 'F'};
-    PutLe(wav, static_cast<uint32_t>(36 + data.size()), 4);
-    for (char ch : std::string("WAVEfmt ")) wav.push_back(static_cast<uint8_t>(ch));
-    PutLe(wav, 16, 4);
-    PutLe(wav, 1, 2);
-    PutLe(wav, 2, 2);
-    PutLe(wav, 44100, 4);
-    PutLe(wav, 44100 * 4, 4);
-    PutLe(wav, 4, 2);
-    PutLe(wav, 16, 2);
-    for (char ch : std::string("data")) wav.push_back(static_cast<uint8_t>(ch));
-    PutLe(wav, static_cast<uint32_t>(data.size()), 4);
-    wav.insert(wav.end(), data.begin(), data.end());
-    return wav;
-}
+using Bytes = testing_support::SoundBytes;
+using testing_support::MakeWav;
 
 const int kLevel = 1000;
 // 100 ms at one level.

@@ -1,0 +1,505 @@
+// Whether a person takes an offer of service: each term of the attraction
+// and the resistance, and the rules that make him refuse whatever the terms.
+#include "domestic/recruit_person.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "kit/headless.h"
+#include "shell/settings.h"
+#include "shell/ui_state.h"
+#include "tests/domestic/domestic_fixture.h"
+#include "tests/domestic/effects.h"
+#include "tests/driver/driver.h"
+#include "tests/driver/kit_session.h"
+#include "tests/driver/test_world.h"
+#include "world/castle.h"
+#include "world/game_header.h"
+#include "world/house.h"
+#include "world/kinship.h"
+#include "world/person.h"
+
+namespace {
+
+using testing_support::EffectGrants;
+using testing_support::HeadlessGame;
+using testing_support::RunUnderScript;
+using testing_support::ScreenScript;
+using testing_support::TestWorld;
+
+// 朝霧's commander sends a retainer to win over a retainer of 夕凪. Everything
+// that could add to the score starts at nothing: no fame, neutral affinity,
+// a modest man with no wish. The target cares nothing for his own lord, so
+// the score starts at 80 attraction (politics 50, +30 for the larger house)
+// against -80 resistance (-100 for no affinity, +20 for fidelity 1).
+class RecruitAcceptanceTest : public ::testing::Test {
+public:
+    void SetUp() override {
+        house_ = world_.AddHouse("朝霧");
+        other_ = world_.AddHouse("夕凪");
+        int seat = world_.AddCastle(house_, scaleLarge, 0, 0);
+        int corpsSeat = world_.AddCastle(house_, scaleMedium, 100, 0);
+        int otherSeat = world_.AddCastle(other_, scaleMedium, 200, 0);
+        head_ = world_.AddPerson(house_, seat, statusDaimyo);
+        lord_ = world_.AddPerson(house_, corpsSeat, statusCorpsCommander, {.superior = head_});
+        recruiter_ = world_.AddPerson(house_, corpsSeat, statusRetainer, {.superior = lord_});
+        otherHead_ = world_.AddPerson(other_, otherSeat, statusDaimyo);
+        target_ = world_.AddPerson(other_, otherSeat, statusRetainer, {.superior = otherHead_});
+        for (int id : {head_, lord_, recruiter_, otherHead_, target_}) {
+            persons[id].fame = 0;
+            persons[id].notoriety = 0;
+        }
+        houses[house_].fame = 0;
+        houses[other_].fame = 0;
+        houses[house_].castleCount = 2;
+        houses[other_].castleCount = 1;
+        gameHeader.difficulty = difficultyIntermediate;
+        Person& t = persons[target_];
+        t.fidelity = 1;
+        t.ambition = 5;
+        t.rewardBias = rewardModest;
+        t.wish = wishNone;
+        t.fief = 0;
+        t.grade = gradeNone;
+        affinity[target_][otherHead_] = 0;
+        offer_ = {recruiter_, target_, 100, 0, corpsSeat, house_, lord_};
+    }
+
+    void MakeTargetMasterless() {
+        Person& t = persons[target_];
+        t.house = 0;
+        t.superior = 0;
+        t.status = statusMasterless;
+    }
+
+    TestWorld world_;
+    EffectGrants effects_;
+    ServiceOffer offer_{};
+    int house_ = 0, other_ = 0;
+    int head_ = 0, lord_ = 0, recruiter_ = 0, otherHead_ = 0, target_ = 0;
+};
+
+// What a case changes: the offer and the persons and houses of the fixture.
+struct Ctx {
+    RecruitAcceptanceTest& f;
+    ServiceOffer& o;
+    int r, t, l, c, h, d, k;
+};
+
+struct Case {
+    const char* name;
+    std::function<void(Ctx&)> change;
+    int expected;
+};
+
+TEST_F(RecruitAcceptanceTest, EachTermOfTheScore) {
+    EffectGrants& fx = effects_;
+    const Case cases[] = {
+        {"baseline", [](Ctx&) {}, 160},
+        // Attraction.
+        {"recruiter's politics", [](Ctx& x) { persons[x.r].politics = 70; }, 180},
+        {"persuasion skill", [&](Ctx& x) { fx.Give(x.r, 37); }, 200},
+        {"all five recruiting effects",
+         [&](Ctx& x) {
+             for (int e : {37, 73, 97, 146, 53}) fx.Give(x.r, e);
+         },
+         260},
+        {"beginner's own recruiter",
+         [](Ctx& x) {
+             gameHeader.difficulty = difficultyBeginner;
+             gameHeader.playerPerson = x.r;
+         },
+         200},
+        {"beginner, computer's recruiter",
+         [](Ctx&) { gameHeader.difficulty = difficultyBeginner; }, 160},
+        {"house fame and court rank",
+         [](Ctx& x) {
+             houses[x.h].fame = 1250;
+             houses[x.h].courtRank = 3;
+         },
+         175},
+        {"no house: the target's fame instead",
+         [](Ctx& x) {
+             x.o.house = 0;
+             persons[x.t].fame = 500;
+         },
+         110},
+        {"recruiter's affinity, lord named", [](Ctx& x) { affinity[x.r][x.t] = 91; }, 180},
+        {"recruiter's affinity, no lord named",
+         [](Ctx& x) {
+             x.o.lord = 0;
+             affinity[x.r][x.t] = 91;
+         },
+         190},
+        {"lord's affinity", [](Ctx& x) { affinity[x.l][x.t] = 93; }, 170},
+        {"lord's fame and notoriety",
+         [](Ctx& x) {
+             persons[x.l].fame = 1099;
+             persons[x.l].notoriety = 149;
+         },
+         168},
+        {"houses of equal size", [](Ctx& x) { houses[x.h].castleCount = 1; }, 100},
+        {"fief, balanced", [](Ctx& x) {
+             persons[x.t].rewardBias = rewardBalanced;
+             x.o.fief = 850;
+             persons[x.t].fief = 100;
+         }, 170},
+        {"fief, material", [](Ctx& x) {
+             persons[x.t].rewardBias = rewardMaterial;
+             x.o.fief = 0;
+             persons[x.t].fief = 1000;
+         }, 140},
+        {"fief and grade, honour", [](Ctx& x) {
+             persons[x.t].rewardBias = rewardHonour;
+             x.o.fief = 850;
+             x.o.grade = 2;
+         }, 188},
+        {"grade not above his own", [](Ctx& x) {
+             persons[x.t].rewardBias = rewardBalanced;
+             x.o.fief = 0;
+             x.o.grade = 2;
+             persons[x.t].grade = 2;
+         }, 160},
+        // Resistance with a present lord.
+        {"affinity 40 to his lord", [](Ctx& x) { affinity[x.t][x.c] = 40; }, -40},
+        {"affinity 60 to his lord", [](Ctx& x) { affinity[x.t][x.c] = 60; }, -180},
+        {"affinity 100 to his lord", [](Ctx& x) { affinity[x.t][x.c] = 100; }, -390},
+        {"a castle lord's attachment",
+         [](Ctx& x) {
+             affinity[x.t][x.c] = 40;
+             persons[x.t].status = statusCastleLord;
+         },
+         -60},
+        {"offered the greater house he wishes for",
+         [](Ctx& x) {
+             persons[x.t].wish = wishHouseFame;
+             houses[x.h].fame = 3000;
+         },
+         290},
+        {"... and ambitious by skill",
+         [&](Ctx& x) {
+             persons[x.t].wish = wishHouseFame;
+             houses[x.h].fame = 3000;
+             fx.Give(x.t, 126);
+         },
+         340},
+        {"his own house is the greater",
+         [](Ctx& x) {
+             persons[x.t].wish = wishHouseFame;
+             houses[x.d].fame = 3000;
+         },
+         60},
+        {"fidelity 2", [](Ctx& x) { persons[x.t].fidelity = 2; }, 140},
+        {"steadfast by skill", [&](Ctx& x) { fx.Give(x.t, 127); }, 110},
+        // Resistance of a masterless man.
+        {"masterless", [](Ctx& x) { x.f.MakeTargetMasterless(); }, -145},
+        {"masterless, fond of the recruiter",
+         [](Ctx& x) {
+             x.f.MakeTargetMasterless();
+             affinity[x.r][x.t] = 100;
+         },
+         -20},
+        {"masterless, recruiter fond of the lord",
+         [](Ctx& x) {
+             x.f.MakeTargetMasterless();
+             affinity[x.r][x.l] = 80;
+         },
+         -115},
+        {"masterless, the lord has what he wishes",
+         [](Ctx& x) {
+             x.f.MakeTargetMasterless();
+             persons[x.t].wish = wishHouseFame;
+             houses[x.h].fame = 1000;
+         },
+         -35},
+        // Refusals whatever the terms.
+        {"faithful: fidelity 3 and 85 to his lord",
+         [](Ctx& x) {
+             persons[x.t].fidelity = 3;
+             affinity[x.t][x.c] = 85;
+         },
+         0},
+        {"faithful falls one short",
+         [](Ctx& x) {
+             persons[x.t].fidelity = 3;
+             affinity[x.t][x.c] = 84;
+         },
+         -316},
+        {"masterless without ambition",
+         [](Ctx& x) {
+             x.f.MakeTargetMasterless();
+             persons[x.t].ambition = 0;
+         },
+         0},
+        {"married to his lord", [](Ctx& x) { persons[x.t].spouse = x.c; }, 0},
+        {"his lord married to him", [](Ctx& x) { persons[x.c].spouse = x.t; }, 0},
+        {"grudge against the lord", [](Ctx& x) { persons[x.t].grudgeTarget = x.l; }, 0},
+        {"grudge against the recruiter", [](Ctx& x) { persons[x.t].grudgeTarget = x.r; }, 0},
+        {"grudge against the house head", [](Ctx& x) { persons[x.t].grudgeTarget = x.k; }, 0},
+        {"dislikes the lord", [](Ctx& x) { affinity[x.t][x.l] = 29; }, 0},
+        {"barely tolerates the lord", [](Ctx& x) { affinity[x.t][x.l] = 30; }, 160},
+        {"dislikes the house head", [](Ctx& x) { affinity[x.t][x.k] = 29; }, 0},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        Ctx x{*this, offer_, recruiter_, target_, lord_, otherHead_, house_, other_, head_};
+        c.change(x);
+        EXPECT_EQ(ComputeRecruitAcceptance(offer_), c.expected) << c.name;
+    }
+}
+
+// The heir of his own lord stays, but that rule only turns a yes into a nx.o.
+TEST_F(RecruitAcceptanceTest, TheHeirOfHisLordRefusesOnlyWhatHeWouldHaveTaken) {
+    persons[target_].father = otherHead_;
+    RebuildKinship();
+    persons[recruiter_].politics = 500;
+    EXPECT_EQ(ComputeRecruitAcceptance(offer_), 0);
+
+    persons[recruiter_].politics = 50;
+    affinity[target_][otherHead_] = 60;
+    EXPECT_LT(ComputeRecruitAcceptance(offer_), 0);
+}
+
+// Carried out for computer players, without a scene: a yes brings the
+// target over and rewards the recruiter; either way he pays his action
+// points, and one left short of another offer is no longer named.
+TEST_F(RecruitAcceptanceTest, ACarriedOutOfferMovesTheTargetAndChargesTheRecruiter) {
+    uiState.actingPerson = recruiter_;
+    uiState.selectedCastle = offer_.castle;
+    persons[recruiter_].actionPoints = 120;
+    persons[recruiter_].gold = 0;
+
+    ExecuteRecruitPerson(offer_);
+
+    EXPECT_EQ(persons[target_].house, house_);
+    EXPECT_EQ(persons[target_].location, offer_.castle);
+    EXPECT_EQ(persons[target_].fief, 100);
+    EXPECT_EQ(offer_.target, 0) << "the offer is used up";
+    EXPECT_EQ(persons[recruiter_].gold, 100);
+    EXPECT_EQ(persons[recruiter_].actionPoints, 70);
+    EXPECT_EQ(offer_.recruiter, recruiter_);
+
+    int stubborn = world_.AddPerson(other_, persons[otherHead_].location, statusRetainer, {.superior = otherHead_});
+    persons[stubborn].fidelity = 10;
+    offer_.target = stubborn;
+    offer_.fief = 100;
+    ExecuteRecruitPerson(offer_);
+
+    EXPECT_EQ(persons[stubborn].house, other_);
+    EXPECT_EQ(persons[recruiter_].gold, 100);
+    EXPECT_EQ(persons[recruiter_].actionPoints, 20);
+    EXPECT_EQ(offer_.recruiter, 0) << "too tired for another offer";
+}
+
+// The player's own person, offered service, decides by his answer alone: a
+// refusal holds the lords back from him for six months.
+TEST_F(RecruitAcceptanceTest, ThePlayersAnswerAloneDecidesAnOfferToHim) {
+    HeadlessGame game;
+    HeadlessSetRasterizing(0);
+    uiState.actingPerson = recruiter_;
+    uiState.selectedCastle = offer_.castle;
+    persons[recruiter_].actionPoints = 200;
+    world_.SetPlayer(target_);
+    struct Case {
+        const char* answer;
+        int house, cooldown;
+    } cases[] = {{"いいえ", other_, 6}, {"はい", house_, 0}};
+    for (const Case& c : cases) {
+        gameHeader.lordOrderCooldown = 0;
+        affinity[target_][otherHead_] = 0;  // he would take it on his own reckoning
+        offer_.target = target_;
+        ScreenScript script;
+        script.WaitText("朝霧の仕官の誘いを受けますか？", 3000).Click(c.answer);
+        testing_support::RunUnderScript(script, [&] { ExecuteRecruitPerson(offer_); });
+        EXPECT_EQ(persons[target_].house, c.house) << c.answer;
+        EXPECT_EQ(gameHeader.lordOrderCooldown, c.cooldown) << c.answer;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// 朝霧 (a daimyo and a corps commander) takes over men of 夕凪.
+class JoinHouseTest : public ::testing::Test {
+public:
+    void SetUp() override {
+        house_ = world_.AddHouse("朝霧");
+        other_ = world_.AddHouse("夕凪");
+        seat_ = world_.AddCastle(house_, scaleLarge, 0, 0);
+        corpsSeat_ = world_.AddCastle(house_, scaleMedium, 100, 0);
+        otherSeat_ = world_.AddCastle(other_, scaleMedium, 200, 0);
+        otherCastle_ = world_.AddCastle(other_, scaleMedium, 300, 0);
+        head_ = world_.AddPerson(house_, seat_, statusDaimyo);
+        commander_ = world_.AddPerson(house_, corpsSeat_, statusCorpsCommander, {.superior = head_});
+        world_.AssignCorps(corpsSeat_, commander_);
+        otherHead_ = world_.AddPerson(other_, otherSeat_, statusDaimyo);
+        world_.SetPlayer(head_);
+        uiState.actingPerson = head_;
+    }
+
+protected:
+    ServiceOffer OfferFrom(int lord, int target) {
+        return ServiceOffer{lord, target, 300, gradeNone, persons[lord].homeCastle, house_, lord};
+    }
+
+    TestWorld world_;
+    int house_ = 0, other_ = 0, seat_ = 0, corpsSeat_ = 0, otherSeat_ = 0, otherCastle_ = 0;
+    int head_ = 0, commander_ = 0, otherHead_ = 0;
+};
+
+// A daimyo who comes over ends his house and brings his castles and men: he
+// commands them as a corps under a daimyo, or holds his castle under a
+// corps commander, who then commands his old castles.
+TEST_F(JoinHouseTest, ARecruitedDaimyoEndsHisHouseAndBringsHisCastlesAndMen) {
+    struct Case {
+        bool underCommander;
+        int status;
+    } cases[] = {{false, statusCorpsCommander}, {true, statusCastleLord}};
+    for (const Case& c : cases) {
+        SetUp();
+        int castleLord = world_.AddPerson(other_, otherCastle_, statusCastleLord, {.superior = otherHead_});
+        int aide = world_.AddPerson(other_, otherSeat_, statusRetainer, {.superior = otherHead_});
+        int superior = c.underCommander ? commander_ : head_;
+        ServiceOffer offer = OfferFrom(superior, otherHead_);
+
+        JoinHouse(superior, otherHead_, offer);
+
+        const Person& p = persons[otherHead_];
+        EXPECT_EQ(p.house, house_);
+        EXPECT_EQ(p.superior, superior);
+        EXPECT_EQ(p.status, c.status);
+        EXPECT_EQ(p.grade, gradeSeniorElder);
+        EXPECT_EQ(houses[other_].head, 0) << "his old house has ended";
+        const int expectedCommander = c.underCommander ? commander_ : otherHead_;
+        for (int castle : {otherSeat_, otherCastle_}) {
+            EXPECT_EQ(castles[castle].house, house_) << castle;
+            EXPECT_EQ(castles[castle].corpsCommander, expectedCommander) << castle;
+        }
+        EXPECT_EQ(castles[otherSeat_].lord, otherHead_);
+        EXPECT_EQ(castles[otherCastle_].lord, castleLord);
+        EXPECT_EQ(persons[castleLord].house, house_);
+        EXPECT_EQ(persons[aide].house, house_);
+        EXPECT_EQ(persons[aide].superior, otherHead_);
+        EXPECT_EQ(offer.target, 0);
+    }
+}
+
+// A castle lord keeps his castle, which passes to the new house; a man lent
+// to him by another lord of his old house goes back to that lord.
+TEST_F(JoinHouseTest, ARecruitedCastleLordKeepsHisCastleAndALentManGoesBack) {
+    int recruit = world_.AddPerson(other_, otherCastle_, statusCastleLord, {.superior = otherHead_});
+    int lent = world_.AddPerson(other_, otherCastle_, statusRetainer, {.superior = recruit});
+    persons[lent].dispatchingMaster = otherHead_;
+    int own = world_.AddPerson(other_, otherCastle_, statusRetainer, {.superior = recruit});
+    houseRelations[house_][other_].friendship = 100;
+    ServiceOffer offer = OfferFrom(head_, recruit);
+
+    JoinHouse(head_, recruit, offer);
+
+    EXPECT_EQ(persons[recruit].house, house_);
+    EXPECT_EQ(persons[recruit].status, statusCastleLord);
+    EXPECT_EQ(persons[recruit].fief, 300);
+    EXPECT_EQ(castles[otherCastle_].house, house_);
+    EXPECT_EQ(castles[otherCastle_].lord, recruit);
+    EXPECT_EQ(castles[otherCastle_].corpsCommander, 0) << "ruled directly under a daimyo";
+    EXPECT_EQ(persons[own].house, house_);
+    EXPECT_EQ(persons[lent].house, other_);
+    EXPECT_EQ(persons[lent].superior, otherHead_);
+    EXPECT_EQ(persons[lent].dispatchingMaster, 0);
+    EXPECT_EQ(houseRelations[house_][other_].friendship, 60);
+    EXPECT_EQ(houses[other_].head, otherHead_);
+}
+
+// A man lent within the old house to the recruited daimyo goes back to his
+// lender, and so over to the new house with him, whichever of them comes
+// first: he is never left behind in the house that ends.
+TEST_F(JoinHouseTest, AManLentToARecruitedDaimyoFollowsHisLenderOver) {
+    for (bool lenderFirst : {true, false}) {
+        SetUp();
+        int lender = 0, lent = 0;
+        if (lenderFirst) {
+            lender = world_.AddPerson(other_, otherCastle_, statusCastleLord, {.superior = otherHead_});
+            lent = world_.AddPerson(other_, otherSeat_, statusRetainer, {.superior = otherHead_});
+        } else {
+            lent = world_.AddPerson(other_, otherSeat_, statusRetainer, {.superior = otherHead_});
+            lender = world_.AddPerson(other_, otherCastle_, statusCastleLord, {.superior = otherHead_});
+        }
+        persons[lent].dispatchingMaster = lender;
+        persons[lent].fief = 200;
+        ServiceOffer offer = OfferFrom(head_, otherHead_);
+
+        JoinHouse(head_, otherHead_, offer);
+
+        EXPECT_EQ(persons[lent].house, house_) << lenderFirst;
+        EXPECT_EQ(persons[lent].superior, lender) << lenderFirst;
+        EXPECT_EQ(persons[lent].status, statusRetainer) << lenderFirst;
+        EXPECT_EQ(persons[lent].fief, 200) << "never turned masterless on the way: " << lenderFirst;
+        EXPECT_EQ(persons[lent].grudgeTarget, 0) << lenderFirst;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Whom a recruiter can reach: by road, within 180 on the map, or anywhere
+// under the "全城" range.
+TEST(RecruitRange, RoadDistanceOrTheWholeMap) {
+    struct Case {
+        const char* name;
+        int x, y;
+        bool road;
+        int range;
+        int reachable;
+    } cases[] = {
+        {"180 away", 100, 80, false, 0, 1},
+        {"181 away", 100, 81, false, 0, 0},
+        {"far, but a road", 500, 400, true, 0, 1},
+        {"far, whole map", 500, 400, false, 1, 1},
+    };
+    for (const Case& c : cases) {
+        TestWorld world;
+        int house = world.AddHouse();
+        int from = world.AddCastle(house, scaleMedium, 0, 0);
+        int to = world.AddCastle(0, scaleMedium, c.x, c.y);
+        if (c.road) world.Link(from, to);
+        gameHeader.recruitRange = c.range;
+        EXPECT_EQ(IsCastleInRecruitRange(from, to), c.reachable) << c.name;
+    }
+}
+
+// The player, a daimyo, picks a man in a castle in range and sends a nameless
+// officer ("何某") with the offer: the scene plays and the daimyo pays his
+// share of the officer's errand.
+TEST(RecruitPersonScreen, AnOfferIsMadeToAManPickedInACastle) {
+    HeadlessGame game;
+    HeadlessSetRasterizing(0);
+    settings.windowed = 1;
+    TestWorld world;
+    int house = world.AddHouse("朝霧");
+    int seat = world.AddCastle(house, scaleLarge, 0, 0, "朝霧城");
+    int far = world.AddCastle(0, scaleMedium, 60, 60, "野分城");
+    int daimyo = world.AddPerson(house, seat, statusDaimyo, {.familyName = "朝霧", .givenName = "義康"});
+    int ronin = world.AddPerson(0, far, statusMasterless, {.familyName = "柊", .givenName = "半蔵"});
+    persons[ronin].ambition = 5;
+    castleKnowledge[house][far] = 99;  // his men have seen who stands there
+    persons[daimyo].actionPoints = 200;
+    world.SetPlayer(daimyo);
+    uiState.actingPerson = daimyo;
+    uiState.selectedCastle = seat;
+    uiState.mainState = GameState::strategyTurn;
+    int decideBefore = -1;
+    ScreenScript script;
+    script.WaitText("担当").Frames(1).Do([&] { decideBefore = testing_support::ColourOfText("決定", 270, 335); });
+    script.Click("対象").Frames(5).PressKey(testing_support::kXScan).WaitText("野分城").Frames(2).Click("野分城")
+        .WaitText("柊半蔵").Frames(2).Click("柊半蔵").WaitText("担当").Frames(2).Click("決定")
+        .Frames(1200).WaitText("担当", 5000).Frames(2).ClickAt(620, 470, 1);
+    RunUnderScript(script, [] { RunRecruitPersonScreen(); });
+    EXPECT_TRUE(script.Finished()) << script.Failure();
+    EXPECT_EQ(decideBefore, testing_support::kGreyColour);
+    EXPECT_EQ(persons[daimyo].actionPoints, 180);
+}
+
+}  // namespace
