@@ -27,6 +27,7 @@
 namespace {
 
 using testing_support::HeadlessGame;
+using testing_support::LaunchFormFrom;
 using testing_support::SetFormRow;
 using testing_support::TestWorld;
 
@@ -67,21 +68,11 @@ TEST(BattleFlow, ALaunchedWarDeploysCountsADayAndEndsAsTheMapWas) {
 
     world.SetPlayer(daimyo);  // a battle the player takes part in is shown
     FormationBlock attack{}, defence{};
-    SortieTotals attackTotals{}, defenceTotals{};
     SetFormRow(attack, 0, 0, daimyo, 300);
     SetFormRow(attack, 1, 0, aide, 300);
-    uiState.selectedCastle = home;
-    uiState.actingPerson = daimyo;
-    ComputeSortieTotals(attack, attackTotals, sortieAttack);
-    attackTotals.targetCastle = target;
-    attackTotals.provisions = 3000;
-    ASSERT_EQ(LaunchArmy(attack, attackTotals, sortieAttack, sideAttacker, own), 1);
+    ASSERT_EQ(LaunchFormFrom(attack, home, daimyo, sortieAttack, sideAttacker, own, target), 1);
     SetFormRow(defence, 0, 0, rivalHead, 500);
-    uiState.selectedCastle = target;
-    uiState.actingPerson = rivalHead;
-    ComputeSortieTotals(defence, defenceTotals, sortieDefence);
-    defenceTotals.provisions = 3000;
-    ASSERT_EQ(LaunchArmy(defence, defenceTotals, sortieDefence, sideDefender, rival), 1);
+    ASSERT_EQ(LaunchFormFrom(defence, target, rivalHead, sortieDefence, sideDefender, rival), 1);
     warState.fieldBattle = 1;
     warState.background = 0;
 

@@ -23,6 +23,7 @@
 namespace {
 
 using testing_support::HeadlessGame;
+using testing_support::LaunchFormFrom;
 using testing_support::SetFormRow;
 using testing_support::TestWorld;
 
@@ -81,22 +82,12 @@ void DeployWar() {
     }
     world.SetPlayer(daimyo);
     FormationBlock attack{}, defence{};
-    SortieTotals attackTotals{}, defenceTotals{};
     SetFormRow(attack, 0, 0, daimyo, 400);
     SetFormRow(attack, 0, 1, aide, 400);
-    uiState.selectedCastle = home;
-    uiState.actingPerson = daimyo;
-    ComputeSortieTotals(attack, attackTotals, sortieAttack);
-    attackTotals.targetCastle = target;
-    attackTotals.provisions = 3000;
-    ASSERT_EQ(LaunchArmy(attack, attackTotals, sortieAttack, sideAttacker, own), 1);
+    ASSERT_EQ(LaunchFormFrom(attack, home, daimyo, sortieAttack, sideAttacker, own, target), 1);
     SetFormRow(defence, 0, 0, rivalHead, 400);
     SetFormRow(defence, 0, 1, rivalAide, 400);
-    uiState.selectedCastle = target;
-    uiState.actingPerson = rivalHead;
-    ComputeSortieTotals(defence, defenceTotals, sortieDefence);
-    defenceTotals.provisions = 3000;
-    ASSERT_EQ(LaunchArmy(defence, defenceTotals, sortieDefence, sideDefender, rival), 1);
+    ASSERT_EQ(LaunchFormFrom(defence, target, rivalHead, sortieDefence, sideDefender, rival), 1);
     warState.fieldBattle = 1;
     warState.background = 0;
 }

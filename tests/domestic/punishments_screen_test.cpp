@@ -29,7 +29,6 @@ using testing_support::TestWorld;
 using testing_support::TextAtPlace;
 using testing_support::U;
 
-
 int KindY(int kind) { return 130 + 20 * (kind - 1); }
 
 // The player is a daimyo with a retainer of loyalty 80 in his castle.

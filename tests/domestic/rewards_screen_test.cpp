@@ -28,8 +28,6 @@ using testing_support::TestWorld;
 using testing_support::TextAtPlace;
 using testing_support::U;
 
-
-
 // The kind menu's entry of a kind.
 int KindY(int kind) { return 130 + 20 * (kind - 1); }
 

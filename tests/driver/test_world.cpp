@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "battle/army_launch.h"
 #include "events/historical_events.h"
 #include "shell/draw.h"
 #include "shell/ui_state.h"
@@ -70,6 +71,17 @@ void SetFormRow(FormationBlock& form, int group, int row, int officer, int soldi
     r.soldiers = soldiers;
     r.troopType = troopType;
     r.inUse = 1;
+}
+
+int LaunchFormFrom(FormationBlock& form, int castle, int actor, int sortieType, int side, int house,
+                   int target) {
+    SortieTotals totals{};
+    uiState.selectedCastle = castle;
+    uiState.actingPerson = actor;
+    ComputeSortieTotals(form, totals, sortieType);
+    if (target > 0) totals.targetCastle = target;
+    totals.provisions = 3000;
+    return LaunchArmy(form, totals, sortieType, side, house);
 }
 
 TestWorld::TestWorld() {

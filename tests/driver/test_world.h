@@ -38,6 +38,10 @@ struct PersonTraits {
 // Puts row r of the form's group in use: the officer (0 the nameless
 // officer leading castle soldiers), his soldiers and the TroopType.
 void SetFormRow(FormationBlock& form, int group, int row, int officer, int soldiers = 300, int troopType = 0);
+// Launches the form from castle as actor orders it, with 3000 provisions and,
+// for an attack, target as its goal: LaunchArmy's result.
+int LaunchFormFrom(FormationBlock& form, int castle, int actor, int sortieType, int side, int house,
+                   int target = 0);
 
 class TestWorld {
 public:
