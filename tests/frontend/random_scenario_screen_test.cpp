@@ -118,8 +118,8 @@ TEST_F(RandomScenarioSettingsScreen, ConfirmingBuildsAWorldReadyForTheProtagonis
 
     // "通常": scenario 8's castles where they stood, with its roads.
     for (int c = 1; c <= kLastCastle; ++c) {
-        EXPECT_EQ(castles[c].exists != 0, scenarioEight[c].exists != 0) << "castle " << c;
-        if (castles[c].exists == 0) continue;
+        EXPECT_EQ(IsCastleOnMap(c), scenarioEight[c].exists != 0) << "castle " << c;
+        if (!IsCastleOnMap(c)) continue;
         EXPECT_EQ(castles[c].mapX, scenarioEight[c].mapX) << "castle " << c;
         EXPECT_EQ(castles[c].mapY, scenarioEight[c].mapY) << "castle " << c;
     }

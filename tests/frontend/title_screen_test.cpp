@@ -219,7 +219,7 @@ TEST_F(SampleWorldTitle, ANewGameGoesFromTheMenuThroughTheRulesToTheFirstTurn) {
     // His house knows the castles it owns, and only those (he stands in one).
     const int house = persons[hero].house;
     for (int c = 1; c <= kLastCastle; ++c) {
-        if (castles[c].exists != 1) continue;
+        if (!IsCastleOnMap(c)) continue;
         EXPECT_EQ(castleKnowledge[house][c] != 0, castles[c].house == house) << "castle " << c;
     }
     // Every castle he does not rule decides its own policy.

@@ -466,7 +466,7 @@ TEST(SampleWorldStrategyMap, TheFirstScenarioDrawsAtEveryZoom) {
     settings.windowed = 1;
 
     int owned = 0;
-    for (int c = 1; c <= kLastCastle; ++c) owned += castles[c].exists == 1 && castles[c].house > 0;
+    for (int c = 1; c <= kLastCastle; ++c) owned += IsCastleOnMap(c) && castles[c].house > 0;
     uiState.strategyZoom = mapZoomFull;
     uiState.strategyScrollX = 0;
     uiState.strategyScrollY = 0;

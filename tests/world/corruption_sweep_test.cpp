@@ -432,7 +432,7 @@ TEST_F(CorruptionSweep, MasterData) {
             }
             ClampMasterDefinitions();
             for (int c = 1; c <= kLastCastle; ++c) {
-                if (castles[c].exists == 0) continue;
+                if (!IsCastleOnMap(c)) continue;
                 StockCastleShop(c);
                 GenerateCastleRequests(c);
             }
@@ -815,7 +815,7 @@ struct FoundCase {
 // The first castle a house owns, in the tables as they stand.
 int FirstOwnedCastle() {
     for (int c = 1; c <= kLastCastle; ++c) {
-        if (castles[c].exists > 0 && castles[c].house > 0) return c;
+        if (IsCastleOnMap(c) && castles[c].house > 0) return c;
     }
     return 0;
 }

@@ -54,7 +54,7 @@ protected:
 
 int CountCastles() {
     int n = 0;
-    for (int c = 1; c <= kLastCastle; ++c) n += castles[c].exists != 0 ? 1 : 0;
+    for (int c = 1; c <= kLastCastle; ++c) n += IsCastleOnMap(c) ? 1 : 0;
     return n;
 }
 
@@ -65,7 +65,7 @@ int CountReachableCastles() {
     seen[1] = true;
     for (size_t i = 0; i < queue.size(); ++i) {
         for (int c = 1; c <= kLastCastle; ++c) {
-            if (castles[c].exists == 0 || seen[c] || castleLinks[queue[i]][c] <= 0) continue;
+            if (!IsCastleOnMap(c) || seen[c] || castleLinks[queue[i]][c] <= 0) continue;
             seen[c] = true;
             queue.push_back(c);
         }

@@ -82,14 +82,14 @@ TEST(ScenarioFiles, RoadsRunBothWaysAndJoinEveryCastle) {
         int count = 0;
         int unmirrored = 0, badMaps = 0, deadEnds = 0;
         for (int c = 1; c <= kLastCastle; ++c) {
-            if (castles[c].exists != 1) continue;
+            if (!IsCastleOnMap(c)) continue;
             ++count;
             if (open.empty()) open.push_back(c), seen[c] = 1;
             EXPECT_TRUE(castles[c].siegeMap >= 50 && castles[c].siegeMap <= 59) << "castle " << c;
             for (int d = 0; d < kCastleSlots; ++d) {
                 unmirrored += castleLinks[c][d] != castleLinks[d][c];
                 badMaps += castleLinks[c][d] < 0 || castleLinks[c][d] > 40;
-                deadEnds += castleLinks[c][d] > 0 && castles[d].exists != 1;
+                deadEnds += castleLinks[c][d] > 0 && !IsCastleOnMap(d);
             }
         }
         EXPECT_EQ(unmirrored, 0) << "scenario " << scenario;
@@ -190,7 +190,7 @@ TEST(ScenarioFiles, Scenario8CastlesStandOnTheMapPicturesLand) {
     ASSERT_EQ(map.height, 1280);
     LoadPosts(8);
     for (int c = 1; c <= kLastCastle; ++c) {
-        if (castles[c].exists != 1) continue;
+        if (!IsCastleOnMap(c)) continue;
         for (int d : {0, 10, 19}) {
             const uint32_t pixel = map.pixels[static_cast<size_t>(castles[c].mapY + d) * map.width + castles[c].mapX + d];
             const int red = (pixel >> 16) & 0xFF, green = (pixel >> 8) & 0xFF;
