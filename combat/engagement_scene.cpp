@@ -12,8 +12,5 @@ void LoadEngagementBackground() {}
 // Not yet built: loads each combatant's officer and troop sheets, or the ship sheet at sea.
 void LoadCombatantSprites() {}
 
-// Not yet built: the soldier figures of uiState.actingCombatant, one per 100 soldiers, spaced apart.
-void CreateSoldierFigures() {}
-
 // Not yet built: the arrow keys scroll the scene, Home and End zoom, Z hides the panels.
 void HandleSceneKeys() {}

@@ -5,5 +5,4 @@ void DrawEngagementScene();
 void WaitEngagementFrames(int n);
 void LoadEngagementBackground();
 void LoadCombatantSprites();
-void CreateSoldierFigures();
 void HandleSceneKeys();

@@ -42,3 +42,6 @@ void DrawFigureHorse(int frame, int x, int y) {
     DrawSpriteRotated(figure->blendMode, x, y, figure->alpha, horseSheetHandles[f->horseCell],
                       figure->mirrored, 0, ScaleOf(*figure));
 }
+
+// Not yet built: the soldier figures of uiState.actingCombatant, one per 100 soldiers, spaced apart.
+void CreateSoldierFigures() {}

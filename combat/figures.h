@@ -14,3 +14,6 @@ void DrawFigureWeapon(int frame, int x, int y);
 // The horse cell of the frame at (x, y); callers pass the rider's place
 // moved 12 left and 4 up.
 void DrawFigureHorse(int frame, int x, int y);
+
+// The soldier figures of uiState.actingCombatant, one per 100 soldiers.
+void CreateSoldierFigures();
