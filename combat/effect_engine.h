@@ -1,6 +1,8 @@
 // The engine that runs the engagement's scene objects layer by layer.
 #pragma once
 
+#include "combat/effect_kinds.h"
+
 // effect_engine.cpp
 // Runs every live record of one layer (EffectLayer key) of an engagement or
 // personal-combat scene.

@@ -28,4 +28,5 @@ enum EffectLayer : int32_t {
     layerControl = 1,  // the action timelines
     layerFront = 2,    // numbers and windows over the figures
     layerBack = 3,     // behind the figures
+    layerOverlay = 4,  // personal combat: between the figures and the front
 };

@@ -1,7 +1,29 @@
 #include "combat/engagement_scene.h"
 
-// Not yet built: draws the whole engagement scene to the back screen.
-void DrawEngagementScene() {}
+#include "battle/weather.h"
+#include "combat/effect_engine.h"
+
+// Not yet built: the backdrop at the scene's scroll, black while an effect veils it.
+void DrawEngagementBackground() {}
+
+// Not yet built: each officer's name, soldiers, morale and stamina over his figure.
+void DrawCombatantLabels() {}
+
+// Not yet built: the middle of the scene enlarged by the zoom.
+void DrawSceneZoom() {}
+
+// The effect layers in their order around the backdrop and the labels: the
+// control records first, so what they move is drawn where they put it.
+void DrawEngagementScene() {
+    RunEffectLayer(layerControl);
+    DrawEngagementBackground();
+    RunEffectLayer(layerBack);
+    RunOrderedEffectLayer(layerGround);
+    DrawCombatantLabels();
+    RunEffectLayer(layerFront);
+    DrawSceneZoom();
+    DrawWeatherParticles();
+}
 
 // Not yet built: holds the engagement scene on screen for n frames, with its scene keys.
 void WaitEngagementFrames(int) {}

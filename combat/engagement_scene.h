@@ -2,6 +2,9 @@
 #pragma once
 
 void DrawEngagementScene();
+void DrawEngagementBackground();
+void DrawCombatantLabels();
+void DrawSceneZoom();
 void WaitEngagementFrames(int n);
 void LoadEngagementBackground();
 void LoadCombatantSprites();
