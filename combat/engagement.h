@@ -25,7 +25,11 @@ void RunEngagementRounds();
 // One frame's step of the round: special tactics first, then the officer
 // with the highest initiative.
 void RunEngagementRound();
-// Starts the action of uiState.actingCombatant with uiState.currentSkill.
+// Starts the action of uiState.actingCombatant with uiState.currentSkill:
+// in the scene a timeline record that strikes at its impact frame (the
+// actor acting until it is done), with the tactic's name over the scene; at
+// once by the rules when nothing plays the action's kind yet, when the pool
+// has no room, and in a fight that is not shown.
 void QueueCombatantAction();
 // Fills combatants 1-10 from the context's two units and gives each a first
 // target; in the scene also their figures.
