@@ -183,6 +183,15 @@ void DrawFigureFromRow(int sheetRow, int x, int y, int anim, int frame) {
     if (f->weaponBehind == 0) DrawFigureWeapon(frame, x, y);
 }
 
+void DrawFigureShadow(int x, int groundY) {
+    const int current = uiState.currentObject;
+    if (!IsValidSceneObjectId(current)) return;
+    const SceneObject& figure = sceneObjects[current];
+    const bool onHorse = figure.mounted == 1;
+    DrawSpriteStretched(spriteSubtractive, x + 3, groundY + 31, figure.alpha / 5, effectPictures[kShadowPicture], 0,
+                        onHorse ? 50 : 24, onHorse ? 16 : 10, 1);
+}
+
 void DrawSoldierFigure(int x, int y, int anim, int frame) {
     const int current = uiState.currentObject;
     if (!IsValidSceneObjectId(current)) return;
@@ -302,9 +311,7 @@ void RunEffectSoldierFigure(SceneObject& figure) {
     const int x = figure.x - uiState.sceneScrollX;
     const int y = figure.y - uiState.sceneScrollY;
     if (!IsNavalEngagement()) {
-        const bool onHorse = figure.mounted == 1;
-        DrawSpriteStretched(spriteSubtractive, x + 3, figure.groundY - uiState.sceneScrollY + 31, figure.alpha / 5,
-                            effectPictures[kShadowPicture], 0, onHorse ? 50 : 24, onHorse ? 16 : 10, 1);
+        DrawFigureShadow(x, figure.groundY - uiState.sceneScrollY);
         DrawSoldierFigure(x, y, figure.anim, shown);
     } else {
         DrawShipFigure(x, y, figure.anim, shown);

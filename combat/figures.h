@@ -22,6 +22,9 @@ void DrawFigureHorse(int frame, int x, int y);
 // Body, horse and weapon of the current object, the body cell from row
 // sheetRow of figureSheetHandles; the object's tint first when it has one.
 void DrawFigureFromRow(int sheetRow, int x, int y, int anim, int frame);
+// The shadow under the current object: a dark ellipse at (x + 3, groundY + 31),
+// wider under a horse, at a fifth of its alpha.
+void DrawFigureShadow(int x, int groundY);
 // An engagement figure: the body from its combatant's officer sheet (its own
 // figure) or troop sheet (row combatant + 10).
 void DrawSoldierFigure(int x, int y, int anim, int frame);

@@ -23,6 +23,7 @@
 #include "shell/ui_state.h"
 #include "talk/dialogue_scenes.h"
 #include "talk/scene_layer.h"
+#include "tests/combat/officer_seat.h"
 #include "tests/driver/driver.h"
 #include "tests/driver/kit_session.h"
 #include "tests/driver/test_world.h"
@@ -96,26 +97,12 @@ public:
         KitScriptRand(nullptr, 0);
         KitSrand(4);
     }
-    // A slot on the field with foot soldiers, morale 100 of 150.
     OfficerSlot& Seat(int unit, int slot, int soldiers) {
         const int side = unit == 1 ? sideA : sideB;
-        OfficerSlot& s = battleUnits[unit].slot[slot];
-        s.officer = world_.AddPerson(side == sideA ? own_ : rival_, side == sideA ? ownCastle_ : rivalCastle_,
-                                     statusRetainer);
-        s.side = side;
-        s.house = side == sideA ? own_ : rival_;
-        s.soldiers = soldiers;
-        s.morale = 100;
-        s.moraleCap = 150;
-        s.training = 100;
-        s.stamina = 100;
-        s.status = slotOnField;
-        s.formation = 1;
-        if (slot == 0) {
-            s.cell = unit == 1 ? kCellA : kCellB;
-            battleMap[s.cell].occupant = unit;
-        }
-        return s;
+        const int officer = world_.AddPerson(side == sideA ? own_ : rival_, side == sideA ? ownCastle_ : rivalCastle_,
+                                             statusRetainer);
+        return testing_support::SeatOfficer(unit, slot, officer, side, side == sideA ? own_ : rival_,
+                                            unit == 1 ? kCellA : kCellB, soldiers);
     }
     // Two units of one officer each, with a nameless second officer on side A
     // eager to join in (morale 200: half the draws let him), set up for the
