@@ -69,7 +69,10 @@ void ApplyAttackerAfterEffects(int striker, int tactic);
 int PayTacticCost(int unit, int slot, int skill, int leaderDiscount);
 int RollConfusion(int striker, int struck, int tactic);
 int RollCriticalStrike(int striker, int struck, int tactic);
-// The ally that joins the actor's attack (1..10), 0 when nobody does.
+// The ally that joins the actor's attack (1..10), 0 when nobody does. His
+// order, tactic and turn are kept aside and he counts as acting; the caller
+// plays the joined strike (in the scene QueueAllyJoinAttack, basic_effects.h)
+// or carries it out at once.
 int TryAllyJoinAttack(int actor);
 // Gives the joined ally his own order, tactic and turn back.
 void RestoreJoinedAlly(int k);

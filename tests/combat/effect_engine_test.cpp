@@ -593,6 +593,32 @@ TEST_F(EffectEngineTest, BadFiguresDrawNothing) {
     for (int i = 0; i < 4; ++i) EXPECT_EQ(sceneObjects[i].phase, 2);
 }
 
+// A confused officer's troops stand dazed (frame 5) and drift 5 pixels right
+// and back within each 20-frame walk; the "？" over his own figure bobs.
+TEST_F(EffectEngineTest, ConfusedTroopsDriftUnderABobbingMark) {
+    Seat(1, 0, 300).confusionDays = 2;
+    combatants[1].unit = 1;
+    combatants[1].x = 540;
+    combatants[1].y = 390;
+    SceneObject& own = PutFigure(0, 1, 540, 390, 1);
+    own.anim = 2;
+    std::vector<int> drift, markY;
+    for (int pass = 0; pass < 20; ++pass) {
+        RunOrderedEffectLayer(layerGround);
+        PresentScreen();
+        drift.push_back(own.x - 540);
+        const DrawnText* mark = HeadlessFindText("？");
+        ASSERT_NE(mark, nullptr);
+        EXPECT_EQ(mark->x, 540 - 10 - 160 + 1);
+        markY.push_back(390 - 160 - mark->y + 1);
+    }
+    const std::vector<int> driftWanted = {0, 0, 0, 0, 0, 1, 2, 3, 4, 5, 5, 5, 5, 5, 5, 4, 3, 2, 1, 0};
+    const std::vector<int> markWanted = {40, 40, 40, 40, 40, 45, 45, 45, 45, 45,
+                                         50, 50, 50, 50, 50, 45, 45, 45, 45, 45};
+    EXPECT_EQ(drift, driftWanted);
+    EXPECT_EQ(markY, markWanted);
+}
+
 const std::string kWorld = TORVANE_SAMPLE_WORLD_DIR;
 
 // A conversation opened over the engagement keeps its persons and bubbles to
