@@ -407,6 +407,21 @@ TEST_F(EffectEngineTest, PlainAttackStrikesAtFifteenAndEndsAtThirtyFive) {
         RunEffectLayer(layerControl);
         if (struck.soldiers != before) strikes.push_back(pass);
         if (combatants[1].actState == 1) actingUntil.push_back(pass);
+        if (pass == 15) {
+            // Every standing figure of the struck officer flinches, each jolt
+            // carrying the attack's identity.
+            int jolts = 0;
+            for (const SceneObject& o : sceneObjects) {
+                if (o.kind != effectFigureJolt) continue;
+                ++jolts;
+                EXPECT_EQ(sceneObjects[o.param].owner, kFirstCombatantB);
+                EXPECT_EQ(o.owner, 1);
+                EXPECT_EQ(o.target, kFirstCombatantB);
+                EXPECT_EQ(o.frozen, attack) << "its parent";
+                EXPECT_EQ(o.duration, 16);
+            }
+            EXPECT_EQ(jolts, combatants[kFirstCombatantB].figureCount + 1);
+        }
         if (pass == 30) {
             const int join = FindKind(effectPlainAttack, 2);
             ASSERT_NE(join, kNoSceneObject);
