@@ -608,6 +608,49 @@ TEST_F(EffectEngineTest, BadFiguresDrawNothing) {
     for (int i = 0; i < 4; ++i) EXPECT_EQ(sceneObjects[i].phase, 2);
 }
 
+// A jolt poses its figure struck (not a ship) and, unless held, shakes it
+// 2 pixels left and right, ending where it began after each four frames; a
+// figure that is gone is neither drawn nor moved on.
+TEST_F(EffectEngineTest, JoltsShakeOrHoldTheirFigure) {
+    struct Case {
+        int hold, ship;
+        std::vector<int> shift;
+        int pose;
+    };
+    const Case cases[] = {
+        {0, 0, {-2, -4, -2, 0, -2, -4, -2, 0}, 5},
+        {1, 0, {0, 0, 0, 0, 0, 0, 0, 0}, 5},
+        {0, 1, {-2, -4, -2, 0, -2, -4, -2, 0}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hold * 10 + c.ship);
+        Reset();
+        SceneObject& f = PutFigure(0, 1, 300, 300);
+        f.mounted = c.ship ? 2 : 0;
+        SceneObject& jolt = sceneObjects[1];
+        jolt.kind = effectFigureJolt;
+        jolt.layer = layerControl;
+        jolt.param = 0;
+        jolt.pose = c.hold;
+        jolt.duration = 8;
+        jolt.frame = -1;
+        RunEffectLayer(layerControl);
+        EXPECT_EQ(f.x, 300) << "still waiting";
+        std::vector<int> shift;
+        for (int pass = 0; pass < 8; ++pass) {
+            RunEffectLayer(layerControl);
+            shift.push_back(f.x - 300);
+        }
+        EXPECT_EQ(shift, c.shift);
+        EXPECT_EQ(f.pose, c.pose);
+        EXPECT_EQ(jolt.kind, 0);
+    }
+    SceneObject& gone = PutFigure(5, 1, 300, 300);
+    gone.removed = 2;
+    RunOrderedEffectLayer(layerGround);
+    EXPECT_EQ(gone.phase, 0);
+}
+
 // A confused officer's troops stand dazed (frame 5) and drift 5 pixels right
 // and back within each 20-frame walk; the "？" over his own figure bobs.
 TEST_F(EffectEngineTest, ConfusedTroopsDriftUnderABobbingMark) {
