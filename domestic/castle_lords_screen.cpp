@@ -22,10 +22,7 @@
 
 namespace {
 
-enum : int {
-    lineGrantRequest = 304,
-    lineAskToMove = 308,
-};
+const int lineAskToMove = 308;
 
 const int kRow = 20;
 // "城主任命"
@@ -62,11 +59,7 @@ int ChooseLordlessCastle(int commander) {
     ListRow rows[kCastleListRows];
     const int count =
         FillCastleChoice(rows, [commander](int c) { return IsUnderDirectCommand(commander, c) == 1 && castles[c].lord == 0; });
-    while (ScreenGoesOn()) {
-        const int picked = PickCastleOnMapFirst(rows, count);
-        if (picked >= 0) return picked;
-    }
-    return 0;
+    return ChooseCastleOnMapFirst(rows, count);
 }
 
 int ChooseLordCandidate(int commander) {
@@ -91,11 +84,7 @@ int ChooseTransferCastle(int other, int commander) {
     ListRow rows[kCastleListRows];
     const int count =
         FillCastleChoice(rows, [other, commander](int c) { return c != other && IsUnderDirectCommand(commander, c) == 1; });
-    while (ScreenGoesOn()) {
-        const int picked = PickCastleOnMapFirst(rows, count);
-        if (picked >= 0) return picked;
-    }
-    return 0;
+    return ChooseCastleOnMapFirst(rows, count);
 }
 
 void ButtonWindow(int x, int y, int w, int h, const char* label, int state, int code, int* hovered) {
@@ -202,9 +191,8 @@ void RunDismissCastleLord(int commander) {
         return IsUnderDirectCommand(commander, c) == 1 && lord > 0 && lord != acting;
     });
     while (ScreenGoesOn()) {
-        const int castle = PickCastleOnMapFirst(rows, count);
+        const int castle = ChooseCastleOnMapFirst(rows, count);
         if (castle == 0) return;
-        if (castle < 0) continue;
         const int lord = PersonOrNobody(castles[castle].lord);
         ConcatTextLong(textLine, PersonName(lord), "を解任しますか？");
         if (AskYesNo(textLine) != 1) continue;
@@ -216,25 +204,12 @@ void RunDismissCastleLord(int commander) {
 
 void RequestResidenceChange() {
     const int acting = PersonOrNobody(uiState.actingPerson);
-    const int superior = PersonOrNobody(persons[acting].superior);
-    ListRow rows[kCastleListRows];
-    ListPage page{};
-    const int count = BuildRequestCastleList(rows, &page);
-    while (ScreenGoesOn()) {
-        const int castle = PickCastleOnMapFirst(rows, count);
-        if (castle == 0) return;
-        if (castle < 0) continue;
-        if (AskInfluencePrice(acting, kResidenceChangePrice, "発言力が足りません。この提案には発言力が",
-                              "この提案をするには発言力が", "必要です。よろしいですか？(現発言力") == 0)
-            continue;
-        uiState.messageContext[contextCastle] = castle;
-        ShowSpokenLine(acting, superior, lineAskToMove);
-        ShowSpokenLine(superior, acting, lineGrantRequest);
-        ExchangeCastleResidences(persons[acting].homeCastle, castle);
-        persons[acting].influence -= kResidenceChangePrice;
-        ClampPersonValues(acting);
-        return;
-    }
+    const int castle = AskSuperiorForCastle([](int) { return kResidenceChangePrice; }, "発言力が足りません。この提案には発言力が",
+                                            "この提案をするには発言力が", lineAskToMove);
+    if (castle == 0) return;
+    ExchangeCastleResidences(persons[acting].homeCastle, castle);
+    persons[acting].influence -= kResidenceChangePrice;
+    ClampPersonValues(acting);
 }
 
 void RequestCastleLordship() {

@@ -51,6 +51,18 @@ int DrawEntryMenu(int x, int y, int w, int h, const char* const* labels, const i
 
 namespace {
 
+// The castle of a pickable row, 0 when the player backs out, -1 for a castle
+// that cannot be taken.
+int PickCastleOnMapFirst(ListRow* rows, int count) {
+    ListPage page{0, LastListPage(count)};
+    CastleListView view{castleColumnsRule, 1};
+    const int picked = PickCastleInListOrMap(rows, &page, &view);
+    if (picked <= 0 || picked > kLastCastle) return 0;
+    for (int i = 0; i < count; ++i)
+        if (rows[i].id == picked) return rows[i].state == 0 ? picked : -1;
+    return -1;
+}
+
 void BuildPriceText(const char* head, int price, const char* tail, int influence) {
     ConcatTextNumberLong(textLine, head, price);
     ConcatTextLong(textLine, textLine, tail);
@@ -71,12 +83,10 @@ int AskInfluencePrice(int person, int price, const char* lackHead, const char* a
     return AskYesNo(textLine) == 1 ? 1 : 0;
 }
 
-int PickCastleOnMapFirst(ListRow* rows, int count) {
-    ListPage page{0, LastListPage(count)};
-    CastleListView view{castleColumnsRule, 1};
-    const int picked = PickCastleInListOrMap(rows, &page, &view);
-    if (picked <= 0 || picked > kLastCastle) return 0;
-    for (int i = 0; i < count; ++i)
-        if (rows[i].id == picked) return rows[i].state == 0 ? picked : -1;
-    return -1;
+int ChooseCastleOnMapFirst(ListRow* rows, int count) {
+    while (ListScreensGoOn()) {
+        const int picked = PickCastleOnMapFirst(rows, count);
+        if (picked >= 0) return picked;
+    }
+    return 0;
 }

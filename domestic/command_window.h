@@ -51,6 +51,6 @@ int FillCastleChoice(ListRow* rows, Pickable pickable) {
     }
     return count;
 }
-// The choice shown on the map first: the castle of a pickable row, 0 when
-// the player backs out, -1 for a castle that cannot be taken.
-int PickCastleOnMapFirst(ListRow* rows, int count);
+// The choice shown on the map first, until the player takes a castle of a
+// pickable row: its id, or 0 when he backs out or the game is quitting.
+int ChooseCastleOnMapFirst(ListRow* rows, int count);

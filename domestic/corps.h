@@ -64,6 +64,12 @@ int BuildRequestCastleList(ListRow* rows, ListPage* page);
 
 // corps_screen.cpp
 void RunCorpsMenu();
+// A request to one's superior for a castle of BuildRequestCastleList: the
+// castle picked on the map, its price(castle) in influence asked with
+// lackHead and askHead (AskInfluencePrice), the request said in the line and
+// granted. The castle granted, 0 when the player backed out; the caller
+// carries it out and takes the price.
+int AskSuperiorForCastle(int (*price)(int castle), const char* lackHead, const char* askHead, int line);
 // The daimyo's screen of one corps (or of his direct rule).
 void RunCorpsScreen(int commander);
 

@@ -62,14 +62,10 @@ void CreateCorps() {
         return house > 0 && k.house == house && k.corpsCommander == 0 && lord > 0 &&
                persons[lord].status <= statusCastleLord;
     });
-    while (ScreenGoesOn()) {
-        const int castle = PickCastleOnMapFirst(rows, count);
-        if (castle == 0) return;
-        if (castle < 0) continue;
-        ConcatTextLong(textLine, PersonName(castles[castle].lord), "を軍団長に任命しますか？");
-        if (AskYesNo(textLine) == 1) OfferCorpsCommand(castle);
-        return;
-    }
+    const int castle = ChooseCastleOnMapFirst(rows, count);
+    if (castle == 0) return;
+    ConcatTextLong(textLine, PersonName(castles[castle].lord), "を軍団長に任命しますか？");
+    if (AskYesNo(textLine) == 1) OfferCorpsCommand(castle);
 }
 
 // Castles ticked on the map for the corps or for direct rule.
@@ -94,9 +90,9 @@ void ToggleCastleCorps(int commander, int kind) {
     }
     int ticked = 0;
     while (ScreenGoesOn()) {
-        const int castle = PickCastleOnMapFirst(rows, count);
+        const int castle = ChooseCastleOnMapFirst(rows, count);
         if (castle == 0) break;
-        for (int i = 0; castle > 0 && i < count; ++i) {
+        for (int i = 0; i < count; ++i) {
             if (rows[i].id != castle) continue;
             rows[i].flagged = rows[i].flagged == 1 ? 0 : 1;
             ticked += rows[i].flagged == 1 ? 1 : -1;
@@ -159,9 +155,9 @@ void RunReturnCastle() {
         return acting > 0 && castles[c].house == house && castles[c].corpsCommander == acting && castles[c].lord != acting;
     });
     while (ScreenGoesOn()) {
-        const int castle = PickCastleOnMapFirst(rows, count);
+        const int castle = ChooseCastleOnMapFirst(rows, count);
         if (castle == 0) return;
-        if (castle < 0 || AskYesNo("この城を返上しますか？") != 1) continue;
+        if (AskYesNo("この城を返上しますか？") != 1) continue;
         ReturnCastleToDirectRule(castle);
         persons[acting].influence += CastleReturnReward(castle);
         ClampPersonValues(acting);
@@ -176,29 +172,33 @@ void RunReturnCastle() {
 // "城追加願い": a corps commander asks his superior for a castle.
 void RequestCastleAddition() {
     const int acting = PersonOrNobody(uiState.actingPerson);
+    const int castle = AskSuperiorForCastle(CastleAdditionPrice, "発言力が足りません。この城の追加には発言力が",
+                                            "この城を追加して貰うには発言力が", lineAskForCastle);
+    if (castle == 0) return;
+    AddCastleToCorps(acting, castle);
+    persons[acting].influence -= CastleAdditionPrice(castle);
+    ClampPersonValues(acting);
+}
+
+}  // namespace
+
+int AskSuperiorForCastle(int (*price)(int castle), const char* lackHead, const char* askHead, int line) {
+    const int acting = PersonOrNobody(uiState.actingPerson);
     const int superior = PersonOrNobody(persons[acting].superior);
     ListRow rows[kCastleListRows];
     ListPage page{};
     const int count = BuildRequestCastleList(rows, &page);
     while (ScreenGoesOn()) {
-        const int castle = PickCastleOnMapFirst(rows, count);
-        if (castle == 0) return;
-        if (castle < 0) continue;
-        const int price = CastleAdditionPrice(castle);
-        if (AskInfluencePrice(acting, price, "発言力が足りません。この城の追加には発言力が", "この城を追加して貰うには発言力が",
-                              "必要です。よろしいですか？(現発言力") == 0)
-            continue;
+        const int castle = ChooseCastleOnMapFirst(rows, count);
+        if (castle == 0) return 0;
+        if (AskInfluencePrice(acting, price(castle), lackHead, askHead, "必要です。よろしいですか？(現発言力") == 0) continue;
         uiState.messageContext[contextCastle] = castle;
-        ShowSpokenLine(acting, superior, lineAskForCastle);
+        ShowSpokenLine(acting, superior, line);
         ShowSpokenLine(superior, acting, lineGrantRequest);
-        AddCastleToCorps(acting, castle);
-        persons[acting].influence -= price;
-        ClampPersonValues(acting);
-        return;
+        return castle;
     }
+    return 0;
 }
-
-}  // namespace
 
 void RunCorpsScreen(int commander) {
     const int c = PersonOrNobody(commander);

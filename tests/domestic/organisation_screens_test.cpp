@@ -5,7 +5,6 @@
 // sample world.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 #include "domestic/castle_lords.h"
@@ -24,10 +23,7 @@
 #include "tests/driver/test_world.h"
 #include "world/castle.h"
 #include "world/game_header.h"
-#include "world/master_data.h"
 #include "world/person.h"
-#include "world/scenario_loader.h"
-#include "world/vocabulary.h"
 
 namespace {
 
@@ -292,15 +288,8 @@ class SampleWorldOrganisation : public ::testing::TestWithParam<EntryCase> {};
 
 TEST_P(SampleWorldOrganisation, OpensFromItsMenu) {
     const EntryCase& k = GetParam();
-    ASSERT_TRUE(std::filesystem::exists(kWorld + "/sdata/sdata1/sdata11.dat"))
-        << "the sample world is not built in " << kWorld;
     HeadlessGame game;
-    HeadlessSetRasterizing(0);
-    SetGameFolder(kWorld.c_str());
-    LoadVocabularyTables();
-    LoadMasterData();
-    KitSrand(1);
-    ASSERT_EQ(LoadScenario(1), 0);
+    ASSERT_EQ(testing_support::LoadSampleScenario(1), 0) << "the sample world is not built in " << kWorld;
     int castle = 0, retainer = 0;
     const int daimyo = PickRealm(&castle, &retainer);
     ASSERT_GT(daimyo, 0) << "no daimyo of scenario 1 has a second castle and a retainer at home";
