@@ -217,6 +217,33 @@ TEST_F(CorpsTest, TheCastlesOneMayAskOnesSuperiorFor) {
     EXPECT_TRUE(pickable(lordless));
 }
 
+TEST_F(CorpsTest, IdsThatNameNobodyInARecordAreTakenAsNobody) {
+    // A saved game with a lord, a commander, a superior and a lender outside
+    // their tables, and a castle of no known scale.
+    castles[direct_].lord = 99999;
+    castles[corpsCastle_].corpsCommander = -7;
+    castles[corpsCastle_].scale = 9;
+    persons[man_].superior = 5000;
+    persons[man_].dispatchingMaster = -3;
+    persons[hisMan_].dispatchingMaster = 70000;
+    OfferCorpsCommand(direct_);
+    EXPECT_EQ(castles[direct_].corpsCommander, 0) << "no lord to offer the corps";
+    AddCastleToCorps(commander_, direct_);
+    EXPECT_EQ(castles[direct_].corpsCommander, commander_);
+    ReturnCastleToDirectRule(direct_);
+    ReturnCastleToDirectRule(corpsCastle_);
+    EXPECT_EQ(castles[corpsCastle_].corpsCommander, 0);
+    ReassignCastleFollowers(man_);
+    ReassignCastleFollowers(hisMan_);
+    EXPECT_EQ(persons[man_].homeCastle, direct_);
+    EXPECT_EQ(CastleAdditionPrice(corpsCastle_), 500);
+    int32_t flags[kCorpsMenuEntries];
+    GetCorpsMenuAvailability(man_, flags);
+    EXPECT_EQ(flags[corpsRequestLordship], 1);
+    ListRow rows[kCorpsListRows];
+    EXPECT_EQ(BuildCorpsRows(rows), 2);
+}
+
 TEST(CorpsPolicy, StepsFreeDefenceTransportAndAStrayValueStartsAtFree) {
     const int cases[][2] = {{policyFree, policyDefend}, {policyDefend, policyTransport}, {policyTransport, policyFree},
                             {policyManual, policyFree}, {9, policyFree}, {-2, policyFree}};

@@ -203,4 +203,26 @@ TEST_F(YorikiTest, ARecalledCastleLordKeepsHisCastleNowRuledDirectly) {
     EXPECT_EQ(y.dispatchingMaster, 0);
 }
 
+TEST_F(YorikiTest, IdsThatNameNobodyInARecordAreTakenAsNobody) {
+    persons[lent_].dispatchingMaster = 9000;
+    persons[lent_].superior = commander_;
+    YorikiOrder order{};
+    order.commander = lent_;
+    ReturnYoriki(order);
+    EXPECT_EQ(persons[lent_].superior, commander_) << "no master to go back to";
+
+    YorikiOrder stray{};
+    stray.commander = -4;
+    stray.persons[0] = other_;
+    stray.persons[1] = 123456;
+    DispatchYoriki(stray, 0);
+    EXPECT_EQ(persons[other_].superior, daimyo_);
+    EXPECT_EQ(persons[other_].dispatchingMaster, 0);
+    persons[commander_].homeCastle = 4000;
+    FollowSuperiorsHomeCastle(commander_, other_);
+    EXPECT_EQ(persons[other_].homeCastle, home_) << "a home castle outside the table moves nobody";
+    EXPECT_EQ(IsRequestableYoriki(other_, 70000), 0);
+    EXPECT_EQ(YorikiRequestPrice(-1), 0);
+}
+
 }  // namespace
