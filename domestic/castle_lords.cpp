@@ -25,21 +25,10 @@ enum : int {
     lineRequestLordship = 830,
     lineGrantLordship = 831,
 };
-const int kPostAffinity = 15;
 const int kRefusedMoveAffinity = 10;
 
 int PersonOrNobody(int id) { return id > 0 && id < personLimit ? id : 0; }
 int CastleOrNone(int id) { return id >= 1 && id <= kLastCastle ? id : 0; }
-
-void MoveHome(int person, int castle) {
-    persons[person].location = castle;
-    persons[person].homeCastle = castle;
-}
-
-void RefreshCounts() {
-    RecountCastlePersonnel();
-    RecomputeHouseTotals();
-}
 
 int TroopCap(int castle) {
     const int scale = castles[castle].scale;
@@ -80,9 +69,7 @@ void ExchangeGarrisons(Castle& a, Castle& b, int capA, int capB) {
 
 int CastleLordshipPrice(int castle) {
     const int c = CastleOrNone(castle);
-    if (c == 0) return 0;
-    const int scale = castles[c].scale;
-    return 2500 + 1000 * (scale >= scaleSmall && scale <= scaleHuge ? scale : scaleSmall);
+    return c == 0 ? 0 : 2500 + 1000 * KnownCastleScale(c);
 }
 
 int IsLordCandidate(int commander, int person) {
@@ -102,16 +89,13 @@ void OfferCastleLordship(int person, int castle) {
     const int c = CastleOrNone(castle);
     const int acting = PersonOrNobody(uiState.actingPerson);
     if (p == 0 || c == 0) return;
-    if (PlayPostOffer(p, lineOfferLordship, c, "城主の任を受けますか？") == 0) return;
+    if (OfferPost(p, lineOfferLordship, c, "城主の任を受けますか？") == 0) return;
     persons[p].status = statusCastleLord;
-    MoveHome(p, c);
+    MoveResidence(p, c);
     castles[c].lord = p;
     if (IsPlayerPerson(p)) castles[c].policy = policyManual;
     UpdateFollowersCastle(p, c);
-    affinity[acting][p] += kPostAffinity;
-    if (persons[p].rewardBias == rewardHonour) affinity[acting][p] += kPostAffinity;
-    SyncPersonRelation(acting, p);
-    if (IsPlayerPerson(acting)) RefreshCounts();
+    if (IsPlayerPerson(acting)) RecountOrganisation();
 }
 
 void UpdateFollowersCastle(int leader, int castle) {
@@ -119,7 +103,7 @@ void UpdateFollowersCastle(int leader, int castle) {
     const int c = CastleOrNone(castle);
     if (l == 0 || c == 0) return;
     auto active = [](int q, int) { return persons[q].state == personActive; };
-    auto move = [c](int q, int) { MoveHome(q, c); };
+    auto move = [c](int q, int) { MoveResidence(q, c); };
     // The leader himself has moved there already.
     WalkDownChainOfCommand(0, l, active, move);
 }
@@ -160,12 +144,12 @@ void ExchangeCastleResidences(int castleA, int castleB) {
         Person& p = persons[q];
         if (p.house != house) continue;
         if (p.homeCastle == a) {
-            MoveHome(q, b);
+            MoveResidence(q, b);
         } else if (p.homeCastle == b) {
-            MoveHome(q, a);
+            MoveResidence(q, a);
         }
     }
-    if (IsPlayerPerson(acting)) RefreshCounts();
+    if (IsPlayerPerson(acting)) RecountOrganisation();
 }
 
 void AppointCastleLord(int castle) {
@@ -183,7 +167,7 @@ void AppointCastleLord(int castle) {
     const int price = CastleLordshipPrice(c);
     Person& p = persons[acting];
     p.status = statusCastleLord;
-    MoveHome(acting, c);
+    MoveResidence(acting, c);
     p.duty = dutyNone;
     castles[c].lord = acting;
     castles[c].policy = policyManual;
@@ -191,7 +175,7 @@ void AppointCastleLord(int castle) {
     p.influence -= price;
     ClampPersonValues(acting);
     if (IsPlayerPerson(acting)) {
-        RefreshCounts();
+        RecountOrganisation();
         ShowMessage("城主に任命されました。");
     }
 }

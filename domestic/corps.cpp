@@ -33,28 +33,43 @@ const int kLoyaltyNotShown = 999;
 int PersonOrNobody(int id) { return id > 0 && id < personLimit ? id : 0; }
 int CastleOrNone(int id) { return id >= 1 && id <= kLastCastle ? id : 0; }
 int HeadOf(int house) { return IsValidHouseId(house) && house > 0 ? PersonOrNobody(houses[house].head) : 0; }
-int KnownScale(int castle) {
-    const int scale = castles[CastleOrNone(castle)].scale;
-    return scale >= scaleSmall && scale <= scaleHuge ? scale : scaleSmall;
-}
 const char* GivenName(int person) { return givenNames[PersonOrNobody(person)]; }
 
-void MoveHome(int person, int castle) {
+int PlayPostOffer(int acting, int p, int offerLine, int castle, const char* question);
+
+}  // namespace
+
+void MoveResidence(int person, int castle) {
     persons[person].location = castle;
     persons[person].homeCastle = castle;
 }
 
-void RefreshCounts() {
+void RecountOrganisation() {
     RecountCastlePersonnel();
     RecomputeHouseTotals();
 }
 
-}  // namespace
+int KnownCastleScale(int castle) {
+    const int scale = castles[CastleOrNone(castle)].scale;
+    return scale >= scaleSmall && scale <= scaleHuge ? scale : scaleSmall;
+}
 
-int PlayPostOffer(int person, int offerLine, int castle, const char* question) {
+int OfferPost(int person, int offerLine, int castle, const char* question) {
     const int acting = PersonOrNobody(uiState.actingPerson);
     const int p = PersonOrNobody(person);
-    if (!IsPlayerPerson(acting) && !IsPlayerPerson(p)) return 1;
+    if (IsPlayerPerson(acting) || IsPlayerPerson(p)) {
+        if (PlayPostOffer(acting, p, offerLine, castle, question) == 0) return 0;
+    }
+    affinity[acting][p] += kPostAffinity;
+    if (persons[p].rewardBias == rewardHonour) affinity[acting][p] += kPostAffinity;
+    SyncPersonRelation(acting, p);
+    return 1;
+}
+
+namespace {
+
+// The offer's scene; 1 when the post is taken.
+int PlayPostOffer(int acting, int p, int offerLine, int castle, const char* question) {
     sceneSetup.background = 0;
     LoadSceneGraphics();
     PlaceDialoguePair(p, acting);
@@ -72,6 +87,8 @@ int PlayPostOffer(int person, int offerLine, int castle, const char* question) {
     WaitFrames(0);
     return accepted;
 }
+
+}  // namespace
 
 void GetCorpsMenuAvailability(int person, int32_t* flags) {
     const int p = PersonOrNobody(person);
@@ -106,21 +123,17 @@ int NextCorpsPolicy(int policy) {
     return policy == policyTransport ? policyFree : policy + 1;
 }
 
-int CastleAdditionPrice(int castle) { return 500 + 200 * KnownScale(castle); }
+int CastleAdditionPrice(int castle) { return 500 + 200 * KnownCastleScale(castle); }
 
-int CastleReturnReward(int castle) { return 100 + 25 * KnownScale(castle); }
+int CastleReturnReward(int castle) { return 100 + 25 * KnownCastleScale(castle); }
 
 void OfferCorpsCommand(int castle) {
     const int c = CastleOrNone(castle);
     const int lord = PersonOrNobody(castles[c].lord);
-    const int acting = PersonOrNobody(uiState.actingPerson);
     if (c == 0 || lord == 0) return;
-    if (PlayPostOffer(lord, lineOfferCorps, 0, "軍団長の任を受けますか？") == 0) return;
+    if (OfferPost(lord, lineOfferCorps, 0, "軍団長の任を受けますか？") == 0) return;
     persons[lord].status = statusCorpsCommander;
     castles[c].corpsCommander = lord;
-    affinity[acting][lord] += kPostAffinity;
-    if (persons[lord].rewardBias == rewardHonour) affinity[acting][lord] += kPostAffinity;
-    SyncPersonRelation(acting, lord);
 }
 
 void AddCastleToCorps(int commander, int castle) {
@@ -151,7 +164,7 @@ void AddCastleToCorps(int commander, int castle) {
             ShowMessage(textLine);
         }
     } else {
-        RefreshCounts();
+        RecountOrganisation();
     }
 }
 
@@ -186,7 +199,7 @@ void ReturnCastleToDirectRule(int castle) {
         } else {
             const int to = CastleOrNone(persons[commander > 0 ? commander : head].homeCastle);
             l.status = statusRetainer;
-            if (to > 0) MoveHome(lord, to);
+            if (to > 0) MoveResidence(lord, to);
             k.lord = 0;
         }
     }
@@ -198,7 +211,7 @@ void ReturnCastleToDirectRule(int castle) {
             ReassignCastleFollowers(q);
         }
     }
-    if (IsPlayerPerson(acting)) RefreshCounts();
+    if (IsPlayerPerson(acting)) RecountOrganisation();
 }
 
 void ReassignCastleFollowers(int person) {
@@ -218,13 +231,13 @@ void ReassignCastleFollowers(int person) {
         if (master > 0) {
             if (persons[superior].superior == master) return;
             const int to = CastleOrNone(persons[master].homeCastle);
-            if (to > 0) MoveHome(q, to);
+            if (to > 0) MoveResidence(q, to);
             p.superior = master;
             p.dispatchingMaster = 0;
             return;
         }
         const int to = CastleOrNone(persons[superior].homeCastle);
-        if (to > 0 && superior > 0) MoveHome(q, to);
+        if (to > 0 && superior > 0) MoveResidence(q, to);
     };
     WalkDownChainOfCommand(0, first, takes, reassign);
 }

@@ -73,9 +73,17 @@ int AskSuperiorForCastle(int (*price)(int castle), const char* lackHead, const c
 // The daimyo's screen of one corps (or of his direct rule).
 void RunCorpsScreen(int commander);
 
-// corps.cpp, shared with the castle lords' offers
-// The offer of a post: a scene when the acting person or the person is the
-// player, the offer's line (the castle named when castle is above 0), the
-// player's own answer to question when he is offered it, and the answer.
-// 1 when the post is taken: a computer-run person always takes it.
-int PlayPostOffer(int person, int offerLine, int castle, const char* question);
+// corps.cpp, shared with the castle lords and the yoriki
+// The offer of a post by the acting person: a scene when he or the person
+// is the player, the offer's line (the castle named when castle is above 0),
+// the player's own answer to question when he is offered it, and the
+// answer. A post taken raises the acting person's standing with the person
+// (twice over with one who values honour). 1 when the post is taken: a
+// computer-run person always takes it.
+int OfferPost(int person, int offerLine, int castle, const char* question);
+// The person lives and stands at the castle from now on.
+void MoveResidence(int person, int castle);
+// The castles' and houses' counts after the player changed who serves where.
+void RecountOrganisation();
+// The castle's scale, small for a castle or scale that is not one.
+int KnownCastleScale(int castle);

@@ -72,11 +72,6 @@ int CastleHeldBy(int person) {
     return 0;
 }
 
-void RefreshCounts() {
-    RecountCastlePersonnel();
-    RecomputeHouseTotals();
-}
-
 }  // namespace
 
 void GetYorikiMenuAvailability(int person, int32_t* flags) {
@@ -160,7 +155,7 @@ void DispatchYoriki(YorikiOrder& order, int mode) {
         WaitFrames(0);
     }
     ClearOrder(order);
-    if (IsPlayerPerson(acting)) RefreshCounts();
+    if (IsPlayerPerson(acting)) RecountOrganisation();
 }
 
 void FollowSuperiorsHomeCastle(int superior, int person) {
@@ -205,5 +200,5 @@ void ReturnYoriki(YorikiOrder& order) {
     }
     ClearOrder(order);
     RecomputePosts();
-    if (IsPlayerPerson(acting)) RefreshCounts();
+    if (IsPlayerPerson(acting)) RecountOrganisation();
 }
