@@ -1,4 +1,5 @@
-// The scripted historical events' bookkeeping.
+// The scripted historical events' bookkeeping and the lookups every event's
+// check shares.
 #pragma once
 
 #include <cstdint>
@@ -20,3 +21,15 @@ enum : int32_t {
     headshipToYoungSon = 9,
 };
 }  // namespace HistoricalEvent
+
+// historical_events.cpp
+// The house the person heads: houses 1 to 399 are scanned and the last match
+// wins; 0 when he heads none (person 0 heads none).
+int FindHouseHeadedBy(int person);
+// The same, the first match (the lowest id) winning.
+int FindFirstHouseHeadedBy(int person);
+// The active person whose superior is the lord with the most lifetime merit,
+// the lower id on a tie; 0 when nobody serves him.
+int FindTopMeritRetainer(int lord);
+// 1 when the person is in play.
+int IsActivePerson(int person);
