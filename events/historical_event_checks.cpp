@@ -20,31 +20,8 @@
 
 namespace {
 
-// The young daimyo, his wife and the men of the houses around him.
-const int kYoungDaimyo = 1;
-const int kRisingRetainer = 2;
-const int kFormerHostage = 3;
-const int kLearnedRetainer = 6;
-const int kSeniorGeneral = 7;
-const int kWife = 19;
-const int kOldDaimyo = 20;
-const int kEstrangedSon = 21;
-const int kLakeLord = 22;
-const int kLakeLordsFather = 23;
-const int kLakeLordsWife = 24;
-const int kLearnedRetainersMan = 25;
-const int kRiverBandLeader = 47;
-const int kStrategist = 88;
-const int kOldDaimyosRetainer = 99;
-const int kHostagesSon = 101;
-const int kYoungDaimyosDaughter = 102;
-const int kHostagesRetainer = 109;
-const int kLakeCouncillor1 = 193;
-const int kLakeCouncillor2 = 195;
-const int kInvader = 198;
-const int kNorthernLord = 226;
-const int kMessenger = 237;
-const int kCapitalLord = 580;
+using namespace EventPerson;
+
 // Heads of the houses the betrayal sets against the young daimyo.
 const int kLeagueHeads[] = {4, 454, 460};
 
