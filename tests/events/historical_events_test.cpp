@@ -323,6 +323,23 @@ TEST_F(HistoricalEventsSample, TheAmbushPaysItsRewardsWithinTheirRangesAndHalves
     EXPECT_EQ(houseRelations[b][a].friendship, 0);
 }
 
+TEST_F(HistoricalEventsSample, WithTheHostageOutOfPlayTheInvaderStillFallsAndNobodyBreaksAway) {
+    Load(2);
+    const int a = FindHouseHeadedBy(kYoungDaimyo);
+    const int b = FindHouseHeadedBy(kInvader);
+    castles[kBorderCastle].house = b;
+    castles[66].troops = 2000;
+    persons[kFormerHostage].state = personAbsent;
+    RunAnswered(CheckInvaderAmbushEvent);
+    EXPECT_EQ(progressFlags[HistoricalEvent::invaderAmbushed], 1);
+    EXPECT_EQ(persons[kInvader].state, personDead);
+    EXPECT_EQ(FindHouseHeadedBy(kFormerHostage), 0);
+    EXPECT_EQ(castles[kHostagesCastle].house, b);
+    EXPECT_EQ(castles[kBorderCastle].house, a);
+    EXPECT_EQ(castles[kBorderCastle].lord, 0);
+    EXPECT_EQ(castles[66].troops, 1000);
+}
+
 TEST_F(HistoricalEventsSample, TheAllianceLeavesNoMarriageOneSided) {
     Load(2);
     progressFlags[HistoricalEvent::invaderAmbushed] = 1;
