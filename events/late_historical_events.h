@@ -15,8 +15,6 @@ void ComposeChangedSurname(int first, int second);
 // The revolt's story, played before the world changes. attacker: the
 // officer who storms the temple, 0 for a nameless one.
 void PlayVassalRevoltScene(int attacker);
-// The six foot soldiers on the road whose talk runs through the revolt's story.
-void PlaceRevoltSceneTroops();
 void PlayCastleRenamingScene();
 // Ends by composing the new family name from the two givers'.
 void PlaySurnameChangeScene(int first, int second);
