@@ -38,11 +38,23 @@ using testing_support::ToUtf8;
 const std::string kWorld = TORVANE_SAMPLE_WORLD_DIR;
 const int kReturnScan = 0x1C;
 
+// What a played step showed: whether a text was drawn in some frame (a page
+// is drawn a piece at a time, so each frame's texts are joined first).
+struct Watch {
+    int frames = 0;
+    std::string wanted;  // Shift-JIS
+    bool seen = false;
+};
+
 // Presses and lets go of RETURN on alternate frames, so every page and every
 // speech bubble of a scene closes as soon as it is shown.
-void PressReturnEveryOtherFrame(void* frames) {
-    int& n = *static_cast<int*>(frames);
-    HeadlessSetKey(kReturnScan, (n++ % 2) == 0);
+void PressReturnEveryOtherFrame(void* user) {
+    Watch& watch = *static_cast<Watch*>(user);
+    HeadlessSetKey(kReturnScan, (watch.frames++ % 2) == 0);
+    if (watch.seen || watch.wanted.empty()) return;
+    std::string frame;
+    for (int i = 0; i < HeadlessTextCount(); ++i) frame += HeadlessText(i)->text;
+    watch.seen = frame.find(watch.wanted) != std::string::npos;
 }
 
 int HouseLedBy(int person) {
@@ -75,13 +87,16 @@ protected:
         uiState.mainState = GameState::nextTurn;
     }
 
-    // Runs one step of the game with every page and bubble clicked away.
-    void Play(const std::function<void()>& step) {
-        int frames = 0;
-        HeadlessSetFrameHook(PressReturnEveryOtherFrame, &frames);
+    // Runs one step of the game with every page and bubble clicked away;
+    // true when the text was shown on the way.
+    bool Play(const std::function<void()>& step, const char* wanted = "") {
+        Watch watch;
+        watch.wanted = wanted;
+        HeadlessSetFrameHook(PressReturnEveryOtherFrame, &watch);
         step();
         HeadlessSetFrameHook(nullptr, nullptr);
         HeadlessSetKey(kReturnScan, 0);
+        return watch.seen;
     }
 
     std::unique_ptr<HeadlessGame> game_;
@@ -94,6 +109,7 @@ struct Firing {
     int scenario;
     int event;
     void (*check)();
+    const char* shown;  // a piece of the scene's last page
     std::function<void()> setUp;   // what the story needs beyond the scenario's start
     std::function<void()> expect;  // the world after the month end
 };
@@ -105,7 +121,7 @@ struct Before {
 Before before;
 
 const Firing kFirings[] = {
-    {"the vassal's revolt at the temple", 4, HistoricalEvent::vassalRevoltAtTemple, CheckVassalRevoltEvent,
+    {"the vassal's revolt at the temple", 4, HistoricalEvent::vassalRevoltAtTemple, CheckVassalRevoltEvent, "すべての大名の標的",
      [] {
          affinity[1][6] = affinity[6][1] = 149;
          before.castle93Population = castles[93].population;
@@ -139,7 +155,7 @@ const Firing kFirings[] = {
                      << "castle " << c << " was ruled directly and goes to the rebel";
              }
      }},
-    {"the captured castle renamed", 22, HistoricalEvent::capturedCastleRenamed, CheckCastleRenamingEvent,
+    {"the captured castle renamed", 22, HistoricalEvent::capturedCastleRenamed, CheckCastleRenamingEvent, "岐阜の町",
      [] {
          persons[1].location = 87;
          before.castle87Population = castles[87].population;
@@ -154,7 +170,7 @@ const Firing kFirings[] = {
          EXPECT_GE(houses[HouseLedBy(1)].fame, std::min(10000, before.house1Fame + 500) - 100)
              << "the month's house upkeep moves fame only a little";
      }},
-    {"the rising retainer's new family name", 3, HistoricalEvent::retainerSurnameChange, CheckSurnameChangeEvent,
+    {"the rising retainer's new family name", 3, HistoricalEvent::retainerSurnameChange, CheckSurnameChangeEvent, "と名を改めた",
      [] {
          before.affinityToSecond = affinity[2][8];
          before.affinityToFirst = affinity[2][7];
@@ -166,7 +182,7 @@ const Firing kFirings[] = {
          EXPECT_EQ(affinity[2][8], std::min(200, before.affinityToSecond + 20));
          EXPECT_EQ(affinity[2][7], before.affinityToFirst) << "the first giver, person 7, gains nothing";
      }},
-    {"the headship handed to the young son", 4, HistoricalEvent::headshipToYoungSon, CheckHeadshipHandoverEvent,
+    {"the headship handed to the young son", 4, HistoricalEvent::headshipToYoungSon, CheckHeadshipHandoverEvent, "歳で",
      [] { gameHeader.year = 1584; },
      [] {
          const int h = HouseLedBy(106);
@@ -187,7 +203,7 @@ TEST_F(LateHistoricalEventsTest, EachEventFiresInItsScenarioAtTheMonthEnd) {
         SCOPED_TRACE(f.name);
         Load(f.scenario);
         f.setUp();
-        Play(f.check);
+        EXPECT_TRUE(Play(f.check, f.shown)) << "the scene's last page";
         EXPECT_EQ(progressFlags[f.event], 1);
         f.expect();
     }
@@ -262,6 +278,20 @@ TEST_F(LateHistoricalEventsTest, TheLordsPlayerGoesOnAsTheAvengerAndTheSonsAsThe
         EXPECT_EQ(uiState.mainState, c.state) << "the game goes on, no death ending";
         EXPECT_EQ(persons[c.after].state, personActive);
     }
+}
+
+TEST_F(LateHistoricalEventsTest, ARevoltWithNoHouseSlotLeftPassesNoCastleToNoHouse) {
+    Load(4);
+    for (int h = 1; h <= kLastScenarioHouse; ++h)
+        if (houses[h].head == 0) houses[h].head = personLimit - 1;
+    const int a = HouseLedBy(1);
+    std::vector<int> owners;
+    for (int c = 0; c < kCastleSlots; ++c) owners.push_back(castles[c].house);
+    Play(CheckVassalRevoltEvent);
+    EXPECT_EQ(progressFlags[HistoricalEvent::vassalRevoltAtTemple], 1);
+    for (int c = 1; c <= kLastCastle; ++c) EXPECT_EQ(castles[c].house, owners[c]) << "castle " << c;
+    for (int p : {2, 6, 7}) EXPECT_EQ(persons[p].house, a) << "person " << p << " found no house";
+    for (int h = 0; h < kHouseSlots; ++h) EXPECT_EQ(houseRelations[0][h].treaty, treatyNone) << "house " << h;
 }
 
 TEST_F(LateHistoricalEventsTest, ThePagesPlayerDiesWithHimLikeAnyPlayersPerson) {
