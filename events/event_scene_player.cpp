@@ -127,7 +127,7 @@ void PlacePlacement(Stage& stage, const SceneBeat& beat) {
 void SayLine(Stage& stage, const SceneBeat& beat) {
     const SceneObject* figure = FigureIn(stage, beat.slot);
     if (figure != nullptr) {
-        const int speaker = stage.person[beat.slot];
+        const int speaker = beat.f == 1 ? PersonOf(stage, beat.person) : stage.person[beat.slot];
         const int listener = beat.e == 1 ? PersonOf(stage, beat.second) : stage.listener;
         const int actor = stage.object[beat.slot];
         if (beat.b == kAbove || beat.b == kBelow) {

@@ -50,7 +50,7 @@ enum class SceneBeatOp : int32_t {
     emblem,      // person's epithet beside the theatre
     frames,      // a idle frames
     line,        // slot's person says situation a, rise b, style c; d 1 keeps it up with the next;
-                 // e 1 addresses second instead of the scene's listener
+                 // e 1 addresses second instead of the scene's listener; f 1 is said by person
     listener,    // the person the following lines address
     walk,        // slot turns to direction a (+1 right, -1 left) and walks b frames of c pixels
     ride,        // the same on horseback, pose 3 throughout
@@ -149,7 +149,7 @@ constexpr SceneBeat Set(int32_t backdrop) {
 // How a figure placed on its own is drawn besides its place and pose.
 struct FigureLook {
     int32_t sceneSet = 0;   // 1: the personal sprite set, 0 the field one
-    int32_t mounted = 0;    // 1: armoured on horseback
+    int32_t mounted = 0;    // 1: armoured, on the riding sheet with a horse
     int32_t forcedSet = 0;  // above 0 replaces the person's own sprite set
 };
 constexpr SceneBeat Figure(int32_t slot, int32_t person, int32_t x, int32_t y, int32_t facing,
@@ -210,6 +210,13 @@ constexpr SceneBeat Joined(SceneBeat line) {
 constexpr SceneBeat To(int32_t listener, SceneBeat line) {
     line.second = listener;
     line.e = 1;
+    return line;
+}
+// A line said by a person who has no figure of his own in the set, from the
+// place of the slot's figure: a voice from the watching house.
+constexpr SceneBeat By(int32_t speaker, SceneBeat line) {
+    line.person = speaker;
+    line.f = 1;
     return line;
 }
 constexpr SceneBeat Listener(int32_t person) {

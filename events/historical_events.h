@@ -1,4 +1,5 @@
-// The scripted historical events' bookkeeping.
+// The scripted historical events' bookkeeping and the lookups every event's
+// check shares.
 #pragma once
 
 #include <cstdint>
@@ -21,12 +22,24 @@ enum : int32_t {
 };
 }  // namespace HistoricalEvent
 
+// historical_events.cpp
+// The house the person heads: houses 1 to 399 are scanned and the last match
+// wins; 0 when he heads none (person 0 heads none).
+int FindHouseHeadedBy(int person);
+// The same, the first match (the lowest id) winning.
+int FindFirstHouseHeadedBy(int person);
+// The active person whose superior is the lord with the most lifetime merit,
+// the lower id on a tie; 0 when nobody serves him.
+int FindTopMeritRetainer(int lord);
+// 1 when the person is in play.
+int IsActivePerson(int person);
+
 // The fixed names the historical events write or look for. The sample
 // world's persons and houses are built to agree with them.
 // The former vassal's new name after the alliance, and his house's.
-inline constexpr char kAllianceNewFamilyName[] = "榛名";
-inline constexpr char kAllianceNewGivenName[] = "守恒";
-inline constexpr char kAllianceNewHouseName[] = "榛名家";
+inline constexpr char kAllianceNewFamilyName[] = "常葉";
+inline constexpr char kAllianceNewGivenName[] = "家守";
+inline constexpr char kAllianceNewHouseName[] = "常葉家";
 // The rising retainer's family name before he takes a new one, and the
 // given names he and his brother take with it.
 inline constexpr char kRisingRetainerFamilyName[] = "宮路";

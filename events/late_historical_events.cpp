@@ -62,25 +62,13 @@ const int kHandoverAffinity = 90;
 
 static_assert(sizeof kAllianceNewFamilyName + sizeof kAllianceNewGivenName - 2 < sizeof(NameText));
 
-bool IsActive(int person) { return persons[person].state == personActive; }
+bool IsActive(int person) { return IsActivePerson(person) == 1; }
 
 bool Serves(int person, int master) {
     return persons[person].superior == master || persons[person].dispatchingMaster == master;
 }
 
 int TreatyOf(int a, int b) { return houseRelations[a][b].treaty; }
-
-// The house the person heads: the last of the houses when the first is not
-// asked for; 0 when he heads none.
-int HouseLedBy(int person, bool first) {
-    int found = 0;
-    for (int h = 1; h <= kLastHouse; ++h) {
-        if (houses[h].head != person) continue;
-        found = h;
-        if (first) break;
-    }
-    return found;
-}
 
 bool AllActive(std::initializer_list<int> ids) {
     for (int p : ids)
@@ -136,7 +124,7 @@ void CheckVassalRevoltEvent() {
     if (IsActive(kRivalEast) || IsActive(kRivalNorth)) return;
     if (affinity[kLord][kRebel] >= kTrustedAffinity) return;
     if (gameHeader.year < kRevoltYear) return;
-    const int a = HouseLedBy(kLord, false), c = HouseLedBy(kAllyHead, false), f = HouseLedBy(kEnemyInTheWest, false);
+    const int a = FindHouseHeadedBy(kLord), c = FindHouseHeadedBy(kAllyHead), f = FindHouseHeadedBy(kEnemyInTheWest);
     if (a == 0 || TreatyOf(a, c) == treatyNone || TreatyOf(a, f) > treatyNone) return;
     for (int castle : {93, 186, 102})
         if (castles[castle].house != a) return;
@@ -206,7 +194,7 @@ void CheckCastleRenamingEvent() {
     if (!IsActive(kLord) || persons[kLord].location != kCapturedCastle) return;
     const char* name = castleNames[kCapturedCastle];
     if (!ContainsText(name, kCapturedCastleOldName) || ContainsText(name, kCapturedCastleNewName)) return;
-    const int a = HouseLedBy(kLord, true);
+    const int a = FindFirstHouseHeadedBy(kLord);
     if (a == 0 || castles[kCapturedCastle].house != a) return;
 
     PlayCastleRenamingScene();

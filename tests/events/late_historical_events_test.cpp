@@ -57,13 +57,6 @@ void PressReturnEveryOtherFrame(void* user) {
     watch.seen = frame.find(watch.wanted) != std::string::npos;
 }
 
-int HouseLedBy(int person) {
-    int found = 0;
-    for (int h = 1; h <= kLastHouse; ++h)
-        if (houses[h].head == person) found = h;
-    return found;
-}
-
 class LateHistoricalEventsTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -129,13 +122,13 @@ const Firing kFirings[] = {
      },
      [] {
          for (int p : {1, 16, 19, 55}) EXPECT_EQ(persons[p].state, personDead) << "person " << p;
-         const int a = HouseLedBy(35), g = HouseLedBy(6);
+         const int a = FindHouseHeadedBy(35), g = FindHouseHeadedBy(6);
          ASSERT_GT(a, 0) << "the designated heir heads the lord's house";
          ASSERT_GT(g, 0) << "the rebel heads a house of his own";
          EXPECT_EQ(houseRelations[g][a].treaty, treatyNone);
          EXPECT_EQ(houseRelations[a][g].friendship, 0);
          for (int p : {2, 7}) {
-             const int h = HouseLedBy(p);
+             const int h = FindHouseHeadedBy(p);
              ASSERT_GT(h, 0) << "corps commander " << p << " heads his own house";
              EXPECT_EQ(houseRelations[h][a].treaty, treatyAlliance) << "person " << p;
              EXPECT_EQ(houseRelations[a][h].friendship, 100) << "person " << p;
@@ -160,14 +153,14 @@ const Firing kFirings[] = {
          persons[1].location = 87;
          before.castle87Population = castles[87].population;
          before.castle87Support = castles[87].popularSupport;
-         before.house1Fame = houses[HouseLedBy(1)].fame;
+         before.house1Fame = houses[FindHouseHeadedBy(1)].fame;
      },
      [] {
          EXPECT_EQ(ToUtf8(castleNames[87]), ToUtf8(kCapturedCastleNewName));
          EXPECT_EQ(castles[87].specialty, specialtyCommerce);
          EXPECT_EQ(castles[87].population, before.castle87Population + 20000);
          EXPECT_EQ(castles[87].popularSupport, std::min(200, before.castle87Support + 100));
-         EXPECT_GE(houses[HouseLedBy(1)].fame, std::min(10000, before.house1Fame + 500) - 100)
+         EXPECT_GE(houses[FindHouseHeadedBy(1)].fame, std::min(10000, before.house1Fame + 500) - 100)
              << "the month's house upkeep moves fame only a little";
      }},
     {"the rising retainer's new family name", 3, HistoricalEvent::retainerSurnameChange, CheckSurnameChangeEvent, "と名を改めた",
@@ -185,7 +178,7 @@ const Firing kFirings[] = {
     {"the headship handed to the young son", 4, HistoricalEvent::headshipToYoungSon, CheckHeadshipHandoverEvent, "歳で",
      [] { gameHeader.year = 1584; },
      [] {
-         const int h = HouseLedBy(106);
+         const int h = FindHouseHeadedBy(106);
          ASSERT_GT(h, 0);
          EXPECT_EQ(persons[106].status, statusDaimyo);
          EXPECT_EQ(persons[270].state, personActive) << "the father retires, he does not die";
@@ -284,7 +277,7 @@ TEST_F(LateHistoricalEventsTest, ARevoltWithNoHouseSlotLeftPassesNoCastleToNoHou
     Load(4);
     for (int h = 1; h <= kLastScenarioHouse; ++h)
         if (houses[h].head == 0) houses[h].head = personLimit - 1;
-    const int a = HouseLedBy(1);
+    const int a = FindHouseHeadedBy(1);
     std::vector<int> owners;
     for (int c = 0; c < kCastleSlots; ++c) owners.push_back(castles[c].house);
     Play(CheckVassalRevoltEvent);
