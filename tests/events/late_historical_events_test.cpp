@@ -104,7 +104,7 @@ struct Firing {
     void (*check)();
     const char* shown;  // a piece of the scene's last page
     std::function<void()> setUp;   // what the story needs beyond the scenario's start
-    std::function<void()> expect;  // the world after the month end
+    std::function<void()> expect;  // the world right after the check
 };
 
 struct Before {
@@ -191,7 +191,7 @@ const Firing kFirings[] = {
      }},
 };
 
-TEST_F(LateHistoricalEventsTest, EachEventFiresInItsScenarioAtTheMonthEnd) {
+TEST_F(LateHistoricalEventsTest, EachEventPlaysItsSceneToTheLastPageThenChangesTheWorldExactly) {
     for (const Firing& f : kFirings) {
         SCOPED_TRACE(f.name);
         Load(f.scenario);
