@@ -91,12 +91,12 @@ void SetAffinity(int a, int b, int value) {
 // (0 the first) into out; returns its length in bytes, 0 when the name is
 // shorter. A lead byte with no trail byte after it is no character.
 int NameCharacter(const char* name, int index, char* out) {
+    const int size = static_cast<int>(sizeof(NameText));
     int at = 0;
     for (int k = 0;; ++k) {
-        const unsigned char c = static_cast<unsigned char>(name[at]);
-        if (c == 0 || at >= static_cast<int>(sizeof(NameText))) return 0;
-        int length = IsShiftJisLeadByte(c) ? 2 : 1;
-        if (length == 2 && (at + 1 >= static_cast<int>(sizeof(NameText)) || name[at + 1] == '\0')) return 0;
+        if (at >= size || name[at] == '\0') return 0;
+        const int length = IsShiftJisLeadByte(static_cast<unsigned char>(name[at])) ? 2 : 1;
+        if (length == 2 && (at + 1 >= size || name[at + 1] == '\0')) return 0;
         if (k == index) {
             std::memcpy(out, name + at, length);
             return length;
@@ -111,8 +111,8 @@ void ComposeChangedSurname(int first, int second) {
     if (!IsValidPersonId(first) || !IsValidPersonId(second)) return;
     char family[5] = {};
     const int taken = NameCharacter(fullNames[second], 1, family);
-    NameCharacter(fullNames[first], 0, family + taken);
-    CopyText(familyNames[kRisingRetainer], family);
+    // Two givers without a character to lend leave him the name he had.
+    if (taken + NameCharacter(fullNames[first], 0, family + taken) > 0) CopyText(familyNames[kRisingRetainer], family);
     CopyText(givenNames[kRisingRetainer], kRisingRetainerNewGivenName);
     ComposePersonFullName(kRisingRetainer);
 }

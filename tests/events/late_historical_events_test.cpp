@@ -332,6 +332,7 @@ TEST(ComposeChangedSurname, TakesWholeCharactersOnly) {
         {"鳥", "羽黒", "羽", "a one-character name has no second character"},
         {"a\x88", "羽黒", "羽", "a lead byte at the end is half a character"},
         {"千鳥", "z", "鳥z", "a one-byte first character"},
+        {"", "", "鳥z", "nothing to take keeps the name he had"},
     };
     const int first = 1600, second = 1601;
     for (const Case& c : cases) {
