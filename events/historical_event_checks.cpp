@@ -45,10 +45,6 @@ const int kBetrayalFirstYear = 1570;
 const int kLastYearOfTheOldDaimyo = 1599;
 const int kCloseAffinity = 150;
 
-// The former hostage's name once he is a daimyo allied with the young one.
-const char kAlliedFamilyName[] = "常葉";
-const char kAlliedGivenName[] = "家守";
-
 bool AllActive(std::initializer_list<int> ids) {
     for (int id : ids) {
         if (IsActivePerson(id) == 0) return false;
@@ -247,10 +243,10 @@ void CheckFormerVassalAllianceEvent() {
     acquaintance[kHostagesSon][kYoungDaimyosDaughter] = 1;
     SyncPersonRelation(kHostagesSon, kYoungDaimyosDaughter);
     RebuildKinship();
-    CopyText(familyNames[kFormerHostage], kAlliedFamilyName);
-    CopyText(givenNames[kFormerHostage], kAlliedGivenName);
+    CopyText(familyNames[kFormerHostage], kAllianceNewFamilyName);
+    CopyText(givenNames[kFormerHostage], kAllianceNewGivenName);
     ComposePersonFullName(kFormerHostage);
-    ConcatText(houseNames[d], kAlliedFamilyName, "家");
+    CopyText(houseNames[d], kAllianceNewHouseName);
     MarkDone(HistoricalEvent::formerVassalAlliance);
 }
 

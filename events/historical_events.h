@@ -62,3 +62,18 @@ int FindFirstHouseHeadedBy(int person);
 int FindTopMeritRetainer(int lord);
 // 1 when the person is in play.
 int IsActivePerson(int person);
+
+// The fixed names the historical events write or look for. The sample
+// world's persons and houses are built to agree with them.
+// The former vassal's new name after the alliance, and his house's.
+inline constexpr char kAllianceNewFamilyName[] = "常葉";
+inline constexpr char kAllianceNewGivenName[] = "家守";
+inline constexpr char kAllianceNewHouseName[] = "常葉家";
+// The rising retainer's family name before he takes a new one, and the
+// given names he and his brother take with it.
+inline constexpr char kRisingRetainerFamilyName[] = "宮路";
+inline constexpr char kRisingRetainerNewGivenName[] = "吉晴";
+inline constexpr char kRetainerBrotherNewGivenName[] = "吉長";
+// The captured castle's old name and the one its conqueror gives it.
+inline constexpr char kCapturedCastleOldName[] = "稲葉山城";
+inline constexpr char kCapturedCastleNewName[] = "岐阜城";

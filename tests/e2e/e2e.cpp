@@ -321,6 +321,83 @@ int PlayTheFirstHistoricalEvent(Display* d, const std::string& game, const std::
     return WaitExit(pid, 2000, "the window was closed after the event");
 }
 
+bool TitleShown(const std::string& shot) {
+    return Pixel(shot, 10, 10) == kTitleGrey && Pixel(shot, 630, 470) == kTitleGrey;
+}
+
+// A message window or page over the middle of the screen: the light inside
+// of a window at its centre.
+bool WindowAtCentre(const std::string& shot) {
+    int r = 0, g = 0, b = 0;
+    if (std::sscanf(Pixel(shot, 320, 240).c_str(), "%d,%d,%d", &r, &g, &b) != 3) return false;
+    return r >= 220 && g >= 210 && b >= 185 && r > b;
+}
+
+// The realm won: a slot written by the game's own save routine (the
+// unification_slot tool, beside this program) into a copy of the game
+// folder is loaded from the title; the player ends his turn, the next phase
+// change finds his house over every other, and the unification messages and
+// his epilogue lead back to the title.
+int RunUnificationEnding(Display* d, const std::string& self, const std::string& game, const std::string& outDir) {
+    const std::string tools = self.substr(0, self.find_last_of('/') + 1);
+    const std::string from = game.substr(0, game.find_last_of('/'));
+    const std::string folder = outDir + "/unification-game";
+    std::string copy = "rm -rf '" + folder + "' && mkdir -p '" + folder + "' && cp '" + game + "' '" + folder +
+                       "/torvane' && ln -s '" + from + "/sdata' '" + folder + "/sdata'";
+    for (const char* sub : {"data", "gdata", "mdata", "music", "se", "savedata"})
+        copy += std::string(" && cp -r '") + from + "/" + sub + "' '" + folder + "/" + sub + "'";
+    if (std::system(copy.c_str()) != 0) return Fail(0, "cannot copy the game folder");
+    if (std::system(("'" + tools + "torvane_e2e_slot' '" + folder + "'").c_str()) != 0)
+        return Fail(0, "the realm-won slot was not written");
+
+    pid_t pid = StartGame(folder + "/torvane");
+    if (pid < 0) return Fail(0, "cannot start the copied game");
+    Window w = WaitForWindow(d, pid);
+    if (w == 0) return Fail(pid, "no window for the copied game");
+    SleepMs(2000);
+    if (!TitleShown(Shot(w, outDir, "unification-title"))) return Fail(pid, "no title menu in the copied game");
+    Click(w, 280, 367);  // "続きから始める"
+    SleepMs(800);
+    Shot(w, outDir, "unification-slots");
+    Click(w, 232, 159);  // "記録" of the first slot
+    SleepMs(600);
+    Shot(w, outDir, "unification-load");
+    Click(w, 240, 262);  // "はい" of "この記録を読み込みますか？"
+    SleepMs(3000);
+    const std::string rules = outDir + "/e2e-rules.png";
+    const std::string loaded = Shot(w, outDir, "unification-map");
+    if (!PlayerScreenShown(loaded, rules, 5, "the loaded game") &&
+        !PlayerScreenShown(loaded, rules, 370, "the loaded game")) {
+        return Fail(pid, "no strategy-turn screen after the load");
+    }
+    Click(w, 100, 400, 3);
+    SleepMs(600);
+    Click(w, 230, 327);  // "行動終了"
+    SleepMs(600);
+    Click(w, 255, 262);  // "はい" of "ターンを終了しますか？"
+
+    // Each window is seen before it is clicked away; the clicks fall where
+    // the title menu has nothing.
+    int windows = 0;
+    bool title = false;
+    for (long start = NowMs(); !title && NowMs() - start < 150000;) {
+        SleepMs(700);
+        const std::string shot = Shot(w, outDir, "unification-ending");
+        title = TitleShown(shot);
+        if (title) break;
+        if (WindowAtCentre(shot) && ++windows == 1) Run("cp '" + shot + "' '" + outDir + "/e2e-unification-message.png'");
+        Click(w, 630, 20);
+    }
+    std::printf("e2e: %d message windows and pages before the title\n", windows);
+    if (!title) return Fail(pid, "the unification ending did not lead back to the title");
+    if (windows < 3) return Fail(pid, "too few unification messages and epilogue pages");
+    std::printf("e2e: the unification ending came back to the title\n");
+    SendDeleteWindow(d, w);
+    const int exited = WaitExit(pid, 2000, "the window was closed after the ending");
+    Run("rm -rf '" + folder + "'");
+    return exited;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -429,6 +506,7 @@ int main(int argc, char** argv) {
     if (waitpid(pid, &status, WNOHANG) == pid) return Fail(0, "the game ended before it was closed");
     SendDeleteWindow(d, w);
     if (WaitExit(pid, 2000, "the window was closed") != 0) return 1;
+    if (RunUnificationEnding(d, argv[0], game, outDir) != 0) return 1;
 
     if (PlayTheFirstHistoricalEvent(d, game, outDir) != 0) return 1;
 

@@ -45,6 +45,17 @@ const int kHostagesCastle = 69;
 const int kBorderCastle = 72;
 const int kRefuge = 186;
 const int kInvadersSword = 134;
+const int kSeniorGeneral = 7;
+const int kSecondGiver = 8;
+const int kEldestSon = 16;
+const int kWife = 19;
+const int kDesignatedHeir = 35;
+const int kPage = 55;
+const int kRetainersBrother = 57;
+const int kHandoverSon = 106;
+const int kHandoverFather = 270;
+const int kLordsSeat = 93;
+const int kCapturedCastle = 87;
 
 bool Carries(int person, int item) {
     for (int held : personItems[person].held) {
@@ -109,6 +120,10 @@ struct Noted {
     bool messengerServedTheOldDaimyo = false;
     int sonsNotoriety = 0;
     int retainersMerit = 0;
+    int seatPopulation = 0;
+    int capturedPopulation = 0;
+    int rebelNotoriety = 0;
+    int affinityToSecondGiver = 0;
 } noted;
 
 TEST_F(HistoricalEventsSample, EachEventFiresInItsScenarioAndChangesTheWorldAsItsStoryTells) {
@@ -208,6 +223,84 @@ TEST_F(HistoricalEventsSample, EachEventFiresInItsScenarioAndChangesTheWorldAsIt
                  EXPECT_EQ(houseRelations[i][d].treaty, treatyNone) << "house " << i;
              }
              EXPECT_GE(persons[kRisingRetainer].merit, std::min(noted.retainersMerit + 1000, 99999) - 100);
+         }},
+        {"the rebel strikes at the temple; the lord's house splits among his commanders",
+         4,
+         {0},
+         {HistoricalEvent::vassalRevoltAtTemple},
+         {HistoricalEvent::headshipToYoungSon},
+         [] {
+             // The rebel and the lord's generals are due to die of age in
+             // 1582 too; here they outlive the month.
+             gameHeader.noOldAgeDeath = 1;
+             noted.youngDaimyosHouse = FindHouseHeadedBy(kYoungDaimyo);
+             noted.seatPopulation = castles[kLordsSeat].population;
+             noted.rebelNotoriety = persons[kLearnedRetainer].notoriety;
+         },
+         [] {
+             const int a = noted.youngDaimyosHouse;
+             for (int p : {kYoungDaimyo, kEldestSon, kWife, kPage}) EXPECT_EQ(persons[p].state, personDead) << p;
+             EXPECT_EQ(houses[a].head, kDesignatedHeir);
+             const int g = FindHouseHeadedBy(kLearnedRetainer);
+             ASSERT_GT(g, 0) << "the rebel heads a house of his own";
+             EXPECT_EQ(houseRelations[g][a].treaty, treatyNone);
+             for (int p : {kRisingRetainer, kSeniorGeneral}) {
+                 const int h = FindHouseHeadedBy(p);
+                 ASSERT_GT(h, 0) << "corps commander " << p << " heads his own house";
+                 EXPECT_EQ(houseRelations[h][a].treaty, treatyAlliance) << p;
+                 EXPECT_EQ(houseRelations[h][g].treaty, treatyNone) << p;
+                 EXPECT_EQ(affinity[p][kLearnedRetainer], 0) << p;
+             }
+             EXPECT_GE(persons[kLearnedRetainer].notoriety, std::min(noted.rebelNotoriety + 1500, 10000) - 100);
+             EXPECT_EQ(castles[kLordsSeat].scale, scaleSmall);
+             EXPECT_LE(castles[kLordsSeat].population, noted.seatPopulation / 3 + noted.seatPopulation / 50)
+                 << "the seat is sacked";
+             for (int c = 1; c <= kLastCastle; ++c) {
+                 if (IsCastleOnMap(c) && castles[c].house == a) {
+                     EXPECT_TRUE(castles[c].lord != 0 || castles[c].corpsCommander != 0)
+                         << "castle " << c << " was ruled directly and went to the rebel";
+                 }
+             }
+         }},
+        {"the conqueror moves into the hill castle and gives it its new name",
+         22,
+         {0},
+         {HistoricalEvent::capturedCastleRenamed},
+         {},
+         [] {
+             persons[kYoungDaimyo].location = kCapturedCastle;
+             noted.capturedPopulation = castles[kCapturedCastle].population;
+         },
+         [] {
+             EXPECT_EQ(U(castleNames[kCapturedCastle]), U(kCapturedCastleNewName));
+             EXPECT_EQ(castles[kCapturedCastle].specialty, specialtyCommerce);
+             EXPECT_GE(castles[kCapturedCastle].population, noted.capturedPopulation + 20000);
+         }},
+        {"the rising retainer takes a character from each of two colleagues",
+         3,
+         {0},
+         {HistoricalEvent::retainerSurnameChange},
+         {},
+         [] { noted.affinityToSecondGiver = affinity[kRisingRetainer][kSecondGiver]; },
+         [] {
+             EXPECT_EQ(U(familyNames[kRisingRetainer]), U("鳥羽"));
+             EXPECT_EQ(U(givenNames[kRisingRetainer]), U(kRisingRetainerNewGivenName));
+             EXPECT_EQ(U(familyNames[kRetainersBrother]), U("鳥羽"));
+             EXPECT_EQ(U(givenNames[kRetainersBrother]), U(kRetainerBrotherNewGivenName));
+             EXPECT_GE(affinity[kRisingRetainer][kSecondGiver], std::min(noted.affinityToSecondGiver + 20, 200) - 5);
+         }},
+        {"the old daimyo hands his house to his young son",
+         4,
+         {1584},
+         {HistoricalEvent::headshipToYoungSon},
+         {},
+         [] {},
+         [] {
+             const int h = FindHouseHeadedBy(kHandoverSon);
+             ASSERT_GT(h, 0);
+             EXPECT_EQ(persons[kHandoverFather].state, personActive) << "retired, not dead";
+             EXPECT_EQ(persons[kHandoverFather].house, h);
+             EXPECT_EQ(persons[kHandoverFather].superior, kHandoverSon);
          }},
     };
     for (const Story& story : stories) {
