@@ -517,6 +517,23 @@ TEST_F(HistoricalEventsSample, ThePlayersOldDaimyoChoosesHisHeirAndThePlayerGoes
     EXPECT_EQ(uiState.mainState, GameState::nextTurn) << "the game goes on";
 }
 
+// With no kin to choose and no castle counted, the old daimyo's end would
+// end the player's game; the event gives him the young daimyo instead and
+// the game goes on.
+TEST_F(HistoricalEventsSample, ThePlayersOldDaimyoWithoutAnHeirStillGoesOnAsTheYoungDaimyo) {
+    Load(1);
+    gameHeader.year = 1556;
+    progressFlags[HistoricalEvent::templeMeeting] = 1;
+    gameHeader.playerPerson = kOldDaimyo;
+    for (int p = 0; p < kPersonSlots; ++p) kinship[kOldDaimyo][p] = 0;
+    houses[FindHouseHeadedBy(kOldDaimyo)].castleCount = 0;
+    uiState.mainState = GameState::strategyTurn;
+    RunAnswered(CheckFatherSonWarEvent);
+    EXPECT_EQ(progressFlags[HistoricalEvent::fatherSonWar], 1);
+    EXPECT_EQ(gameHeader.playerPerson, kYoungDaimyo);
+    EXPECT_EQ(uiState.mainState, GameState::strategyTurn) << "not the death ending";
+}
+
 TEST_F(HistoricalEventsSample, ThePlayersSonKeepsPlayingWithHisNotoriety) {
     Load(1);
     gameHeader.year = 1556;
