@@ -2,13 +2,12 @@
 
 #include <initializer_list>
 
+#include "events/event_scene_player.h"
 #include "shell/dialog.h"
 #include "shell/draw.h"
 #include "shell/frame.h"
 #include "shell/sound.h"
 #include "shell/ui_state.h"
-#include "talk/dialogue_scenes.h"
-#include "talk/scene_layer.h"
 #include "world/game_header.h"
 #include "world/house.h"
 #include "world/person.h"
@@ -22,33 +21,35 @@ const int kOpeningFrames = 5;
 // The war of the Onin years opened the age of warring houses.
 const int kOninYear = 1467;
 
-// One line of an epilogue's scene: who of the two placed figures speaks,
-// to the other, over or under the theatre.
-struct EpilogueLine {
-    int speakerSlot;  // 0 or 1: sceneSetup.actors
-    int line;
-    int above;
-};
-
-struct EpilogueScene {
-    int background;
-    const EpilogueLine* lines;
-    int lineCount;
-};
+// Every epilogue line stays up until the scene ends. The figure in slot 0
+// (the right one of a pair, or the one standing alone) speaks over the
+// theatre, the left one under it, each to the other; one alone is passed
+// twice and talks to himself.
+constexpr SceneBeat Said(int slot, int line) {
+    return To(Role(1 - slot), Joined(Line(slot, line, slot == 0 ? kAbove : kBelow)));
+}
 
 // The unifier and the vassal stand with their top retainer in slot 0; the
 // outside daimyo stands in slot 0 before the unifier in slot 1.
-const EpilogueLine kUnifierLines[] = {{0, 278, 1}, {1, 279, 0}, {0, 280, 1},
-                                      {1, 281, 0}, {0, 282, 1}, {1, 283, 0}};
-const EpilogueLine kOutsideDaimyoLines[] = {{0, 278, 1}, {1, 284, 0}, {0, 285, 1}, {1, 286, 0},
-                                            {0, 287, 1}, {1, 288, 0}, {0, 289, 1}};
-const EpilogueLine kVassalLines[] = {{1, 290, 0}, {0, 291, 1}, {1, 292, 0}, {0, 293, 1}, {1, 294, 0}};
-const EpilogueLine kRetainerLines[] = {{0, 295, 1}, {0, 296, 1}, {0, 297, 1}, {0, 298, 1}};
-const EpilogueLine kMasterlessLines[] = {{0, 299, 1}, {0, 300, 1}, {0, 301, 1}, {0, 302, 1}};
+const SceneBeat kUnifierScene[] = {Set(0), Pair(Role(0), Role(1)), Frames(kOpeningFrames),
+                                   Said(0, 278), Said(1, 279), Said(0, 280), Said(1, 281), Said(0, 282),
+                                   Said(1, 283)};
+const SceneBeat kOutsideDaimyoScene[] = {Set(0), Pair(Role(0), Role(1)), Frames(kOpeningFrames),
+                                         Said(0, 278), Said(1, 284), Said(0, 285), Said(1, 286),
+                                         Said(0, 287), Said(1, 288), Said(0, 289)};
+const SceneBeat kVassalScene[] = {Set(0), Pair(Role(0), Role(1)), Frames(kOpeningFrames),
+                                  Said(1, 290), Said(0, 291), Said(1, 292), Said(0, 293), Said(1, 294)};
+const SceneBeat kRetainerScene[] = {Set(1), Single(Role(0)), Emblem(Role(0)), Frames(kOpeningFrames),
+                                    Said(0, 295), Said(0, 296), Said(0, 297), Said(0, 298)};
+const SceneBeat kMasterlessScene[] = {Set(2), Single(Role(0)), Frames(kOpeningFrames),
+                                      Said(0, 299), Said(0, 300), Said(0, 301), Said(0, 302)};
 
+// The two persons facing each other (first on the right), or one alone
+// passed twice, say the scene's lines in order.
 template <int N>
-EpilogueScene SceneOf(int background, const EpilogueLine (&lines)[N]) {
-    return EpilogueScene{background, lines, N};
+void PlayEpilogueScene(const SceneBeat (&scene)[N], int first, int second) {
+    PlayEventScene(scene, {first, second});
+    WaitFrames(0);
 }
 
 // The pieces joined into the shared message buffer.
@@ -60,31 +61,6 @@ void Compose(std::initializer_list<const char*> parts) {
 void Page(std::initializer_list<const char*> parts) {
     Compose(parts);
     ShowMarkupMessage(textLine);
-}
-
-// The two persons facing each other (first on the right), or one alone when
-// second is -1, say the scene's lines in order.
-void PlayEpilogueScene(const EpilogueScene& scene, int first, int second, int withEpithet) {
-    sceneSetup.background = scene.background;
-    LoadSceneGraphics();
-    int people[2] = {first, second};
-    if (second < 0) {
-        PlaceSingleSpeaker(first);
-        if (withEpithet != 0) PlaceSpeakerEpithet(first);
-        people[1] = first;
-    } else {
-        PlaceDialoguePair(first, second);
-    }
-    RunSceneFrames(kOpeningFrames);
-    for (int i = 0; i < scene.lineCount; ++i) {
-        const EpilogueLine& l = scene.lines[i];
-        const int other = second < 0 ? 0 : 1 - l.speakerSlot;
-        SayLineInScene(people[l.speakerSlot], people[other], l.line, sceneSetup.actors[l.speakerSlot],
-                       l.above);
-    }
-    RemoveSpeechBubbles();
-    FreeSceneGraphics();
-    WaitFrames(0);
 }
 
 int Player() {
@@ -164,7 +140,7 @@ void ShowUnificationEnding() {
 
 void ShowUnifierEpilogue() {
     const int p = Player();
-    PlayEpilogueScene(SceneOf(0, kUnifierLines), FindTopRetainer(p), p, 0);
+    PlayEpilogueScene(kUnifierScene, FindTopRetainer(p), p);
     Page({"その後", familyNames[p], "幕府はおよそ三百年にわたって続き、@n明治の世を迎えるまで天下を治めた。/@"});
     Page({fullNames[p], "の名は、@n長き泰平の礎を築いた人物として後世に語り継がれている。/@"});
 }
@@ -173,7 +149,7 @@ void ShowOutsideDaimyoEpilogue() {
     const int p = Player();
     const int house = FindUnifyingHouse();
     const int u = house > 0 && IsValidPersonId(houses[house].head) ? houses[house].head : 0;
-    PlayEpilogueScene(SceneOf(0, kOutsideDaimyoLines), p, u, 0);
+    PlayEpilogueScene(kOutsideDaimyoScene, p, u);
     Page({"その後", givenNames[p], "は幕府のもとで領国の経営に力を注ぎ、@n外様の大名として天下の政にも重きをなした。/@"});
     Page({familyNames[p], "家は譜代にも劣らぬ扱いを受け、@n明治の世まで大いに栄えた。/@"});
     Page({fullNames[p], "は名君として、@n今なおその地の人々に慕われている。/@"});
@@ -181,7 +157,7 @@ void ShowOutsideDaimyoEpilogue() {
 
 void ShowHereditaryVassalEpilogue() {
     const int p = Player();
-    PlayEpilogueScene(SceneOf(0, kVassalLines), FindTopRetainer(p), p, 0);
+    PlayEpilogueScene(kVassalScene, FindTopRetainer(p), p);
     Page({"その後", givenNames[p], "は譜代の臣として幕府をよく支え、@n数多くの功績を残した。/@"});
     Page({givenNames[p], "の家は明治の世に至るまで、@n幕府の重臣の列に名を連ねた。/@"});
 }
@@ -189,7 +165,7 @@ void ShowHereditaryVassalEpilogue() {
 void ShowRetainerEpilogue() {
     const int p = Player();
     const int lord = IsValidPersonId(persons[p].superior) ? persons[p].superior : 0;
-    PlayEpilogueScene(SceneOf(1, kRetainerLines), p, -1, 1);
+    PlayEpilogueScene(kRetainerScene, p, p);
     Page({"その後", givenNames[p], "は", fullNames[lord], "の家臣として@n領国の発展に尽くした。/@"});
     Page({givenNames[p], "の治水をはじめとする善政は、@n領民から深く慕われた。/@"});
     Page({"その家は明治の世に至るまで、@n代々家老の職を務めたという。/@"});
@@ -197,6 +173,6 @@ void ShowRetainerEpilogue() {
 
 void ShowMasterlessEpilogue() {
     const int p = Player();
-    PlayEpilogueScene(SceneOf(2, kMasterlessLines), p, -1, 0);
+    PlayEpilogueScene(kMasterlessScene, p, p);
     ShowMasterlessCareer(p);
 }

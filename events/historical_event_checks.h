@@ -16,3 +16,14 @@ void CheckVassalRevoltEvent();
 void CheckCastleRenamingEvent();
 void CheckSurnameChangeEvent();
 void CheckHeadshipHandoverEvent();
+
+// historical_event_checks_screen.cpp
+// The scenes of events 1 to 5, played before the event changes the world;
+// they change no world table. A part passed as 0 is played by the nameless
+// person.
+void PlayInvaderAmbushScene(int councilRetainer);
+void PlayInvaderAmbushAftermath(int retainer);
+void PlayFormerVassalAllianceScene();
+void PlayTempleMeetingScene(int messenger, int retainer);
+void PlayFatherSonWarScene(int messenger, int retainer);
+void PlayBrotherInLawBetrayalScene(int councillor1, int councillor2);

@@ -1,13 +1,279 @@
+#include "events/late_historical_events.h"
+
+#include <cstring>
+#include <initializer_list>
+
+#include "battle/succession.h"
 #include "events/historical_event_checks.h"
+#include "events/historical_events.h"
+#include "events/house_changes.h"
+#include "kit/shift_jis.h"
+#include "shell/draw.h"
+#include "shell/menu.h"
+#include "shell/ui_state.h"
+#include "world/castle.h"
+#include "world/game_header.h"
+#include "world/house.h"
+#include "world/person.h"
+#include "world/person_names.h"
+#include "world/record_upkeep.h"
 
-// Not yet built: the vassal revolt at a temple that breaks the strongest house.
-void CheckVassalRevoltEvent() {}
+namespace {
 
-// Not yet built: the captured castle given its new name.
-void CheckCastleRenamingEvent() {}
+// The persons, castles and years the later events are written around.
+const int kLord = 1;
+const int kRisingRetainer = 2;
+const int kAllyHead = 3;
+const int kRivalEast = 4;
+const int kRivalNorth = 5;
+const int kRebel = 6;
+const int kThirdCommander = 7;
+const int kSecondGiver = 8;
+const int kEldestSon = 16;
+const int kLordsWife = 19;
+const int kRebelRetainer1 = 25;
+const int kDesignatedHeir = 35;
+const int kAdviser = 42;
+const int kPage = 55;
+const int kRetainerBrother = 57;
+const int kRetainerWife = 58;
+const int kRebelRetainer2 = 87;
+const int kHandoverSon = 106;
+const int kEnemyInTheWest = 710;
+const int kHandoverFather = 270;
+const int kTempleAttacker = 1161;
 
-// Not yet built: the retainer who takes a new family name.
-void CheckSurnameChangeEvent() {}
+const int kLordsSeat = 93;
+const int kCapturedCastle = 87;
+const int kCastleNotYetTaken = 140;
 
-// Not yet built: the old head handing the house to his young son.
-void CheckHeadshipHandoverEvent() {}
+const int kRevoltYear = 1582;
+const int kHandoverFirstYear = 1584;
+const int kHandoverEndYear = 1590;
+// Below this the lord still trusts the man he wrongs.
+const int kTrustedAffinity = 150;
+const int kRebelNotoriety = 1500;
+const int kSuccessorAllianceFriendship = 100;
+const int kRenamedCastlePopulation = 20000;
+const int kRenamedCastleSupport = 100;
+const int kRenamedCastleFame = 500;
+const int kGiverAffinity = 20;
+const int kHandoverAffinity = 90;
+
+static_assert(sizeof kAllianceNewFamilyName + sizeof kAllianceNewGivenName - 2 < sizeof(NameText));
+
+bool IsActive(int person) { return IsActivePerson(person) == 1; }
+
+bool Serves(int person, int master) {
+    return persons[person].superior == master || persons[person].dispatchingMaster == master;
+}
+
+int TreatyOf(int a, int b) { return houseRelations[a][b].treaty; }
+
+bool AllActive(std::initializer_list<int> ids) {
+    for (int p : ids)
+        if (!IsActive(p)) return false;
+    return true;
+}
+
+void SetTreaty(int a, int b, int treaty, int friendship) {
+    houseRelations[a][b].treaty = treaty;
+    houseRelations[a][b].friendship = friendship;
+    SyncHouseRelation(a, b);
+}
+
+void SetAffinity(int a, int b, int value) {
+    affinity[a][b] = value;
+    SyncPersonRelation(a, b);
+}
+
+// Copies the character of the name that starts at the given character index
+// (0 the first) into out; returns its length in bytes, 0 when the name is
+// shorter. A lead byte with no trail byte after it is no character.
+int NameCharacter(const char* name, int index, char* out) {
+    const int size = static_cast<int>(sizeof(NameText));
+    int at = 0;
+    for (int k = 0;; ++k) {
+        if (at >= size || name[at] == '\0') return 0;
+        const int length = IsShiftJisLeadByte(static_cast<unsigned char>(name[at])) ? 2 : 1;
+        if (length == 2 && (at + 1 >= size || name[at + 1] == '\0')) return 0;
+        if (k == index) {
+            std::memcpy(out, name + at, length);
+            return length;
+        }
+        at += length;
+    }
+}
+
+}  // namespace
+
+void ComposeChangedSurname(int first, int second) {
+    if (!IsValidPersonId(first) || !IsValidPersonId(second)) return;
+    char family[5] = {};
+    const int taken = NameCharacter(fullNames[second], 1, family);
+    // Two givers without a character to lend leave him the name he had.
+    if (taken + NameCharacter(fullNames[first], 0, family + taken) > 0) CopyText(familyNames[kRisingRetainer], family);
+    CopyText(givenNames[kRisingRetainer], kRisingRetainerNewGivenName);
+    ComposePersonFullName(kRisingRetainer);
+}
+
+void CheckVassalRevoltEvent() {
+    if (!AllActive({kLord, kRisingRetainer, kAllyHead, kRebel, kThirdCommander, kEldestSon, kLordsWife, kPage,
+                    kRebelRetainer1, kRebelRetainer2, kAdviser, kEnemyInTheWest}))
+        return;
+    if (IsActive(kRivalEast) || IsActive(kRivalNorth)) return;
+    if (affinity[kLord][kRebel] >= kTrustedAffinity) return;
+    if (gameHeader.year < kRevoltYear) return;
+    const int a = FindHouseHeadedBy(kLord), c = FindHouseHeadedBy(kAllyHead), f = FindHouseHeadedBy(kEnemyInTheWest);
+    if (a == 0 || TreatyOf(a, c) == treatyNone || TreatyOf(a, f) > treatyNone) return;
+    for (int castle : {93, 186, 102})
+        if (castles[castle].house != a) return;
+    if (castles[kCastleNotYetTaken].house == a) return;
+    for (int castle : {107, 129, 21})
+        if (castles[castle].corpsCommander != kRebel) return;
+    if (!Serves(kPage, kLord)) return;
+    if (persons[kLordsWife].spouse != kLord || persons[kLordsWife].superior != kLord) return;
+    if (persons[kRisingRetainer].superior != kLord || persons[kRisingRetainer].status != statusCorpsCommander) return;
+    if (!Serves(kAdviser, kRisingRetainer)) return;
+    if (persons[kRebel].superior != kLord || persons[kRebel].status != statusCorpsCommander) return;
+    if (!Serves(kRebelRetainer1, kRebel) || !Serves(kRebelRetainer2, kRebel)) return;
+    if (persons[kThirdCommander].status != statusCorpsCommander || persons[kThirdCommander].superior != kLord) return;
+    if (persons[kEldestSon].superior != kLord) return;
+
+    const int attacker = Serves(kTempleAttacker, kRebel) ? kTempleAttacker : 0;
+    const int player = gameHeader.playerPerson;
+    const int stateFound = uiState.mainState;
+    PlayVassalRevoltScene(attacker);
+    progressFlags[HistoricalEvent::vassalRevoltAtTemple] = 1;
+
+    KillPerson(kLord, kDesignatedHeir);
+    KillPerson(kEldestSon, kNoHeir);
+    KillPerson(kLordsWife, kChooseHeir);
+    KillPerson(kPage, kChooseHeir);
+    persons[kRebel].notoriety += kRebelNotoriety;
+    ClampPersonValues(kRebel);
+    const int g = DeclareIndependence(kRebel, 1);
+    SetAffinity(kRebel, kDesignatedHeir, 0);
+    // With no house slot free the rebel stays where he was, and no castle
+    // may pass to a house that is not there.
+    if (g > 0) {
+        SetTreaty(g, a, treatyNone, 0);
+        for (int castle = 1; castle <= kLastCastle; ++castle) {
+            Castle& k = castles[castle];
+            if (IsCastleOnMap(castle) && k.house == a && k.lord == 0 && k.corpsCommander == 0) k.house = g;
+        }
+    }
+    for (int p = 1; p < personLimit; ++p) {
+        if (!IsActive(p) || persons[p].status != statusCorpsCommander || persons[p].house != a) continue;
+        for (int q = 1; q < personLimit; ++q)
+            if (persons[q].superior == p && persons[q].dispatchingMaster != 0) persons[q].dispatchingMaster = 0;
+        const int h = DeclareIndependence(p, 1);
+        SetAffinity(p, kRebel, 0);
+        if (h <= 0) continue;
+        SetTreaty(h, a, treatyAlliance, kSuccessorAllianceFriendship);
+        if (g > 0) SetTreaty(h, g, treatyNone, 0);
+    }
+    Castle& seat = castles[kLordsSeat];
+    seat.scale = scaleSmall;
+    for (int32_t* value : {&seat.population, &seat.agriculture, &seat.commerce, &seat.defense, &seat.smithing, &seat.ranch})
+        *value /= 3;
+    seat.publicOrder = 50;
+    seat.popularSupport = 50;
+    seat.guard = 0;
+    seat.horseStock = 0;
+    ClampCastleValues(kLordsSeat);
+    // The player who played the lord or his eldest son goes on as the
+    // survivor the story names; a succession above may have ended his game.
+    if (player == kLord || player == kEldestSon) {
+        gameHeader.playerPerson = player == kLord ? kRisingRetainer : kDesignatedHeir;
+        uiState.mainState = stateFound;
+    }
+}
+
+void CheckCastleRenamingEvent() {
+    if (!IsActive(kLord) || persons[kLord].location != kCapturedCastle) return;
+    const char* name = castleNames[kCapturedCastle];
+    if (!ContainsText(name, kCapturedCastleOldName) || ContainsText(name, kCapturedCastleNewName)) return;
+    const int a = FindFirstHouseHeadedBy(kLord);
+    if (a == 0 || castles[kCapturedCastle].house != a) return;
+
+    PlayCastleRenamingScene();
+
+    CopyText(castleNames[kCapturedCastle], kCapturedCastleNewName);
+    Castle& castle = castles[kCapturedCastle];
+    castle.population += kRenamedCastlePopulation;
+    castle.specialty = specialtyCommerce;
+    castle.popularSupport += kRenamedCastleSupport;
+    ClampCastleValues(kCapturedCastle);
+    houses[a].fame += kRenamedCastleFame;
+    ClampHouseFame(a);
+    progressFlags[HistoricalEvent::capturedCastleRenamed] = 1;
+}
+
+namespace {
+
+// One of the two senior colleagues the story prefers, when he stands in the
+// rising retainer's house and does not serve him; else 0.
+int PreferredGiver(int person) {
+    const int house = persons[kRisingRetainer].house;
+    return IsActive(person) && house > 0 && persons[person].house == house && !Serves(person, kRisingRetainer) ? person : 0;
+}
+
+// The active member of the rising retainer's house with the most lifetime
+// merit, other than him and the givers already chosen; ties go to the lower id.
+int BestGiverCandidate(int chosen1, int chosen2) {
+    const int house = persons[kRisingRetainer].house;
+    int best = 0;
+    for (int p = 1; p < personLimit; ++p) {
+        if (p == kRisingRetainer || p == chosen1 || p == chosen2) continue;
+        if (!IsActive(p) || house <= 0 || persons[p].house != house) continue;
+        if (best == 0 || persons[p].achievement > persons[best].achievement) best = p;
+    }
+    return best;
+}
+
+}  // namespace
+
+void CheckSurnameChangeEvent() {
+    const Person& riser = persons[kRisingRetainer];
+    if (!IsActive(kRisingRetainer) || (riser.status != statusCastleLord && riser.status != statusCorpsCommander)) return;
+    if (!IsActive(kRetainerWife) || riser.spouse != kRetainerWife) return;
+    if (!ContainsText(familyNames[kRisingRetainer], kRisingRetainerFamilyName)) return;
+    int first = PreferredGiver(kThirdCommander);
+    int second = PreferredGiver(kSecondGiver);
+    for (int pass = 0; pass < 2 && (first == 0 || second == 0); ++pass) {
+        const int candidate = BestGiverCandidate(first, second);
+        if (candidate == 0) break;
+        (first == 0 ? first : second) = candidate;
+    }
+    if (first == 0 || second == 0) return;
+
+    PlaySurnameChangeScene(first, second);
+
+    if (first != kThirdCommander) SetAffinity(kRisingRetainer, first, affinity[kRisingRetainer][first] + kGiverAffinity);
+    SetAffinity(kRisingRetainer, second, affinity[kRisingRetainer][second] + kGiverAffinity);
+    if (IsActive(kRetainerBrother)) {
+        CopyText(familyNames[kRetainerBrother], familyNames[kRisingRetainer]);
+        CopyText(givenNames[kRetainerBrother], kRetainerBrotherNewGivenName);
+        ComposePersonFullName(kRetainerBrother);
+    }
+    progressFlags[HistoricalEvent::retainerSurnameChange] = 1;
+}
+
+void CheckHeadshipHandoverEvent() {
+    if (gameHeader.year < kHandoverFirstYear || gameHeader.year >= kHandoverEndYear) return;
+    if (!IsActive(kHandoverSon) || !IsActive(kHandoverFather)) return;
+    const int fatherStatus = persons[kHandoverFather].status;
+    if (fatherStatus < statusDaimyo || fatherStatus <= persons[kHandoverSon].status) return;
+    if (!Serves(kHandoverSon, kHandoverFather)) return;
+
+    PlayHeadshipHandoverScene();
+
+    ArrangeSuccession(kHandoverFather, 1, kHandoverSon);
+    const int house = persons[kHandoverSon].house;
+    for (int p = 1; p < personLimit; ++p) {
+        if (p == kHandoverSon || !IsActive(p) || persons[p].house != house || !Serves(p, kHandoverSon)) continue;
+        if (affinity[kHandoverSon][p] < kHandoverAffinity) SetAffinity(kHandoverSon, p, kHandoverAffinity);
+    }
+    progressFlags[HistoricalEvent::headshipToYoungSon] = 1;
+}

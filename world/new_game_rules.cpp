@@ -4,6 +4,7 @@
 #include "world/game_header.h"
 #include "world/house.h"
 #include "world/person.h"
+#include "world/progress_flags.h"
 #include "world/record_slots.h"
 #include "world/record_upkeep.h"
 
@@ -44,6 +45,8 @@ int CastleRuler(int castle) {
 }  // namespace
 
 void ApplyNewGameRules(int loaded) {
+    // A second game in one run has its own events to come.
+    if (loaded == 0) ClearProgressFlags();
     for (int c = 1; c <= kLastCastle; ++c) {
         Castle& castle = castles[c];
         if (!IsCastleOnMap(c) || castle.house <= 0) continue;

@@ -3,6 +3,7 @@
 
 // new_game_rules.cpp
 // The changes the rules make to a world that is about to be played, after a
-// new game and after a game loaded from the title. loaded 1 spares persons
-// made during play that the world still refers to.
+// new game and after a game loaded from the title. A new game (loaded 0)
+// starts with every event still to come; loaded 1 spares persons made
+// during play that the world still refers to.
 void ApplyNewGameRules(int loaded);

@@ -60,7 +60,6 @@ const int kClearedAnimFrames = 50;
 const int kClearedAnimFrameInts = 20;
 const int kClearedFormations = 50;
 const int kClearedFormationSlotInts = 10;
-const int kClearedProgressFlags = 50;
 
 template <class T, size_t N> constexpr int CountOf(T (&)[N]) { return static_cast<int>(N); }
 
@@ -113,7 +112,7 @@ void ClearRunTimeTables() {
     for (int row = 0; row < kSceneFigureRows; ++row) figureSheetLoaded[row] = 0;
     for (int picture = 0; picture < kEffectPictureSlots; ++picture) effectPictures[picture] = 0;
     for (int channel = 0; channel < kMusicChannels; ++channel) musicLoaded[channel] = 0;
-    for (int flag = 0; flag < kClearedProgressFlags; ++flag) progressFlags[flag] = 0;
+    ClearProgressFlags();
 }
 
 }  // namespace

@@ -231,12 +231,12 @@ const char kTitleGrey[] = "177,177,177";
 const char kBlack[] = "0,0,0";
 
 // A new game from the title to the strategy map: the title menu, "新しく始める",
-// the first scenario, the first person (the young daimyo of 宮浜城) confirmed
+// the scenario's row (the first unless told), its first person confirmed
 // on his sheet, the rules' "決定" and his strategy-turn screen, each checked
 // on a screenshot named prefix + the step. The game's window, or 0 when a
 // step failed (the game is then ended).
 Window NewGameOnMap(Display* d, const std::string& game, const std::string& outDir, const std::string& prefix,
-                    pid_t* started) {
+                    pid_t* started, int scenario = 1) {
     pid_t pid = StartGame(game);
     *started = pid;
     if (pid < 0) {
@@ -261,8 +261,8 @@ Window NewGameOnMap(Display* d, const std::string& game, const std::string& outD
         Fail(pid, "no scenario list");
         return 0;
     }
-    Click(w, 60, 109);  // the first scenario
-    SleepMs(2500);      // the scenario loads, then the person list opens
+    Click(w, 60, 89 + 20 * scenario);  // the scenario's row
+    SleepMs(2500);                     // the scenario loads, then the person list opens
     if (!ScreenShows(Shot(w, outDir, prefix + "persons"), "the person list", {{3, 3, nullptr}, {320, 240, nullptr}})) {
         Fail(pid, "no person list");
         return 0;
@@ -391,6 +391,159 @@ int RecruitPersonRun(Display* d, const std::string& game, const std::string& out
     return WaitExit(pid, 2000, "the window was closed");
 }
 
+// The theatre of a conversation scene with the council backdrop: its top
+// strip, above every figure and under every bubble, as the picture has it.
+bool CouncilTheatreShown(const std::string& shot, const std::string& backdrop) {
+    return RegionDifference(shot, 222, 190, "png:" + backdrop, 2, 0, 80, 7) == 0;
+}
+
+bool PlayerScreenBack(const std::string& shot, const std::string& rules) {
+    return PlayerScreenShown(shot, rules, 5, "the player's screen") ||
+           PlayerScreenShown(shot, rules, 370, "the player's screen");
+}
+
+// RETURN held a while answers a page or a line each frame.
+void HoldReturn() {
+    Run("xdotool keydown Return");
+    SleepMs(1500);
+    Run("xdotool keyup Return");
+}
+
+// The system menu's "行動終了" and its "はい".
+void EndTurn(Window w) {
+    Click(w, 100, 400, 3);
+    SleepMs(600);
+    Click(w, 230, 327);
+    SleepMs(600);
+    Click(w, 255, 262);
+}
+
+// A new game on the second scenario as its young daimyo: his turns are ended
+// until the first month end, when the invader's ambush tells its first pages
+// and opens its war council in the theatre; everything is clicked through
+// until the player's screen is back. The window is closed at the end.
+int PlayTheFirstHistoricalEvent(Display* d, const std::string& game, const std::string& outDir) {
+    const std::string gameFolder = game.substr(0, game.find_last_of('/'));
+    const std::string backdrop = gameFolder + "/gdata/ehai00.gdat";
+    const std::string rules = outDir + "/e2e-rules.png";
+    pid_t pid = 0;
+    const Window w = NewGameOnMap(d, game, outDir, "event-", &pid, 2);
+    if (w == 0) return 1;
+    EndTurn(w);
+    int pages = 0;
+    bool council = false;
+    bool back = false;
+    for (long start = NowMs(); !back && NowMs() - start < 150000;) {
+        SleepMs(400);
+        const std::string shot = Shot(w, outDir, "event-now");
+        if (!council && CouncilTheatreShown(shot, backdrop)) {
+            council = true;
+            Run("cp '" + shot + "' '" + outDir + "/e2e-event-council.png'");
+            std::printf("e2e: the war council shown after %d pages\n", pages);
+            HoldReturn();
+            continue;
+        }
+        const bool playerScreen = PlayerScreenBack(shot, rules);
+        if (council) {
+            back = playerScreen;
+            if (!back) HoldReturn();
+            continue;
+        }
+        if (playerScreen) {
+            EndTurn(w);  // another phase of the month
+            continue;
+        }
+        if (IsParchment(shot, 320, 240)) {
+            Run("cp '" + shot + "' '" + outDir + "/e2e-event-page" + std::to_string(pages) + ".png'");
+            ++pages;
+        }
+        Click(w, 630, 470);  // the next page or line
+    }
+    if (!council) return Fail(pid, "the war council of the ambush never showed");
+    if (pages == 0) return Fail(pid, "no page before the war council");
+    if (!back) return Fail(pid, "the map did not come back after the event");
+    std::printf("e2e: the map came back after the event\n");
+    SendDeleteWindow(d, w);
+    return WaitExit(pid, 2000, "the window was closed after the event");
+}
+
+bool TitleShown(const std::string& shot) {
+    return Pixel(shot, 10, 10) == kTitleGrey && Pixel(shot, 630, 470) == kTitleGrey;
+}
+
+// A message window or page over the middle of the screen: the light inside
+// of a window at its centre.
+bool WindowAtCentre(const std::string& shot) {
+    int r = 0, g = 0, b = 0;
+    if (std::sscanf(Pixel(shot, 320, 240).c_str(), "%d,%d,%d", &r, &g, &b) != 3) return false;
+    return r >= 220 && g >= 210 && b >= 185 && r > b;
+}
+
+// The realm won: a slot written by the game's own save routine (the
+// unification_slot tool, beside this program) into a copy of the game
+// folder is loaded from the title; the player ends his turn, the next phase
+// change finds his house over every other, and the unification messages and
+// his epilogue lead back to the title.
+int RunUnificationEnding(Display* d, const std::string& self, const std::string& game, const std::string& outDir) {
+    const std::string tools = self.substr(0, self.find_last_of('/') + 1);
+    const std::string from = game.substr(0, game.find_last_of('/'));
+    const std::string folder = outDir + "/unification-game";
+    std::string copy = "rm -rf '" + folder + "' && mkdir -p '" + folder + "' && cp '" + game + "' '" + folder +
+                       "/torvane' && ln -s '" + from + "/sdata' '" + folder + "/sdata'";
+    for (const char* sub : {"data", "gdata", "mdata", "music", "se", "savedata"})
+        copy += std::string(" && cp -r '") + from + "/" + sub + "' '" + folder + "/" + sub + "'";
+    if (std::system(copy.c_str()) != 0) return Fail(0, "cannot copy the game folder");
+    if (std::system(("'" + tools + "torvane_e2e_slot' '" + folder + "'").c_str()) != 0)
+        return Fail(0, "the realm-won slot was not written");
+
+    pid_t pid = StartGame(folder + "/torvane");
+    if (pid < 0) return Fail(0, "cannot start the copied game");
+    Window w = WaitForWindow(d, pid);
+    if (w == 0) return Fail(pid, "no window for the copied game");
+    SleepMs(2000);
+    if (!TitleShown(Shot(w, outDir, "unification-title"))) return Fail(pid, "no title menu in the copied game");
+    Click(w, 280, 367);  // "続きから始める"
+    SleepMs(800);
+    Shot(w, outDir, "unification-slots");
+    Click(w, 232, 159);  // "記録" of the first slot
+    SleepMs(600);
+    Shot(w, outDir, "unification-load");
+    Click(w, 240, 262);  // "はい" of "この記録を読み込みますか？"
+    SleepMs(3000);
+    const std::string rules = outDir + "/e2e-rules.png";
+    const std::string loaded = Shot(w, outDir, "unification-map");
+    if (!PlayerScreenShown(loaded, rules, 5, "the loaded game") &&
+        !PlayerScreenShown(loaded, rules, 370, "the loaded game")) {
+        return Fail(pid, "no strategy-turn screen after the load");
+    }
+    Click(w, 100, 400, 3);
+    SleepMs(600);
+    Click(w, 230, 327);  // "行動終了"
+    SleepMs(600);
+    Click(w, 255, 262);  // "はい" of "ターンを終了しますか？"
+
+    // Each window is seen before it is clicked away; the clicks fall where
+    // the title menu has nothing.
+    int windows = 0;
+    bool title = false;
+    for (long start = NowMs(); !title && NowMs() - start < 150000;) {
+        SleepMs(700);
+        const std::string shot = Shot(w, outDir, "unification-ending");
+        title = TitleShown(shot);
+        if (title) break;
+        if (WindowAtCentre(shot) && ++windows == 1) Run("cp '" + shot + "' '" + outDir + "/e2e-unification-message.png'");
+        Click(w, 630, 20);
+    }
+    std::printf("e2e: %d message windows and pages before the title\n", windows);
+    if (!title) return Fail(pid, "the unification ending did not lead back to the title");
+    if (windows < 3) return Fail(pid, "too few unification messages and epilogue pages");
+    std::printf("e2e: the unification ending came back to the title\n");
+    SendDeleteWindow(d, w);
+    const int exited = WaitExit(pid, 2000, "the window was closed after the ending");
+    Run("rm -rf '" + folder + "'");
+    return exited;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -467,6 +620,9 @@ int main(int argc, char** argv) {
     if (waitpid(pid, &status, WNOHANG) == pid) return Fail(0, "the game ended before it was closed");
     SendDeleteWindow(d, w);
     if (WaitExit(pid, 2000, "the window was closed") != 0) return 1;
+    if (RunUnificationEnding(d, argv[0], game, outDir) != 0) return 1;
+
+    if (PlayTheFirstHistoricalEvent(d, game, outDir) != 0) return 1;
 
     if (RecruitPersonRun(d, game, outDir) != 0) return 1;
 

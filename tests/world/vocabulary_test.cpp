@@ -142,7 +142,7 @@ TEST_F(VocabularyRunTimeTables, ClearsTheStartOfEachTable) {
     musicLoaded[0] = 1;
     musicLoaded[1] = 1;
     progressFlags[1] = 1;
-    progressFlags[49] = 1;
+    progressFlags[51] = 1;
     std::memset(formationNames[49], 'x', kNameSize);
 
     LoadVocabularyTables();
@@ -161,7 +161,7 @@ TEST_F(VocabularyRunTimeTables, ClearsTheStartOfEachTable) {
     EXPECT_EQ(musicLoaded[0], 0);
     EXPECT_EQ(musicLoaded[1], 0);
     EXPECT_EQ(progressFlags[1], 0);
-    EXPECT_EQ(progressFlags[49], 0);
+    EXPECT_EQ(progressFlags[51], 0) << "every word, the last two as well";
     EXPECT_STREQ(formationNames[0], "－－－－－－－－");
     EXPECT_STREQ(formationNames[49], "－－－－－－－－");
 }
@@ -178,8 +178,6 @@ TEST_F(VocabularyRunTimeTables, LeavesWhatLiesBeyondTheClearedParts) {
         {"int 10 of a formation position", &FormationInt(0, 0, 10)},
         {"formation position 5", &FormationInt(0, 5, 0)},
         {"formation 50", &FormationInt(50, 0, 0)},
-        {"progress flag 50", &progressFlags[50]},
-        {"progress flag 51", &progressFlags[51]},
     };
     for (const auto& k : kept) *k.word = 5;
     figureSheetLoaded[20] = 1;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tools/world_builder/builder.h"
+#include "events/historical_events.h"
 #include "world/castle.h"
 #include "world/house.h"
 #include "world/kinship.h"
@@ -26,9 +27,6 @@ namespace {
 const int kFirstStoryYear = 1551;
 const int kLastStoryYear = 1614;
 const int kAdultAge = 12;
-// The surname-change event tests person 2's starting family name against
-// this fixed text.
-const char kRisingRetainerFamily[] = "宮路";
 // Troop caps by grade, as the game's rank table holds them.
 const int kGradeTroopCaps[7] = {600, 600, 700, 800, 900, 1000, 1000};
 const char* const kAptitudeLetters[16] = {"G", "G+", "F", "F+", "E", "E+", "D", "D+",
@@ -741,7 +739,12 @@ void CheckFixedPersons() {
     NeedParent(140, 3);
     if (Row(57)->father == 0 || Row(57)->father != Row(2)->father) Violation("person 57 must be person 2's brother");
     if (Row(3)->birthplace != 69) Violation("person 3's ancestral castle is 69");
-    if (Row(2)->family != kRisingRetainerFamily) Violation("person 2 must start with the family name the surname change tests");
+    if (Row(2)->family != kRisingRetainerFamilyName) Violation("person 2 must start with the family name the surname change tests");
+    // The surname change takes the second character of person 8's name and
+    // the first of person 7's, and the rising retainer says so aloud: "鳥羽".
+    const std::string eight = Row(8)->family + Row(8)->given, seven = Row(7)->family + Row(7)->given;
+    if (eight.size() < 4 || seven.size() < 2 || eight.substr(2, 2) + seven.substr(0, 2) != "鳥羽")
+        Violation("persons 8 and 7 must give the rising retainer the family name he speaks of");
     for (const PersonRow& p : rows) {
         if (p.id == 5 ? p.spouse != 0 : p.spouse == 5) Violation("person 5 never marries");
     }

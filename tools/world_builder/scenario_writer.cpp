@@ -13,6 +13,7 @@
 
 #include "tools/world_builder/builder.h"
 #include "tools/world_builder/geography.h"
+#include "events/historical_events.h"
 #include "kit/shift_jis.h"
 #include "world/castle.h"
 #include "world/game_header.h"
@@ -72,6 +73,7 @@ struct ScenarioRow {
     std::set<int> keepHouses;     // empty: every house of the base; else only these keep castles
     bool allMasterless = false;   // every person masterless, every castle unowned
     bool noPowers = false;
+    std::set<int> vacant;         // castles its house rules directly, nobody posted there
     std::vector<std::pair<std::string, int>> rules;  // header words by name
 };
 
@@ -170,6 +172,8 @@ Tables ReadTables(const Paths& paths) {
         s.keepHouses = std::set<int>(keep.begin(), keep.end());
         s.allMasterless = scenarios.IntOr(r, "masterless", 0) == 1;
         s.noPowers = scenarios.IntOr(r, "powers", 1) == 0;
+        std::vector<int> vacant = Numbers(scenarios.Text(r, "vacant"), what);
+        s.vacant = std::set<int>(vacant.begin(), vacant.end());
         std::istringstream in(scenarios.Text(r, "rules"));
         std::string word;
         while (in >> word) {
@@ -229,6 +233,7 @@ private:
     void PlaceCastles();
     void ChooseHeads();
     void SettlePersons();
+    void VacateCastles();
     void AssignLordsAndCorps();
     void MendSuperiors();
     void FillCastleValues();
@@ -241,6 +246,7 @@ private:
     void WriteFiles();
 
     int NearestCastleOf(int house, int from) const;
+    bool Vacant(int castle) const { return row_.vacant.count(castle) != 0; }
     static bool Exists(int castle) { return IsCastleOnMap(castle); }
     bool Holds(int house, int castle) const { return house > 0 && Exists(castle) && castles[castle].house == house; }
     int HouseOf(int person) const;  // the house the person heads, 0 none
@@ -342,7 +348,7 @@ int ScenarioWriter::HouseOf(int person) const {
 int ScenarioWriter::NearestCastleOf(int house, int from) const {
     int best = 0, bestDistance = 1 << 30;
     for (const CastleSite& site : map_.castles) {
-        if (castles[site.id].house != house) continue;
+        if (castles[site.id].house != house || Vacant(site.id)) continue;
         int d = Exists(from) ? Distance(castles[from], castles[site.id]) : 0;
         if (d < bestDistance) best = site.id, bestDistance = d;
     }
@@ -407,6 +413,29 @@ void ScenarioWriter::SettlePersons() {
     }
 }
 
+// A castle the house holds with nobody posted there: whoever the year puts
+// in it stands in the house's nearest other castle instead, so it gets no
+// lord and no corps.
+void ScenarioWriter::VacateCastles() {
+    for (int c : row_.vacant) {
+        if (!Exists(c) || castles[c].house == 0) {
+            Violation(what_ + ": vacant castle " + std::to_string(c) + " is held by no house");
+            continue;
+        }
+        const int to = NearestCastleOf(castles[c].house, c);
+        if (to == 0) {
+            Violation(what_ + ": vacant castle " + std::to_string(c) + " is its house's only castle");
+            continue;
+        }
+        for (int p = 1; p < kPersonSlots; ++p) {
+            Person& person = persons[p];
+            if (person.birthYear <= 0) continue;
+            if (person.location == c) person.location = to;
+            if (person.homeCastle == c) person.homeCastle = to;
+        }
+    }
+}
+
 void ScenarioWriter::AssignLordsAndCorps() {
     // The head holds the castle he stands in.
     for (auto& [h, p] : head_) castles[persons[p].location].lord = p;
@@ -420,7 +449,7 @@ void ScenarioWriter::AssignLordsAndCorps() {
             c = 0;
             int bestDistance = 1 << 30;
             for (const CastleSite& site : map_.castles)
-                if (castles[site.id].house == person.house && castles[site.id].lord == 0) {
+                if (castles[site.id].house == person.house && castles[site.id].lord == 0 && !Vacant(site.id)) {
                     int d = Distance(castles[person.location], castles[site.id]);
                     if (d < bestDistance) c = site.id, bestDistance = d;
                 }
@@ -462,7 +491,7 @@ void ScenarioWriter::AssignLordsAndCorps() {
     // when that commander sits nearer to it than the head does.
     for (const CastleSite& site : map_.castles) {
         Castle& c = castles[site.id];
-        if (c.house == 0 || c.corpsCommander != 0 || c.lord == HeadOf(c.house)) continue;
+        if (c.house == 0 || c.corpsCommander != 0 || c.lord == HeadOf(c.house) || Vacant(site.id)) continue;
         const Castle& seat = castles[persons[HeadOf(c.house)].location];
         int best = 0, bestDistance = Distance(seat, c);
         for (const CastleSite& other : map_.castles) {
@@ -693,6 +722,7 @@ void ScenarioWriter::Write() {
     PlaceCastles();
     ChooseHeads();
     SettlePersons();
+    VacateCastles();
     AssignLordsAndCorps();
     MendSuperiors();
     FillCastleValues();
@@ -859,6 +889,14 @@ void ScenarioWriter::CheckEvent(int event) {
             if (personItems[198].held[0] <= 0) Violation(w + "person 198 carries nothing in his first slot");
             break;
     }
+    case 2: {  // the former vassal's alliance, which follows the invader's fall
+        if (std::find(row_.events.begin(), row_.events.end(), 1) == row_.events.end())
+            Violation(w + "follows the invader ambushed, which the scenario must hold too");
+        for (int p : {101, 102})
+            if (persons[p].birthYear <= 0) Violation(w + "person " + std::to_string(p) + " is not in the scenario");
+        if (HouseOf(3) != 0) Violation(w + "person 3 already heads a house");
+        break;
+    }
     case 3: {  // the temple meeting of the old daimyo and his son-in-law
         if (row_.year >= 1600) Violation(w + "due only before 1600");
         active({1, 19, 20});
@@ -926,6 +964,26 @@ void ScenarioWriter::CheckEvent(int event) {
         if (affinity[1][6] >= 150) Violation(w + "person 1 likes person 6 too well");
         break;
     }
+    case 7: {  // the captured castle renamed once its conqueror stands in it
+        active({1});
+        const int a = heads(1);
+        holds(a, {87});
+        if (std::strcmp(castleNames[87], kCapturedCastleOldName) != 0) Violation(w + "castle 87 no longer bears its old name");
+        if (castles[87].lord != 0 || castles[87].corpsCommander != 0)
+            Violation(w + "castle 87 has a lord or a corps, so its conqueror has no reason to move in");
+        break;
+    }
+    case 8: {  // the rising retainer's new family name
+        active({2, 58, 7, 8});
+        if (persons[2].status != statusCastleLord && persons[2].status != statusCorpsCommander)
+            Violation(w + "person 2 is neither castle lord nor corps commander");
+        if (persons[2].spouse != 58) Violation(w + "person 2 is not married to person 58");
+        if (std::strcmp(familyNames[2], kRisingRetainerFamilyName) != 0) Violation(w + "person 2 no longer bears his first family name");
+        member(persons[2].house, {7, 8});
+        for (int p : {7, 8})
+            if (Serves(p, 2)) Violation(w + "person " + std::to_string(p) + " serves person 2");
+        break;
+    }
     case 9: {  // the handing over of a headship
         if (row_.year >= 1590) Violation(w + "due only before 1590");
         active({106, 270});
@@ -943,7 +1001,7 @@ void ScenarioWriter::CheckEvent(int event) {
 void CheckFixedIds(const WorldMap& map, const Tables& tables) {
     for (int id : {21, 49, 66, 67, 68, 69, 70, 71, 72, 74, 79, 82, 87, 92, 93, 102, 107, 129, 140, 186})
         if (map.Find(id) == nullptr) Violation("castle " + std::to_string(id) + ", which the game's events name, is missing");
-    if (const CastleSite* c = map.Find(87); c != nullptr && c->name != "稲葉山城")
+    if (const CastleSite* c = map.Find(87); c != nullptr && c->name != kCapturedCastleOldName)
         Violation("castle 87 must keep the name the castle-renaming event looks for");
     if (const CastleSite* c = map.Find(186); c != nullptr && c->name != "槙島城")
         Violation("castle 186 must keep the name the sword tournament and the dojo tale look for");
@@ -997,6 +1055,11 @@ void BuildPersonsAndScenarios(const Paths& paths) {
 
     std::map<std::string, int> badges;
     for (const ScenarioRow& row : tables.scenarios) ScenarioWriter(paths, map, tables, row, badges).Write();
+    // The house the former vassal renames in the alliance keeps a map badge
+    // of its own.
+    const std::string renamed(kAllianceNewHouseName, IsShiftJisLeadByte(static_cast<unsigned char>(kAllianceNewHouseName[0])) ? 2 : 1);
+    if (auto known = badges.find(renamed); known != badges.end())
+        Violation("the alliance's new house name shares its map badge with house " + std::to_string(known->second));
 }
 
 }  // namespace builder

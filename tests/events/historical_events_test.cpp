@@ -1,0 +1,550 @@
+// The first five historical events on the sample world: each event's
+// scenario loaded, only what the story needs brought about, the month end
+// run with the scenes answered as they come, and the world checked after.
+#include "events/historical_event_checks.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "events/historical_events.h"
+#include "kit/headless.h"
+#include "kit/kit.h"
+#include "shell/ui_state.h"
+#include "strategy/month_end.h"
+#include "tests/driver/driver.h"
+#include "tests/driver/kit_session.h"
+#include "tests/driver/shown_texts.h"
+#include "world/castle.h"
+#include "world/game_header.h"
+#include "world/house.h"
+#include "world/master_data.h"
+#include "world/new_game_rules.h"
+#include "world/person.h"
+#include "world/progress_flags.h"
+#include "world/scenario_loader.h"
+#include "world/vocabulary.h"
+
+namespace {
+
+using testing_support::HeadlessGame;
+using testing_support::RunUnderScript;
+using testing_support::ScreenScript;
+using testing_support::U;
+
+const int kReturnScan = 0x1C;
+
+using namespace EventPerson;
+
+// The sample world's castles and the item the stories name.
+const int kHostagesCastle = 69;
+const int kBorderCastle = 72;
+const int kRefuge = 186;
+const int kInvadersSword = 134;
+const int kSeniorGeneral = 7;
+const int kSecondGiver = 8;
+const int kEldestSon = 16;
+const int kWife = 19;
+const int kDesignatedHeir = 35;
+const int kPage = 55;
+const int kRetainersBrother = 57;
+const int kHandoverSon = 106;
+const int kHandoverFather = 270;
+const int kLordsSeat = 93;
+const int kCapturedCastle = 87;
+
+bool Carries(int person, int item) {
+    for (int held : personItems[person].held) {
+        if (held == item) return true;
+    }
+    return false;
+}
+
+class HistoricalEventsSample : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const std::string world = TORVANE_SAMPLE_WORLD_DIR;
+        ASSERT_TRUE(std::filesystem::exists(world + "/sdata/sdata8/sdata11.dat"))
+            << "the sample world is not built in " << world;
+        HeadlessSetRasterizing(0);
+        SetGameFolder(world.c_str());
+        LoadVocabularyTables();
+        LoadMasterData();
+    }
+
+    void Load(int scenario) {
+        KitSrand(11);
+        ASSERT_EQ(LoadScenario(scenario), 0) << "scenario " << scenario;
+        ApplyNewGameRules(0);
+        gameHeader.playerPerson = 0;
+        uiState.actingPerson = 0;
+        uiState.mainState = GameState::nextTurn;
+    }
+
+    // The month end with every page and line answered as soon as it shows.
+    static void RunMonthEndAnswered() {
+        HeadlessSetKey(kReturnScan, 1);
+        ProcessMonthEnd();
+        HeadlessSetKey(kReturnScan, 0);
+    }
+
+    static void RunAnswered(void (*check)()) {
+        HeadlessSetKey(kReturnScan, 1);
+        check();
+        HeadlessSetKey(kReturnScan, 0);
+    }
+
+    HeadlessGame game_;
+};
+
+// What a story did, seen after its month end.
+struct Story {
+    const char* name;
+    int scenario;
+    std::vector<int> years;  // one month end each, the year set first (0 keeps it)
+    std::vector<int> done;   // events done once the last month end is over
+    std::vector<int> notDone;
+    std::function<void()> before;  // notes what the checks compare with
+    std::function<void()> after;
+};
+
+struct Noted {
+    int invaderHouse = 0;
+    bool borderWasTheInvaders = false;
+    int oldDaimyosHouse = 0;
+    int youngDaimyosHouse = 0;
+    bool messengerServedTheOldDaimyo = false;
+    int sonsNotoriety = 0;
+    int retainersMerit = 0;
+    int seatPopulation = 0;
+    int capturedPopulation = 0;
+    int rebelNotoriety = 0;
+    int affinityToSecondGiver = 0;
+} noted;
+
+TEST_F(HistoricalEventsSample, EachEventFiresInItsScenarioAndChangesTheWorldAsItsStoryTells) {
+    const Story stories[] = {
+        {"the invader falls in the rain, his hostage breaks away and allies with the victor",
+         2,
+         {0},
+         {HistoricalEvent::invaderAmbushed, HistoricalEvent::formerVassalAlliance},
+         {},
+         [] {
+             noted.invaderHouse = FindHouseHeadedBy(kInvader);
+             noted.youngDaimyosHouse = FindHouseHeadedBy(kYoungDaimyo);
+             noted.borderWasTheInvaders = castles[kBorderCastle].house == noted.invaderHouse;
+         },
+         [] {
+             const int a = noted.youngDaimyosHouse;
+             EXPECT_EQ(persons[kInvader].state, personDead);
+             EXPECT_TRUE(Carries(kYoungDaimyo, kInvadersSword));
+             if (noted.borderWasTheInvaders) {
+                 EXPECT_EQ(castles[kBorderCastle].house, a);
+                 for (int p = 1; p < personLimit; ++p) {
+                     if (persons[p].house == noted.invaderHouse && persons[p].state == personActive) {
+                         EXPECT_NE(persons[p].homeCastle, kBorderCastle) << "person " << p;
+                     }
+                 }
+             }
+             const int d = FindHouseHeadedBy(kFormerHostage);
+             ASSERT_GT(d, 0) << "the hostage heads a house of his own";
+             EXPECT_NE(d, noted.invaderHouse);
+             EXPECT_EQ(castles[kHostagesCastle].house, d);
+             EXPECT_EQ(persons[kFormerHostage].location, kHostagesCastle);
+             EXPECT_EQ(houseRelations[a][d].treaty, treatyAlliance);
+             EXPECT_EQ(houseRelations[d][a].treaty, treatyAlliance);
+             EXPECT_EQ(houseRelations[d][a].married, 1);
+             for (int p : {kHostagesSon, kYoungDaimyosDaughter}) {
+                 EXPECT_EQ(persons[p].state, personActive) << p;
+                 EXPECT_EQ(persons[p].house, d) << p;
+             }
+             EXPECT_EQ(persons[kHostagesSon].spouse, kYoungDaimyosDaughter);
+             EXPECT_EQ(persons[kYoungDaimyosDaughter].spouse, kHostagesSon);
+             EXPECT_EQ(persons[kYoungDaimyosDaughter].superior, kHostagesSon);
+             EXPECT_EQ(U(familyNames[kFormerHostage]), U("常葉"));
+             EXPECT_EQ(U(fullNames[kFormerHostage]), U("常葉家守"));
+             EXPECT_EQ(U(houseNames[d]), U("常葉家"));
+         }},
+        {"the old daimyo meets his son-in-law; three years on his son rises and kills him",
+         1,
+         {1553, 1556},
+         {HistoricalEvent::templeMeeting, HistoricalEvent::fatherSonWar},
+         {HistoricalEvent::invaderAmbushed},
+         [] {
+             noted.oldDaimyosHouse = FindHouseHeadedBy(kOldDaimyo);
+             noted.youngDaimyosHouse = FindHouseHeadedBy(kYoungDaimyo);
+             noted.messengerServedTheOldDaimyo =
+                 persons[kMessenger].state == personActive && persons[kMessenger].house == noted.oldDaimyosHouse;
+             noted.sonsNotoriety = persons[kEstrangedSon].notoriety;
+         },
+         [] {
+             const int a = noted.youngDaimyosHouse;
+             const int b = noted.oldDaimyosHouse;
+             EXPECT_EQ(acquaintance[kYoungDaimyo][kOldDaimyo], 1);
+             EXPECT_EQ(persons[kOldDaimyo].state, personDead);
+             EXPECT_NE(houses[b].head, kOldDaimyo);
+             EXPECT_EQ(houseRelations[a][b].treaty, treatyNone);
+             EXPECT_EQ(persons[kLearnedRetainer].house, 0) << "masterless";
+             EXPECT_EQ(persons[kLearnedRetainer].location, kRefuge);
+             EXPECT_EQ(persons[kLearnedRetainer].grudgeTarget, kEstrangedSon);
+             for (int c = 1; c <= kLastCastle; ++c) {
+                 EXPECT_NE(castles[c].lord, kLearnedRetainer);
+                 EXPECT_NE(castles[c].corpsCommander, kLearnedRetainer);
+             }
+             EXPECT_GE(persons[kEstrangedSon].notoriety, std::min(noted.sonsNotoriety + 500, 10000) - 100);
+             if (noted.messengerServedTheOldDaimyo) {
+                 EXPECT_EQ(persons[kMessenger].house, a);
+                 EXPECT_EQ(persons[kMessenger].superior, kYoungDaimyo);
+                 EXPECT_EQ(persons[kMessenger].grudgeTarget, kEstrangedSon);
+             }
+         }},
+        {"the lake lord turns on his brother-in-law and the rearguard holds",
+         3,
+         {0},
+         {HistoricalEvent::brotherInLawBetrayal},
+         {},
+         [] {
+             noted.retainersMerit = persons[kRisingRetainer].merit;
+             noted.youngDaimyosHouse = FindHouseHeadedBy(kYoungDaimyo);
+         },
+         [] {
+             const int a = noted.youngDaimyosHouse;
+             const int b = FindHouseHeadedBy(kLakeLord);
+             const int d = FindHouseHeadedBy(kNorthernLord);
+             EXPECT_EQ(houseRelations[a][b].treaty, treatyNone);
+             EXPECT_EQ(houseRelations[a][d].treaty, treatyNone);
+             for (int i = 1; i <= kLastHouse; ++i) {
+                 if (houses[i].head <= 0 || houseRelations[a][i].treaty <= treatyNone) continue;
+                 EXPECT_EQ(houseRelations[i][b].treaty, treatyNone) << "house " << i;
+                 EXPECT_EQ(houseRelations[i][d].treaty, treatyNone) << "house " << i;
+             }
+             EXPECT_GE(persons[kRisingRetainer].merit, std::min(noted.retainersMerit + 1000, 99999) - 100);
+         }},
+        {"the rebel strikes at the temple; the lord's house splits among his commanders",
+         4,
+         {0},
+         {HistoricalEvent::vassalRevoltAtTemple},
+         {HistoricalEvent::headshipToYoungSon},
+         [] {
+             // The rebel and the lord's generals are due to die of age in
+             // 1582 too; here they outlive the month.
+             gameHeader.noOldAgeDeath = 1;
+             noted.youngDaimyosHouse = FindHouseHeadedBy(kYoungDaimyo);
+             noted.seatPopulation = castles[kLordsSeat].population;
+             noted.rebelNotoriety = persons[kLearnedRetainer].notoriety;
+         },
+         [] {
+             const int a = noted.youngDaimyosHouse;
+             for (int p : {kYoungDaimyo, kEldestSon, kWife, kPage}) EXPECT_EQ(persons[p].state, personDead) << p;
+             EXPECT_EQ(houses[a].head, kDesignatedHeir);
+             const int g = FindHouseHeadedBy(kLearnedRetainer);
+             ASSERT_GT(g, 0) << "the rebel heads a house of his own";
+             EXPECT_EQ(houseRelations[g][a].treaty, treatyNone);
+             for (int p : {kRisingRetainer, kSeniorGeneral}) {
+                 const int h = FindHouseHeadedBy(p);
+                 ASSERT_GT(h, 0) << "corps commander " << p << " heads his own house";
+                 EXPECT_EQ(houseRelations[h][a].treaty, treatyAlliance) << p;
+                 EXPECT_EQ(houseRelations[h][g].treaty, treatyNone) << p;
+                 EXPECT_EQ(affinity[p][kLearnedRetainer], 0) << p;
+             }
+             EXPECT_GE(persons[kLearnedRetainer].notoriety, std::min(noted.rebelNotoriety + 1500, 10000) - 100);
+             EXPECT_EQ(castles[kLordsSeat].scale, scaleSmall);
+             EXPECT_LE(castles[kLordsSeat].population, noted.seatPopulation / 3 + noted.seatPopulation / 50)
+                 << "the seat is sacked";
+             for (int c = 1; c <= kLastCastle; ++c) {
+                 if (IsCastleOnMap(c) && castles[c].house == a) {
+                     EXPECT_TRUE(castles[c].lord != 0 || castles[c].corpsCommander != 0)
+                         << "castle " << c << " was ruled directly and went to the rebel";
+                 }
+             }
+         }},
+        {"the conqueror moves into the hill castle and gives it its new name",
+         22,
+         {0},
+         {HistoricalEvent::capturedCastleRenamed},
+         {},
+         [] {
+             persons[kYoungDaimyo].location = kCapturedCastle;
+             noted.capturedPopulation = castles[kCapturedCastle].population;
+         },
+         [] {
+             EXPECT_EQ(U(castleNames[kCapturedCastle]), U(kCapturedCastleNewName));
+             EXPECT_EQ(castles[kCapturedCastle].specialty, specialtyCommerce);
+             EXPECT_GE(castles[kCapturedCastle].population, noted.capturedPopulation + 20000);
+         }},
+        {"the rising retainer takes a character from each of two colleagues",
+         3,
+         {0},
+         {HistoricalEvent::retainerSurnameChange},
+         {},
+         [] { noted.affinityToSecondGiver = affinity[kRisingRetainer][kSecondGiver]; },
+         [] {
+             EXPECT_EQ(U(familyNames[kRisingRetainer]), U("鳥羽"));
+             EXPECT_EQ(U(givenNames[kRisingRetainer]), U(kRisingRetainerNewGivenName));
+             EXPECT_EQ(U(familyNames[kRetainersBrother]), U("鳥羽"));
+             EXPECT_EQ(U(givenNames[kRetainersBrother]), U(kRetainerBrotherNewGivenName));
+             EXPECT_GE(affinity[kRisingRetainer][kSecondGiver], std::min(noted.affinityToSecondGiver + 20, 200) - 5);
+         }},
+        {"the old daimyo hands his house to his young son",
+         4,
+         {1584},
+         {HistoricalEvent::headshipToYoungSon},
+         {},
+         [] {},
+         [] {
+             const int h = FindHouseHeadedBy(kHandoverSon);
+             ASSERT_GT(h, 0);
+             EXPECT_EQ(persons[kHandoverFather].state, personActive) << "retired, not dead";
+             EXPECT_EQ(persons[kHandoverFather].house, h);
+             EXPECT_EQ(persons[kHandoverFather].superior, kHandoverSon);
+         }},
+    };
+    for (const Story& story : stories) {
+        SCOPED_TRACE(story.name);
+        Load(story.scenario);
+        story.before();
+        for (int year : story.years) {
+            if (year != 0) {
+                gameHeader.year = year;
+                gameHeader.month = 1;
+            }
+            RunMonthEndAnswered();
+        }
+        for (int event : story.done) EXPECT_EQ(progressFlags[event], 1) << "event " << event;
+        for (int event : story.notDone) EXPECT_EQ(progressFlags[event], 0) << "event " << event;
+        story.after();
+    }
+}
+
+// One condition moved across its edge; the check is called as the month end
+// would, and either fires (its done flag set) or leaves the world untouched.
+TEST_F(HistoricalEventsSample, EachEventWaitsAtTheEdgeOfItsConditions) {
+    struct Edge {
+        const char* why;
+        int scenario;
+        void (*check)();
+        int event;
+        std::function<void()> bringAbout;
+        bool fires;
+    };
+    auto houseOf = [](int head) { return FindHouseHeadedBy(head); };
+    const Edge edges[] = {
+        {"1559 is too early", 2, CheckInvaderAmbushEvent, 1, [] { gameHeader.year = 1559; }, false},
+        {"1560 is in time", 2, CheckInvaderAmbushEvent, 1, [] { gameHeader.year = 1560; }, true},
+        {"the defender holds more castles", 2, CheckInvaderAmbushEvent, 1,
+         [houseOf] {
+             houses[houseOf(kYoungDaimyo)].castleCount = houses[houseOf(kInvader)].castleCount + 1;
+         },
+         false},
+        {"a treaty with the invader", 2, CheckInvaderAmbushEvent, 1,
+         [houseOf] { houseRelations[houseOf(kYoungDaimyo)][houseOf(kInvader)].treaty = treatyAlliance; }, false},
+        {"the alliance waits for the ambush", 2, CheckFormerVassalAllianceEvent, 2, [] {}, false},
+        {"the meeting needs a treaty", 1, CheckTempleMeetingEvent, 3,
+         [houseOf] {
+             gameHeader.year = 1553;
+             const int a = houseOf(kYoungDaimyo);
+             const int c = houseOf(kOldDaimyo);
+             houseRelations[a][c].treaty = treatyNone;
+             houseRelations[c][a].treaty = treatyNone;
+         },
+         false},
+        {"1600 is too late for the meeting", 1, CheckTempleMeetingEvent, 3, [] { gameHeader.year = 1600; }, false},
+        {"1599 is still in time for the meeting", 1, CheckTempleMeetingEvent, 3, [] { gameHeader.year = 1599; },
+         true},
+        {"the war waits for the meeting", 1, CheckFatherSonWarEvent, 4, [] { gameHeader.year = 1556; }, false},
+        {"1600 is too late for the war", 1, CheckFatherSonWarEvent, 4,
+         [] {
+             gameHeader.year = 1600;
+             progressFlags[HistoricalEvent::templeMeeting] = 1;
+         },
+         false},
+        {"an affinity of 150 keeps father and son at peace", 1, CheckFatherSonWarEvent, 4,
+         [] {
+             gameHeader.year = 1599;
+             progressFlags[HistoricalEvent::templeMeeting] = 1;
+             affinity[kOldDaimyo][kEstrangedSon] = 150;
+         },
+         false},
+        {"149 does not", 1, CheckFatherSonWarEvent, 4,
+         [] {
+             gameHeader.year = 1599;
+             progressFlags[HistoricalEvent::templeMeeting] = 1;
+             affinity[kOldDaimyo][kEstrangedSon] = 149;
+         },
+         true},
+        {"1569 is too early for the betrayal", 3, CheckBrotherInLawBetrayalEvent, 5, [] { gameHeader.year = 1569; },
+         false},
+        {"1570 is in time", 3, CheckBrotherInLawBetrayalEvent, 5, [] { gameHeader.year = 1570; }, true},
+        {"the lake lord's wife must be his", 3, CheckBrotherInLawBetrayalEvent, 5,
+         [] { persons[kLakeLord].spouse = 0; }, false},
+    };
+    static Person personsBefore[kPersonSlots];
+    for (const Edge& e : edges) {
+        SCOPED_TRACE(e.why);
+        Load(e.scenario);
+        e.bringAbout();
+        std::memcpy(personsBefore, persons, sizeof persons);
+        RunAnswered(e.check);
+        EXPECT_EQ(progressFlags[e.event], e.fires ? 1 : 0);
+        if (!e.fires) {
+            EXPECT_EQ(std::memcmp(personsBefore, persons, sizeof persons), 0) << "nothing changed";
+        }
+    }
+}
+
+TEST_F(HistoricalEventsSample, TheAmbushPaysItsRewardsWithinTheirRangesAndHalvesTheInvadersGarrisons) {
+    Load(2);
+    const int a = FindHouseHeadedBy(kYoungDaimyo);
+    const int b = FindHouseHeadedBy(kInvader);
+    persons[kYoungDaimyo].fame = 9800;
+    houses[a].fame = 200;
+    houses[b].fame = 901;
+    castles[66].troops = 3001;
+    for (int& item : personItems[kYoungDaimyo].held) item = 0;
+    RunAnswered(CheckInvaderAmbushEvent);
+    EXPECT_EQ(persons[kYoungDaimyo].fame, 10000) << "no fame past its range";
+    EXPECT_EQ(houses[a].fame, 700);
+    EXPECT_EQ(houses[b].fame, 450);
+    EXPECT_EQ(castles[66].troops, 1500);
+    EXPECT_EQ(personItems[kYoungDaimyo].held[0], kInvadersSword);
+    EXPECT_EQ(personItems[kInvader].held[0], 0);
+    EXPECT_EQ(houseRelations[a][b].friendship, 0);
+    EXPECT_EQ(houseRelations[b][a].friendship, 0);
+}
+
+TEST_F(HistoricalEventsSample, WithTheHostageOutOfPlayTheInvaderStillFallsAndNobodyBreaksAway) {
+    Load(2);
+    const int a = FindHouseHeadedBy(kYoungDaimyo);
+    const int b = FindHouseHeadedBy(kInvader);
+    castles[kBorderCastle].house = b;
+    castles[66].troops = 2000;
+    persons[kFormerHostage].state = personAbsent;
+    RunAnswered(CheckInvaderAmbushEvent);
+    EXPECT_EQ(progressFlags[HistoricalEvent::invaderAmbushed], 1);
+    EXPECT_EQ(persons[kInvader].state, personDead);
+    EXPECT_EQ(FindHouseHeadedBy(kFormerHostage), 0);
+    EXPECT_EQ(castles[kHostagesCastle].house, b);
+    EXPECT_EQ(castles[kBorderCastle].house, a);
+    EXPECT_EQ(castles[kBorderCastle].lord, 0);
+    EXPECT_EQ(castles[66].troops, 1000);
+}
+
+TEST_F(HistoricalEventsSample, TheAllianceLeavesNoMarriageOneSided) {
+    Load(2);
+    progressFlags[HistoricalEvent::invaderAmbushed] = 1;
+    const int a = FindHouseHeadedBy(kYoungDaimyo);
+    // The hostage heads his own house at his castle, as the ambush leaves him.
+    int d = 0;
+    for (int h = kLastScenarioHouse; h > 0 && d == 0; --h) {
+        if (houses[h].head <= 0) d = h;
+    }
+    ASSERT_GT(d, 0);
+    houses[d].head = kFormerHostage;
+    persons[kFormerHostage].house = d;
+    castles[kHostagesCastle].house = d;
+    houseRelations[a][d] = HouseRelation{};
+    houseRelations[d][a] = HouseRelation{};
+    // The daughter was given to an unmarried man before.
+    int earlier = 0;
+    for (int p = 1; p < personLimit && earlier == 0; ++p) {
+        if (persons[p].state == personActive && persons[p].sex == sexMale && persons[p].spouse == 0) earlier = p;
+    }
+    ASSERT_GT(earlier, 0);
+    persons[kYoungDaimyosDaughter].spouse = earlier;
+    persons[earlier].spouse = kYoungDaimyosDaughter;
+    RunAnswered(CheckFormerVassalAllianceEvent);
+    EXPECT_EQ(progressFlags[HistoricalEvent::formerVassalAlliance], 1);
+    EXPECT_EQ(persons[kYoungDaimyosDaughter].spouse, kHostagesSon);
+    EXPECT_EQ(persons[earlier].spouse, 0) << "no link back to her is left";
+    EXPECT_EQ(houseRelations[d][a].friendship, 200);
+    EXPECT_NE(kinship[kHostagesSon][kYoungDaimyosDaughter], 0) << "kinship follows the new marriage";
+}
+
+TEST_F(HistoricalEventsSample, WithTheRuleOffNoEventIsTestedAndTheFlagsStay) {
+    Load(2);
+    gameHeader.noHistoricalEvents = 1;
+    progressFlags[HistoricalEvent::templeMeeting] = 1;
+    RunAnswered(CheckHistoricalEvents);
+    EXPECT_EQ(progressFlags[HistoricalEvent::invaderAmbushed], 0);
+    EXPECT_EQ(progressFlags[HistoricalEvent::templeMeeting], 1);
+    EXPECT_EQ(persons[kInvader].state, personActive);
+}
+
+TEST_F(HistoricalEventsSample, ANewGameStartsWithEveryEventToComeAndALoadedGameKeepsItsFlags) {
+    Load(2);
+    for (int32_t& flag : progressFlags) flag = 1;
+    ApplyNewGameRules(1);
+    EXPECT_EQ(progressFlags[HistoricalEvent::invaderAmbushed], 1) << "a loaded game has its own";
+    ApplyNewGameRules(0);
+    for (int i = 0; i < kProgressFlags; ++i) EXPECT_EQ(progressFlags[i], 0) << "word " << i;
+}
+
+// The player playing the old daimyo sees the scene, chooses his successor as
+// at any death of his person, and goes on as the young daimyo.
+TEST_F(HistoricalEventsSample, ThePlayersOldDaimyoChoosesHisHeirAndThePlayerGoesOnAsTheYoungDaimyo) {
+    Load(1);
+    gameHeader.year = 1556;
+    progressFlags[HistoricalEvent::templeMeeting] = 1;
+    gameHeader.playerPerson = kOldDaimyo;
+    uiState.actingPerson = kOldDaimyo;
+    const int b = FindHouseHeadedBy(kOldDaimyo);
+    const std::string heir = fullNames[kEstrangedSon];
+    ScreenScript script;
+    script.HoldKey(kReturnScan)
+        .WaitText("後継者を決めてください", 20000)
+        .ReleaseKey(kReturnScan)
+        .WaitText(heir)
+        .Frames(3)
+        .Click(heir)
+        .WaitText("名前")
+        .Frames(3)
+        .ClickAt(635, 475, 1)
+        .WaitText("この人物を後継者にしますか？")
+        .Frames(3)
+        .Click("はい")
+        .Frames(3)
+        .HoldKey(kReturnScan);
+    RunUnderScript(script, [] { CheckFatherSonWarEvent(); });
+    HeadlessSetKey(kReturnScan, 0);
+    EXPECT_TRUE(script.Finished()) << script.Failure();
+    EXPECT_EQ(progressFlags[HistoricalEvent::fatherSonWar], 1);
+    EXPECT_EQ(houses[b].head, kEstrangedSon);
+    EXPECT_EQ(gameHeader.playerPerson, kYoungDaimyo);
+    EXPECT_EQ(uiState.mainState, GameState::nextTurn) << "the game goes on";
+}
+
+// With no kin to choose and no castle counted, the old daimyo's end would
+// end the player's game; the event gives him the young daimyo instead and
+// the game goes on.
+TEST_F(HistoricalEventsSample, ThePlayersOldDaimyoWithoutAnHeirStillGoesOnAsTheYoungDaimyo) {
+    Load(1);
+    gameHeader.year = 1556;
+    progressFlags[HistoricalEvent::templeMeeting] = 1;
+    gameHeader.playerPerson = kOldDaimyo;
+    for (int p = 0; p < kPersonSlots; ++p) kinship[kOldDaimyo][p] = 0;
+    houses[FindHouseHeadedBy(kOldDaimyo)].castleCount = 0;
+    uiState.mainState = GameState::strategyTurn;
+    RunAnswered(CheckFatherSonWarEvent);
+    EXPECT_EQ(progressFlags[HistoricalEvent::fatherSonWar], 1);
+    EXPECT_EQ(gameHeader.playerPerson, kYoungDaimyo);
+    EXPECT_EQ(uiState.mainState, GameState::strategyTurn) << "not the death ending";
+}
+
+TEST_F(HistoricalEventsSample, ThePlayersSonKeepsPlayingWithHisNotoriety) {
+    Load(1);
+    gameHeader.year = 1556;
+    progressFlags[HistoricalEvent::templeMeeting] = 1;
+    gameHeader.playerPerson = kEstrangedSon;
+    persons[kEstrangedSon].notoriety = 100;
+    RunAnswered(CheckFatherSonWarEvent);
+    EXPECT_EQ(progressFlags[HistoricalEvent::fatherSonWar], 1);
+    EXPECT_EQ(gameHeader.playerPerson, kEstrangedSon);
+    EXPECT_EQ(persons[kEstrangedSon].notoriety, 600);
+    EXPECT_EQ(uiState.mainState, GameState::nextTurn);
+}
+
+}  // namespace

@@ -1,0 +1,349 @@
+// The later historical events on the sample world: the vassal's revolt at
+// the temple, the captured castle renamed, the rising retainer's new family
+// name and the headship handed to a young son. Each fires in the scenario
+// built for it once the date and the story allow, and never before.
+#include "events/late_historical_events.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "events/historical_event_checks.h"
+#include "events/historical_events.h"
+#include "kit/headless.h"
+#include "kit/kit.h"
+#include "shell/ui_state.h"
+#include "strategy/month_end.h"
+#include "tests/driver/driver.h"
+#include "tests/driver/kit_session.h"
+#include "world/castle.h"
+#include "world/game_header.h"
+#include "world/house.h"
+#include "world/master_data.h"
+#include "world/person.h"
+#include "world/scenario_loader.h"
+#include "world/vocabulary.h"
+
+namespace {
+
+using testing_support::HeadlessGame;
+using testing_support::ToUtf8;
+
+const std::string kWorld = TORVANE_SAMPLE_WORLD_DIR;
+const int kReturnScan = 0x1C;
+
+// What a played step showed: whether a text was drawn in some frame (a page
+// is drawn a piece at a time, so each frame's texts are joined first).
+struct Watch {
+    int frames = 0;
+    std::string wanted;  // Shift-JIS
+    bool seen = false;
+};
+
+// Presses and lets go of RETURN on alternate frames, so every page and every
+// speech bubble of a scene closes as soon as it is shown.
+void PressReturnEveryOtherFrame(void* user) {
+    Watch& watch = *static_cast<Watch*>(user);
+    HeadlessSetKey(kReturnScan, (watch.frames++ % 2) == 0);
+    if (watch.seen || watch.wanted.empty()) return;
+    std::string frame;
+    for (int i = 0; i < HeadlessTextCount(); ++i) frame += HeadlessText(i)->text;
+    watch.seen = frame.find(watch.wanted) != std::string::npos;
+}
+
+class LateHistoricalEventsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(std::filesystem::exists(kWorld + "/sdata/sdata22/sdata11.dat")) << "no sample world in " << kWorld;
+        game_ = std::make_unique<HeadlessGame>();
+        HeadlessSetRasterizing(0);
+        SetGameFolder(kWorld.c_str());
+        LoadVocabularyTables();
+        LoadMasterData();
+    }
+    void TearDown() override {
+        HeadlessSetFrameHook(nullptr, nullptr);
+        game_.reset();
+    }
+
+    void Load(int scenario) {
+        KitSrand(11);
+        ASSERT_EQ(LoadScenario(scenario), 0) << "scenario " << scenario;
+        std::memset(progressFlags, 0, sizeof progressFlags);
+        gameHeader.playerPerson = 0;
+        uiState.mainState = GameState::nextTurn;
+    }
+
+    // Runs one step of the game with every page and bubble clicked away;
+    // true when the text was shown on the way.
+    bool Play(const std::function<void()>& step, const char* wanted = "") {
+        Watch watch;
+        watch.wanted = wanted;
+        HeadlessSetFrameHook(PressReturnEveryOtherFrame, &watch);
+        step();
+        HeadlessSetFrameHook(nullptr, nullptr);
+        HeadlessSetKey(kReturnScan, 0);
+        return watch.seen;
+    }
+
+    std::unique_ptr<HeadlessGame> game_;
+};
+
+// --- the events fire ---------------------------------------------------------------
+
+struct Firing {
+    const char* name;
+    int scenario;
+    int event;
+    void (*check)();
+    const char* shown;  // a piece of the scene's last page
+    std::function<void()> setUp;   // what the story needs beyond the scenario's start
+    std::function<void()> expect;  // the world right after the check
+};
+
+struct Before {
+    int castle93Population = 0, castle87Population = 0, castle87Support = 0, house1Fame = 0;
+    int rebelNotoriety = 0, affinityToSecond = 0, affinityToFirst = 0;
+};
+Before before;
+
+const Firing kFirings[] = {
+    {"the vassal's revolt at the temple", 4, HistoricalEvent::vassalRevoltAtTemple, CheckVassalRevoltEvent, "すべての大名の標的",
+     [] {
+         affinity[1][6] = affinity[6][1] = 149;
+         before.castle93Population = castles[93].population;
+         before.rebelNotoriety = persons[6].notoriety;
+     },
+     [] {
+         for (int p : {1, 16, 19, 55}) EXPECT_EQ(persons[p].state, personDead) << "person " << p;
+         const int a = FindHouseHeadedBy(35), g = FindHouseHeadedBy(6);
+         ASSERT_GT(a, 0) << "the designated heir heads the lord's house";
+         ASSERT_GT(g, 0) << "the rebel heads a house of his own";
+         EXPECT_EQ(houseRelations[g][a].treaty, treatyNone);
+         EXPECT_EQ(houseRelations[a][g].friendship, 0);
+         for (int p : {2, 7}) {
+             const int h = FindHouseHeadedBy(p);
+             ASSERT_GT(h, 0) << "corps commander " << p << " heads his own house";
+             EXPECT_EQ(houseRelations[h][a].treaty, treatyAlliance) << "person " << p;
+             EXPECT_EQ(houseRelations[a][h].friendship, 100) << "person " << p;
+             EXPECT_EQ(houseRelations[h][g].treaty, treatyNone) << "person " << p;
+             EXPECT_EQ(houseRelations[g][h].friendship, 0) << "person " << p;
+             EXPECT_EQ(affinity[p][6], 0) << "person " << p;
+         }
+         EXPECT_EQ(affinity[6][35], 0);
+         EXPECT_EQ(persons[6].notoriety, std::min(10000, before.rebelNotoriety + 1500));
+         EXPECT_EQ(castles[93].scale, scaleSmall);
+         EXPECT_EQ(castles[93].population, before.castle93Population / 3);
+         EXPECT_EQ(castles[93].horseStock, 0);
+         EXPECT_EQ(castles[93].guard, 0);
+         for (int c = 1; c <= kLastCastle; ++c)
+             if (IsCastleOnMap(c) && castles[c].house == a) {
+                 EXPECT_TRUE(castles[c].lord != 0 || castles[c].corpsCommander != 0)
+                     << "castle " << c << " was ruled directly and goes to the rebel";
+             }
+     }},
+    {"the captured castle renamed", 22, HistoricalEvent::capturedCastleRenamed, CheckCastleRenamingEvent, "岐阜の町",
+     [] {
+         persons[1].location = 87;
+         before.castle87Population = castles[87].population;
+         before.castle87Support = castles[87].popularSupport;
+         before.house1Fame = houses[FindHouseHeadedBy(1)].fame;
+     },
+     [] {
+         EXPECT_EQ(ToUtf8(castleNames[87]), ToUtf8(kCapturedCastleNewName));
+         EXPECT_EQ(castles[87].specialty, specialtyCommerce);
+         EXPECT_EQ(castles[87].population, before.castle87Population + 20000);
+         EXPECT_EQ(castles[87].popularSupport, std::min(200, before.castle87Support + 100));
+         EXPECT_GE(houses[FindHouseHeadedBy(1)].fame, std::min(10000, before.house1Fame + 500) - 100)
+             << "the month's house upkeep moves fame only a little";
+     }},
+    {"the rising retainer's new family name", 3, HistoricalEvent::retainerSurnameChange, CheckSurnameChangeEvent, "と名を改めた",
+     [] {
+         before.affinityToSecond = affinity[2][8];
+         before.affinityToFirst = affinity[2][7];
+     },
+     [] {
+         EXPECT_EQ(ToUtf8(familyNames[2]), ToUtf8("鳥羽")) << "person 8's second character, person 7's first";
+         EXPECT_EQ(ToUtf8(fullNames[2]), ToUtf8((std::string("鳥羽") + kRisingRetainerNewGivenName).c_str()));
+         EXPECT_EQ(ToUtf8(fullNames[57]), ToUtf8((std::string("鳥羽") + kRetainerBrotherNewGivenName).c_str()));
+         EXPECT_EQ(affinity[2][8], std::min(200, before.affinityToSecond + 20));
+         EXPECT_EQ(affinity[2][7], before.affinityToFirst) << "the first giver, person 7, gains nothing";
+     }},
+    {"the headship handed to the young son", 4, HistoricalEvent::headshipToYoungSon, CheckHeadshipHandoverEvent, "歳で",
+     [] { gameHeader.year = 1584; },
+     [] {
+         const int h = FindHouseHeadedBy(106);
+         ASSERT_GT(h, 0);
+         EXPECT_EQ(persons[106].status, statusDaimyo);
+         EXPECT_EQ(persons[270].state, personActive) << "the father retires, he does not die";
+         EXPECT_EQ(persons[270].house, h);
+         EXPECT_EQ(persons[270].superior, 106);
+         for (int p = 1; p < personLimit; ++p)
+             if (persons[p].state == personActive && persons[p].house == h && persons[p].superior == 106) {
+                 EXPECT_GE(affinity[106][p], 90) << "person " << p;
+             }
+     }},
+};
+
+TEST_F(LateHistoricalEventsTest, EachEventPlaysItsSceneToTheLastPageThenChangesTheWorldExactly) {
+    for (const Firing& f : kFirings) {
+        SCOPED_TRACE(f.name);
+        Load(f.scenario);
+        f.setUp();
+        EXPECT_TRUE(Play(f.check, f.shown)) << "the scene's last page";
+        EXPECT_EQ(progressFlags[f.event], 1);
+        f.expect();
+    }
+}
+
+// --- and only when the story allows ----------------------------------------------
+
+struct Blocked {
+    const char* why;
+    int scenario;
+    void (*check)();
+    std::function<void()> setUp;
+};
+
+const Blocked kBlocked[] = {
+    {"the revolt waits for 1582", 4, CheckVassalRevoltEvent, [] { gameHeader.year = 1581; }},
+    {"the revolt waits while the eastern rival lives", 4, CheckVassalRevoltEvent, [] { persons[4].state = personActive; }},
+    {"the revolt waits while the northern rival lives", 4, CheckVassalRevoltEvent, [] { persons[5].state = personActive; }},
+    {"the lord who likes the rebel is not betrayed", 4, CheckVassalRevoltEvent,
+     [] { affinity[1][6] = affinity[6][1] = 150; }},
+    {"the castle is renamed only with its conqueror in it", 22, CheckCastleRenamingEvent, [] {}},
+    {"a castle already bearing the new name is not renamed again", 22, CheckCastleRenamingEvent,
+     [] {
+         persons[1].location = 87;
+         std::strcpy(castleNames[87], kCapturedCastleNewName);
+     }},
+    {"the retainer needs two name givers", 3, CheckSurnameChangeEvent,
+     [] {
+         // Alone in a house of his own nobody can lend him a character.
+         persons[2].house = kLastHouse - 1;
+     }},
+    {"the retainer who changed his name keeps it", 3, CheckSurnameChangeEvent,
+     [] { std::strcpy(familyNames[2], "鳥羽"); }},
+    {"the headship waits for 1584", 4, CheckHeadshipHandoverEvent, [] { gameHeader.year = 1583; }},
+    {"the headship is not handed on after 1589", 4, CheckHeadshipHandoverEvent, [] { gameHeader.year = 1590; }},
+};
+
+TEST_F(LateHistoricalEventsTest, NothingChangesWhileTheStoryIsNotReady) {
+    static Person personsBefore[kPersonSlots];
+    static Castle castlesBefore[kCastleSlots];
+    static NameText castleNamesBefore[kCastleSlots], familyNamesBefore[kPersonSlots];
+    for (const Blocked& b : kBlocked) {
+        SCOPED_TRACE(b.why);
+        Load(b.scenario);
+        b.setUp();
+        std::memcpy(personsBefore, persons, sizeof persons);
+        std::memcpy(castlesBefore, castles, sizeof castles);
+        std::memcpy(castleNamesBefore, castleNames, sizeof castleNames);
+        std::memcpy(familyNamesBefore, familyNames, sizeof familyNames);
+        Play(b.check);
+        for (int e = 1; e <= 9; ++e) EXPECT_EQ(progressFlags[e], 0) << "event " << e;
+        EXPECT_EQ(std::memcmp(personsBefore, persons, sizeof persons), 0);
+        EXPECT_EQ(std::memcmp(castlesBefore, castles, sizeof castles), 0);
+        EXPECT_EQ(std::memcmp(castleNamesBefore, castleNames, sizeof castleNames), 0);
+        EXPECT_EQ(std::memcmp(familyNamesBefore, familyNames, sizeof familyNames), 0);
+    }
+}
+
+// --- the player inside the revolt -----------------------------------------------
+
+TEST_F(LateHistoricalEventsTest, TheLordsPlayerGoesOnAsTheAvengerAndTheSonsAsTheHeir) {
+    struct Case {
+        int player, after, state;
+    };
+    for (const Case& c : {Case{1, 2, GameState::nextTurn}, Case{16, 35, GameState::nextTurn}}) {
+        SCOPED_TRACE("playing person " + std::to_string(c.player));
+        Load(4);
+        gameHeader.playerPerson = c.player;
+        Play(CheckVassalRevoltEvent);
+        EXPECT_EQ(progressFlags[HistoricalEvent::vassalRevoltAtTemple], 1);
+        EXPECT_EQ(gameHeader.playerPerson, c.after);
+        EXPECT_EQ(uiState.mainState, c.state) << "the game goes on, no death ending";
+        EXPECT_EQ(persons[c.after].state, personActive);
+    }
+}
+
+TEST_F(LateHistoricalEventsTest, ARevoltWithNoHouseSlotLeftPassesNoCastleToNoHouse) {
+    Load(4);
+    for (int h = 1; h <= kLastScenarioHouse; ++h)
+        if (houses[h].head == 0) houses[h].head = personLimit - 1;
+    const int a = FindHouseHeadedBy(1);
+    std::vector<int> owners;
+    for (int c = 0; c < kCastleSlots; ++c) owners.push_back(castles[c].house);
+    Play(CheckVassalRevoltEvent);
+    EXPECT_EQ(progressFlags[HistoricalEvent::vassalRevoltAtTemple], 1);
+    for (int c = 1; c <= kLastCastle; ++c) EXPECT_EQ(castles[c].house, owners[c]) << "castle " << c;
+    for (int p : {2, 6, 7}) EXPECT_EQ(persons[p].house, a) << "person " << p << " found no house";
+    for (int h = 0; h < kHouseSlots; ++h) EXPECT_EQ(houseRelations[0][h].treaty, treatyNone) << "house " << h;
+}
+
+TEST_F(LateHistoricalEventsTest, ThePagesPlayerDiesWithHimLikeAnyPlayersPerson) {
+    Load(4);
+    gameHeader.playerPerson = 55;
+    Play(CheckVassalRevoltEvent);
+    EXPECT_EQ(persons[55].state, personDead);
+    EXPECT_EQ(uiState.mainState, GameState::playerDeathEnding) << "the page leaves nobody to go on as";
+}
+
+// --- the name givers and their characters -----------------------------------------
+
+TEST_F(LateHistoricalEventsTest, AColleagueServingTheRetainerMakesWayForTheMostMeritedMember) {
+    Load(3);
+    const int house = persons[2].house;
+    persons[7].superior = 2;  // now his man: no longer a giver by right
+    int best = 0;
+    for (int p = 1; p < personLimit; ++p)
+        if (p != 2 && p != 8 && persons[p].state == personActive && persons[p].house == house &&
+            (best == 0 || persons[p].achievement > persons[best].achievement))
+            best = p;
+    ASSERT_GT(best, 0);
+    const int affinityBefore = affinity[2][best];
+    char expected[8] = {};
+    std::memcpy(expected, fullNames[8] + 2, 2);
+    std::memcpy(expected + 2, fullNames[best], 2);
+    Play(CheckSurnameChangeEvent);
+    ASSERT_EQ(progressFlags[HistoricalEvent::retainerSurnameChange], 1);
+    EXPECT_EQ(ToUtf8(familyNames[2]), ToUtf8(expected));
+    if (best != 7) {
+        EXPECT_EQ(affinity[2][best], std::min(200, affinityBefore + 20)) << "the first giver, " << best;
+    }
+}
+
+TEST(ComposeChangedSurname, TakesWholeCharactersOnly) {
+    struct Case {
+        const char* second;
+        const char* first;
+        const char* family;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"千鳥直房", "羽黒重綱", "鳥羽", "two double-byte names"},
+        {"ab", "羽黒", "b羽", "one-byte characters are whole characters too"},
+        {"鳥", "羽黒", "羽", "a one-character name has no second character"},
+        {"a\x88", "羽黒", "羽", "a lead byte at the end is half a character"},
+        {"千鳥", "z", "鳥z", "a one-byte first character"},
+        {"", "", "鳥z", "nothing to take keeps the name he had"},
+    };
+    const int first = 1600, second = 1601;
+    for (const Case& c : cases) {
+        std::memset(fullNames[first], 0, sizeof(NameText));
+        std::memset(fullNames[second], 0, sizeof(NameText));
+        std::strcpy(fullNames[first], c.first);
+        std::strcpy(fullNames[second], c.second);
+        ComposeChangedSurname(first, second);
+        EXPECT_EQ(ToUtf8(familyNames[2]), ToUtf8(c.family)) << c.why;
+        EXPECT_EQ(ToUtf8(givenNames[2]), ToUtf8(kRisingRetainerNewGivenName));
+    }
+}
+
+}  // namespace
