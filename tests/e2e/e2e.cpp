@@ -228,6 +228,99 @@ int WaitExit(pid_t pid, long ms, const char* after) {
 const char kTitleGrey[] = "177,177,177";
 const char kBlack[] = "0,0,0";
 
+// The theatre of a conversation scene with the council backdrop: its top
+// strip, above every figure and under every bubble, as the picture has it.
+bool CouncilTheatreShown(const std::string& shot, const std::string& backdrop) {
+    return RegionDifference(shot, 222, 190, "png:" + backdrop, 2, 0, 80, 7) == 0;
+}
+
+bool PlayerScreenBack(const std::string& shot, const std::string& rules) {
+    return PlayerScreenShown(shot, rules, 5, "the player's screen") ||
+           PlayerScreenShown(shot, rules, 370, "the player's screen");
+}
+
+// RETURN held a while answers a page or a line each frame.
+void HoldReturn() {
+    Run("xdotool keydown Return");
+    SleepMs(1500);
+    Run("xdotool keyup Return");
+}
+
+// The system menu's "行動終了" and its "はい".
+void EndTurn(Window w) {
+    Click(w, 100, 400, 3);
+    SleepMs(600);
+    Click(w, 230, 327);
+    SleepMs(600);
+    Click(w, 255, 262);
+}
+
+// A new game on the second scenario as its young daimyo: his turns are ended
+// until the first month end, when the invader's ambush tells its first pages
+// and opens its war council in the theatre; everything is clicked through
+// until the player's screen is back. The window is closed at the end.
+int PlayTheFirstHistoricalEvent(Display* d, const std::string& game, const std::string& outDir) {
+    const std::string gameFolder = game.substr(0, game.find_last_of('/'));
+    const std::string backdrop = gameFolder + "/gdata/ehai00.gdat";
+    const std::string rules = outDir + "/e2e-rules.png";
+    pid_t pid = StartGame(game);
+    if (pid < 0) return Fail(0, "cannot start the game for the event");
+    Window w = WaitForWindow(d, pid);
+    if (w == 0) return Fail(pid, "no window for the event");
+    SleepMs(2000);
+    Click(w, 280, 337);  // "新しく始める"
+    SleepMs(600);
+    Click(w, 60, 129);   // the second scenario
+    SleepMs(2500);
+    Click(w, 40, 47);    // the first person, the young daimyo
+    SleepMs(600);
+    Click(w, 320, 400, 3);
+    SleepMs(600);
+    Click(w, 240, 262);  // "はい"
+    SleepMs(600);
+    Click(w, 487, 364);  // "決定"
+    SleepMs(3000);
+    if (!PlayerScreenShown(Shot(w, outDir, "event-map"), rules, 5, "the map of the second scenario")) {
+        return Fail(pid, "no strategy-turn screen in the second scenario");
+    }
+    EndTurn(w);
+    int pages = 0;
+    bool council = false;
+    bool back = false;
+    for (long start = NowMs(); !back && NowMs() - start < 150000;) {
+        SleepMs(400);
+        const std::string shot = Shot(w, outDir, "event-now");
+        if (!council && CouncilTheatreShown(shot, backdrop)) {
+            council = true;
+            Run("cp '" + shot + "' '" + outDir + "/e2e-event-council.png'");
+            std::printf("e2e: the war council shown after %d pages\n", pages);
+            HoldReturn();
+            continue;
+        }
+        const bool playerScreen = PlayerScreenBack(shot, rules);
+        if (council) {
+            back = playerScreen;
+            if (!back) HoldReturn();
+            continue;
+        }
+        if (playerScreen) {
+            EndTurn(w);  // another phase of the month
+            continue;
+        }
+        if (IsParchment(shot, 320, 240)) {
+            Run("cp '" + shot + "' '" + outDir + "/e2e-event-page" + std::to_string(pages) + ".png'");
+            ++pages;
+        }
+        Click(w, 630, 470);  // the next page or line
+    }
+    if (!council) return Fail(pid, "the war council of the ambush never showed");
+    if (pages == 0) return Fail(pid, "no page before the war council");
+    if (!back) return Fail(pid, "the map did not come back after the event");
+    std::printf("e2e: the map came back after the event\n");
+    SendDeleteWindow(d, w);
+    return WaitExit(pid, 2000, "the window was closed after the event");
+}
+
 bool TitleShown(const std::string& shot) {
     return Pixel(shot, 10, 10) == kTitleGrey && Pixel(shot, 630, 470) == kTitleGrey;
 }
@@ -273,15 +366,8 @@ int RunUnificationEnding(Display* d, const std::string& self, const std::string&
     SleepMs(3000);
     const std::string rules = outDir + "/e2e-rules.png";
     const std::string loaded = Shot(w, outDir, "unification-map");
-    if (!PlayerScreenShown(loaded, rules, 5, "the loaded game") &&
-        !PlayerScreenShown(loaded, rules, 370, "the loaded game")) {
-        return Fail(pid, "no strategy-turn screen after the load");
-    }
-    Click(w, 100, 400, 3);
-    SleepMs(600);
-    Click(w, 230, 327);  // "行動終了"
-    SleepMs(600);
-    Click(w, 255, 262);  // "はい" of "ターンを終了しますか？"
+    if (!PlayerScreenBack(loaded, rules)) return Fail(pid, "no strategy-turn screen after the load");
+    EndTurn(w);
 
     // Each window is seen before it is clicked away; the clicks fall where
     // the title menu has nothing.
@@ -413,7 +499,9 @@ int main(int argc, char** argv) {
     if (waitpid(pid, &status, WNOHANG) == pid) return Fail(0, "the game ended before it was closed");
     SendDeleteWindow(d, w);
     if (WaitExit(pid, 2000, "the window was closed") != 0) return 1;
+
     if (RunUnificationEnding(d, argv[0], game, outDir) != 0) return 1;
+    if (PlayTheFirstHistoricalEvent(d, game, outDir) != 0) return 1;
 
     // "終了" on the title ends the program.
     pid = StartGame(game);
