@@ -20,31 +20,8 @@
 
 namespace {
 
-// The young daimyo, his wife and the men of the houses around him.
-const int kYoungDaimyo = 1;
-const int kRisingRetainer = 2;
-const int kFormerHostage = 3;
-const int kLearnedRetainer = 6;
-const int kSeniorGeneral = 7;
-const int kWife = 19;
-const int kOldDaimyo = 20;
-const int kEstrangedSon = 21;
-const int kLakeLord = 22;
-const int kLakeLordsFather = 23;
-const int kLakeLordsWife = 24;
-const int kLearnedRetainersMan = 25;
-const int kRiverBandLeader = 47;
-const int kStrategist = 88;
-const int kOldDaimyosRetainer = 99;
-const int kHostagesSon = 101;
-const int kYoungDaimyosDaughter = 102;
-const int kHostagesRetainer = 109;
-const int kLakeCouncillor1 = 193;
-const int kLakeCouncillor2 = 195;
-const int kInvader = 198;
-const int kNorthernLord = 226;
-const int kMessenger = 237;
-const int kCapitalLord = 580;
+using namespace EventPerson;
+
 // Heads of the houses the betrayal sets against the young daimyo.
 const int kLeagueHeads[] = {4, 454, 460};
 
@@ -67,10 +44,6 @@ const int kFatherSonFirstYear = 1556;
 const int kBetrayalFirstYear = 1570;
 const int kLastYearOfTheOldDaimyo = 1599;
 const int kCloseAffinity = 150;
-
-// The former hostage's name once he is a daimyo allied with the young one.
-const char kAlliedFamilyName[] = "常葉";
-const char kAlliedGivenName[] = "家守";
 
 bool AllActive(std::initializer_list<int> ids) {
     for (int id : ids) {
@@ -270,10 +243,10 @@ void CheckFormerVassalAllianceEvent() {
     acquaintance[kHostagesSon][kYoungDaimyosDaughter] = 1;
     SyncPersonRelation(kHostagesSon, kYoungDaimyosDaughter);
     RebuildKinship();
-    CopyText(familyNames[kFormerHostage], kAlliedFamilyName);
-    CopyText(givenNames[kFormerHostage], kAlliedGivenName);
+    CopyText(familyNames[kFormerHostage], kAllianceNewFamilyName);
+    CopyText(givenNames[kFormerHostage], kAllianceNewGivenName);
     ComposePersonFullName(kFormerHostage);
-    ConcatText(houseNames[d], kAlliedFamilyName, "家");
+    CopyText(houseNames[d], kAllianceNewHouseName);
     MarkDone(HistoricalEvent::formerVassalAlliance);
 }
 

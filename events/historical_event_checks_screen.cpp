@@ -1,6 +1,7 @@
 #include "events/historical_event_checks.h"
 
 #include "events/event_scene_player.h"
+#include "events/historical_events.h"
 
 namespace {
 
@@ -20,21 +21,7 @@ const int kSeated = 18;
 const int kKneeling = 9;
 const int kFallen = 18;
 
-// The young daimyo and the others the scenes name by id.
-const int kYoungDaimyo = 1;
-const int kRisingRetainer = 2;
-const int kFormerHostage = 3;
-const int kLearnedRetainer = 6;
-const int kSeniorGeneral = 7;
-const int kWife = 19;
-const int kOldDaimyo = 20;
-const int kEstrangedSon = 21;
-const int kLakeLord = 22;
-const int kLakeLordsFather = 23;
-const int kLakeLordsWife = 24;
-const int kRiverBandLeader = 47;
-const int kStrategist = 88;
-const int kInvader = 198;
+using namespace EventPerson;
 
 // --- event 1: the invader ambushed in the rain ------------------------------
 

@@ -22,6 +22,35 @@ enum : int32_t {
 };
 }  // namespace HistoricalEvent
 
+// The persons the events find at fixed ids of the scenarios, by their part
+// in the stories.
+namespace EventPerson {
+const int kYoungDaimyo = 1;
+const int kRisingRetainer = 2;
+const int kFormerHostage = 3;
+const int kLearnedRetainer = 6;
+const int kSeniorGeneral = 7;
+const int kWife = 19;
+const int kOldDaimyo = 20;
+const int kEstrangedSon = 21;
+const int kLakeLord = 22;
+const int kLakeLordsFather = 23;
+const int kLakeLordsWife = 24;
+const int kLearnedRetainersMan = 25;
+const int kRiverBandLeader = 47;
+const int kStrategist = 88;
+const int kOldDaimyosRetainer = 99;
+const int kHostagesSon = 101;
+const int kYoungDaimyosDaughter = 102;
+const int kHostagesRetainer = 109;
+const int kLakeCouncillor1 = 193;
+const int kLakeCouncillor2 = 195;
+const int kInvader = 198;
+const int kNorthernLord = 226;
+const int kMessenger = 237;
+const int kCapitalLord = 580;
+}  // namespace EventPerson
+
 // historical_events.cpp
 // The house the person heads: houses 1 to 399 are scanned and the last match
 // wins; 0 when he heads none (person 0 heads none).

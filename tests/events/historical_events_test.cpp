@@ -38,22 +38,11 @@ using testing_support::U;
 
 const int kReturnScan = 0x1C;
 
-// The sample world's persons and castles the stories name.
-const int kYoungDaimyo = 1;
-const int kRisingRetainer = 2;
-const int kFormerHostage = 3;
-const int kLearnedRetainer = 6;
-const int kOldDaimyo = 20;
-const int kEstrangedSon = 21;
-const int kLakeLord = 22;
-const int kNorthernLord = 226;
-const int kMessenger = 237;
-const int kHostagesSon = 101;
-const int kDaughter = 102;
-const int kInvader = 198;
+using namespace EventPerson;
+
+// The sample world's castles and the item the stories name.
 const int kHostagesCastle = 69;
 const int kBorderCastle = 72;
-const int kRetreat = 49;
 const int kRefuge = 186;
 const int kInvadersSword = 134;
 const int kSeniorGeneral = 7;
@@ -169,13 +158,13 @@ TEST_F(HistoricalEventsSample, EachEventFiresInItsScenarioAndChangesTheWorldAsIt
              EXPECT_EQ(houseRelations[a][d].treaty, treatyAlliance);
              EXPECT_EQ(houseRelations[d][a].treaty, treatyAlliance);
              EXPECT_EQ(houseRelations[d][a].married, 1);
-             for (int p : {kHostagesSon, kDaughter}) {
+             for (int p : {kHostagesSon, kYoungDaimyosDaughter}) {
                  EXPECT_EQ(persons[p].state, personActive) << p;
                  EXPECT_EQ(persons[p].house, d) << p;
              }
-             EXPECT_EQ(persons[kHostagesSon].spouse, kDaughter);
-             EXPECT_EQ(persons[kDaughter].spouse, kHostagesSon);
-             EXPECT_EQ(persons[kDaughter].superior, kHostagesSon);
+             EXPECT_EQ(persons[kHostagesSon].spouse, kYoungDaimyosDaughter);
+             EXPECT_EQ(persons[kYoungDaimyosDaughter].spouse, kHostagesSon);
+             EXPECT_EQ(persons[kYoungDaimyosDaughter].superior, kHostagesSon);
              EXPECT_EQ(U(familyNames[kFormerHostage]), U("常葉"));
              EXPECT_EQ(U(fullNames[kFormerHostage]), U("常葉家守"));
              EXPECT_EQ(U(houseNames[d]), U("常葉家"));
@@ -427,6 +416,23 @@ TEST_F(HistoricalEventsSample, TheAmbushPaysItsRewardsWithinTheirRangesAndHalves
     EXPECT_EQ(houseRelations[b][a].friendship, 0);
 }
 
+TEST_F(HistoricalEventsSample, WithTheHostageOutOfPlayTheInvaderStillFallsAndNobodyBreaksAway) {
+    Load(2);
+    const int a = FindHouseHeadedBy(kYoungDaimyo);
+    const int b = FindHouseHeadedBy(kInvader);
+    castles[kBorderCastle].house = b;
+    castles[66].troops = 2000;
+    persons[kFormerHostage].state = personAbsent;
+    RunAnswered(CheckInvaderAmbushEvent);
+    EXPECT_EQ(progressFlags[HistoricalEvent::invaderAmbushed], 1);
+    EXPECT_EQ(persons[kInvader].state, personDead);
+    EXPECT_EQ(FindHouseHeadedBy(kFormerHostage), 0);
+    EXPECT_EQ(castles[kHostagesCastle].house, b);
+    EXPECT_EQ(castles[kBorderCastle].house, a);
+    EXPECT_EQ(castles[kBorderCastle].lord, 0);
+    EXPECT_EQ(castles[66].troops, 1000);
+}
+
 TEST_F(HistoricalEventsSample, TheAllianceLeavesNoMarriageOneSided) {
     Load(2);
     progressFlags[HistoricalEvent::invaderAmbushed] = 1;
@@ -448,14 +454,14 @@ TEST_F(HistoricalEventsSample, TheAllianceLeavesNoMarriageOneSided) {
         if (persons[p].state == personActive && persons[p].sex == sexMale && persons[p].spouse == 0) earlier = p;
     }
     ASSERT_GT(earlier, 0);
-    persons[kDaughter].spouse = earlier;
-    persons[earlier].spouse = kDaughter;
+    persons[kYoungDaimyosDaughter].spouse = earlier;
+    persons[earlier].spouse = kYoungDaimyosDaughter;
     RunAnswered(CheckFormerVassalAllianceEvent);
     EXPECT_EQ(progressFlags[HistoricalEvent::formerVassalAlliance], 1);
-    EXPECT_EQ(persons[kDaughter].spouse, kHostagesSon);
+    EXPECT_EQ(persons[kYoungDaimyosDaughter].spouse, kHostagesSon);
     EXPECT_EQ(persons[earlier].spouse, 0) << "no link back to her is left";
     EXPECT_EQ(houseRelations[d][a].friendship, 200);
-    EXPECT_NE(kinship[kHostagesSon][kDaughter], 0) << "kinship follows the new marriage";
+    EXPECT_NE(kinship[kHostagesSon][kYoungDaimyosDaughter], 0) << "kinship follows the new marriage";
 }
 
 TEST_F(HistoricalEventsSample, WithTheRuleOffNoEventIsTestedAndTheFlagsStay) {
@@ -509,6 +515,23 @@ TEST_F(HistoricalEventsSample, ThePlayersOldDaimyoChoosesHisHeirAndThePlayerGoes
     EXPECT_EQ(houses[b].head, kEstrangedSon);
     EXPECT_EQ(gameHeader.playerPerson, kYoungDaimyo);
     EXPECT_EQ(uiState.mainState, GameState::nextTurn) << "the game goes on";
+}
+
+// With no kin to choose and no castle counted, the old daimyo's end would
+// end the player's game; the event gives him the young daimyo instead and
+// the game goes on.
+TEST_F(HistoricalEventsSample, ThePlayersOldDaimyoWithoutAnHeirStillGoesOnAsTheYoungDaimyo) {
+    Load(1);
+    gameHeader.year = 1556;
+    progressFlags[HistoricalEvent::templeMeeting] = 1;
+    gameHeader.playerPerson = kOldDaimyo;
+    for (int p = 0; p < kPersonSlots; ++p) kinship[kOldDaimyo][p] = 0;
+    houses[FindHouseHeadedBy(kOldDaimyo)].castleCount = 0;
+    uiState.mainState = GameState::strategyTurn;
+    RunAnswered(CheckFatherSonWarEvent);
+    EXPECT_EQ(progressFlags[HistoricalEvent::fatherSonWar], 1);
+    EXPECT_EQ(gameHeader.playerPerson, kYoungDaimyo);
+    EXPECT_EQ(uiState.mainState, GameState::strategyTurn) << "not the death ending";
 }
 
 TEST_F(HistoricalEventsSample, ThePlayersSonKeepsPlayingWithHisNotoriety) {
