@@ -20,18 +20,20 @@
 
 namespace {
 
-// The persons, castles and years the later events are written around.
-const int kLord = 1;
-const int kRisingRetainer = 2;
-const int kAllyHead = 3;
+// The persons, castles and years the later events are written around: the
+// young daimyo is the lord of the revolt and the conqueror of the hill
+// castle, the learned retainer its rebel, the former hostage the lord's ally.
+using EventPerson::kRisingRetainer;
+const int kLord = EventPerson::kYoungDaimyo;
+const int kAllyHead = EventPerson::kFormerHostage;
 const int kRivalEast = 4;
 const int kRivalNorth = 5;
-const int kRebel = 6;
-const int kThirdCommander = 7;
+const int kRebel = EventPerson::kLearnedRetainer;
+const int kThirdCommander = EventPerson::kSeniorGeneral;
 const int kSecondGiver = 8;
 const int kEldestSon = 16;
-const int kLordsWife = 19;
-const int kRebelRetainer1 = 25;
+const int kLordsWife = EventPerson::kWife;
+const int kRebelRetainer1 = EventPerson::kLearnedRetainersMan;
 const int kDesignatedHeir = 35;
 const int kAdviser = 42;
 const int kPage = 55;

@@ -1,6 +1,7 @@
 #include "events/late_historical_events.h"
 
 #include "events/event_scene_player.h"
+#include "events/historical_events.h"
 #include "world/game_header.h"
 #include "world/person.h"
 
@@ -23,9 +24,9 @@ constexpr SceneBeat Below(int32_t slot, int32_t line, int32_t style = kPlain) { 
 // --- the vassal's revolt at the temple ---------------------------------------------
 
 // The rebel and the lord and the officer who storms the temple (role 0).
-const int32_t kLord = 1;
-const int32_t kRebel = 6;
-const int32_t kWife = 19;
+const int32_t kLord = EventPerson::kYoungDaimyo;
+const int32_t kRebel = EventPerson::kLearnedRetainer;
+const int32_t kWife = EventPerson::kWife;
 const int32_t kPage = 55;
 const int32_t kAttacker = Role(0);
 
@@ -302,7 +303,7 @@ const SceneBeat kCastleRenamingScene[] = {
 
 // --- the rising retainer's new family name ---------------------------------------------
 
-const int32_t kRisingRetainer = 2;
+const int32_t kRisingRetainer = EventPerson::kRisingRetainer;
 const int32_t kRetainerWife = 58;
 
 // The texts of lines 800 to 803 give the husband the first and the wife the

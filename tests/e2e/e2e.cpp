@@ -512,15 +512,8 @@ int RunUnificationEnding(Display* d, const std::string& self, const std::string&
     SleepMs(3000);
     const std::string rules = outDir + "/e2e-rules.png";
     const std::string loaded = Shot(w, outDir, "unification-map");
-    if (!PlayerScreenShown(loaded, rules, 5, "the loaded game") &&
-        !PlayerScreenShown(loaded, rules, 370, "the loaded game")) {
-        return Fail(pid, "no strategy-turn screen after the load");
-    }
-    Click(w, 100, 400, 3);
-    SleepMs(600);
-    Click(w, 230, 327);  // "行動終了"
-    SleepMs(600);
-    Click(w, 255, 262);  // "はい" of "ターンを終了しますか？"
+    if (!PlayerScreenBack(loaded, rules)) return Fail(pid, "no strategy-turn screen after the load");
+    EndTurn(w);
 
     // Each window is seen before it is clicked away; the clicks fall where
     // the title menu has nothing.
@@ -620,8 +613,8 @@ int main(int argc, char** argv) {
     if (waitpid(pid, &status, WNOHANG) == pid) return Fail(0, "the game ended before it was closed");
     SendDeleteWindow(d, w);
     if (WaitExit(pid, 2000, "the window was closed") != 0) return 1;
-    if (RunUnificationEnding(d, argv[0], game, outDir) != 0) return 1;
 
+    if (RunUnificationEnding(d, argv[0], game, outDir) != 0) return 1;
     if (PlayTheFirstHistoricalEvent(d, game, outDir) != 0) return 1;
 
     if (RecruitPersonRun(d, game, outDir) != 0) return 1;

@@ -175,7 +175,8 @@ const Firing kFirings[] = {
          EXPECT_EQ(affinity[2][8], std::min(200, before.affinityToSecond + 20));
          EXPECT_EQ(affinity[2][7], before.affinityToFirst) << "the first giver, person 7, gains nothing";
      }},
-    {"the headship handed to the young son", 4, HistoricalEvent::headshipToYoungSon, CheckHeadshipHandoverEvent, "歳で",
+    // The son, born in 1567, takes the house at 17.
+    {"the headship handed to the young son", 4, HistoricalEvent::headshipToYoungSon, CheckHeadshipHandoverEvent, "わずか17歳で",
      [] { gameHeader.year = 1584; },
      [] {
          const int h = FindHouseHeadedBy(106);
