@@ -127,6 +127,7 @@ void FreeCombatantSheets() {
 void TearDownEngagementScene() {
     ClearSceneObjects();
     FreeCombatantSheets();
+    FreeEngagementPictures();
     DeleteImage(mapTileSheet);
     mapTileSheet = LoadImageFile("gdata\\map0.gdat");
     uiState.sceneKind = kSceneBattleMap;

@@ -1,11 +1,37 @@
 // The engagement scene's pictures, figures, drawing and camera.
 #pragma once
 
+// --- engagement_scene.cpp ----------------------------------------------------
+// The whole scene into the back screen, without presenting it: the effect
+// layers around the backdrop and the labels, the zoom, then the weather.
 void DrawEngagementScene();
+// The backdrop from the scene's scroll; black while an effect veils it.
 void DrawEngagementBackground();
+// Each officer's name, soldiers, morale and stamina over his figure.
 void DrawCombatantLabels();
+// Both sides' status panels, unless the player hid them.
+void DrawEngagementPanels();
+// The middle of the scene enlarged by the zoom, through one picture the
+// scene keeps until it ends.
 void DrawSceneZoom();
+// n frames of the scene with its camera keys; a closed window ends them.
 void WaitEngagementFrames(int n);
+// The backdrop (land or water) and the weapon and horse cells.
 void LoadEngagementBackground();
+// Each combatant's officer sheet (row k) and troop sheet (row k + 10), or
+// the ship sheet in both rows at sea.
 void LoadCombatantSprites();
+// Frees what the two loaders and the zoom took; the sheet rows are freed
+// with their loaded flags.
+void FreeEngagementPictures();
+// Arrow keys scroll, Home and End zoom, Z hides or shows the panels.
 void HandleSceneKeys();
+// Scroll x 0..320, y 0..240, zoom 100..150.
+void ClampSceneView();
+// The camera on combatant k, or for k 100 and up on a side as a whole (side
+// B's half above 105); nothing during personal combat.
+void FocusCameraOnCombatant(int k);
+// The camera where the order screen of k's side leaves the side in view.
+void FocusOrderCamera(int k);
+// The officer's full name of combatant k, "何某" for the nameless officer.
+const char* CombatantOfficerName(int k);
