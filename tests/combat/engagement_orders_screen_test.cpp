@@ -256,6 +256,17 @@ TEST_F(EngagementOrderScreenTest, TheTargetWindowNamesTheEnemies) {
     }
 }
 
+// A window closed in the order menu ends the menu and the screen at once,
+// the order as it was.
+TEST_F(EngagementOrderScreenTest, AClosedWindowEndsTheMenuAndTheScreen) {
+    ScreenScript script;
+    script.WaitText("決定").Frames(2).ClickAt(kOrderX + 5, RowY(0) + 5).WaitText("戦術").CloseWindow();
+    ShowOrders(script);
+    EXPECT_EQ(uiState.quitFlag, 1);
+    EXPECT_EQ(combatants[1].order, orderMelee);
+    uiState.quitFlag = 0;
+}
+
 // Home zooms in 10 at a press up to 150, End back to 100; the arrows stop
 // at the scroll's edges; Z hides the panels.
 TEST_F(EngagementOrderScreenTest, SceneKeysZoomScrollAndHidePanels) {
