@@ -68,6 +68,18 @@ void LoadLandSheets(int k) {
     LoadSheetRow(k + kTroopSheetRowOffset, name, kFigureCellW, kFigureCellH);
 }
 
+// The middle of the screen that the zoom enlarges over all of it: false at
+// zoom 100 or with the zoom switched off.
+bool ZoomedPart(int* x, int* y, int* w, int* h) {
+    const int zoom = std::min(engagementContext.sceneZoom, kZoomMost);
+    if (zoom <= kZoomPlain || settings.noSceneZoom == 1) return false;
+    *w = (200 - zoom) * kScreenW / 100;
+    *h = (200 - zoom) * kScreenH / 100;
+    *x = (kScreenW - *w) / 2;
+    *y = (kScreenH - *h) / 2;
+    return true;
+}
+
 int Ink(int r, int g, int b) { return MakeScreenColor(r, g, b); }
 
 // Label texts are drawn twice: a dark copy, then the light one a pixel up
@@ -152,11 +164,17 @@ const char* CombatantOfficerName(int k) {
 // control records first, so what they move is drawn where they put it.
 void DrawEngagementScene() {
     RunEffectLayer(layerControl);
+    // The zoom covers the whole screen with the middle of the scene, so what
+    // lies outside the middle is never seen and is not drawn.
+    int x = 0, y = 0, w = 0, h = 0;
+    const bool zoomed = ZoomedPart(&x, &y, &w, &h);
+    if (zoomed) SetDrawClipRect(x, y, x + w, y + h);
     DrawEngagementBackground();
     RunEffectLayer(layerBack);
     RunOrderedEffectLayer(layerGround);
     DrawCombatantLabels();
     RunEffectLayer(layerFront);
+    if (zoomed) SetDrawClipRect(0, 0, kScreenW, kScreenH);
     DrawSceneZoom();
     DrawWeatherParticles();
 }
@@ -198,12 +216,9 @@ void DrawEngagementPanels() {
 }
 
 void DrawSceneZoom() {
-    const int zoom = std::min(engagementContext.sceneZoom, kZoomMost);
-    if (zoom <= kZoomPlain || settings.noSceneZoom == 1) return;
-    const int w = (200 - zoom) * kScreenW / 100;
-    const int h = (200 - zoom) * kScreenH / 100;
+    int x = 0, y = 0, w = 0, h = 0;
+    if (!ZoomedPart(&x, &y, &w, &h)) return;
     if (zoomPicture == 0) zoomPicture = CreateBlankImage(kScreenW, kScreenH);
-    const int x = (kScreenW - w) / 2, y = (kScreenH - h) / 2;
     GetDrawScreenGraph(x, y, x + w, y + h, zoomPicture);
     DrawSpritePartStretched(spritePlain, 0, 0, 0, 0, w, h, 255, zoomPicture, 0, kScreenW, kScreenH, 0);
 }
