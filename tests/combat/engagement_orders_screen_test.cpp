@@ -217,8 +217,8 @@ TEST_F(EngagementOrderScreenTest, ConfusedOfficersCannotBeGivenOrders) {
     }
 }
 
-// "自動" fills in the computer's orders and the screen stays; "決定" takes them.
-TEST_F(EngagementOrderScreenTest, AutoFillsTheOrdersAndDecideAcceptsThem) {
+// The special tactic the computer picks for the side.
+void DefineUnitTactic() {
     const int effect = 40;
     skillDefs[kUnitSkill].effect1 = effect;
     skillDefs[kUnitSkill].category = categorySecondTactic;
@@ -226,10 +226,36 @@ TEST_F(EngagementOrderScreenTest, AutoFillsTheOrdersAndDecideAcceptsThem) {
     effectDefs[effect].usableWhere = 1;
     effectDefs[effect].power = 50;  // before the unit's other commands
     std::strcpy(skillNames[kUnitSkill], "霞返し");
+}
+
+// "自動" fills in the computer's orders and the screen stays; "決定" takes them.
+TEST_F(EngagementOrderScreenTest, AutoFillsTheOrdersAndDecideAcceptsThem) {
+    DefineUnitTactic();
     ScreenScript script;
     script.WaitText("使用しない").Click("自動").WaitText("霞返し").Frames(2).Click("決定");
     ShowOrders(script);
     EXPECT_EQ(engagementContext.sideTacticA, kUnitSkill);
+}
+
+// A side the computer commands, or whose leader has been provoked, gets the
+// computer's orders without a screen.
+TEST_F(EngagementOrderScreenTest, ComputerAndProvokedSidesGetOrdersWithoutTheScreen) {
+    DefineUnitTactic();
+    struct Case {
+        int playerControlled;
+        int provokedDays;
+    };
+    for (const Case& c : {Case{0, 0}, Case{1, 2}}) {
+        SCOPED_TRACE(c.provokedDays);
+        engagementContext.sideTacticA = 0;
+        battleUnits[1].slot[0].playerControlled = c.playerControlled;
+        battleUnits[1].slot[0].provokedDays = c.provokedDays;
+        const int framesBefore = HeadlessFrameCount();
+        ScreenScript script;
+        ShowOrders(script);
+        EXPECT_EQ(HeadlessFrameCount(), framesBefore);
+        EXPECT_EQ(engagementContext.sideTacticA, kUnitSkill);
+    }
 }
 
 // The target window stays while the player reads it: a left click on an
