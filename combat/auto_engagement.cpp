@@ -51,7 +51,7 @@ void LoadActorCursors(int k) {
 void StrikeAndCheck(int actor, int target, int tactic) {
     ExecuteCombatAction(actor, target, tactic);
     // The animated engagement shows its own scene, never the map, between strikes.
-    if (uiState.mainState != GameState::engagement) WaitBattleMapFrames(1);
+    if (engagementContext.mode != engagementScene) WaitBattleMapFrames(1);
     CheckFallenCombatants();
 }
 

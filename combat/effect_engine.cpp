@@ -1,10 +1,126 @@
 #include "combat/effect_engine.h"
 
-// Not yet built: runs every live record of one scene layer through its kind's handler.
-void RunEffectLayer(int) {}
+#include <array>
 
-// Not yet built: runs the ground layer's records from the top of the scene down.
-void RunOrderedEffectLayer(int) {}
+#include "combat/basic_effects.h"
+#include "combat/combat_marks.h"
+#include "combat/engagement.h"
+#include "combat/figures.h"
+#include "shell/draw.h"
+#include "shell/ui_state.h"
+#include "talk/scene_layer.h"
+#include "world/engagement_records.h"
+#include "world/scene_object.h"
 
-// Not yet built: puts every figure back at its home place before the next action.
-void ResetFiguresAfterRound() {}
+namespace {
+
+using HandlerTable = std::array<BattleEffectHandler, kEffectKindSlots>;
+
+constexpr HandlerTable MakeHandlerTable() {
+    HandlerTable table{};
+    table[effectSoldierFigure] = RunEffectSoldierFigure;
+    table[effectPlainAttack] = RunEffectBasicAttack;
+    table[effectFigureJolt] = RunEffectFigureJolt;
+    table[effectFallingFigure] = RunEffectFallingFigure;
+    table[effectDamageNumber] = RunEffectDamageNumber;
+    table[effectTacticNameWindow] = RunEffectTacticBanner;
+    return table;
+}
+
+constexpr HandlerTable kBattleEffectHandlers = MakeHandlerTable();
+
+BattleEffectHandler HandlerOf(int kind) {
+    return kind > 0 && kind < kEffectKindSlots ? kBattleEffectHandlers[kind] : nullptr;
+}
+
+void RunBattleEffect(int index) {
+    if (IsSceneLayerObject(index)) return;
+    LoadEffectContext(index);
+    DispatchBattleEffect();
+}
+
+const EngagementCombatant& CombatantOrNone(int k) { return combatants[IsValidCombatantId(k) ? k : 0]; }
+
+}  // namespace
+
+int IsLiveBattleEffect(int index) {
+    return IsValidSceneObjectId(index) && sceneObjects[index].kind > 0 && IsSceneLayerObject(index) == 0 ? 1 : 0;
+}
+
+void LoadEffectContext(int index) {
+    uiState.currentObject = index;
+    const SceneObject& o = sceneObjects[index];
+    uiState.actingCombatant = o.owner;
+    uiState.targetCombatant = o.target;
+    const EngagementCombatant& acting = CombatantOrNone(o.owner);
+    const EngagementCombatant& target = CombatantOrNone(o.target);
+    if (engagementContext.personalCombat == 1) {
+        uiState.currentOfficer = acting.person;
+        uiState.targetOfficer = target.person;
+    } else {
+        uiState.currentUnit = acting.unit;
+        uiState.targetUnit = target.unit;
+        uiState.currentSlot = acting.slot;
+        uiState.targetSlot = target.slot;
+        uiState.currentOfficer = acting.unit > 0 ? CombatantSlot(o.owner).officer : 0;
+        uiState.targetOfficer = target.unit > 0 ? CombatantSlot(o.target).officer : 0;
+    }
+    uiState.currentSkill = o.endPattern;  // the skill an action record plays
+    uiState.currentEffect = TacticEffectOf(o.endPattern);
+}
+
+void DispatchBattleEffect() {
+    const int index = uiState.currentObject;
+    if (!IsValidSceneObjectId(index)) return;
+    SceneObject& o = sceneObjects[index];
+    const BattleEffectHandler run = HandlerOf(o.kind);
+    if (run != nullptr) {
+        run(o);
+    } else {
+        // Nothing plays this kind yet: left live it would hold the round for ever.
+        o.kind = effectNone;
+    }
+    SetDrawTintPreset(0);
+    o.handled = 1;
+}
+
+int HasBattleEffectHandler(int kind) { return HandlerOf(kind) != nullptr ? 1 : 0; }
+
+void RunEffectLayer(int key) {
+    RunSceneObjectPlainPass(key, RunBattleEffect);
+    if (key == layerFront) engagementContext.sceneTint = 0;
+}
+
+void RunOrderedEffectLayer(int key) {
+    // A conversation's objects count as run, so they hold back no figure.
+    for (int i = 0; i < kSceneObjectSlots; ++i) {
+        if (sceneObjects[i].layer == key && IsSceneLayerObject(i)) sceneObjects[i].handled = 1;
+    }
+    RunSceneObjectOrderedPass(key, RunBattleEffect);
+}
+
+void CopyEffectPlacement(int from, int to) {
+    if (!IsValidSceneObjectId(from) || !IsValidSceneObjectId(to)) return;
+    const SceneObject& source = sceneObjects[from];
+    SceneObject& spawned = sceneObjects[to];
+    spawned.mirrored = source.mirrored;
+    spawned.owner = source.owner;
+    spawned.target = source.target;
+    spawned.endPattern = source.endPattern;  // the skill
+    spawned.frozen = from;                   // the parent record
+}
+
+void ResetFiguresAfterRound() {
+    for (int i = 0; i < kSceneObjectSlots; ++i) {
+        SceneObject* f = FigureAt(i);
+        if (f == nullptr || f->removed != 0) continue;
+        f->pose = 0;
+        f->x = f->homeX;
+        f->y = f->homeY;
+        f->groundY = f->y;
+        if (f->primarySheet == 1 && IsValidCombatantId(f->owner)) {
+            combatants[f->owner].x = f->x;
+            combatants[f->owner].y = f->y;
+        }
+    }
+}

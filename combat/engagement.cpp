@@ -12,6 +12,7 @@
 #include "combat/effect_engine.h"
 #include "combat/effect_kinds.h"
 #include "combat/engagement_scene.h"
+#include "combat/figures.h"
 #include "combat/rout.h"
 #include "kit/kit.h"
 #include "shell/frame.h"
@@ -108,9 +109,53 @@ void LoadCombatantCursors(int k) {
 
 bool IsJoltRunningOn(int k) {
     for (int i = 0; i < kSceneObjectSlots; ++i) {
-        if (sceneObjects[i].kind == effectFigureJolt && sceneObjects[i].target == k) return true;
+        if (IsLiveBattleEffect(i) && sceneObjects[i].kind == effectFigureJolt && sceneObjects[i].target == k) return true;
     }
     return false;
+}
+
+// The rules' steps of the action without a timeline: a tactic whose timeline
+// nothing plays yet, an action with no room in the pool, and every action of
+// a fight that is not shown.
+void PerformActionAtOnce(int a) {
+    const int running = uiState.currentObject;
+    // No record is running, so a lucky block marks none.
+    uiState.currentObject = kNoSceneObject;
+    CarryOutCombatantAction(a);
+    uiState.currentObject = running;
+    if (InSceneMode()) RemoveFallenFigures();
+    uiState.actingCombatant = a;
+    combatants[a].actState = 2;
+}
+
+// The timeline that plays the action of combatant a, or the action at once
+// when nothing can play it.
+void StartActionRecord(int a) {
+    EngagementCombatant& actor = combatants[a];
+    const int skill = uiState.currentSkill;
+    const EffectDef& e = effectDefs[uiState.currentEffect];
+    const int kind = skill > 0 ? e.animKind : effectPlainAttack;
+    const int id = HasBattleEffectHandler(kind) ? AllocSceneObject(0) : kNoSceneObject;
+    if (id == kNoSceneObject) {
+        PerformActionAtOnce(a);
+    } else {
+        SceneObject& action = sceneObjects[id];
+        action.kind = kind;
+        action.ranged = skill > 0 ? e.ranged : actor.order == orderShooting ? 1 : 0;
+        action.owner = a;
+        action.target = actor.target;
+        action.endPattern = skill;  // the skill the timeline plays
+        action.mirrored = actor.mirrored;
+        action.layer = layerControl;
+        actor.actState = 1;
+        uiState.lastObject = id;
+    }
+    if (skill <= 0) return;
+    const int banner = AllocSceneObject(0);
+    if (banner == kNoSceneObject) return;
+    sceneObjects[banner].kind = effectTacticNameWindow;
+    sceneObjects[banner].endPattern = skill;
+    sceneObjects[banner].layer = layerFront;
 }
 
 void FreeCombatantSheets() {
@@ -263,11 +308,11 @@ void QueueCombatantAction() {
     }
     if (!IsCombatantLive(actor.target)) actor.target = ChooseAttackTarget(a);
     uiState.targetCombatant = actor.target;
-    // Until the actions have their own animations, each is carried out at once
-    // by the rules and is over in the frame it starts.
-    CarryOutCombatantAction(a);
-    uiState.actingCombatant = a;
-    actor.actState = 2;
+    if (InSceneMode()) {
+        StartActionRecord(a);
+    } else {
+        PerformActionAtOnce(a);
+    }
 }
 
 OfficerSlot& CombatantSlot(int k) {
@@ -326,14 +371,19 @@ void SetUpEngagementCombatants() {
     for (int k = 1; k <= kLastCombatant; ++k) {
         if (combatants[k].unit <= 0) continue;
         uiState.actingCombatant = k;
+        if (InSceneMode()) CreateLeadFigure(k);
         combatants[k].target = ChooseAttackTarget(k);
+        if (InSceneMode()) {
+            uiState.actingCombatant = k;
+            CreateSoldierFigures();
+        }
     }
 }
 
 int AreEngagementEffectsDone() {
     if (InSceneMode()) {
         for (int i = 0; i < kSceneObjectSlots; ++i) {
-            if (sceneObjects[i].kind != effectNone && sceneObjects[i].persistent == 0) return 0;
+            if (IsLiveBattleEffect(i) && sceneObjects[i].persistent == 0) return 0;
         }
     }
     for (int k = 1; k <= kLastCombatant; ++k) {
@@ -344,19 +394,7 @@ int AreEngagementEffectsDone() {
 
 void TakeCombatantOut(int k) {
     EngagementCombatant& c = combatants[k];
-    if (InSceneMode()) {
-        for (int i = 0; i < kSceneObjectSlots; ++i) {
-            SceneObject& figure = sceneObjects[i];
-            if (figure.kind != effectSoldierFigure || figure.owner != k || figure.removed != 0) continue;
-            figure.removed = 1;
-            const int id = AllocSceneObject(0);
-            if (id == kNoSceneObject) continue;
-            sceneObjects[id].kind = effectFallingFigure;
-            sceneObjects[id].layer = layerControl;
-            sceneObjects[id].owner = k;
-            sceneObjects[id].param = i;
-        }
-    }
+    if (InSceneMode()) KnockDownFigures(k);
     c.figureCount = 0;
     c.out = 1;
 }

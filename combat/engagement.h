@@ -25,7 +25,11 @@ void RunEngagementRounds();
 // One frame's step of the round: special tactics first, then the officer
 // with the highest initiative.
 void RunEngagementRound();
-// Starts the action of uiState.actingCombatant with uiState.currentSkill.
+// Starts the action of uiState.actingCombatant with uiState.currentSkill:
+// in the scene a timeline record that strikes at its impact frame (the
+// actor acting until it is done), with the tactic's name over the scene; at
+// once by the rules when nothing plays the action's kind yet, when the pool
+// has no room, and in a fight that is not shown.
 void QueueCombatantAction();
 // Fills combatants 1-10 from the context's two units and gives each a first
 // target; in the scene also their figures.
@@ -65,7 +69,10 @@ void ApplyAttackerAfterEffects(int striker, int tactic);
 int PayTacticCost(int unit, int slot, int skill, int leaderDiscount);
 int RollConfusion(int striker, int struck, int tactic);
 int RollCriticalStrike(int striker, int struck, int tactic);
-// The ally that joins the actor's attack (1..10), 0 when nobody does.
+// The ally that joins the actor's attack (1..10), 0 when nobody does. His
+// order, tactic and turn are kept aside and he counts as acting; the caller
+// plays the joined strike (in the scene QueueAllyJoinAttack, basic_effects.h)
+// or carries it out at once.
 int TryAllyJoinAttack(int actor);
 // Gives the joined ally his own order, tactic and turn back.
 void RestoreJoinedAlly(int k);

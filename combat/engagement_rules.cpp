@@ -597,16 +597,6 @@ int TryAllyJoinAttack(int a) {
         ally.actState = 1;
         const bool closeIn = slot.troopType == troopFoot || slot.troopType == troopCavalry;
         ally.order = closeIn ? orderMelee : DefaultCombatOrder(ally.unit, ally.slot, 1);
-        if (InSceneMode()) {
-            SpawnSign(effectAllyJoinCry, j, 0, layerControl);
-            const int id = SpawnSign(effectPlainAttack, j, actor.target, layerControl);
-            if (id != kNoSceneObject) {
-                sceneObjects[id].ranged = ally.order;
-                sceneObjects[id].mirrored = ally.mirrored;
-                sceneObjects[id].frame = -8;
-            }
-            combatants[actor.target].shownDamage = 0;
-        }
         return j;
     }
     return 0;

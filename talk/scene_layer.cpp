@@ -89,7 +89,6 @@ const int kScreenH = 480;
 // the slash flash, the burst and the flame.
 const int kSceneEffectPictures[] = {0, 7, 8, 13, 38, 39, 42, 43, 44, 45};
 const int kSceneEffectCount = sizeof kSceneEffectPictures / sizeof kSceneEffectPictures[0];
-const int kShadowPicture = 0;
 const int kBurstPicture = 38;      // 39 on the pulse's second beat
 const int kFlamePicture = 42;      // 43 as it dies down
 const int kSlashPicture = 13;
@@ -248,30 +247,12 @@ const PersonEpithet* FindEpithet(int person) {
 
 // --- the kinds' handlers -----------------------------------------------------
 
-void DrawSceneCharacterBody(const SceneObject& c, int x, int y, int anim, int pose, double scale) {
-    if (!IsValidAnimFrameId(anim, pose)) return;
-    const AnimFrame& f = animFrames[anim][pose];
-    if (c.tint > 0) SetDrawTintPreset(c.tint);
-    if (c.mounted == 1) {
-        DrawFigureHorse(pose, x - 12, y - 4);
-        x += c.mirrored == 1 ? f.riderXMirrored : f.riderX;
-        y += f.riderY;
-    }
-    if (f.weaponBehind == 1) DrawFigureWeapon(pose, x, y);
-    if (IsValidFigureSheetRow(c.pattern) && f.bodyCell >= 0 && f.bodyCell < kFigureSheetCells) {
-        DrawSpriteRotated(c.blendMode, x, y, c.alpha, figureSheetHandles[c.pattern][f.bodyCell],
-                          c.mirrored, c.angle, scale);
-    }
-    if (f.weaponBehind == 0) DrawFigureWeapon(pose, x, y);
-}
-
+// Run by the passes, so the character is uiState.currentObject, as the
+// figure drawers want.
 void DrawSceneCharacter(SceneObject& c) {
     if (c.removed == 2) return;
-    const double scale = c.scalePercent / 100.0;
-    const bool onHorse = c.mounted == 1;
-    DrawSpriteStretched(spriteSubtractive, c.x + 3, c.groundY + 31, c.alpha / 5,
-                        effectPictures[kShadowPicture], 0, onHorse ? 50 : 24, onHorse ? 16 : 10, 1);
-    DrawSceneCharacterBody(c, c.x, c.y, c.anim, c.pose, scale);
+    DrawFigureShadow(c.x, c.groundY);
+    DrawFigureFromRow(c.pattern, c.x, c.y, c.anim, c.pose);
     if (++c.phase >= kWalkPhases) c.phase = 0;
 }
 

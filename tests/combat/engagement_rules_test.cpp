@@ -13,6 +13,7 @@
 #include "kit/kit.h"
 #include "shell/settings.h"
 #include "shell/ui_state.h"
+#include "tests/combat/officer_seat.h"
 #include "tests/driver/kit_session.h"
 #include "tests/driver/test_world.h"
 #include "world/battle_map.h"
@@ -85,22 +86,7 @@ public:
     }
     // A slot on the field with 1000 foot, morale 100 of 150, training 100.
     OfficerSlot& Seat(int unit, int slot, int side, int cell) {
-        OfficerSlot& s = battleUnits[unit].slot[slot];
-        s.officer = Officer(side);
-        s.side = side;
-        s.house = side == sideA ? own_ : rival_;
-        s.soldiers = 1000;
-        s.morale = 100;
-        s.moraleCap = 150;
-        s.training = 100;
-        s.stamina = 100;
-        s.status = slotOnField;
-        s.formation = 1;
-        if (slot == 0) {
-            s.cell = cell;
-            battleMap[cell].occupant = unit;
-        }
-        return s;
+        return testing_support::SeatOfficer(unit, slot, Officer(side), side, side == sideA ? own_ : rival_, cell, 1000);
     }
     // The person gets the effect through a skill of his own.
     void Give(int person, int effect) {

@@ -1,0 +1,732 @@
+// The engagement's effect engine and its first kinds: the order in which the
+// layers run their records, the soldier figures and their falls, the plain
+// attack's timeline with the rules striking at its impact frame, the damage
+// number and the tactic's name, and the fall-backs when the pool is full or
+// nothing plays a kind.
+#include "combat/effect_engine.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "combat/auto_engagement.h"
+#include "combat/basic_effects.h"
+#include "combat/engagement.h"
+#include "combat/figures.h"
+#include "kit/headless.h"
+#include "kit/kit.h"
+#include "shell/draw.h"
+#include "shell/main_loop.h"
+#include "shell/ui_state.h"
+#include "talk/dialogue_scenes.h"
+#include "talk/scene_layer.h"
+#include "tests/combat/officer_seat.h"
+#include "tests/driver/driver.h"
+#include "tests/driver/kit_session.h"
+#include "tests/driver/test_world.h"
+#include "world/battle_map.h"
+#include "world/game_header.h"
+#include "world/master_data.h"
+#include "world/master_defs.h"
+#include "world/person.h"
+#include "world/scene_object.h"
+#include "world/world_queries.h"
+
+namespace {
+
+using testing_support::HeadlessGame;
+using testing_support::ScreenScript;
+using testing_support::TestWorld;
+
+const int kCellA = 100;
+const int kCellB = 101;
+const int kTactic = 150;
+
+std::vector<std::string> FrameTexts() {
+    std::vector<std::string> texts;
+    for (int i = 0; i < HeadlessTextCount(); ++i) texts.push_back(HeadlessText(i)->text);
+    return texts;
+}
+
+int CountKind(int kind, int owner = -1) {
+    int n = 0;
+    for (const SceneObject& o : sceneObjects) {
+        if (o.kind == kind && (owner < 0 || o.owner == owner)) ++n;
+    }
+    return n;
+}
+
+int FindKind(int kind, int owner) {
+    for (int i = 0; i < kSceneObjectSlots; ++i) {
+        if (sceneObjects[i].kind == kind && sceneObjects[i].owner == owner) return i;
+    }
+    return kNoSceneObject;
+}
+
+class EffectEngineTest : public ::testing::Test {
+public:
+    void SetUp() override { Reset(); }
+    void TearDown() override { KitScriptRand(nullptr, 0); }
+
+    void Reset() {
+        world_ = TestWorld();
+        std::memset(battleUnits, 0, sizeof battleUnits);
+        std::memset(skillDefs, 0, sizeof skillDefs);
+        std::memset(effectDefs, 0, sizeof effectDefs);
+        std::memset(formationDefs, 0, sizeof formationDefs);
+        std::memset(animFrames, 0, sizeof animFrames);
+        ClearEngagementRecords();
+        ClearSceneObjects();
+        warState = WarState{};
+        warState.background = 1;
+        gameHeader.difficulty = difficultyAdvanced;
+        MakeOpenFieldMap(0);
+        own_ = world_.AddHouse("鷺沼");
+        rival_ = world_.AddHouse("榊原");
+        ownCastle_ = world_.AddCastle(own_);
+        rivalCastle_ = world_.AddCastle(rival_);
+        engagementContext.mode = engagementScene;
+        engagementContext.attackerUnit = 1;
+        engagementContext.defenderUnit = 2;
+        engagementContext.attackerCellDefence = 100;
+        engagementContext.defenderCellDefence = 100;
+        uiState.sceneScrollX = uiState.sceneScrollY = 160;
+        KitScriptRand(nullptr, 0);
+        KitSrand(4);
+    }
+    OfficerSlot& Seat(int unit, int slot, int soldiers) {
+        const int side = unit == 1 ? sideA : sideB;
+        const int officer = world_.AddPerson(side == sideA ? own_ : rival_, side == sideA ? ownCastle_ : rivalCastle_,
+                                             statusRetainer);
+        return testing_support::SeatOfficer(unit, slot, officer, side, side == sideA ? own_ : rival_,
+                                            unit == 1 ? kCellA : kCellB, soldiers);
+    }
+    // Two units of one officer each, with a nameless second officer on side A
+    // eager to join in (morale 200: half the draws let him), set up for the
+    // scene with their figures.
+    void SeatDuel() {
+        Seat(1, 0, 1000);
+        Seat(2, 0, 1000);
+        OfficerSlot& eager = Seat(1, 1, 600);
+        eager.officer = 0;
+        eager.morale = 200;
+        eager.moraleCap = 250;
+        formationDefs[1].slots[1].column = 1;
+        SetUpEngagementCombatants();
+    }
+    // Every later draw gives 0: the rules' draws then come out the same
+    // however many draws the animation spends.
+    void ScriptZeros() {
+        zeros_.assign(20000, 0);
+        KitScriptRand(zeros_.data(), static_cast<int>(zeros_.size()));
+    }
+    // A standing figure of combatant k at the pool index.
+    SceneObject& PutFigure(int index, int k, int x, int y, int own = 0) {
+        SceneObject& f = sceneObjects[index];
+        f.kind = effectSoldierFigure;
+        f.layer = layerGround;
+        f.owner = k;
+        f.x = f.homeX = x;
+        f.y = f.homeY = f.groundY = y;
+        f.primarySheet = own;
+        f.persistent = 1;
+        f.alpha = 255;
+        f.scalePercent = 100;
+        return f;
+    }
+
+    HeadlessGame game_;
+    TestWorld world_;
+    int own_ = 0, rival_ = 0, ownCastle_ = 0, rivalCastle_ = 0;
+    std::vector<int> zeros_;
+};
+
+// A record spawned during a pass above the running one runs in that pass;
+// one spawned below waits for the next frame. Here a plain attack at index 10
+// reaches its frame 20 and knocks down two figures, whose falls land in the
+// free index 4 (below) and index 11 (above).
+TEST_F(EffectEngineTest, SpawnedAboveRunsInThePassSpawnedBelowWaits) {
+    Seat(1, 0, 120);
+    combatants[1].unit = 1;
+    combatants[1].figureCount = 3;
+    combatants[1].leadFigure = 0;
+    PutFigure(0, 1, 500, 300, 1);
+    for (int i = 1; i <= 3; ++i) PutFigure(i, 1, 500 + 60 * i, 300);
+    for (int i = 5; i <= 9; ++i) PutFigure(i, 7, 100, 300);  // another combatant's, without a unit
+    SceneObject& attack = sceneObjects[10];
+    attack.kind = effectPlainAttack;
+    attack.layer = layerControl;
+    attack.owner = kFirstCombatantB;
+    attack.frame = 20;
+
+    RunEffectLayer(layerControl);
+    EXPECT_EQ(attack.frame, 21);
+    EXPECT_EQ(combatants[1].figureCount, 1);
+    ASSERT_EQ(sceneObjects[4].kind, effectFallingFigure);
+    ASSERT_EQ(sceneObjects[11].kind, effectFallingFigure);
+    EXPECT_EQ(sceneObjects[4].param, 1);
+    EXPECT_EQ(sceneObjects[11].param, 2);
+    EXPECT_EQ(sceneObjects[4].frame, 0) << "below the attack: waits";
+    EXPECT_EQ(sceneObjects[11].frame, 1) << "above the attack: ran at once";
+    EXPECT_EQ(sceneObjects[2].pose, 5);
+    EXPECT_EQ(sceneObjects[1].pose, 0);
+    EXPECT_EQ(sceneObjects[3].removed, 0);
+    EXPECT_EQ(sceneObjects[0].removed, 0) << "the officer's own figure never falls this way";
+    EXPECT_EQ(attack.handled, 1);
+    RunEffectLayer(layerControl);
+    EXPECT_EQ(sceneObjects[4].frame, 1);
+}
+
+// The ground layer runs smallest y first, equal y by pool order, and leaves
+// every record unhandled for the next frame. Damage numbers show the order:
+// each is drawn (shadow, then red) when it runs.
+TEST_F(EffectEngineTest, GroundLayerRunsTopDown) {
+    const int ys[4] = {300, 100, 200, 100};
+    for (int i = 0; i < 4; ++i) {
+        SceneObject& n = sceneObjects[i];
+        n.kind = effectDamageNumber;
+        n.layer = layerGround;
+        n.frame = 1;  // past the frame that places it at its target
+        n.y = ys[i];
+        n.param = 10 + i;
+    }
+    SceneObject& front = sceneObjects[5];
+    front.kind = effectDamageNumber;
+    front.layer = layerFront;
+    front.frame = 1;
+    front.param = 99;
+    RunOrderedEffectLayer(layerGround);
+    PresentScreen();
+    EXPECT_EQ(FrameTexts(), (std::vector<std::string>{"11", "11", "13", "13", "12", "12", "10", "10"}));
+    for (const SceneObject& o : sceneObjects) EXPECT_EQ(o.handled, 0);
+}
+
+// Every record run gets handled 1, the draw tint a figure set is gone before
+// the next record, and the front pass ends the black veil (sceneTint) even
+// with nothing in the front layer; the control pass leaves it.
+TEST_F(EffectEngineTest, DispatchResetsTheTintAndMarksHandled) {
+    SceneObject& f = PutFigure(3, 1, 300, 300);
+    f.layer = layerBack;
+    f.anim = 2;
+    f.tint = 23;
+    engagementContext.sceneTint = 1;
+    RunEffectLayer(layerBack);
+    EXPECT_EQ(f.handled, 1);
+    EXPECT_EQ(f.phase, 1);
+    SetBlendMode(kBlendNone, 255);
+    DrawRectangle(0, 0, 2, 2, static_cast<int>(0xFFFFFF), 1);
+    EXPECT_EQ(HeadlessScreenPixel(1, 1), 0xFFFFFFu) << "no tint left over";
+    RunEffectLayer(layerControl);
+    EXPECT_EQ(engagementContext.sceneTint, 1);
+    RunEffectLayer(layerFront);
+    EXPECT_EQ(engagementContext.sceneTint, 0);
+}
+
+// A record whose kind nothing plays is freed at its first pass, so the round
+// never waits for it; figures last and are no running effect.
+TEST_F(EffectEngineTest, AKindWithoutHandlerIsFreedAtItsFirstPass) {
+    const int kinds[] = {effectAllyJoinCry, effectCriticalMark, 0x7FFF, -4};
+    for (int i = 0; i < 4; ++i) {
+        sceneObjects[i].kind = kinds[i];
+        sceneObjects[i].layer = layerControl;
+    }
+    PutFigure(9, 1, 300, 300);
+    EXPECT_EQ(AreEngagementEffectsDone(), 0);
+    RunEffectLayer(layerControl);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(sceneObjects[i].kind, 0) << kinds[i];
+    EXPECT_EQ(sceneObjects[3].kind, -4) << "a negative kind is no live record";
+    EXPECT_EQ(HasBattleEffectHandler(effectPlainAttack), 1);
+    EXPECT_EQ(HasBattleEffectHandler(effectCriticalMark), 0);
+    EXPECT_EQ(HasBattleEffectHandler(100), 0);
+    EXPECT_EQ(AreEngagementEffectsDone(), 1);
+}
+
+// One figure per 100 soldiers, at least 1 and at most 10, spread around the
+// officer, with the look of the troops; the officer's own figure besides.
+TEST_F(EffectEngineTest, SoldierFiguresByTheHundred) {
+    struct Case {
+        int soldiers, troop, naval;
+        int figures, anim, mounted;
+    };
+    const Case cases[] = {
+        {99, troopFoot, 0, 1, 2, 0},      {40, troopArchers, 0, 1, 3, 0},  {250, troopCavalry, 0, 2, 2, 1},
+        {1000, troopGuns, 0, 10, 4, 0},   {5000, troopMountedGuns, 0, 10, 2, 1}, {300, troopFoot, 2, 3, 0, 2},
+        {300, 77, 0, 3, 2, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.soldiers * 100 + c.troop);
+        Reset();
+        engagementContext.naval = c.naval;
+        Seat(1, 0, c.soldiers).troopType = c.troop;
+        Seat(2, 0, 100);
+        SetUpEngagementCombatants();
+        const EngagementCombatant& k = combatants[1];
+        EXPECT_EQ(k.figureCount, c.figures);
+        EXPECT_EQ(CountKind(effectSoldierFigure, 1), c.figures + 1);
+        const SceneObject* own = LeadFigureOf(1);
+        ASSERT_NE(own, nullptr);
+        EXPECT_EQ(own->primarySheet, 1);
+        EXPECT_EQ(own->x, k.x);
+        EXPECT_EQ(own->mounted, c.naval == 2 ? 2 : 1);
+        std::vector<const SceneObject*> standing;
+        for (const SceneObject& f : sceneObjects) {
+            if (f.kind == effectSoldierFigure) standing.push_back(&f);
+            if (f.kind != effectSoldierFigure || f.owner != 1 || &f == own) continue;
+            EXPECT_EQ(f.anim, c.anim);
+            EXPECT_EQ(f.mounted, c.mounted);
+            EXPECT_EQ(f.persistent, 1);
+            EXPECT_EQ(f.layer, layerGround);
+            EXPECT_LE(std::abs(f.x - k.x), 70);
+            EXPECT_LE(std::abs(f.y - k.y), 60);
+            EXPECT_EQ(f.groundY, f.y);
+        }
+        for (size_t i = 0; i < standing.size(); ++i) {
+            for (size_t j = i + 1; j < standing.size(); ++j) {
+                EXPECT_GE(ManhattanDistance(standing[i]->x, standing[i]->y, standing[j]->x, standing[j]->y), 50);
+            }
+        }
+    }
+}
+
+// An officer of 500 soldiers shows 5 soldier figures; as his soldiers drop,
+// figures fall until soldiers / 100 reach the count, but one stays while a
+// soldier is left, and his own figure never falls this way.
+TEST_F(EffectEngineTest, FiguresFallWithTheSoldiers) {
+    struct Case {
+        int soldiersLeft, falls;
+    };
+    const Case cases[] = {{500, 0}, {420, 1}, {250, 3}, {120, 4}, {50, 4}, {0, 5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.soldiersLeft);
+        Reset();
+        OfficerSlot& slot = Seat(1, 0, 500);
+        Seat(2, 0, 100);
+        SetUpEngagementCombatants();
+        ASSERT_EQ(combatants[1].figureCount, 5);
+        slot.soldiers = c.soldiersLeft;
+        RemoveFallenFigures();
+        EXPECT_EQ(combatants[1].figureCount, 5 - c.falls);
+        EXPECT_EQ(CountKind(effectFallingFigure, 1), c.falls);
+        EXPECT_EQ(LeadFigureOf(1)->removed, 0);
+        int falling = 0;
+        for (const SceneObject& o : sceneObjects) {
+            if (o.kind == effectFallingFigure) {
+                EXPECT_EQ(o.layer, layerControl);
+                EXPECT_EQ(sceneObjects[o.param].removed, 1);
+            }
+            falling += o.kind == effectSoldierFigure && o.removed == 1;
+        }
+        EXPECT_EQ(falling, c.falls);
+        RemoveFallenFigures();
+        EXPECT_EQ(CountKind(effectFallingFigure, 1), c.falls) << "no figure is taken twice";
+    }
+}
+
+// A fall lasts 20 frames on land and leaves the figure gone; a ship sinks
+// after 6. Between actions the standing figures go home, the officer's own
+// taking his combatant's place with it.
+TEST_F(EffectEngineTest, FallsEndAndStandingFiguresGoHome) {
+    for (int ship : {0, 1}) {
+        SCOPED_TRACE(ship);
+        Reset();
+        SceneObject& f = PutFigure(0, 1, 300, 300);
+        f.mounted = ship ? 2 : 0;
+        f.removed = 1;
+        SceneObject& fall = sceneObjects[1];
+        fall.kind = effectFallingFigure;
+        fall.layer = layerControl;
+        fall.owner = 1;
+        int passes = 0;
+        while (fall.kind != 0 && passes < 50) {
+            RunEffectLayer(layerControl);
+            ++passes;
+        }
+        EXPECT_EQ(passes, ship ? 6 : 20);
+        EXPECT_EQ(f.removed, 2);
+        EXPECT_EQ(f.alpha, ship ? 0 : 50);
+        if (!ship) {
+            EXPECT_NE(f.x, 300);
+        }
+    }
+    Reset();
+    SceneObject& own = PutFigure(0, 2, 380, 390, 1);
+    SceneObject& soldier = PutFigure(1, 2, 400, 400);
+    SceneObject& gone = PutFigure(2, 2, 420, 420);
+    own.x = 300;
+    own.y = 350;
+    soldier.x = 10;
+    soldier.pose = 5;
+    soldier.groundY = 7;
+    gone.removed = 1;
+    gone.x = 11;
+    ResetFiguresAfterRound();
+    EXPECT_EQ(soldier.x, 400);
+    EXPECT_EQ(soldier.pose, 0);
+    EXPECT_EQ(soldier.groundY, 400);
+    EXPECT_EQ(gone.x, 11);
+    EXPECT_EQ(combatants[2].x, 380);
+    EXPECT_EQ(combatants[2].y, 390);
+}
+
+// The plain attack's timeline: the rules strike once, in the pass of frame
+// 15; the officer acts until frame 30, when the eager ally joins with his
+// own attack 8 frames late; the record is freed after frame 34. The units
+// come out of it as from the rules' action at once, with the same draws,
+// and so they do when the pool has no room for the timeline.
+TEST_F(EffectEngineTest, PlainAttackStrikesAtFifteenAndEndsAtThirtyFive) {
+    BattleUnit atOnce[3];
+    SeatDuel();
+    engagementContext.mode = engagementAuto;
+    ScriptZeros();
+    uiState.actingCombatant = 1;
+    uiState.currentSkill = 0;
+    QueueCombatantAction();
+    EXPECT_EQ(combatants[1].actState, 2);
+    EXPECT_EQ(CountKind(effectPlainAttack), 0);
+    for (int u = 1; u <= 2; ++u) atOnce[u] = battleUnits[u];
+    ASSERT_LT(atOnce[2].slot[0].soldiers, 1000);
+
+    Reset();
+    SeatDuel();
+    ScriptZeros();
+    uiState.actingCombatant = 1;
+    uiState.currentSkill = 0;
+    QueueCombatantAction();
+    const int attack = FindKind(effectPlainAttack, 1);
+    ASSERT_NE(attack, kNoSceneObject);
+    EXPECT_EQ(sceneObjects[attack].layer, layerControl);
+    EXPECT_EQ(sceneObjects[attack].target, kFirstCombatantB);
+    const OfficerSlot& struck = battleUnits[2].slot[0];
+    std::vector<int> strikes, actingUntil;
+    for (int pass = 0; pass < 35; ++pass) {
+        const int before = struck.soldiers;
+        ASSERT_EQ(sceneObjects[attack].kind, effectPlainAttack) << pass;
+        RunEffectLayer(layerControl);
+        if (struck.soldiers != before) strikes.push_back(pass);
+        if (combatants[1].actState == 1) actingUntil.push_back(pass);
+        if (pass == 15) {
+            // Every standing figure of the struck officer flinches, each jolt
+            // carrying the attack's identity.
+            int jolts = 0;
+            for (const SceneObject& o : sceneObjects) {
+                if (o.kind != effectFigureJolt) continue;
+                ++jolts;
+                EXPECT_EQ(sceneObjects[o.param].owner, kFirstCombatantB);
+                EXPECT_EQ(o.owner, 1);
+                EXPECT_EQ(o.target, kFirstCombatantB);
+                EXPECT_EQ(o.frozen, attack) << "its parent";
+                EXPECT_EQ(o.duration, 16);
+            }
+            EXPECT_EQ(jolts, combatants[kFirstCombatantB].figureCount + 1);
+        }
+        if (pass == 30) {
+            const int join = FindKind(effectPlainAttack, 2);
+            ASSERT_NE(join, kNoSceneObject);
+            EXPECT_LE(sceneObjects[join].frame, -7);
+            EXPECT_EQ(combatants[2].joiningAttack, 1);
+            EXPECT_EQ(combatants[2].actState, 1);
+        }
+    }
+    EXPECT_EQ(strikes, std::vector<int>{15});
+    EXPECT_EQ(actingUntil.back(), 29);
+    EXPECT_EQ(sceneObjects[attack].kind == effectPlainAttack && sceneObjects[attack].owner == 1, false);
+    EXPECT_GE(CountKind(effectFigureJolt) + CountKind(effectDamageNumber), 1);
+    for (int pass = 0; pass < 200 && CountKind(effectPlainAttack) > 0; ++pass) {
+        RunEffectLayer(layerControl);
+        RunOrderedEffectLayer(layerGround);
+        RunEffectLayer(layerFront);
+    }
+    EXPECT_EQ(combatants[2].actState, 2) << "the joined strike is over";
+    RunEngagementRound();
+    EXPECT_EQ(combatants[2].joiningAttack, 0) << "and his own turn is his again: he takes it now";
+    EXPECT_EQ(uiState.actingCombatant, 2);
+    EXPECT_EQ(FindKind(effectPlainAttack, 2) != kNoSceneObject, true);
+    for (int u = 1; u <= 2; ++u) {
+        SCOPED_TRACE(u);
+        EXPECT_EQ(std::memcmp(&battleUnits[u], &atOnce[u], sizeof(BattleUnit)), 0);
+    }
+
+    // A full pool: the action is the rules' at once, and nothing is left running.
+    Reset();
+    SeatDuel();
+    for (int i = 0; i < kSceneObjectSlots; ++i) {
+        if (sceneObjects[i].kind == 0) PutFigure(i, 0, 0, 0).removed = 2;
+    }
+    ScriptZeros();
+    uiState.actingCombatant = 1;
+    uiState.currentSkill = 0;
+    QueueCombatantAction();
+    EXPECT_EQ(combatants[1].actState, 2);
+    EXPECT_EQ(combatants[2].joiningAttack, 0);
+    EXPECT_EQ(CountKind(effectPlainAttack), 0);
+    for (int u = 1; u <= 2; ++u) {
+        SCOPED_TRACE(u);
+        EXPECT_EQ(std::memcmp(&battleUnits[u], &atOnce[u], sizeof(BattleUnit)), 0);
+    }
+}
+
+// A tactic whose timeline nothing plays yet is the rules' action at once,
+// paid once, with its name over the scene for 40 frames.
+TEST_F(EffectEngineTest, ATacticWithoutTimelineStrikesAtOnceUnderItsName) {
+    SeatDuel();
+    battleUnits[1].slot[0].strategyPoints = 30;
+    skillDefs[kTactic].effect1 = kTactic;
+    skillDefs[kTactic].cost = 20;
+    skillDefs[kTactic].category = categorySecondTactic;
+    effectDefs[kTactic].power = 50;
+    effectDefs[kTactic].animKind = 15;
+    std::strcpy(skillNames[kTactic], "鬼哭陣");
+    combatants[1].order = orderTactic;
+    combatants[1].tactic = kTactic;
+    uiState.actingCombatant = 1;
+    uiState.currentSkill = kTactic;
+    QueueCombatantAction();
+    EXPECT_LT(battleUnits[2].slot[0].soldiers, 1000);
+    EXPECT_EQ(battleUnits[1].slot[0].strategyPoints, 10);
+    EXPECT_EQ(combatants[1].actState, 2);
+    const int banner = FindKind(effectTacticNameWindow, 0);
+    ASSERT_NE(banner, kNoSceneObject);
+    EXPECT_EQ(sceneObjects[banner].layer, layerFront);
+    for (int personal : {0, 1}) {
+        SCOPED_TRACE(personal);
+        engagementContext.personalCombat = personal;
+        sceneObjects[banner].frame = 0;
+        RunEffectLayer(layerFront);
+        PresentScreen();
+        const int w = MeasureStringWidth("鬼哭陣", 6, font20) + 30;
+        const DrawnText* name = HeadlessFindText("鬼哭陣");
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(name->x, 320 - w / 2 + 15);
+        EXPECT_EQ(name->y, (personal ? 160 : 5) + 14);
+    }
+    engagementContext.personalCombat = 0;
+    int passes = 1;
+    while (sceneObjects[banner].kind != 0 && passes < 100) {
+        RunEffectLayer(layerFront);
+        ++passes;
+    }
+    EXPECT_EQ(passes, 40);
+}
+
+// The number rises 3 pixels a frame from the struck officer's place; a
+// second strike of the same action restarts it with the total; a number
+// held back by a lucky block shows 10 frames late; 20 frames after its last
+// start it is gone.
+TEST_F(EffectEngineTest, DamageNumberRisesAndFollowsTheTotal) {
+    combatants[kFirstCombatantB].x = 380;
+    combatants[kFirstCombatantB].y = 320;
+    combatants[kFirstCombatantB].shownDamage = 30;
+    SceneObject& number = sceneObjects[0];
+    number.kind = effectDamageNumber;
+    number.layer = layerFront;
+    number.target = kFirstCombatantB;
+    number.param = 30;
+    for (int pass = 0; pass < 2; ++pass) RunEffectLayer(layerFront);
+    PresentScreen();
+    RunEffectLayer(layerFront);
+    PresentScreen();
+    ASSERT_NE(HeadlessFindText("30"), nullptr);
+    EXPECT_EQ(HeadlessFindText("30")->y, 320 + 20 - 6 - 160 + 1) << "the shadow, a pixel down";
+    combatants[kFirstCombatantB].shownDamage = 50;
+    RunEffectLayer(layerFront);
+    EXPECT_EQ(number.param, 50);
+    EXPECT_EQ(number.frame, 0);
+    PresentScreen();
+    RunEffectLayer(layerFront);
+    PresentScreen();
+    ASSERT_NE(HeadlessFindText("50"), nullptr);
+    EXPECT_EQ(HeadlessFindText("50")->x, 380 - 160 + 1);
+    EXPECT_EQ(HeadlessFindText("50")->y, 320 + 20 - 160 + 1);
+    int passes = 1;
+    while (number.kind != 0 && passes < 100) {
+        RunEffectLayer(layerFront);
+        ++passes;
+    }
+    EXPECT_EQ(passes, 20);
+
+    SceneObject& late = sceneObjects[1];
+    late.kind = effectDamageNumber;
+    late.layer = layerFront;
+    late.target = kFirstCombatantB;
+    late.param = 50;
+    late.frame = -10;
+    PresentScreen();
+    for (int pass = 0; pass < 10; ++pass) RunEffectLayer(layerFront);
+    PresentScreen();
+    EXPECT_EQ(HeadlessFindText("50"), nullptr);
+    RunEffectLayer(layerFront);
+    PresentScreen();
+    EXPECT_NE(HeadlessFindText("50"), nullptr);
+}
+
+// Launch and impact kinds by troop type, melee or ranged; a slot, unit or
+// ranged word outside its table reads as other troops or melee.
+TEST_F(EffectEngineTest, LaunchAndImpactKindsByTroops) {
+    struct Case {
+        int troop, ranged, launch, impact;
+    };
+    const Case cases[] = {
+        {troopFoot, 0, 17, 19},        {troopFoot, 1, 17, 6},         {troopArchers, 0, 3, 6},
+        {troopArchers, 1, 8, 10},      {troopCavalry, 2, 17, 6},      {troopGuns, 1, 20, 22},
+        {troopNaval, 0, 24, 6},        {troopNaval, 1, 8, 10},        {troopMountedGuns, 0, 17, 19},
+        {troopMountedGuns, 1, 20, 22}, {9, 1, 3, 6},                  {-1, 0, 3, 6},
+        {troopArchers, 7, 3, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.troop * 10 + c.ranged);
+        battleUnits[1].slot[2].troopType = c.troop;
+        EXPECT_EQ(PickLaunchKind(1, 2, c.ranged), c.launch);
+        EXPECT_EQ(PickImpactKind(1, 2, c.ranged), c.impact);
+    }
+    EXPECT_EQ(PickLaunchKind(1, 5, 0), 3);
+    EXPECT_EQ(PickImpactKind(-2, 0, 1), 6);
+    EXPECT_EQ(PickLaunchKind(kBattleUnitSlots, 0, 1), 3);
+}
+
+// Figures whose animation row, frame or body cell lies outside its table,
+// or whose sheet was never loaded, draw nothing and break nothing.
+TEST_F(EffectEngineTest, BadFiguresDrawNothing) {
+    animFrames[2][0].bodyCell = 99;
+    animFrames[2][0].weaponCell = -3;
+    animFrames[2][0].horseCell = 40;
+    const int anims[] = {-1, kAnimMotions, 2, 3};
+    const int poses[] = {0, 0, 0, 60};
+    for (int i = 0; i < 4; ++i) {
+        SceneObject& f = PutFigure(i, 11 + i, 300, 300);
+        f.anim = anims[i];
+        f.pose = poses[i];
+        f.mounted = 1;
+        f.owner = i == 3 ? 40 : f.owner;
+    }
+    engagementContext.naval = 2;
+    RunOrderedEffectLayer(layerGround);
+    engagementContext.naval = 0;
+    RunOrderedEffectLayer(layerGround);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(sceneObjects[i].phase, 2);
+}
+
+// A jolt poses its figure struck (not a ship) and, unless held, shakes it
+// 2 pixels left and right, ending where it began after each four frames; a
+// figure that is gone is neither drawn nor moved on.
+TEST_F(EffectEngineTest, JoltsShakeOrHoldTheirFigure) {
+    struct Case {
+        int hold, ship;
+        std::vector<int> shift;
+        int pose;
+    };
+    const Case cases[] = {
+        {0, 0, {-2, -4, -2, 0, -2, -4, -2, 0}, 5},
+        {1, 0, {0, 0, 0, 0, 0, 0, 0, 0}, 5},
+        {0, 1, {-2, -4, -2, 0, -2, -4, -2, 0}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hold * 10 + c.ship);
+        Reset();
+        SceneObject& f = PutFigure(0, 1, 300, 300);
+        f.mounted = c.ship ? 2 : 0;
+        SceneObject& jolt = sceneObjects[1];
+        jolt.kind = effectFigureJolt;
+        jolt.layer = layerControl;
+        jolt.param = 0;
+        jolt.pose = c.hold;
+        jolt.duration = 8;
+        jolt.frame = -1;
+        RunEffectLayer(layerControl);
+        EXPECT_EQ(f.x, 300) << "still waiting";
+        std::vector<int> shift;
+        for (int pass = 0; pass < 8; ++pass) {
+            RunEffectLayer(layerControl);
+            shift.push_back(f.x - 300);
+        }
+        EXPECT_EQ(shift, c.shift);
+        EXPECT_EQ(f.pose, c.pose);
+        EXPECT_EQ(jolt.kind, 0);
+    }
+    SceneObject& gone = PutFigure(5, 1, 300, 300);
+    gone.removed = 2;
+    RunOrderedEffectLayer(layerGround);
+    EXPECT_EQ(gone.phase, 0);
+}
+
+// A confused officer's troops stand dazed (frame 5) and drift 5 pixels right
+// and back within each 20-frame walk; the "？" over his own figure bobs.
+TEST_F(EffectEngineTest, ConfusedTroopsDriftUnderABobbingMark) {
+    Seat(1, 0, 300).confusionDays = 2;
+    combatants[1].unit = 1;
+    combatants[1].x = 540;
+    combatants[1].y = 390;
+    SceneObject& own = PutFigure(0, 1, 540, 390, 1);
+    own.anim = 2;
+    std::vector<int> drift, markY;
+    for (int pass = 0; pass < 20; ++pass) {
+        RunOrderedEffectLayer(layerGround);
+        PresentScreen();
+        drift.push_back(own.x - 540);
+        const DrawnText* mark = HeadlessFindText("？");
+        ASSERT_NE(mark, nullptr);
+        EXPECT_EQ(mark->x, 540 - 10 - 160 + 1);
+        markY.push_back(390 - 160 - mark->y + 1);
+    }
+    const std::vector<int> driftWanted = {0, 0, 0, 0, 0, 1, 2, 3, 4, 5, 5, 5, 5, 5, 5, 4, 3, 2, 1, 0};
+    const std::vector<int> markWanted = {40, 40, 40, 40, 40, 45, 45, 45, 45, 45,
+                                         50, 50, 50, 50, 50, 45, 45, 45, 45, 45};
+    EXPECT_EQ(drift, driftWanted);
+    EXPECT_EQ(markY, markWanted);
+}
+
+const std::string kWorld = TORVANE_SAMPLE_WORLD_DIR;
+
+// A conversation opened over the engagement keeps its persons and bubbles to
+// itself: the engagement's passes neither run nor free them, and the round's
+// end-of-action scan does not wait for them.
+TEST_F(EffectEngineTest, AConversationOverTheSceneIsLeftToItself) {
+    ASSERT_TRUE(std::filesystem::exists(kWorld + "/gdata/g00/ky00a.gdat")) << "no sample world at " << kWorld;
+    SetGameFolder(kWorld.c_str());
+    LoadMasterData();
+    Reset();
+    const int lord = world_.AddPerson(own_, ownCastle_, statusDaimyo, {.familyName = "鷲尾", .givenName = "定虎"});
+    const int aide = world_.AddPerson(own_, ownCastle_, statusRetainer,
+                                      {.superior = lord, .familyName = "葛西", .givenName = "元忠"});
+    SceneObject& figure = PutFigure(0, 1, 500, 300);
+    figure.anim = 2;
+    uiState.sceneKind = kSceneEngagement;
+    int figurePhase = -1, bubbles = 0, characters = 0, characterPhaseSteps = 0, done = -1;
+    std::vector<int> phases(kSceneObjectSlots, -1);
+    ScreenScript script;
+    script.WaitText("鷲")
+        .Do([&] {
+            for (int i = 0; i < kSceneObjectSlots; ++i) {
+                if (IsSceneLayerObject(i)) phases[i] = sceneObjects[i].phase;
+            }
+            figurePhase = figure.phase;
+        })
+        .Frames(1)
+        .Do([&] {
+            for (int i = 0; i < kSceneObjectSlots; ++i) {
+                if (!IsSceneLayerObject(i)) continue;
+                bubbles += sceneObjects[i].kind == SceneObjectKind::speechBubble;
+                if (sceneObjects[i].kind != SceneObjectKind::character || phases[i] < 0) continue;
+                ++characters;
+                characterPhaseSteps += (sceneObjects[i].phase - phases[i] + 20) % 20;
+            }
+            figurePhase = (figure.phase - figurePhase + 20) % 20;
+            done = AreEngagementEffectsDone();
+            HeadlessSetKey(0x1C, 1);
+        });
+    script.Start();
+    PlayTwoPersonDialogue(lord, aide, 100, 101, 0, 0);
+    script.Stop();
+    HeadlessSetKey(0x1C, 0);
+    ASSERT_TRUE(script.Finished()) << script.Failure();
+    EXPECT_GE(bubbles, 1) << "the bubble still stands";
+    EXPECT_EQ(characterPhaseSteps, characters) << "each person walked one step a frame, by his scene alone";
+    EXPECT_GT(characters, 0);
+    EXPECT_EQ(figurePhase, 1) << "the engagement's own figure ran once a frame";
+    EXPECT_EQ(done, 1);
+    uiState.sceneKind = kSceneBlack;
+}
+
+}  // namespace
