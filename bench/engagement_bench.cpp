@@ -20,7 +20,6 @@
 #include "combat/effect_kinds.h"
 #include "combat/engagement.h"
 #include "combat/engagement_scene.h"
-#include "combat/figures.h"
 #include "kit/headless.h"
 #include "kit/kit.h"
 #include "shell/frame.h"
@@ -37,7 +36,6 @@ namespace {
 
 const int kCellA = 200;
 const int kCellB = 201;
-const int kFiguresPerOfficer = 11;
 // An attack's timeline runs 35 frames; the scene is put back before the
 // next one so every frame measured has one running.
 const int kFramesPerAttack = 30;
@@ -87,67 +85,23 @@ void DeployTwoUnits(int troopType) {
     engagementContext.defenderCellDefence = 100;
 }
 
-bool HasFigure(int k) {
-    for (const SceneObject& o : sceneObjects) {
-        if (o.kind == effectSoldierFigure && o.owner == k) return true;
-    }
-    return false;
-}
-
-// The officer's own figure, as the scene's set-up makes it.
-void MakeLeadFigure(int k) {
-    const int id = AllocSceneObject(0);
-    if (id == kNoSceneObject) return;
-    SceneObject& f = sceneObjects[id];
-    const EngagementCombatant& c = combatants[k];
-    f.kind = effectSoldierFigure;
-    f.x = f.homeX = c.x;
-    f.y = f.homeY = f.groundY = c.y;
-    f.mirrored = c.mirrored;
-    f.owner = k;
-    f.scalePercent = 100;
-    f.blendMode = 4;
-    f.alpha = 255;
-    f.anim = 2;
-    f.mounted = 1;
-    f.primarySheet = 1;
-    f.persistent = 1;
-    combatants[k].leadFigure = id;
-}
-
-// The figures of every officer: the set-up's, or made here where the set-up
-// made none.
-void MakeAllFigures() {
-    for (int k = 1; k <= kLastCombatant; ++k) {
-        if (combatants[k].unit <= 0 || HasFigure(k)) continue;
-        MakeLeadFigure(k);
-        uiState.actingCombatant = k;
-        CreateSoldierFigures();
-    }
-}
-
-// Combatant 1's plain attack on combatant 6, as the round queues it.
+// Combatant 1's plain attack on combatant 6, queued as the round queues it.
 void StartPlainAttack() {
-    const int id = AllocSceneObject(0);
-    if (id == kNoSceneObject) return;
-    SceneObject& a = sceneObjects[id];
-    a.kind = effectPlainAttack;
-    a.owner = 1;
-    a.target = kFirstCombatantB;
-    a.layer = layerControl;
-    combatants[1].actState = 1;
     combatants[1].target = kFirstCombatantB;
+    uiState.actingCombatant = 1;
+    uiState.currentSkill = 0;
+    QueueCombatantAction();
+}
+
+int CountRecords(int kind) {
+    int n = 0;
+    for (const SceneObject& o : sceneObjects) n += o.kind == kind ? 1 : 0;
+    return n;
 }
 
 int SoldiersOf(int unit) {
     int n = 0;
     for (const OfficerSlot& o : battleUnits[unit].slot) n += o.soldiers;
-    return n;
-}
-
-int CountFigures() {
-    int n = 0;
-    for (const SceneObject& o : sceneObjects) n += o.kind == effectSoldierFigure ? 1 : 0;
     return n;
 }
 
@@ -192,12 +146,13 @@ void BM_EngagementFrame(benchmark::State& state) {
     ClearSceneObjects();
     LoadEngagementBackground();
     SetUpEngagementCombatants();
-    MakeAllFigures();
     LoadCombatantSprites();
     uiState.sceneScrollX = 160;
     uiState.sceneScrollY = 160;
     engagementContext.sceneZoom = 150;
     StartPlainAttack();
+    state.counters["figures"] = CountRecords(effectSoldierFigure);
+    state.counters["attacks"] = CountRecords(effectPlainAttack);
     TakeSnapshot();
     HeadlessMovePointer(320, 240);
 
@@ -217,7 +172,6 @@ void BM_EngagementFrame(benchmark::State& state) {
         DrawMouseCursor();
         PresentScreen();
     }
-    state.counters["figures"] = CountFigures();
     ClearSceneObjects();
     FreeEngagementPictures();
     ShutDownKit();

@@ -6,6 +6,7 @@
 
 #include "combat/engagement.h"
 #include "combat/engagement_scene.h"
+#include "combat/scene_camera.h"
 #include "kit/kit.h"
 #include "shell/draw.h"
 #include "shell/frame.h"

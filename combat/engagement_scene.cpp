@@ -8,6 +8,8 @@
 #include "battle/weather.h"
 #include "combat/effect_engine.h"
 #include "combat/engagement.h"
+#include "combat/figures.h"
+#include "combat/scene_camera.h"
 #include "kit/kit.h"
 #include "shell/draw.h"
 #include "shell/frame.h"
@@ -24,12 +26,8 @@ namespace {
 
 const int kScreenW = 640;
 const int kScreenH = 480;
-const int kMaxScrollX = 320;
-const int kMaxScrollY = 240;
 const int kZoomPlain = 100;
 const int kZoomMost = 150;
-const int kZoomStep = 10;
-const int kScrollStep = 32;
 
 const int kWeaponCells = 6, kWeaponCellW = 15, kWeaponCellH = 32;
 const int kHorseCells = 3, kHorseCellW = 52, kHorseCellH = 40;
@@ -101,14 +99,9 @@ void LabelNumber(int x, int y, int value, const LabelInk& light) {
 // Where the officer stands now: his own figure, or his home place when the
 // figure could not be made.
 void LeadFigurePlace(int k, int* x, int* y) {
-    const EngagementCombatant& c = combatants[k];
-    *x = c.x;
-    *y = c.y;
-    if (!IsValidSceneObjectId(c.leadFigure)) return;
-    const SceneObject& figure = sceneObjects[c.leadFigure];
-    if (figure.kind != effectSoldierFigure || figure.owner != k) return;
-    *x = figure.x;
-    *y = figure.y;
+    const SceneObject* figure = LeadFigureOf(k);
+    *x = figure != nullptr ? figure->x : combatants[k].x;
+    *y = figure != nullptr ? figure->y : combatants[k].y;
 }
 
 const int kPanelW = 315, kPanelH = 100, kPanelY = 5;
@@ -276,41 +269,4 @@ void FreeEngagementPictures() {
     }
     DeleteImage(zoomPicture);
     zoomPicture = 0;
-}
-
-void ClampSceneView() {
-    uiState.sceneScrollX = std::clamp(uiState.sceneScrollX, 0, kMaxScrollX);
-    uiState.sceneScrollY = std::clamp(uiState.sceneScrollY, 0, kMaxScrollY);
-    engagementContext.sceneZoom = std::clamp(engagementContext.sceneZoom, kZoomPlain, kZoomMost);
-}
-
-void HandleSceneKeys() {
-    if (IsKeyPressed(keyLeft, kPressLevel)) uiState.sceneScrollX -= kScrollStep;
-    if (IsKeyPressed(keyRight, kPressLevel)) uiState.sceneScrollX += kScrollStep;
-    if (IsKeyPressed(keyUp, kPressLevel)) uiState.sceneScrollY -= kScrollStep;
-    if (IsKeyPressed(keyDown, kPressLevel)) uiState.sceneScrollY += kScrollStep;
-    if (IsKeyPressed(keyHome, kPressLevel)) engagementContext.sceneZoom += kZoomStep;
-    if (IsKeyPressed(keyEnd, kPressLevel)) engagementContext.sceneZoom -= kZoomStep;
-    if (IsKeyPressed(keyZ, kPressEdge)) engagementContext.panelsHidden = engagementContext.panelsHidden == 1 ? 0 : 1;
-    ClampSceneView();
-}
-
-void FocusCameraOnCombatant(int k) {
-    if (engagementContext.personalCombat == 1) return;
-    if (k >= 100) {
-        uiState.sceneScrollX = k > 105 ? 60 : 260;
-        uiState.sceneScrollY = 220;
-    } else {
-        const EngagementCombatant& c = combatants[IsValidCombatantId(k) ? k : 0];
-        uiState.sceneScrollX = c.x - 240 - (c.mirrored != 0 ? 0 : 120);
-        uiState.sceneScrollY = c.y - 240;
-    }
-    ClampSceneView();
-}
-
-void FocusOrderCamera(int k) {
-    FocusCameraOnCombatant(k);
-    const EngagementCombatant& c = combatants[IsValidCombatantId(k) ? k : 0];
-    uiState.sceneScrollX = c.x + (c.side == sideA ? 160 : 0) - 360;
-    ClampSceneView();
 }

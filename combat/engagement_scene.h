@@ -24,14 +24,5 @@ void LoadCombatantSprites();
 // Frees what the two loaders and the zoom took; the sheet rows are freed
 // with their loaded flags.
 void FreeEngagementPictures();
-// Arrow keys scroll, Home and End zoom, Z hides or shows the panels.
-void HandleSceneKeys();
-// Scroll x 0..320, y 0..240, zoom 100..150.
-void ClampSceneView();
-// The camera on combatant k, or for k 100 and up on a side as a whole (side
-// B's half above 105); nothing during personal combat.
-void FocusCameraOnCombatant(int k);
-// The camera where the order screen of k's side leaves the side in view.
-void FocusOrderCamera(int k);
 // The officer's full name of combatant k, "何某" for the nameless officer.
 const char* CombatantOfficerName(int k);

@@ -29,7 +29,6 @@ using testing_support::ScreenScript;
 using testing_support::SetFormRow;
 using testing_support::TestWorld;
 
-const int kRoundFrames = 110000;
 int unitTurns = 0;
 void (*startFight)() = nullptr;
 int startedState = 0, fighterA = 0, fighterB = 0, soldiersBefore = 0, movedBefore = 0;
@@ -120,9 +119,7 @@ TEST(EngagementFlow, BothKindsFightOneRoundAndGiveTheMapBack) {
         // The player commands the attacking side: he accepts its orders.
         ScreenScript script;
         if (c.state == GameState::engagement) script.WaitText("決定").Click("決定");
-        // After the orders come the round, at most its frame cap, and the way
-        // back to the battle map.
-        script.Start(kRoundFrames);
+        script.Start();
         for (int pass = 0; pass < 300 && uiState.quitFlag == 0; ++pass) RunMainLoopPass();
         script.Stop();
         EXPECT_TRUE(script.Finished()) << script.Failure();

@@ -8,6 +8,7 @@
 
 #include "combat/engagement.h"
 #include "combat/engagement_scene.h"
+#include "combat/scene_camera.h"
 #include "kit/headless.h"
 #include "kit/kit.h"
 #include "shell/main_loop.h"
