@@ -13,6 +13,7 @@
 #include "kit/kit.h"
 #include "shell/main_loop.h"
 #include "shell/ui_state.h"
+#include "tests/combat/officer_seat.h"
 #include "tests/driver/driver.h"
 #include "tests/driver/kit_session.h"
 #include "tests/driver/shown_texts.h"
@@ -28,6 +29,7 @@ using testing_support::DrawnTextAt;
 using testing_support::HeadlessGame;
 using testing_support::RunUnderScript;
 using testing_support::ScreenScript;
+using testing_support::SeatOfficer;
 using testing_support::TestWorld;
 
 const int kScanHome = 0xC7;
@@ -57,6 +59,7 @@ protected:
         ClearEngagementRecords();
         ClearSceneObjects();
         warState = WarState{};
+        MakeOpenFieldMap(0);
         gameHeader.difficulty = difficultyAdvanced;
         const int own = world_.AddHouse("鷺沼"), rival = world_.AddHouse("榊原");
         ownCastle_ = world_.AddCastle(own);
@@ -77,19 +80,12 @@ protected:
         ClearEngagementRecords();
     }
 
+    // An officer of the house with 800 soldiers and 100 strategy points; the
+    // units stand on cells 100 and 101.
     OfficerSlot& Seat(int unit, int slot, int side, int house, int castle) {
-        OfficerSlot& s = battleUnits[unit].slot[slot];
-        s.officer = world_.AddPerson(house, castle, statusRetainer);
-        s.side = side;
-        s.house = house;
-        s.soldiers = 800;
-        s.morale = 100;
-        s.moraleCap = 150;
-        s.training = 100;
-        s.stamina = 100;
+        const int officer = world_.AddPerson(house, castle, statusRetainer);
+        OfficerSlot& s = SeatOfficer(unit, slot, officer, side, house, 99 + unit, 800);
         s.strategyPoints = 100;
-        s.status = slotOnField;
-        s.formation = 1;
         return s;
     }
 
