@@ -290,6 +290,28 @@ TEST_F(EngagementOrderScreenTest, AClosedWindowEndsTheMenuAndTheScreen) {
     uiState.quitFlag = 0;
 }
 
+// In the scene a leader struck down ends the round: the officers who have
+// not acted yet never do, and the scene closes once the falls are over.
+TEST_F(EngagementOrderScreenTest, ALeaderFallingEndsTheRoundInTheScene) {
+    battleUnits[1].slot[0].playerControlled = 0;
+    battleUnits[2].slot[0].soldiers = 5;
+    SetUpEngagementCombatants();
+    for (int k = 1; k <= kLastCombatant; ++k) combatants[k].initiative = 50 - k;
+    combatants[1].target = kFirstCombatantB;
+    int before[kUnitOfficers];
+    for (int s = 0; s < kUnitOfficers; ++s) before[s] = battleUnits[1].slot[s].soldiers;
+    ScreenScript script;
+    RunUnderScript(script, [] { RunEngagementRounds(); });
+    EXPECT_EQ(combatants[kFirstCombatantB].out, 1);
+    EXPECT_EQ(AreEngagementEffectsDone(), 1);
+    // Side B's officers never struck (no attack power reckoned): side A lost
+    // only what striking the leader cost the one or two who struck him.
+    int struck = 0;
+    for (int s = 0; s < kUnitOfficers; ++s) struck += battleUnits[1].slot[s].soldiers != before[s] ? 1 : 0;
+    EXPECT_LE(struck, 2);
+    for (int k = kFirstCombatantB + 1; k <= kFirstCombatantB + 2; ++k) EXPECT_EQ(combatants[k].attackPower, 0) << k;
+}
+
 // Home zooms in 10 at a press up to 150, End back to 100; the arrows stop
 // at the scroll's edges; Z hides the panels.
 TEST_F(EngagementOrderScreenTest, SceneKeysZoomScrollAndHidePanels) {
