@@ -1,5 +1,5 @@
-// The engagement scene: its pictures, the drawing of one frame (backdrop,
-// figures, labels, panels, zoom, weather) and the camera the player moves.
+// The engagement scene: its pictures, and the drawing of one frame
+// (backdrop, figures, labels, panels, zoom, weather).
 #include "combat/engagement_scene.h"
 
 #include <algorithm>

@@ -1,4 +1,5 @@
-// The engagement scene's pictures, figures, drawing and camera.
+// The engagement scene: its pictures and its drawing (the camera is in
+// scene_camera.h).
 #pragma once
 
 // --- engagement_scene.cpp ----------------------------------------------------
