@@ -1,12 +1,15 @@
 #include "domestic/command_window.h"
 
+#include "domestic/yoriki.h"
 #include "kit/kit.h"
+#include "shell/dialog.h"
 #include "shell/draw.h"
 #include "shell/main_loop.h"
 #include "shell/menu.h"
 #include "shell/ui_state.h"
 #include "strategy/list_screen.h"
 #include "strategy/strategy_map.h"
+#include "world/person.h"
 
 namespace {
 
@@ -37,4 +40,53 @@ void DrawCommandValue(int x, int y, int valueDx, const char* label, int value) {
 
 int HoverCommandItem(int hovered, int x, int y, const char* label, int state, int code) {
     return DrawMenuItem(x, y, label, state) == 1 ? code : hovered;
+}
+
+int DrawEntryMenu(int x, int y, int w, int h, const char* const* labels, const int32_t* greyed, int count) {
+    DrawWindowFrame(x, y, w, h, 255);
+    int hovered = -1;
+    for (int i = 0; i < count; ++i) hovered = HoverCommandItem(hovered, x + 10, y + 10 + 20 * i, labels[i], greyed[i] != 0 ? 1 : 0, i);
+    return hovered;
+}
+
+namespace {
+
+// The castle of a pickable row, 0 when the player backs out, -1 for a castle
+// that cannot be taken.
+int PickCastleOnMapFirst(ListRow* rows, int count) {
+    ListPage page{0, LastListPage(count)};
+    CastleListView view{castleColumnsRule, 1};
+    const int picked = PickCastleInListOrMap(rows, &page, &view);
+    if (picked <= 0 || picked > kLastCastle) return 0;
+    for (int i = 0; i < count; ++i)
+        if (rows[i].id == picked) return rows[i].state == 0 ? picked : -1;
+    return -1;
+}
+
+void BuildPriceText(const char* head, int price, const char* tail, int influence) {
+    ConcatTextNumberLong(textLine, head, price);
+    ConcatTextLong(textLine, textLine, tail);
+    ConcatTextNumberLong(textLine, textLine, influence);
+    ConcatTextLong(textLine, textLine, ")");
+}
+
+}  // namespace
+
+int AskInfluencePrice(int person, int price, const char* lackHead, const char* askHead, const char* askTail) {
+    const int influence = IsValidPersonId(person) ? persons[person].influence : 0;
+    if (HasInfluenceFor(person, price) == 0) {
+        BuildPriceText(lackHead, price, "必要です。(現発言力", influence);
+        ShowMessage(textLine);
+        return 0;
+    }
+    BuildPriceText(askHead, price, askTail, influence);
+    return AskYesNo(textLine) == 1 ? 1 : 0;
+}
+
+int ChooseCastleOnMapFirst(ListRow* rows, int count) {
+    while (ListScreensGoOn()) {
+        const int picked = PickCastleOnMapFirst(rows, count);
+        if (picked >= 0) return picked;
+    }
+    return 0;
 }

@@ -3,6 +3,12 @@
 // settings allow are the shell's WarpPointer (shell/frame.h).
 #pragma once
 
+#include <cstdint>
+
+#include "strategy/castle_list.h"
+#include "world/castle.h"
+#include "world/record_upkeep.h"
+
 // command_window.cpp
 // Waits for the frame, reads the input and draws the strategy map with the
 // menu font and colour set; false when the screen must return because the
@@ -18,3 +24,33 @@ void DrawCommandValue(int x, int y, int valueDx, const char* label, int value);
 // A menu item (state 0 active, -1 inert, else grey) that reports code while
 // it is hovered; the other codes pass through.
 int HoverCommandItem(int hovered, int x, int y, const char* label, int state, int code);
+
+// A small menu window of entries 20 pixels apart from (x + 10, y + 10), each
+// greyed where greyed[i] is 1; the hovered entry's index, -1 when none.
+int DrawEntryMenu(int x, int y, int w, int h, const char* const* labels, const int32_t* greyed, int count);
+// The price of a request in influence (発言力). With too little, the message
+// lackHead + price + "必要です。(現発言力" + influence + ")" and 0; else the
+// question askHead + price + askTail + influence + ")": 1 on yes.
+int AskInfluencePrice(int person, int price, const char* lackHead, const char* askHead, const char* askTail);
+
+// A castle choice: one row per castle on the map, pickable with a white ring
+// where pickable(castle) holds, else grey; the player's knowledge of each.
+// Returns the row count.
+template <class Pickable>
+int FillCastleChoice(ListRow* rows, Pickable pickable) {
+    for (int i = 0; i < kCastleListRows; ++i) rows[i] = ListRow{};
+    int count = 0;
+    for (int c = 1; c <= kLastCastle && count < kCastleListRows; ++c) {
+        if (!IsCastleOnMap(c)) continue;
+        ListRow& row = rows[count++];
+        row.id = c;
+        const bool can = pickable(c);
+        row.state = can ? 0 : 1;
+        CastleRowRing(row) = can ? 1 : 0;
+        CastleRowKnowledge(row) = GetPlayerKnowledgeOfCastle(c);
+    }
+    return count;
+}
+// The choice shown on the map first, until the player takes a castle of a
+// pickable row: its id, or 0 when he backs out or the game is quitting.
+int ChooseCastleOnMapFirst(ListRow* rows, int count);

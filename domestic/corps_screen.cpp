@@ -1,4 +1,272 @@
 #include "domestic/corps.h"
 
-// Not yet built: the corps menu.
-void RunCorpsMenu() {}
+#include "domestic/castle_lords.h"
+#include "domestic/command_window.h"
+#include "domestic/punishments.h"
+#include "shell/dialog.h"
+#include "shell/draw.h"
+#include "shell/frame.h"
+#include "shell/main_loop.h"
+#include "shell/ui_state.h"
+#include "strategy/castle_list.h"
+#include "strategy/house_lists.h"
+#include "talk/dialogue_scenes.h"
+#include "talk/speech_line.h"
+#include "world/castle.h"
+#include "world/house.h"
+#include "world/person.h"
+#include "world/record_upkeep.h"
+#include "world/world_queries.h"
+
+namespace {
+
+enum : int {
+    lineGrantRequest = 304,
+    lineAskForCastle = 307,
+};
+
+const int kMenuX = 250, kMenuY = 137, kMenuW = 140, kMenuH = 205;
+const int kMenuPointerX = 260, kMenuPointerY = 150;
+const int kScreenX = 250, kScreenY = 140, kScreenW = 140, kScreenH = 195;
+const int kRow = 20, kValueDx = 50;
+const int kGreenRing = 2;
+
+const char* const kMenuLabels[kCorpsMenuEntries] = {"新規軍団", "既存軍団",   "城主任命",     "城主移転",    "城主解任",
+                                                     "城追加願い", "城返上", "居城変更願い", "城主任命願い"};
+
+enum CorpsScreenEntry {
+    screenNothing = 0,
+    screenResidence,
+    screenAdd,
+    screenGiveBack,
+    screenPolicy,
+    screenDismiss,
+};
+
+const char* const kCorpsPolicyWords[] = {"自由", "防衛", "輸送"};
+
+int PersonOrNobody(int id) { return id > 0 && id < personLimit ? id : 0; }
+int CastleOrNone(int id) { return id >= 1 && id <= kLastCastle ? id : 0; }
+
+bool ScreenGoesOn() { return uiState.quitFlag == 0 && uiState.mainState != GameState::playerDeathEnding; }
+
+int ActingHouse() { return persons[PersonOrNobody(uiState.actingPerson)].house; }
+
+// "新規軍団": a lord of a castle ruled directly is offered a corps.
+void CreateCorps() {
+    const int house = ActingHouse();
+    ListRow rows[kCastleListRows];
+    const int count = FillCastleChoice(rows, [house](int c) {
+        const Castle& k = castles[c];
+        const int lord = PersonOrNobody(k.lord);
+        return house > 0 && k.house == house && k.corpsCommander == 0 && lord > 0 &&
+               persons[lord].status <= statusCastleLord;
+    });
+    const int castle = ChooseCastleOnMapFirst(rows, count);
+    if (castle == 0) return;
+    ConcatTextLong(textLine, PersonName(castles[castle].lord), "を軍団長に任命しますか？");
+    if (AskYesNo(textLine) == 1) OfferCorpsCommand(castle);
+}
+
+// Castles ticked on the map for the corps or for direct rule.
+void ToggleCastleCorps(int commander, int kind) {
+    const int house = ActingHouse();
+    const int k = PersonOrNobody(commander);
+    if (k == 0) return;
+    auto takesPart = [house](int c) {
+        const int lord = PersonOrNobody(castles[c].lord);
+        return house > 0 && castles[c].house == house && (lord == 0 || persons[lord].status < statusCorpsCommander);
+    };
+    auto pickable = [&](int c) {
+        if (!takesPart(c)) return false;
+        const int corps = castles[c].corpsCommander;
+        return kind == corpsAddCastles ? persons[k].status == statusCorpsCommander && corps == 0 : corps == k;
+    };
+    ListRow rows[kCastleListRows];
+    const int count = FillCastleChoice(rows, pickable);
+    for (int i = 0; i < count; ++i) {
+        if (kind == corpsAddCastles && takesPart(rows[i].id) && castles[rows[i].id].corpsCommander == k)
+            CastleRowRing(rows[i]) = kGreenRing;
+    }
+    int ticked = 0;
+    while (ScreenGoesOn()) {
+        const int castle = ChooseCastleOnMapFirst(rows, count);
+        if (castle == 0) break;
+        for (int i = 0; i < count; ++i) {
+            if (rows[i].id != castle) continue;
+            rows[i].flagged = rows[i].flagged == 1 ? 0 : 1;
+            ticked += rows[i].flagged == 1 ? 1 : -1;
+            CastleRowRing(rows[i]) = rows[i].flagged == 1 ? kGreenRing : 1;
+        }
+    }
+    if (ticked <= 0 || !ScreenGoesOn()) return;
+    if (AskYesNo(kind == corpsAddCastles ? "選択した城を軍団管轄にしますか？" : "選択した城を直轄にしますか？") != 1) return;
+    for (int i = 0; i < count; ++i) {
+        if (rows[i].flagged != 1) continue;
+        if (kind == corpsAddCastles) {
+            AddCastleToCorps(k, rows[i].id);
+        } else {
+            ReturnCastleToDirectRule(rows[i].id);
+        }
+    }
+}
+
+int CorpsPolicyIndex(int policy) { return (policy >= policyFree && policy <= policyTransport ? policy : policyFree) - 1; }
+
+int DrawCorpsScreen(int commander, int home, bool isCommander) {
+    const int x = kScreenX + 10, y = kScreenY + 10;
+    DrawWindowFrame(kScreenX, kScreenY, kScreenW, kScreenH, 255);
+    DrawCommandText(x, y, PersonName(commander));
+    DrawCommandText(x, y + kRow, "居城");
+    DrawCommandText(x + kValueDx, y + kRow, CastleName(home));
+    if (isCommander) {
+        DrawCommandText(x, y + 2 * kRow, "方針");
+        DrawCommandText(x + kValueDx, y + 2 * kRow, kCorpsPolicyWords[CorpsPolicyIndex(castles[home].policy)]);
+    }
+    const int state = isCommander ? 0 : 1;
+    int hovered = screenNothing;
+    const int top = y + 3 * kRow;
+    hovered = HoverCommandItem(hovered, x, top, "居城変更", home > 0 ? 0 : 1, screenResidence);
+    hovered = HoverCommandItem(hovered, x, top + kRow, "城追加", state, screenAdd);
+    hovered = HoverCommandItem(hovered, x, top + 2 * kRow, "城返上", state, screenGiveBack);
+    hovered = HoverCommandItem(hovered, x, top + 3 * kRow, "方針変更", state, screenPolicy);
+    hovered = HoverCommandItem(hovered, x, top + 4 * kRow, "解任", state, screenDismiss);
+    return hovered;
+}
+
+// "既存軍団": the corps list, each pick opening that corps' screen.
+void ChooseCorps() {
+    while (ScreenGoesOn()) {
+        ListRow rows[kCorpsListRows];
+        const int count = BuildCorpsRows(rows);
+        ListPage page{0, LastListPage(count)};
+        const int picked = ShowCorpsList(rows, &page, nullptr);
+        if (PersonOrNobody(picked) == 0 || !ScreenGoesOn()) return;
+        RunCorpsScreen(picked);
+    }
+}
+
+// "城返上": a corps commander hands castles of his corps back to direct rule.
+void RunReturnCastle() {
+    const int acting = PersonOrNobody(uiState.actingPerson);
+    const int house = ActingHouse();
+    ListRow rows[kCastleListRows];
+    const int count = FillCastleChoice(rows, [acting, house](int c) {
+        return acting > 0 && castles[c].house == house && castles[c].corpsCommander == acting && castles[c].lord != acting;
+    });
+    while (ScreenGoesOn()) {
+        const int castle = ChooseCastleOnMapFirst(rows, count);
+        if (castle == 0) return;
+        if (AskYesNo("この城を返上しますか？") != 1) continue;
+        ReturnCastleToDirectRule(castle);
+        persons[acting].influence += CastleReturnReward(castle);
+        ClampPersonValues(acting);
+        for (int i = 0; i < count; ++i) {
+            if (rows[i].id != castle) continue;
+            rows[i].state = 1;
+            CastleRowRing(rows[i]) = 0;
+        }
+    }
+}
+
+// "城追加願い": a corps commander asks his superior for a castle.
+void RequestCastleAddition() {
+    const int acting = PersonOrNobody(uiState.actingPerson);
+    const int castle = AskSuperiorForCastle(CastleAdditionPrice, "発言力が足りません。この城の追加には発言力が",
+                                            "この城を追加して貰うには発言力が", lineAskForCastle);
+    if (castle == 0) return;
+    AddCastleToCorps(acting, castle);
+    persons[acting].influence -= CastleAdditionPrice(castle);
+    ClampPersonValues(acting);
+}
+
+}  // namespace
+
+int AskSuperiorForCastle(int (*price)(int castle), const char* lackHead, const char* askHead, int line) {
+    const int acting = PersonOrNobody(uiState.actingPerson);
+    const int superior = PersonOrNobody(persons[acting].superior);
+    ListRow rows[kCastleListRows];
+    ListPage page{};
+    const int count = BuildRequestCastleList(rows, &page);
+    while (ScreenGoesOn()) {
+        const int castle = ChooseCastleOnMapFirst(rows, count);
+        if (castle == 0) return 0;
+        if (AskInfluencePrice(acting, price(castle), lackHead, askHead, "必要です。よろしいですか？(現発言力") == 0) continue;
+        uiState.messageContext[contextCastle] = castle;
+        ShowSpokenLine(acting, superior, line);
+        ShowSpokenLine(superior, acting, lineGrantRequest);
+        return castle;
+    }
+    return 0;
+}
+
+void RunCorpsScreen(int commander) {
+    const int c = PersonOrNobody(commander);
+    if (c == 0) return;
+    const bool isCommander = persons[c].status == statusCorpsCommander;
+    const int home = CastleOrNone(persons[c].homeCastle);
+    if (isCommander && home > 0 && CorpsPolicyIndex(castles[home].policy) + 1 != castles[home].policy)
+        castles[home].policy = policyFree;
+    while (BeginCommandFrame()) {
+        const int hovered = DrawCorpsScreen(c, home, isCommander);
+        EndCommandFrame();
+        if (IsMouseButtonPressed(1, kPressEdge)) {
+            RecountCastlePersonnel();
+            if (!isCommander || home == 0) return;
+            // The corps works to one policy, its commander's castle's.
+            for (int k = 1; k <= kLastCastle; ++k)
+                if (castles[k].house == castles[home].house && castles[k].corpsCommander == c) castles[k].policy = castles[home].policy;
+            return;
+        }
+        if (IsMouseButtonPressed(0, kPressEdge) && hovered != screenNothing) {
+            const int px = uiState.pointerX, py = uiState.pointerY;
+            switch (hovered) {
+                case screenResidence: RunTransferCastleLord(home, c); break;
+                case screenAdd: ToggleCastleCorps(c, corpsAddCastles); break;
+                case screenGiveBack: ToggleCastleCorps(c, corpsGiveBackCastles); break;
+                case screenPolicy: castles[home].policy = NextCorpsPolicy(castles[home].policy); break;
+                case screenDismiss: {
+                    PunishmentOrder order{c, punishDismiss, 0};
+                    ApplyPunishment(order);
+                    return;
+                }
+                default: break;
+            }
+            WarpPointer(px, py);
+        }
+        if (!ScreenGoesOn()) return;
+    }
+}
+
+void RunCorpsMenu() {
+    const int acting = PersonOrNobody(uiState.actingPerson);
+    if (acting == 0) return;
+    WarpPointer(kMenuPointerX, kMenuPointerY);
+    while (BeginCommandFrame()) {
+        int32_t greyed[kCorpsMenuEntries];
+        GetCorpsMenuAvailability(acting, greyed);
+        const int hovered = DrawEntryMenu(kMenuX, kMenuY, kMenuW, kMenuH, kMenuLabels, greyed, kCorpsMenuEntries);
+        EndCommandFrame();
+        if (IsMouseButtonPressed(1, kPressEdge)) return;
+        if (IsMouseButtonPressed(0, kPressEdge) && hovered >= 0) {
+            const int px = uiState.pointerX, py = uiState.pointerY;
+            switch (hovered) {
+                case corpsNew: CreateCorps(); break;
+                case corpsExisting: ChooseCorps(); break;
+                case corpsAppointLord: RunAppointCastleLord(); break;
+                case corpsTransferLord: RunTransferCastleLord(0, acting); break;
+                case corpsDismissLord: RunDismissCastleLord(acting); break;
+                case corpsRequestCastle: RequestCastleAddition(); break;
+                case corpsReturnCastle: RunReturnCastle(); break;
+                case corpsRequestResidence: RequestResidenceChange(); break;
+                case corpsRequestLordship:
+                    RequestCastleLordship();
+                    if (persons[acting].status == statusCastleLord) return;
+                    break;
+                default: break;
+            }
+            WarpPointer(px, py);
+        }
+        if (!ScreenGoesOn()) return;
+    }
+}

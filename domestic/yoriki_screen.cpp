@@ -1,4 +1,267 @@
 #include "domestic/yoriki.h"
 
-// Not yet built: the attached-retainer menu.
-void RunYorikiMenu() {}
+#include <initializer_list>
+
+#include "domestic/command_window.h"
+#include "shell/dialog.h"
+#include "shell/draw.h"
+#include "shell/frame.h"
+#include "shell/main_loop.h"
+#include "shell/ui_state.h"
+#include "strategy/list_screen.h"
+#include "strategy/person_list.h"
+#include "talk/dialogue_scenes.h"
+#include "talk/speech_line.h"
+#include "world/game_header.h"
+#include "world/person.h"
+#include "world/record_upkeep.h"
+#include "world/world_queries.h"
+
+namespace {
+
+enum : int {
+    lineGrantRequest = 304,
+    lineAskForYoriki = 306,
+};
+
+const int kMenuX = 260, kMenuY = 182, kMenuW = 120, kMenuH = 115;
+const int kMenuPointerX = 270, kMenuPointerY = 190;
+const int kRow = 20, kNameRow = 15;
+const int kAttachX = 220, kAttachY = 95, kAttachW = 200, kAttachH = 290;
+const int kRecallX = 220, kRecallY = 180, kRecallW = 200, kRecallH = 125;
+const int kValueDx = 70;
+
+const char* const kMenuLabels[kYorikiMenuEntries] = {"与力付属", "与力帰還", "与力付属願い", "与力戻し", "帰還願い"};
+
+enum ScreenChoice {
+    chooseNothing = 0,
+    chooseCommander,
+    choosePersons,
+    chooseTarget,
+    chooseDecide,
+};
+
+int PersonOrNobody(int id) { return id > 0 && id < personLimit ? id : 0; }
+bool IsLiving(const Person& p) { return p.state > 0 && p.injury != injuryDead; }
+
+bool ScreenGoesOn() { return uiState.quitFlag == 0 && uiState.mainState != GameState::playerDeathEnding; }
+
+// Every person 1..1999 the rule admits, with the viewer's relations.
+template <class Keep>
+int FillRows(ListRow* rows, int viewer, Keep keep) {
+    for (int i = 0; i < kPersonListRows; ++i) rows[i] = ListRow{};
+    int count = 0;
+    for (int id = 1; id < personLimit && count < kPersonListRows; ++id) {
+        if (!keep(id)) continue;
+        ListRow& row = rows[count++];
+        row.id = id;
+        SetPersonRowRelations(row, viewer);
+    }
+    return count;
+}
+
+int PickOne(ListRow* rows, int count) {
+    ListPage page{0, LastListPage(count)};
+    PersonListView view{personColumnsRelations, 0};
+    const int picked = PickPersonFromList(rows, &page, &view);
+    return PersonOrNobody(picked);
+}
+
+void DrawNameOf(int x, int y, int person) {
+    if (PersonOrNobody(person) > 0) DrawCommandText(x, y, fullNames[person]);
+}
+
+// "与力付属": the commander, the men to lend, "決定".
+void RunAttachYoriki() {
+    YorikiOrder order{};
+    while (BeginCommandFrame()) {
+        const int x = kAttachX + 10, y = kAttachY + 10;
+        DrawWindowFrame(kAttachX, kAttachY, kAttachW, kAttachH, 255);
+        int hovered = chooseNothing;
+        hovered = HoverCommandItem(hovered, x, y, "付属先", 0, chooseCommander);
+        DrawNameOf(x + kValueDx, y, order.commander);
+        DrawCommandValue(x, y + kRow, kValueDx, "直臣", order.directCount);
+        DrawCommandValue(x, y + 2 * kRow, kValueDx, "与力", order.yorikiCount);
+        hovered = HoverCommandItem(hovered, x, y + 3 * kRow, "派遣人物", 0, choosePersons);
+        for (int i = 0; i < kYorikiSlots; ++i) DrawNameOf(x + 10, y + 4 * kRow + kNameRow * i, order.persons[i]);
+        const int ready = order.commander > 0 && order.persons[0] > 0 ? 0 : 1;
+        hovered = HoverCommandItem(hovered, x, kAttachY + kAttachH - 30, "決定", ready, chooseDecide);
+        EndCommandFrame();
+        if (IsMouseButtonPressed(1, kPressEdge)) return;
+        if (IsMouseButtonPressed(0, kPressEdge) && hovered != chooseNothing) {
+            const int px = uiState.pointerX, py = uiState.pointerY;
+            switch (hovered) {
+                case chooseCommander: PickDirectRetainers(order, 0); break;
+                case choosePersons: PickDirectRetainers(order, 1); break;
+                case chooseDecide: DispatchYoriki(order, 0); break;
+                default: break;
+            }
+            WarpPointer(px, py);
+        }
+        if (!ScreenGoesOn()) return;
+    }
+}
+
+// The yoriki the acting person has lent out, for "与力帰還".
+void ChooseDispatchedYoriki(YorikiOrder& order) {
+    const int acting = uiState.actingPerson;
+    ListRow rows[kPersonListRows];
+    const int count = FillRows(rows, acting, [acting](int id) {
+        const Person& p = persons[id];
+        return IsLiving(p) && p.dispatchingMaster == acting;
+    });
+    for (int key : {personSortGrade, personSortStatus, personSortLocation, personSortSuperiorName})
+        SortPersonList(rows, key);
+    const int picked = PickOne(rows, count);
+    order = YorikiOrder{};
+    order.commander = picked;
+    if (picked == 0) return;
+    YorikiOrder superiors{};
+    superiors.commander = PersonOrNobody(persons[picked].superior);
+    CountCommanderRetainers(superiors);
+    order.directCount = superiors.directCount;
+    order.yorikiCount = superiors.yorikiCount;
+}
+
+void RunReturnYoriki() {
+    YorikiOrder order{};
+    while (BeginCommandFrame()) {
+        const int x = kRecallX + 10, y = kRecallY + 10;
+        DrawWindowFrame(kRecallX, kRecallY, kRecallW, kRecallH, 255);
+        int hovered = chooseNothing;
+        hovered = HoverCommandItem(hovered, x, y, "対象", 0, chooseTarget);
+        DrawNameOf(x + kValueDx, y, order.commander);
+        DrawCommandText(x, y + kRow, "付属先");
+        if (order.commander > 0) DrawNameOf(x + kValueDx, y + kRow, persons[order.commander].superior);
+        DrawCommandValue(x, y + 2 * kRow, kValueDx, "直臣", order.directCount);
+        DrawCommandValue(x, y + 3 * kRow, kValueDx, "与力", order.yorikiCount);
+        hovered = HoverCommandItem(hovered, x + 120, y + 4 * kRow, "決定", order.commander > 0 ? 0 : 1, chooseDecide);
+        EndCommandFrame();
+        if (IsMouseButtonPressed(1, kPressEdge)) return;
+        if (IsMouseButtonPressed(0, kPressEdge) && hovered != chooseNothing) {
+            const int px = uiState.pointerX, py = uiState.pointerY;
+            if (hovered == chooseTarget) ChooseDispatchedYoriki(order);
+            if (hovered == chooseDecide) ReturnYoriki(order);
+            WarpPointer(px, py);
+        }
+        if (!ScreenGoesOn()) return;
+    }
+}
+
+// "与力付属願い": one of the lord's men asked for, at his price.
+void RequestYoriki() {
+    const int acting = uiState.actingPerson;
+    const int lord = PersonOrNobody(GetPersonLord(acting));
+    while (ScreenGoesOn()) {
+        ListRow rows[kPersonListRows];
+        const int count = FillRows(rows, acting, [acting](int id) { return IsRequestableYoriki(acting, id) == 1; });
+        SortPersonList(rows, personSortGrade);
+        const int q = PickOne(rows, count);
+        if (q == 0 || IsRequestableYoriki(acting, q) == 0) return;
+        const int price = YorikiRequestPrice(q);
+        if (AskInfluencePrice(acting, price, "発言力が足りません。この者を与力して貰うには発言力が",
+                              "この者を与力して貰うには発言力が", "必要です。よろしいですか？(現発言力") == 0)
+            continue;
+        uiState.messageContext[contextOtherPerson] = q;
+        ShowSpokenLine(acting, lord, lineAskForYoriki);
+        ShowSpokenLine(lord, acting, lineGrantRequest);
+        persons[acting].influence -= price;
+        ClampPersonValues(acting);
+        YorikiOrder order{};
+        order.commander = acting;
+        order.persons[0] = q;
+        DispatchYoriki(order, 1);
+        return;
+    }
+}
+
+// "与力戻し": the yoriki his lord lent him, given back one by one.
+void RequestYorikiReturn() {
+    const int acting = uiState.actingPerson;
+    const int lord = PersonOrNobody(GetPersonLord(acting));
+    while (ScreenGoesOn()) {
+        ListRow rows[kPersonListRows];
+        const int count = FillRows(rows, acting, [acting, lord](int id) {
+            const Person& p = persons[id];
+            return lord > 0 && IsLiving(p) && p.superior == acting && p.dispatchingMaster == lord;
+        });
+        SortPersonList(rows, personSortGrade);
+        const int y = PickOne(rows, count);
+        if (y == 0) return;
+        if (AskYesNo("この者を与力元に帰還させますか？") != 1) continue;
+        YorikiOrder order{};
+        order.commander = y;
+        ReturnYoriki(order);
+    }
+}
+
+// "帰還願い": the acting person asks to go back to the lord who lent him.
+void RequestOwnReturn() {
+    const int acting = uiState.actingPerson;
+    if (HasInfluenceFor(acting, kOwnReturnPrice) == 0) {
+        ShowMessage("この提案には発言力が３００必要です。");
+        return;
+    }
+    if (AskInfluencePrice(acting, kOwnReturnPrice, "", "この提案には発言力が", "必要です。(現発言力") == 0) return;
+    YorikiOrder order{};
+    order.commander = acting;
+    ReturnYoriki(order);
+    persons[acting].influence -= kOwnReturnPrice;
+    ClampPersonValues(acting);
+    gameHeader.lordOrderCooldown = kLordOrderCooldown;
+}
+
+}  // namespace
+
+void PickDirectRetainers(YorikiOrder& order, int pickMany) {
+    const int acting = uiState.actingPerson;
+    const int commander = order.commander;
+    const int lent = pickMany != 0 ? 1 : 0;
+    ListRow rows[kPersonListRows];
+    const int count =
+        FillRows(rows, acting, [acting, commander, lent](int id) { return IsLendableRetainer(acting, id, commander, lent) == 1; });
+    for (int i = 0; i < count && lent == 1; ++i)
+        for (int32_t slot : order.persons)
+            if (slot > 0 && slot == rows[i].id) rows[i].ticked = 1;
+    for (int key : {personSortGrade, personSortLocation, personSortStatus}) SortPersonList(rows, key);
+    ListPage page{0, LastListPage(count)};
+    PersonListView view{personColumnsRelations, 0};
+    if (lent == 0) {
+        const int picked = PickPersonFromList(rows, &page, &view);
+        order.commander = IsLendableRetainer(acting, picked, 0, 0) == 1 ? picked : 0;
+        CountCommanderRetainers(order);
+        return;
+    }
+    for (int32_t& slot : order.persons) slot = 0;
+    if (ShowPersonList(rows, &page, &view, 1, kYorikiSlots) != kPersonListDecided || !ScreenGoesOn()) return;
+    int filled = 0;
+    for (int i = 0; i < kPersonListRows && rows[i].id > 0 && filled < kYorikiSlots; ++i) {
+        if (rows[i].ticked == 1 && rows[i].id != order.commander) order.persons[filled++] = rows[i].id;
+    }
+}
+
+void RunYorikiMenu() {
+    const int acting = uiState.actingPerson;
+    if (PersonOrNobody(acting) == 0) return;
+    WarpPointer(kMenuPointerX, kMenuPointerY);
+    while (BeginCommandFrame()) {
+        int32_t greyed[kYorikiMenuEntries];
+        GetYorikiMenuAvailability(acting, greyed);
+        const int hovered = DrawEntryMenu(kMenuX, kMenuY, kMenuW, kMenuH, kMenuLabels, greyed, kYorikiMenuEntries);
+        EndCommandFrame();
+        if (IsMouseButtonPressed(1, kPressEdge)) return;
+        if (IsMouseButtonPressed(0, kPressEdge) && hovered >= 0) {
+            const int px = uiState.pointerX, py = uiState.pointerY;
+            switch (hovered) {
+                case yorikiAttach: RunAttachYoriki(); break;
+                case yorikiRecall: RunReturnYoriki(); break;
+                case yorikiRequest: RequestYoriki(); break;
+                case yorikiGiveBack: RequestYorikiReturn(); break;
+                case yorikiOwnReturn: RequestOwnReturn(); break;
+                default: break;
+            }
+            WarpPointer(px, py);
+        }
+        if (!ScreenGoesOn()) return;
+    }
+}

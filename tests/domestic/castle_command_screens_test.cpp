@@ -410,15 +410,8 @@ int PickDaimyo() {
 
 TEST_P(SampleWorldCastleCommands, OpensFromItsMenu) {
     const MenuCase& k = GetParam();
-    ASSERT_TRUE(std::filesystem::exists(kWorld + "/sdata/sdata1/sdata11.dat"))
-        << "the sample world is not built in " << kWorld;
     HeadlessGame game;
-    HeadlessSetRasterizing(0);
-    SetGameFolder(kWorld.c_str());
-    LoadVocabularyTables();
-    LoadMasterData();
-    KitSrand(1);
-    ASSERT_EQ(LoadScenario(1), 0);
+    ASSERT_EQ(testing_support::LoadSampleScenario(1), 0) << "the sample world is not built in " << kWorld;
     const int player = PickDaimyo();
     ASSERT_GT(player, 0) << "no daimyo of scenario 1 stands in a castle that can raise men";
     gameHeader.playerPerson = player;

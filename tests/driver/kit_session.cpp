@@ -16,8 +16,22 @@
 #include "shell/sound.h"
 #include "shell/ui_state.h"
 #include "world/game_header.h"
+#include "world/master_data.h"
+#include "world/scenario_loader.h"
+#include "world/vocabulary.h"
 
 namespace testing_support {
+
+int LoadSampleScenario(int scenario) {
+    const std::string world = TORVANE_SAMPLE_WORLD_DIR;
+    if (!std::filesystem::exists(world + "/sdata/sdata1/sdata11.dat")) return -2;
+    HeadlessSetRasterizing(0);
+    SetGameFolder(world.c_str());
+    LoadVocabularyTables();
+    LoadMasterData();
+    KitSrand(1);
+    return LoadScenario(scenario);
+}
 
 std::string MakeTempFolder() {
     char pattern[] = "/tmp/torvane-test-XXXXXX";

@@ -27,6 +27,12 @@ private:
     std::string folder_;
 };
 
+// A scenario of the built sample world, as a new game loads it, for a test
+// that runs a HeadlessGame: rasterising off, the sample world made the game
+// folder, the vocabularies and the master data read, the generator seeded
+// with 1. LoadScenario's result; -2 when the sample world is not built.
+int LoadSampleScenario(int scenario);
+
 // A fresh temporary folder, removed with everything in it by RemoveTree.
 std::string MakeTempFolder();
 void RemoveTree(const std::string& folder);

@@ -4,8 +4,10 @@
 // from his castle's menu with their report, the end of his turn from the
 // system menu and his screen again in the next phase — each screen checked
 // on a screenshot of the window — then closes the window the way a
-// window manager does (a WM_DELETE_WINDOW client message). A second run quits from
-// the title's "終了". Each run must end with exit code 0.
+// window manager does (a WM_DELETE_WINDOW client message). Another run offers
+// a masterless man service through "登用" and watches the scenes and his
+// answer. A last run quits from the title's "終了". Each run must end with
+// exit code 0.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -228,6 +230,167 @@ int WaitExit(pid_t pid, long ms, const char* after) {
 const char kTitleGrey[] = "177,177,177";
 const char kBlack[] = "0,0,0";
 
+// A new game from the title to the strategy map: the title menu, "新しく始める",
+// the first scenario, the first person (the young daimyo of 宮浜城) confirmed
+// on his sheet, the rules' "決定" and his strategy-turn screen, each checked
+// on a screenshot named prefix + the step. The game's window, or 0 when a
+// step failed (the game is then ended).
+Window NewGameOnMap(Display* d, const std::string& game, const std::string& outDir, const std::string& prefix,
+                    pid_t* started) {
+    pid_t pid = StartGame(game);
+    *started = pid;
+    if (pid < 0) {
+        Fail(0, "cannot start the game");
+        return 0;
+    }
+    Window w = WaitForWindow(d, pid);
+    if (w == 0) {
+        Fail(pid, "no window titled Torvanever1.8b");
+        return 0;
+    }
+    std::printf("e2e: found the window 0x%lx\n", static_cast<unsigned long>(w));
+
+    SleepMs(2000);  // the title pictures fade in over 32 frames
+    if (!ScreenShows(Shot(w, outDir, prefix + "title"), "the title menu", {{10, 10, kTitleGrey}, {630, 470, kTitleGrey}})) {
+        Fail(pid, "no title menu");
+        return 0;
+    }
+    Click(w, 280, 337);  // "新しく始める"
+    SleepMs(600);
+    if (!ScreenShows(Shot(w, outDir, prefix + "scenarios"), "the scenario list", {{10, 10, kBlack}, {300, 240, nullptr}})) {
+        Fail(pid, "no scenario list");
+        return 0;
+    }
+    Click(w, 60, 109);  // the first scenario
+    SleepMs(2500);      // the scenario loads, then the person list opens
+    if (!ScreenShows(Shot(w, outDir, prefix + "persons"), "the person list", {{3, 3, nullptr}, {320, 240, nullptr}})) {
+        Fail(pid, "no person list");
+        return 0;
+    }
+    Click(w, 40, 47);  // the first person's name
+    SleepMs(600);
+    Shot(w, outDir, prefix + "sheet");
+    Click(w, 320, 400, 3);  // the sheet closes on a right click
+    SleepMs(600);
+    Shot(w, outDir, prefix + "confirm");
+    Click(w, 240, 262);  // "はい" of "この人物でよろしいですか？"
+    SleepMs(600);
+    const std::string rules = Shot(w, outDir, prefix + "rules");
+    if (!ScreenShows(rules, "the rule screen", {{10, 10, kBlack}, {300, 300, nullptr}})) {
+        Fail(pid, "no rule screen");
+        return 0;
+    }
+    Click(w, 487, 364);  // "決定"
+    SleepMs(3000);       // the screen closes, the turns begin, the player's screen opens
+    const std::string map = Shot(w, outDir, prefix + "map");
+    // The pointer rests on the right half: the panels stand at the left.
+    if (!PlayerScreenShown(map, rules, 5, "the strategy map")) {
+        Fail(pid, "no strategy-turn screen after the set-up");
+        return 0;
+    }
+    return w;
+}
+
+// The colour of a pixel; false when it cannot be read.
+bool PixelColour(const std::string& shot, int x, int y, int* r, int* g, int* b) {
+    return std::sscanf(Pixel(shot, x, y).c_str(), "%d,%d,%d", r, g, b) == 3;
+}
+
+// A speech bubble's light inside at the pixel (the window's parchment).
+bool BubbleAt(const std::string& shot, int x, int y) {
+    int r = 0, g = 0, b = 0;
+    return PixelColour(shot, x, y, &r, &g, &b) && r >= 220 && g >= 210 && b >= 185 && r > b;
+}
+
+// What a screenshot of a service scene shows: the theatre's backdrop (the
+// talk room's gilded wall, or the visit's paper screens with the dark alcove)
+// and the bubbles above the right speaker and below the left one.
+struct SceneShot {
+    bool talkRoom, visitRoom, upperBubble, lowerBubble;
+};
+
+SceneShot ReadScene(const std::string& shot) {
+    SceneShot seen{};
+    int r = 0, g = 0, b = 0, ar = 0, ag = 0, ab = 0;
+    if (PixelColour(shot, 240, 205, &r, &g, &b) && PixelColour(shot, 385, 205, &ar, &ag, &ab)) {
+        seen.talkRoom = r > 190 && g > 150 && g < 200 && b < 110 && ar > 190 && ab < 110;
+        seen.visitRoom = r > 215 && g > 215 && b > 200 && ar < 100 && ag < 100 && ab < 100;
+    }
+    seen.upperBubble = BubbleAt(shot, 430, 150) && BubbleAt(shot, 560, 110);
+    seen.lowerBubble = BubbleAt(shot, 120, 385);
+    return seen;
+}
+
+// The recruiting screen's three windows in a row at y 265, each with the
+// standard frame's top left corner, as the rule screen's window at (75, 97)
+// has it.
+bool RecruitPersonWindowsShown(const std::string& shot, const std::string& rules) {
+    for (int x : {100, 260, 375}) {
+        if (RegionDifference(shot, x, 265, rules, 75, 97, 4, 12) != 0) return false;
+    }
+    return true;
+}
+
+// As the young daimyo: "登用" from his castle's menu, his own castle picked in
+// the castle choice (the masterless man standing there is in range), the
+// man picked, "決定". He sends the nameless officer: the order's scene, then
+// the offer's scene with the offer's bubble and the man's answer below it,
+// each seen on a screenshot, and the recruiting window again. 0 when every
+// step was seen and the game closed cleanly.
+int RecruitPersonRun(Display* d, const std::string& game, const std::string& outDir) {
+    pid_t pid = 0;
+    const Window w = NewGameOnMap(d, game, outDir, "recruit-person-", &pid);
+    if (w == 0) return 1;
+    const std::string rules = outDir + "/e2e-recruit-person-rules.png";
+    Click(w, 330, 250);  // his castle, 宮浜城
+    SleepMs(800);
+    Shot(w, outDir, "recruit-person-castle-menu");
+    Click(w, 290, 324);  // "登用", first of the fifth column
+    SleepMs(800);
+    if (!RecruitPersonWindowsShown(Shot(w, outDir, "recruit-person-screen"), rules)) {
+        return Fail(pid, "no recruiting window after \"登用\"");
+    }
+    std::printf("e2e: the recruiting window shown\n");
+    Click(w, 280, 302);  // "対象": the castles in range, on the map
+    SleepMs(800);
+    Shot(w, outDir, "recruit-person-castles");
+    Click(w, 330, 250);  // his own castle
+    SleepMs(800);
+    if (!ScreenShows(Shot(w, outDir, "recruit-person-men"), "the men standing in his castle",
+                     {{3, 3, nullptr}, {320, 240, nullptr}})) {
+        return Fail(pid, "no list of the men in his castle");
+    }
+    Click(w, 60, 47);  // the one man of no house standing there
+    SleepMs(800);
+    Shot(w, outDir, "recruit-person-chosen");
+    Click(w, 280, 342);  // "決定"
+
+    bool order = false, answer = false, back = false;
+    for (long start = NowMs(); !back && NowMs() - start < 40000;) {
+        SleepMs(1200);
+        const std::string shot = Shot(w, outDir, "recruit-person-scene");
+        const SceneShot seen = ReadScene(shot);
+        if (seen.talkRoom && seen.lowerBubble && !order) {
+            order = true;
+            Shot(w, outDir, "recruit-person-order");
+            std::printf("e2e: the order's scene and its bubble shown\n");
+        }
+        if (seen.visitRoom && seen.upperBubble && seen.lowerBubble && !answer) {
+            answer = true;
+            Shot(w, outDir, "recruit-person-answer");
+            std::printf("e2e: the offer's bubble and the man's answer shown\n");
+        }
+        back = answer && RecruitPersonWindowsShown(shot, rules);
+        if (!back) Click(w, 600, 460);  // the next line
+    }
+    if (!order) return Fail(pid, "no order scene after \"決定\"");
+    if (!answer) return Fail(pid, "no offer and answer in the offer's scene");
+    if (!back) return Fail(pid, "the recruiting window did not come back after the offer");
+    std::printf("e2e: the recruiting window came back after the offer\n");
+    SendDeleteWindow(d, w);
+    return WaitExit(pid, 2000, "the window was closed");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -243,43 +406,11 @@ int main(int argc, char** argv) {
     XSetErrorHandler(IgnoreXErrors);
 
     // A new game from the title to the strategy map.
-    pid_t pid = StartGame(game);
-    if (pid < 0) return Fail(0, "cannot start the game");
-    Window w = WaitForWindow(d, pid);
-    if (w == 0) return Fail(pid, "no window titled Torvanever1.8b");
-    std::printf("e2e: found the window 0x%lx\n", static_cast<unsigned long>(w));
-
-    SleepMs(2000);  // the title pictures fade in over 32 frames
-    if (!ScreenShows(Shot(w, outDir, "title"), "the title menu", {{10, 10, kTitleGrey}, {630, 470, kTitleGrey}})) {
-        return Fail(pid, "no title menu");
-    }
-    Click(w, 280, 337);  // "新しく始める"
-    SleepMs(600);
-    if (!ScreenShows(Shot(w, outDir, "scenarios"), "the scenario list", {{10, 10, kBlack}, {300, 240, nullptr}})) {
-        return Fail(pid, "no scenario list");
-    }
-    Click(w, 60, 109);  // the first scenario
-    SleepMs(2500);      // the scenario loads, then the person list opens
-    if (!ScreenShows(Shot(w, outDir, "persons"), "the person list", {{3, 3, nullptr}, {320, 240, nullptr}})) {
-        return Fail(pid, "no person list");
-    }
-    Click(w, 40, 47);  // the first person's name
-    SleepMs(600);
-    Shot(w, outDir, "sheet");
-    Click(w, 320, 400, 3);  // the sheet closes on a right click
-    SleepMs(600);
-    Shot(w, outDir, "confirm");
-    Click(w, 240, 262);  // "はい" of "この人物でよろしいですか？"
-    SleepMs(600);
-    if (!ScreenShows(Shot(w, outDir, "rules"), "the rule screen", {{10, 10, kBlack}, {300, 300, nullptr}})) {
-        return Fail(pid, "no rule screen");
-    }
-    Click(w, 487, 364);  // "決定"
-    SleepMs(3000);       // the screen closes, the turns begin, the player's screen opens
+    pid_t pid = 0;
+    Window w = NewGameOnMap(d, game, outDir, "", &pid);
+    if (w == 0) return 1;
     const std::string rules = outDir + "/e2e-rules.png";
-    const std::string map = Shot(w, outDir, "map");
-    // The pointer rests on the right half: the panels stand at the left.
-    if (!PlayerScreenShown(map, rules, 5, "the strategy map")) return Fail(pid, "no strategy-turn screen after the set-up");
+    const std::string map = outDir + "/e2e-map.png";
 
     // His castle's menu, "募兵", "決定" with nobody in charge: he sends the
     // nameless officer (the lines of a scene, each closed by a click), then
@@ -336,6 +467,8 @@ int main(int argc, char** argv) {
     if (waitpid(pid, &status, WNOHANG) == pid) return Fail(0, "the game ended before it was closed");
     SendDeleteWindow(d, w);
     if (WaitExit(pid, 2000, "the window was closed") != 0) return 1;
+
+    if (RecruitPersonRun(d, game, outDir) != 0) return 1;
 
     // "終了" on the title ends the program.
     pid = StartGame(game);

@@ -1,0 +1,181 @@
+#include "domestic/castle_lords.h"
+
+#include <initializer_list>
+#include <utility>
+
+#include "domestic/chain_of_command.h"
+#include "domestic/corps.h"
+#include "domestic/recruit_soldiers.h"
+#include "domestic/yoriki.h"
+#include "shell/dialog.h"
+#include "shell/draw.h"
+#include "shell/ui_state.h"
+#include "talk/dialogue_scenes.h"
+#include "talk/speech_line.h"
+#include "world/castle.h"
+#include "world/game_header.h"
+#include "world/person.h"
+#include "world/record_upkeep.h"
+#include "world/world_queries.h"
+
+namespace {
+
+enum : int {
+    lineOfferLordship = 223,
+    lineRequestLordship = 830,
+    lineGrantLordship = 831,
+};
+const int kRefusedMoveAffinity = 10;
+
+int PersonOrNobody(int id) { return id > 0 && id < personLimit ? id : 0; }
+int CastleOrNone(int id) { return id >= 1 && id <= kLastCastle ? id : 0; }
+
+int TroopCap(int castle) {
+    const int scale = castles[castle].scale;
+    return scale >= scaleSmall && scale <= scaleHuge ? kCastleTroopCaps[scale] : 0;
+}
+
+// The player, ordered to move, answers the letter; false when he refuses.
+bool PlayerObeysMove(int acting, int otherCastle) {
+    ConcatTextLong(textLine, givenNames[acting], "様より書状です。");
+    ConcatTextLong(textLine, textLine, "「居城を");
+    ConcatTextLong(textLine, textLine, CastleName(otherCastle));
+    ConcatTextLong(textLine, textLine, "に変更せよ」との事。");
+    ShowMessage(textLine);
+    if (AskYesNo("命令に従い居城を移転しますか？") == 1) return true;
+    const int player = gameHeader.playerPerson;
+    gameHeader.lordOrderCooldown = kLordOrderCooldown;
+    affinity[acting][player] -= kRefusedMoveAffinity;
+    SyncPersonRelation(acting, player);
+    return false;
+}
+
+// The garrisons change places; the men a castle has no room for stay in the
+// castle they were in, with their own training.
+void ExchangeGarrisons(Castle& a, Castle& b, int capA, int capB) {
+    const int toA = b.troops < capA ? b.troops : capA;
+    const int toB = a.troops < capB ? a.troops : capB;
+    const int stayA = a.troops - toB, stayB = b.troops - toA;
+    const int trainingA = a.training, trainingB = b.training;
+    a.troops = toA + (stayA > 0 ? stayA : 0);
+    b.troops = toB + (stayB > 0 ? stayB : 0);
+    a.training = stayA > 0 ? MergeTrainingLevels(stayA, toA, trainingA, trainingB) : trainingB;
+    b.training = stayB > 0 ? MergeTrainingLevels(stayB, toB, trainingB, trainingA) : trainingA;
+    if (a.troops == 0) a.training = 0;
+    if (b.troops == 0) b.training = 0;
+}
+
+}  // namespace
+
+int CastleLordshipPrice(int castle) {
+    const int c = CastleOrNone(castle);
+    return c == 0 ? 0 : 2500 + 1000 * KnownCastleScale(c);
+}
+
+int IsLordCandidate(int commander, int person) {
+    const int k = PersonOrNobody(commander);
+    const int q = PersonOrNobody(person);
+    if (k == 0 || q == 0) return 0;
+    const Person& p = persons[q];
+    const Person& c = persons[k];
+    if (p.state <= 0 || p.injury == injuryDead || p.superior != k || p.house != c.house) return 0;
+    if (p.homeCastle != c.homeCastle || c.spouse == q || p.spouse == k) return 0;
+    if (p.sex == sexFemale && gameHeader.noSexDistinction != 1) return 0;
+    return 1;
+}
+
+void OfferCastleLordship(int person, int castle) {
+    const int p = PersonOrNobody(person);
+    const int c = CastleOrNone(castle);
+    const int acting = PersonOrNobody(uiState.actingPerson);
+    if (p == 0 || c == 0) return;
+    if (OfferPost(p, lineOfferLordship, c, "城主の任を受けますか？") == 0) return;
+    persons[p].status = statusCastleLord;
+    MoveResidence(p, c);
+    castles[c].lord = p;
+    if (IsPlayerPerson(p)) castles[c].policy = policyManual;
+    UpdateFollowersCastle(p, c);
+    if (IsPlayerPerson(acting)) RecountOrganisation();
+}
+
+void UpdateFollowersCastle(int leader, int castle) {
+    const int l = PersonOrNobody(leader);
+    const int c = CastleOrNone(castle);
+    if (l == 0 || c == 0) return;
+    auto active = [](int q, int) { return persons[q].state == personActive; };
+    auto move = [c](int q, int) { MoveResidence(q, c); };
+    // The leader himself has moved there already.
+    WalkDownChainOfCommand(0, l, active, move);
+}
+
+void ExchangeCastleResidences(int castleA, int castleB) {
+    const int a = CastleOrNone(castleA), b = CastleOrNone(castleB);
+    if (a == 0 || b == 0 || a == b) return;
+    Castle& ka = castles[a];
+    Castle& kb = castles[b];
+    const int acting = PersonOrNobody(uiState.actingPerson);
+    const int player = PersonOrNobody(gameHeader.playerPerson);
+    const bool playerLordA = IsPlayerPerson(ka.lord), playerLordB = IsPlayerPerson(kb.lord);
+    if (!IsPlayerPerson(acting) && (playerLordA || playerLordB)) {
+        if (!PlayerObeysMove(acting, playerLordA ? b : a)) return;
+    }
+    const int playerHome = persons[player].homeCastle;
+    const bool playerLivesThere = persons[player].house > 0 && (playerHome == a || playerHome == b);
+    if (player > 0 && !IsPlayerPerson(acting) && (playerLordA || playerLordB || playerLivesThere)) {
+        const bool toB = playerLordA || (!playerLordB && playerHome == a);
+        ConcatTextLong(textLine, givenNames[acting], "様の命により");
+        ConcatTextLong(textLine, textLine, "居城が");
+        ConcatTextLong(textLine, textLine, CastleName(toB ? b : a));
+        ConcatTextLong(textLine, textLine, "に変更されました。");
+        ShowMessage(textLine);
+    }
+
+    ExchangeGarrisons(ka, kb, TroopCap(a), TroopCap(b));
+    std::swap(ka.lord, kb.lord);
+    for (int32_t Castle::*field : {&Castle::gold, &Castle::provisions, &Castle::horses, &Castle::guns,
+                                   &Castle::cannons, &Castle::warships, &Castle::ironShips, &Castle::gunWork,
+                                   &Castle::cannonWork, &Castle::warshipWork, &Castle::ironShipWork})
+        std::swap(ka.*field, kb.*field);
+    for (int d = 0; d < kMagistrateDutyCount; ++d) std::swap(ka.magistrateBudget[d], kb.magistrateBudget[d]);
+
+    // One pass: a man moved to b must not be moved back to a.
+    const int house = ka.house;
+    for (int q = 1; q < personLimit; ++q) {
+        Person& p = persons[q];
+        if (p.house != house) continue;
+        if (p.homeCastle == a) {
+            MoveResidence(q, b);
+        } else if (p.homeCastle == b) {
+            MoveResidence(q, a);
+        }
+    }
+    if (IsPlayerPerson(acting)) RecountOrganisation();
+}
+
+void AppointCastleLord(int castle) {
+    const int c = CastleOrNone(castle);
+    const int acting = PersonOrNobody(uiState.actingPerson);
+    if (c == 0 || acting == 0) return;
+    const int superior = PersonOrNobody(persons[acting].superior);
+    const bool shown = IsPlayerPerson(acting) || IsPlayerPerson(superior);
+    if (shown) {
+        uiState.messageContext[contextCastle] = c;
+        ShowSpokenLine(acting, superior, lineRequestLordship);
+        uiState.messageContext[contextCastle] = c;
+        ShowSpokenLine(superior, acting, lineGrantLordship);
+    }
+    const int price = CastleLordshipPrice(c);
+    Person& p = persons[acting];
+    p.status = statusCastleLord;
+    MoveResidence(acting, c);
+    p.duty = dutyNone;
+    castles[c].lord = acting;
+    castles[c].policy = policyManual;
+    UpdateFollowersCastle(acting, c);
+    p.influence -= price;
+    ClampPersonValues(acting);
+    if (IsPlayerPerson(acting)) {
+        RecountOrganisation();
+        ShowMessage("城主に任命されました。");
+    }
+}
