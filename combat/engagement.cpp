@@ -14,6 +14,7 @@
 #include "combat/engagement_scene.h"
 #include "combat/figures.h"
 #include "combat/rout.h"
+#include "combat/scene_camera.h"
 #include "kit/kit.h"
 #include "shell/frame.h"
 #include "talk/screen_wipes.h"
@@ -172,6 +173,7 @@ void FreeCombatantSheets() {
 void TearDownEngagementScene() {
     ClearSceneObjects();
     FreeCombatantSheets();
+    FreeEngagementPictures();
     DeleteImage(mapTileSheet);
     mapTileSheet = LoadImageFile("gdata\\map0.gdat");
     uiState.sceneKind = kSceneBattleMap;

@@ -87,6 +87,18 @@ int ActionRangedClass(int k, int tactic);
 // The side's orders: the computer's for a side it commands or a provoked
 // leader; the player's order screen otherwise.
 void ChooseEngagementOrders(int side);
+// The unit's special tactics in the tactic window: the skill chosen, 0 on a
+// right click.
+int ChooseSideTactic(int unit);
+// The order menu of combatant k at the pointer: "白兵", "射撃" (for troops
+// that can shoot now), "防御", or "戦術" and a tactic from k's own list; a
+// right click leaves the order as it was.
+void ChooseOfficerOrder(int k);
+// k's own tactics in the tactic window: the skill chosen, 0 on a right click.
+int ChooseOfficerTactic(int k);
+// The enemy combatant k aims at, from a window of the other side's officers;
+// 0 on a right click.
+int ChooseOrderTarget(int k, int rangedClass);
 
 // --- engagement_orders.cpp ---------------------------------------------------
 void AssignSideOrders(int side);

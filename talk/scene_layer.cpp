@@ -188,6 +188,8 @@ void BackdropName(char* out, int size, int backdrop) {
     }
 }
 
+}  // namespace
+
 void CharacterSheetName(char* out, int size, int number, char suffix) {
     if (number < 10) {
         std::snprintf(out, size, "gdata\\g00\\ky0%d%c.gdat", number, suffix);
@@ -195,6 +197,8 @@ void CharacterSheetName(char* out, int size, int number, char suffix) {
         std::snprintf(out, size, "gdata\\g00\\ky%d%c.gdat", number, suffix);
     }
 }
+
+namespace {
 
 void ReleaseScenePictures() {
     if (!scene.picturesLoaded) return;

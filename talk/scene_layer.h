@@ -62,6 +62,9 @@ void FreeSceneGraphics();
 // The file number of the generic set that suits the person (setKind field
 // or personal): by the spouse's rank, the person's skills and status.
 int ChooseGenericSpriteSet(int person, int setKind);
+// The file of character sheet number (a set) with its suffix letter: a, b
+// on foot and mounted, c, d the same for the second look.
+void CharacterSheetName(char* out, int size, int number, char suffix);
 // Loads the person's sheet into the first free figure row and adds a
 // character standing at (0, 0), unmirrored, pose 0, mounted 1 on a mounted
 // sheet; forcedSet above 0 replaces his own set. Returns the object, or

@@ -2,6 +2,7 @@
 
 SceneSetup sceneSetup;
 int sceneBackgroundImage;
+int combatBackgroundPicture;
 int effectPictures[kEffectPictureSlots];
 int effectPictureLoaded[kEffectPictureSlots];
 int weaponSheetHandles[kWeaponSheetHandles];

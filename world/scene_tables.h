@@ -26,6 +26,9 @@ static_assert(sizeof(SceneSetup) == kSceneSetupInts * 4, "the scene set-up is 20
 
 extern SceneSetup sceneSetup;
 extern int sceneBackgroundImage;                          // picture handle of the backdrop
+// The backdrop of the engagement scene and of personal combat; one fight
+// runs at a time.
+extern int combatBackgroundPicture;                       // picture handle
 // By picture number: gdata\g01\efeNNN.gdat. The battle map and the
 // engagements load theirs into the same slots.
 extern int effectPictures[kEffectPictureSlots];           // picture handles

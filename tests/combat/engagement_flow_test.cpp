@@ -13,6 +13,7 @@
 #include "kit/kit.h"
 #include "shell/main_loop.h"
 #include "shell/ui_state.h"
+#include "tests/driver/driver.h"
 #include "tests/driver/kit_session.h"
 #include "tests/driver/test_world.h"
 #include "world/battle_unit.h"
@@ -24,6 +25,7 @@ namespace {
 
 using testing_support::HeadlessGame;
 using testing_support::LaunchFormFrom;
+using testing_support::ScreenScript;
 using testing_support::SetFormRow;
 using testing_support::TestWorld;
 
@@ -114,7 +116,13 @@ TEST(EngagementFlow, BothKindsFightOneRoundAndGiveTheMapBack) {
         SetStateHandler(GameState::autoEngagement, RunAutoEngagement);
         uiState.mainState = GameState::battleSetup;
         startedState = 0;
+        // The player commands the attacking side: he accepts its orders.
+        ScreenScript script;
+        if (c.state == GameState::engagement) script.WaitText("決定").Click("決定");
+        script.Start();
         for (int pass = 0; pass < 300 && uiState.quitFlag == 0; ++pass) RunMainLoopPass();
+        script.Stop();
+        EXPECT_TRUE(script.Finished()) << script.Failure();
         uiState.quitFlag = 0;
         const int a = fighterA, b = fighterB, before = soldiersBefore;
         ASSERT_EQ(startedState, c.state);

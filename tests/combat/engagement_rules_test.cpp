@@ -59,6 +59,8 @@ public:
         std::memset(formationDefs, 0, sizeof formationDefs);
         ClearEngagementRecords();
         warState = WarState{};
+        // A clear sky: no rain left falling from an earlier battle.
+        std::memset(weatherParticles, 0, sizeof weatherParticles);
         warState.background = 1;
         warState.attackerBaseCell = kBaseA;
         warState.defenderBaseCell = kBaseB;
