@@ -136,3 +136,27 @@ int QueueAllyJoinAttack(int actor) {
     uiState.lastObject = id;
     return j;
 }
+
+// Not yet built: the particle kinds and the short tactics.
+void RunEffectFigureSwing(SceneObject&) {}
+void RunEffectImpactPuff(SceneObject&) {}
+void RunEffectKind06(SceneObject&) {}
+void RunEffectKind08(SceneObject&) {}
+void RunEffectKind09(SceneObject&) {}
+void RunEffectKind10(SceneObject&) {}
+void RunEffectKind11(SceneObject&) {}
+void RunEffectParticle(SceneObject&) {}
+void RunEffectBattleCryBubble(SceneObject&) {}
+void RunEffectKind14(SceneObject&) {}
+// Not yet built: a particle's look at its frame.
+ParticleLook ComputeParticleLook(const SceneObject&) { return ParticleLook{-1, 0.0, 0, 0, 0, 0}; }
+// Not yet built: draws a particle and advances it.
+void DrawEffectParticle(SceneObject&, int, int) {}
+// Not yet built: a speech bubble over a combatant's own figure.
+int QueueBattleCry(int, int, int, int, int) { return kNoSceneObject; }
+// Not yet built: the opening burst of a tactic.
+void PlayTacticLaunchBurst(int, int) {}
+// Not yet built: one burst particle.
+int SpawnBurstParticle(int, int, const BurstParticleStart&) { return kNoSceneObject; }
+// Not yet built: the angle of a burst particle.
+int BurstAngle(int, int, int) { return 0; }

@@ -70,3 +70,9 @@ void RunEffectTacticBanner(SceneObject& banner) {
     }
     if (++banner.frame >= kBannerFrames) banner.kind = effectNone;
 }
+
+// Not yet built: the critical, confusion, lucky block and deflected missile marks.
+void RunEffectCriticalMark(SceneObject&) {}
+void RunEffectConfusionMark(SceneObject&) {}
+void RunEffectLuckyBlockMark(SceneObject&) {}
+void RunEffectKind58(SceneObject&) {}
