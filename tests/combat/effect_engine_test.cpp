@@ -477,7 +477,7 @@ TEST_F(EffectEngineTest, ATacticWithoutTimelineStrikesAtOnceUnderItsName) {
     skillDefs[kTactic].cost = 20;
     skillDefs[kTactic].category = categorySecondTactic;
     effectDefs[kTactic].power = 50;
-    effectDefs[kTactic].animKind = 15;
+    effectDefs[kTactic].animKind = effectAllyJoinCry;  // a kind no action record plays
     std::strcpy(skillNames[kTactic], "鬼哭陣");
     combatants[1].order = orderTactic;
     combatants[1].tactic = kTactic;
