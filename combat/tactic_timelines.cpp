@@ -110,15 +110,8 @@ enum : int {
     soundChargeCry = 30,
 };
 
-// Launch and impact kinds the steps name.
-enum : int {
-    launchOwn = 0,
-    kindArcherShot = 8,
-    kindArrowImpact = 10,
-    kindGunShot = 20,
-    kindShotBurst = 22,
-    kindImpactSpray = 6,
-};
+// Launch or impact kind 0: the one the officer's troops play.
+const int launchOwn = 0;
 
 const Step kCharge[] = {
     At(0, Op::sound, soundOpening), At(0, Op::glow, 5), Span(0, 11, Op::veil),
@@ -137,8 +130,8 @@ const Step kRangedVolley[] = {
     At(1, Op::cry, 5, 0, 23),
     At(25, Op::cry, 6, 1, 35), Span(25, 89, Op::veil), Span(25, 39, Op::burst, 25, 5),
     Span(30, 75, Op::streaks, 5, 40),
-    At(45, Op::sideLaunch, kindGunShot, 6, 6, 1, 0),
-    If(When::phase0, Span(47, 86, Op::reel, kindShotBurst, 10, 3)),
+    At(45, Op::sideLaunch, effectGunShot, 6, 6, 1, 0),
+    If(When::phase0, Span(47, 86, Op::reel, effectShotBurst, 10, 3)),
     At(60, Op::impact), At(60, Op::camTargetSide),
     At(75, Op::fallen),
     At(100, Op::done),
@@ -157,9 +150,9 @@ const Step kArrowAttack[] = {
     At(0, Op::sound, soundOpening), At(0, Op::glow, 5), Span(0, 11, Op::veil), At(0, Op::ownPose, 12),
     At(3, Op::ownPose, 8),
     At(1, Op::cry, 141, 1, 35),
-    At(15, Op::launch, kindArcherShot, 6, 3, 0, 1),
+    At(15, Op::launch, effectArcherShot, 6, 3, 0, 1),
     At(35, Op::sound, soundOfficerImpact), At(35, Op::impact), At(35, Op::camTarget),
-    If(When::notBlocked, At(35, Op::flinch, 16)), If(When::notBlocked, At(35, Op::hit, kindArrowImpact, 20, 8)),
+    If(When::notBlocked, At(35, Op::flinch, 16)), If(When::notBlocked, At(35, Op::hit, effectArrowImpact, 20, 8)),
     If(When::notBlocked, At(35, Op::sparks, 3)),
     At(40, Op::fallen),
     At(65, Op::done), At(65, Op::ally),
@@ -170,9 +163,9 @@ const Step kGunAttack[] = {
     At(0, Op::sound, soundOpening), At(0, Op::glow, 5), Span(0, 11, Op::veil), At(0, Op::ownPose, 12),
     At(3, Op::ownPose, 8),
     At(1, Op::cry, 142, 1, 35),
-    At(15, Op::launch, kindGunShot, 6, 3, 0, 1),
+    At(15, Op::launch, effectGunShot, 6, 3, 0, 1),
     At(35, Op::sound, soundOfficerImpact), At(35, Op::impact), At(35, Op::camTarget), At(35, Op::flinch, 16),
-    At(35, Op::hit, kindShotBurst, 20, 8), At(35, Op::sparks, 3),
+    At(35, Op::hit, effectShotBurst, 20, 8), At(35, Op::sparks, 3),
     At(40, Op::fallen),
     At(65, Op::done), At(65, Op::ally),
 };
@@ -204,9 +197,9 @@ const Step kSideVolley[] = {
 const Step kArrowSideVolley[] = {
     At(0, Op::camActing),
     At(1, Op::cry, 145, 1, 35), Span(1, 24, Op::veil), Span(1, 19, Op::burst, 5, 5),
-    At(25, Op::sideLaunch, kindArcherShot, 10, 3, 1, 0),
+    At(25, Op::sideLaunch, effectArcherShot, 10, 3, 1, 0),
     At(50, Op::sound, soundSideImpact), At(50, Op::impact), At(50, Op::camTargetSide),
-    At(50, Op::sideReel, kindArrowImpact, 10, 4, 1),
+    At(50, Op::sideReel, effectArrowImpact, 10, 4, 1),
     At(55, Op::fallen),
     At(80, Op::done),
 };
@@ -214,9 +207,9 @@ const Step kArrowSideVolley[] = {
 const Step kGunSideVolley[] = {
     At(0, Op::camActing),
     At(1, Op::cry, 146, 1, 35), Span(1, 24, Op::veil), Span(1, 19, Op::burst, 5, 5),
-    At(25, Op::sideLaunch, kindGunShot, 10, 3, 1, 0),
+    At(25, Op::sideLaunch, effectGunShot, 10, 3, 1, 0),
     At(50, Op::sound, soundSideImpact), At(50, Op::impact), At(50, Op::camTargetSide),
-    At(50, Op::sideReel, kindShotBurst, 10, 4, 1),
+    At(50, Op::sideReel, effectShotBurst, 10, 4, 1),
     At(55, Op::fallen),
     At(80, Op::done),
 };
@@ -233,8 +226,8 @@ const Step kLightSideVolley[] = {
 const Step kLightArrowVolley[] = {
     At(0, Op::camActing),
     At(1, Op::cry, 145, 1, 35), Span(1, 24, Op::veil), Span(1, 19, Op::burst, 5, 5),
-    At(25, Op::sideLaunch, kindArcherShot, 10, 2, 1, 0),
-    At(40, Op::impact), At(40, Op::camTargetSide), At(40, Op::sideReel, kindArrowImpact, 10, 2, 0),
+    At(25, Op::sideLaunch, effectArcherShot, 10, 2, 1, 0),
+    At(40, Op::impact), At(40, Op::camTargetSide), At(40, Op::sideReel, effectArrowImpact, 10, 2, 0),
     At(45, Op::fallen),
     At(70, Op::done),
 };
@@ -242,8 +235,8 @@ const Step kLightArrowVolley[] = {
 const Step kLightGunVolley[] = {
     At(0, Op::camActing),
     At(1, Op::cry, 146, 1, 35), Span(1, 24, Op::veil), Span(1, 19, Op::burst, 5, 5),
-    At(25, Op::sideLaunch, kindGunShot, 10, 2, 1, 0),
-    At(40, Op::impact), At(40, Op::camTargetSide), At(40, Op::sideReel, kindShotBurst, 10, 2, 0),
+    At(25, Op::sideLaunch, effectGunShot, 10, 2, 1, 0),
+    At(40, Op::impact), At(40, Op::camTargetSide), At(40, Op::sideReel, effectShotBurst, 10, 2, 0),
     At(45, Op::fallen),
     At(70, Op::done),
 };
@@ -252,8 +245,8 @@ const Step kLightGunVolley[] = {
 const Step kShootAndCharge[] = {
     At(0, Op::ownPose, 12), At(3, Op::ownPose, 8), At(26, Op::ownPose, 12), At(29, Op::ownPose, 8),
     At(49, Op::ownPose, 12), At(52, Op::ownPose, 8),
-    At(5, Op::launch, kindGunShot, 10, 1, 0, 0),
-    At(15, Op::camTarget), At(15, Op::flinch, 16), At(15, Op::hit, kindShotBurst, 10, 8), At(15, Op::sparks, 3),
+    At(5, Op::launch, effectGunShot, 10, 1, 0, 0),
+    At(15, Op::camTarget), At(15, Op::flinch, 16), At(15, Op::hit, effectShotBurst, 10, 8), At(15, Op::sparks, 3),
     At(30, Op::camActing),
     At(33, Op::cry, 147, 1, 30), Span(33, 43, Op::veil),
     At(34, Op::sound, soundOpening), At(34, Op::glow, 5),
@@ -307,7 +300,7 @@ const Step kWhirlSlash[] = {
     At(31, Op::blades),
     If(When::phase0, Span(31, 61, Op::sound, soundStroke)),
     At(32, Op::impact), At(32, Op::camTarget), At(32, Op::flinch, 35),
-    If(When::phase1, Span(32, 55, Op::hit, kindImpactSpray, 8, 8)), If(When::phase1, Span(32, 55, Op::sparks, 4)),
+    If(When::phase1, Span(32, 55, Op::hit, effectImpactSpray, 8, 8)), If(When::phase1, Span(32, 55, Op::sparks, 4)),
     At(41, Op::fallen),
     At(85, Op::done), At(85, Op::ally),
 };
@@ -316,10 +309,10 @@ const Step kGunBarrage[] = {
     At(0, Op::camActing), Span(0, 14, Op::burst, 1, 5),
     At(1, Op::cry, 151, 0, 23), Span(1, 69, Op::veil),
     Span(20, 64, Op::streaks, 5, 40),
-    At(25, Op::sideLaunch, kindGunShot, 6, 6, 1, 0),
-    At(26, Op::reel, kindShotBurst, 15, 5), At(32, Op::reel, kindShotBurst, 15, 5),
-    At(38, Op::reel, kindShotBurst, 15, 5), At(44, Op::reel, kindShotBurst, 15, 5),
-    At(50, Op::reel, kindShotBurst, 15, 5), At(56, Op::reel, kindShotBurst, 15, 5),
+    At(25, Op::sideLaunch, effectGunShot, 6, 6, 1, 0),
+    At(26, Op::reel, effectShotBurst, 15, 5), At(32, Op::reel, effectShotBurst, 15, 5),
+    At(38, Op::reel, effectShotBurst, 15, 5), At(44, Op::reel, effectShotBurst, 15, 5),
+    At(50, Op::reel, effectShotBurst, 15, 5), At(56, Op::reel, effectShotBurst, 15, 5),
     At(50, Op::impact), At(50, Op::camTargetSide),
     At(54, Op::fallen),
     At(80, Op::done),
@@ -360,9 +353,9 @@ const Step kArrowRain[] = {
     At(0, Op::sound, soundOpening), At(0, Op::glow, 5), Span(0, 11, Op::veil), At(0, Op::ownPose, 12),
     At(3, Op::ownPose, 8),
     At(1, Op::cry, 159, 1, 35),
-    At(15, Op::launch, kindArcherShot, 6, 6, 0, 2),
+    At(15, Op::launch, effectArcherShot, 6, 6, 0, 2),
     At(45, Op::sound, soundOfficerImpact), At(45, Op::impact), At(45, Op::camTargetSide),
-    At(45, Op::sideReel, kindArrowImpact, 10, 4, 1), At(55, Op::sideReel, kindArrowImpact, 10, 4, 1),
+    At(45, Op::sideReel, effectArrowImpact, 10, 4, 1), At(55, Op::sideReel, effectArrowImpact, 10, 4, 1),
     At(50, Op::fallen),
     At(75, Op::done),
 };
@@ -409,8 +402,8 @@ const Step kRallyPrelude[] = {
 const Step kVolleyAndCharge[] = {
     At(0, Op::camActing),
     At(1, Op::cry, 146, 1, 35), Span(1, 79, Op::streaks, 5, 40), Span(1, 94, Op::veil), Span(1, 19, Op::burst, 5, 5),
-    At(25, Op::sideLaunch, kindGunShot, 10, 2, 1, 0),
-    At(35, Op::sound, soundSideImpact), At(35, Op::camTarget), At(35, Op::sideReel, kindShotBurst, 10, 4, 1),
+    At(25, Op::sideLaunch, effectGunShot, 10, 2, 1, 0),
+    At(35, Op::sound, soundSideImpact), At(35, Op::camTarget), At(35, Op::sideReel, effectShotBurst, 10, 4, 1),
     At(50, Op::camActing), At(50, Op::cry, 147, 1, 35), Span(50, 69, Op::burst, 50, 5),
     At(70, Op::chargeAcross),
     At(75, Op::sound, soundSideImpact), At(75, Op::camTargetSide), At(75, Op::shift),
@@ -480,14 +473,6 @@ const Timeline* TimelineOf(int kind) {
 
 // --- the pieces the steps spawn ---------------------------------------------
 
-const int kParticleKind = 12;
-const int kCannonKind = 26;
-const int kRayKind = 37;
-const int kAuraKind = 43;
-const int kGhostKind = 51;
-const int kMissileKind = 55;
-const int kBloomKind = 56;
-const int kMoverKind = 16;
 const int kAdditive = 5;
 const int kSoftAlpha = 4;
 const int kRaySheet = 27;
@@ -522,7 +507,7 @@ SceneObject* Spawn(int kind, int layer, int x, int y, bool sameAction) {
 // A glowing particle: pattern, start, frames, alphas, tint and scale.
 SceneObject* Glow(int layer, EffectPoint at, int pattern, int frame, int duration, int alpha, int plainAlpha, int tint,
                   int scale) {
-    SceneObject* p = Spawn(kParticleKind, layer, at.x, at.y, false);
+    SceneObject* p = Spawn(effectParticle, layer, at.x, at.y, false);
     if (p == nullptr) return nullptr;
     p->pattern = pattern;
     p->frame = frame;
@@ -549,7 +534,7 @@ bool IsStandingFigureOf(int index, int k) {
 
 void SpawnCannon(int a) {
     const EngagementCombatant& c = Combatant(a);
-    SceneObject* cannon = Spawn(kCannonKind, layerGround, c.x + (c.mirrored == 1 ? 50 : -50), c.y + 15, true);
+    SceneObject* cannon = Spawn(effectCannon, layerGround, c.x + (c.mirrored == 1 ? 50 : -50), c.y + 15, true);
     if (cannon != nullptr) cannon->duration = 50;
 }
 
@@ -576,7 +561,7 @@ void GatherLight(EffectPoint w) {
 
 // A ray of the effect sheets rising from above the point.
 SceneObject* Ray(int layer, EffectPoint w, int frame, int duration, int tint, int angle, int scale) {
-    SceneObject* r = Spawn(kRayKind, layer, w.x + 2, w.y - 180, false);
+    SceneObject* r = Spawn(effectRay, layer, w.x + 2, w.y - 180, false);
     if (r == nullptr) return nullptr;
     r->frame = frame;
     r->duration = duration;
@@ -648,7 +633,7 @@ void SpawnMirages(int a) {
         if (id == kNoSceneObject) continue;
         SceneObject& m = sceneObjects[id];
         m = model;
-        m.kind = kGhostKind;
+        m.kind = effectFigureGhost;
         m.blendMode = kSoftAlpha;
         m.alpha = 255;
         m.tint = 0;
@@ -771,7 +756,7 @@ void ThrowMissiles(int a) {
         if (!IsStandingFigureOf(i, a) || sceneObjects[i].primarySheet == 1) continue;
         if (sceneObjects[i].mounted != 2) sceneObjects[i].pose = 20;
         const EffectPoint p = SetFigureAnchorPoint(i);
-        SceneObject* m = Spawn(kMissileKind, layerGround, p.x, p.y, true);
+        SceneObject* m = Spawn(effectThrownMissile, layerGround, p.x, p.y, true);
         const int frame = -(KitRand() % 3);
         if (m == nullptr) continue;
         m->scalePercent = 100;
@@ -786,7 +771,7 @@ void Blooms(int t) {
     for (int i = 0; i < 12; ++i) {
         const int dx = KitRand() % 121 - 60;
         const int dy = KitRand() % 81 - 40;
-        SceneObject* b = Spawn(kBloomKind, layerFront, o.x + dx, o.y + dy, true);
+        SceneObject* b = Spawn(effectImpactBloom, layerFront, o.x + dx, o.y + dy, true);
         const int scale = 50 + KitRand() % 11 * 10;
         const int frame = -(KitRand() % 8);
         const int duration = 16 + KitRand() % 6;
@@ -803,7 +788,7 @@ void Blooms(int t) {
 void SideAuras(int alphaPlain, int tint) {
     for (int m = 1; m <= kLastCombatant; ++m) {
         if (!IsAbleMember(m)) continue;
-        SceneObject* aura = Spawn(kAuraKind, layerFront, 0, 0, true);
+        SceneObject* aura = Spawn(effectCommanderAura, layerFront, 0, 0, true);
         if (aura == nullptr) continue;
         aura->param = m;
         aura->duration = 30;
@@ -842,7 +827,7 @@ EffectPoint FlankPoint(int which, int t) {
 }
 
 bool MoverWalks(int index) {
-    return IsValidSceneObjectId(index) && sceneObjects[index].kind == kMoverKind && IsLiveBattleEffect(index);
+    return IsValidSceneObjectId(index) && sceneObjects[index].kind == effectFigureMover && IsLiveBattleEffect(index);
 }
 
 // The rally prelude gives its officer his turn back only when it was his
