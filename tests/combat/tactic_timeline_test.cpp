@@ -335,4 +335,61 @@ TEST_F(TacticTimelineTest, FallsBeforeTheRuleKeepTheRulesLosses) {
     }
 }
 
+// A full pool: the great tactic still plays to its end. Every piece it would
+// spawn finds no room and is left out, never written over a record that
+// holds a place; the rule strikes at 113, the turn ends at 170, the round
+// ends, and the window title tells of the full pool.
+TEST_F(TacticTimelineTest, AFullPoolLeavesThePiecesOutButNotTheRule) {
+    SeatDuel(42);
+    SetMainWindowTitle("");
+    uiState.actingCombatant = 1;
+    uiState.currentSkill = kTactic;
+    QueueCombatantAction();
+    const int record = FindKind(42, 1);
+    ASSERT_NE(record, kNoSceneObject);
+    // Every free entry, and every one freed on the way, holds a lasting
+    // marker that draws nothing.
+    std::vector<int> markers;
+    auto fill = [&] {
+        for (int i = 0; i < kSceneObjectSlots; ++i) {
+            if (sceneObjects[i].kind != 0) continue;
+            SceneObject& m = sceneObjects[i];
+            m.kind = effectSoldierFigure;
+            m.layer = layerGround;
+            m.removed = 2;
+            m.persistent = 1;
+            m.x = 7000 + i;
+            markers.push_back(i);
+        }
+    };
+    fill();
+    ASSERT_FALSE(markers.empty());
+    std::vector<int> ruleFrames;
+    int turnEnd = -1, passes = 0;
+    while (sceneObjects[record].kind == 42 && passes < 400) {
+        BattleUnit before[3];
+        std::memcpy(before, battleUnits, sizeof before);
+        const int frame = sceneObjects[record].frame;
+        const int state = combatants[1].actState;
+        RunScenePasses();
+        ++passes;
+        if (std::memcmp(before, battleUnits, sizeof before) != 0) ruleFrames.push_back(frame);
+        if (state == 1 && combatants[1].actState == 2) turnEnd = frame;
+        if (sceneObjects[record].kind == 42) fill();
+    }
+    EXPECT_EQ(passes, 175);
+    EXPECT_EQ(ruleFrames, std::vector<int>{113});
+    EXPECT_EQ(turnEnd, 170);
+    for (int i : markers) {
+        ASSERT_EQ(sceneObjects[i].kind, effectSoldierFigure) << i;
+        ASSERT_EQ(sceneObjects[i].x, 7000 + i) << i;
+    }
+    EXPECT_STREQ(MainWindowTitle(), "efeover");
+    for (int step = 0; step < 3000 && !AreEngagementEffectsDone(); ++step) {
+        RunEngagementRound();
+        RunScenePasses();
+    }
+    EXPECT_EQ(AreEngagementEffectsDone(), 1) << "the round ends";
+}
+
 }  // namespace
