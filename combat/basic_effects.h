@@ -69,5 +69,8 @@ void PlayTacticLaunchBurst(int start, int tint);
 // One burst particle: inward (1) it converges on the centre, arriving at its
 // end; outward (0) it flies off from it. Returns it or kNoSceneObject.
 int SpawnBurstParticle(int inward, int radius, const BurstParticleStart& start);
+// 1 when the acting officer's archers shoot burning arrows: he has the fire
+// arrow effect and the weather is clear or cloudy.
+int ShootsBurningArrows();
 // The angle (0-359) of a burst particle flying by (dx, dy) of length r.
 int BurstAngle(int dx, int dy, int r);

@@ -2,13 +2,20 @@
 
 #include <cstring>
 
+#include "combat/basic_effects.h"
+#include "combat/effect_blocks.h"
+#include "combat/effect_engine.h"
 #include "combat/effect_kinds.h"
+#include "combat/figures.h"
 #include "kit/kit.h"
 #include "shell/draw.h"
 #include "shell/main_loop.h"
+#include "shell/settings.h"
+#include "shell/sound.h"
 #include "shell/ui_state.h"
 #include "world/engagement_records.h"
 #include "world/master_defs.h"
+#include "world/scene_tables.h"
 
 namespace {
 
@@ -71,8 +78,144 @@ void RunEffectTacticBanner(SceneObject& banner) {
     if (++banner.frame >= kBannerFrames) banner.kind = effectNone;
 }
 
-// Not yet built: the critical, confusion, lucky block and deflected missile marks.
-void RunEffectCriticalMark(SceneObject&) {}
-void RunEffectConfusionMark(SceneObject&) {}
-void RunEffectLuckyBlockMark(SceneObject&) {}
-void RunEffectKind58(SceneObject&) {}
+namespace {
+
+SceneObject* NewMarkParticle(int x, int y, int pattern, int frame, int duration, int layer) {
+    const int id = AllocSceneObject(0);
+    if (id == kNoSceneObject) return nullptr;
+    SceneObject& p = sceneObjects[id];
+    p.kind = effectParticle;
+    p.x = x;
+    p.y = y;
+    p.pattern = pattern;
+    p.frame = frame;
+    p.duration = duration;
+    p.layer = layer;
+    p.blendMode = spriteAdditive;
+    uiState.lastObject = id;
+    return &p;
+}
+
+EffectPoint AnchorOfCombatant(int k) {
+    return SetFigureAnchorPoint(IsValidCombatantId(k) ? combatants[k].leadFigure : kNoSceneObject);
+}
+
+void PlayMarkSound(int sound) { PlaySoundEffect(sound, settings.soundEffectsOff); }
+
+}  // namespace
+
+void RunEffectCriticalMark(SceneObject& mark) {
+    if (mark.frame == 0) {
+        PlayMarkSound(12);
+        const EffectPoint a = AnchorOfCombatant(mark.target);
+        SceneObject* p = NewMarkParticle(a.x, a.y, 8, 0, 10, layerFront);
+        if (p != nullptr) {
+            p->alpha = 150;
+            p->param2 = 150;
+            p->angle = KitRand() % 360;
+            p->scalePercent = 25;
+            p->scaleStep = 50;
+        }
+    }
+    if (++mark.frame > 2) mark.kind = effectNone;
+}
+
+void RunEffectConfusionMark(SceneObject& mark) {
+    if (mark.frame == 0) {
+        PlayMarkSound(20);
+        const EffectPoint a = AnchorOfCombatant(mark.target);
+        for (int i = 0; i < 5; ++i) {
+            SceneObject* p = NewMarkParticle(a.x, a.y, 9, -i, 8, layerFront);
+            if (p == nullptr) continue;
+            p->alpha = 150;
+            p->param2 = 50;
+            // Each swirl its own colour, so the mark flickers.
+            p->tint = KitRand() % 32;
+            p->scalePercent = 25;
+            p->scaleStep = 30;
+        }
+    }
+    if (++mark.frame > 2) mark.kind = effectNone;
+}
+
+void RunEffectLuckyBlockMark(SceneObject& mark) {
+    const int self = uiState.currentObject;
+    const int a = mark.owner;
+    if (!IsValidCombatantId(a) || a == 0) {
+        mark.kind = effectNone;
+        return;
+    }
+    const int frame = mark.frame;
+    if (frame == 0) {
+        // One block at a time per officer: the first keeps the turn it saved.
+        for (int i = 0; i < kSceneObjectSlots; ++i) {
+            if (i != self && sceneObjects[i].kind == effectLuckyBlockMark && sceneObjects[i].owner == a &&
+                IsLiveBattleEffect(i)) {
+                mark.kind = effectNone;
+                return;
+            }
+        }
+        mark.param = combatants[a].actState;
+        combatants[a].actState = 1;
+        QueueBattleCry(a, 0, 186, 1, 25);
+        PlayMarkSound(11);
+        SpawnParticleAtFigure(10);
+        uiState.currentObject = self;
+    }
+    if (frame >= 0 && frame <= 14) engagementContext.sceneTint = 1;
+    for (int i = 0; i < kSceneObjectSlots && (frame == 5 || frame == 6 || frame == 8); ++i) {
+        SceneObject* f = FigureAt(i);
+        if (f == nullptr || f->owner != a || f->removed != 0) continue;
+        if (frame == 5 && f->mounted != 2) f->pose = 6;
+        if (frame == 8 && f->mounted != 2) f->pose = 7;
+        if (frame == 6) {
+            const int mirrored = f->mirrored;
+            const EffectPoint p = SetFigureAnchorPoint(i);
+            const int id = AllocSceneObject(0);
+            if (id == kNoSceneObject) continue;
+            SceneObject& m = sceneObjects[id];
+            m.kind = effectDeflectedMissile;
+            CopyEffectPlacement(self, id);
+            m.x = mirrored == 1 ? p.x + 20 : p.x - 20;
+            m.y = p.y;
+            m.scalePercent = 100;
+            m.layer = layerGround;
+            m.frame = -(KitRand() % 6);
+            m.angle = KitRand() % 41 - 20;
+            if (m.angle < 0) m.angle += 360;
+            m.velocityX = KitRand() % 6;
+            if (mirrored != 1) m.velocityX = -m.velocityX;
+            m.velocityY = 4 - KitRand() % 9;
+            uiState.lastObject = id;
+        }
+    }
+    if (++mark.frame > 24) {
+        mark.kind = effectNone;
+        combatants[a].actState = mark.param;
+    }
+}
+
+void RunEffectKind58(SceneObject& missile) {
+    const int frame = missile.frame;
+    if (frame == 0) {
+        PlayMarkSound(2);
+        SceneObject* p = NewMarkParticle(missile.x, missile.y, 5, -1, 8, layerGround);
+        if (p != nullptr) {
+            p->alpha = 240;
+            p->param2 = 240;
+            p->angle = missile.angle;
+            p->scalePercent = 30;
+            p->scaleStep = 50;
+            p->removed = 1;  // shrinks at its end
+        }
+    }
+    if (frame >= 2) {
+        const int alpha = frame == 7 ? 200 : frame == 8 ? 150 : frame == 9 ? 50 : 255;
+        const int image = effectPictures[41];
+        DrawSpriteRotated(spriteAlphaTransparent, missile.x - uiState.sceneScrollX, missile.y - uiState.sceneScrollY,
+                          alpha, image, missile.mirrored, missile.angle, 1.0);
+        missile.x += missile.velocityX;
+        missile.y += missile.velocityY;
+    }
+    if (++missile.frame > 9) missile.kind = effectNone;
+}

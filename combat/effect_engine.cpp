@@ -4,6 +4,7 @@
 
 #include "combat/basic_effects.h"
 #include "combat/combat_marks.h"
+#include "combat/effect_blocks.h"
 #include "combat/engagement.h"
 #include "combat/figures.h"
 #include "combat/tactic_timelines.h"
@@ -21,9 +22,40 @@ constexpr HandlerTable MakeHandlerTable() {
     HandlerTable table{};
     table[effectSoldierFigure] = RunEffectSoldierFigure;
     table[effectPlainAttack] = RunEffectBasicAttack;
+    table[effectFigureSwing] = RunEffectFigureSwing;
+    table[effectImpactPuff] = RunEffectImpactPuff;
     table[effectFigureJolt] = RunEffectFigureJolt;
+    table[effectImpactSpray] = RunEffectKind06;
     table[effectFallingFigure] = RunEffectFallingFigure;
+    table[effectArcherShot] = RunEffectKind08;
+    table[effectArrowFlight] = RunEffectKind09;
+    table[effectArrowImpact] = RunEffectKind10;
+    table[effectBrandishTactic] = RunEffectKind11;
+    table[effectParticle] = RunEffectParticle;
+    table[effectBattleCryBubble] = RunEffectBattleCryBubble;
+    table[effectSparkTactic] = RunEffectKind14;
+    table[effectFigureMover] = RunEffectKind16;
+    table[effectMeleeStrike] = RunEffectKind17;
+    table[effectSlashArc] = RunEffectKind18;
+    table[effectThrustFlash] = RunEffectKind19;
+    table[effectGunShot] = RunEffectKind20;
+    table[effectMuzzleFlash] = RunEffectKind21;
+    table[effectShotBurst] = RunEffectKind22;
+    table[effectNavalLunge] = RunEffectKind24;
+    table[effectCannon] = RunEffectKind26;
+    table[effectCannonball] = RunEffectKind27;
+    table[effectExplosion] = RunEffectKind28;
+    table[effectCriticalMark] = RunEffectCriticalMark;
+    table[effectConfusionMark] = RunEffectConfusionMark;
     table[effectDamageNumber] = RunEffectDamageNumber;
+    table[effectFigureWalker] = RunEffectKind35;
+    table[effectRay] = RunEffectKind37;
+    table[effectCommanderAura] = RunEffectKind43;
+    table[effectFigureGhost] = RunEffectKind51;
+    table[effectThrownMissile] = RunEffectKind55;
+    table[effectImpactBloom] = RunEffectKind56;
+    table[effectLuckyBlockMark] = RunEffectLuckyBlockMark;
+    table[effectDeflectedMissile] = RunEffectKind58;
     table[effectTacticNameWindow] = RunEffectTacticBanner;
     // The tactics' timelines.
     table[15] = RunEffectCharge;
