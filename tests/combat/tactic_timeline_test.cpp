@@ -179,7 +179,7 @@ TEST_F(TacticTimelineTest, EveryTimelineStrikesEndsAndRunsOnTime) {
         int length;
     };
     const Case cases[] = {
-        {2, {15}, 30, true, 35},
+        {2, {15}, 30, true, 35},    {11, {}, 59, false, 60},      {14, {}, 44, false, 45},
         {15, {35}, 55, true, 60},   {23, {60}, 100, false, 105},  {25, {26}, 55, false, 60},
         {32, {35}, 65, true, 70},   {33, {35}, 65, true, 70},     {34, {20}, 35, true, 40},
         {36, {50}, 80, false, 85},  {38, {50}, 80, false, 85},    {39, {50}, 80, false, 85},
@@ -236,48 +236,82 @@ TEST_F(TacticTimelineTest, TheRallyPreludeGivesTheTurnBackOnlyAsTheSidesTactic) 
     EXPECT_EQ(combatants[1].actState, 2);
 }
 
-// The flank attack's clock stays on frame 13 while the first leg's mover of
-// the officer's own figure walks, and goes on once it is gone; with no
-// mover at all (-1) it goes straight on. So does the stealth flank at 45.
+// The flank attack's clock stays on frame 13 while the mover of the
+// officer's own figure walks the first leg, and goes on in the pass after it
+// arrives; so does the stealth flank's at 45. An officer whose own figure no
+// longer stands has no mover (-1) and the clock goes straight on.
 TEST_F(TacticTimelineTest, FlankTimelinesWaitForTheirMover) {
     struct Case {
-        int kind, waitFrame;
+        int kind, moveFrame, waitFrame, targetX;  // the target far off makes a long walk
     };
-    for (const Case c : {Case{41, 13}, Case{49, 45}}) {
-        SCOPED_TRACE(c.kind);
-        Reset();
-        SeatDuel(c.kind);
-        uiState.actingCombatant = 1;
-        uiState.currentSkill = kTactic;
-        QueueCombatantAction();
-        const int record = FindKind(c.kind, 1);
-        ASSERT_NE(record, kNoSceneObject);
-        SceneObject& timeline = sceneObjects[record];
-        while (timeline.frame < c.waitFrame) RunEffectLayer(layerControl);
-        // A mover of the officer's own figure that is still walking.
-        const int mover = AllocSceneObject(0);
-        ASSERT_NE(mover, kNoSceneObject);
-        sceneObjects[mover].kind = effectFigureMover;
-        sceneObjects[mover].layer = layerBack;
-        timeline.param = mover;
-        for (int pass = 0; pass < 5; ++pass) RunEffectLayer(layerControl);
-        EXPECT_EQ(timeline.frame, c.waitFrame) << "held while it walks";
-        sceneObjects[mover].kind = 0;
-        RunEffectLayer(layerControl);
-        EXPECT_EQ(timeline.frame, c.waitFrame + 1) << "on once it is gone";
-        EXPECT_EQ(timeline.param, 0);
-
-        Reset();
-        SeatDuel(c.kind);
-        uiState.actingCombatant = 1;
-        uiState.currentSkill = kTactic;
-        QueueCombatantAction();
-        SceneObject& again = sceneObjects[FindKind(c.kind, 1)];
-        while (again.frame < c.waitFrame) RunEffectLayer(layerControl);
-        again.param = kNoSceneObject;  // nobody walked: no standing own figure
-        RunEffectLayer(layerControl);
-        EXPECT_EQ(again.frame, c.waitFrame + 1);
+    for (const Case c : {Case{41, 12, 13, 380}, Case{49, 15, 45, 100}}) {
+        for (bool standing : {true, false}) {
+            SCOPED_TRACE(c.kind * 10 + standing);
+            Reset();
+            SeatDuel(c.kind);
+            uiState.actingCombatant = 1;
+            uiState.currentSkill = kTactic;
+            QueueCombatantAction();
+            const int record = FindKind(c.kind, 1);
+            ASSERT_NE(record, kNoSceneObject);
+            SceneObject& timeline = sceneObjects[record];
+            combatants[kFirstCombatantB].x = c.targetX;
+            if (!standing) LeadFigureOf(1)->removed = 2;
+            while (timeline.frame <= c.moveFrame) RunScenePasses();
+            const int mover = timeline.param;
+            if (!standing) {
+                EXPECT_EQ(mover, kNoSceneObject);
+            } else {
+                ASSERT_TRUE(IsValidSceneObjectId(mover));
+                EXPECT_EQ(sceneObjects[mover].kind, effectFigureMover);
+            }
+            while (timeline.frame < c.waitFrame) RunScenePasses();
+            int held = 0;
+            while (timeline.frame == c.waitFrame && held < 500) {
+                const bool walking = standing && sceneObjects[mover].kind == effectFigureMover;
+                RunScenePasses();
+                if (timeline.frame == c.waitFrame) {
+                    EXPECT_TRUE(walking) << "held only while it walks";
+                    ++held;
+                }
+            }
+            if (standing) {
+                EXPECT_GT(held, 0);
+                EXPECT_NE(sceneObjects[mover].kind, effectFigureMover);
+            } else {
+                EXPECT_EQ(held, 0);
+            }
+            EXPECT_EQ(timeline.frame, c.waitFrame + 1);
+            EXPECT_EQ(timeline.param, 0);
+        }
     }
+}
+
+// The ranged volley's ten waves of shot bursts land every fourth frame from
+// 47 to 83 on the struck troops, while the losses are counted once, at 60.
+TEST_F(TacticTimelineTest, TheRangedVolleyLandsAroundItsRule) {
+    SeatDuel(23);
+    effectDefs[kTactic].category = categorySecondTactic;
+    effectDefs[kTactic].ranged = 1;
+    uiState.actingCombatant = 1;
+    uiState.currentSkill = kTactic;
+    QueueCombatantAction();
+    const int record = FindKind(23, 1);
+    ASSERT_NE(record, kNoSceneObject);
+    std::vector<int> waves, rule;
+    while (sceneObjects[record].kind == 23) {
+        const int frame = sceneObjects[record].frame;
+        const int bursts = CountKind(effectShotBurst);
+        const int soldiers = battleUnits[2].slot[0].soldiers;
+        RunEffectLayer(layerControl);
+        if (CountKind(effectShotBurst) > bursts) waves.push_back(frame);
+        if (battleUnits[2].slot[0].soldiers != soldiers) rule.push_back(frame);
+        RunEffectLayer(layerBack);
+        RunOrderedEffectLayer(layerGround);
+        RunEffectLayer(layerFront);
+    }
+    EXPECT_EQ(waves, (std::vector<int>{47, 51, 55, 59, 63, 67, 71, 75, 79, 83}));
+    EXPECT_EQ(rule, std::vector<int>{60});
 }
 
 // The shoot-and-charge volley lands at 15 without the rule; the arrow attack

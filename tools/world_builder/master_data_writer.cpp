@@ -196,9 +196,6 @@ void CheckEffect(int id) {
         if (In(e.animKind, {11, 14, 52})) need(e.power == 0, "a timeline without a strike needs power 0");
         if (In(e.animKind, {32, 38, 48, 61})) need(In(e.troopClass, {3}) && e.ranged == 1, "archer timelines belong to archers and shoot");
         if (In(e.animKind, {33, 39, 45, 62})) need(In(e.troopClass, {4, 7}) && e.ranged == 1, "gun timelines belong to guns and shoot");
-        // These timelines never apply the rule, so a power would be shown
-        // nowhere in the scene and struck only in the automatic engagement.
-        if (In(e.animKind, {11, 14, 52})) need(e.power == 0, "a timeline without a strike plays only an effect of power 0");
         return;
     }
     if (IsMapPlace(e.usableWhere)) {
