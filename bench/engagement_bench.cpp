@@ -132,61 +132,6 @@ void PutSnapshotBack() {
     std::memcpy(battleUnits, snapshot.units, sizeof snapshot.units);
 }
 
-void BM_EngagementFrame(benchmark::State& state) {
-    if (!OpenSampleWorld(state, "gdata/hai00.gdat")) return;
-    HeadlessSetRasterizing(1);
-    SetTransparentColor(0, 0, 0);
-    settings.windowed = 0;  // full screen: the game draws its own cursor
-    uiSheet = LoadImageFile("gdata\\etc00.gdat");
-    windowBackgroundPicture = LoadImageFile("gdata\\wind0.gdat");
-    windowBorderPicture = LoadImageFile("gdata\\wind1.gdat");
-    LoadEffectSheets();
-    KitSrand(11);
-    DeployTwoUnits(troopCavalry);
-    warState.weather = weatherRain;
-    for (int i = 0; i < kWeatherParticles; ++i) InitRainParticle(i);
-    engagementContext.mode = engagementScene;
-    uiState.mainState = GameState::engagement;
-    uiState.sceneKind = kSceneEngagement;
-    ClearSceneObjects();
-    LoadEngagementBackground();
-    SetUpEngagementCombatants();
-    LoadCombatantSprites();
-    uiState.sceneScrollX = 160;
-    uiState.sceneScrollY = 160;
-    engagementContext.sceneZoom = 150;
-    StartPlainAttack();
-    state.counters["figures"] = CountRecords(effectSoldierFigure);
-    state.counters["attacks"] = CountRecords(effectPlainAttack);
-    TakeSnapshot();
-    HeadlessMovePointer(320, 240);
-
-    int frame = 0;
-    for (auto _ : state) {
-        if (++frame % kFramesPerAttack == 0) {
-            state.PauseTiming();
-            PutSnapshotBack();
-            state.ResumeTiming();
-        }
-        PollInput();
-        RunEngagementRound();
-        CheckFallenCombatants();
-        SetDrawTarget(kDrawTargetBackScreen);
-        DrawEngagementScene();
-        DrawEngagementPanels();
-        DrawMouseCursor();
-        PresentScreen();
-    }
-    ClearSceneObjects();
-    FreeEngagementPictures();
-    ShutDownKit();
-}
-BENCHMARK(BM_EngagementFrame)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
-
-// The sample world's great special tactic, which plays the great tactic's timeline.
-const int kGreatTacticSkill = 136;
-const int kGreatTacticFrames = 175;
-
 void RunSceneFrame() {
     PollInput();
     RunEngagementRound();
@@ -204,18 +149,23 @@ int CountLiveRecords() {
     return n;
 }
 
-void BM_GreatTacticFrame(benchmark::State& state) {
-    if (!OpenSampleWorld(state, "gdata/hai00.gdat")) return;
+// The scene of the two units set up in the weather, rasterising on, with
+// the pictures a frame draws; false when the sample world is not built.
+bool OpenEngagementScene(benchmark::State& state, int weather) {
+    if (!OpenSampleWorld(state, "gdata/hai00.gdat")) return false;
     HeadlessSetRasterizing(1);
     SetTransparentColor(0, 0, 0);
-    settings.windowed = 0;
+    settings.windowed = 0;  // full screen: the game draws its own cursor
     uiSheet = LoadImageFile("gdata\\etc00.gdat");
     windowBackgroundPicture = LoadImageFile("gdata\\wind0.gdat");
     windowBorderPicture = LoadImageFile("gdata\\wind1.gdat");
     LoadEffectSheets();
     KitSrand(11);
     DeployTwoUnits(troopCavalry);
-    battleUnits[1].slot[0].strategyPoints = 200;
+    warState.weather = weather;
+    if (weather == weatherRain) {
+        for (int i = 0; i < kWeatherParticles; ++i) InitRainParticle(i);
+    }
     engagementContext.mode = engagementScene;
     uiState.mainState = GameState::engagement;
     uiState.sceneKind = kSceneEngagement;
@@ -225,6 +175,40 @@ void BM_GreatTacticFrame(benchmark::State& state) {
     LoadCombatantSprites();
     uiState.sceneScrollX = 160;
     uiState.sceneScrollY = 160;
+    return true;
+}
+
+void BM_EngagementFrame(benchmark::State& state) {
+    if (!OpenEngagementScene(state, weatherRain)) return;
+    engagementContext.sceneZoom = 150;
+    StartPlainAttack();
+    state.counters["figures"] = CountRecords(effectSoldierFigure);
+    state.counters["attacks"] = CountRecords(effectPlainAttack);
+    TakeSnapshot();
+    HeadlessMovePointer(320, 240);
+
+    int frame = 0;
+    for (auto _ : state) {
+        if (++frame % kFramesPerAttack == 0) {
+            state.PauseTiming();
+            PutSnapshotBack();
+            state.ResumeTiming();
+        }
+        RunSceneFrame();
+    }
+    ClearSceneObjects();
+    FreeEngagementPictures();
+    ShutDownKit();
+}
+BENCHMARK(BM_EngagementFrame)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
+
+// The sample world's great special tactic, which plays the great tactic's timeline.
+const int kGreatTacticSkill = 136;
+const int kGreatTacticFrames = 175;
+
+void BM_GreatTacticFrame(benchmark::State& state) {
+    if (!OpenEngagementScene(state, weatherClear)) return;
+    battleUnits[1].slot[0].strategyPoints = 200;
     engagementContext.sceneZoom = 100;
     HeadlessMovePointer(320, 240);
     combatants[1].target = kFirstCombatantB;

@@ -1,5 +1,6 @@
 #include "combat/tactic_timelines.h"
 
+#include <array>
 #include <cstdint>
 
 #include "combat/basic_effects.h"
@@ -98,6 +99,7 @@ constexpr Step If(When when, Step s) {
 
 // Sounds of the timelines.
 enum : int {
+    kNoSound = -1,
     soundSideLaunch = 3,
     soundStroke = 12,
     soundOpening = 11,
@@ -182,64 +184,36 @@ const Step kDashThrough[] = {
 };
 
 // The side volleys: the whole side shoots and the struck reel once per
-// able member. The volleys of the troops' own kind turn the camera before
-// the rule; the arrow and gun volleys apply the rule first.
-const Step kSideVolley[] = {
-    At(0, Op::camActing),
-    At(1, Op::cry, 144, 1, 35), Span(1, 24, Op::veil), Span(1, 19, Op::burst, 5, 5),
-    At(25, Op::sound, soundSideLaunch), At(25, Op::sideLaunch, launchOwn, 10, 3, 1, 0),
-    At(50, Op::sound, soundSideImpact), At(50, Op::camTargetSide), At(50, Op::impact),
-    At(50, Op::sideReel, launchOwn, 10, 4, 1),
-    At(55, Op::fallen),
-    At(80, Op::done),
+// able member. The volleys of the troops' own kind open with the launch
+// sound and turn the camera before the rule; the arrow and gun volleys
+// apply the rule first. The light volleys strike at 40 without a sound.
+struct SideVolleyLook {
+    int cry, launchKind, reelKind, repeats, strike, reels, sparks, strikeSound;
+    bool ownTroops;
 };
 
-const Step kArrowSideVolley[] = {
-    At(0, Op::camActing),
-    At(1, Op::cry, 145, 1, 35), Span(1, 24, Op::veil), Span(1, 19, Op::burst, 5, 5),
-    At(25, Op::sideLaunch, effectArcherShot, 10, 3, 1, 0),
-    At(50, Op::sound, soundSideImpact), At(50, Op::impact), At(50, Op::camTargetSide),
-    At(50, Op::sideReel, effectArrowImpact, 10, 4, 1),
-    At(55, Op::fallen),
-    At(80, Op::done),
-};
+constexpr std::array<Step, 12> SideVolley(SideVolleyLook v) {
+    return {
+        At(0, Op::camActing),
+        At(1, Op::cry, v.cry, 1, 35), Span(1, 24, Op::veil), Span(1, 19, Op::burst, 5, 5),
+        At(25, Op::sound, v.ownTroops ? soundSideLaunch : kNoSound),
+        At(25, Op::sideLaunch, v.launchKind, 10, v.repeats, 1, 0),
+        At(v.strike, Op::sound, v.strikeSound),
+        At(v.strike, v.ownTroops ? Op::camTargetSide : Op::impact),
+        At(v.strike, v.ownTroops ? Op::impact : Op::camTargetSide),
+        At(v.strike, Op::sideReel, v.reelKind, 10, v.reels, v.sparks),
+        At(v.strike + 5, Op::fallen),
+        At(v.strike + 30, Op::done),
+    };
+}
 
-const Step kGunSideVolley[] = {
-    At(0, Op::camActing),
-    At(1, Op::cry, 146, 1, 35), Span(1, 24, Op::veil), Span(1, 19, Op::burst, 5, 5),
-    At(25, Op::sideLaunch, effectGunShot, 10, 3, 1, 0),
-    At(50, Op::sound, soundSideImpact), At(50, Op::impact), At(50, Op::camTargetSide),
-    At(50, Op::sideReel, effectShotBurst, 10, 4, 1),
-    At(55, Op::fallen),
-    At(80, Op::done),
-};
-
-const Step kLightSideVolley[] = {
-    At(0, Op::camActing),
-    At(1, Op::cry, 144, 1, 35), Span(1, 24, Op::veil), Span(1, 19, Op::burst, 5, 5),
-    At(25, Op::sound, soundSideLaunch), At(25, Op::sideLaunch, launchOwn, 10, 2, 1, 0),
-    At(40, Op::camTargetSide), At(40, Op::impact), At(40, Op::sideReel, launchOwn, 10, 2, 0),
-    At(45, Op::fallen),
-    At(70, Op::done),
-};
-
-const Step kLightArrowVolley[] = {
-    At(0, Op::camActing),
-    At(1, Op::cry, 145, 1, 35), Span(1, 24, Op::veil), Span(1, 19, Op::burst, 5, 5),
-    At(25, Op::sideLaunch, effectArcherShot, 10, 2, 1, 0),
-    At(40, Op::impact), At(40, Op::camTargetSide), At(40, Op::sideReel, effectArrowImpact, 10, 2, 0),
-    At(45, Op::fallen),
-    At(70, Op::done),
-};
-
-const Step kLightGunVolley[] = {
-    At(0, Op::camActing),
-    At(1, Op::cry, 146, 1, 35), Span(1, 24, Op::veil), Span(1, 19, Op::burst, 5, 5),
-    At(25, Op::sideLaunch, effectGunShot, 10, 2, 1, 0),
-    At(40, Op::impact), At(40, Op::camTargetSide), At(40, Op::sideReel, effectShotBurst, 10, 2, 0),
-    At(45, Op::fallen),
-    At(70, Op::done),
-};
+constexpr auto kSideVolley = SideVolley({144, launchOwn, launchOwn, 3, 50, 4, 1, soundSideImpact, true});
+constexpr auto kArrowSideVolley =
+    SideVolley({145, effectArcherShot, effectArrowImpact, 3, 50, 4, 1, soundSideImpact, false});
+constexpr auto kGunSideVolley = SideVolley({146, effectGunShot, effectShotBurst, 3, 50, 4, 1, soundSideImpact, false});
+constexpr auto kLightSideVolley = SideVolley({144, launchOwn, launchOwn, 2, 40, 2, 0, kNoSound, true});
+constexpr auto kLightArrowVolley = SideVolley({145, effectArcherShot, effectArrowImpact, 2, 40, 2, 0, kNoSound, false});
+constexpr auto kLightGunVolley = SideVolley({146, effectGunShot, effectShotBurst, 2, 40, 2, 0, kNoSound, false});
 
 // A volley lands at 15 with no rule; the dash that follows carries it.
 const Step kShootAndCharge[] = {
@@ -434,6 +408,10 @@ struct Timeline {
 template <int N>
 constexpr Timeline Make(int kind, int length, const Step (&steps)[N], int phaseFrom = 0) {
     return Timeline{kind, length, phaseFrom, steps, N};
+}
+template <size_t N>
+constexpr Timeline Make(int kind, int length, const std::array<Step, N>& steps) {
+    return Timeline{kind, length, 0, steps.data(), static_cast<int>(N)};
 }
 
 const Timeline kTimelines[] = {
@@ -871,7 +849,7 @@ bool Perform(const Step& s, SceneObject& record, int self, EffectPoint* w) {
             engagementContext.sceneTint = 1;
             break;
         case Op::sound:
-            PlaySound(s.a);
+            if (s.a != kNoSound) PlaySound(s.a);
             break;
         case Op::glow:
             SpawnParticleAtFigure(s.a);
