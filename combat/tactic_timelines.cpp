@@ -468,6 +468,11 @@ bool OwnAnchor(int k, EffectPoint* p) {
     return true;
 }
 
+// The words a particle or ray reads by its own names.
+void SetScaleMode(SceneObject& p, int mode) { p.pose = mode; }
+void Pulse(SceneObject& p) { p.groundY = 1; }
+void ShrinkAtEnd(SceneObject& p) { p.removed = 1; }
+
 // A fresh record of the kind in the layer, nullptr when the pool is full.
 SceneObject* Spawn(int kind, int layer, int x, int y, bool sameAction) {
     const int id = AllocSceneObject(0);
@@ -528,12 +533,12 @@ void GatherLight(EffectPoint w) {
         p->param2 = 100;
         p->tint = 11;
         p->pattern = 11;
-        p->pose = 2;
+        SetScaleMode(*p, 2);
     }
     if (SceneObject* g = Glow(layerFront, w, 3, -15, 70, 250, 200, 11, 150)) {
         g->blendMode = kAdditive;
-        g->pose = 3;
-        g->groundY = 1;
+        SetScaleMode(*g, 3);
+        Pulse(*g);
     }
 }
 
@@ -550,8 +555,8 @@ SceneObject* Ray(int layer, EffectPoint w, int frame, int duration, int tint, in
     r->tint = tint;
     r->angle = angle;
     r->scalePercent = scale;
-    r->pose = 2;
-    r->groundY = 1;
+    SetScaleMode(*r, 2);
+    Pulse(*r);
     return r;
 }
 
@@ -575,7 +580,7 @@ void GreatBlast(EffectPoint w) {
         f->blendMode = kAdditive;
         f->angle = angle;
         f->scaleStep = 40;
-        f->groundY = 1;
+        Pulse(*f);
     }
     for (int i = 0; i < 100; ++i) {
         const int frame = -(KitRand() % 11 + 1);
@@ -587,15 +592,15 @@ void GreatBlast(EffectPoint w) {
         p->param2 = 250;
         p->tint = 11;
         p->pattern = 3;
-        p->pose = 0;
-        p->removed = 1;
+        SetScaleMode(*p, 0);
+        ShrinkAtEnd(*p);
         p->duration += 5;
     }
     if (const int id = SpawnImpactStar(w.x, w.y, 400, 1); id != kNoSceneObject) {
         SceneObject* star = &sceneObjects[id];
         star->frame = 0;
         star->duration = 10;
-        star->groundY = 1;
+        Pulse(*star);
     }
 }
 
@@ -649,17 +654,17 @@ void ConfusionMarks() {
     }
 }
 
-void Flashes(EffectPoint at, int count, int frameStep, int durationBase, int alpha, int plainAlpha, int tint, int layer,
-             int blend) {
+// Pulsing flashes at the point, each three frames after the last.
+void Flashes(EffectPoint at, int count, int durationBase, int alpha, int plainAlpha, int tint, int blend) {
     for (int i = 0; i < count; ++i) {
         const int duration = durationBase + KitRand() % 6;
-        SceneObject* f = Glow(layer, at, 19, -frameStep * i, duration, alpha, plainAlpha, tint, 100);
+        SceneObject* f = Glow(layerFront, at, 19, -3 * i, duration, alpha, plainAlpha, tint, 100);
         const int angle = AngleInTens();
         if (f == nullptr) continue;
         f->blendMode = blend;
         f->angle = angle;
         f->scaleStep = 50;
-        f->groundY = 1;
+        Pulse(*f);
     }
 }
 
@@ -669,12 +674,12 @@ void StormGlow(int a) {
         SceneObject* p = Glow(layerFront, {0, 0}, 14, -i, 12, 100, 20, i < 10 ? 5 : 15, 800);
         const int angle = AngleInTens();
         if (p == nullptr) continue;
-        p->primarySheet = 2;
+        p->primarySheet = 2;  // placed relative to its owner's own figure
         p->owner = a;
         p->blendMode = kAdditive;
         p->angle = angle;
-        p->pose = 2;
-        p->groundY = 1;
+        SetScaleMode(*p, 2);
+        Pulse(*p);
     }
 }
 
@@ -684,7 +689,7 @@ void StormBlast(EffectPoint w) {
         if (ring == nullptr) continue;
         ring->blendMode = kAdditive;
         ring->scaleStep = 50;
-        ring->removed = 1;
+        ShrinkAtEnd(*ring);
     }
     for (int i = 0; i < 15; ++i) {
         const int frame = -(KitRand() % 8);
@@ -693,15 +698,7 @@ void StormBlast(EffectPoint w) {
         const int scale = 50 + KitRand() % 6 * 10;
         if (SceneObject* r = Ray(layerBack, w, frame, duration, 15, angle, scale)) r->scaleStep = 20;
     }
-    for (int i = 0; i < 4; ++i) {
-        const int duration = 10 + KitRand() % 6;
-        SceneObject* f = Glow(layerFront, w, 19, -3 * i, duration, 0, 200, 0, 100);
-        const int angle = AngleInTens();
-        if (f == nullptr) continue;
-        f->angle = angle;
-        f->scaleStep = 50;
-        f->groundY = 1;
-    }
+    Flashes(w, 4, 10, 0, 200, 0, 0);
 }
 
 // Six blades spin about the officer, turning against his facing.
@@ -715,7 +712,7 @@ void SpawnBlades(int a) {
         b->blendMode = kAdditive;
         b->param = mirrored ? 18 : -18;
         b->mirrored = mirrored ? 1 : 0;
-        b->groundY = 1;
+        Pulse(*b);
     }
 }
 
@@ -996,7 +993,7 @@ bool Perform(const Step& s, SceneObject& record, int self, EffectPoint* w) {
             ConfusionMarks();
             break;
         case Op::mirageFlashes:
-            if (EffectPoint p; OwnAnchor(t, &p)) Flashes(p, 3, 3, 8, 250, 150, 4, layerFront, kAdditive);
+            if (EffectPoint p; OwnAnchor(t, &p)) Flashes(p, 3, 8, 250, 150, 4, kAdditive);
             break;
         case Op::stormGlow:
             StormGlow(a);
