@@ -810,10 +810,10 @@ bool MoverWalks(int index) {
 // later ends his turn like any other.
 void GiveTurnBack(const SceneObject& record, int a) {
     EngagementCombatant& actor = combatants[a];
-    const bool sideA = actor.side == ::sideA;
-    const int leader = sideA ? 1 : kFirstCombatantB;
-    const int tactic = sideA ? engagementContext.sideTacticA : engagementContext.sideTacticB;
-    int& state = sideA ? engagementContext.sideTacticStateA : engagementContext.sideTacticStateB;
+    const bool onSideA = actor.side == sideA;
+    const int leader = onSideA ? 1 : kFirstCombatantB;
+    const int tactic = onSideA ? engagementContext.sideTacticA : engagementContext.sideTacticB;
+    int& state = onSideA ? engagementContext.sideTacticStateA : engagementContext.sideTacticStateB;
     if (a == leader && state == 1 && tactic > 0 && record.endPattern == tactic) {
         actor.actState = 0;
         state = 2;
