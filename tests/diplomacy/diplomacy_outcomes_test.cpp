@@ -12,6 +12,8 @@
 #include "world/game_header.h"
 #include "world/house.h"
 #include "world/kinship.h"
+#include "world/list_row.h"
+#include "strategy/list_screen.h"
 #include "world/person.h"
 #include "world/person_names.h"
 
@@ -279,6 +281,43 @@ TEST_F(DiplomacyOutcomeTest, AVassalHouseIsAbsorbed) {
         EXPECT_EQ(houseRelations[own_][target_].treaty, treatyNone) << c.castles;
         EXPECT_EQ(houses[watcher].targetHouse, 0) << c.castles;
     }
+}
+
+// Who the head of 朝霧 may give or take in marriage: kin of age who serve
+// him at his castle, unmarried.
+TEST_F(DiplomacyOutcomeTest, MarriageCandidatesAreTheHeadsUnmarriedKinOfAge) {
+    const struct {
+        const char* who;
+        int kin;
+        int sex;
+        int age;
+        bool listed;
+    } cases[] = {
+        {"a daughter of 9", kinDaughter, sexFemale, 9, true},
+        {"a daughter of 8", kinDaughter, sexFemale, 8, false},
+        {"a niece", kinNiece, sexFemale, 16, true},
+        {"a nephew", kinNephew, sexMale, 16, false},
+        {"a son", kinSon, sexMale, 16, true},
+        {"an uncle", kinUncle, sexMale, 40, false},
+        {"an aunt", kinAunt, sexFemale, 40, false},
+        {"no kin", kinNone, sexFemale, 16, false},
+    };
+    static ListRow rows[kPersonListRows];
+    for (const auto& c : cases) {
+        world_ = TestWorld();
+        SetUp();
+        const int p = world_.AddPerson(own_, ownSeat_, statusRetainer,
+                                       {.superior = ownHead_, .sex = c.sex, .birthYear = gameHeader.year - c.age});
+        kinship[ownHead_][p] = c.kin;
+        ListMarriageCandidates(own_, rows, c.sex);
+        EXPECT_EQ(rows[0].id == p, c.listed) << c.who;
+    }
+    const int daughter = world_.AddPerson(own_, ownSeat_, statusRetainer,
+                                          {.superior = ownHead_, .sex = sexFemale, .birthYear = 1545});
+    kinship[ownHead_][daughter] = kinDaughter;
+    persons[daughter].spouse = envoy_;
+    ListMarriageCandidates(own_, rows, sexFemale);
+    EXPECT_NE(rows[0].id, daughter) << "a married daughter";
 }
 
 }  // namespace

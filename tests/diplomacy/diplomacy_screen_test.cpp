@@ -159,6 +159,38 @@ TEST_F(DiplomacyScreenTest, TheProposalWindowAnswersOnlyWithItsTwoButtons) {
     }
 }
 
+// The player serves 朝霧's head as a retainer and proposes a gift to 夕凪
+// (friendship 60, not the house's aim): 50 voice.
+TEST_F(DiplomacyScreenTest, ARetainerSpendsHisVoiceOnlyWhenHeHasEnoughAndAgrees) {
+    const struct {
+        const char* what;
+        int influence;
+        const char* answer;  // nullptr: the message of too little voice
+        int result;
+        int left;
+    } cases[] = {
+        {"too little", 49, nullptr, 0, 49},
+        {"enough, no", 80, "いいえ", 0, 80},
+        {"enough, yes", 80, "はい", 1, 30},
+    };
+    Play(envoy_);
+    for (const auto& c : cases) {
+        persons[envoy_].influence = c.influence;
+        ScreenScript script;
+        if (c.answer == nullptr) {
+            script.WaitTextContaining("発言力が足りません").Frames(2).ClickAt(320, 240);
+        } else {
+            script.WaitTextContaining("提案しますか").Frames(2).Click(c.answer);
+            // The head hears the proposal and agrees: two spoken lines.
+            if (c.result == 1) script.Frames(5).PressKey(kReturnScan).Frames(5).PressKey(kReturnScan);
+        }
+        int result = -1;
+        RunUnderScript(script, [&] { result = ConfirmVoiceCost(diplomacyGift, target_); });
+        EXPECT_EQ(result, c.result) << c.what;
+        EXPECT_EQ(persons[envoy_].influence, c.left) << c.what;
+    }
+}
+
 // 夕凪's envoy comes to the player, the head of 朝霧, in his castle.
 class ProposalToPlayerTest : public DiplomacyScreenTest {
 protected:
