@@ -428,75 +428,105 @@ void MoveGoods(const DiplomacyOrder& order, int kind) {
 
 }  // namespace
 
-int ResolveGiftMission(DiplomacyOrder& order, int kind) {
+namespace {
+
+// What an answer does to the relation of the two houses.
+using Outcome = void (*)(const DiplomacyOrder& order, const Sides& s, HouseRelation& r);
+
+// The frame of the missions whose closing line comes before their outcome.
+int ResolveThenApply(DiplomacyOrder& order, int kind, Outcome accepted, Outcome refused) {
     const Sides s = ReadSides(order);
     const int result = ProposeAndAnswer(order, kind, s);
     ShowDiplomacyResultLine(order, kind, result);
     HouseRelation& r = houseRelations[s.own][s.target];
-    if (result > 0) {
-        const int gain = GiftGain(order, s);
-        r.friendship += gain;
-        r.debt -= (order.gold + order.rice / 10) / 500;
-        const int grade = GiftMeritGrade(gain);
-        AwardMeritAndFame(s.envoy, grade, grade - 2, 0);
-    }
+    (result > 0 ? accepted : refused)(order, s, r);
     SyncHouseRelation(s.own, s.target);
     return result;
+}
+
+void NothingMore(const DiplomacyOrder&, const Sides&, HouseRelation&) {}
+
+void CoolAfterRefusal(const DiplomacyOrder&, const Sides&, HouseRelation& r) {
+    r.refusalCooldown = kRefusalCooldown;
+}
+
+}  // namespace
+
+int ResolveGiftMission(DiplomacyOrder& order, int kind) {
+    return ResolveThenApply(
+        order, kind,
+        [](const DiplomacyOrder& o, const Sides& s, HouseRelation& r) {
+            const int gain = GiftGain(o, s);
+            r.friendship += gain;
+            r.debt -= (o.gold + o.rice / 10) / 500;
+            const int grade = GiftMeritGrade(gain);
+            AwardMeritAndFame(s.envoy, grade, grade - 2, 0);
+        },
+        NothingMore);
 }
 
 int ResolveAllianceMission(DiplomacyOrder& order, int kind) {
-    const Sides s = ReadSides(order);
-    const int result = ProposeAndAnswer(order, kind, s);
-    ShowDiplomacyResultLine(order, kind, result);
-    HouseRelation& r = houseRelations[s.own][s.target];
-    if (result > 0) {
-        r.friendship = Max(r.friendship + 10, 50);
-        r.treaty = treatyAlliance;
-        AwardMeritAndFame(s.envoy, 3, 1, 0);
-        if (IsPlayersHouse(s.own) || IsPlayersHouse(s.target))
-            Announce(s.own, "と", s.target, "が同盟を結びました。");
-    } else {
-        r.refusalCooldown = kRefusalCooldown;
-    }
-    SyncHouseRelation(s.own, s.target);
-    return result;
+    return ResolveThenApply(
+        order, kind,
+        [](const DiplomacyOrder&, const Sides& s, HouseRelation& r) {
+            r.friendship = Max(r.friendship + 10, 50);
+            r.treaty = treatyAlliance;
+            AwardMeritAndFame(s.envoy, 3, 1, 0);
+            if (IsPlayersHouse(s.own) || IsPlayersHouse(s.target))
+                Announce(s.own, "と", s.target, "が同盟を結びました。");
+        },
+        CoolAfterRefusal);
 }
 
-int ResolveVassalageRequest(DiplomacyOrder& order, int kind) {
+int ResolveAidRequest(DiplomacyOrder& order, int kind) {
+    return ResolveThenApply(
+        order, kind,
+        [](const DiplomacyOrder& o, const Sides& s, HouseRelation& r) {
+            r.friendship += 10;
+            r.debt += Max((o.gold + o.rice / 10) / 500, 1);
+            AwardMeritAndFame(s.envoy, 3, 0, 0);
+        },
+        [](const DiplomacyOrder& o, const Sides& s, HouseRelation& r) {
+            CoolAfterRefusal(o, s, r);
+            r.friendship -= 5;
+        });
+}
+
+namespace {
+
+// A vassalage asked for or demanded: on acceptance the vassal house bows to
+// the liege (or is absorbed), and the news names the house that asked first.
+int ResolveVassalMission(DiplomacyOrder& order, int kind, bool weAskToServe) {
     const Sides s = ReadSides(order);
+    const int liege = weAskToServe ? s.target : s.own;
+    const int vassal = weAskToServe ? s.own : s.target;
     const int result = ProposeAndAnswer(order, kind, s);
     const bool playerConcerned = IsPlayersHouse(s.own) || IsPlayersHouse(s.target);
     if (result > 0) {
-        SubordinateHouse(s.target, s.own);
-        AwardMeritAndFame(s.envoy, 3, 1, 0);
-        if (playerConcerned && HasHead(s.own)) Announce(s.own, "が", s.target, "に従属しました。");
-        RecountAfterVassalage();
-    } else {
-        houseRelations[s.own][s.target].refusalCooldown = kRefusalCooldown;
-    }
-    ShowDiplomacyResultLine(order, kind, result);
-    if (HasHead(s.own)) SyncHouseRelation(s.own, s.target);
-    return result;
-}
-
-int ResolveSubmissionDemand(DiplomacyOrder& order, int kind) {
-    const Sides s = ReadSides(order);
-    const int result = ProposeAndAnswer(order, kind, s);
-    const bool playerConcerned = IsPlayersHouse(s.own) || IsPlayersHouse(s.target);
-    if (result > 0) {
-        SubordinateHouse(s.own, s.target);
-        AwardMeritAndFame(s.envoy, 5, 2, 0);
-        if (playerConcerned && HasHead(s.target)) Announce(s.own, "が", s.target, "を従属させました。");
+        SubordinateHouse(liege, vassal);
+        if (weAskToServe) {
+            AwardMeritAndFame(s.envoy, 3, 1, 0);
+            if (playerConcerned && HasHead(vassal)) Announce(s.own, "が", s.target, "に従属しました。");
+        } else {
+            AwardMeritAndFame(s.envoy, 5, 2, 0);
+            if (playerConcerned && HasHead(vassal)) Announce(s.own, "が", s.target, "を従属させました。");
+        }
         RecountAfterVassalage();
     } else {
         HouseRelation& r = houseRelations[s.own][s.target];
-        r.friendship -= 10;
+        if (!weAskToServe) r.friendship -= 10;
         r.refusalCooldown = kRefusalCooldown;
     }
     ShowDiplomacyResultLine(order, kind, result);
-    if (HasHead(s.target)) SyncHouseRelation(s.own, s.target);
+    if (HasHead(vassal)) SyncHouseRelation(s.own, s.target);
     return result;
 }
+
+}  // namespace
+
+int ResolveVassalageRequest(DiplomacyOrder& order, int kind) { return ResolveVassalMission(order, kind, true); }
+
+int ResolveSubmissionDemand(DiplomacyOrder& order, int kind) { return ResolveVassalMission(order, kind, false); }
 
 int ResolveMarriageMission(DiplomacyOrder& order, int kind) {
     const Sides s = ReadSides(order);
@@ -525,23 +555,6 @@ int ResolveMarriageMission(DiplomacyOrder& order, int kind) {
     } else {
         r.friendship -= 5;
         r.marriageMark = kMarriageMark;
-    }
-    SyncHouseRelation(s.own, s.target);
-    return result;
-}
-
-int ResolveAidRequest(DiplomacyOrder& order, int kind) {
-    const Sides s = ReadSides(order);
-    const int result = ProposeAndAnswer(order, kind, s);
-    ShowDiplomacyResultLine(order, kind, result);
-    HouseRelation& r = houseRelations[s.own][s.target];
-    if (result > 0) {
-        r.friendship += 10;
-        r.debt += Max((order.gold + order.rice / 10) / 500, 1);
-        AwardMeritAndFame(s.envoy, 3, 0, 0);
-    } else {
-        r.refusalCooldown = kRefusalCooldown;
-        r.friendship -= 5;
     }
     SyncHouseRelation(s.own, s.target);
     return result;
