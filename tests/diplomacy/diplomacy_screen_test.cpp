@@ -19,6 +19,7 @@
 #include "world/castle.h"
 #include "world/game_header.h"
 #include "world/house.h"
+#include "world/kinship.h"
 #include "world/person.h"
 
 namespace {
@@ -135,6 +136,47 @@ TEST_F(DiplomacyScreenTest, AGiftSentFromTheScreenReachesTheOtherHouse) {
     EXPECT_EQ(castles[targetSeat_].gold, 6000);
     EXPECT_GT(houseRelations[own_][target_].friendship, 60);
     EXPECT_EQ(persons[envoy_].gold, 250);
+}
+
+// Once the order is complete the staff officer, when there is one, says
+// how it will go (not always rightly) in a line headed by his name.
+TEST_F(DiplomacyScreenTest, TheStaffOfficerForecastsACompleteOrder) {
+    for (bool staff : {false, true}) {
+        gameHeader.staffOfficer = staff ? envoy_ : 0;
+        bool spoke = false;
+        ScreenScript script;
+        script.Click("対象").WaitText("夕凪").Frames(2).Click("夕凪").WaitText("贈金").Frames(2);
+        // The pad's own "決定": RETURN, still held, would close the line at once.
+        script.Click("贈金").WaitText("+100").Frames(2).Click("+1000").Frames(3).Click("決定").Frames(1);
+        // The line is drawn a character at a time, the speaker's name first.
+        script.Do([&] { spoke = testing_support::DrawnTextAt("柳", 194, 226) != nullptr; });
+        script.WaitText("中止").Frames(2).ClickAt(600, 450, 1);
+        RunUnderScript(script, [] { RunDiplomacyScreen(diplomacyGift); });
+        EXPECT_EQ(spoke, staff) << DescribeShownTexts();
+    }
+}
+
+// 夕凪's son and the player's daughter, each serving his father at home.
+TEST_F(DiplomacyScreenTest, ChangingTheTargetClearsTheChosenCouple) {
+    const int son = world_.AddPerson(target_, targetSeat_, statusRetainer,
+                                     {.superior = targetHead_, .familyName = "夕凪", .givenName = "宗安"});
+    const int daughter = world_.AddPerson(own_, ownSeat_, statusRetainer,
+                                          {.superior = ownHead_, .sex = sexFemale, .birthYear = 1544,
+                                           .familyName = "朝霧", .givenName = "千代"});
+    kinship[targetHead_][son] = kinSon;
+    kinship[ownHead_][daughter] = kinDaughter;
+    bool coupleShown = false, coupleAfter = true;
+    ScreenScript script;
+    script.Click("対象").WaitText("夕凪").Frames(2).Click("夕凪").WaitText("縁組婿").Frames(2);
+    script.Click("縁組婿").WaitText("夕凪宗安").Frames(2).Click("夕凪宗安").WaitText("縁組姫").Frames(2);
+    script.Click("縁組姫").WaitText("朝霧千代").Frames(2).Click("朝霧千代").WaitText("中止").Frames(2);
+    script.Do([&] { coupleShown = ColourOfText("夕凪宗安", 415, 405) != -1 && ColourOfText("朝霧千代", 415, 425) != -1; });
+    script.Click("対象").WaitText("夕凪").Frames(2).Click("夕凪").WaitText("中止").Frames(2);
+    script.Do([&] { coupleAfter = ColourOfText("夕凪宗安", 415, 405) != -1 || ColourOfText("朝霧千代", 415, 425) != -1; });
+    script.ClickAt(600, 450, 1);
+    RunUnderScript(script, [] { RunDiplomacyScreen(diplomacyMarriage); });
+    EXPECT_TRUE(coupleShown) << DescribeShownTexts();
+    EXPECT_FALSE(coupleAfter) << DescribeShownTexts();
 }
 
 TEST_F(DiplomacyScreenTest, TheProposalWindowAnswersOnlyWithItsTwoButtons) {
