@@ -708,6 +708,7 @@ void ExecuteDiplomacyMission(DiplomacyOrder& order, int kind) {
         return;
     }
     if (HouseOrNone(order.targetHouse) == 0 || HouseOrNone(order.ownHouse) == 0) return;
+    if (order.targetHouse == order.ownHouse) return;
     // The proposal window names the two sides from these.
     uiState.actingHouse = order.ownHouse;
     uiState.missionTarget = order.targetHouse;
