@@ -25,16 +25,7 @@
 
 namespace {
 
-// Effects an agent works with, and the defences against him.
-const int kEffectCovertAgent = 17;  // a plotter's general knack
-const int kEffectVigilance = 22;    // a watchful man or lord
-const int kEffectRumour = 23;       // rumours, also the talk that turns a lord's man
-const int kEffectSabotage = 24;
-const int kEffectArson = 25;
-const int kEffectAssassin = 26;
-const int kEffectIncitement = 28;
-const int kEffectRobbery = 45;
-const int kEffectScouting = 56;
+// What makes a man easier or harder to turn.
 const int kEffectAmbitious = 126;
 const int kEffectLoyal = 127;
 
@@ -86,6 +77,12 @@ void PayFee(int agent, int fee) {
 
 // The merit level of a good strike: a tenth of the score, one more from 50.
 int StrikeMerit(int s) { return Clamp(s / 10 + (s >= 50 ? 1 : 0), 1, 3); }
+
+// What a good strike earns the agent.
+void RewardStrike(int agent, int s) {
+    AwardMeritAndFame(agent, StrikeMerit(s), 1, 0);
+    PayFee(agent, kAgentFee);
+}
 
 void TrainAgent(int agent, int amount, int effect, int skill) {
     AddAbilityExperience(agent, abilityIntellect, amount);
@@ -305,37 +302,48 @@ void ResolveIncitement(CovertOrder& order, int kind) {
         const int d = Clamp(s / 3, 4, 40) + KitRand() % 4;
         c.popularSupport -= d;
         c.publicOrder -= d * 70 / 100;
-        PayFee(w.agent, kAgentFee);
         if (rising) {
             c.unrestPending = 1;
             c.publicOrder = c.publicOrder * 70 / 100;
         }
-        AwardMeritAndFame(w.agent, StrikeMerit(s), 1, 0);
+        RewardStrike(w.agent, s);
     }
     TrainAgent(w.agent, kAgentExperience, kEffectIncitement, kSkillIncitement);
 }
 
-void ResolveArson(CovertOrder& order, int kind) {
+namespace {
+
+// The start every fire or wrecking raid shares: the scene when the player
+// takes part, else the report of a blow on his side; then the damage of a
+// success, 0 for a failure.
+int NightRaidDamage(const CovertOrder& order, int kind, const char* report, int effect, int effectBonus) {
     const Sides w = ReadSides(order);
-    Castle& c = castles[w.castle];
     const int s = ComputeCovertOperationScore(order, kind);
     if (IsPlayerInCovertOperation(order, kind) == 1) {
         ShowNightRaidScene(order, kind);
     } else if (s > 0 && IsCastleUnderPlayer(w.castle) == 1) {
-        ReportBlow(CastleName(w.castle), "下で何者かが火を放ったようです！");
+        ReportBlow(CastleName(w.castle), report);
     }
-    if (s > 0 && w.castle > 0) {
-        int d = Clamp(s * 150 / 100, 20, 100);
-        if (Has(w.agent, kEffectArson)) d += 20;
-        d += KitRand() % 11;
+    if (s <= 0 || w.castle == 0) return 0;
+    int d = Clamp(s * 150 / 100, 20, 100);
+    if (Has(w.agent, effect)) d += effectBonus;
+    return d + KitRand() % 11;
+}
+
+}  // namespace
+
+void ResolveArson(CovertOrder& order, int kind) {
+    const Sides w = ReadSides(order);
+    Castle& c = castles[w.castle];
+    const int d = NightRaidDamage(order, kind, "下で何者かが火を放ったようです！", kEffectArson, 20);
+    if (d > 0) {
         c.popularSupport -= d / 5;
         c.agriculture -= d;
         c.commerce -= d;
         c.smithing -= d;
         c.ranch -= d;
         c.publicOrder -= d / 5;
-        AwardMeritAndFame(w.agent, StrikeMerit(s), 1, 0);
-        PayFee(w.agent, kAgentFee);
+        RewardStrike(w.agent, ComputeCovertOperationScore(order, kind));
     }
     TrainAgent(w.agent, kAgentExperience, kEffectArson, kSkillArson);
 }
@@ -343,22 +351,13 @@ void ResolveArson(CovertOrder& order, int kind) {
 void ResolveWallSabotage(CovertOrder& order, int kind) {
     const Sides w = ReadSides(order);
     Castle& c = castles[w.castle];
-    const int s = ComputeCovertOperationScore(order, kind);
-    if (IsPlayerInCovertOperation(order, kind) == 1) {
-        ShowNightRaidScene(order, kind);
-    } else if (s > 0 && IsCastleUnderPlayer(w.castle) == 1) {
-        ReportBlow(CastleName(w.castle), "下で何者かが城壁を破壊したようです！");
-    }
-    if (s > 0 && w.castle > 0) {
-        int d = Clamp(s * 150 / 100, 20, 100);
-        if (Has(w.agent, kEffectSabotage)) d += 50;
-        d += KitRand() % 11;
+    const int d = NightRaidDamage(order, kind, "下で何者かが城壁を破壊したようです！", kEffectSabotage, 50);
+    if (d > 0) {
         // The walls are torn down to a last hundred; a defence already below
         // it is left as it was, never raised.
         if (c.defense > 100) c.defense = c.defense - d > 100 ? c.defense - d : 100;
         c.publicOrder -= d / 6;
-        AwardMeritAndFame(w.agent, StrikeMerit(s), 1, 0);
-        PayFee(w.agent, kAgentFee);
+        RewardStrike(w.agent, ComputeCovertOperationScore(order, kind));
     }
     TrainAgent(w.agent, kAgentExperience, kEffectSabotage, kSkillSabotage);
 }
@@ -461,8 +460,7 @@ void ResolveRobbery(CovertOrder& order, int kind) {
         } else if (IsCastleUnderPlayer(w.castle) == 1) {
             ReportBlow(CastleName(w.castle), kLootReports[loot]);
         }
-        AwardMeritAndFame(w.agent, StrikeMerit(s), 1, 0);
-        PayFee(w.agent, kAgentFee);
+        RewardStrike(w.agent, s);
     }
     TrainAgent(w.agent, kAgentExperience, kEffectRobbery, kSkillRobbery);
 }

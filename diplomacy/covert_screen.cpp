@@ -35,8 +35,8 @@
 namespace {
 
 // The effect each kind's agents are counted for in the agent list.
-const int kAgentEffects[kCovertKinds] = {23, 28, 25, 24, 45, 26, 23, 56};
-const int kEffectCovertAgent = 17;
+const int kAgentEffects[kCovertKinds] = {kEffectRumour,  kEffectIncitement, kEffectArson,   kEffectSabotage,
+                                         kEffectRobbery, kEffectAssassin,   kEffectRumour, kEffectScouting};
 const int kPlotDistance = 180;
 
 const int kSceneMusic = 9;

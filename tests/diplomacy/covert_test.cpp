@@ -307,6 +307,18 @@ TEST(LoyaltyScore, TheFixedPairIsSteadfast) {
 
 class CovertOutcome : public ::testing::Test {
 protected:
+    // A robbery for the acting person of 夕凪城 holding 3000 gold and nothing
+    // else, 朝霧城 holding 1000 gold before it; the gold taken.
+    int RobGoldOnly() {
+        castles[w_.target].gold = 3000;
+        castles[w_.target].provisions = 0;
+        castles[w_.home].gold = 1000;
+        CovertOrder order = w_.Order(covertRobbery);
+        KitSrand(11);
+        ExecuteCovertOperation(order, covertRobbery);
+        return 3000 - castles[w_.target].gold;
+    }
+
     HeadlessGame game_;
     CovertWorld w_;
     SkillTableGuard skills_;
@@ -382,13 +394,7 @@ TEST_F(CovertOutcome, WallSabotageStopsAtAHundredAndNeverRaisesADefence) {
 }
 
 TEST_F(CovertOutcome, ADaimyosRobberyFillsHisCastle) {
-    castles[w_.target].gold = 3000;
-    castles[w_.target].provisions = 0;
-    castles[w_.home].gold = 1000;
-    CovertOrder order = w_.Order(covertRobbery);
-    KitSrand(11);
-    ExecuteCovertOperation(order, covertRobbery);
-    const int taken = 3000 - castles[w_.target].gold;
+    const int taken = RobGoldOnly();
     // Gold is capped at 2500, then the last draw moves it by up to 250.
     EXPECT_GE(taken, 2250);
     EXPECT_LE(taken, 2750);
@@ -402,13 +408,7 @@ TEST_F(CovertOutcome, ARetainersHalfOfTheLootGoesToHisPurseAsFarAsItHasRoom) {
     persons[retainer].actionPoints = 200;
     persons[retainer].gold = 49500;
     uiState.actingPerson = retainer;
-    castles[w_.target].gold = 3000;
-    castles[w_.target].provisions = 0;
-    castles[w_.home].gold = 1000;
-    CovertOrder order = w_.Order(covertRobbery);
-    KitSrand(11);
-    ExecuteCovertOperation(order, covertRobbery);
-    const int taken = 3000 - castles[w_.target].gold;
+    const int taken = RobGoldOnly();
     EXPECT_GT(taken, 1000);
     // 500 fit in his purse (then the cost left it); the castle keeps the rest.
     EXPECT_EQ(persons[retainer].gold, kPersonPurseCap - kCovertCostStrike);
