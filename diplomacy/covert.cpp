@@ -41,6 +41,9 @@ const int kSkillAssassin = 15;
 const int kSteadfastRetainer = 634;
 const int kSteadfastLord = 614;
 
+// How far a plot reaches without a road.
+const int kPlotDistance = 180;
+
 const int kAgentFee = 250;
 const int kScoutFee = 100;
 const int kAgentExperience = 16;
@@ -238,6 +241,27 @@ int ComputeCovertOperationScore(const CovertOrder& order, int kind) {
         default: return -kCovertImpossible;
     }
     return v - d;
+}
+
+int IsCovertTargetCastle(int from, int castle, int kind) {
+    if (!IsCastleOnMap(castle) || !IsCastleOnMap(from) || castle == from) return 0;
+    const Castle& c = castles[castle];
+    if (c.house <= 0 && kind != covertScouting) return 0;
+    if (c.house == castles[from].house) return 0;
+    const bool inRange = kind == covertScouting || gameHeader.plotRange == 1 || castleLinks[from][castle] != 0 ||
+                         ManhattanDistance(c.mapX, c.mapY, castles[from].mapX, castles[from].mapY) <= kPlotDistance;
+    if (!inRange) return 0;
+    if (kind != covertDefection) return 1;
+    const int lord = PersonOrNobody(c.lord);
+    return lord > 0 && persons[lord].status != statusDaimyo ? 1 : 0;
+}
+
+int IsCovertTargetPerson(int castle, int person, int kind) {
+    if (!IsCastleOnMap(castle) || person <= 0 || person >= personLimit) return 0;
+    const Person& p = persons[person];
+    if (p.state != personActive || p.injury == injuryDead) return 0;
+    if (p.location != castle || p.house != castles[castle].house) return 0;
+    return kind == covertRumour && p.status == statusDaimyo ? 0 : 1;
 }
 
 int IsPlayerInCovertOperation(const CovertOrder& order, int kind) {

@@ -67,6 +67,13 @@ void ResolveRobbery(CovertOrder& order, int kind);
 void ResolveAssassination(CovertOrder& order, int kind);
 void ResolveDefectionInstigation(CovertOrder& order, int kind);
 void ResolveScouting(CovertOrder& order, int kind);
+// 1 when the kind may strike the castle from castle from: another house's
+// (scouting also an unowned one), in plot range (scouting anywhere), and
+// for a defection held by a lord who is no daimyo.
+int IsCovertTargetCastle(int from, int castle, int kind);
+// 1 when the person in play stands at the castle as a man of its owner and
+// may be aimed at: anyone but a daimyo for a rumour, anyone for the rest.
+int IsCovertTargetPerson(int castle, int person, int kind);
 // 1 when the player's person takes part in the operation, so its scenes play.
 int IsPlayerInCovertOperation(const CovertOrder& order, int kind);
 

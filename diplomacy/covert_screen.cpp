@@ -37,7 +37,6 @@ namespace {
 // The effect each kind's agents are counted for in the agent list.
 const int kAgentEffects[kCovertKinds] = {kEffectRumour,  kEffectIncitement, kEffectArson,   kEffectSabotage,
                                          kEffectRobbery, kEffectAssassin,   kEffectRumour, kEffectScouting};
-const int kPlotDistance = 180;
 
 const int kSceneMusic = 9;
 const int kOpeningFrames = 5;
@@ -462,22 +461,6 @@ void ChooseTarget(CovertOrder& order, int kind) {
     }
 }
 
-bool IsCovertTarget(int castle, int kind) {
-    const int home = uiState.selectedCastle;
-    if (!IsCastleOnMap(castle) || !IsCastleOnMap(home) || castle == home) return false;
-    const Castle& c = castles[castle];
-    if (c.house <= 0 && kind != covertScouting) return false;
-    if (c.house == castles[home].house) return false;
-    const bool inRange = kind == covertScouting || gameHeader.plotRange == 1 || castleLinks[home][castle] != 0 ||
-                         ManhattanDistance(c.mapX, c.mapY, castles[home].mapX, castles[home].mapY) <= kPlotDistance;
-    if (!inRange) return false;
-    if (kind == covertDefection) {
-        const int lord = c.lord;
-        return lord > 0 && IsValidPersonId(lord) && persons[lord].status != statusDaimyo;
-    }
-    return true;
-}
-
 }  // namespace
 
 int ListCovertAgents(int kind) {
@@ -508,18 +491,15 @@ int ListCovertAgents(int kind) {
 
 int ChooseCovertTargetCastle(int kind) {
     ListRow rows[kCastleListRows];
-    const int count = FillCastleChoice(rows, [kind](int c) { return IsCovertTarget(c, kind); });
+    const int count = FillCastleChoice(rows, [kind](int c) { return IsCovertTargetCastle(uiState.selectedCastle, c, kind) == 1; });
     const int picked = ChooseCastleOnMapFirst(rows, count);
-    return picked > 0 && picked <= kLastCastle && IsCovertTarget(picked, kind) ? picked : 0;
+    return picked > 0 && picked <= kLastCastle && IsCovertTargetCastle(uiState.selectedCastle, picked, kind) == 1 ? picked : 0;
 }
 
 int ChooseCovertTargetPerson(int castle, int kind) {
     if (!IsCastleOnMap(castle)) return 0;
-    const int owner = castles[castle].house;
     ListRow rows[kPersonListRows];
-    const int count = FillVisiblePersonRows(rows, Acting(), 0, [castle, owner, kind](int, const Person& p) {
-        return p.location == castle && p.house == owner && (kind != covertRumour || p.status != statusDaimyo);
-    });
+    const int count = FillVisiblePersonRows(rows, Acting(), 0, [castle, kind](int id, const Person&) { return IsCovertTargetPerson(castle, id, kind) == 1; });
     ListPage page{0, LastListPage(count)};
     PersonListView view{kind == covertAssassination ? personColumnsAbilities : personColumnsSkills, 0};
     const int picked = PickPersonFromList(rows, &page, &view);

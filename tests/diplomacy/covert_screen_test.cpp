@@ -121,4 +121,46 @@ TEST(CovertScreen, ARetainerPaysFromHisPurseAndNeedsTheWholeCost) {
     EXPECT_EQ(houseRelations[enemy][own].friendship, 80);
 }
 
+// The player, daimyo of 朝霧, sends his man against 夕凪's retainer: the
+// assassin gets in (infiltration 110) but is no match for him (score -65),
+// and the strike scene ends with the agent wounded, as the world says.
+TEST(CovertScenes, ThePlayerSeesHisAssassinWounded) {
+    HeadlessGame game;
+    HeadlessSetRasterizing(0);
+    settings.soundEffectsOff = 1;
+    TestWorld world;
+    const int own = world.AddHouse("朝霧");
+    const int enemy = world.AddHouse("夕凪");
+    const int home = world.AddCastle(own, scaleMedium, 100, 100, "朝霧城");
+    const int target = world.AddCastle(enemy, scaleMedium, 160, 100, "夕凪城");
+    const int daimyo = world.AddPerson(own, home, statusDaimyo, {.familyName = "朝霧", .givenName = "義康"});
+    const int agent = world.AddPerson(own, home, statusRetainer,
+                                      {.superior = daimyo, .valor = 0, .intellect = 100, .martialArts = 40,
+                                       .familyName = "影山", .givenName = "小六"});
+    world.AddPerson(enemy, target, statusDaimyo, {.familyName = "夕凪", .givenName = "元綱"});
+    const int man = world.AddPerson(enemy, target, statusRetainer, {.familyName = "波多", .givenName = "弥平"});
+    castles[target].guard = 30;
+    castles[target].intelligence = 20;
+    castleKnowledge[own][target] = 99;
+    persons[daimyo].actionPoints = persons[agent].actionPoints = 200;
+    world.SetPlayer(daimyo);
+    uiState.actingPerson = daimyo;
+    uiState.selectedCastle = home;
+    uiState.mainState = GameState::strategyTurn;
+    CovertOrder order{};
+    order.agent = agent;
+    order.targetPerson = man;
+    order.targetCastle = target;
+    order.ownHouse = own;
+    order.cost = kCovertCostPlot;
+
+    ScreenScript script;
+    script.WaitTextContaining("影山小六は負傷しました。", 6000);
+    RunUnderScript(script, [&] { ExecuteCovertOperation(order, covertAssassination); });
+    EXPECT_TRUE(script.Finished()) << script.Failure();
+    EXPECT_EQ(persons[agent].injury, injuryWounded);
+    EXPECT_EQ(persons[man].injury, injuryNone);
+    EXPECT_EQ(order.agent, agent);
+}
+
 }  // namespace

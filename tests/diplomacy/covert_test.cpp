@@ -303,6 +303,60 @@ TEST(LoyaltyScore, TheFixedPairIsSteadfast) {
     EXPECT_EQ(ComputeLoyaltyScore(retainer), 300);
 }
 
+TEST(CovertTargets, WhichCastlesEachKindMayStrike) {
+    enum Owner { ownerEnemy, ownerNone, ownerOwn };
+    enum Holder { heldByLord, heldByDaimyo, heldByNobody };
+    const struct {
+        const char* what;
+        int kind;
+        int x;  // map x of the castle; 朝霧城 stands at (100, 100)
+        bool road;
+        int plotRange;
+        int owner;   // Owner
+        int holder;  // Holder
+        int expected;
+    } cases[] = {
+        {"an enemy castle 180 away", covertArson, 280, false, 0, ownerEnemy, heldByLord, 1},
+        {"181 away", covertArson, 281, false, 0, ownerEnemy, heldByLord, 0},
+        {"181 away by a road", covertArson, 281, true, 0, ownerEnemy, heldByLord, 1},
+        {"181 away under the all-castles rule", covertArson, 281, false, 1, ownerEnemy, heldByLord, 1},
+        {"an unowned castle", covertArson, 150, false, 0, ownerNone, heldByNobody, 0},
+        {"scouting an unowned castle far away", covertScouting, 900, false, 0, ownerNone, heldByNobody, 1},
+        {"scouting a castle of his own house", covertScouting, 150, false, 0, ownerOwn, heldByNobody, 0},
+        {"defection of a castle lord", covertDefection, 150, false, 0, ownerEnemy, heldByLord, 1},
+        {"defection of a daimyo", covertDefection, 150, false, 0, ownerEnemy, heldByDaimyo, 0},
+        {"defection of a castle without a lord", covertDefection, 150, false, 0, ownerEnemy, heldByNobody, 0},
+    };
+    for (const auto& k : cases) {
+        TestWorld world;
+        const int own = world.AddHouse();
+        const int enemy = world.AddHouse();
+        const int home = world.AddCastle(own, scaleMedium, 100, 100);
+        const int house = k.owner == ownerEnemy ? enemy : k.owner == ownerOwn ? own : 0;
+        const int castle = world.AddCastle(house, scaleMedium, k.x, 100);
+        if (k.holder != heldByNobody) world.AddPerson(house, castle, k.holder == heldByDaimyo ? statusDaimyo : statusCastleLord);
+        if (k.road) world.Link(home, castle);
+        gameHeader.plotRange = k.plotRange;
+        EXPECT_EQ(IsCovertTargetCastle(home, castle, k.kind), k.expected) << k.what;
+        EXPECT_EQ(IsCovertTargetCastle(home, home, k.kind), 0) << k.what;
+    }
+}
+
+TEST(CovertTargets, ARumourNeverAimsAtADaimyoAnAssassinationMay) {
+    CovertWorld w;
+    persons[w.enemyHead].location = w.target;
+    const int visitor = w.world.AddPerson(w.own, w.target, statusRetainer);
+    const int fallen = w.world.AddPerson(w.enemy, w.target, statusRetainer);
+    persons[fallen].state = personDead;
+    EXPECT_EQ(IsCovertTargetPerson(w.target, w.enemyHead, covertRumour), 0);
+    EXPECT_EQ(IsCovertTargetPerson(w.target, w.enemyHead, covertAssassination), 1);
+    EXPECT_EQ(IsCovertTargetPerson(w.target, w.man, covertRumour), 1);
+    EXPECT_EQ(IsCovertTargetPerson(w.target, visitor, covertAssassination), 0);
+    EXPECT_EQ(IsCovertTargetPerson(w.target, fallen, covertAssassination), 0);
+    EXPECT_EQ(IsCovertTargetPerson(w.seat, w.man, covertAssassination), 0);
+    EXPECT_EQ(IsCovertTargetPerson(w.target, 4000, covertAssassination), 0);
+}
+
 // ---------------------------------------------------------------- outcomes
 
 class CovertOutcome : public ::testing::Test {
