@@ -130,7 +130,7 @@ void GuardCatches(int agent) {
     SayLineInScene(agent, 0, lineCaught, Actor(0), 1, kAngryStyle);
 }
 
-// One effect object of the scene; kNoSceneObject when the pool is full.
+// One effect object of the scene, starting delay frames late; none when the pool is full.
 void AddSceneEffect(int kind, int x, int y, int scale, int delay, int duration) {
     const int e = AllocSceneObject(0);
     if (e == kNoSceneObject) return;
