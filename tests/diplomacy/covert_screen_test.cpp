@@ -77,23 +77,35 @@ INSTANTIATE_TEST_SUITE_P(Commands, SampleWorldCovertCommands,
                          ::testing::Values("流言", "扇動", "放火", "破壊", "強奪", "暗殺", "離反", "偵察"),
                          CommandName);
 
+// A headless game over two houses in plot range of each other: 朝霧 with its
+// daimyo 義康 at 朝霧城, and 夕凪 with its daimyo 元綱 at 夕凪城.
+struct TwoHouses {
+    HeadlessGame game;
+    TestWorld world;
+    int own = 0, enemy = 0, home = 0, target = 0, daimyo = 0;
+
+    TwoHouses() {
+        HeadlessSetRasterizing(0);
+        settings.windowed = 1;
+        settings.soundEffectsOff = 1;
+        own = world.AddHouse("朝霧");
+        enemy = world.AddHouse("夕凪");
+        home = world.AddCastle(own, scaleMedium, 100, 100, "朝霧城");
+        target = world.AddCastle(enemy, scaleMedium, 160, 100, "夕凪城");
+        daimyo = world.AddPerson(own, home, statusDaimyo, {.familyName = "朝霧", .givenName = "義康"});
+        world.AddPerson(enemy, target, statusDaimyo, {.familyName = "夕凪", .givenName = "元綱"});
+    }
+};
+
 // A retainer of 朝霧 pays an arson from his own purse: with 299 gold "決定"
 // stays grey, with 300 he sends the nameless agent, who fails against a
 // castle his house has never seen, and the 300 are gone all the same.
 TEST(CovertScreen, ARetainerPaysFromHisPurseAndNeedsTheWholeCost) {
-    HeadlessGame game;
-    HeadlessSetRasterizing(0);
-    settings.windowed = 1;
-    settings.soundEffectsOff = 1;
-    TestWorld world;
-    const int own = world.AddHouse("朝霧");
-    const int enemy = world.AddHouse("夕凪");
-    const int home = world.AddCastle(own, scaleMedium, 100, 100, "朝霧城");
-    const int target = world.AddCastle(enemy, scaleMedium, 160, 100, "夕凪城");
-    const int daimyo = world.AddPerson(own, home, statusDaimyo, {.familyName = "朝霧", .givenName = "義康"});
+    TwoHouses t;
+    TestWorld& world = t.world;
+    const int own = t.own, enemy = t.enemy, home = t.home, daimyo = t.daimyo;
     const int retainer = world.AddPerson(own, home, statusRetainer,
                                          {.superior = daimyo, .familyName = "柊", .givenName = "半蔵"});
-    world.AddPerson(enemy, target, statusDaimyo, {.familyName = "夕凪", .givenName = "元綱"});
     persons[retainer].gold = 299;
     persons[retainer].actionPoints = 200;
     houseRelations[own][enemy].friendship = houseRelations[enemy][own].friendship = 100;
@@ -125,19 +137,12 @@ TEST(CovertScreen, ARetainerPaysFromHisPurseAndNeedsTheWholeCost) {
 // assassin gets in (infiltration 110) but is no match for him (score -65),
 // and the strike scene ends with the agent wounded, as the world says.
 TEST(CovertScenes, ThePlayerSeesHisAssassinWounded) {
-    HeadlessGame game;
-    HeadlessSetRasterizing(0);
-    settings.soundEffectsOff = 1;
-    TestWorld world;
-    const int own = world.AddHouse("朝霧");
-    const int enemy = world.AddHouse("夕凪");
-    const int home = world.AddCastle(own, scaleMedium, 100, 100, "朝霧城");
-    const int target = world.AddCastle(enemy, scaleMedium, 160, 100, "夕凪城");
-    const int daimyo = world.AddPerson(own, home, statusDaimyo, {.familyName = "朝霧", .givenName = "義康"});
+    TwoHouses t;
+    TestWorld& world = t.world;
+    const int own = t.own, enemy = t.enemy, home = t.home, target = t.target, daimyo = t.daimyo;
     const int agent = world.AddPerson(own, home, statusRetainer,
                                       {.superior = daimyo, .valor = 0, .intellect = 100, .martialArts = 40,
                                        .familyName = "影山", .givenName = "小六"});
-    world.AddPerson(enemy, target, statusDaimyo, {.familyName = "夕凪", .givenName = "元綱"});
     const int man = world.AddPerson(enemy, target, statusRetainer, {.familyName = "波多", .givenName = "弥平"});
     castles[target].guard = 30;
     castles[target].intelligence = 20;
