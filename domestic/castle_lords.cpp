@@ -27,9 +27,6 @@ enum : int {
 };
 const int kRefusedMoveAffinity = 10;
 
-int PersonOrNobody(int id) { return id > 0 && id < personLimit ? id : 0; }
-int CastleOrNone(int id) { return id >= 1 && id <= kLastCastle ? id : 0; }
-
 int TroopCap(int castle) {
     const int scale = castles[castle].scale;
     return scale >= scaleSmall && scale <= scaleHuge ? kCastleTroopCaps[scale] : 0;

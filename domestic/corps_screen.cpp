@@ -45,11 +45,6 @@ enum CorpsScreenEntry {
 
 const char* const kCorpsPolicyWords[] = {"自由", "防衛", "輸送"};
 
-int PersonOrNobody(int id) { return id > 0 && id < personLimit ? id : 0; }
-int CastleOrNone(int id) { return id >= 1 && id <= kLastCastle ? id : 0; }
-
-bool ScreenGoesOn() { return uiState.quitFlag == 0 && uiState.mainState != GameState::playerDeathEnding; }
-
 int ActingHouse() { return persons[PersonOrNobody(uiState.actingPerson)].house; }
 
 // "新規軍団": a lord of a castle ruled directly is offered a corps.
@@ -89,7 +84,7 @@ void ToggleCastleCorps(int commander, int kind) {
             CastleRowRing(rows[i]) = kGreenRing;
     }
     int ticked = 0;
-    while (ScreenGoesOn()) {
+    while (CommandScreenGoesOn()) {
         const int castle = ChooseCastleOnMapFirst(rows, count);
         if (castle == 0) break;
         for (int i = 0; i < count; ++i) {
@@ -99,7 +94,7 @@ void ToggleCastleCorps(int commander, int kind) {
             CastleRowRing(rows[i]) = rows[i].flagged == 1 ? kGreenRing : 1;
         }
     }
-    if (ticked <= 0 || !ScreenGoesOn()) return;
+    if (ticked <= 0 || !CommandScreenGoesOn()) return;
     if (AskYesNo(kind == corpsAddCastles ? "選択した城を軍団管轄にしますか？" : "選択した城を直轄にしますか？") != 1) return;
     for (int i = 0; i < count; ++i) {
         if (rows[i].flagged != 1) continue;
@@ -136,12 +131,12 @@ int DrawCorpsScreen(int commander, int home, bool isCommander) {
 
 // "既存軍団": the corps list, each pick opening that corps' screen.
 void ChooseCorps() {
-    while (ScreenGoesOn()) {
+    while (CommandScreenGoesOn()) {
         ListRow rows[kCorpsListRows];
         const int count = BuildCorpsRows(rows);
         ListPage page{0, LastListPage(count)};
         const int picked = ShowCorpsList(rows, &page, nullptr);
-        if (PersonOrNobody(picked) == 0 || !ScreenGoesOn()) return;
+        if (PersonOrNobody(picked) == 0 || !CommandScreenGoesOn()) return;
         RunCorpsScreen(picked);
     }
 }
@@ -154,7 +149,7 @@ void RunReturnCastle() {
     const int count = FillCastleChoice(rows, [acting, house](int c) {
         return acting > 0 && castles[c].house == house && castles[c].corpsCommander == acting && castles[c].lord != acting;
     });
-    while (ScreenGoesOn()) {
+    while (CommandScreenGoesOn()) {
         const int castle = ChooseCastleOnMapFirst(rows, count);
         if (castle == 0) return;
         if (AskYesNo("この城を返上しますか？") != 1) continue;
@@ -188,7 +183,7 @@ int AskSuperiorForCastle(int (*price)(int castle), const char* lackHead, const c
     ListRow rows[kCastleListRows];
     ListPage page{};
     const int count = BuildRequestCastleList(rows, &page);
-    while (ScreenGoesOn()) {
+    while (CommandScreenGoesOn()) {
         const int castle = ChooseCastleOnMapFirst(rows, count);
         if (castle == 0) return 0;
         if (AskInfluencePrice(acting, price(castle), lackHead, askHead, "必要です。よろしいですか？(現発言力") == 0) continue;
@@ -234,7 +229,7 @@ void RunCorpsScreen(int commander) {
             }
             WarpPointer(px, py);
         }
-        if (!ScreenGoesOn()) return;
+        if (!CommandScreenGoesOn()) return;
     }
 }
 
@@ -247,10 +242,8 @@ void RunCorpsMenu() {
         GetCorpsMenuAvailability(acting, greyed);
         const int hovered = DrawEntryMenu(kMenuX, kMenuY, kMenuW, kMenuH, kMenuLabels, greyed, kCorpsMenuEntries);
         EndCommandFrame();
-        if (IsMouseButtonPressed(1, kPressEdge)) return;
-        if (IsMouseButtonPressed(0, kPressEdge) && hovered >= 0) {
-            const int px = uiState.pointerX, py = uiState.pointerY;
-            switch (hovered) {
+        const bool goesOn = TakeCommandClick(hovered, -1, [acting](int entry) {
+            switch (entry) {
                 case corpsNew: CreateCorps(); break;
                 case corpsExisting: ChooseCorps(); break;
                 case corpsAppointLord: RunAppointCastleLord(); break;
@@ -259,14 +252,12 @@ void RunCorpsMenu() {
                 case corpsRequestCastle: RequestCastleAddition(); break;
                 case corpsReturnCastle: RunReturnCastle(); break;
                 case corpsRequestResidence: RequestResidenceChange(); break;
-                case corpsRequestLordship:
-                    RequestCastleLordship();
-                    if (persons[acting].status == statusCastleLord) return;
-                    break;
+                // A retainer made castle lord leaves the menu.
+                case corpsRequestLordship: RequestCastleLordship(); return persons[acting].status != statusCastleLord;
                 default: break;
             }
-            WarpPointer(px, py);
-        }
-        if (!ScreenGoesOn()) return;
+            return true;
+        });
+        if (!goesOn) return;
     }
 }

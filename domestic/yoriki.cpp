@@ -28,11 +28,6 @@ enum : int {
     lineRefuseServing = 305,
 };
 
-int PersonOrNobody(int id) { return id > 0 && id < personLimit ? id : 0; }
-int CastleOrNone(int id) { return id >= 1 && id <= kLastCastle ? id : 0; }
-
-bool IsLiving(const Person& p) { return p.state > 0 && p.injury != injuryDead; }
-
 void ClearOrder(YorikiOrder& order) { order = YorikiOrder{}; }
 
 // The player's posts about him are for his own men only.
@@ -73,6 +68,8 @@ int CastleHeldBy(int person) {
 }
 
 }  // namespace
+
+bool IsLiving(const Person& p) { return p.state > 0 && p.injury != injuryDead; }
 
 void GetYorikiMenuAvailability(int person, int32_t* flags) {
     for (int e = 0; e < kYorikiMenuEntries; ++e) flags[e] = 0;

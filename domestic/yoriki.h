@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+struct Person;
+
 const int kYorikiSlots = 10;
 
 // The working record of the yoriki screens and of a computer lord's lending,
@@ -32,6 +34,8 @@ const int kOwnReturnPrice = 300;
 const int kLordOrderCooldown = 12;
 
 // yoriki.cpp
+// Alive and in the game, or waiting to enter it; not dead of his wounds.
+bool IsLiving(const Person& p);
 // flags[entry] := 1 when the entry is greyed for the person.
 void GetYorikiMenuAvailability(int person, int32_t* flags);
 // 1 when the acting person may lend the person: one of his own retainers, not

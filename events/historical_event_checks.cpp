@@ -1,8 +1,7 @@
 #include "events/historical_event_checks.h"
 
-#include <initializer_list>
-
 #include "battle/succession.h"
+#include "events/event_check_tools.h"
 #include "events/historical_events.h"
 #include "events/house_changes.h"
 #include "personal/leaving_service.h"
@@ -45,54 +44,10 @@ const int kBetrayalFirstYear = 1570;
 const int kLastYearOfTheOldDaimyo = 1599;
 const int kCloseAffinity = 150;
 
-bool AllActive(std::initializer_list<int> ids) {
-    for (int id : ids) {
-        if (IsActivePerson(id) == 0) return false;
-    }
-    return true;
-}
-
-bool InHouse(int person, int house) { return house > 0 && persons[person].house == house; }
-
-bool ActiveInHouse(int person, int house) { return IsActivePerson(person) == 1 && InHouse(person, house); }
-
-bool HeldBy(int castle, int house) { return house > 0 && castles[castle].house == house; }
-
-bool MarriedTo(int person, int spouse) { return persons[person].spouse == spouse; }
-
-bool HasTreaty(int from, int to) { return houseRelations[from][to].treaty != treatyNone; }
-
-bool IsDone(int event) { return progressFlags[event] != 0; }
-
-void MarkDone(int event) { progressFlags[event] = 1; }
-
-// Fame, notoriety and merit gained in an event stay within their ranges,
-// as the next clamp would bring them anyway.
-void AddPersonRenown(int person, int fame, int notoriety = 0, int merit = 0) {
-    Person& p = persons[person];
-    p.fame += fame;
-    p.notoriety += notoriety;
-    p.merit += merit;
-    p.achievement += merit;
-    ClampPersonValues(person);
-}
-
-void AddHouseFame(int house, int fame) {
-    houses[house].fame += fame;
-    ClampHouseFame(house);
-}
-
 void RaiseAffinity(int from, int to, int amount) {
     affinity[from][to] += amount;
     acquaintance[from][to] = 1;
     SyncPersonRelation(from, to);
-}
-
-// No treaty and no friendship left between the two houses.
-void CutRelation(int from, int to) {
-    houseRelations[from][to].treaty = treatyNone;
-    houseRelations[from][to].friendship = 0;
-    SyncHouseRelation(from, to);
 }
 
 void SourRelation(int from, int to) {
@@ -134,9 +89,7 @@ void MakeFormerHostageIndependent(int invaderHouse) {
     castles[kHostagesCastle].lord = kFormerHostage;
     castles[kHostagesCastle].corpsCommander = kFormerHostage;
     for (int p = 1; p < personLimit; ++p) {
-        if (persons[p].superior == kFormerHostage || persons[p].dispatchingMaster == kFormerHostage) {
-            SettleAt(p, kHostagesCastle);
-        }
+        if (Serves(p, kFormerHostage)) SettleAt(p, kHostagesCastle);
     }
     DeclareIndependence(kFormerHostage, 1);
 }
