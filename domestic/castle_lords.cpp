@@ -169,8 +169,7 @@ void AppointCastleLord(int castle) {
     castles[c].lord = acting;
     castles[c].policy = policyManual;
     UpdateFollowersCastle(acting, c);
-    p.influence -= price;
-    ClampPersonValues(acting);
+    PayInfluence(acting, price);
     if (IsPlayerPerson(acting)) {
         RecountOrganisation();
         ShowMessage("城主に任命されました。");

@@ -179,8 +179,7 @@ void RequestResidenceChange() {
                                             "この提案をするには発言力が", lineAskToMove);
     if (castle == 0) return;
     ExchangeCastleResidences(persons[acting].homeCastle, castle);
-    persons[acting].influence -= kResidenceChangePrice;
-    ClampPersonValues(acting);
+    PayInfluence(acting, kResidenceChangePrice);
 }
 
 void RequestCastleLordship() {

@@ -90,3 +90,5 @@ void MoveResidence(int person, int castle);
 void RecountOrganisation();
 // The castle's scale, small for a castle or scale that is not one.
 int KnownCastleScale(int castle);
+// The person asks his superior in the request's line, and the superior grants it.
+void SayRequestGranted(int person, int superior, int requestLine);

@@ -3,6 +3,7 @@
 #include "domestic/castle_lords.h"
 #include "domestic/command_window.h"
 #include "domestic/punishments.h"
+#include "domestic/yoriki.h"
 #include "shell/dialog.h"
 #include "shell/draw.h"
 #include "shell/frame.h"
@@ -20,10 +21,7 @@
 
 namespace {
 
-enum : int {
-    lineGrantRequest = 304,
-    lineAskForCastle = 307,
-};
+const int lineAskForCastle = 307;
 
 const int kMenuX = 250, kMenuY = 137, kMenuW = 140, kMenuH = 205;
 const int kMenuPointerX = 260, kMenuPointerY = 150;
@@ -154,8 +152,7 @@ void RunReturnCastle() {
         if (castle == 0) return;
         if (AskYesNo("この城を返上しますか？") != 1) continue;
         ReturnCastleToDirectRule(castle);
-        persons[acting].influence += CastleReturnReward(castle);
-        ClampPersonValues(acting);
+        PayInfluence(acting, -CastleReturnReward(castle));
         for (int i = 0; i < count; ++i) {
             if (rows[i].id != castle) continue;
             rows[i].state = 1;
@@ -171,8 +168,7 @@ void RequestCastleAddition() {
                                             "この城を追加して貰うには発言力が", lineAskForCastle);
     if (castle == 0) return;
     AddCastleToCorps(acting, castle);
-    persons[acting].influence -= CastleAdditionPrice(castle);
-    ClampPersonValues(acting);
+    PayInfluence(acting, CastleAdditionPrice(castle));
 }
 
 }  // namespace
@@ -188,8 +184,7 @@ int AskSuperiorForCastle(int (*price)(int castle), const char* lackHead, const c
         if (castle == 0) return 0;
         if (AskInfluencePrice(acting, price(castle), lackHead, askHead, "必要です。よろしいですか？(現発言力") == 0) continue;
         uiState.messageContext[contextCastle] = castle;
-        ShowSpokenLine(acting, superior, line);
-        ShowSpokenLine(superior, acting, lineGrantRequest);
+        SayRequestGranted(acting, superior, line);
         return castle;
     }
     return 0;

@@ -112,6 +112,11 @@ int HasInfluenceFor(int person, int price) {
     return IsValidPersonId(person) && persons[person].influence >= price ? 1 : 0;
 }
 
+void PayInfluence(int person, int price) {
+    persons[person].influence -= price;
+    ClampPersonValues(person);
+}
+
 void CountCommanderRetainers(YorikiOrder& order) {
     order.directCount = order.yorikiCount = 0;
     const int k = PersonOrNobody(order.commander);

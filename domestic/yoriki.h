@@ -52,6 +52,9 @@ int IsRequestableYoriki(int acting, int person);
 int YorikiRequestPrice(int person);
 // 1 when the person's influence covers the price; exactly equal is enough.
 int HasInfluenceFor(int person, int price);
+// The person pays the price in influence (a reward is a price below 0),
+// kept within its range.
+void PayInfluence(int person, int price);
 // The order's two counts for its commander; clears any slot naming him.
 void CountCommanderRetainers(YorikiOrder& order);
 // Lends the order's persons to its commander: mode 0 the acting person lends

@@ -20,10 +20,7 @@
 
 namespace {
 
-enum : int {
-    lineGrantRequest = 304,
-    lineAskForYoriki = 306,
-};
+const int lineAskForYoriki = 306;
 
 const int kMenuX = 260, kMenuY = 182, kMenuW = 120, kMenuH = 115;
 const int kMenuPointerX = 270, kMenuPointerY = 190;
@@ -134,10 +131,8 @@ void RequestYoriki() {
                               "この者を与力して貰うには発言力が", "必要です。よろしいですか？(現発言力") == 0)
             continue;
         uiState.messageContext[contextOtherPerson] = q;
-        ShowSpokenLine(acting, lord, lineAskForYoriki);
-        ShowSpokenLine(lord, acting, lineGrantRequest);
-        persons[acting].influence -= price;
-        ClampPersonValues(acting);
+        SayRequestGranted(acting, lord, lineAskForYoriki);
+        PayInfluence(acting, price);
         YorikiOrder order{};
         order.commander = acting;
         order.persons[0] = q;
@@ -177,8 +172,7 @@ void RequestOwnReturn() {
     YorikiOrder order{};
     order.commander = acting;
     ReturnYoriki(order);
-    persons[acting].influence -= kOwnReturnPrice;
-    ClampPersonValues(acting);
+    PayInfluence(acting, kOwnReturnPrice);
     gameHeader.lordOrderCooldown = kLordOrderCooldown;
 }
 
