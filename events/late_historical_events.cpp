@@ -203,13 +203,9 @@ int PreferredGiver(int person) {
 // merit, other than him and the givers already chosen; ties go to the lower id.
 int BestGiverCandidate(int chosen1, int chosen2) {
     const int house = persons[kRisingRetainer].house;
-    int best = 0;
-    for (int p = 1; p < personLimit; ++p) {
-        if (p == kRisingRetainer || p == chosen1 || p == chosen2) continue;
-        if (!ActiveInHouse(p, house)) continue;
-        if (best == 0 || persons[p].achievement > persons[best].achievement) best = p;
-    }
-    return best;
+    return FindTopMeritPerson([house, chosen1, chosen2](int p) {
+        return p != kRisingRetainer && p != chosen1 && p != chosen2 && InHouse(p, house);
+    });
 }
 
 }  // namespace
