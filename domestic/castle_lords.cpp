@@ -75,7 +75,7 @@ int IsLordCandidate(int commander, int person) {
     if (k == 0 || q == 0) return 0;
     const Person& p = persons[q];
     const Person& c = persons[k];
-    if (p.state <= 0 || p.injury == injuryDead || p.superior != k || p.house != c.house) return 0;
+    if (!IsLiving(p) || p.superior != k || p.house != c.house) return 0;
     if (p.homeCastle != c.homeCastle || c.spouse == q || p.spouse == k) return 0;
     if (p.sex == sexFemale && gameHeader.noSexDistinction != 1) return 0;
     return 1;

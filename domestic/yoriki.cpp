@@ -168,10 +168,8 @@ void FollowSuperiorsHomeCastle(int superior, int person) {
         // "To the superior" is to where he lives: he may be away this turn.
         const int home = CastleOrNone(persons[over].homeCastle);
         if (home == 0) return;
-        Person& p = persons[q];
-        const int before = p.homeCastle;
-        p.location = home;
-        p.homeCastle = home;
+        const int before = persons[q].homeCastle;
+        MoveResidence(q, home);
         if (IsPlayerPerson(q) && over != acting && q != acting && before != home) ShowMessage("上司の居城が変更になりました。");
     };
     if (s == 0) return;

@@ -1,6 +1,7 @@
 #include "events/historical_event_checks.h"
 
 #include "battle/succession.h"
+#include "domestic/corps.h"
 #include "events/event_check_tools.h"
 #include "events/historical_events.h"
 #include "events/house_changes.h"
@@ -55,18 +56,13 @@ void SourRelation(int from, int to) {
     SyncHouseRelation(from, to);
 }
 
-void SettleAt(int person, int castle) {
-    persons[person].location = castle;
-    persons[person].homeCastle = castle;
-}
-
 // The men of the house standing in the castle fall back to another; a castle
 // lord among them has no castle left and serves as a retainer.
 void WithdrawFrom(int castle, int house, int retreat, int spared) {
     for (int p = 1; p < personLimit; ++p) {
         Person& man = persons[p];
         if (p == spared || man.house != house || man.location != castle) continue;
-        SettleAt(p, retreat);
+        MoveResidence(p, retreat);
         if (man.status == statusCastleLord) man.status = statusRetainer;
     }
 }
@@ -84,12 +80,12 @@ void MakeFormerHostageIndependent(int invaderHouse) {
     WithdrawFrom(kHostagesCastle, invaderHouse, kInvadersRetreat, kHostagesRetainer);
     Person& hostage = persons[kFormerHostage];
     hostage.status = statusCorpsCommander;
-    SettleAt(kFormerHostage, kHostagesCastle);
+    MoveResidence(kFormerHostage, kHostagesCastle);
     hostage.dispatchingMaster = 0;
     castles[kHostagesCastle].lord = kFormerHostage;
     castles[kHostagesCastle].corpsCommander = kFormerHostage;
     for (int p = 1; p < personLimit; ++p) {
-        if (Serves(p, kFormerHostage)) SettleAt(p, kHostagesCastle);
+        if (Serves(p, kFormerHostage)) MoveResidence(p, kHostagesCastle);
     }
     DeclareIndependence(kFormerHostage, 1);
 }
@@ -235,7 +231,7 @@ namespace {
 void GoOverToYoungDaimyo(int person, int house) {
     Person& p = persons[person];
     p.house = house;
-    SettleAt(person, persons[kYoungDaimyo].location);
+    MoveResidence(person, persons[kYoungDaimyo].location);
     p.status = statusRetainer;
     p.superior = kYoungDaimyo;
     p.dispatchingMaster = 0;
@@ -266,11 +262,11 @@ void CheckFatherSonWarEvent() {
     if (messenger != 0) GoOverToYoungDaimyo(messenger, a);
     if (retainer != 0) GoOverToYoungDaimyo(retainer, a);
     LeaveService(kLearnedRetainer, leaveDeserted);
-    SettleAt(kLearnedRetainer, kLearnedRetainersRefuge);
+    MoveResidence(kLearnedRetainer, kLearnedRetainersRefuge);
     persons[kLearnedRetainer].grudgeTarget = kEstrangedSon;
     if (InHouse(kLearnedRetainersMan, b)) {
         LeaveService(kLearnedRetainersMan, leaveDeserted);
-        SettleAt(kLearnedRetainersMan, persons[kLearnedRetainer].location);
+        MoveResidence(kLearnedRetainersMan, persons[kLearnedRetainer].location);
         persons[kLearnedRetainersMan].superior = kLearnedRetainer;
         persons[kLearnedRetainersMan].dispatchingMaster = 0;
     }
