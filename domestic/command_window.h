@@ -76,6 +76,21 @@ bool TakeCommandClick(int hovered, int nothing, Choose choose) {
     return CommandScreenGoesOn();
 }
 
+// A menu of entries run until it closes: greyed each frame as
+// availability(person, greyed) says, a click on an entry taken as
+// TakeCommandClick takes it, with choose(entry).
+template <int N, class Choose>
+void RunEntryMenu(int x, int y, int w, int h, const char* const (&labels)[N], int person,
+                  void (*availability)(int person, int32_t* greyed), Choose choose) {
+    while (BeginCommandFrame()) {
+        int32_t greyed[N];
+        availability(person, greyed);
+        const int hovered = DrawEntryMenu(x, y, w, h, labels, greyed, N);
+        EndCommandFrame();
+        if (!TakeCommandClick(hovered, -1, choose)) return;
+    }
+}
+
 // A person choice: the kPersonListRows rows cleared, then one row with the
 // viewer's relations for every person 1..1999 keep(id) admits, in id order.
 // Returns the row count.

@@ -232,27 +232,20 @@ void RunCorpsMenu() {
     const int acting = PersonOrNobody(uiState.actingPerson);
     if (acting == 0) return;
     WarpPointer(kMenuPointerX, kMenuPointerY);
-    while (BeginCommandFrame()) {
-        int32_t greyed[kCorpsMenuEntries];
-        GetCorpsMenuAvailability(acting, greyed);
-        const int hovered = DrawEntryMenu(kMenuX, kMenuY, kMenuW, kMenuH, kMenuLabels, greyed, kCorpsMenuEntries);
-        EndCommandFrame();
-        const bool goesOn = TakeCommandClick(hovered, -1, [acting](int entry) {
-            switch (entry) {
-                case corpsNew: CreateCorps(); break;
-                case corpsExisting: ChooseCorps(); break;
-                case corpsAppointLord: RunAppointCastleLord(); break;
-                case corpsTransferLord: RunTransferCastleLord(0, acting); break;
-                case corpsDismissLord: RunDismissCastleLord(acting); break;
-                case corpsRequestCastle: RequestCastleAddition(); break;
-                case corpsReturnCastle: RunReturnCastle(); break;
-                case corpsRequestResidence: RequestResidenceChange(); break;
-                // A retainer made castle lord leaves the menu.
-                case corpsRequestLordship: RequestCastleLordship(); return persons[acting].status != statusCastleLord;
-                default: break;
-            }
-            return true;
-        });
-        if (!goesOn) return;
-    }
+    RunEntryMenu(kMenuX, kMenuY, kMenuW, kMenuH, kMenuLabels, acting, GetCorpsMenuAvailability, [acting](int entry) {
+        switch (entry) {
+            case corpsNew: CreateCorps(); break;
+            case corpsExisting: ChooseCorps(); break;
+            case corpsAppointLord: RunAppointCastleLord(); break;
+            case corpsTransferLord: RunTransferCastleLord(0, acting); break;
+            case corpsDismissLord: RunDismissCastleLord(acting); break;
+            case corpsRequestCastle: RequestCastleAddition(); break;
+            case corpsReturnCastle: RunReturnCastle(); break;
+            case corpsRequestResidence: RequestResidenceChange(); break;
+            // A retainer made castle lord leaves the menu.
+            case corpsRequestLordship: RequestCastleLordship(); return persons[acting].status != statusCastleLord;
+            default: break;
+        }
+        return true;
+    });
 }

@@ -209,22 +209,15 @@ void RunYorikiMenu() {
     const int acting = uiState.actingPerson;
     if (PersonOrNobody(acting) == 0) return;
     WarpPointer(kMenuPointerX, kMenuPointerY);
-    while (BeginCommandFrame()) {
-        int32_t greyed[kYorikiMenuEntries];
-        GetYorikiMenuAvailability(acting, greyed);
-        const int hovered = DrawEntryMenu(kMenuX, kMenuY, kMenuW, kMenuH, kMenuLabels, greyed, kYorikiMenuEntries);
-        EndCommandFrame();
-        const bool goesOn = TakeCommandClick(hovered, -1, [](int entry) {
-            switch (entry) {
-                case yorikiAttach: RunAttachYoriki(); break;
-                case yorikiRecall: RunReturnYoriki(); break;
-                case yorikiRequest: RequestYoriki(); break;
-                case yorikiGiveBack: RequestYorikiReturn(); break;
-                case yorikiOwnReturn: RequestOwnReturn(); break;
-                default: break;
-            }
-            return true;
-        });
-        if (!goesOn) return;
-    }
+    RunEntryMenu(kMenuX, kMenuY, kMenuW, kMenuH, kMenuLabels, acting, GetYorikiMenuAvailability, [](int entry) {
+        switch (entry) {
+            case yorikiAttach: RunAttachYoriki(); break;
+            case yorikiRecall: RunReturnYoriki(); break;
+            case yorikiRequest: RequestYoriki(); break;
+            case yorikiGiveBack: RequestYorikiReturn(); break;
+            case yorikiOwnReturn: RequestOwnReturn(); break;
+            default: break;
+        }
+        return true;
+    });
 }
