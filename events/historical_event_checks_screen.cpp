@@ -5,14 +5,6 @@
 
 namespace {
 
-// Lines said over the speaker's figure or under it; † is the angry bubble.
-constexpr SceneBeat Up(int slot, int situation, int style = kPlain) { return Line(slot, situation, kAbove, style); }
-constexpr SceneBeat Down(int slot, int situation, int style = kPlain) { return Line(slot, situation, kBelow, style); }
-constexpr SceneBeat UpAngry(int slot, int situation) { return Up(slot, situation, kAngry); }
-constexpr SceneBeat DownAngry(int slot, int situation) { return Down(slot, situation, kAngry); }
-
-constexpr FigureLook kPersonal{.sceneSet = 1};
-constexpr FigureLook kArmoured{.mounted = 1};
 constexpr FigureLook Forced(int set) { return FigureLook{.forcedSet = set}; }
 constexpr FigureLook ForcedPersonal(int set) { return FigureLook{.sceneSet = 1, .forcedSet = set}; }
 
@@ -89,8 +81,8 @@ const SceneBeat kInvaderAmbushScene[] = {
     Down(1, 405),
     // The road in the rain.
     Set(9),
-    Figure(0, kYoungDaimyo, 300, 224, kFacingRight, 0, kArmoured),
-    Figure(1, kCouncilRetainer, 250, 234, kFacingRight, 0, kArmoured),
+    Figure(0, kYoungDaimyo, 300, 224, kFacingRight, 0, kMounted),
+    Figure(1, kCouncilRetainer, 250, 234, kFacingRight, 0, kMounted),
     Figure(2, 0, 350, 224, kFacingLeft, kKneeling),
     Sound(100),
     Sound(0),
@@ -296,7 +288,7 @@ const SceneBeat kTempleMeetingScene[] = {
     Page("会見は言葉少なに、@n湯漬けを共にしただけで終わった。/@"),
     // On the way home.
     Set(2),
-    Figure(0, kOldDaimyo, 301, 224, kFacingLeft, 0, kArmoured),
+    Figure(0, kOldDaimyo, 301, 224, kFacingLeft, 0, kMounted),
     Figure(1, kMessenger, 321, 214, kFacingLeft, kSeated),
     Figure(2, kOldRetainer, 291, 234, kFacingRight, kSeated),
     Listener(kMessenger),
@@ -422,8 +414,8 @@ const SceneBeat kFatherSonWarScene[] = {
     Page("定虎はただ一騎で城を駆け出し、@n将たちはその後を追った。/@"),
     // The old daimyo's last night in the field.
     Set(9),
-    Figure(0, kOldDaimyo, 310, 224, kFacingRight, 0, kArmoured),
-    Figure(1, kFatherSonRetainer, 270, 239, kFacingRight, 0, kArmoured),
+    Figure(0, kOldDaimyo, 310, 224, kFacingRight, 0, kMounted),
+    Figure(1, kFatherSonRetainer, 270, 239, kFacingRight, 0, kMounted),
     Joined(Up(0, 530)),
     Down(1, 531),
     Up(0, 532),
@@ -468,7 +460,7 @@ const SceneBeat kFatherSonWarScene[] = {
     Page("油売りから国主にまで成り上がり、@n人々に蝮と恐れられた男の、@nそれが最期であった。/@"),
     // The young daimyo learns of it on the road.
     Set(7),
-    Figure(0, kYoungDaimyo, 320, 224, kFacingLeft, 0, kArmoured),
+    Figure(0, kYoungDaimyo, 320, 224, kFacingLeft, 0, kMounted),
     Figure(1, kFatherSonRetainer, 160, 239, kFacingRight, 0),
     Up(0, 555),
     Walk(1, 1, 8),
@@ -570,7 +562,7 @@ const SceneBeat kBrotherInLawBetrayalScene[] = {
     Page("だが、いよいよ榊野の本拠を衝かんと@nしたその時、朝霧勢が背後へ@n迫っているとの報せが届いた。/@"),
     // The young daimyo's camp: who holds the rear.
     Set(7),
-    Figure(0, kYoungDaimyo, 320, 224, kFacingLeft, 0, kArmoured),
+    Figure(0, kYoungDaimyo, 320, 224, kFacingLeft, 0, kMounted),
     Figure(1, kRisingRetainer, 290, 239, kFacingRight, kKneeling),
     Joined(UpAngry(0, 598)),
     Down(1, 599),
@@ -609,7 +601,7 @@ const SceneBeat kBrotherInLawBetrayalScene[] = {
     Joined(Up(0, 618)),
     DownAngry(4, 619),
     Set(7),
-    Figure(0, kYoungDaimyo, 320, 224, kFacingRight, 0, kArmoured),
+    Figure(0, kYoungDaimyo, 320, 224, kFacingRight, 0, kMounted),
     Figure(1, kRisingRetainer, 290, 239, kFacingRight, kKneeling),
     Joined(Down(1, 620)),
     Up(0, 621),
@@ -634,8 +626,8 @@ const SceneBeat kBrotherInLawBetrayalScene[] = {
     Page("やがて榊野の大軍が、@n城を目指して押し寄せてきた。/@"),
     // The enemy's vanguard before the empty castle.
     Set(9),
-    Figure(0, 0, 340, 224, kFacingRight, 0, kArmoured),
-    Figure(1, 0, 290, 239, kFacingRight, 0, kArmoured),
+    Figure(0, 0, 340, 224, kFacingRight, 0, kMounted),
+    Figure(1, 0, 290, 239, kFacingRight, 0, kMounted),
     Joined(Up(0, 629)),
     Down(1, 630),
     Sound(10),
@@ -667,9 +659,9 @@ const SceneBeat kBrotherInLawBetrayalScene[] = {
     Page("伏兵に不意を衝かれた先鋒は@n大混乱に陥り、散り散りに@n敗走していった。/@"),
     // The rearguard falls back.
     Set(9),
-    Figure(0, kRisingRetainer, 300, 224, kFacingLeft, 0, kArmoured),
-    Figure(1, kStrategist, 330, 239, kFacingLeft, 0, kArmoured),
-    Figure(2, kRiverBandLeader, 170, 224, kFacingRight, 0, kArmoured),
+    Figure(0, kRisingRetainer, 300, 224, kFacingLeft, 0, kMounted),
+    Figure(1, kStrategist, 330, 239, kFacingLeft, 0, kMounted),
+    Figure(2, kRiverBandLeader, 170, 224, kFacingRight, 0, kMounted),
     Joined(Up(0, 639)),
     Down(1, 640),
     Sound(0),
