@@ -146,6 +146,12 @@ struct FigureLook {
     int32_t mounted = 0;    // 1: armoured, on the riding sheet with a horse
     int32_t forcedSet = 0;  // above 0 replaces the person's own sprite set
 };
+// The poses the scenes ask of a figure (frames of its animation row).
+const int32_t kPoseStanding = 0;
+const int32_t kPoseKneeling = 9;   // captives and messengers
+const int32_t kPoseTalking = 17;   // the seated pose of conversations
+const int32_t kPoseResting = 18;   // turned 90 degrees, a fallen body
+
 constexpr FigureLook kPersonal{.sceneSet = 1};
 constexpr FigureLook kMounted{.mounted = 1};
 constexpr SceneBeat Figure(int32_t slot, int32_t person, int32_t x, int32_t y, int32_t facing,
