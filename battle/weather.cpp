@@ -16,6 +16,16 @@ const int kParticleAlpha = 200;
 const int kParticleLifetime = 60;
 const int kSwayFrames = 20;  // a flake keeps its drift this long
 
+// The falling rain and snow draw from their own generator: how many frames
+// the player watches must never change what the game's draws decide, so a
+// fight watched in the rain ends as the same fight fought unseen.
+uint32_t particleSeed = 12345;
+
+int ParticleRand() {
+    particleSeed = particleSeed * 1103515245u + 12345u;
+    return static_cast<int>((particleSeed >> 16) & 0x7fff);
+}
+
 enum WeatherParticleKind : int32_t {
     particleNone = 0,
     particleRain = 1,
@@ -26,8 +36,8 @@ enum WeatherParticleKind : int32_t {
 // for the rest of the weather; the sky doesn't flicker between restarts.
 void PlaceAtOrigin(WeatherParticle& p) {
     if (p.placed == 0) {
-        p.originX = KitRand() % 640;
-        p.originY = KitRand() % 480 - 100;
+        p.originX = ParticleRand() % 640;
+        p.originY = ParticleRand() % 480 - 100;
         p.placed = 1;
     }
     p.x = p.originX;
@@ -53,7 +63,7 @@ void DrawSnow(WeatherParticle& p) {
     p.age += 1;
     p.swayTimer += 1;
     if (p.swayTimer >= kSwayFrames) {
-        p.driftX = KitRand() % 3 - 1;
+        p.driftX = ParticleRand() % 3 - 1;
         p.swayTimer = 0;
     }
 }
@@ -68,10 +78,10 @@ void InitRainParticle(int i) {
     if (firstStart) p.savedLifetime = kParticleLifetime;
     p.lifetime = p.savedLifetime;
     p.kind = particleRain;
-    p.age = -(KitRand() % 4);
-    p.size = KitRand() % 4 + 4;
-    p.length = KitRand() % 51 + 80;
-    p.fallY = KitRand() % 16 + 6;
+    p.age = -(ParticleRand() % 4);
+    p.size = ParticleRand() % 4 + 4;
+    p.length = ParticleRand() % 51 + 80;
+    p.fallY = ParticleRand() % 16 + 6;
 }
 
 void InitSnowParticle(int i) {
@@ -80,10 +90,10 @@ void InitSnowParticle(int i) {
     PlaceAtOrigin(p);
     p.lifetime = kParticleLifetime;
     p.kind = particleSnow;
-    p.age = -(KitRand() % 4);
-    p.swayTimer = 5 - KitRand() % 11;
-    p.size = KitRand() % 51 + 50;
-    p.fallY = KitRand() % 6 + 3;
+    p.age = -(ParticleRand() % 4);
+    p.swayTimer = 5 - ParticleRand() % 11;
+    p.size = ParticleRand() % 51 + 50;
+    p.fallY = ParticleRand() % 6 + 3;
 }
 
 void DrawWeatherParticles() {
@@ -120,6 +130,6 @@ void UpdateWeather(int force) {
         } else {
             InitSnowParticle(i);
         }
-        weatherParticles[i].age = -(KitRand() % 41);
+        weatherParticles[i].age = -(ParticleRand() % 41);
     }
 }

@@ -21,6 +21,7 @@
 #include "world/master_defs.h"
 #include "world/person.h"
 #include "world/scene_object.h"
+#include "battle/weather.h"
 #include "world/weather.h"
 
 namespace {
@@ -994,16 +995,26 @@ TEST_F(EngagementRulesTest, AutomaticSideTacticWastedLostOrDropped) {
 
 // Watching the fight changes nothing in it: one seed, the same units, on
 // land and on water, where every officer fights as naval troops and gets
-// his own troop type back.
+// his own troop type back, and in the rain, whose falling drops are drawn
+// on every watched frame.
 TEST_F(EngagementRulesTest, WatchedAndUnseenAutomaticEngagementsAgree) {
     HeadlessGame game;
-    for (int naval : {0, 2}) {
-        SCOPED_TRACE(naval);
+    for (int naval : {0, 2})
+    for (int rain : {0, 1}) {
+        SCOPED_TRACE(testing::Message() << "naval " << naval << " rain " << rain);
         BattleUnit seen[2][3];
         for (int watched : {0, 1}) {
             SetUp();
             SeatFiveASide();
             engagementContext.naval = naval;
+            if (rain == 1) {
+                warState.weather = weatherRain;
+                // Every drop about to start falling again, which draws anew.
+                for (int i = 0; i < kWeatherParticles; ++i) {
+                    InitRainParticle(i);
+                    weatherParticles[i].age = weatherParticles[i].lifetime - 1;
+                }
+            }
             warState.background = watched ? 0 : 1;
             settings.comBattleView = 0;
             KitSrand(31);
