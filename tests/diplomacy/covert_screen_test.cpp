@@ -10,6 +10,7 @@
 #include "shell/settings.h"
 #include "shell/ui_state.h"
 #include "strategy/command_menus.h"
+#include "tests/diplomacy/sample_world_menu.h"
 #include "tests/domestic/domestic_fixture.h"
 #include "tests/driver/driver.h"
 #include "tests/driver/kit_session.h"
@@ -30,42 +31,13 @@ using testing_support::RunUnderScript;
 using testing_support::ScreenScript;
 using testing_support::TestWorld;
 
-const std::string kWorld = TORVANE_SAMPLE_WORLD_DIR;
-
 // Where the screen's "決定" stands.
 const int kDecideX = 270, kDecideY = 400;
-
-// A daimyo of the first scenario standing in a castle of his own that he
-// rules directly.
-int PickDaimyo() {
-    for (int id = 1; id < personLimit; ++id) {
-        const Person& p = persons[id];
-        if (p.state != personActive || p.status != statusDaimyo || !IsCastleOnMap(p.location)) continue;
-        const Castle& c = castles[p.location];
-        if (c.house == p.house && c.corpsCommander == 0 && (c.lord == 0 || c.lord == id)) return id;
-    }
-    return 0;
-}
 
 class SampleWorldCovertCommands : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(SampleWorldCovertCommands, OpensFromTheCastleMenu) {
-    HeadlessGame game;
-    ASSERT_EQ(testing_support::LoadSampleScenario(1), 0) << "the sample world is not built in " << kWorld;
-    const int player = PickDaimyo();
-    ASSERT_GT(player, 0) << "no daimyo of scenario 1 stands in a castle he rules directly";
-    gameHeader.playerPerson = player;
-    gameHeader.phase = phaseStrategy;
-    gameHeader.plotsForbidden = 0;
-    uiState.actingPerson = player;
-    uiState.selectedCastle = persons[player].location;
-    uiState.mainState = GameState::strategyTurn;
-    persons[player].actionPoints = 400;
-
-    ScreenScript script;
-    script.Click(GetParam()).WaitText("担当").WaitText("中止").Frames(3).ClickAt(320, 400, 1).Frames(5).ClickAt(320, 400, 1);
-    RunUnderScript(script, [] { RunCastleMenu(); });
-    EXPECT_EQ(uiState.quitFlag, 0);
+    testing_support::OpenCastleCommandOnSampleWorld(GetParam(), "担当");
 }
 
 const char* const kCommandNames[] = {"Rumour", "Incitement", "Arson", "Sabotage",

@@ -11,6 +11,7 @@
 #include "shell/settings.h"
 #include "shell/ui_state.h"
 #include "strategy/command_menus.h"
+#include "tests/diplomacy/sample_world_menu.h"
 #include "tests/domestic/domestic_fixture.h"
 #include "tests/driver/driver.h"
 #include "tests/driver/kit_session.h"
@@ -283,8 +284,6 @@ TEST_F(ProposalToPlayerTest, AnAidHeAcceptsGivesNoMoreThanHisCastleHolds) {
 
 // --- each command from the castle menu on the sample world -----------------------
 
-const std::string kWorld = TORVANE_SAMPLE_WORLD_DIR;
-
 struct CommandCase {
     const char* name;
     const char* entry;
@@ -293,34 +292,8 @@ struct CommandCase {
 
 class SampleWorldDiplomacy : public ::testing::TestWithParam<CommandCase> {};
 
-// A daimyo standing in his own castle, ruled directly.
-int PickDaimyo() {
-    for (int id = 1; id < personLimit; ++id) {
-        const Person& p = persons[id];
-        if (p.state != personActive || p.status != statusDaimyo || !IsCastleOnMap(p.location)) continue;
-        const Castle& c = castles[p.location];
-        if (c.house == p.house && c.corpsCommander == 0 && (c.lord == 0 || c.lord == id)) return id;
-    }
-    return 0;
-}
-
 TEST_P(SampleWorldDiplomacy, OpensFromTheCastleMenu) {
-    const CommandCase& k = GetParam();
-    HeadlessGame game;
-    ASSERT_EQ(testing_support::LoadSampleScenario(1), 0) << "the sample world is not built in " << kWorld;
-    const int player = PickDaimyo();
-    ASSERT_GT(player, 0) << "no daimyo of scenario 1 stands in his own castle";
-    gameHeader.playerPerson = player;
-    gameHeader.phase = phaseStrategy;
-    gameHeader.daimyoDiplomacyForbidden = 0;
-    uiState.actingPerson = player;
-    uiState.selectedCastle = persons[player].location;
-    uiState.mainState = GameState::strategyTurn;
-    persons[player].actionPoints = 400;
-    ScreenScript script;
-    script.Click(k.entry).WaitText(k.firstText).Frames(3).ClickAt(320, 400, 1).Frames(5).ClickAt(320, 400, 1);
-    RunUnderScript(script, [] { RunCastleMenu(); });
-    EXPECT_EQ(uiState.quitFlag, 0);
+    testing_support::OpenCastleCommandOnSampleWorld(GetParam().entry, GetParam().firstText);
 }
 
 const CommandCase kCommandCases[] = {
