@@ -1,4 +1,5 @@
 #include "diplomacy/covert.h"
+#include "diplomacy/diplomacy.h"
 
 #include "battle/succession.h"
 #include "events/house_changes.h"
@@ -634,13 +635,7 @@ void ExecuteCovertOperation(CovertOrder& order, int kind) {
     }
 
     const int home = uiState.selectedCastle;
-    if (agent > 0) {
-        SpendActionPoints(agent, home, kCovertAgentPoints);
-    } else {
-        // The nameless agent's record never changes; only his sender pays.
-        persons[acting].actionPoints -= GetActingPersonShare(0, home, kCovertAgentPoints);
-        ClampPersonValues(acting);
-    }
+    SpendMissionActionPoints(agent, home, kCovertAgentPoints);
     if (agent > 0) ClampPersonValues(agent);
     ClampCastleValues(castle);
     if (agent > 0 && (persons[agent].actionPoints < kCovertAgentPoints || persons[agent].injury == injuryDead ||

@@ -1,4 +1,5 @@
 #include "diplomacy/covert.h"
+#include "diplomacy/diplomacy.h"
 
 #include "domestic/command_window.h"
 #include "kit/kit.h"
@@ -467,14 +468,12 @@ int ListCovertAgents(int kind) {
     const int castle = uiState.selectedCastle;
     const int acting = Acting();
     if (!IsCastleOnMap(castle) || acting == 0 || kind < 0 || kind >= kCovertKinds) return 0;
-    const int head = persons[acting].status >= statusCastleLord ? castles[castle].lord : acting;
     ListRow rows[kPersonListRows];
     for (ListRow& r : rows) r = ListRow{};
     int count = 0;
     for (int id = 1; id < personLimit && count < kPersonListRows; ++id) {
+        if (!IsEnvoyCandidate(id, castle, uiState.actingHouse, acting)) continue;
         const Person& p = persons[id];
-        if (p.state <= 0 || p.location != castle || p.house != uiState.actingHouse || p.injury == injuryDead) continue;
-        if (id != head && p.superior != head) continue;
         ListRow& row = rows[count++];
         row.id = id;
         row.state = p.actionPoints < kCovertAgentPoints ? 1 : 0;
