@@ -513,6 +513,31 @@ TEST_F(EffectEngineTest, ATacticWithoutTimelineStrikesAtOnceUnderItsName) {
     EXPECT_EQ(passes, 40);
 }
 
+// A tactic whose data names a piece of an action (a particle, a swing, a
+// mark) instead of a whole timeline is carried out at once: such a record
+// would never end the officer's turn.
+TEST_F(EffectEngineTest, ATacticPlayingAPieceOfAnActionStrikesAtOnce) {
+    for (const int kind : {effectParticle, effectMeleeStrike, effectLuckyBlockMark}) {
+        SCOPED_TRACE(kind);
+        Reset();
+        SeatDuel();
+        skillDefs[kTactic].effect1 = kTactic;
+        skillDefs[kTactic].category = categorySecondTactic;
+        effectDefs[kTactic].power = 50;
+        effectDefs[kTactic].animKind = kind;
+        combatants[1].order = orderTactic;
+        combatants[1].tactic = kTactic;
+        uiState.actingCombatant = 1;
+        uiState.currentSkill = kTactic;
+        QueueCombatantAction();
+        EXPECT_LT(battleUnits[2].slot[0].soldiers, 1000);
+        EXPECT_EQ(combatants[1].actState, 2);
+        EXPECT_EQ(CountKind(kind), 0);
+    }
+    EXPECT_EQ(IsActionTimelineKind(effectPlainAttack), 1);
+    EXPECT_EQ(IsActionTimelineKind(effectBrandishTactic), 1);
+}
+
 // The number rises 3 pixels a frame from the struck officer's place; a
 // second strike of the same action restarts it with the total; a number
 // held back by a lucky block shows 10 frames late; 20 frames after its last
