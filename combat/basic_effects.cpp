@@ -453,8 +453,9 @@ ParticleLook ComputeParticleLook(const SceneObject& p) {
             }
             break;
     }
-    double scale = percent / 100.0;
-    if (p.groundY == 1 && (p.phase == 1 || p.phase == 3)) scale *= 1.1;
+    // Pulse and end fade multiply the scale, or a streak's two sizes.
+    double factor = 1.0;
+    if (p.groundY == 1 && (p.phase == 1 || p.phase == 3)) factor *= 1.1;
     const int fromEnd = d - f;  // 5 .. 1 over the last five frames
     if (fade == 0 || fade == 2) {
         const int k = fromEnd == 3 ? 2 : fromEnd == 2 ? 3 : fromEnd == 1 ? 4 : 1;
@@ -464,15 +465,13 @@ ParticleLook ComputeParticleLook(const SceneObject& p) {
     if ((fade == 1 || fade == 2) && fromEnd >= 1 && fromEnd <= 5) {
         static const double kShrink[5] = {0.8, 0.6, 0.4, 0.2, 0.1};
         static const double kSwell[5] = {1.2, 1.4, 1.6, 1.8, 2.0};
-        scale *= fade == 1 ? kShrink[5 - fromEnd] : kSwell[5 - fromEnd];
+        factor *= fade == 1 ? kShrink[5 - fromEnd] : kSwell[5 - fromEnd];
     }
+    look.scale = mode == 4 ? 1.0 : percent / 100.0 * factor;
     if (mode == 4) {
-        const double stretch = scale / (percent / 100.0);
-        look.width = static_cast<int>(look.width * stretch);
-        look.height = static_cast<int>(look.height * stretch);
-        scale = 1.0;
+        look.width = static_cast<int>(look.width * factor);
+        look.height = static_cast<int>(look.height * factor);
     }
-    look.scale = scale;
     const int pattern = p.endPattern > 0 && f >= d - 3 ? p.endPattern : p.pattern;
     look.pattern = pattern >= 0 && pattern < kPatterns ? pattern : -1;
     return look;

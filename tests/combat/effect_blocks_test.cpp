@@ -61,9 +61,10 @@ public:
     void TearDown() override { KitScriptRand(nullptr, 0); }
 
     // Combatant k on the side, with a unit, at (x, y).
-    void Combatant(int k, int side, int x, int y, int backRow = 0) {
+    void Combatant(int k, int side, int x, int y, int backRow = 0, int slot = 0) {
         EngagementCombatant& c = combatants[k];
         c.unit = side == sideA ? 1 : 2;
+        c.slot = slot;
         c.side = side;
         c.x = x;
         c.y = y;
@@ -384,6 +385,59 @@ TEST_F(EffectBlocksTest, BurningArrowsNeedTheEffectAndDryWeather) {
         EXPECT_EQ(p.y, 320 - 30 + 20);
         KitScriptRand(nullptr, 0);
     }
+}
+
+// The acting officer's impact kind (kind 0) is placed like any impact; only
+// an arrow impact asked for by name is shifted onto the troops.
+TEST_F(EffectBlocksTest, OnlyANamedArrowImpactIsShifted) {
+    Combatant(1, sideA, 540, 320);
+    Combatant(6, sideB, 380, 320);
+    Figure(0, 6, 380, 320, 1);
+    testing_support::SeatOfficer(1, 0, world_.AddPerson(own_, ownCastle_, statusRetainer), sideA, own_, 100, 500)
+        .troopType = troopArchers;
+    Acting(1, 6);
+    sceneObjects[kTimeline].ranged = 1;
+    for (const int kind : {0, static_cast<int>(effectArrowImpact)}) {
+        const int flat[] = {10, 10, 0, 0};
+        KitScriptRand(flat, 4);
+        QueueTargetImpacts(6, kind, 1, 8);
+        KitScriptRand(nullptr, 0);
+        const std::vector<int> impacts = Records(effectArrowImpact);
+        ASSERT_EQ(impacts.size(), 1u) << kind;
+        EXPECT_EQ(sceneObjects[impacts[0]].x, kind == 0 ? 395 : 345);
+        EXPECT_EQ(sceneObjects[impacts[0]].y, kind == 0 ? 290 : 310);
+        sceneObjects[impacts[0]].kind = effectNone;
+    }
+}
+
+// Every struck combatant reels once for every able member of the acting
+// side: three members give each struck figure three jolts, and each struck
+// officer three sets of impacts and sparks. A member without soldiers takes
+// no part.
+TEST_F(EffectBlocksTest, SideImpactsRepeatPerAbleMember) {
+    for (int slot = 0; slot < 4; ++slot) {
+        Combatant(1 + slot, sideA, 540, 320 + 70 * slot, 0, slot);
+        const int officer = world_.AddPerson(own_, ownCastle_, statusRetainer);
+        testing_support::SeatOfficer(1, slot, officer, sideA, own_, 100, slot == 3 ? 0 : 500);
+    }
+    Combatant(6, sideB, 380, 320);
+    Combatant(7, sideB, 380, 390, 1);
+    Figure(0, 6, 380, 320, 1);
+    Figure(1, 6, 360, 340);
+    Figure(2, 7, 380, 390, 1);
+    const int kEffect = 70;
+    effectDefs[kEffect].targetMode = 2;
+    Acting(1, 6, kEffect);
+    EXPECT_EQ(IsAbleMember(3), 1);
+    EXPECT_EQ(IsAbleMember(4), 0);
+    EXPECT_EQ(IsAbleMember(6), 0);
+    QueueSideImpacts(effectShotBurst, 8, 2, 1);
+    EXPECT_EQ(Records(effectFigureJolt).size(), 9u);
+    EXPECT_EQ(Records(effectShotBurst).size(), 12u);
+    int sparks = 0;
+    for (const int i : Records(effectParticle)) sparks += sceneObjects[i].pattern == 10 ? 1 : 0;
+    EXPECT_EQ(sparks, 12);
+    for (const int i : Records(effectFigureJolt)) EXPECT_EQ(sceneObjects[i].duration, 13);
 }
 
 // The angle of a burst particle by the quadrant of its flight, radius 10 (9
