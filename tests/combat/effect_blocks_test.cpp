@@ -502,3 +502,55 @@ TEST_F(EffectBlocksTest, StruckByTargetMode) {
 }
 
 }  // namespace
+
+namespace {
+
+// The brandish (kind 11, 60 frames) and spark (kind 14, 45 frames) tactics
+// strike nothing: the veil, the officer's cry at frame 10, the troops posed
+// from frame 20, and the turn done only when the record ends.
+TEST_F(EffectBlocksTest, BrandishAndSparkTacticsStrikeNothing) {
+    struct Case {
+        int kind, frames, pose;
+    };
+    const Case cases[] = {{effectBrandishTactic, 60, 6}, {effectSparkTactic, 45, 8}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        ClearSceneObjects();
+        Combatant(1, sideA, 540, 320);
+        Combatant(2, sideA, 560, 390, 0, 1);
+        Combatant(6, sideB, 380, 320);
+        Figure(0, 1, 540, 320, 1);
+        Figure(1, 1, 560, 340);
+        Figure(2, 2, 560, 390, 1);
+        Figure(3, 6, 380, 320, 1);
+        testing_support::SeatOfficer(2, 0, world_.AddPerson(rival_, rivalCastle_, statusRetainer), sideB, rival_, 101,
+                                     700);
+        combatants[1].actState = 1;
+        SceneObject& t = sceneObjects[10];
+        t.kind = c.kind;
+        t.layer = layerControl;
+        t.owner = 1;
+        t.target = 6;
+        for (int pass = 1; pass <= c.frames; ++pass) {
+            RunEffectLayer(layerControl);
+            EXPECT_EQ(engagementContext.sceneTint, 1) << pass;
+            engagementContext.sceneTint = 0;
+            EXPECT_EQ(Records(effectBattleCryBubble).size(), pass >= 11 ? 1u : 0u) << pass;
+            if (pass == 22) {
+                EXPECT_EQ(sceneObjects[1].pose, c.pose);
+                EXPECT_EQ(sceneObjects[2].pose, c.pose) << "an ally's troops too";
+                EXPECT_EQ(sceneObjects[3].pose, 0) << "never the enemy's";
+            }
+            if (pass < c.frames) {
+                ASSERT_EQ(combatants[1].actState, 1) << pass;
+            }
+            // The bubble lives 35 frames; keep it from ending meanwhile.
+            for (const int b : Records(effectBattleCryBubble)) sceneObjects[b].frame = 0;
+        }
+        EXPECT_EQ(t.kind, effectNone);
+        EXPECT_EQ(combatants[1].actState, 2);
+        EXPECT_EQ(battleUnits[2].slot[0].soldiers, 700);
+    }
+}
+
+}  // namespace
