@@ -14,6 +14,7 @@
 #include "combat/basic_effects.h"
 #include "combat/effect_engine.h"
 #include "combat/effect_kinds.h"
+#include "combat/map_effects.h"
 #include "combat/engagement.h"
 #include "kit/kit.h"
 #include "shell/ui_state.h"
@@ -551,6 +552,38 @@ TEST_F(EffectBlocksTest, BrandishAndSparkTacticsStrikeNothing) {
         EXPECT_EQ(combatants[1].actState, 2);
         EXPECT_EQ(battleUnits[2].slot[0].soldiers, 700);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The battle map's runner loads each record's units and their cells before
+// its kind's handler; a kind without one is left as it stands, and records
+// of other layers are not touched.
+TEST_F(EffectBlocksTest, MapRunnerLoadsUnitsAndCells) {
+    battleUnits[3].slot[0].cell = 120;
+    battleUnits[4].slot[0].cell = 121;
+    SceneObject& r = sceneObjects[5];
+    r.kind = 3;
+    r.layer = layerGround;
+    r.owner = 3;
+    r.target = 4;
+    r.frame = 2;
+    SceneObject& other = sceneObjects[6];
+    other.kind = 3;
+    other.layer = layerFront;
+    other.owner = 9;
+    RunMapEffectLayer(layerGround);
+    EXPECT_EQ(uiState.currentObject, 5);
+    EXPECT_EQ(uiState.currentUnit, 3);
+    EXPECT_EQ(uiState.targetUnit, 4);
+    EXPECT_EQ(uiState.currentCell, 120);
+    EXPECT_EQ(uiState.targetCell, 121);
+    EXPECT_EQ(r.kind, 3);
+    EXPECT_EQ(r.frame, 2);
+    EXPECT_EQ(HasMapEffectHandler(3), 0);
+    EXPECT_EQ(HasMapEffectHandler(41), 0);
 }
 
 }  // namespace
