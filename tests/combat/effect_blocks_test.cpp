@@ -73,18 +73,10 @@ public:
         c.mirrored = side == sideB ? 1 : 0;
         c.leadFigure = kNoSceneObject;
     }
+    // A standing figure of combatant k, facing as he does.
     SceneObject& Figure(int index, int k, int x, int y, int own = 0) {
-        SceneObject& f = sceneObjects[index];
-        f.kind = effectSoldierFigure;
-        f.layer = layerGround;
-        f.owner = k;
-        f.x = f.homeX = x;
-        f.y = f.homeY = f.groundY = y;
+        SceneObject& f = testing_support::PutFigure(index, k, x, y, own);
         f.mirrored = combatants[k].mirrored;
-        f.primarySheet = own;
-        f.persistent = 1;
-        f.alpha = 255;
-        f.scalePercent = 100;
         if (own == 1) combatants[k].leadFigure = index;
         return f;
     }
