@@ -145,7 +145,6 @@ int QueueAllyJoinAttack(int actor) {
     return j;
 }
 
-
 // ---------------------------------------------------------------------------
 // Swings, shots, impacts, particles, cries and the short tactics.
 
@@ -161,10 +160,10 @@ struct ParticlePattern {
     int picture, dx, dy;
 };
 const ParticlePattern kParticlePatterns[kPatterns] = {
-    {15, -58, -55}, {16, -80, -81}, {14, -25, -25}, {19, -49, -49}, {9, -15, -11},
-    {13, 8, -15},   {6, -30, -31},  {21, 10, -25},  {18, -80, -81}, {17, -35, -35},
+    {15, -58, -55}, {16, -80, -81}, {14, -25, -25},  {19, -49, -49}, {9, -15, -11},
+    {13, 8, -15},   {6, -30, -31},  {21, 10, -25},   {18, -80, -81}, {17, -35, -35},
     {26, -55, -55}, {7, 12, -1},    {31, -14, -150}, {32, -34, -34}, {33, -51, -51},
-    {34, -30, 7},   {35, -63, -66}, {36, -38, 1},   {22, -2, -4},   {46, -80, -80},
+    {34, -30, 7},   {35, -63, -66}, {36, -38, 1},    {22, -2, -4},   {46, -80, -80},
 };
 const int kStretchedPattern = 15;
 
@@ -174,45 +173,6 @@ int ScreenX(const SceneObject& o) { return o.x - uiState.sceneScrollX; }
 int ScreenY(const SceneObject& o) { return o.y - uiState.sceneScrollY; }
 
 bool OnShip(const SceneObject& f) { return f.mounted == 2; }
-
-// Draws one effect picture twice when tinted: plain at plainAlpha, then in
-// the tint preset at tintedAlpha.
-void DrawTwice(int kind, int x, int y, int picture, int mirror, int angle, double scale, int plainAlpha, int tint,
-               int tintedAlpha) {
-    const int image = EffectPicture(picture);
-    DrawSpriteRotated(kind, x, y, plainAlpha, image, mirror, angle, scale);
-    if (tint <= 0) return;
-    SetDrawTintPreset(tint);
-    DrawSpriteRotated(kind, x, y, tintedAlpha, image, mirror, angle, scale);
-    SetDrawTintPreset(0);
-}
-
-SceneObject* SpawnFrom(int kind, int layer) {
-    const int id = AllocSceneObject(0);
-    if (id == kNoSceneObject) return nullptr;
-    SceneObject& o = sceneObjects[id];
-    o.kind = kind;
-    CopyEffectPlacement(uiState.currentObject, id);
-    o.layer = layer;
-    uiState.lastObject = id;
-    return &o;
-}
-
-SceneObject* NewParticle(int x, int y, int pattern, int frame, int duration, int layer) {
-    const int id = AllocSceneObject(0);
-    if (id == kNoSceneObject) return nullptr;
-    SceneObject& p = sceneObjects[id];
-    p.kind = effectParticle;
-    p.x = x;
-    p.y = y;
-    p.pattern = pattern;
-    p.frame = frame;
-    p.duration = duration;
-    p.layer = layer;
-    p.blendMode = spriteAdditive;
-    uiState.lastObject = id;
-    return &p;
-}
 
 // The alpha of a short impact picture over its last two frames.
 int PuffAlpha(int alpha, int frame, int duration) {
@@ -245,11 +205,55 @@ void EndTactic(SceneObject& tactic, int frames) {
 
 }  // namespace
 
+SceneObject* SpawnEffectParticle(int x, int y, int layer, const ParticleSpawn& look, int fromBack) {
+    const int id = AllocSceneObject(fromBack);
+    if (id == kNoSceneObject) return nullptr;
+    SceneObject& p = sceneObjects[id];
+    p.kind = effectParticle;
+    p.x = x;
+    p.y = y;
+    p.layer = layer;
+    p.blendMode = spriteAdditive;
+    p.pattern = look.pattern;
+    p.frame = look.frame;
+    p.duration = look.duration;
+    p.alpha = look.alpha;
+    p.param2 = look.plainAlpha;
+    p.tint = look.tint;
+    p.angle = look.angle;
+    p.scalePercent = look.scalePercent;
+    p.scaleStep = look.scaleStep;
+    p.pose = look.scaleMode;
+    p.removed = look.fadeMode;
+    uiState.lastObject = id;
+    return &p;
+}
+
+SceneObject* SpawnLinkedEffect(int kind, int layer) {
+    const int id = AllocSceneObject(0);
+    if (id == kNoSceneObject) return nullptr;
+    SceneObject& o = sceneObjects[id];
+    o.kind = kind;
+    CopyEffectPlacement(uiState.currentObject, id);
+    o.layer = layer;
+    uiState.lastObject = id;
+    return &o;
+}
+
+void DrawEffectPictureTwice(int kind, int x, int y, int picture, int mirror, int angle, double scale,
+                            int plainAlpha, int tint, int tintedAlpha) {
+    const int image = EffectPicture(picture);
+    DrawSpriteRotated(kind, x, y, plainAlpha, image, mirror, angle, scale);
+    if (tint <= 0) return;
+    SetDrawTintPreset(tint);
+    DrawSpriteRotated(kind, x, y, tintedAlpha, image, mirror, angle, scale);
+    SetDrawTintPreset(0);
+}
+
 int ShootsBurningArrows() {
     const int w = warState.weather;
-    return FindEffectSource(uiState.currentOfficer, kBurningArrowEffect) > 0 && (w == weatherClear || w == weatherCloudy)
-               ? 1
-               : 0;
+    if (w != weatherClear && w != weatherCloudy) return 0;
+    return FindEffectSource(uiState.currentOfficer, kBurningArrowEffect) > 0 ? 1 : 0;
 }
 
 void RunEffectFigureSwing(SceneObject& swing) {
@@ -258,7 +262,7 @@ void RunEffectFigureSwing(SceneObject& swing) {
     if (frame >= 0 && f != nullptr) {
         f->pose = frame < 3 ? 6 : 7;
         if (frame == 3) {
-            SceneObject* puff = SpawnFrom(effectImpactPuff, layerGround);
+            SceneObject* puff = SpawnLinkedEffect(effectImpactPuff, layerGround);
             if (puff != nullptr) {
                 puff->x = f->mirrored == 1 ? f->x + 21 : f->x - 20;
                 puff->y = f->mounted == 1 ? f->y - 25 : f->y;
@@ -287,8 +291,9 @@ void RunEffectKind06(SceneObject& spray) {
     const int frame = spray.frame;
     if (frame == 0) PlaySound(5);
     if (frame >= 0) {
-        DrawSpriteRotated(spray.blendMode, ScreenX(spray), ScreenY(spray), PuffAlpha(spray.alpha, frame, spray.duration),
-                          EffectPicture(4), spray.mirrored, spray.angle, spray.scalePercent / 100.0);
+        DrawSpriteRotated(spray.blendMode, ScreenX(spray), ScreenY(spray),
+                          PuffAlpha(spray.alpha, frame, spray.duration), EffectPicture(4), spray.mirrored,
+                          spray.angle, spray.scalePercent / 100.0);
         if (frame > 1) {
             const int step = (spray.scalePercent * 42 / 100) / 5;
             spray.x += spray.mirrored == 1 ? step : -step;
@@ -303,7 +308,7 @@ void RunEffectKind08(SceneObject& shot) {
     SceneObject* f = FigureAt(shot.param);
     if (frame >= 0 && f != nullptr && !OnShip(*f)) f->pose = frame < d / 3 ? 11 : 10;
     if (frame == 0 && f != nullptr) {
-        SceneObject* arrow = SpawnFrom(effectArrowFlight, layerFront);
+        SceneObject* arrow = SpawnLinkedEffect(effectArrowFlight, layerFront);
         if (arrow != nullptr) {
             arrow->x = f->mirrored == 1 ? f->x + 8 : f->x - 3;
             arrow->y = OnShip(*f) ? f->y + 32 : f->mounted == 1 ? f->y - 2 : f->y + 18;
@@ -337,8 +342,9 @@ void RunEffectKind09(SceneObject& arrow) {
         DrawSpriteRotated(arrow.blendMode, x, y, alpha, EffectPicture(5), arrow.mirrored, arrow.angle,
                           arrow.scalePercent / 100.0);
         if (burning) {
-            DrawTwice(spriteAdditive, arrow.mirrored == 1 ? x - 64 : x - 48, y - 22, 47, arrow.mirrored, arrow.angle,
-                      arrow.phase == 0 ? 0.3 : 0.35, alpha * 90 / 100, arrow.tint, alpha + 20);
+            DrawEffectPictureTwice(spriteAdditive, arrow.mirrored == 1 ? x - 64 : x - 48, y - 22, 47,
+                                   arrow.mirrored, arrow.angle, arrow.phase == 0 ? 0.3 : 0.35,
+                                   alpha * 90 / 100, arrow.tint, alpha + 20);
         }
         arrow.phase = arrow.phase == 0 ? 1 : 0;
     }
@@ -369,8 +375,8 @@ void RunEffectKind10(SceneObject& impact) {
         DrawSpriteRotated(impact.blendMode, x, y, alpha, EffectPicture(10), impact.mirrored, impact.angle,
                           percent / 100.0);
         if (burning && frame >= 2) {
-            DrawTwice(spriteAdditive, x - 9, y - 34, impact.phase == 0 ? 38 : 39, impact.mirrored, 0, 0.5, alpha,
-                      impact.tint, alpha);
+            DrawEffectPictureTwice(spriteAdditive, x - 9, y - 34, impact.phase == 0 ? 38 : 39,
+                                   impact.mirrored, 0, 0.5, alpha, impact.tint, alpha);
         }
     }
     impact.phase = impact.phase == 0 ? 1 : 0;
@@ -406,14 +412,15 @@ void RunEffectKind14(SceneObject& tactic) {
         PlaySound(9);
         ForSideFigures(true, true, [](int i, SceneObject&) {
             const EffectPoint a = SetFigureAnchorPoint(i);
-            SceneObject* p = NewParticle(a.x, a.y, 2, 0, 16, layerGround);
-            if (p == nullptr) return;
-            p->alpha = 200;
-            p->param2 = 100;
-            p->tint = 14;
-            p->scalePercent = 50;
-            p->scaleYPercent = 50;
-            p->scaleStep = 10;
+            SceneObject* p = SpawnEffectParticle(a.x, a.y, layerGround,
+                                                 {.pattern = 2,
+                                                  .duration = 16,
+                                                  .alpha = 200,
+                                                  .plainAlpha = 100,
+                                                  .tint = 14,
+                                                  .scalePercent = 50,
+                                                  .scaleStep = 10});
+            if (p != nullptr) p->scaleYPercent = 50;
         });
     }
     if (frame >= 20 && frame <= 44) ForSideFigures(true, true, [](int, SceneObject& f) { f.pose = 8; });
@@ -428,9 +435,7 @@ ParticleLook ComputeParticleLook(const SceneObject& p) {
     if (mode < 0 || mode > 4) return look;
     int percent = s;
     switch (mode) {
-        case 0:
-            percent = s + f * p.scaleStep;
-            break;
+        case 0: percent = s + f * p.scaleStep; break;
         case 1:
             if (half > 0) percent = f < half ? f * (s / half) : s - (s / half) * (f - half);
             break;
@@ -451,8 +456,9 @@ ParticleLook ComputeParticleLook(const SceneObject& p) {
             }
             break;
     }
-    double scale = percent / 100.0;
-    if (p.groundY == 1 && (p.phase == 1 || p.phase == 3)) scale *= 1.1;
+    // Pulse and end fade multiply the scale, or a streak's two sizes.
+    double factor = 1.0;
+    if (p.groundY == 1 && (p.phase == 1 || p.phase == 3)) factor *= 1.1;
     const int fromEnd = d - f;  // 5 .. 1 over the last five frames
     if (fade == 0 || fade == 2) {
         const int k = fromEnd == 3 ? 2 : fromEnd == 2 ? 3 : fromEnd == 1 ? 4 : 1;
@@ -462,15 +468,13 @@ ParticleLook ComputeParticleLook(const SceneObject& p) {
     if ((fade == 1 || fade == 2) && fromEnd >= 1 && fromEnd <= 5) {
         static const double kShrink[5] = {0.8, 0.6, 0.4, 0.2, 0.1};
         static const double kSwell[5] = {1.2, 1.4, 1.6, 1.8, 2.0};
-        scale *= fade == 1 ? kShrink[5 - fromEnd] : kSwell[5 - fromEnd];
+        factor *= fade == 1 ? kShrink[5 - fromEnd] : kSwell[5 - fromEnd];
     }
+    look.scale = mode == 4 ? 1.0 : percent / 100.0 * factor;
     if (mode == 4) {
-        const double stretch = scale / (percent / 100.0);
-        look.width = static_cast<int>(look.width * stretch);
-        look.height = static_cast<int>(look.height * stretch);
-        scale = 1.0;
+        look.width = static_cast<int>(look.width * factor);
+        look.height = static_cast<int>(look.height * factor);
     }
-    look.scale = scale;
     const int pattern = p.endPattern > 0 && f >= d - 3 ? p.endPattern : p.pattern;
     look.pattern = pattern >= 0 && pattern < kPatterns ? pattern : -1;
     return look;
@@ -484,8 +488,8 @@ void DrawEffectParticle(SceneObject& p, int x, int y) {
             if (look.pattern == kStretchedPattern) {
                 const int image = EffectPicture(pat.picture);
                 const int flip = p.mirrored == 1 ? 1 : 0;
-                DrawSpriteStretched(p.blendMode, x + pat.dx, y + pat.dy, look.alphaPlain, image, flip, look.width,
-                                    look.height, 1);
+                DrawSpriteStretched(p.blendMode, x + pat.dx, y + pat.dy, look.alphaPlain, image, flip,
+                                    look.width, look.height, 1);
                 if (p.tint > 0) {
                     SetDrawTintPreset(p.tint);
                     DrawSpriteStretched(p.blendMode, x + pat.dx, y + pat.dy, look.alphaTinted, image, flip,
@@ -493,8 +497,8 @@ void DrawEffectParticle(SceneObject& p, int x, int y) {
                     SetDrawTintPreset(0);
                 }
             } else {
-                DrawTwice(p.blendMode, x + pat.dx, y + pat.dy, pat.picture, p.mirrored, p.angle, look.scale,
-                          look.alphaPlain, p.tint, look.alphaTinted);
+                DrawEffectPictureTwice(p.blendMode, x + pat.dx, y + pat.dy, pat.picture, p.mirrored, p.angle,
+                                       look.scale, look.alphaPlain, p.tint, look.alphaTinted);
             }
         }
     }
@@ -514,7 +518,8 @@ void RunEffectParticle(SceneObject& p) {
         y -= uiState.sceneScrollY;
     } else if (p.primarySheet == 2) {
         const SceneObject* own = LeadFigureOf(uiState.actingCombatant);
-        const EffectPoint a = SetFigureAnchorPoint(own != nullptr ? combatants[uiState.actingCombatant].leadFigure : -1);
+        const EffectPoint a =
+            SetFigureAnchorPoint(own != nullptr ? combatants[uiState.actingCombatant].leadFigure : -1);
         x += a.x - uiState.sceneScrollX;
         y += a.y - uiState.sceneScrollY;
     }
@@ -587,15 +592,15 @@ void PlayTacticLaunchBurst(int start, int tint) {
         px = m ? o->x + 10 : o->x + 3;
         py = o->y + 27;
     }
-    SceneObject* glow = NewParticle(px, py, 1, 0, 16, layerFront);
-    if (glow != nullptr) {
-        glow->scalePercent = 150;
-        glow->pose = 1;
-        glow->param = 8;
-        glow->alpha = 200;
-        glow->tint = tint;
-        glow->param2 = 150;
-    }
+    SceneObject* glow = SpawnEffectParticle(px, py, layerFront,
+                                            {.pattern = 1,
+                                             .duration = 16,
+                                             .alpha = 200,
+                                             .plainAlpha = 150,
+                                             .tint = tint,
+                                             .scalePercent = 150,
+                                             .scaleMode = 1});
+    if (glow != nullptr) glow->param = 8;  // spins
     for (int i = 0; i < 60; ++i) {
         const int duration = 10 + KitRand() % 8;
         const int scale = 6 + KitRand() % 11;
@@ -641,32 +646,21 @@ int SpawnBurstParticle(int inward, int radius, const BurstParticleStart& start) 
     int dy = r - dx;
     if (KitRand() % 11 <= 5) dx = -dx;
     if (KitRand() % 11 > 5) dy = -dy;
-    const int id = AllocSceneObject(0);
-    if (id == kNoSceneObject) return kNoSceneObject;
-    SceneObject& p = sceneObjects[id];
-    p.kind = effectParticle;
-    if (inward != 0) {
-        p.x = start.x + dx * start.duration;
-        p.y = start.y + dy * start.duration;
-        p.velocityX = -dx;
-        p.velocityY = -dy;
-    } else {
-        p.x = start.x;
-        p.y = start.y;
-        p.velocityX = dx;
-        p.velocityY = dy;
-    }
-    p.angle = BurstAngle(dx, dy, r);
-    p.frame = start.frame;
-    p.duration = start.duration;
-    p.scalePercent = start.scalePercent;
-    p.scaleYPercent = start.scaleYPercent;
-    p.pattern = 3;
-    p.blendMode = spriteAdditive;
-    p.alpha = 150;
-    p.param2 = 150;
-    p.tint = 15;
-    p.layer = layerFront;
-    uiState.lastObject = id;
-    return id;
+    // Inward it starts duration steps out and arrives on the centre at its end.
+    const int steps = inward != 0 ? start.duration : 0;
+    const int sign = inward != 0 ? -1 : 1;
+    SceneObject* p = SpawnEffectParticle(start.x + dx * steps, start.y + dy * steps, layerFront,
+                                         {.pattern = 3,
+                                          .frame = start.frame,
+                                          .duration = start.duration,
+                                          .alpha = 150,
+                                          .plainAlpha = 150,
+                                          .tint = 15,
+                                          .angle = BurstAngle(dx, dy, r),
+                                          .scalePercent = start.scalePercent});
+    if (p == nullptr) return kNoSceneObject;
+    p->scaleYPercent = start.scaleYPercent;
+    p->velocityX = sign * dx;
+    p->velocityY = sign * dy;
+    return static_cast<int>(p - sceneObjects);
 }

@@ -24,9 +24,9 @@ int QueueAllyJoinAttack(int actor);
 
 // Where and how long a burst particle plays; the caller fills it.
 struct BurstParticleStart {
-    int32_t x, y;                        // the centre the burst leaves or reaches, scene pixels
-    int32_t frame;                       // start frame, below 0 a delay
-    int32_t duration;                    // frames drawn
+    int32_t x, y;      // the centre the burst leaves or reaches, scene pixels
+    int32_t frame;     // start frame, below 0 a delay
+    int32_t duration;  // frames drawn
     int32_t scalePercent, scaleYPercent;
 };
 
@@ -38,6 +38,14 @@ struct ParticleLook {
     double scale;           // 1.0 = natural size
     int32_t width, height;  // pattern 15 only
     int32_t alphaPlain, alphaTinted;
+};
+
+// The words a spawned particle starts with; every word not named is 0.
+struct ParticleSpawn {
+    int32_t pattern = 0, frame = 0, duration = 0;        // frame below 0 delays it
+    int32_t alpha = 0, plainAlpha = 0, tint = 0;         // tinted pass, untinted pass, tint preset (0 none)
+    int32_t angle = 0, scalePercent = 0, scaleStep = 0;  // degrees; per cent; per cent a frame
+    int32_t scaleMode = 0, fadeMode = 0;
 };
 
 // --- basic_effects.cpp (figure swings, impacts, particles, cries) ------------
@@ -52,6 +60,16 @@ void RunEffectKind11(SceneObject& tactic);        // brandish tactic, 60 frames
 void RunEffectParticle(SceneObject& particle);    // kind 12
 void RunEffectBattleCryBubble(SceneObject& cry);  // kind 13
 void RunEffectKind14(SceneObject& tactic);        // spark tactic, 45 frames
+// An additive particle (kind 12) at (x, y) in the layer, from the front of the
+// pool or, fromBack 1, from its back; nullptr when the pool is full.
+SceneObject* SpawnEffectParticle(int x, int y, int layer, const ParticleSpawn& look, int fromBack = 0);
+// A record of kind that belongs to the running action (its identity copied
+// from uiState.currentObject); nullptr when the pool is full.
+SceneObject* SpawnLinkedEffect(int kind, int layer);
+// An effect picture drawn untinted at plainAlpha, then, when tint > 0, in
+// that tint preset at tintedAlpha.
+void DrawEffectPictureTwice(int kind, int x, int y, int picture, int mirror, int angle, double scale,
+                            int plainAlpha, int tint, int tintedAlpha);
 // The look of a particle at its current frame; a pattern outside 0-19 gives
 // pattern -1 (nothing drawn).
 ParticleLook ComputeParticleLook(const SceneObject& particle);

@@ -80,22 +80,6 @@ void RunEffectTacticBanner(SceneObject& banner) {
 
 namespace {
 
-SceneObject* NewMarkParticle(int x, int y, int pattern, int frame, int duration, int layer) {
-    const int id = AllocSceneObject(0);
-    if (id == kNoSceneObject) return nullptr;
-    SceneObject& p = sceneObjects[id];
-    p.kind = effectParticle;
-    p.x = x;
-    p.y = y;
-    p.pattern = pattern;
-    p.frame = frame;
-    p.duration = duration;
-    p.layer = layer;
-    p.blendMode = spriteAdditive;
-    uiState.lastObject = id;
-    return &p;
-}
-
 EffectPoint AnchorOfCombatant(int k) {
     return SetFigureAnchorPoint(IsValidCombatantId(k) ? combatants[k].leadFigure : kNoSceneObject);
 }
@@ -108,14 +92,14 @@ void RunEffectCriticalMark(SceneObject& mark) {
     if (mark.frame == 0) {
         PlayMarkSound(12);
         const EffectPoint a = AnchorOfCombatant(mark.target);
-        SceneObject* p = NewMarkParticle(a.x, a.y, 8, 0, 10, layerFront);
-        if (p != nullptr) {
-            p->alpha = 150;
-            p->param2 = 150;
-            p->angle = KitRand() % 360;
-            p->scalePercent = 25;
-            p->scaleStep = 50;
-        }
+        SpawnEffectParticle(a.x, a.y, layerFront,
+                            {.pattern = 8,
+                             .duration = 10,
+                             .alpha = 150,
+                             .plainAlpha = 150,
+                             .angle = KitRand() % 360,
+                             .scalePercent = 25,
+                             .scaleStep = 50});
     }
     if (++mark.frame > 2) mark.kind = effectNone;
 }
@@ -125,14 +109,16 @@ void RunEffectConfusionMark(SceneObject& mark) {
         PlayMarkSound(20);
         const EffectPoint a = AnchorOfCombatant(mark.target);
         for (int i = 0; i < 5; ++i) {
-            SceneObject* p = NewMarkParticle(a.x, a.y, 9, -i, 8, layerFront);
-            if (p == nullptr) continue;
-            p->alpha = 150;
-            p->param2 = 50;
             // Each swirl its own colour, so the mark flickers.
-            p->tint = KitRand() % 32;
-            p->scalePercent = 25;
-            p->scaleStep = 30;
+            SpawnEffectParticle(a.x, a.y, layerFront,
+                                {.pattern = 9,
+                                 .frame = -i,
+                                 .duration = 8,
+                                 .alpha = 150,
+                                 .plainAlpha = 50,
+                                 .tint = KitRand() % 32,
+                                 .scalePercent = 25,
+                                 .scaleStep = 30});
         }
     }
     if (++mark.frame > 2) mark.kind = effectNone;
@@ -199,21 +185,23 @@ void RunEffectKind58(SceneObject& missile) {
     const int frame = missile.frame;
     if (frame == 0) {
         PlayMarkSound(2);
-        SceneObject* p = NewMarkParticle(missile.x, missile.y, 5, -1, 8, layerGround);
-        if (p != nullptr) {
-            p->alpha = 240;
-            p->param2 = 240;
-            p->angle = missile.angle;
-            p->scalePercent = 30;
-            p->scaleStep = 50;
-            p->removed = 1;  // shrinks at its end
-        }
+        SpawnEffectParticle(missile.x, missile.y, layerGround,
+                            {.pattern = 5,
+                             .frame = -1,
+                             .duration = 8,
+                             .alpha = 240,
+                             .plainAlpha = 240,
+                             .angle = missile.angle,
+                             .scalePercent = 30,
+                             .scaleStep = 50,
+                             .fadeMode = 1});
     }
     if (frame >= 2) {
         const int alpha = frame == 7 ? 200 : frame == 8 ? 150 : frame == 9 ? 50 : 255;
         const int image = effectPictures[41];
-        DrawSpriteRotated(spriteAlphaTransparent, missile.x - uiState.sceneScrollX, missile.y - uiState.sceneScrollY,
-                          alpha, image, missile.mirrored, missile.angle, 1.0);
+        DrawSpriteRotated(spriteAlphaTransparent, missile.x - uiState.sceneScrollX,
+                          missile.y - uiState.sceneScrollY, alpha, image, missile.mirrored, missile.angle,
+                          1.0);
         missile.x += missile.velocityX;
         missile.y += missile.velocityY;
     }

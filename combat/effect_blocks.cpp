@@ -68,46 +68,17 @@ int RunningRanged() {
     return r != nullptr ? r->ranged : 0;
 }
 
-// A record of the running action: its identity copied from the running record.
-SceneObject* SpawnActionRecord(int kind, int layer) {
-    const int id = AllocSceneObject(0);
-    if (id == kNoSceneObject) return nullptr;
-    SceneObject& o = sceneObjects[id];
-    o.kind = kind;
-    CopyEffectPlacement(uiState.currentObject, id);
-    o.layer = layer;
-    uiState.lastObject = id;
-    return &o;
-}
-
-// A particle of the given look, additive, every other word 0.
-SceneObject* SpawnParticle(int x, int y, int layer, int pattern, int frame, int duration, int alpha, int plainAlpha,
-                           int fromBack = 0) {
-    const int id = AllocSceneObject(fromBack);
-    if (id == kNoSceneObject) return nullptr;
-    SceneObject& p = sceneObjects[id];
-    p.kind = effectParticle;
-    p.x = x;
-    p.y = y;
-    p.layer = layer;
-    p.pattern = pattern;
-    p.frame = frame;
-    p.duration = duration;
-    p.blendMode = spriteAdditive;
-    p.alpha = alpha;
-    p.param2 = plainAlpha;
-    uiState.lastObject = id;
-    return &p;
-}
-
 // The rising dust under a walking figure's feet.
 void SpawnDust(const SceneObject& f) {
-    SceneObject* p = SpawnParticle(f.mirrored == 1 ? f.x - 14 : f.x + 10, f.y + 20, layerGround, 4, 0, 6, 150, 150);
-    if (p == nullptr) return;
-    p->angle = RandomAngle();
-    p->scalePercent = 10 + KitRand() % 6;
-    p->scaleStep = 20;
-    p->velocityY = -3;
+    SceneObject* p = SpawnEffectParticle(f.mirrored == 1 ? f.x - 14 : f.x + 10, f.y + 20, layerGround,
+                                         {.pattern = 4,
+                                          .duration = 6,
+                                          .alpha = 150,
+                                          .plainAlpha = 150,
+                                          .angle = RandomAngle(),
+                                          .scalePercent = 10 + KitRand() % 6,
+                                          .scaleStep = 20});
+    if (p != nullptr) p->velocityY = -3;
 }
 
 int StepToward(int from, int to, int step) {
@@ -215,26 +186,32 @@ void SpawnParticleAtFigure(int tint) {
         x = m ? o->x + 3 : o->x - 2;
         y = o->y + 20;
     }
-    SceneObject* glow = SpawnParticle(x, y, layerBack, 1, 0, 12, 200, 150, 1);
-    if (glow != nullptr) {
-        glow->tint = tint;
-        glow->scalePercent = 200;
-        glow->pose = 1;
-        glow->angle = 10;
-        glow->param = 10;
-    }
-    SceneObject* core = SpawnParticle(x, y, layerBack, 2, 0, 12, 240, 100, 1);
-    if (core != nullptr) {
-        core->tint = tint;
-        core->scalePercent = 100;
-        core->scaleStep = 50;
-    }
+    SceneObject* glow = SpawnEffectParticle(x, y, layerBack,
+                                            {.pattern = 1,
+                                             .duration = 12,
+                                             .alpha = 200,
+                                             .plainAlpha = 150,
+                                             .tint = tint,
+                                             .angle = 10,
+                                             .scalePercent = 200,
+                                             .scaleMode = 1},
+                                            1);
+    if (glow != nullptr) glow->param = 10;  // spins
+    SpawnEffectParticle(x, y, layerBack,
+                        {.pattern = 2,
+                         .duration = 12,
+                         .alpha = 240,
+                         .plainAlpha = 100,
+                         .tint = tint,
+                         .scalePercent = 100,
+                         .scaleStep = 50},
+                        1);
 }
 
 int SpawnFigureMover(int figure, int x, int y, int speed, int mode) {
     const SceneObject* f = FigureAt(figure);
     if (f == nullptr) return kNoSceneObject;
-    SceneObject* m = SpawnActionRecord(effectFigureMover, layerControl);
+    SceneObject* m = SpawnLinkedEffect(effectFigureMover, layerControl);
     if (m == nullptr) return kNoSceneObject;
     m->groundY = figure;
     m->removed = mode;
@@ -286,7 +263,7 @@ void QueueFigureLaunches(int c, int kind, int duration, int repeats, int include
         if (f == nullptr || (includeOwn == 0 && i == combatants[c].leadFigure)) continue;
         const int mirrored = f->mirrored;
         for (int n = 0; n < repeats; ++n) {
-            SceneObject* l = SpawnActionRecord(k, layerControl);
+            SceneObject* l = SpawnLinkedEffect(k, layerControl);
             if (l == nullptr) continue;
             l->frame = -(n * duration + n) + KitRand() % 4;
             l->duration = duration;
@@ -300,7 +277,8 @@ void QueueFigureLaunches(int c, int kind, int duration, int repeats, int include
 void QueueTargetImpacts(int c, int kind, int repeats, int duration) {
     const SceneObject* o = IsValidCombatantId(c) ? FigureAt(combatants[c].leadFigure) : nullptr;
     if (o == nullptr) return;
-    const int k = kind != 0 ? kind : PickImpactKind(uiState.currentUnit, uiState.currentSlot, RunningRanged());
+    const int k =
+        kind != 0 ? kind : PickImpactKind(uiState.currentUnit, uiState.currentSlot, RunningRanged());
     const bool m = IsMirroredCombatant(c);
     int baseX = m ? o->x + 15 : o->x - 15, baseY = o->y - 30;
     if (kind == effectArrowImpact) {
@@ -310,7 +288,7 @@ void QueueTargetImpacts(int c, int kind, int repeats, int duration) {
     const bool burning = k == effectArrowImpact && ShootsBurningArrows() == 1;
     const int actingMirror = IsMirroredCombatant(uiState.actingCombatant) ? 1 : 0;
     for (int i = 0; i < repeats; ++i) {
-        SceneObject* p = SpawnActionRecord(k, layerFront);
+        SceneObject* p = SpawnLinkedEffect(k, layerFront);
         if (p == nullptr) continue;
         p->x = baseX + (KitRand() % 21 - 10) * 5;
         p->y = baseY + (KitRand() % 21 - 10) * 5;
@@ -344,7 +322,8 @@ int IsHitByCurrentTactic(int c) {
 void QueueSideLaunches(int kind, int duration, int repeats, int includeOwn, int param2) {
     for (int m = 1; m <= kLastCombatant; ++m) {
         if (IsAbleMember(m) == 0) continue;
-        const int k = kind != 0 ? kind : PickLaunchKind(combatants[m].unit, combatants[m].slot, RunningRanged());
+        const int k =
+            kind != 0 ? kind : PickLaunchKind(combatants[m].unit, combatants[m].slot, RunningRanged());
         QueueFigureLaunches(m, k, duration, repeats, includeOwn, param2);
     }
 }
@@ -361,7 +340,8 @@ void QueueImpactsOnTargets(int, int kind, int duration, int repeats, int sparks)
 void QueueSideImpacts(int kind, int duration, int repeats, int sparks) {
     for (int m = 1; m <= kLastCombatant; ++m) {
         if (IsAbleMember(m) == 0) continue;
-        const int k = kind != 0 ? kind : PickImpactKind(uiState.currentUnit, uiState.currentSlot, RunningRanged());
+        const int k =
+            kind != 0 ? kind : PickImpactKind(uiState.currentUnit, uiState.currentSlot, RunningRanged());
         QueueImpactsOnTargets(m, k, duration, repeats, sparks);
     }
 }
@@ -371,25 +351,32 @@ void SpawnHitSparks(int c, int count) {
     if (o == nullptr) return;
     const int x = IsMirroredCombatant(c) ? o->x - 5 : o->x - 15;
     for (int i = 0; i < count; ++i) {
-        SceneObject* p = SpawnParticle(x, o->y, layerFront, 10, -i, 8, 200, 0);
-        if (p == nullptr) continue;
-        p->tint = 4;
-        p->angle = AngleInTens();
-        p->scalePercent = 25;
-        p->scaleStep = 50;
+        SpawnEffectParticle(x, o->y, layerFront,
+                            {.pattern = 10,
+                             .frame = -i,
+                             .duration = 8,
+                             .alpha = 200,
+                             .tint = 4,
+                             .angle = AngleInTens(),
+                             .scalePercent = 25,
+                             .scaleStep = 50});
     }
 }
 
 int SpawnImpactStar(int x, int y, int scale, int tint) {
-    SceneObject* p = SpawnParticle(x, y, layerFront, 14, 0, 8, 240, 240);
+    SceneObject* p = SpawnEffectParticle(x, y, layerFront,
+                                         {.pattern = 14,
+                                          .duration = 8,
+                                          .alpha = 240,
+                                          .plainAlpha = 240,
+                                          .tint = tint,
+                                          .angle = AngleInTens(),
+                                          .scalePercent = scale,
+                                          .scaleStep = 5,
+                                          .fadeMode = 2});
     if (p == nullptr) return kNoSceneObject;
     p->endPattern = 16;
     p->mounted = 42;  // its sound
-    p->tint = tint;
-    p->angle = AngleInTens();
-    p->scalePercent = scale;
-    p->scaleStep = 5;
-    p->removed = 2;  // swells at its end
     return static_cast<int>(p - sceneObjects);
 }
 
@@ -397,14 +384,19 @@ void SpawnSpeedLines(int tint, int mirrored, int speed) {
     for (int i = 0; i < 3; ++i) {
         const int x = KitRand() % 740 - 50;
         const int y = KitRand() % 475;
-        SceneObject* p = SpawnParticle(x, y, layerBack, 15, 0, 0, 150, 150);
+        const int width = 100 + KitRand() % 151;
+        const int height = 3 + KitRand() % 6;
+        SceneObject* p = SpawnEffectParticle(x, y, layerBack,
+                                             {.pattern = 15,
+                                              .duration = 10 + KitRand() % 6,
+                                              .alpha = 150,
+                                              .plainAlpha = 150,
+                                              .tint = tint,
+                                              .scalePercent = width,
+                                              .scaleMode = 4});
         if (p == nullptr) continue;
         p->primarySheet = 1;  // screen coordinates
-        p->pose = 4;          // stretched
-        p->scalePercent = 100 + KitRand() % 151;
-        p->scaleYPercent = 3 + KitRand() % 6;
-        p->duration = 10 + KitRand() % 6;
-        p->tint = tint;
+        p->scaleYPercent = height;
         p->mirrored = mirrored;
         p->velocityX = mirrored == 1 ? speed : -speed;
     }
@@ -416,12 +408,16 @@ void SpawnFigureAura(int c, int tint) {
         if (StandingFigureOf(c, i) == nullptr) continue;
         const EffectPoint a = SetFigureAnchorPoint(i);
         for (int n = 0; n < 4; ++n) {
-            SceneObject* p = SpawnParticle(a.x, a.y + 15, layerFront, 17, -n, 8, 150, 50);
-            if (p == nullptr) continue;
-            p->tint = tint;
-            p->scalePercent = 20;
-            p->scaleStep = 20;
-            p->mirrored = mirrored;
+            SceneObject* p = SpawnEffectParticle(a.x, a.y + 15, layerFront,
+                                                 {.pattern = 17,
+                                                  .frame = -n,
+                                                  .duration = 8,
+                                                  .alpha = 150,
+                                                  .plainAlpha = 50,
+                                                  .tint = tint,
+                                                  .scalePercent = 20,
+                                                  .scaleStep = 20});
+            if (p != nullptr) p->mirrored = mirrored;
         }
     }
 }
@@ -459,7 +455,7 @@ void RunEffectKind17(SceneObject& strike) {
     if (frame >= 0 && f != nullptr) {
         f->pose = frame < 3 ? 6 : 7;
         if (frame == 3) {
-            SceneObject* arc = SpawnActionRecord(effectSlashArc, layerGround);
+            SceneObject* arc = SpawnLinkedEffect(effectSlashArc, layerGround);
             if (arc != nullptr) {
                 arc->x = f->mirrored == 1 ? f->x - 31 : f->x - 35;
                 arc->y = f->mounted == 0 ? f->y + 7 : f->y - 15;
@@ -475,15 +471,15 @@ void RunEffectKind17(SceneObject& strike) {
 
 void RunEffectKind18(SceneObject& arc) {
     // Width, height and alpha of the sweep, frame by frame.
-    static const int kArc[6][3] = {{50, 40, 230}, {70, 32, 230}, {90, 26, 230},
+    static const int kArc[6][3] = {{50, 40, 230},  {70, 32, 230},  {90, 26, 230},
                                    {110, 18, 230}, {130, 12, 150}, {150, 6, 50}};
     const int frame = arc.frame;
     if (frame == 0) PlaySound(4);
     if (frame >= 0 && frame < 6) {
         const int* a = kArc[frame];
         DrawSpriteStretched(arc.blendMode, DrawX(arc), DrawY(arc), a[2], EffectSheet(kSlashArcPicture),
-                            arc.mirrored == 1 ? 1 : 0, a[0] * arc.scalePercent / 100, a[1] * arc.scalePercent / 100,
-                            1);
+                            arc.mirrored == 1 ? 1 : 0, a[0] * arc.scalePercent / 100,
+                            a[1] * arc.scalePercent / 100, 1);
     }
     Finish(arc, 6);
 }
@@ -494,7 +490,8 @@ void RunEffectKind19(SceneObject& flash) {
     if (frame >= 0) {
         const int picture = flash.pattern == 1 ? kThrustPictureAlt : kThrustPicture;
         DrawSpriteRotated(flash.blendMode, DrawX(flash), DrawY(flash), EndFadeAlpha(flash.alpha, frame, d),
-                          EffectSheet(picture), flash.mirrored, 90, SwellPercent(frame, d, flash.scalePercent) / 100.0);
+                          EffectSheet(picture), flash.mirrored, 90,
+                          SwellPercent(frame, d, flash.scalePercent) / 100.0);
         if (frame > 1) {
             const int step = (flash.scalePercent * 70 / 100) / 5;
             flash.x += flash.mirrored == 1 ? step : -step;
@@ -511,7 +508,7 @@ void RunEffectKind20(SceneObject& shot) {
         if (frame == d / 3) {
             const int x = f->mirrored == 1 ? f->x + 7 : f->x - 34;
             const int y = f->mounted == 0 ? f->y + 4 : f->y - 17;
-            SceneObject* flash = SpawnActionRecord(effectMuzzleFlash, layerGround);
+            SceneObject* flash = SpawnLinkedEffect(effectMuzzleFlash, layerGround);
             if (flash != nullptr) {
                 flash->x = x;
                 flash->y = y;
@@ -520,13 +517,16 @@ void RunEffectKind20(SceneObject& shot) {
                 flash->blendMode = spriteAdditive;
                 flash->duration = 6;
             }
-            SceneObject* smoke = SpawnParticle(f->mirrored == 1 ? x + 10 : x, y - 6, layerGround, 4, -1, 8, 150, 150);
-            if (smoke != nullptr) {
-                smoke->angle = RandomAngle();
-                smoke->scalePercent = 10;
-                smoke->scaleStep = 5;
-                smoke->velocityY = -3;
-            }
+            SceneObject* smoke = SpawnEffectParticle(f->mirrored == 1 ? x + 10 : x, y - 6, layerGround,
+                                                     {.pattern = 4,
+                                                      .frame = -1,
+                                                      .duration = 8,
+                                                      .alpha = 150,
+                                                      .plainAlpha = 150,
+                                                      .angle = RandomAngle(),
+                                                      .scalePercent = 10,
+                                                      .scaleStep = 5});
+            if (smoke != nullptr) smoke->velocityY = -3;
         }
     }
     Finish(shot, d);
@@ -549,22 +549,26 @@ void RunEffectKind22(SceneObject& burst) {
         return;
     }
     PlaySound(14);
-    SceneObject* flare = SpawnParticle(burst.x, burst.y, layerFront, 6, 0, 8, 250, 150);
-    if (flare != nullptr) {
-        flare->tint = 4;
-        flare->angle = RandomAngle();
-        flare->scalePercent = 30 + KitRand() % 11;
-        flare->scaleStep = 20;
-        flare->pose = 1;
-        flare->removed = 2;
-    }
-    SceneObject* ring = SpawnParticle(burst.x, burst.y, layerFront, 16, 0, 6, 150, 100);
-    if (ring != nullptr) {
-        ring->tint = 4;
-        ring->angle = RandomAngle();
-        ring->scalePercent = 30 + KitRand() % 11;
-        ring->scaleStep = 20;
-    }
+    SpawnEffectParticle(burst.x, burst.y, layerFront,
+                        {.pattern = 6,
+                         .duration = 8,
+                         .alpha = 250,
+                         .plainAlpha = 150,
+                         .tint = 4,
+                         .angle = RandomAngle(),
+                         .scalePercent = 30 + KitRand() % 11,
+                         .scaleStep = 20,
+                         .scaleMode = 1,
+                         .fadeMode = 2});
+    SpawnEffectParticle(burst.x, burst.y, layerFront,
+                        {.pattern = 16,
+                         .duration = 6,
+                         .alpha = 150,
+                         .plainAlpha = 100,
+                         .tint = 4,
+                         .angle = RandomAngle(),
+                         .scalePercent = 30 + KitRand() % 11,
+                         .scaleStep = 20});
     burst.kind = effectNone;
 }
 
@@ -594,7 +598,7 @@ void RunEffectKind26(SceneObject& cannon) {
     if (frame == 10) {
         const int x = ship ? (m ? cannon.x + 5 : cannon.x + 35) : (m ? cannon.x + 38 : cannon.x - 10);
         const int y = ship ? cannon.y + 15 : cannon.y - 7;
-        SceneObject* ball = SpawnActionRecord(effectCannonball, layerFront);
+        SceneObject* ball = SpawnLinkedEffect(effectCannonball, layerFront);
         if (ball != nullptr) {
             ball->x = x;
             ball->y = y;
@@ -602,13 +606,15 @@ void RunEffectKind26(SceneObject& cannon) {
             ball->frame = -1;
             ball->duration = 16;
         }
-        SceneObject* smoke = SpawnParticle(x - 15, y - 15, layerFront, 4, -1, 8, 150, 0);
-        if (smoke != nullptr) {
-            smoke->angle = RandomAngle();
-            smoke->scalePercent = 60;
-            smoke->scaleStep = 20;
-            smoke->velocityY = -3;
-        }
+        SceneObject* smoke = SpawnEffectParticle(x - 15, y - 15, layerFront,
+                                                 {.pattern = 4,
+                                                  .frame = -1,
+                                                  .duration = 8,
+                                                  .alpha = 150,
+                                                  .angle = RandomAngle(),
+                                                  .scalePercent = 60,
+                                                  .scaleStep = 20});
+        if (smoke != nullptr) smoke->velocityY = -3;
         cannon.x += m ? -10 : 10;
     }
     if (frame == 11) cannon.x += m ? 5 : -5;
@@ -626,10 +632,11 @@ void RunEffectKind27(SceneObject& ball) {
         ball.velocityY = dy < 0 ? -(-dy / d) : dy / d;
     }
     if (frame >= 0) {
-        DrawSpriteRotated(spriteAlphaTransparent, DrawX(ball), DrawY(ball), 255, EffectSheet(kCannonballPicture),
-                          ball.mirrored, ball.angle, ball.scalePercent / 100.0);
+        DrawSpriteRotated(spriteAlphaTransparent, DrawX(ball), DrawY(ball), 255,
+                          EffectSheet(kCannonballPicture), ball.mirrored, ball.angle,
+                          ball.scalePercent / 100.0);
         if (frame == d - 1) {
-            SceneObject* blast = SpawnActionRecord(effectExplosion, layerGround);
+            SceneObject* blast = SpawnLinkedEffect(effectExplosion, layerGround);
             if (blast != nullptr) {
                 blast->x = ball.x + 15;
                 blast->y = ball.y + 15;
@@ -651,22 +658,30 @@ void RunEffectKind28(SceneObject& blast) {
         for (int i = 0; i < 12; ++i) {
             const int x = blast.x + (KitRand() % 21 - 10) * 5 - 15;
             const int y = blast.y + (KitRand() % 21 - 10) * 5 - 15;
-            SceneObject* p = SpawnParticle(x, y, layerFront, 4, -(i / 3), 12, 200, 200);
+            SceneObject* p = SpawnEffectParticle(x, y, layerFront,
+                                                 {.pattern = 4,
+                                                  .frame = -(i / 3),
+                                                  .duration = 12,
+                                                  .alpha = 200,
+                                                  .plainAlpha = 200,
+                                                  .angle = RandomAngle(),
+                                                  .scalePercent = s + KitRand() % 21,
+                                                  .scaleStep = 20});
+            const int drift = KitRand() % 11 - 4;
             if (p == nullptr) continue;
-            p->angle = RandomAngle();
-            p->scalePercent = s + KitRand() % 21;
-            p->scaleStep = 20;
-            p->velocityX = KitRand() % 11 - 4;
+            p->velocityX = drift;
             p->velocityY = -5;
         }
-        SceneObject* flash = SpawnParticle(blast.x - 15, blast.y - 15, layerFront, 7, 0, 14, 120, 120);
-        if (flash != nullptr) {
-            flash->frame = -(KitRand() % 5);
-            flash->tint = 2;
-            flash->angle = 90;
-            flash->scalePercent = s;
-            flash->scaleStep = 40;
-        }
+        SpawnEffectParticle(blast.x - 15, blast.y - 15, layerFront,
+                            {.pattern = 7,
+                             .frame = -(KitRand() % 5),
+                             .duration = 14,
+                             .alpha = 120,
+                             .plainAlpha = 120,
+                             .tint = 2,
+                             .angle = 90,
+                             .scalePercent = s,
+                             .scaleStep = 40});
     }
     Finish(blast, 3);
 }
@@ -689,14 +704,8 @@ void RunEffectKind37(SceneObject& ray) {
         }
         // A picture number outside the effect pictures draws nothing.
         if (picture >= 0 && picture < kBattleEffectSheets) {
-            const int image = effectPictures[picture];
-            DrawSpriteRotated(ray.blendMode, DrawX(ray), DrawY(ray), plain, image, ray.mirrored, ray.angle, scale);
-            if (ray.tint > 0) {
-                SetDrawTintPreset(ray.tint);
-                DrawSpriteRotated(ray.blendMode, DrawX(ray), DrawY(ray), tinted, image, ray.mirrored, ray.angle,
-                                  scale);
-                SetDrawTintPreset(0);
-            }
+            DrawEffectPictureTwice(ray.blendMode, DrawX(ray), DrawY(ray), picture, ray.mirrored, ray.angle,
+                                   scale, plain, ray.tint, tinted);
         }
     }
     if (++ray.frame > 1) {
@@ -710,7 +719,8 @@ void RunEffectKind37(SceneObject& ray) {
 
 void RunEffectKind43(SceneObject& aura) {
     const int frame = aura.frame, d = aura.duration;
-    const SceneObject* o = IsValidCombatantId(aura.param) ? FigureAt(combatants[aura.param].leadFigure) : nullptr;
+    const SceneObject* o =
+        IsValidCombatantId(aura.param) ? FigureAt(combatants[aura.param].leadFigure) : nullptr;
     if (frame >= 0 && o != nullptr) {
         const bool m = o->mirrored == 1;
         int x = m ? o->x + 26 : o->x - 37, y = o->y - 3;
@@ -797,25 +807,25 @@ void RunEffectKind56(SceneObject& bloom) {
         }
         if (bloom.phase == 1) scale *= 1.2;
         if (bloom.phase2 == 0) {
-            SceneObject* smoke = SpawnParticle(bloom.x, bloom.y - 20, layerFront, 4, -1, 5, 100, 100);
+            SceneObject* smoke = SpawnEffectParticle(bloom.x, bloom.y - 20, layerFront,
+                                                     {.pattern = 4,
+                                                      .frame = -1,
+                                                      .duration = 5,
+                                                      .alpha = 100,
+                                                      .plainAlpha = 100,
+                                                      .angle = RandomAngle(),
+                                                      .scalePercent = bloom.scalePercent,
+                                                      .scaleStep = 5});
+            const int drift = KitRand() % 9 - 4;
             if (smoke != nullptr) {
                 smoke->blendMode = spriteSubtractive;
-                smoke->angle = RandomAngle();
-                smoke->scalePercent = bloom.scalePercent;
-                smoke->scaleStep = 5;
-                smoke->velocityX = KitRand() % 9 - 4;
+                smoke->velocityX = drift;
                 smoke->velocityY = -10;
             }
         }
-        const int image = EffectSheet(kBloomPicture + (bloom.phase == 1 ? 1 : 0));
         const int mirror = bloom.phase == 1 ? 1 : 0;
-        const int x = DrawX(bloom) - 19, y = DrawY(bloom) - 22;
-        DrawSpriteRotated(spriteAdditive, x, y, plain, image, mirror, bloom.angle, scale);
-        if (bloom.tint > 0) {
-            SetDrawTintPreset(bloom.tint);
-            DrawSpriteRotated(spriteAdditive, x, y, tinted, image, mirror, bloom.angle, scale);
-            SetDrawTintPreset(0);
-        }
+        DrawEffectPictureTwice(spriteAdditive, DrawX(bloom) - 19, DrawY(bloom) - 22, kBloomPicture + mirror,
+                               mirror, bloom.angle, scale, plain, bloom.tint, tinted);
     }
     if (++bloom.frame > 1) {
         bloom.phase = bloom.phase == 0 ? 1 : 0;

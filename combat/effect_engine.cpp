@@ -145,6 +145,16 @@ void DispatchBattleEffect() {
 
 int HasBattleEffectHandler(int kind) { return HandlerOf(kind) != nullptr ? 1 : 0; }
 
+int IsActionTimelineKind(int kind) {
+    // The plain attack, the brandish and spark tactics, and the tactic timelines.
+    static const int kActionKinds[] = {2,  11, 14, 15, 23, 25, 32, 33, 34, 36, 38, 39, 40, 41,
+                                       42, 44, 45, 46, 47, 48, 49, 50, 52, 53, 54, 60, 61, 62};
+    for (const int k : kActionKinds) {
+        if (k == kind) return 1;
+    }
+    return 0;
+}
+
 void RunEffectLayer(int key) {
     RunSceneObjectPlainPass(key, RunBattleEffect);
     if (key == layerFront) engagementContext.sceneTint = 0;

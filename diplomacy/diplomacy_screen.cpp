@@ -1,4 +1,537 @@
 #include "diplomacy/diplomacy.h"
 
-// Not yet built: the diplomacy screen of one kind for the selected castle's house.
-void RunDiplomacyScreen(int) {}
+#include "domestic/command_window.h"
+#include "personal/castle_knowledge.h"
+#include "shell/dialog.h"
+#include "shell/draw.h"
+#include "shell/frame.h"
+#include "shell/main_loop.h"
+#include "shell/menu.h"
+#include "shell/settings.h"
+#include "shell/sound.h"
+#include "shell/ui_state.h"
+#include "strategy/castle_windows.h"
+#include "strategy/house_lists.h"
+#include "strategy/house_window.h"
+#include "strategy/list_screen.h"
+#include "strategy/person_list.h"
+#include "strategy/person_sheet.h"
+#include "talk/dialogue_scenes.h"
+#include "talk/scene_layer.h"
+#include "talk/speech_line.h"
+#include "world/castle.h"
+#include "world/effect_lookup.h"
+#include "world/game_header.h"
+#include "world/house.h"
+#include "world/person.h"
+#include "world/scene_tables.h"
+#include "world/task_persons.h"
+
+namespace {
+
+int PersonOrNobody(int id) { return id > 0 && id < personLimit ? id : 0; }
+int HouseOrNone(int id) { return id > 0 && id <= kLastHouse ? id : 0; }
+int CastleOrNone(int id) { return id > 0 && id <= kLastCastle ? id : 0; }
+int IsDaimyo(int person) { return persons[person].status == statusDaimyo ? 1 : 0; }
+
+// --- the envoy's scenes --------------------------------------------------------
+
+const int kSceneOpeningFrames = 5;
+const int kEnvoyMusic = 4;
+const int kAcceptedSound = 101;
+const int kRefusedSound = 105;
+const int kStaffStyle = 2;
+
+enum : int {
+    lineAcknowledgeTask = 15,
+    lineWillSucceed = 18,
+    lineWillFail = 19,
+    lineGreet = 20,
+    lineDaimyoGreets = 21,
+    lineWarmWelcome = 22,
+    lineWarmWelcomeOfDaimyo = 23,
+    lineColdWelcome = 24,
+    lineSuccessReport = 33,
+    lineDaimyoSuccessReport = 34,
+    lineFailureReport = 35,
+    lineDaimyoFailureReport = 36,
+    lineBrideTakesLeave = 57,
+    lineBrideToGroom = 58,
+    lineGroomToBride = 59,
+    lineSendEnvoy = 197,  // plus the kind
+    lineDemandOnVassal = 224,
+    lineProposeToHead = 303,
+    lineHeadAgrees = 304,
+    lineProposeToPowerRequest = 926,
+};
+
+// What the envoy says and hears, per kind; each pair is (a retainer, a daimyo) envoy.
+struct ProposalLines {
+    int propose[2];
+    int acceptWarm[2];
+    int acceptCold[2];
+    int refuseWarm[2];
+    int refuseCold[2];
+    int coldRefusalStyle;  // 1: the angry bubble
+};
+const ProposalLines kProposalLines[] = {
+    {{25, 26}, {27, 28}, {29, 29}, {30, 31}, {32, 32}, 0},
+    {{37, 38}, {39, 40}, {29, 29}, {41, 41}, {42, 42}, 0},
+    {{43, 43}, {44, 44}, {44, 44}, {45, 45}, {46, 46}, 1},
+    {{47, 47}, {48, 48}, {48, 48}, {49, 49}, {50, 50}, 1},
+    {{51, 52}, {53, 54}, {53, 54}, {55, 56}, {55, 56}, 0},
+    {{60, 60}, {61, 62}, {61, 62}, {63, 64}, {63, 64}, 0},
+};
+
+int Actor(int slot) { return sceneSetup.actors[slot]; }
+
+void SetHouseContext(int house) { uiState.messageContext[contextHouse] = house; }
+
+}  // namespace
+
+void PlayEnvoyDeparture(int acting, int envoy, int kind, int targetHouse) {
+    sceneSetup.background = 0;
+    LoadSceneGraphics();
+    PlaceDialoguePair(envoy, acting);
+    RunSceneFrames(kSceneOpeningFrames);
+    SetHouseContext(targetHouse);
+    SayLineInScene(acting, envoy, lineSendEnvoy + kind, Actor(1), 0);
+    SayLineInScene(envoy, acting, lineAcknowledgeTask, Actor(0), 1);
+    RemoveSpeechBubbles();
+    FreeSceneGraphics();
+}
+
+void PlayEnvoyArrival(int envoy, int receiver, int ownHouse, int warm) {
+    SwitchSceneMusic(0, kEnvoyMusic);
+    sceneSetup.background = 0;
+    LoadSceneGraphics();
+    PlaceDialoguePair(envoy, receiver);
+    RunSceneFrames(kSceneOpeningFrames);
+    const int daimyo = IsDaimyo(envoy);
+    SetHouseContext(ownHouse);
+    SayLineInScene(envoy, receiver, daimyo ? lineDaimyoGreets : lineGreet, Actor(0), 1);
+    const int answer = warm ? (daimyo ? lineWarmWelcomeOfDaimyo : lineWarmWelcome) : lineColdWelcome;
+    SetHouseContext(ownHouse);
+    SayLineInScene(receiver, envoy, answer, Actor(1), 0);
+    RemoveSpeechBubbles();
+}
+
+int PlayProposalExchange(const DiplomacyOrder& order, int kind, int receiver, int warm, int score) {
+    if (kind < diplomacyGift || kind > diplomacyAid) return score;
+    const ProposalLines& lines = kProposalLines[kind];
+    const int envoy = PersonOrNobody(order.envoy);
+    const int own = HouseOrNone(order.ownHouse);
+    const int daimyo = IsDaimyo(envoy);
+    int propose = lines.propose[daimyo];
+    if (kind == diplomacySubmission && houseRelations[own][HouseOrNone(order.targetHouse)].treaty == treatyVassal)
+        propose = lineDemandOnVassal;
+    SetHouseContext(own);
+    SayLineInScene(envoy, receiver, propose, Actor(0), 1);
+    if (IsPlayerPerson(receiver)) score = ShowProposalToPlayer(order, kind) == 1 ? 100 : 0;
+    PlaySoundEffect(score > 0 ? kAcceptedSound : kRefusedSound, settings.soundEffectsOff);
+    int answer = 0, style = 0;
+    if (score > 0) {
+        answer = warm ? lines.acceptWarm[daimyo] : lines.acceptCold[daimyo];
+    } else {
+        answer = warm ? lines.refuseWarm[daimyo] : lines.refuseCold[daimyo];
+        style = warm ? 0 : lines.coldRefusalStyle;
+    }
+    SetHouseContext(own);
+    SayLineInScene(receiver, envoy, answer, Actor(1), 0, style);
+    return score;
+}
+
+void ShowDiplomacyResultLine(const DiplomacyOrder& order, int, int result) {
+    const int envoy = PersonOrNobody(order.envoy);
+    const int receiver = GetMissionReceiver(order.targetCastle, order.targetHouse);
+    if (!IsMissionInvolvingPlayer(PersonOrNobody(uiState.actingPerson), envoy, receiver)) return;
+    RemoveSpeechBubbles();
+    const int daimyo = IsDaimyo(envoy);
+    const int line = result > 0 ? (daimyo ? lineDaimyoSuccessReport : lineSuccessReport)
+                                : (daimyo ? lineDaimyoFailureReport : lineFailureReport);
+    SetHouseContext(HouseOrNone(order.ownHouse));
+    SayLineInScene(envoy, receiver, line, Actor(0), 1);
+    WaitFrames(1);
+}
+
+void ShowWeddingScene(const DiplomacyOrder& order, int) {
+    const int acting = PersonOrNobody(uiState.actingPerson);
+    const int groom = PersonOrNobody(order.groom);
+    const int bride = PersonOrNobody(order.bride);
+    if (bride == 0 || groom == 0) return;
+    if (IsPlayerPerson(acting) || IsPlayerPerson(bride)) {
+        sceneSetup.background = 0;
+        LoadSceneGraphics();
+        PlaceDialoguePair(bride, acting);
+        RunSceneFrames(kSceneOpeningFrames);
+        SayLineInScene(bride, acting, lineBrideTakesLeave, Actor(0), 1);
+        RemoveSpeechBubbles();
+        FreeSceneGraphics();
+    }
+    if (IsPlayerPerson(groom) || IsPlayerPerson(bride)) {
+        sceneSetup.background = 1;
+        LoadSceneGraphics();
+        PlaceDialoguePairClose(bride, groom);
+        RunSceneFrames(kSceneOpeningFrames);
+        SetHouseContext(HouseOrNone(order.ownHouse));
+        SayLineInScene(bride, groom, lineBrideToGroom, Actor(0), 1);
+        SayLineInScene(groom, bride, lineGroomToBride, Actor(1), 0);
+        RemoveSpeechBubbles();
+        FreeSceneGraphics();
+    }
+}
+
+void EndEnvoyScene(const DiplomacyOrder& order, int kind, int result) {
+    RemoveSpeechBubbles();
+    FreeSceneGraphics();
+    if (kind == diplomacyMarriage && result > 0) ShowWeddingScene(order, kind);
+    SwitchSceneMusic(1, 0);
+}
+
+// --- the proposal put to the player ---------------------------------------------
+
+namespace {
+
+const int kInk = 50;
+const int kProposalX = 110, kProposalY = 150, kProposalW = 190, kProposalH = 220;
+const int kRow = 20;
+
+void Text(int x, int y, const char* text) { DrawTextAt(x, y, text, kInk, kInk, kInk, font14); }
+
+const char* const kProposalKindWords[] = {"贈り物", "対等同盟", "従属願い", "勧告", "婚姻", "援助願い"};
+
+void DrawProposal(const DiplomacyOrder& order, int kind) {
+    const int from = HouseOrNone(uiState.actingHouse);
+    const int to = HouseOrNone(uiState.missionTarget);
+    const HouseRelation& r = houseRelations[from][to];
+    const int x = kProposalX, y = kProposalY;
+    DrawCastlePanel(CastleOrNone(order.targetCastle), 300, 120, 1);
+    DrawWindowFrame(x, y, kProposalW, kProposalH, 255);
+    Text(x + 10, y + 10, "相手");
+    Text(x + 50, y + 10, HouseName(from));
+    Text(x + 10, y + 30, "関係");
+    const char* treaty = TreatyWord(r.treaty);
+    if (treaty != nullptr) Text(x + 60, y + 30, treaty);
+    DrawCommandValue(x + 110, y + 30, 40, "友好", r.friendship);
+    Text(x + 10, y + 60, "内容");
+    if (kind >= diplomacyGift && kind <= diplomacyAid) Text(x + 60, y + 60, kProposalKindWords[kind]);
+    if (kind == diplomacyAid) {
+        DrawCommandValue(x + 10, y + 80, 50, "金", order.gold);
+        DrawCommandValue(x + 10, y + 100, 50, "兵糧", order.rice);
+    } else {
+        if (order.gold > 0) DrawCommandValue(x + 10, y + 80, 50, "贈金", order.gold);
+        if (order.rice > 0) DrawCommandValue(x + 10, y + 100, 50, "贈糧", order.rice);
+        const int groom = PersonOrNobody(order.groom), bride = PersonOrNobody(order.bride);
+        if (groom > 0 && bride > 0) {
+            Text(x + 10, y + 140, "婚姻婿");
+            Text(x + 70, y + 140, fullNames[groom]);
+            Text(x + 10, y + 160, "婚姻姫");
+            Text(x + 70, y + 160, fullNames[bride]);
+        }
+    }
+}
+
+}  // namespace
+
+int ShowProposalToPlayer(const DiplomacyOrder& order, int kind) {
+    WarpPointer(160, 330);
+    while (BeginCommandFrame()) {
+        DrawProposal(order, kind);
+        const int accept = DrawMenuItem(kProposalX + 20, kProposalY + 190, "受諾", 0);
+        const int refuse = DrawMenuItem(kProposalX + 70, kProposalY + 190, "拒否", 0);
+        EndCommandFrame();
+        // The envoy waits for an answer: a right click is none.
+        if (IsMouseButtonPressed(0, kPressEdge) && (accept || refuse)) {
+            WaitFrames(1);
+            return accept ? 1 : 0;
+        }
+    }
+    return 0;
+}
+
+// --- the choices of the screen --------------------------------------------------
+
+namespace {
+
+const int kEnvoyEffects[] = {16, 73, 97, 146};
+
+int CountEnvoyEffects(int person) {
+    int n = 0;
+    for (int effect : kEnvoyEffects)
+        if (FindEffectSource(person, effect) > 0) ++n;
+    return n;
+}
+
+int PickPerson(ListRow* rows, int lastPage) {
+    ListPage page{0, lastPage};
+    PersonListView view{personColumnsRelations, 0};
+    const int picked = PickPersonFromList(rows, &page, &view);
+    return PersonOrNobody(picked);
+}
+
+}  // namespace
+
+int ListEnvoyCandidates() {
+    static ListRow rows[kPersonListRows];
+    for (ListRow& row : rows) row = ListRow{};
+    const int acting = PersonOrNobody(uiState.actingPerson);
+    const int castle = uiState.selectedCastle;
+    const int house = uiState.actingHouse;
+    int count = 0;
+    for (int id = 1; id < personLimit && count < kPersonListRows; ++id) {
+        if (!IsEnvoyCandidate(id, castle, house, acting)) continue;
+        ListRow& row = rows[count++];
+        row.id = id;
+        row.state = persons[id].actionPoints < 50 ? 1 : 0;
+        SetPersonRowRelations(row, acting);
+        row.flagged = persons[id].duty != dutyNone ? 1 : 0;
+        row.skillCount = CountEnvoyEffects(id);
+    }
+    const int picked = PickPerson(rows, LastListPage(count));
+    return picked > 0 && persons[picked].actionPoints >= 50 ? picked : 0;
+}
+
+void ShowStaffDiplomacyForecast(const DiplomacyOrder& order, int kind) {
+    const int staff = PersonOrNobody(gameHeader.staffOfficer);
+    if (staff == 0) return;
+    const bool succeeds = ComputeDiplomacySuccessScore(order, kind) > 0;
+    uiState.messageContext[contextListener] = uiState.actingPerson;
+    uiState.messageContext[contextOtherPerson] = PersonOrNobody(order.envoy);
+    const bool right = IsStaffPredictionCorrect(2) == 1;
+    BuildSpeechLine(textLine, staff, succeeds == right ? lineWillSucceed : lineWillFail);
+    ShowStyledMessage(textLine, -1, -1, kStaffStyle);
+}
+
+int ConfirmVoiceCost(int kind, int target) {
+    if (IsVoiceAsked(kind) == 0) return 1;
+    const int acting = PersonOrNobody(uiState.actingPerson);
+    const int cost = ComputeVoiceCost(kind, target);
+    if (AskInfluencePrice(acting, cost, "発言力が足りません。この提案には発言力が", "この提案に発言力が",
+                          "必要です。提案しますか？(現発言力") != 1)
+        return 0;
+    const int house = HouseOrNone(persons[acting].house);
+    const int proposee =
+        kind == diplomacyAid ? PersonOrNobody(persons[acting].superior) : PersonOrNobody(houses[house].head);
+    uiState.messageContext[contextListener] = proposee;
+    SetHouseContext(target);
+    BuildSpeechLine(textLine, acting, kind == diplomacyPowerRequest ? lineProposeToPowerRequest : lineProposeToHead);
+    ShowStyledMessage(textLine, -1, -1, kStaffStyle);
+    uiState.messageContext[contextListener] = acting;
+    SetHouseContext(target);
+    BuildSpeechLine(textLine, proposee, lineHeadAgrees);
+    ShowStyledMessage(textLine, -1, -1, kStaffStyle);
+    persons[acting].influence -= cost;
+    return 1;
+}
+
+int ChooseDiplomacyTargetHouse(int ownHouse, int kind) {
+    static ListRow rows[kHouseListRows];
+    for (ListRow& row : rows) row = ListRow{};
+    ownHouse = HouseOrNone(ownHouse);
+    int count = 0;
+    for (int h = 1; h <= kLastHouse && count < kHouseListRows; ++h) {
+        if (h == ownHouse || PersonOrNobody(houses[h].head) == 0) continue;
+        ListRow& row = rows[count++];
+        row.id = h;
+        const HouseRelation& r = houseRelations[ownHouse][h];
+        HouseRowTreaty(row) = ownHouse > 0 ? r.treaty : kHouseRowNoValue;
+        HouseRowMarried(row) = ownHouse > 0 ? r.married : kHouseRowNoValue;
+        HouseRowFriendship(row) = ownHouse > 0 ? r.friendship : kHouseRowNoValue;
+        row.values[3] = ownHouse > 0 ? r.debt : kHouseRowNoValue;
+        bool greyed = false;
+        if (kind == diplomacyAlliance) greyed = r.treaty > treatyNone;
+        if (kind == diplomacyVassalage) greyed = r.treaty == treatyLiege;
+        if (kind == diplomacyMarriage || kind == diplomacyBreakPact) greyed = r.treaty == treatyNone;
+        row.state = greyed ? 1 : 0;
+    }
+    ListPage page{0, LastListPage(count)};
+    int32_t view = houseColumnsRelations;
+    while (ListScreensGoOn()) {
+        const int picked = ShowHouseList(rows, &page, &view);
+        if (HouseOrNone(picked) == 0) return 0;
+        for (int i = 0; i < count; ++i)
+            if (rows[i].id == picked && rows[i].state == 0) return picked;
+    }
+    return 0;
+}
+
+int ChooseAidCastle(int ownHouse, int) {
+    static ListRow rows[kCastleListRows];
+    ownHouse = HouseOrNone(ownHouse);
+    const int count = FillCastleChoice(rows, [ownHouse](int c) {
+        const int owner = HouseOrNone(castles[c].house);
+        return owner > 0 && owner != ownHouse && houseRelations[ownHouse][owner].treaty != treatyNone;
+    });
+    return CastleOrNone(ChooseCastleOnMapFirst(rows, count));
+}
+
+int ChooseGroom(int targetHouse) {
+    static ListRow rows[kPersonListRows];
+    return PickPerson(rows, ListMarriageCandidates(targetHouse, rows, sexMale));
+}
+
+int ChooseBride(int ownHouse) {
+    static ListRow rows[kPersonListRows];
+    return PickPerson(rows, ListMarriageCandidates(ownHouse, rows, sexFemale));
+}
+
+// --- the screen -----------------------------------------------------------------
+
+namespace {
+
+const int kStepPad = 1;
+const int kMostGold = 10000, kMostRice = 100000;
+const int kActorX = 100, kActorY = 320, kActorW = 155, kActorH = 55;
+const int kStoreX = 100, kStoreY = 380;
+const int kMenuX = 260, kMenuY = 320, kMenuW = 110, kMenuH = 145;
+const int kEnvoyX = 375, kEnvoyY = 320, kEnvoyW = 155, kEnvoyH = 70;
+const int kCoupleX = 375, kCoupleY = 395, kCoupleW = 175, kCoupleH = 50;
+const int kHomeX = 270, kHomeY = 330;
+
+enum DiplomacyChoice {
+    chooseNothing = 0,
+    chooseEnvoy,
+    envoySheet,
+    chooseTarget,
+    chooseFirstAmount,   // gold, or the groom of a marriage
+    chooseSecondAmount,  // rice, or the bride
+    decide,
+    cancel,
+};
+
+int Clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
+
+bool AtSelectedCastle(int person) { return persons[person].location == uiState.selectedCastle; }
+
+int DrawAmountItem(int hovered, int y, const char* label, int value, int code) {
+    hovered = HoverCommandItem(hovered, kMenuX + 10, y, label, 0, code);
+    DrawCommandNumber(kMenuX + 60, y, value);
+    return hovered;
+}
+
+int DrawDiplomacyScreen(const DiplomacyOrder& order, int kind) {
+    const int acting = PersonOrNobody(uiState.actingPerson);
+    const int target = HouseOrNone(order.targetHouse);
+    if (target > 0) DrawHousePanel(target, 60, 170);
+    if (CastleOrNone(order.targetCastle) > 0) DrawCastlePanel(order.targetCastle, 330, 25, 0);
+
+    DrawWindowFrame(kActorX, kActorY, kActorW, kActorH, 255);
+    Text(kActorX + 10, kActorY + 10, fullNames[acting]);
+    DrawCommandValue(kActorX + 10, kActorY + 10 + kRow, 50, "行動", persons[acting].actionPoints);
+    const Castle& store = castles[CastleOrNone(uiState.selectedCastle)];
+    DrawWindowFrame(kStoreX, kStoreY, kActorW, kActorH, 255);
+    DrawCommandValue(kStoreX + 10, kStoreY + 10, 50, "金", store.gold);
+    DrawCommandValue(kStoreX + 10, kStoreY + 10 + kRow, 50, "兵糧", store.provisions);
+
+    DrawWindowFrame(kMenuX, kMenuY, kMenuW, kMenuH, 255);
+    const int x = kMenuX + 10, first = kMenuY + 10;
+    int hovered = chooseNothing;
+    hovered = HoverCommandItem(hovered, x, first, "担当", kind == diplomacyBreakPact ? 1 : 0, chooseEnvoy);
+    hovered = HoverCommandItem(hovered, kMenuX + 60, first, "情報", order.envoy > 0 ? 0 : 1, envoySheet);
+    hovered = HoverCommandItem(hovered, x, first + kRow, "対象", 0, chooseTarget);
+    const int y1 = first + 2 * kRow, y2 = first + 3 * kRow;
+    if (kind <= diplomacyVassalage) {
+        hovered = DrawAmountItem(hovered, y1, "贈金", order.gold, chooseFirstAmount);
+        hovered = DrawAmountItem(hovered, y2, "贈米", order.rice, chooseSecondAmount);
+    } else if (kind == diplomacyMarriage) {
+        hovered = HoverCommandItem(hovered, x, y1, "縁組婿", target > 0 ? 0 : 1, chooseFirstAmount);
+        hovered = HoverCommandItem(hovered, x, y2, "縁組姫", 0, chooseSecondAmount);
+    } else if (kind == diplomacyAid) {
+        hovered = DrawAmountItem(hovered, y1, "貰金", order.gold, chooseFirstAmount);
+        hovered = DrawAmountItem(hovered, y2, "貰米", order.rice, chooseSecondAmount);
+    }
+    hovered = HoverCommandItem(hovered, x, kMenuY + 120, "決定", IsDiplomacyOrderIncomplete(order, kind), decide);
+    hovered = HoverCommandItem(hovered, kMenuX + 60, kMenuY + 120, "中止", 0, cancel);
+
+    DrawWindowFrame(kEnvoyX, kEnvoyY, kEnvoyW, kEnvoyH, 255);
+    const int envoy = PersonOrNobody(order.envoy);
+    if (envoy > 0) {
+        Text(kEnvoyX + 10, kEnvoyY + 10, fullNames[envoy]);
+        DrawCommandValue(kEnvoyX + 10, kEnvoyY + 10 + kRow, 50, "政治", persons[envoy].politics);
+        DrawCommandValue(kEnvoyX + 10, kEnvoyY + 10 + 2 * kRow, 50, "行動", persons[envoy].actionPoints);
+    } else {
+        Text(kEnvoyX + 10, kEnvoyY + 10, "何某");
+    }
+    if (kind == diplomacyMarriage) {
+        DrawWindowFrame(kCoupleX, kCoupleY, kCoupleW, kCoupleH, 255);
+        Text(kCoupleX + 10, kCoupleY + 10, "婿");
+        if (PersonOrNobody(order.groom) > 0) Text(kCoupleX + 40, kCoupleY + 10, fullNames[order.groom]);
+        Text(kCoupleX + 10, kCoupleY + 10 + kRow, "姫");
+        if (PersonOrNobody(order.bride) > 0) Text(kCoupleX + 40, kCoupleY + 10 + kRow, fullNames[order.bride]);
+    }
+    return hovered;
+}
+
+void ChooseTarget(DiplomacyOrder& order, int kind) {
+    if (kind == diplomacyAid) {
+        order.targetCastle = ChooseAidCastle(uiState.actingHouse, kind);
+        order.targetHouse = HouseOrNone(castles[order.targetCastle].house);
+    } else {
+        order.targetHouse = ChooseDiplomacyTargetHouse(uiState.actingHouse, kind);
+        order.targetCastle = GetDiplomacyTargetCastle(order.targetHouse);
+    }
+    order.groom = order.bride = 0;
+}
+
+// What the player writes down; true when the order changed.
+bool ChooseItem(DiplomacyOrder& order, int kind, int item) {
+    switch (item) {
+        case chooseEnvoy: order.envoy = ListEnvoyCandidates(); return true;
+        case envoySheet: ShowPersonSheet(order.envoy); return false;
+        case chooseTarget: ChooseTarget(order, kind); return true;
+        case chooseFirstAmount:
+            if (kind == diplomacyMarriage)
+                order.groom = ChooseGroom(order.targetHouse);
+            else
+                order.gold = Clamp(InputNumber(kStepPad, order.gold), 0, kMostGold);
+            return true;
+        case chooseSecondAmount:
+            if (kind == diplomacyMarriage)
+                order.bride = ChooseBride(order.ownHouse);
+            else
+                order.rice = Clamp(InputNumber(kStepPad, order.rice), 0, kMostRice);
+            return true;
+        default: return false;
+    }
+}
+
+bool TooTiredToGoOn() {
+    const int acting = PersonOrNobody(uiState.actingPerson);
+    return persons[acting].actionPoints < (AtSelectedCastle(acting) ? 10 : 20);
+}
+
+}  // namespace
+
+void RunDiplomacyScreen(int kind) {
+    const int acting = PersonOrNobody(uiState.actingPerson);
+    const int castle = CastleOrNone(uiState.selectedCastle);
+    if (acting == 0 || castle == 0 || kind < diplomacyGift || kind > diplomacyBreakPact) return;
+    DiplomacyOrder order{};
+    order.envoyCastle = castle;
+    order.ownHouse = HouseOrNone(persons[acting].house);
+    uiState.actingHouse = order.ownHouse;
+    WarpPointer(kHomeX, kHomeY);
+    while (BeginCommandFrame()) {
+        // A gift is what the castle holds at most; an aid request may ask for more.
+        if (kind != diplomacyAid) {
+            order.gold = Clamp(order.gold, 0, castles[castle].gold);
+            order.rice = Clamp(order.rice, 0, castles[castle].provisions);
+        }
+        const int hovered = DrawDiplomacyScreen(order, kind);
+        EndCommandFrame();
+        if (IsMouseButtonPressed(1, kPressEdge)) return;
+        if (IsMouseButtonPressed(0, kPressEdge) && hovered != chooseNothing) {
+            if (hovered == cancel) return;
+            if (hovered == decide) {
+                if (IsDiplomacyOrderIncomplete(order, kind) == 0 && ConfirmVoiceCost(kind, order.targetHouse) == 1)
+                    ExecuteDiplomacyMission(order, kind);
+            } else if (ChooseItem(order, kind, hovered) && kind != diplomacyBreakPact &&
+                       IsDiplomacyOrderIncomplete(order, kind) == 0) {
+                ShowStaffDiplomacyForecast(order, kind);
+            }
+            WarpPointer(kHomeX, kHomeY);
+        }
+        if (TooTiredToGoOn()) return;
+        if (uiState.quitFlag != 0 || uiState.mainState == GameState::playerDeathEnding) return;
+    }
+}

@@ -27,9 +27,6 @@ enum : int {
 };
 const int kRefusedMoveAffinity = 10;
 
-int PersonOrNobody(int id) { return id > 0 && id < personLimit ? id : 0; }
-int CastleOrNone(int id) { return id >= 1 && id <= kLastCastle ? id : 0; }
-
 int TroopCap(int castle) {
     const int scale = castles[castle].scale;
     return scale >= scaleSmall && scale <= scaleHuge ? kCastleTroopCaps[scale] : 0;
@@ -78,7 +75,7 @@ int IsLordCandidate(int commander, int person) {
     if (k == 0 || q == 0) return 0;
     const Person& p = persons[q];
     const Person& c = persons[k];
-    if (p.state <= 0 || p.injury == injuryDead || p.superior != k || p.house != c.house) return 0;
+    if (!IsLiving(p) || p.superior != k || p.house != c.house) return 0;
     if (p.homeCastle != c.homeCastle || c.spouse == q || p.spouse == k) return 0;
     if (p.sex == sexFemale && gameHeader.noSexDistinction != 1) return 0;
     return 1;
@@ -172,8 +169,7 @@ void AppointCastleLord(int castle) {
     castles[c].lord = acting;
     castles[c].policy = policyManual;
     UpdateFollowersCastle(acting, c);
-    p.influence -= price;
-    ClampPersonValues(acting);
+    PayInfluence(acting, price);
     if (IsPlayerPerson(acting)) {
         RecountOrganisation();
         ShowMessage("城主に任命されました。");

@@ -49,11 +49,6 @@ enum Choice {
     chooseCancel,
 };
 
-int PersonOrNobody(int id) { return id > 0 && id < personLimit ? id : 0; }
-int CastleOrNone(int id) { return id >= 1 && id <= kLastCastle ? id : 0; }
-
-bool ScreenGoesOn() { return uiState.quitFlag == 0 && uiState.mainState != GameState::playerDeathEnding; }
-
 // The castles under the commander's direct command that have no lord.
 int ChooseLordlessCastle(int commander) {
     ListRow rows[kCastleListRows];
@@ -63,20 +58,12 @@ int ChooseLordlessCastle(int commander) {
 }
 
 int ChooseLordCandidate(int commander) {
-    const int acting = uiState.actingPerson;
     ListRow rows[kPersonListRows];
-    for (int i = 0; i < kPersonListRows; ++i) rows[i] = ListRow{};
-    int count = 0;
-    for (int id = 1; id < personLimit && count < kPersonListRows; ++id) {
-        if (IsLordCandidate(commander, id) == 0) continue;
-        ListRow& row = rows[count++];
-        row.id = id;
-        row.flagged = persons[id].duty > 0 ? 1 : 0;
-        SetPersonRowRelations(row, acting);
-    }
-    ListPage page{0, LastListPage(count)};
-    PersonListView view{personColumnsRelations, 0};
-    const int picked = PickPersonFromList(rows, &page, &view);
+    const int count =
+        FillPersonChoice(rows, uiState.actingPerson, [commander](int id) { return IsLordCandidate(commander, id) == 1; });
+    // Those on a duty are marked.
+    for (int i = 0; i < count; ++i) rows[i].flagged = persons[rows[i].id].duty > 0 ? 1 : 0;
+    const int picked = PickPersonChoice(rows, count);
     return IsLordCandidate(commander, picked) == 1 ? picked : 0;
 }
 
@@ -85,6 +72,11 @@ int ChooseTransferCastle(int other, int commander) {
     const int count =
         FillCastleChoice(rows, [other, commander](int c) { return c != other && IsUnderDirectCommand(commander, c) == 1; });
     return ChooseCastleOnMapFirst(rows, count);
+}
+
+// A choice the player backed out of (0) leaves the earlier one.
+void KeepPicked(int32_t& choice, int picked) {
+    if (picked > 0) choice = picked;
 }
 
 void ButtonWindow(int x, int y, int w, int h, const char* label, int state, int code, int* hovered) {
@@ -112,27 +104,16 @@ void RunAppointCastleLord() {
         hovered = HoverCommandItem(hovered, x, y + 2 * kRow, "決定", castle > 0 && person > 0 ? 0 : 1, chooseDecide);
         hovered = HoverCommandItem(hovered, x, y + 3 * kRow, "中止", 0, chooseCancel);
         EndCommandFrame();
-        if (IsMouseButtonPressed(1, kPressEdge)) return;
-        if (IsMouseButtonPressed(0, kPressEdge) && hovered != chooseNothing) {
-            const int px = uiState.pointerX, py = uiState.pointerY;
-            switch (hovered) {
-                case chooseCastle: {
-                    const int picked = ChooseLordlessCastle(acting);
-                    if (picked > 0) uiState.selectedCastle = picked;
-                    break;
-                }
-                case choosePerson: {
-                    const int picked = ChooseLordCandidate(acting);
-                    if (picked > 0) uiState.currentOfficer = picked;
-                    break;
-                }
-                case chooseDecide: OfferCastleLordship(person, castle); return;
-                case chooseCancel: return;
-                default: break;
+        const bool goesOn = TakeCommandClick(hovered, chooseNothing, [&](int choice) {
+            switch (choice) {
+                case chooseCastle: KeepPicked(uiState.selectedCastle, ChooseLordlessCastle(acting)); return true;
+                case choosePerson: KeepPicked(uiState.currentOfficer, ChooseLordCandidate(acting)); return true;
+                case chooseDecide: OfferCastleLordship(person, castle); return false;
+                case chooseCancel: return false;
+                default: return true;
             }
-            WarpPointer(px, py);
-        }
-        if (!ScreenGoesOn()) return;
+        });
+        if (!goesOn) return;
     }
 }
 
@@ -154,32 +135,22 @@ void RunTransferCastleLord(int source, int commander) {
         DrawWindowFrame(kArrowX, kArrowY, kArrowW, kArrowH, 255);
         DrawCommandText(kArrowX + 20, kArrowY + 10, "→");
         EndCommandFrame();
-        if (IsMouseButtonPressed(1, kPressEdge)) return;
-        if (IsMouseButtonPressed(0, kPressEdge) && hovered != chooseNothing) {
-            const int px = uiState.pointerX, py = uiState.pointerY;
-            switch (hovered) {
-                case chooseSource: {
-                    const int picked = ChooseTransferCastle(to, commander);
-                    if (picked > 0) uiState.selectedCastle = picked;
-                    break;
-                }
-                case chooseDestination: {
-                    const int picked = ChooseTransferCastle(from, commander);
-                    if (picked > 0) uiState.secondCastle = picked;
-                    break;
-                }
+        const bool goesOn = TakeCommandClick(hovered, chooseNothing, [&](int choice) {
+            switch (choice) {
+                case chooseSource: KeepPicked(uiState.selectedCastle, ChooseTransferCastle(to, commander)); break;
+                case chooseDestination: KeepPicked(uiState.secondCastle, ChooseTransferCastle(from, commander)); break;
                 case chooseDecide:
                     ExchangeCastleResidences(from, to);
                     ShowMessage("移転させました");
                     uiState.selectedCastle = uiState.secondCastle = 0;
-                    return;
-                case chooseCancel: return;
+                    return false;
+                case chooseCancel: return false;
                 default: break;
             }
             if (uiState.secondCastle == uiState.selectedCastle) uiState.secondCastle = 0;
-            WarpPointer(px, py);
-        }
-        if (!ScreenGoesOn()) return;
+            return true;
+        });
+        if (!goesOn) return;
     }
 }
 
@@ -190,7 +161,7 @@ void RunDismissCastleLord(int commander) {
         const int lord = PersonOrNobody(castles[c].lord);
         return IsUnderDirectCommand(commander, c) == 1 && lord > 0 && lord != acting;
     });
-    while (ScreenGoesOn()) {
+    while (CommandScreenGoesOn()) {
         const int castle = ChooseCastleOnMapFirst(rows, count);
         if (castle == 0) return;
         const int lord = PersonOrNobody(castles[castle].lord);
@@ -208,8 +179,7 @@ void RequestResidenceChange() {
                                             "この提案をするには発言力が", lineAskToMove);
     if (castle == 0) return;
     ExchangeCastleResidences(persons[acting].homeCastle, castle);
-    persons[acting].influence -= kResidenceChangePrice;
-    ClampPersonValues(acting);
+    PayInfluence(acting, kResidenceChangePrice);
 }
 
 void RequestCastleLordship() {
@@ -235,21 +205,14 @@ void RequestCastleLordship() {
         hovered = HoverCommandItem(hovered, x, y + 3 * kRow, "決定", ready, chooseDecide);
         hovered = HoverCommandItem(hovered, x + 70, y + 3 * kRow, "中止", 0, chooseCancel);
         EndCommandFrame();
-        if (IsMouseButtonPressed(1, kPressEdge)) return;
-        if (IsMouseButtonPressed(0, kPressEdge) && hovered != chooseNothing) {
-            const int px = uiState.pointerX, py = uiState.pointerY;
-            switch (hovered) {
-                case chooseCastle: {
-                    const int picked = ChooseLordlessCastle(superior);
-                    if (picked > 0) castle = picked;
-                    break;
-                }
-                case chooseDecide: AppointCastleLord(castle); return;
-                case chooseCancel: return;
-                default: break;
+        const bool goesOn = TakeCommandClick(hovered, chooseNothing, [&](int choice) {
+            switch (choice) {
+                case chooseCastle: KeepPicked(castle, ChooseLordlessCastle(superior)); return true;
+                case chooseDecide: AppointCastleLord(castle); return false;
+                case chooseCancel: return false;
+                default: return true;
             }
-            WarpPointer(px, py);
-        }
-        if (!ScreenGoesOn()) return;
+        });
+        if (!goesOn) return;
     }
 }

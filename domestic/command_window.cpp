@@ -1,5 +1,6 @@
 #include "domestic/command_window.h"
 
+#include "domestic/corps.h"
 #include "domestic/yoriki.h"
 #include "kit/kit.h"
 #include "shell/dialog.h"
@@ -26,6 +27,8 @@ bool BeginCommandFrame() {
 }
 
 void EndCommandFrame() { EndListFrame(); }
+
+bool CommandScreenGoesOn() { return uiState.quitFlag == 0 && uiState.mainState != GameState::playerDeathEnding; }
 
 void DrawCommandText(int x, int y, const char* text) {
     if (text != nullptr && text[0] != '\0') DrawTextAt(x, y, text, kInk, kInk, kInk, font14);
@@ -89,4 +92,11 @@ int ChooseCastleOnMapFirst(ListRow* rows, int count) {
         if (picked >= 0) return picked;
     }
     return 0;
+}
+
+int PickPersonChoice(ListRow* rows, int count) {
+    ListPage page{0, LastListPage(count)};
+    PersonListView view{personColumnsRelations, 0};
+    const int picked = PickPersonFromList(rows, &page, &view);
+    return PersonOrNobody(picked);
 }

@@ -5,7 +5,10 @@
 
 #include <cstdint>
 
+#include "shell/frame.h"
+#include "shell/ui_state.h"
 #include "strategy/castle_list.h"
+#include "strategy/person_list.h"
 #include "world/castle.h"
 #include "world/record_upkeep.h"
 
@@ -16,6 +19,9 @@
 bool BeginCommandFrame();
 // Draws the pointer and presents the frame.
 void EndCommandFrame();
+// false once the game is quitting or the player's death has ended it: every
+// command window then returns.
+bool CommandScreenGoesOn();
 // Dark grey 14-pixel captions and numbers of a command window.
 void DrawCommandText(int x, int y, const char* text);
 void DrawCommandNumber(int x, int y, int value);
@@ -54,3 +60,52 @@ int FillCastleChoice(ListRow* rows, Pickable pickable) {
 // The choice shown on the map first, until the player takes a castle of a
 // pickable row: its id, or 0 when he backs out or the game is quitting.
 int ChooseCastleOnMapFirst(ListRow* rows, int count);
+
+// A command window's input after its frame: a right click closes it; a left
+// click on an item (hovered not nothing) runs choose(hovered), and the pointer
+// goes back where it was unless choose returns false to close the window.
+// false when the window closes, also once the screens stop going on.
+template <class Choose>
+bool TakeCommandClick(int hovered, int nothing, Choose choose) {
+    if (IsMouseButtonPressed(1, kPressEdge)) return false;
+    if (IsMouseButtonPressed(0, kPressEdge) && hovered != nothing) {
+        const int px = uiState.pointerX, py = uiState.pointerY;
+        if (!choose(hovered)) return false;
+        WarpPointer(px, py);
+    }
+    return CommandScreenGoesOn();
+}
+
+// A menu of entries run until it closes: greyed each frame as
+// availability(person, greyed) says, a click on an entry taken as
+// TakeCommandClick takes it, with choose(entry).
+template <int N, class Choose>
+void RunEntryMenu(int x, int y, int w, int h, const char* const (&labels)[N], int person,
+                  void (*availability)(int person, int32_t* greyed), Choose choose) {
+    while (BeginCommandFrame()) {
+        int32_t greyed[N];
+        availability(person, greyed);
+        const int hovered = DrawEntryMenu(x, y, w, h, labels, greyed, N);
+        EndCommandFrame();
+        if (!TakeCommandClick(hovered, -1, choose)) return;
+    }
+}
+
+// A person choice: the kPersonListRows rows cleared, then one row with the
+// viewer's relations for every person 1..1999 keep(id) admits, in id order.
+// Returns the row count.
+template <class Keep>
+int FillPersonChoice(ListRow* rows, int viewer, Keep keep) {
+    for (int i = 0; i < kPersonListRows; ++i) rows[i] = ListRow{};
+    int count = 0;
+    for (int id = 1; id < personLimit && count < kPersonListRows; ++id) {
+        if (!keep(id)) continue;
+        ListRow& row = rows[count++];
+        row.id = id;
+        SetPersonRowRelations(row, viewer);
+    }
+    return count;
+}
+// The list with the relations' columns for one pick: the person picked, 0
+// when the player backs out.
+int PickPersonChoice(ListRow* rows, int count);

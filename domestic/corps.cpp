@@ -25,19 +25,26 @@ enum : int {
     lineOfferCorps = 134,
     lineAcceptPost = 135,
     lineDeclinePost = 136,
+    lineGrantRequest = 304,
 };
 const int kSceneOpeningFrames = 5;
 const int kPostAffinity = 15;
 const int kLoyaltyNotShown = 999;
 
-int PersonOrNobody(int id) { return id > 0 && id < personLimit ? id : 0; }
-int CastleOrNone(int id) { return id >= 1 && id <= kLastCastle ? id : 0; }
 int HeadOf(int house) { return IsValidHouseId(house) && house > 0 ? PersonOrNobody(houses[house].head) : 0; }
 const char* GivenName(int person) { return givenNames[PersonOrNobody(person)]; }
 
 int PlayPostOffer(int acting, int p, int offerLine, int castle, const char* question);
 
 }  // namespace
+
+int PersonOrNobody(int id) { return id > 0 && id < personLimit ? id : 0; }
+int CastleOrNone(int id) { return id >= 1 && id <= kLastCastle ? id : 0; }
+
+void SayRequestGranted(int person, int superior, int requestLine) {
+    ShowSpokenLine(person, superior, requestLine);
+    ShowSpokenLine(superior, person, lineGrantRequest);
+}
 
 void MoveResidence(int person, int castle) {
     persons[person].location = castle;

@@ -3,6 +3,7 @@
 #include "domestic/castle_lords.h"
 #include "domestic/command_window.h"
 #include "domestic/punishments.h"
+#include "domestic/yoriki.h"
 #include "shell/dialog.h"
 #include "shell/draw.h"
 #include "shell/frame.h"
@@ -20,10 +21,7 @@
 
 namespace {
 
-enum : int {
-    lineGrantRequest = 304,
-    lineAskForCastle = 307,
-};
+const int lineAskForCastle = 307;
 
 const int kMenuX = 250, kMenuY = 137, kMenuW = 140, kMenuH = 205;
 const int kMenuPointerX = 260, kMenuPointerY = 150;
@@ -44,11 +42,6 @@ enum CorpsScreenEntry {
 };
 
 const char* const kCorpsPolicyWords[] = {"自由", "防衛", "輸送"};
-
-int PersonOrNobody(int id) { return id > 0 && id < personLimit ? id : 0; }
-int CastleOrNone(int id) { return id >= 1 && id <= kLastCastle ? id : 0; }
-
-bool ScreenGoesOn() { return uiState.quitFlag == 0 && uiState.mainState != GameState::playerDeathEnding; }
 
 int ActingHouse() { return persons[PersonOrNobody(uiState.actingPerson)].house; }
 
@@ -89,7 +82,7 @@ void ToggleCastleCorps(int commander, int kind) {
             CastleRowRing(rows[i]) = kGreenRing;
     }
     int ticked = 0;
-    while (ScreenGoesOn()) {
+    while (CommandScreenGoesOn()) {
         const int castle = ChooseCastleOnMapFirst(rows, count);
         if (castle == 0) break;
         for (int i = 0; i < count; ++i) {
@@ -99,7 +92,7 @@ void ToggleCastleCorps(int commander, int kind) {
             CastleRowRing(rows[i]) = rows[i].flagged == 1 ? kGreenRing : 1;
         }
     }
-    if (ticked <= 0 || !ScreenGoesOn()) return;
+    if (ticked <= 0 || !CommandScreenGoesOn()) return;
     if (AskYesNo(kind == corpsAddCastles ? "選択した城を軍団管轄にしますか？" : "選択した城を直轄にしますか？") != 1) return;
     for (int i = 0; i < count; ++i) {
         if (rows[i].flagged != 1) continue;
@@ -136,12 +129,12 @@ int DrawCorpsScreen(int commander, int home, bool isCommander) {
 
 // "既存軍団": the corps list, each pick opening that corps' screen.
 void ChooseCorps() {
-    while (ScreenGoesOn()) {
+    while (CommandScreenGoesOn()) {
         ListRow rows[kCorpsListRows];
         const int count = BuildCorpsRows(rows);
         ListPage page{0, LastListPage(count)};
         const int picked = ShowCorpsList(rows, &page, nullptr);
-        if (PersonOrNobody(picked) == 0 || !ScreenGoesOn()) return;
+        if (PersonOrNobody(picked) == 0 || !CommandScreenGoesOn()) return;
         RunCorpsScreen(picked);
     }
 }
@@ -154,13 +147,12 @@ void RunReturnCastle() {
     const int count = FillCastleChoice(rows, [acting, house](int c) {
         return acting > 0 && castles[c].house == house && castles[c].corpsCommander == acting && castles[c].lord != acting;
     });
-    while (ScreenGoesOn()) {
+    while (CommandScreenGoesOn()) {
         const int castle = ChooseCastleOnMapFirst(rows, count);
         if (castle == 0) return;
         if (AskYesNo("この城を返上しますか？") != 1) continue;
         ReturnCastleToDirectRule(castle);
-        persons[acting].influence += CastleReturnReward(castle);
-        ClampPersonValues(acting);
+        PayInfluence(acting, -CastleReturnReward(castle));
         for (int i = 0; i < count; ++i) {
             if (rows[i].id != castle) continue;
             rows[i].state = 1;
@@ -176,8 +168,7 @@ void RequestCastleAddition() {
                                             "この城を追加して貰うには発言力が", lineAskForCastle);
     if (castle == 0) return;
     AddCastleToCorps(acting, castle);
-    persons[acting].influence -= CastleAdditionPrice(castle);
-    ClampPersonValues(acting);
+    PayInfluence(acting, CastleAdditionPrice(castle));
 }
 
 }  // namespace
@@ -188,13 +179,12 @@ int AskSuperiorForCastle(int (*price)(int castle), const char* lackHead, const c
     ListRow rows[kCastleListRows];
     ListPage page{};
     const int count = BuildRequestCastleList(rows, &page);
-    while (ScreenGoesOn()) {
+    while (CommandScreenGoesOn()) {
         const int castle = ChooseCastleOnMapFirst(rows, count);
         if (castle == 0) return 0;
         if (AskInfluencePrice(acting, price(castle), lackHead, askHead, "必要です。よろしいですか？(現発言力") == 0) continue;
         uiState.messageContext[contextCastle] = castle;
-        ShowSpokenLine(acting, superior, line);
-        ShowSpokenLine(superior, acting, lineGrantRequest);
+        SayRequestGranted(acting, superior, line);
         return castle;
     }
     return 0;
@@ -234,7 +224,7 @@ void RunCorpsScreen(int commander) {
             }
             WarpPointer(px, py);
         }
-        if (!ScreenGoesOn()) return;
+        if (!CommandScreenGoesOn()) return;
     }
 }
 
@@ -242,31 +232,20 @@ void RunCorpsMenu() {
     const int acting = PersonOrNobody(uiState.actingPerson);
     if (acting == 0) return;
     WarpPointer(kMenuPointerX, kMenuPointerY);
-    while (BeginCommandFrame()) {
-        int32_t greyed[kCorpsMenuEntries];
-        GetCorpsMenuAvailability(acting, greyed);
-        const int hovered = DrawEntryMenu(kMenuX, kMenuY, kMenuW, kMenuH, kMenuLabels, greyed, kCorpsMenuEntries);
-        EndCommandFrame();
-        if (IsMouseButtonPressed(1, kPressEdge)) return;
-        if (IsMouseButtonPressed(0, kPressEdge) && hovered >= 0) {
-            const int px = uiState.pointerX, py = uiState.pointerY;
-            switch (hovered) {
-                case corpsNew: CreateCorps(); break;
-                case corpsExisting: ChooseCorps(); break;
-                case corpsAppointLord: RunAppointCastleLord(); break;
-                case corpsTransferLord: RunTransferCastleLord(0, acting); break;
-                case corpsDismissLord: RunDismissCastleLord(acting); break;
-                case corpsRequestCastle: RequestCastleAddition(); break;
-                case corpsReturnCastle: RunReturnCastle(); break;
-                case corpsRequestResidence: RequestResidenceChange(); break;
-                case corpsRequestLordship:
-                    RequestCastleLordship();
-                    if (persons[acting].status == statusCastleLord) return;
-                    break;
-                default: break;
-            }
-            WarpPointer(px, py);
+    RunEntryMenu(kMenuX, kMenuY, kMenuW, kMenuH, kMenuLabels, acting, GetCorpsMenuAvailability, [acting](int entry) {
+        switch (entry) {
+            case corpsNew: CreateCorps(); break;
+            case corpsExisting: ChooseCorps(); break;
+            case corpsAppointLord: RunAppointCastleLord(); break;
+            case corpsTransferLord: RunTransferCastleLord(0, acting); break;
+            case corpsDismissLord: RunDismissCastleLord(acting); break;
+            case corpsRequestCastle: RequestCastleAddition(); break;
+            case corpsReturnCastle: RunReturnCastle(); break;
+            case corpsRequestResidence: RequestResidenceChange(); break;
+            // A retainer made castle lord leaves the menu.
+            case corpsRequestLordship: RequestCastleLordship(); return persons[acting].status != statusCastleLord;
+            default: break;
         }
-        if (!ScreenGoesOn()) return;
-    }
+        return true;
+    });
 }

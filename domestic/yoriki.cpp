@@ -28,11 +28,6 @@ enum : int {
     lineRefuseServing = 305,
 };
 
-int PersonOrNobody(int id) { return id > 0 && id < personLimit ? id : 0; }
-int CastleOrNone(int id) { return id >= 1 && id <= kLastCastle ? id : 0; }
-
-bool IsLiving(const Person& p) { return p.state > 0 && p.injury != injuryDead; }
-
 void ClearOrder(YorikiOrder& order) { order = YorikiOrder{}; }
 
 // The player's posts about him are for his own men only.
@@ -74,6 +69,8 @@ int CastleHeldBy(int person) {
 
 }  // namespace
 
+bool IsLiving(const Person& p) { return p.state > 0 && p.injury != injuryDead; }
+
 void GetYorikiMenuAvailability(int person, int32_t* flags) {
     for (int e = 0; e < kYorikiMenuEntries; ++e) flags[e] = 0;
     const int p = PersonOrNobody(person);
@@ -113,6 +110,11 @@ int YorikiRequestPrice(int person) {
 
 int HasInfluenceFor(int person, int price) {
     return IsValidPersonId(person) && persons[person].influence >= price ? 1 : 0;
+}
+
+void PayInfluence(int person, int price) {
+    persons[person].influence -= price;
+    ClampPersonValues(person);
 }
 
 void CountCommanderRetainers(YorikiOrder& order) {
@@ -166,10 +168,8 @@ void FollowSuperiorsHomeCastle(int superior, int person) {
         // "To the superior" is to where he lives: he may be away this turn.
         const int home = CastleOrNone(persons[over].homeCastle);
         if (home == 0) return;
-        Person& p = persons[q];
-        const int before = p.homeCastle;
-        p.location = home;
-        p.homeCastle = home;
+        const int before = persons[q].homeCastle;
+        MoveResidence(q, home);
         if (IsPlayerPerson(q) && over != acting && q != acting && before != home) ShowMessage("上司の居城が変更になりました。");
     };
     if (s == 0) return;

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+struct Person;
+
 const int kYorikiSlots = 10;
 
 // The working record of the yoriki screens and of a computer lord's lending,
@@ -32,6 +34,8 @@ const int kOwnReturnPrice = 300;
 const int kLordOrderCooldown = 12;
 
 // yoriki.cpp
+// Alive and in the game, or waiting to enter it; not dead of his wounds.
+bool IsLiving(const Person& p);
 // flags[entry] := 1 when the entry is greyed for the person.
 void GetYorikiMenuAvailability(int person, int32_t* flags);
 // 1 when the acting person may lend the person: one of his own retainers, not
@@ -48,6 +52,9 @@ int IsRequestableYoriki(int acting, int person);
 int YorikiRequestPrice(int person);
 // 1 when the person's influence covers the price; exactly equal is enough.
 int HasInfluenceFor(int person, int price);
+// The person pays the price in influence (a reward is a price below 0),
+// kept within its range.
+void PayInfluence(int person, int price);
 // The order's two counts for its commander; clears any slot naming him.
 void CountCommanderRetainers(YorikiOrder& order);
 // Lends the order's persons to its commander: mode 0 the acting person lends

@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 #include "domestic/command_window.h"
+#include "domestic/corps.h"
 #include "shell/dialog.h"
 #include "shell/draw.h"
 #include "shell/frame.h"
@@ -19,10 +20,7 @@
 
 namespace {
 
-enum : int {
-    lineGrantRequest = 304,
-    lineAskForYoriki = 306,
-};
+const int lineAskForYoriki = 306;
 
 const int kMenuX = 260, kMenuY = 182, kMenuW = 120, kMenuH = 115;
 const int kMenuPointerX = 270, kMenuPointerY = 190;
@@ -40,32 +38,6 @@ enum ScreenChoice {
     chooseTarget,
     chooseDecide,
 };
-
-int PersonOrNobody(int id) { return id > 0 && id < personLimit ? id : 0; }
-bool IsLiving(const Person& p) { return p.state > 0 && p.injury != injuryDead; }
-
-bool ScreenGoesOn() { return uiState.quitFlag == 0 && uiState.mainState != GameState::playerDeathEnding; }
-
-// Every person 1..1999 the rule admits, with the viewer's relations.
-template <class Keep>
-int FillRows(ListRow* rows, int viewer, Keep keep) {
-    for (int i = 0; i < kPersonListRows; ++i) rows[i] = ListRow{};
-    int count = 0;
-    for (int id = 1; id < personLimit && count < kPersonListRows; ++id) {
-        if (!keep(id)) continue;
-        ListRow& row = rows[count++];
-        row.id = id;
-        SetPersonRowRelations(row, viewer);
-    }
-    return count;
-}
-
-int PickOne(ListRow* rows, int count) {
-    ListPage page{0, LastListPage(count)};
-    PersonListView view{personColumnsRelations, 0};
-    const int picked = PickPersonFromList(rows, &page, &view);
-    return PersonOrNobody(picked);
-}
 
 void DrawNameOf(int x, int y, int person) {
     if (PersonOrNobody(person) > 0) DrawCommandText(x, y, fullNames[person]);
@@ -87,18 +59,16 @@ void RunAttachYoriki() {
         const int ready = order.commander > 0 && order.persons[0] > 0 ? 0 : 1;
         hovered = HoverCommandItem(hovered, x, kAttachY + kAttachH - 30, "決定", ready, chooseDecide);
         EndCommandFrame();
-        if (IsMouseButtonPressed(1, kPressEdge)) return;
-        if (IsMouseButtonPressed(0, kPressEdge) && hovered != chooseNothing) {
-            const int px = uiState.pointerX, py = uiState.pointerY;
-            switch (hovered) {
+        const bool goesOn = TakeCommandClick(hovered, chooseNothing, [&order](int choice) {
+            switch (choice) {
                 case chooseCommander: PickDirectRetainers(order, 0); break;
                 case choosePersons: PickDirectRetainers(order, 1); break;
                 case chooseDecide: DispatchYoriki(order, 0); break;
                 default: break;
             }
-            WarpPointer(px, py);
-        }
-        if (!ScreenGoesOn()) return;
+            return true;
+        });
+        if (!goesOn) return;
     }
 }
 
@@ -106,13 +76,13 @@ void RunAttachYoriki() {
 void ChooseDispatchedYoriki(YorikiOrder& order) {
     const int acting = uiState.actingPerson;
     ListRow rows[kPersonListRows];
-    const int count = FillRows(rows, acting, [acting](int id) {
+    const int count = FillPersonChoice(rows, acting, [acting](int id) {
         const Person& p = persons[id];
         return IsLiving(p) && p.dispatchingMaster == acting;
     });
     for (int key : {personSortGrade, personSortStatus, personSortLocation, personSortSuperiorName})
         SortPersonList(rows, key);
-    const int picked = PickOne(rows, count);
+    const int picked = PickPersonChoice(rows, count);
     order = YorikiOrder{};
     order.commander = picked;
     if (picked == 0) return;
@@ -137,14 +107,12 @@ void RunReturnYoriki() {
         DrawCommandValue(x, y + 3 * kRow, kValueDx, "与力", order.yorikiCount);
         hovered = HoverCommandItem(hovered, x + 120, y + 4 * kRow, "決定", order.commander > 0 ? 0 : 1, chooseDecide);
         EndCommandFrame();
-        if (IsMouseButtonPressed(1, kPressEdge)) return;
-        if (IsMouseButtonPressed(0, kPressEdge) && hovered != chooseNothing) {
-            const int px = uiState.pointerX, py = uiState.pointerY;
-            if (hovered == chooseTarget) ChooseDispatchedYoriki(order);
-            if (hovered == chooseDecide) ReturnYoriki(order);
-            WarpPointer(px, py);
-        }
-        if (!ScreenGoesOn()) return;
+        const bool goesOn = TakeCommandClick(hovered, chooseNothing, [&order](int choice) {
+            if (choice == chooseTarget) ChooseDispatchedYoriki(order);
+            if (choice == chooseDecide) ReturnYoriki(order);
+            return true;
+        });
+        if (!goesOn) return;
     }
 }
 
@@ -152,21 +120,19 @@ void RunReturnYoriki() {
 void RequestYoriki() {
     const int acting = uiState.actingPerson;
     const int lord = PersonOrNobody(GetPersonLord(acting));
-    while (ScreenGoesOn()) {
+    while (CommandScreenGoesOn()) {
         ListRow rows[kPersonListRows];
-        const int count = FillRows(rows, acting, [acting](int id) { return IsRequestableYoriki(acting, id) == 1; });
+        const int count = FillPersonChoice(rows, acting, [acting](int id) { return IsRequestableYoriki(acting, id) == 1; });
         SortPersonList(rows, personSortGrade);
-        const int q = PickOne(rows, count);
+        const int q = PickPersonChoice(rows, count);
         if (q == 0 || IsRequestableYoriki(acting, q) == 0) return;
         const int price = YorikiRequestPrice(q);
         if (AskInfluencePrice(acting, price, "発言力が足りません。この者を与力して貰うには発言力が",
                               "この者を与力して貰うには発言力が", "必要です。よろしいですか？(現発言力") == 0)
             continue;
         uiState.messageContext[contextOtherPerson] = q;
-        ShowSpokenLine(acting, lord, lineAskForYoriki);
-        ShowSpokenLine(lord, acting, lineGrantRequest);
-        persons[acting].influence -= price;
-        ClampPersonValues(acting);
+        SayRequestGranted(acting, lord, lineAskForYoriki);
+        PayInfluence(acting, price);
         YorikiOrder order{};
         order.commander = acting;
         order.persons[0] = q;
@@ -179,14 +145,14 @@ void RequestYoriki() {
 void RequestYorikiReturn() {
     const int acting = uiState.actingPerson;
     const int lord = PersonOrNobody(GetPersonLord(acting));
-    while (ScreenGoesOn()) {
+    while (CommandScreenGoesOn()) {
         ListRow rows[kPersonListRows];
-        const int count = FillRows(rows, acting, [acting, lord](int id) {
+        const int count = FillPersonChoice(rows, acting, [acting, lord](int id) {
             const Person& p = persons[id];
             return lord > 0 && IsLiving(p) && p.superior == acting && p.dispatchingMaster == lord;
         });
         SortPersonList(rows, personSortGrade);
-        const int y = PickOne(rows, count);
+        const int y = PickPersonChoice(rows, count);
         if (y == 0) return;
         if (AskYesNo("この者を与力元に帰還させますか？") != 1) continue;
         YorikiOrder order{};
@@ -206,8 +172,7 @@ void RequestOwnReturn() {
     YorikiOrder order{};
     order.commander = acting;
     ReturnYoriki(order);
-    persons[acting].influence -= kOwnReturnPrice;
-    ClampPersonValues(acting);
+    PayInfluence(acting, kOwnReturnPrice);
     gameHeader.lordOrderCooldown = kLordOrderCooldown;
 }
 
@@ -219,7 +184,7 @@ void PickDirectRetainers(YorikiOrder& order, int pickMany) {
     const int lent = pickMany != 0 ? 1 : 0;
     ListRow rows[kPersonListRows];
     const int count =
-        FillRows(rows, acting, [acting, commander, lent](int id) { return IsLendableRetainer(acting, id, commander, lent) == 1; });
+        FillPersonChoice(rows, acting, [acting, commander, lent](int id) { return IsLendableRetainer(acting, id, commander, lent) == 1; });
     for (int i = 0; i < count && lent == 1; ++i)
         for (int32_t slot : order.persons)
             if (slot > 0 && slot == rows[i].id) rows[i].ticked = 1;
@@ -233,7 +198,7 @@ void PickDirectRetainers(YorikiOrder& order, int pickMany) {
         return;
     }
     for (int32_t& slot : order.persons) slot = 0;
-    if (ShowPersonList(rows, &page, &view, 1, kYorikiSlots) != kPersonListDecided || !ScreenGoesOn()) return;
+    if (ShowPersonList(rows, &page, &view, 1, kYorikiSlots) != kPersonListDecided || !CommandScreenGoesOn()) return;
     int filled = 0;
     for (int i = 0; i < kPersonListRows && rows[i].id > 0 && filled < kYorikiSlots; ++i) {
         if (rows[i].ticked == 1 && rows[i].id != order.commander) order.persons[filled++] = rows[i].id;
@@ -244,24 +209,15 @@ void RunYorikiMenu() {
     const int acting = uiState.actingPerson;
     if (PersonOrNobody(acting) == 0) return;
     WarpPointer(kMenuPointerX, kMenuPointerY);
-    while (BeginCommandFrame()) {
-        int32_t greyed[kYorikiMenuEntries];
-        GetYorikiMenuAvailability(acting, greyed);
-        const int hovered = DrawEntryMenu(kMenuX, kMenuY, kMenuW, kMenuH, kMenuLabels, greyed, kYorikiMenuEntries);
-        EndCommandFrame();
-        if (IsMouseButtonPressed(1, kPressEdge)) return;
-        if (IsMouseButtonPressed(0, kPressEdge) && hovered >= 0) {
-            const int px = uiState.pointerX, py = uiState.pointerY;
-            switch (hovered) {
-                case yorikiAttach: RunAttachYoriki(); break;
-                case yorikiRecall: RunReturnYoriki(); break;
-                case yorikiRequest: RequestYoriki(); break;
-                case yorikiGiveBack: RequestYorikiReturn(); break;
-                case yorikiOwnReturn: RequestOwnReturn(); break;
-                default: break;
-            }
-            WarpPointer(px, py);
+    RunEntryMenu(kMenuX, kMenuY, kMenuW, kMenuH, kMenuLabels, acting, GetYorikiMenuAvailability, [](int entry) {
+        switch (entry) {
+            case yorikiAttach: RunAttachYoriki(); break;
+            case yorikiRecall: RunReturnYoriki(); break;
+            case yorikiRequest: RequestYoriki(); break;
+            case yorikiGiveBack: RequestYorikiReturn(); break;
+            case yorikiOwnReturn: RequestOwnReturn(); break;
+            default: break;
         }
-        if (!ScreenGoesOn()) return;
-    }
+        return true;
+    });
 }

@@ -97,33 +97,39 @@ void PlayEventScene(const SceneBeat (&beats)[N], std::initializer_list<int32_t> 
 }
 
 // --- the beats ---------------------------------------------------------------
-constexpr SceneBeat Beat(SceneBeatOp op) {
-    return SceneBeat{op, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, PageSplice::none, nullptr, nullptr, nullptr, 0, nullptr};
+// A beat of op for the slot with its numbers a to g; every other field empty.
+constexpr SceneBeat Beat(SceneBeatOp op, int32_t slot = 0, int32_t a = 0, int32_t b = 0, int32_t c = 0, int32_t d = 0,
+                         int32_t e = 0, int32_t f = 0, int32_t g = 0) {
+    return SceneBeat{op, slot, 0, 0, a, b, c, d, e, f, g, PageSplice::none, nullptr, nullptr, nullptr, 0, nullptr};
+}
+// A beat that names one person and nothing else.
+constexpr SceneBeat PersonBeat(SceneBeatOp op, int32_t person) {
+    SceneBeat b = Beat(op);
+    b.person = person;
+    return b;
 }
 constexpr SceneBeat Page(const char* text) {
     SceneBeat b = Beat(SceneBeatOp::page);
     b.text = text;
     return b;
 }
-constexpr SceneBeat PageWithName(const char* before, int32_t person, const char* after) {
+// A page with the splice between before and after; person names whom or
+// what it splices.
+constexpr SceneBeat SplicedPage(const char* before, PageSplice splice, int32_t person, const char* after) {
     SceneBeat b = Page(before);
-    b.splice = PageSplice::fullName;
+    b.splice = splice;
     b.person = person;
     b.tail = after;
     return b;
 }
+constexpr SceneBeat PageWithName(const char* before, int32_t person, const char* after) {
+    return SplicedPage(before, PageSplice::fullName, person, after);
+}
 constexpr SceneBeat PageWithYear(const char* before, const char* after) {
-    SceneBeat b = Page(before);
-    b.splice = PageSplice::year;
-    b.tail = after;
-    return b;
+    return SplicedPage(before, PageSplice::year, 0, after);
 }
 constexpr SceneBeat PageWithNumber(const char* before, int32_t role, const char* after) {
-    SceneBeat b = Page(before);
-    b.splice = PageSplice::number;
-    b.person = role;
-    b.tail = after;
-    return b;
+    return SplicedPage(before, PageSplice::number, role, after);
 }
 // The one-line messages: a page's splices, shown in the plain message window.
 constexpr SceneBeat AsMessage(SceneBeat page) {
@@ -131,44 +137,31 @@ constexpr SceneBeat AsMessage(SceneBeat page) {
     return page;
 }
 constexpr SceneBeat Message(const char* text) { return AsMessage(Page(text)); }
-constexpr SceneBeat Music(int32_t track) {
-    SceneBeat b = Beat(SceneBeatOp::music);
-    b.a = track;
-    return b;
-}
-constexpr SceneBeat Sound(int32_t effect) {
-    SceneBeat b = Beat(SceneBeatOp::sound);
-    b.a = effect;
-    return b;
-}
-constexpr SceneBeat Set(int32_t backdrop) {
-    SceneBeat b = Beat(SceneBeatOp::set);
-    b.a = backdrop;
-    return b;
-}
+constexpr SceneBeat Music(int32_t track) { return Beat(SceneBeatOp::music, 0, track); }
+constexpr SceneBeat Sound(int32_t effect) { return Beat(SceneBeatOp::sound, 0, effect); }
+constexpr SceneBeat Set(int32_t backdrop) { return Beat(SceneBeatOp::set, 0, backdrop); }
 // How a figure placed on its own is drawn besides its place and pose.
 struct FigureLook {
     int32_t sceneSet = 0;   // 1: the personal sprite set, 0 the field one
     int32_t mounted = 0;    // 1: armoured, on the riding sheet with a horse
     int32_t forcedSet = 0;  // above 0 replaces the person's own sprite set
 };
+// The poses the scenes ask of a figure (frames of its animation row).
+const int32_t kPoseStanding = 0;
+const int32_t kPoseKneeling = 9;   // captives and messengers
+const int32_t kPoseTalking = 17;   // the seated pose of conversations
+const int32_t kPoseResting = 18;   // turned 90 degrees, a fallen body
+
+constexpr FigureLook kPersonal{.sceneSet = 1};
+constexpr FigureLook kMounted{.mounted = 1};
 constexpr SceneBeat Figure(int32_t slot, int32_t person, int32_t x, int32_t y, int32_t facing,
                            int32_t pose, FigureLook look = {}) {
-    SceneBeat b = Beat(SceneBeatOp::figure);
-    b.slot = slot;
+    SceneBeat b = Beat(SceneBeatOp::figure, slot, x, y, facing, pose, look.sceneSet, look.mounted, look.forcedSet);
     b.person = person;
-    b.a = x;
-    b.b = y;
-    b.c = facing;
-    b.d = pose;
-    b.e = look.sceneSet;
-    b.f = look.mounted;
-    b.g = look.forcedSet;
     return b;
 }
 constexpr SceneBeat Pair(int32_t right, int32_t left) {
-    SceneBeat b = Beat(SceneBeatOp::pair);
-    b.person = right;
+    SceneBeat b = PersonBeat(SceneBeatOp::pair, right);
     b.second = left;
     return b;
 }
@@ -177,30 +170,22 @@ constexpr SceneBeat PairClose(int32_t right, int32_t left) {
     b.op = SceneBeatOp::pairClose;
     return b;
 }
-constexpr SceneBeat Single(int32_t person) {
-    SceneBeat b = Beat(SceneBeatOp::single);
-    b.person = person;
-    return b;
-}
-constexpr SceneBeat Emblem(int32_t person) {
-    SceneBeat b = Beat(SceneBeatOp::emblem);
-    b.person = person;
-    return b;
-}
-constexpr SceneBeat Frames(int32_t n) {
-    SceneBeat b = Beat(SceneBeatOp::frames);
-    b.a = n;
-    return b;
-}
+constexpr SceneBeat Single(int32_t person) { return PersonBeat(SceneBeatOp::single, person); }
+constexpr SceneBeat Emblem(int32_t person) { return PersonBeat(SceneBeatOp::emblem, person); }
+constexpr SceneBeat Frames(int32_t n) { return Beat(SceneBeatOp::frames, 0, n); }
 // The line is cleared with the bubbles before the next beat, unless joined.
 constexpr SceneBeat Line(int32_t slot, int32_t situation, int32_t rise, int32_t style = kPlain) {
-    SceneBeat b = Beat(SceneBeatOp::line);
-    b.slot = slot;
-    b.a = situation;
-    b.b = rise;
-    b.c = style;
-    return b;
+    return Beat(SceneBeatOp::line, slot, situation, rise, style);
 }
+// Lines said over the speaker's figure or under it, plain or angry.
+constexpr SceneBeat Up(int32_t slot, int32_t situation, int32_t style = kPlain) {
+    return Line(slot, situation, kAbove, style);
+}
+constexpr SceneBeat Down(int32_t slot, int32_t situation, int32_t style = kPlain) {
+    return Line(slot, situation, kBelow, style);
+}
+constexpr SceneBeat UpAngry(int32_t slot, int32_t situation) { return Up(slot, situation, kAngry); }
+constexpr SceneBeat DownAngry(int32_t slot, int32_t situation) { return Down(slot, situation, kAngry); }
 // A line that stays up while the next one is said ("+").
 constexpr SceneBeat Joined(SceneBeat line) {
     line.d = 1;
@@ -219,18 +204,9 @@ constexpr SceneBeat By(int32_t speaker, SceneBeat line) {
     line.f = 1;
     return line;
 }
-constexpr SceneBeat Listener(int32_t person) {
-    SceneBeat b = Beat(SceneBeatOp::listener);
-    b.person = person;
-    return b;
-}
+constexpr SceneBeat Listener(int32_t person) { return PersonBeat(SceneBeatOp::listener, person); }
 constexpr SceneBeat Walk(int32_t slot, int32_t direction, int32_t frames, int32_t step = 10) {
-    SceneBeat b = Beat(SceneBeatOp::walk);
-    b.slot = slot;
-    b.a = direction;
-    b.b = frames;
-    b.c = step;
-    return b;
+    return Beat(SceneBeatOp::walk, slot, direction, frames, step);
 }
 constexpr SceneBeat Ride(int32_t slot, int32_t direction, int32_t frames) {
     SceneBeat b = Walk(slot, direction, frames);
@@ -239,25 +215,13 @@ constexpr SceneBeat Ride(int32_t slot, int32_t direction, int32_t frames) {
 }
 constexpr SceneBeat Stance(int32_t slot, int32_t pose, int32_t dx = 0, int32_t dy = 0,
                            int32_t facing = kKeep, int32_t angle = kKeep) {
-    SceneBeat b = Beat(SceneBeatOp::stance);
-    b.slot = slot;
-    b.a = pose;
-    b.b = dx;
-    b.c = dy;
-    b.d = facing;
-    b.e = angle;
-    return b;
+    return Beat(SceneBeatOp::stance, slot, pose, dx, dy, facing, angle);
 }
 constexpr SceneBeat Pose(int32_t slot, int32_t pose) { return Stance(slot, pose); }
 constexpr SceneBeat Face(int32_t slot, int32_t facing) { return Stance(slot, kKeep, 0, 0, facing); }
 constexpr SceneBeat Shift(int32_t slot, int32_t dx, int32_t dy = 0) { return Stance(slot, kKeep, dx, dy); }
 constexpr SceneBeat Rain() { return Beat(SceneBeatOp::rain); }
-constexpr SceneBeat Blow(int32_t slot, int32_t frames) {
-    SceneBeat b = Beat(SceneBeatOp::blow);
-    b.slot = slot;
-    b.a = frames;
-    return b;
-}
+constexpr SceneBeat Blow(int32_t slot, int32_t frames) { return Beat(SceneBeatOp::blow, slot, frames); }
 constexpr SceneBeat EndSet() { return Beat(SceneBeatOp::endSet); }
 constexpr SceneBeat Call(void (*fn)(const int32_t* roles)) {
     SceneBeat b = Beat(SceneBeatOp::call);

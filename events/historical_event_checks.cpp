@@ -1,8 +1,8 @@
 #include "events/historical_event_checks.h"
 
-#include <initializer_list>
-
 #include "battle/succession.h"
+#include "domestic/corps.h"
+#include "events/event_check_tools.h"
 #include "events/historical_events.h"
 #include "events/house_changes.h"
 #include "personal/leaving_service.h"
@@ -45,64 +45,15 @@ const int kBetrayalFirstYear = 1570;
 const int kLastYearOfTheOldDaimyo = 1599;
 const int kCloseAffinity = 150;
 
-bool AllActive(std::initializer_list<int> ids) {
-    for (int id : ids) {
-        if (IsActivePerson(id) == 0) return false;
-    }
-    return true;
-}
-
-bool InHouse(int person, int house) { return house > 0 && persons[person].house == house; }
-
-bool ActiveInHouse(int person, int house) { return IsActivePerson(person) == 1 && InHouse(person, house); }
-
-bool HeldBy(int castle, int house) { return house > 0 && castles[castle].house == house; }
-
-bool MarriedTo(int person, int spouse) { return persons[person].spouse == spouse; }
-
-bool HasTreaty(int from, int to) { return houseRelations[from][to].treaty != treatyNone; }
-
-bool IsDone(int event) { return progressFlags[event] != 0; }
-
-void MarkDone(int event) { progressFlags[event] = 1; }
-
-// Fame, notoriety and merit gained in an event stay within their ranges,
-// as the next clamp would bring them anyway.
-void AddPersonRenown(int person, int fame, int notoriety = 0, int merit = 0) {
-    Person& p = persons[person];
-    p.fame += fame;
-    p.notoriety += notoriety;
-    p.merit += merit;
-    p.achievement += merit;
-    ClampPersonValues(person);
-}
-
-void AddHouseFame(int house, int fame) {
-    houses[house].fame += fame;
-    ClampHouseFame(house);
-}
-
 void RaiseAffinity(int from, int to, int amount) {
     affinity[from][to] += amount;
     acquaintance[from][to] = 1;
     SyncPersonRelation(from, to);
 }
 
-// No treaty and no friendship left between the two houses.
-void CutRelation(int from, int to) {
-    houseRelations[from][to].treaty = treatyNone;
-    houseRelations[from][to].friendship = 0;
-    SyncHouseRelation(from, to);
-}
-
 void SourRelation(int from, int to) {
     houseRelations[from][to].friendship -= 50;
     SyncHouseRelation(from, to);
-}
-
-void SettleAt(int person, int castle) {
-    persons[person].location = castle;
-    persons[person].homeCastle = castle;
 }
 
 // The men of the house standing in the castle fall back to another; a castle
@@ -111,7 +62,7 @@ void WithdrawFrom(int castle, int house, int retreat, int spared) {
     for (int p = 1; p < personLimit; ++p) {
         Person& man = persons[p];
         if (p == spared || man.house != house || man.location != castle) continue;
-        SettleAt(p, retreat);
+        MoveResidence(p, retreat);
         if (man.status == statusCastleLord) man.status = statusRetainer;
     }
 }
@@ -129,14 +80,12 @@ void MakeFormerHostageIndependent(int invaderHouse) {
     WithdrawFrom(kHostagesCastle, invaderHouse, kInvadersRetreat, kHostagesRetainer);
     Person& hostage = persons[kFormerHostage];
     hostage.status = statusCorpsCommander;
-    SettleAt(kFormerHostage, kHostagesCastle);
+    MoveResidence(kFormerHostage, kHostagesCastle);
     hostage.dispatchingMaster = 0;
     castles[kHostagesCastle].lord = kFormerHostage;
     castles[kHostagesCastle].corpsCommander = kFormerHostage;
     for (int p = 1; p < personLimit; ++p) {
-        if (persons[p].superior == kFormerHostage || persons[p].dispatchingMaster == kFormerHostage) {
-            SettleAt(p, kHostagesCastle);
-        }
+        if (Serves(p, kFormerHostage)) MoveResidence(p, kHostagesCastle);
     }
     DeclareIndependence(kFormerHostage, 1);
 }
@@ -282,7 +231,7 @@ namespace {
 void GoOverToYoungDaimyo(int person, int house) {
     Person& p = persons[person];
     p.house = house;
-    SettleAt(person, persons[kYoungDaimyo].location);
+    MoveResidence(person, persons[kYoungDaimyo].location);
     p.status = statusRetainer;
     p.superior = kYoungDaimyo;
     p.dispatchingMaster = 0;
@@ -313,11 +262,11 @@ void CheckFatherSonWarEvent() {
     if (messenger != 0) GoOverToYoungDaimyo(messenger, a);
     if (retainer != 0) GoOverToYoungDaimyo(retainer, a);
     LeaveService(kLearnedRetainer, leaveDeserted);
-    SettleAt(kLearnedRetainer, kLearnedRetainersRefuge);
+    MoveResidence(kLearnedRetainer, kLearnedRetainersRefuge);
     persons[kLearnedRetainer].grudgeTarget = kEstrangedSon;
     if (InHouse(kLearnedRetainersMan, b)) {
         LeaveService(kLearnedRetainersMan, leaveDeserted);
-        SettleAt(kLearnedRetainersMan, persons[kLearnedRetainer].location);
+        MoveResidence(kLearnedRetainersMan, persons[kLearnedRetainer].location);
         persons[kLearnedRetainersMan].superior = kLearnedRetainer;
         persons[kLearnedRetainersMan].dispatchingMaster = 0;
     }

@@ -24,13 +24,7 @@ int FindFirstHouseHeadedBy(int person) { return FindHouseOfHead(person, true); }
 
 int FindTopMeritRetainer(int lord) {
     if (lord <= 0) return 0;
-    int top = 0;
-    for (int p = 1; p < personLimit; ++p) {
-        const Person& r = persons[p];
-        if (r.state != personActive || r.superior != lord) continue;
-        if (top == 0 || r.achievement > persons[top].achievement) top = p;
-    }
-    return top;
+    return FindTopMeritPerson([lord](int p) { return persons[p].superior == lord; });
 }
 
 int IsActivePerson(int person) {

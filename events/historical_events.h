@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "world/person.h"
 #include "world/progress_flags.h"
 
 // The nine historical events, in the order the month end tests them; each
@@ -57,6 +58,17 @@ const int kCapitalLord = 580;
 int FindHouseHeadedBy(int person);
 // The same, the first match (the lowest id) winning.
 int FindFirstHouseHeadedBy(int person);
+// The active person of 1..1999 whom keep(id) admits with the most lifetime
+// merit, the lower id on a tie; 0 when it admits nobody.
+template <class Keep>
+int FindTopMeritPerson(Keep keep) {
+    int top = 0;
+    for (int p = 1; p < personLimit; ++p) {
+        if (persons[p].state != personActive || !keep(p)) continue;
+        if (top == 0 || persons[p].achievement > persons[top].achievement) top = p;
+    }
+    return top;
+}
 // The active person whose superior is the lord with the most lifetime merit,
 // the lower id on a tie; 0 when nobody serves him.
 int FindTopMeritRetainer(int lord);

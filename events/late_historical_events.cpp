@@ -1,9 +1,9 @@
 #include "events/late_historical_events.h"
 
 #include <cstring>
-#include <initializer_list>
 
 #include "battle/succession.h"
+#include "events/event_check_tools.h"
 #include "events/historical_event_checks.h"
 #include "events/historical_events.h"
 #include "events/house_changes.h"
@@ -64,26 +64,6 @@ const int kHandoverAffinity = 90;
 
 static_assert(sizeof kAllianceNewFamilyName + sizeof kAllianceNewGivenName - 2 < sizeof(NameText));
 
-bool IsActive(int person) { return IsActivePerson(person) == 1; }
-
-bool Serves(int person, int master) {
-    return persons[person].superior == master || persons[person].dispatchingMaster == master;
-}
-
-int TreatyOf(int a, int b) { return houseRelations[a][b].treaty; }
-
-bool AllActive(std::initializer_list<int> ids) {
-    for (int p : ids)
-        if (!IsActive(p)) return false;
-    return true;
-}
-
-void SetTreaty(int a, int b, int treaty, int friendship) {
-    houseRelations[a][b].treaty = treaty;
-    houseRelations[a][b].friendship = friendship;
-    SyncHouseRelation(a, b);
-}
-
 void SetAffinity(int a, int b, int value) {
     affinity[a][b] = value;
     SyncPersonRelation(a, b);
@@ -127,10 +107,10 @@ void CheckVassalRevoltEvent() {
     if (affinity[kLord][kRebel] >= kTrustedAffinity) return;
     if (gameHeader.year < kRevoltYear) return;
     const int a = FindHouseHeadedBy(kLord), c = FindHouseHeadedBy(kAllyHead), f = FindHouseHeadedBy(kEnemyInTheWest);
-    if (a == 0 || TreatyOf(a, c) == treatyNone || TreatyOf(a, f) > treatyNone) return;
+    if (a == 0 || !HasTreaty(a, c) || houseRelations[a][f].treaty > treatyNone) return;
     for (int castle : {93, 186, 102})
-        if (castles[castle].house != a) return;
-    if (castles[kCastleNotYetTaken].house == a) return;
+        if (!HeldBy(castle, a)) return;
+    if (HeldBy(kCastleNotYetTaken, a)) return;
     for (int castle : {107, 129, 21})
         if (castles[castle].corpsCommander != kRebel) return;
     if (!Serves(kPage, kLord)) return;
@@ -146,20 +126,19 @@ void CheckVassalRevoltEvent() {
     const int player = gameHeader.playerPerson;
     const int stateFound = uiState.mainState;
     PlayVassalRevoltScene(attacker);
-    progressFlags[HistoricalEvent::vassalRevoltAtTemple] = 1;
+    MarkDone(HistoricalEvent::vassalRevoltAtTemple);
 
     KillPerson(kLord, kDesignatedHeir);
     KillPerson(kEldestSon, kNoHeir);
     KillPerson(kLordsWife, kChooseHeir);
     KillPerson(kPage, kChooseHeir);
-    persons[kRebel].notoriety += kRebelNotoriety;
-    ClampPersonValues(kRebel);
+    AddPersonRenown(kRebel, 0, kRebelNotoriety);
     const int g = DeclareIndependence(kRebel, 1);
     SetAffinity(kRebel, kDesignatedHeir, 0);
     // With no house slot free the rebel stays where he was, and no castle
     // may pass to a house that is not there.
     if (g > 0) {
-        SetTreaty(g, a, treatyNone, 0);
+        CutRelation(g, a);
         for (int castle = 1; castle <= kLastCastle; ++castle) {
             Castle& k = castles[castle];
             if (IsCastleOnMap(castle) && k.house == a && k.lord == 0 && k.corpsCommander == 0) k.house = g;
@@ -173,7 +152,7 @@ void CheckVassalRevoltEvent() {
         SetAffinity(p, kRebel, 0);
         if (h <= 0) continue;
         SetTreaty(h, a, treatyAlliance, kSuccessorAllianceFriendship);
-        if (g > 0) SetTreaty(h, g, treatyNone, 0);
+        if (g > 0) CutRelation(h, g);
     }
     Castle& seat = castles[kLordsSeat];
     seat.scale = scaleSmall;
@@ -197,7 +176,7 @@ void CheckCastleRenamingEvent() {
     const char* name = castleNames[kCapturedCastle];
     if (!ContainsText(name, kCapturedCastleOldName) || ContainsText(name, kCapturedCastleNewName)) return;
     const int a = FindFirstHouseHeadedBy(kLord);
-    if (a == 0 || castles[kCapturedCastle].house != a) return;
+    if (!HeldBy(kCapturedCastle, a)) return;
 
     PlayCastleRenamingScene();
 
@@ -207,9 +186,8 @@ void CheckCastleRenamingEvent() {
     castle.specialty = specialtyCommerce;
     castle.popularSupport += kRenamedCastleSupport;
     ClampCastleValues(kCapturedCastle);
-    houses[a].fame += kRenamedCastleFame;
-    ClampHouseFame(a);
-    progressFlags[HistoricalEvent::capturedCastleRenamed] = 1;
+    AddHouseFame(a, kRenamedCastleFame);
+    MarkDone(HistoricalEvent::capturedCastleRenamed);
 }
 
 namespace {
@@ -218,20 +196,16 @@ namespace {
 // rising retainer's house and does not serve him; else 0.
 int PreferredGiver(int person) {
     const int house = persons[kRisingRetainer].house;
-    return IsActive(person) && house > 0 && persons[person].house == house && !Serves(person, kRisingRetainer) ? person : 0;
+    return ActiveInHouse(person, house) && !Serves(person, kRisingRetainer) ? person : 0;
 }
 
 // The active member of the rising retainer's house with the most lifetime
 // merit, other than him and the givers already chosen; ties go to the lower id.
 int BestGiverCandidate(int chosen1, int chosen2) {
     const int house = persons[kRisingRetainer].house;
-    int best = 0;
-    for (int p = 1; p < personLimit; ++p) {
-        if (p == kRisingRetainer || p == chosen1 || p == chosen2) continue;
-        if (!IsActive(p) || house <= 0 || persons[p].house != house) continue;
-        if (best == 0 || persons[p].achievement > persons[best].achievement) best = p;
-    }
-    return best;
+    return FindTopMeritPerson([house, chosen1, chosen2](int p) {
+        return p != kRisingRetainer && p != chosen1 && p != chosen2 && InHouse(p, house);
+    });
 }
 
 }  // namespace
@@ -259,7 +233,7 @@ void CheckSurnameChangeEvent() {
         CopyText(givenNames[kRetainerBrother], kRetainerBrotherNewGivenName);
         ComposePersonFullName(kRetainerBrother);
     }
-    progressFlags[HistoricalEvent::retainerSurnameChange] = 1;
+    MarkDone(HistoricalEvent::retainerSurnameChange);
 }
 
 void CheckHeadshipHandoverEvent() {
@@ -277,5 +251,5 @@ void CheckHeadshipHandoverEvent() {
         if (p == kHandoverSon || !IsActive(p) || persons[p].house != house || !Serves(p, kHandoverSon)) continue;
         if (affinity[kHandoverSon][p] < kHandoverAffinity) SetAffinity(kHandoverSon, p, kHandoverAffinity);
     }
-    progressFlags[HistoricalEvent::headshipToYoungSon] = 1;
+    MarkDone(HistoricalEvent::headshipToYoungSon);
 }

@@ -38,6 +38,7 @@
 namespace {
 
 using testing_support::HeadlessGame;
+using testing_support::PutFigure;
 using testing_support::ScreenScript;
 using testing_support::TestWorld;
 
@@ -122,20 +123,6 @@ public:
     void ScriptZeros() {
         zeros_.assign(20000, 0);
         KitScriptRand(zeros_.data(), static_cast<int>(zeros_.size()));
-    }
-    // A standing figure of combatant k at the pool index.
-    SceneObject& PutFigure(int index, int k, int x, int y, int own = 0) {
-        SceneObject& f = sceneObjects[index];
-        f.kind = effectSoldierFigure;
-        f.layer = layerGround;
-        f.owner = k;
-        f.x = f.homeX = x;
-        f.y = f.homeY = f.groundY = y;
-        f.primarySheet = own;
-        f.persistent = 1;
-        f.alpha = 255;
-        f.scalePercent = 100;
-        return f;
     }
 
     HeadlessGame game_;
@@ -511,6 +498,31 @@ TEST_F(EffectEngineTest, ATacticWithoutTimelineStrikesAtOnceUnderItsName) {
         ++passes;
     }
     EXPECT_EQ(passes, 40);
+}
+
+// A tactic whose data names a piece of an action (a particle, a swing, a
+// mark) instead of a whole timeline is carried out at once: such a record
+// would never end the officer's turn.
+TEST_F(EffectEngineTest, ATacticPlayingAPieceOfAnActionStrikesAtOnce) {
+    for (const int kind : {effectParticle, effectMeleeStrike, effectLuckyBlockMark}) {
+        SCOPED_TRACE(kind);
+        Reset();
+        SeatDuel();
+        skillDefs[kTactic].effect1 = kTactic;
+        skillDefs[kTactic].category = categorySecondTactic;
+        effectDefs[kTactic].power = 50;
+        effectDefs[kTactic].animKind = kind;
+        combatants[1].order = orderTactic;
+        combatants[1].tactic = kTactic;
+        uiState.actingCombatant = 1;
+        uiState.currentSkill = kTactic;
+        QueueCombatantAction();
+        EXPECT_LT(battleUnits[2].slot[0].soldiers, 1000);
+        EXPECT_EQ(combatants[1].actState, 2);
+        EXPECT_EQ(CountKind(kind), 0);
+    }
+    EXPECT_EQ(IsActionTimelineKind(effectPlainAttack), 1);
+    EXPECT_EQ(IsActionTimelineKind(effectBrandishTactic), 1);
 }
 
 // The number rises 3 pixels a frame from the struck officer's place; a

@@ -41,6 +41,19 @@ const char* const kYorikiLabels[kYorikiMenuEntries] = {"与力付属", "与力�
 const char* const kCorpsLabels[kCorpsMenuEntries] = {"新規軍団", "既存軍団",   "城主任命",     "城主移転",    "城主解任",
                                                       "城追加願い", "城返上", "居城変更願い", "城主任命願い"};
 
+// Opens the menu and reads the colour of each entry, the first at (x, y) and
+// the others 20 pixels apart, once its last entry shows; a right click away
+// from it closes it.
+template <int N>
+void ReadMenuColours(void (*runMenu)(), const char* const (&labels)[N], int x, int y, int (&colours)[N]) {
+    ScreenScript script;
+    script.WaitText(labels[N - 1]).MoveTo(600, 450).Frames(2).Do([&] {
+        for (int e = 0; e < N; ++e) colours[e] = ColourOfText(labels[e], x, y + 20 * e);
+    });
+    script.ClickAt(600, 450, 1);
+    RunUnderScript(script, runMenu);
+}
+
 // A daimyo's realm: his castle, a corps of two castles (its commander's and a
 // lord's), a lordless castle ruled directly, a huge castle with its own lord,
 // and a retainer of the daimyo. Who the player is, each test says.
@@ -86,12 +99,7 @@ protected:
 TEST_F(OrganisationScreensTest, ADaimyoSeesOnlyTheFirstTwoYorikiEntriesActive) {
     Play(daimyo_);
     int colours[kYorikiMenuEntries] = {};
-    ScreenScript script;
-    script.WaitText("帰還願い").MoveTo(600, 450).Frames(2).Do([&colours] {
-        for (int e = 0; e < kYorikiMenuEntries; ++e) colours[e] = ColourOfText(kYorikiLabels[e], 270, 192 + 20 * e);
-    });
-    script.ClickAt(600, 450, 1);
-    RunUnderScript(script, [] { RunYorikiMenu(); });
+    ReadMenuColours(RunYorikiMenu, kYorikiLabels, 270, 192, colours);
     const int expected[kYorikiMenuEntries] = {kInkColour, kInkColour, kGreyColour, kGreyColour, kGreyColour};
     for (int e = 0; e < kYorikiMenuEntries; ++e) EXPECT_EQ(colours[e], expected[e]) << e << DescribeShownTexts();
 }
@@ -110,12 +118,7 @@ TEST_F(OrganisationScreensTest, TheCorpsMenuGreysByRank) {
     for (const Case& c : cases) {
         Play(c.person);
         int colours[kCorpsMenuEntries] = {};
-        ScreenScript script;
-        script.WaitText("城主任命願い").MoveTo(600, 450).Frames(2).Do([&colours] {
-            for (int e = 0; e < kCorpsMenuEntries; ++e) colours[e] = ColourOfText(kCorpsLabels[e], 260, 147 + 20 * e);
-        });
-        script.ClickAt(600, 450, 1);
-        RunUnderScript(script, [] { RunCorpsMenu(); });
+        ReadMenuColours(RunCorpsMenu, kCorpsLabels, 260, 147, colours);
         for (int e = 0; e < kCorpsMenuEntries; ++e)
             EXPECT_EQ(colours[e], c.active[e] ? kInkColour : kGreyColour) << c.who << " " << kCorpsLabels[e];
     }

@@ -321,14 +321,19 @@ SceneShot ReadScene(const std::string& shot) {
     return seen;
 }
 
-// The recruiting screen's three windows in a row at y 265, each with the
-// standard frame's top left corner, as the rule screen's window at (75, 97)
-// has it.
-bool RecruitPersonWindowsShown(const std::string& shot, const std::string& rules) {
+// A command screen's three windows in a row at y (at x 100, 260 and 375),
+// each with the standard frame's top left corner, as the rule screen's window
+// at (75, 97) has it.
+bool CommandWindowsShown(const std::string& shot, const std::string& rules, int y) {
     for (int x : {100, 260, 375}) {
-        if (RegionDifference(shot, x, 265, rules, 75, 97, 4, 12) != 0) return false;
+        if (RegionDifference(shot, x, y, rules, 75, 97, 4, 12) != 0) return false;
     }
     return true;
+}
+
+// The recruiting screen's windows stand at y 265.
+bool RecruitPersonWindowsShown(const std::string& shot, const std::string& rules) {
+    return CommandWindowsShown(shot, rules, 265);
 }
 
 // As the young daimyo: "登用" from his castle's menu, his own castle picked in
@@ -387,6 +392,82 @@ int RecruitPersonRun(Display* d, const std::string& game, const std::string& out
     if (!answer) return Fail(pid, "no offer and answer in the offer's scene");
     if (!back) return Fail(pid, "the recruiting window did not come back after the offer");
     std::printf("e2e: the recruiting window came back after the offer\n");
+    SendDeleteWindow(d, w);
+    return WaitExit(pid, 2000, "the window was closed");
+}
+
+// The diplomacy screen's windows stand at y 320.
+bool DiplomacyWindowsShown(const std::string& shot, const std::string& rules) {
+    return CommandWindowsShown(shot, rules, 320);
+}
+
+// As the young daimyo: "音物" from his castle's menu, the first house of the
+// list, 1000 gold on the step pad, "決定". The nameless envoy goes: the
+// order's scene, the envoy before the other house's lord, and his closing
+// line, each on a screenshot, then the diplomacy screen again. 0 when every
+// step was seen and the game closed cleanly.
+int DiplomacyGiftRun(Display* d, const std::string& game, const std::string& outDir) {
+    pid_t pid = 0;
+    const Window w = NewGameOnMap(d, game, outDir, "gift-", &pid);
+    if (w == 0) return 1;
+    const std::string rules = outDir + "/e2e-gift-rules.png";
+    Click(w, 330, 250);  // his castle, 宮浜城
+    SleepMs(800);
+    Shot(w, outDir, "gift-castle-menu");
+    Click(w, 95, 324);  // "音物", first of the second column
+    SleepMs(800);
+    if (!DiplomacyWindowsShown(Shot(w, outDir, "gift-screen"), rules)) {
+        return Fail(pid, "no diplomacy screen after \"音物\"");
+    }
+    std::printf("e2e: the diplomacy screen shown\n");
+    Click(w, 280, 357);  // "対象": the house list
+    SleepMs(800);
+    if (!ScreenShows(Shot(w, outDir, "gift-houses"), "the house list", {{3, 3, nullptr}, {320, 240, nullptr}})) {
+        return Fail(pid, "no house list");
+    }
+    Click(w, 30, 47);  // the first house
+    SleepMs(800);
+    const std::string chosen = Shot(w, outDir, "gift-chosen");
+    if (RegionDifference(chosen, 60, 170, rules, 75, 97, 4, 12) != 0) {
+        return Fail(pid, "no house panel after the house was picked");
+    }
+    std::printf("e2e: the chosen house's panel shown\n");
+    Click(w, 280, 377);  // "贈金": the step pad opens under the pointer
+    SleepMs(800);
+    Shot(w, outDir, "gift-pad");
+    Click(w, 357, 336);  // "+1000"
+    SleepMs(400);
+    Click(w, 233, 422);  // the pad's "決定"
+    SleepMs(800);
+    Shot(w, outDir, "gift-amount");
+    Click(w, 280, 447);  // "決定"
+
+    // Each click brings the next line: the order (the lord below, then the
+    // envoy above), then at the other castle the envoy alone above for his
+    // greeting and his proposal (a shot may miss one of them) and, last, for
+    // his closing line.
+    bool order = false, back = false;
+    int envoyAlone = 0;
+    for (long start = NowMs(); !back && NowMs() - start < 60000;) {
+        SleepMs(1200);
+        const std::string shot = Shot(w, outDir, "gift-scene");
+        const SceneShot seen = ReadScene(shot);
+        if (seen.talkRoom && seen.lowerBubble && !order) {
+            order = true;
+            Shot(w, outDir, "gift-order");
+            std::printf("e2e: the order's scene and its bubble shown\n");
+        } else if (order && seen.talkRoom && seen.upperBubble && !seen.lowerBubble) {
+            Shot(w, outDir, ++envoyAlone == 1 ? "gift-envoy" : "gift-result");
+            if (envoyAlone == 1) std::printf("e2e: the envoy before the other house's lord shown\n");
+        }
+        back = envoyAlone > 0 && DiplomacyWindowsShown(shot, rules);
+        if (!back) Click(w, 600, 460);  // the next line
+    }
+    if (!order) return Fail(pid, "no order scene after \"決定\"");
+    if (envoyAlone == 0) return Fail(pid, "no envoy scene");
+    if (envoyAlone < 2) return Fail(pid, "no closing line of the envoy after his proposal");
+    if (!back) return Fail(pid, "the diplomacy screen did not come back after the mission");
+    std::printf("e2e: the envoy's closing line shown, the diplomacy screen back\n");
     SendDeleteWindow(d, w);
     return WaitExit(pid, 2000, "the window was closed");
 }
@@ -618,6 +699,7 @@ int main(int argc, char** argv) {
     if (PlayTheFirstHistoricalEvent(d, game, outDir) != 0) return 1;
 
     if (RecruitPersonRun(d, game, outDir) != 0) return 1;
+    if (DiplomacyGiftRun(d, game, outDir) != 0) return 1;
 
     // "終了" on the title ends the program.
     pid = StartGame(game);

@@ -85,6 +85,15 @@ protected:
         uiState.mainState = GameState::nextTurn;
     }
 
+    // The first scenario in the year of the father and son's war, the
+    // temple meeting behind it, with the player as the person.
+    void LoadFatherSonWarPlayedBy(int player) {
+        Load(1);
+        gameHeader.year = 1556;
+        progressFlags[HistoricalEvent::templeMeeting] = 1;
+        gameHeader.playerPerson = player;
+    }
+
     // The month end with every page and line answered as soon as it shows.
     static void RunMonthEndAnswered() {
         HeadlessSetKey(kReturnScan, 1);
@@ -486,10 +495,7 @@ TEST_F(HistoricalEventsSample, ANewGameStartsWithEveryEventToComeAndALoadedGameK
 // The player playing the old daimyo sees the scene, chooses his successor as
 // at any death of his person, and goes on as the young daimyo.
 TEST_F(HistoricalEventsSample, ThePlayersOldDaimyoChoosesHisHeirAndThePlayerGoesOnAsTheYoungDaimyo) {
-    Load(1);
-    gameHeader.year = 1556;
-    progressFlags[HistoricalEvent::templeMeeting] = 1;
-    gameHeader.playerPerson = kOldDaimyo;
+    LoadFatherSonWarPlayedBy(kOldDaimyo);
     uiState.actingPerson = kOldDaimyo;
     const int b = FindHouseHeadedBy(kOldDaimyo);
     const std::string heir = fullNames[kEstrangedSon];
@@ -521,10 +527,7 @@ TEST_F(HistoricalEventsSample, ThePlayersOldDaimyoChoosesHisHeirAndThePlayerGoes
 // end the player's game; the event gives him the young daimyo instead and
 // the game goes on.
 TEST_F(HistoricalEventsSample, ThePlayersOldDaimyoWithoutAnHeirStillGoesOnAsTheYoungDaimyo) {
-    Load(1);
-    gameHeader.year = 1556;
-    progressFlags[HistoricalEvent::templeMeeting] = 1;
-    gameHeader.playerPerson = kOldDaimyo;
+    LoadFatherSonWarPlayedBy(kOldDaimyo);
     for (int p = 0; p < kPersonSlots; ++p) kinship[kOldDaimyo][p] = 0;
     houses[FindHouseHeadedBy(kOldDaimyo)].castleCount = 0;
     uiState.mainState = GameState::strategyTurn;
@@ -535,10 +538,7 @@ TEST_F(HistoricalEventsSample, ThePlayersOldDaimyoWithoutAnHeirStillGoesOnAsTheY
 }
 
 TEST_F(HistoricalEventsSample, ThePlayersSonKeepsPlayingWithHisNotoriety) {
-    Load(1);
-    gameHeader.year = 1556;
-    progressFlags[HistoricalEvent::templeMeeting] = 1;
-    gameHeader.playerPerson = kEstrangedSon;
+    LoadFatherSonWarPlayedBy(kEstrangedSon);
     persons[kEstrangedSon].notoriety = 100;
     RunAnswered(CheckFatherSonWarEvent);
     EXPECT_EQ(progressFlags[HistoricalEvent::fatherSonWar], 1);

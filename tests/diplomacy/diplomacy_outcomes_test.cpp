@@ -1,0 +1,323 @@
+// What a diplomacy mission leaves behind when no scene plays: the friendship
+// a gift buys, the goods moved, the envoy paid, a marriage's links, a broken
+// pact's price, and houses made vassals or absorbed.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "diplomacy/diplomacy.h"
+#include "shell/ui_state.h"
+#include "tests/driver/test_world.h"
+#include "world/castle.h"
+#include "world/game_header.h"
+#include "world/house.h"
+#include "world/kinship.h"
+#include "world/list_row.h"
+#include "strategy/list_screen.h"
+#include "world/person.h"
+#include "world/person_names.h"
+
+namespace {
+
+using testing_support::TestWorld;
+
+// 朝霧 and 夕凪, allies, each with a head in his castle; 朝霧's head sends a
+// retainer of politics 50 from his own castle. The player is elsewhere.
+class DiplomacyOutcomeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        own_ = world_.AddHouse("朝霧");
+        target_ = world_.AddHouse("夕凪");
+        ownSeat_ = world_.AddCastle(own_, scaleLarge, 0, 0);
+        targetSeat_ = world_.AddCastle(target_, scaleLarge, 100, 0);
+        ownHead_ = world_.AddPerson(own_, ownSeat_, statusDaimyo);
+        envoy_ = world_.AddPerson(own_, ownSeat_, statusRetainer, {.superior = ownHead_});
+        targetHead_ = world_.AddPerson(target_, targetSeat_, statusDaimyo);
+        houseRelations[own_][target_].treaty = treatyAlliance;
+        houseRelations[target_][own_].treaty = treatyAlliance;
+        SetFriendship(60);
+        houses[own_].castleCount = houses[target_].castleCount = 1;
+        for (int c : {ownSeat_, targetSeat_}) {
+            castles[c].gold = 5000;
+            castles[c].provisions = 50000;
+        }
+        persons[ownHead_].actionPoints = 200;
+        persons[envoy_].actionPoints = 200;
+        uiState.actingPerson = ownHead_;
+        uiState.selectedCastle = ownSeat_;
+        order_ = DiplomacyOrder{envoy_, target_, 1000, 0, 0, 0, ownSeat_, own_, targetSeat_, 0};
+    }
+
+    void SetFriendship(int f) {
+        houseRelations[own_][target_].friendship = f;
+        houseRelations[target_][own_].friendship = f;
+    }
+
+    TestWorld world_;
+    DiplomacyOrder order_{};
+    int own_ = 0, target_ = 0, ownSeat_ = 0, targetSeat_ = 0;
+    int ownHead_ = 0, envoy_ = 0, targetHead_ = 0;
+};
+
+// An envoy of politics 50 with 1000 gold buys 12 + 2 = 14 friendship.
+TEST_F(DiplomacyOutcomeTest, AGiftBuysLessFromAColdOrAnAlreadyWarmHouse) {
+    const struct {
+        int friendship;
+        int after;
+    } cases[] = {{60, 74}, {49, 56}, {40, 47}, {100, 114}, {101, 108}, {120, 127}, {199, 200}, {200, 200}};
+    for (const auto& c : cases) {
+        world_ = TestWorld();
+        SetUp();
+        SetFriendship(c.friendship);
+        ExecuteDiplomacyMission(order_, diplomacyGift);
+        EXPECT_EQ(houseRelations[own_][target_].friendship, c.after) << "from " << c.friendship;
+        EXPECT_EQ(houseRelations[target_][own_].friendship, c.after) << "mirrored, from " << c.friendship;
+    }
+}
+
+TEST_F(DiplomacyOutcomeTest, AnAcceptedGiftMovesTheGoldPaysTheEnvoyAndKeepsItsTarget) {
+    houseRelations[own_][target_].debt = 10;
+    ExecuteDiplomacyMission(order_, diplomacyGift);
+    EXPECT_EQ(castles[ownSeat_].gold, 4000);
+    EXPECT_EQ(castles[targetSeat_].gold, 6000);
+    EXPECT_EQ(houseRelations[own_][target_].debt, 8);
+    EXPECT_EQ(persons[envoy_].gold, 250);
+    EXPECT_EQ(persons[envoy_].actionPoints, 150);
+    EXPECT_EQ(persons[ownHead_].actionPoints, 190);
+    EXPECT_EQ(acquaintance[envoy_][targetHead_], 1);
+    EXPECT_EQ(order_.targetHouse, target_) << "a gift may be repeated";
+    EXPECT_EQ(order_.envoy, envoy_);
+}
+
+TEST_F(DiplomacyOutcomeTest, ARefusedGiftCostsOnlyTheEnvoysTimeAndStillPaysHim) {
+    persons[targetHead_].grudgeTarget = ownHead_;
+    persons[envoy_].actionPoints = 90;
+    ExecuteDiplomacyMission(order_, diplomacyGift);
+    EXPECT_EQ(castles[ownSeat_].gold, 5000);
+    EXPECT_EQ(houseRelations[own_][target_].friendship, 60);
+    EXPECT_EQ(persons[envoy_].gold, 250);
+    EXPECT_EQ(order_.envoy, 0) << "an envoy left with 40 action points must be picked again";
+}
+
+TEST_F(DiplomacyOutcomeTest, TheNamelessEnvoyLeavesPersonZeroAsHeWas) {
+    persons[0].actionPoints = 100;
+    persons[0].politics = 50;
+    Person before;
+    std::memcpy(&before, &persons[0], sizeof before);
+    order_.envoy = 0;
+    ExecuteDiplomacyMission(order_, diplomacyGift);
+    EXPECT_EQ(std::memcmp(&before, &persons[0], sizeof before), 0);
+    EXPECT_EQ(houseRelations[own_][target_].friendship, 74);
+    EXPECT_EQ(persons[ownHead_].actionPoints, 180) << "the sender pays 20 for the nameless envoy from his castle";
+}
+
+TEST_F(DiplomacyOutcomeTest, AGiftIsCutToWhatTheSendingCastleHolds) {
+    castles[ownSeat_].gold = 600;
+    ExecuteDiplomacyMission(order_, diplomacyGift);
+    EXPECT_EQ(castles[ownSeat_].gold, 0);
+    EXPECT_EQ(castles[targetSeat_].gold, 5600);
+    EXPECT_EQ(order_.gold, 600);
+}
+
+TEST_F(DiplomacyOutcomeTest, AnAcceptedAllianceRaisesFriendshipAndClearsThePicks) {
+    houseRelations[own_][target_].treaty = houseRelations[target_][own_].treaty = treatyNone;
+    persons[envoy_].politics = 200;
+    ExecuteDiplomacyMission(order_, diplomacyAlliance);
+    EXPECT_EQ(houseRelations[own_][target_].treaty, treatyAlliance);
+    EXPECT_EQ(houseRelations[target_][own_].treaty, treatyAlliance);
+    EXPECT_EQ(houseRelations[own_][target_].friendship, 70);
+    EXPECT_EQ(order_.targetHouse, 0);
+    EXPECT_EQ(order_.targetCastle, 0);
+    EXPECT_EQ(castles[targetSeat_].gold, 6000);
+}
+
+// 朝霧's daughter marries 夕凪's son.
+TEST_F(DiplomacyOutcomeTest, AMarriageLinksTheCoupleAndTheHouses) {
+    const int bride = world_.AddPerson(own_, ownSeat_, statusRetainer,
+                                       {.superior = ownHead_, .sex = sexFemale, .birthYear = 1544});
+    const int groom = world_.AddPerson(target_, targetSeat_, statusRetainer, {.superior = targetHead_});
+    persons[bride].father = ownHead_;
+    persons[groom].father = targetHead_;
+    persons[bride].duty = dutyAgriculture;
+    gameHeader.staffOfficer = bride;
+    SetFriendship(200);
+    persons[envoy_].politics = 150;
+    order_ = DiplomacyOrder{envoy_, target_, 0, 0, groom, bride, ownSeat_, own_, targetSeat_, 0};
+    ExecuteDiplomacyMission(order_, diplomacyMarriage);
+    const Person& b = persons[bride];
+    EXPECT_EQ(b.spouse, groom);
+    EXPECT_EQ(persons[groom].spouse, bride);
+    EXPECT_EQ(b.house, target_);
+    EXPECT_EQ(b.location, targetSeat_);
+    EXPECT_EQ(b.superior, groom);
+    EXPECT_EQ(houseRelations[own_][target_].married, 1);
+    EXPECT_EQ(houseRelations[target_][own_].married, 1);
+    EXPECT_EQ(kinship[groom][bride], kinWife);
+    EXPECT_EQ(kinship[targetHead_][bride], kinDaughterInLaw);
+    EXPECT_EQ(acquaintance[groom][bride], 1);
+    EXPECT_EQ(b.duty, dutyNone) << "she no longer oversees our castle's fields";
+    EXPECT_EQ(gameHeader.staffOfficer, 0);
+}
+
+TEST_F(DiplomacyOutcomeTest, ARefusedMarriageCoolsTheHouseAndMarksIt) {
+    const int bride = world_.AddPerson(own_, ownSeat_, statusRetainer, {.superior = ownHead_, .sex = sexFemale});
+    const int groom = world_.AddPerson(target_, targetSeat_, statusRetainer, {.superior = targetHead_});
+    persons[targetHead_].grudgeTarget = ownHead_;
+    order_ = DiplomacyOrder{envoy_, target_, 0, 0, groom, bride, ownSeat_, own_, targetSeat_, 0};
+    ExecuteDiplomacyMission(order_, diplomacyMarriage);
+    EXPECT_EQ(persons[bride].spouse, 0);
+    EXPECT_EQ(houseRelations[own_][target_].friendship, 55);
+    EXPECT_EQ(houseRelations[own_][target_].marriageMark, 6);
+}
+
+TEST_F(DiplomacyOutcomeTest, BreakingAPactBetweenMarriedHousesCostsFameAndCutsTheVassalsTreaties) {
+    const int theirVassal = world_.AddHouse("白嶺");
+    const int ourVassal = world_.AddHouse("黒沢");
+    world_.AddPerson(theirVassal, world_.AddCastle(theirVassal), statusDaimyo);
+    world_.AddPerson(ourVassal, world_.AddCastle(ourVassal), statusDaimyo);
+    houseRelations[target_][theirVassal].treaty = treatyVassal;
+    houseRelations[theirVassal][target_].treaty = treatyLiege;
+    houseRelations[own_][theirVassal] = HouseRelation{treatyAlliance, 0, 80, 0, 0, 0, {}};
+    houseRelations[theirVassal][own_] = houseRelations[own_][theirVassal];
+    houseRelations[own_][ourVassal].treaty = treatyVassal;
+    houseRelations[ourVassal][own_].treaty = treatyLiege;
+    houseRelations[target_][ourVassal] = HouseRelation{treatyAlliance, 0, 20, 0, 0, 0, {}};
+    houseRelations[ourVassal][target_] = houseRelations[target_][ourVassal];
+    houseRelations[own_][target_].married = houseRelations[target_][own_].married = 1;
+    houses[own_].fame = 2000;
+    persons[ownHead_].notoriety = 0;
+    ExecuteDiplomacyMission(order_, diplomacyBreakPact);
+    EXPECT_EQ(houses[own_].fame, 1320);
+    EXPECT_EQ(persons[ownHead_].notoriety, 480);
+    EXPECT_EQ(houseRelations[own_][target_].treaty, treatyNone);
+    EXPECT_EQ(houseRelations[target_][own_].treaty, treatyNone);
+    EXPECT_EQ(houseRelations[own_][target_].friendship, 10);
+    EXPECT_EQ(houseRelations[own_][theirVassal].treaty, treatyNone);
+    EXPECT_EQ(houseRelations[theirVassal][own_].treaty, treatyNone);
+    EXPECT_EQ(houseRelations[own_][theirVassal].friendship, 30);
+    EXPECT_EQ(houseRelations[target_][ourVassal].treaty, treatyNone);
+    EXPECT_EQ(houseRelations[target_][ourVassal].friendship, 20);
+    EXPECT_EQ(houseRelations[own_][ourVassal].treaty, treatyVassal) << "our own vassal stays ours";
+    EXPECT_EQ(order_.targetHouse, 0);
+    EXPECT_EQ(persons[ownHead_].actionPoints, 190);
+}
+
+TEST_F(DiplomacyOutcomeTest, TheEnvoyVisitsTheHeadsHomeWhenHeStandsInAnotherHousesCastle) {
+    EXPECT_EQ(GetDiplomacyTargetCastle(target_), targetSeat_);
+    persons[targetHead_].location = ownSeat_;
+    EXPECT_EQ(GetDiplomacyTargetCastle(target_), targetSeat_);
+    EXPECT_EQ(GetDiplomacyTargetCastle(0), 0);
+}
+
+// 鷹取 takes 朝霧 as its vassal; 朝霧 leaves its former liege 夕凪, and brings
+// its own vassal 黒沢 along. 白嶺 is already 鷹取's vassal.
+TEST_F(DiplomacyOutcomeTest, AHouseThatBecomesAVassalChangesLiegeAndBringsItsVassals) {
+    const int liege = world_.AddHouse("鷹取");
+    const int fellow = world_.AddHouse("白嶺");
+    const int under = world_.AddHouse("黒沢");
+    for (int h : {liege, fellow, under}) world_.AddPerson(h, world_.AddCastle(h), statusDaimyo);
+    auto bind = [](int a, int b, int ab, int ba) {
+        houseRelations[a][b].treaty = ab;
+        houseRelations[b][a].treaty = ba;
+    };
+    bind(liege, fellow, treatyVassal, treatyLiege);
+    bind(own_, under, treatyVassal, treatyLiege);
+    bind(own_, target_, treatyLiege, treatyVassal);
+    houseRelations[liege][own_].friendship = 20;
+    houses[own_].fame = 1000;
+    SubordinateHouse(liege, own_);
+    EXPECT_EQ(houseRelations[liege][own_].friendship, 50);
+    EXPECT_EQ(houseRelations[liege][own_].treaty, treatyVassal);
+    EXPECT_EQ(houseRelations[own_][liege].treaty, treatyLiege);
+    EXPECT_EQ(houses[own_].fame, 500);
+    EXPECT_EQ(houseRelations[own_][fellow].treaty, treatyAlliance);
+    EXPECT_EQ(houseRelations[own_][under].treaty, treatyAlliance);
+    EXPECT_EQ(houseRelations[liege][under].treaty, treatyVassal);
+    EXPECT_EQ(houseRelations[under][liege].treaty, treatyLiege);
+    EXPECT_EQ(houseRelations[own_][target_].treaty, treatyNone);
+    EXPECT_EQ(houseRelations[target_][own_].treaty, treatyNone);
+    EXPECT_EQ(houseRelations[own_][target_].friendship, 30);
+    EXPECT_EQ(houseRelations[own_][own_].treaty, treatyNone) << "a house is never its own ally";
+}
+
+// 夕凪 is 朝霧's vassal already; a second submission absorbs it.
+TEST_F(DiplomacyOutcomeTest, AVassalHouseIsAbsorbed) {
+    const struct {
+        int castles;
+        int status;
+    } cases[] = {{2, statusCorpsCommander}, {1, statusCastleLord}};
+    for (const auto& c : cases) {
+        world_ = TestWorld();
+        SetUp();
+        const int second = c.castles > 1 ? world_.AddCastle(target_, scaleMedium, 200, 0) : 0;
+        const int retainer = world_.AddPerson(target_, targetSeat_, statusRetainer, {.superior = targetHead_});
+        const int absent = world_.AddPerson(target_, targetSeat_, statusRetainer, {.superior = targetHead_});
+        persons[absent].state = personAbsent;
+        const int watcher = world_.AddHouse("白嶺");
+        world_.AddPerson(watcher, world_.AddCastle(watcher), statusDaimyo);
+        houses[watcher].targetHouse = target_;
+        houseRelations[own_][target_].treaty = treatyVassal;
+        houseRelations[target_][own_].treaty = treatyLiege;
+        houses[target_].castleCount = c.castles;
+        houses[target_].fame = 800;
+        persons[targetHead_].fame = 3000;
+        SubordinateHouse(own_, target_);
+        const Person& h = persons[targetHead_];
+        EXPECT_EQ(h.house, own_) << c.castles;
+        EXPECT_EQ(h.status, c.status) << c.castles;
+        EXPECT_EQ(h.superior, ownHead_) << c.castles;
+        EXPECT_EQ(h.grade, gradeSeniorElder) << c.castles;
+        EXPECT_EQ(h.achievement, 3000) << c.castles;
+        EXPECT_GE(h.fief, 1200) << c.castles;
+        EXPECT_EQ(castles[targetSeat_].house, own_) << c.castles;
+        if (second > 0) {
+            EXPECT_EQ(castles[second].house, own_);
+            EXPECT_EQ(castles[second].corpsCommander, targetHead_);
+        }
+        EXPECT_EQ(persons[retainer].house, own_) << c.castles;
+        EXPECT_EQ(persons[absent].house, own_) << "every member goes over, " << c.castles;
+        EXPECT_EQ(houses[target_].head, 0) << c.castles;
+        EXPECT_EQ(houses[target_].fame, 0) << "the fame was not halved but cleared, " << c.castles;
+        EXPECT_EQ(houseRelations[own_][target_].treaty, treatyNone) << c.castles;
+        EXPECT_EQ(houses[watcher].targetHouse, 0) << c.castles;
+    }
+}
+
+// Who the head of 朝霧 may give or take in marriage: kin of age who serve
+// him at his castle, unmarried.
+TEST_F(DiplomacyOutcomeTest, MarriageCandidatesAreTheHeadsUnmarriedKinOfAge) {
+    const struct {
+        const char* who;
+        int kin;
+        int sex;
+        int age;
+        bool listed;
+    } cases[] = {
+        {"a daughter of 9", kinDaughter, sexFemale, 9, true},
+        {"a daughter of 8", kinDaughter, sexFemale, 8, false},
+        {"a niece", kinNiece, sexFemale, 16, true},
+        {"a nephew", kinNephew, sexMale, 16, false},
+        {"a son", kinSon, sexMale, 16, true},
+        {"an uncle", kinUncle, sexMale, 40, false},
+        {"an aunt", kinAunt, sexFemale, 40, false},
+        {"no kin", kinNone, sexFemale, 16, false},
+    };
+    static ListRow rows[kPersonListRows];
+    for (const auto& c : cases) {
+        world_ = TestWorld();
+        SetUp();
+        const int p = world_.AddPerson(own_, ownSeat_, statusRetainer,
+                                       {.superior = ownHead_, .sex = c.sex, .birthYear = gameHeader.year - c.age});
+        kinship[ownHead_][p] = c.kin;
+        ListMarriageCandidates(own_, rows, c.sex);
+        EXPECT_EQ(rows[0].id == p, c.listed) << c.who;
+    }
+    const int daughter = world_.AddPerson(own_, ownSeat_, statusRetainer,
+                                          {.superior = ownHead_, .sex = sexFemale, .birthYear = 1545});
+    kinship[ownHead_][daughter] = kinDaughter;
+    persons[daughter].spouse = envoy_;
+    ListMarriageCandidates(own_, rows, sexFemale);
+    EXPECT_NE(rows[0].id, daughter) << "a married daughter";
+}
+
+}  // namespace
