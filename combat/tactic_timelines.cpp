@@ -20,18 +20,18 @@ namespace {
 
 // What one step of a timeline does; the comments give the arguments a-e.
 enum class Op : int8_t {
-    veil,          // the background goes black for the pass
-    sound,         // a: sound effect
-    glow,          // a: tint; the camera on the officer, two glow particles at his figure
-    burst,         // a: start frame, b: tint; the tactic's launch burst, run every pass
-    ownPose,       // a: pose of the officer's own figure (not on a ship)
-    cry,           // a: speech situation, b: window style, c: frames; the officer calls out
-    targetCry,     // the same, the target's officer answering
+    veil,       // the background goes black for the pass
+    sound,      // a: sound effect
+    glow,       // a: tint; the camera on the officer, two glow particles at his figure
+    burst,      // a: start frame, b: tint; the tactic's launch burst, run every pass
+    ownPose,    // a: pose of the officer's own figure (not on a ship)
+    cry,        // a: speech situation, b: window style, c: frames; the officer calls out
+    targetCry,  // the same, the target's officer answering
     camActing,
     camTarget,
     camTargetSide,
-    shift,         // after camTargetSide: the view a hundred pixels further into the target's side
-    impact,        // the tactic's rule
+    shift,   // after camTargetSide: the view a hundred pixels further into the target's side
+    impact,  // the tactic's rule
     fallen,
     done,
     ally,
@@ -58,9 +58,9 @@ enum class Op : int8_t {
     figuresFade,   // a: alpha lost per pass
     figuresAlpha,  // a: alpha
     cannon,
-    gatherLight,   // the great tactic's converging particles and glow
-    raysRise,      // the great tactic's rays and flash
-    greatBlast,    // the great tactic's flashes, outward particles and star on the target
+    gatherLight,  // the great tactic's converging particles and glow
+    raysRise,     // the great tactic's rays and flash
+    greatBlast,   // the great tactic's flashes, outward particles and star on the target
     mirages,
     smokePuffs,
     confusion,
@@ -82,14 +82,14 @@ struct Step {
     int16_t a, b, c, d, e;
 };
 
+constexpr int16_t Word(int v) { return static_cast<int16_t>(v); }
+
 constexpr Step At(int frame, Op op, int a = 0, int b = 0, int c = 0, int d = 0, int e = 0) {
-    return Step{static_cast<int16_t>(frame), static_cast<int16_t>(frame), op, When::always,
-                static_cast<int16_t>(a), static_cast<int16_t>(b), static_cast<int16_t>(c),
-                static_cast<int16_t>(d), static_cast<int16_t>(e)};
+    return Step{Word(frame), Word(frame), op, When::always, Word(a), Word(b), Word(c), Word(d), Word(e)};
 }
 constexpr Step Span(int from, int to, Op op, int a = 0, int b = 0, int c = 0) {
     Step s = At(from, op, a, b, c);
-    s.to = static_cast<int16_t>(to);
+    s.to = Word(to);
     return s;
 }
 constexpr Step If(When when, Step s) {
@@ -115,6 +115,8 @@ enum : int {
 // Launch or impact kind 0: the one the officer's troops play.
 const int launchOwn = 0;
 
+// The tables keep a frame's steps on one line.
+// clang-format off
 const Step kCharge[] = {
     At(0, Op::sound, soundOpening), At(0, Op::glow, 5), Span(0, 11, Op::veil),
     At(3, Op::cry, 4, 1, 25),
@@ -397,6 +399,8 @@ const Step kThrownVolley[] = {
     At(55, Op::done), At(55, Op::ally),
 };
 
+// clang-format on
+
 struct Timeline {
     int kind;
     int length;
@@ -405,40 +409,22 @@ struct Timeline {
     int count;
 };
 
-template <int N>
-constexpr Timeline Make(int kind, int length, const Step (&steps)[N], int phaseFrom = 0) {
+template <int N> constexpr Timeline Make(int kind, int length, const Step (&steps)[N], int phaseFrom = 0) {
     return Timeline{kind, length, phaseFrom, steps, N};
 }
-template <size_t N>
-constexpr Timeline Make(int kind, int length, const std::array<Step, N>& steps) {
+template <size_t N> constexpr Timeline Make(int kind, int length, const std::array<Step, N>& steps) {
     return Timeline{kind, length, 0, steps.data(), static_cast<int>(N)};
 }
 
 const Timeline kTimelines[] = {
-    Make(15, 60, kCharge),
-    Make(23, 105, kRangedVolley, 40),
-    Make(25, 60, kCannonShot),
-    Make(32, 70, kArrowAttack),
-    Make(33, 70, kGunAttack),
-    Make(34, 40, kDashThrough),
-    Make(36, 85, kSideVolley),
-    Make(38, 85, kArrowSideVolley),
-    Make(39, 85, kGunSideVolley),
-    Make(40, 65, kShootAndCharge),
-    Make(41, 85, kFlankAttack),
-    Make(42, 175, kGreatTactic),
-    Make(44, 95, kWhirlSlash, 32),
-    Make(45, 90, kGunBarrage),
-    Make(46, 135, kMirageTactic),
-    Make(47, 115, kStormTactic),
-    Make(48, 85, kArrowRain),
-    Make(49, 110, kStealthFlank),
-    Make(50, 60, kLightningRush),
-    Make(52, 35, kRallyPrelude),
-    Make(53, 115, kVolleyAndCharge),
-    Make(54, 65, kThrownVolley),
-    Make(60, 75, kLightSideVolley),
-    Make(61, 75, kLightArrowVolley),
+    Make(15, 60, kCharge),         Make(23, 105, kRangedVolley, 40), Make(25, 60, kCannonShot),
+    Make(32, 70, kArrowAttack),    Make(33, 70, kGunAttack),         Make(34, 40, kDashThrough),
+    Make(36, 85, kSideVolley),     Make(38, 85, kArrowSideVolley),   Make(39, 85, kGunSideVolley),
+    Make(40, 65, kShootAndCharge), Make(41, 85, kFlankAttack),       Make(42, 175, kGreatTactic),
+    Make(44, 95, kWhirlSlash, 32), Make(45, 90, kGunBarrage),        Make(46, 135, kMirageTactic),
+    Make(47, 115, kStormTactic),   Make(48, 85, kArrowRain),         Make(49, 110, kStealthFlank),
+    Make(50, 60, kLightningRush),  Make(52, 35, kRallyPrelude),      Make(53, 115, kVolleyAndCharge),
+    Make(54, 65, kThrownVolley),   Make(60, 75, kLightSideVolley),   Make(61, 75, kLightArrowVolley),
     Make(62, 75, kLightGunVolley),
 };
 
@@ -488,8 +474,8 @@ SceneObject* Spawn(int kind, int layer, int x, int y, bool sameAction) {
 }
 
 // A glowing particle: pattern, start, frames, alphas, tint and scale.
-SceneObject* Glow(int layer, EffectPoint at, int pattern, int frame, int duration, int alpha, int plainAlpha, int tint,
-                  int scale) {
+SceneObject* Glow(int layer, EffectPoint at, int pattern, int frame, int duration, int alpha, int plainAlpha,
+                  int tint, int scale) {
     SceneObject* p = Spawn(effectParticle, layer, at.x, at.y, false);
     if (p == nullptr) return nullptr;
     p->pattern = pattern;
@@ -504,7 +490,8 @@ SceneObject* Glow(int layer, EffectPoint at, int pattern, int frame, int duratio
 
 // A burst particle about the point, converging (inward 1) or flying off.
 SceneObject* Burst(int inward, int radius, EffectPoint at, int frame, int duration, int scale) {
-    const int id = SpawnBurstParticle(inward, radius, BurstParticleStart{at.x, at.y, frame, duration, scale, scale});
+    const int id =
+        SpawnBurstParticle(inward, radius, BurstParticleStart{at.x, at.y, frame, duration, scale, scale});
     return id == kNoSceneObject ? nullptr : &sceneObjects[id];
 }
 
@@ -517,7 +504,8 @@ bool IsStandingFigureOf(int index, int k) {
 
 void SpawnCannon(int a) {
     const EngagementCombatant& c = Combatant(a);
-    SceneObject* cannon = Spawn(effectCannon, layerGround, c.x + (c.mirrored == 1 ? 50 : -50), c.y + 15, true);
+    SceneObject* cannon =
+        Spawn(effectCannon, layerGround, c.x + (c.mirrored == 1 ? 50 : -50), c.y + 15, true);
     if (cannon != nullptr) cannon->duration = 50;
 }
 
@@ -792,17 +780,15 @@ EffectPoint FlankPoint(int which, int t) {
     const bool mirrored = c.mirrored == 1;
     const bool high = c.y < 360;
     switch (which) {
-        case 1:
-            return {c.x + (mirrored ? 150 : -80), c.y + (high ? 150 : -100)};
-        case 2:
-            return {c.x + (mirrored ? 130 : -60), c.y + (high ? 80 : -50)};
-        default:
-            return {c.x + (mirrored ? 150 : -80), c.y};
+        case 1: return {c.x + (mirrored ? 150 : -80), c.y + (high ? 150 : -100)};
+        case 2: return {c.x + (mirrored ? 130 : -60), c.y + (high ? 80 : -50)};
+        default: return {c.x + (mirrored ? 150 : -80), c.y};
     }
 }
 
 bool MoverWalks(int index) {
-    return IsValidSceneObjectId(index) && sceneObjects[index].kind == effectFigureMover && IsLiveBattleEffect(index);
+    return IsValidSceneObjectId(index) && sceneObjects[index].kind == effectFigureMover &&
+           IsLiveBattleEffect(index);
 }
 
 // The rally prelude gives its officer his turn back only when it was his
@@ -824,16 +810,11 @@ void GiveTurnBack(const SceneObject& record, int a) {
 
 bool Applies(When when, const SceneObject& record) {
     switch (when) {
-        case When::phase0:
-            return record.phase == 0;
-        case When::phase1:
-            return record.phase == 1;
-        case When::phase2:
-            return record.phase == 2;
-        case When::notBlocked:
-            return record.strikeBlocked != 1;
-        default:
-            return true;
+        case When::phase0: return record.phase == 0;
+        case When::phase1: return record.phase == 1;
+        case When::phase2: return record.phase == 2;
+        case When::notBlocked: return record.strikeBlocked != 1;
+        default: return true;
     }
 }
 
@@ -842,71 +823,37 @@ bool Perform(const Step& s, SceneObject& record, int self, EffectPoint* w) {
     const int a = uiState.actingCombatant;
     const int t = uiState.targetCombatant;
     switch (s.op) {
-        case Op::veil:
-            engagementContext.sceneTint = 1;
-            break;
+        case Op::veil: engagementContext.sceneTint = 1; break;
         case Op::sound:
             if (s.a != kNoSound) PlaySound(s.a);
             break;
-        case Op::glow:
-            SpawnParticleAtFigure(s.a);
-            break;
-        case Op::burst:
-            PlayTacticLaunchBurst(s.a, s.b);
-            break;
+        case Op::glow: SpawnParticleAtFigure(s.a); break;
+        case Op::burst: PlayTacticLaunchBurst(s.a, s.b); break;
         case Op::ownPose:
             if (SceneObject* own = LeadFigureOf(a); own != nullptr && own->mounted != 2) own->pose = s.a;
             break;
-        case Op::cry:
-            QueueBattleCry(a, t, s.a, s.b, s.c);
-            break;
-        case Op::targetCry:
-            QueueBattleCry(t, a, s.a, s.b, s.c);
-            break;
-        case Op::camActing:
-            FocusCameraOnCombatant(a);
-            break;
-        case Op::camTarget:
-            FocusCameraOnCombatant(t);
-            break;
-        case Op::camTargetSide:
-            FocusCameraOnCombatant(t + 100);
-            break;
-        case Op::shift:
-            uiState.sceneScrollX += IsMirrored(t) ? -100 : 100;
-            break;
+        case Op::cry: QueueBattleCry(a, t, s.a, s.b, s.c); break;
+        case Op::targetCry: QueueBattleCry(t, a, s.a, s.b, s.c); break;
+        case Op::camActing: FocusCameraOnCombatant(a); break;
+        case Op::camTarget: FocusCameraOnCombatant(t); break;
+        case Op::camTargetSide: FocusCameraOnCombatant(t + 100); break;
+        case Op::shift: uiState.sceneScrollX += IsMirrored(t) ? -100 : 100; break;
         case Op::impact:
             ExecuteCombatAction(a, t, uiState.currentSkill);
             LoadEffectContext(self);
             break;
-        case Op::fallen:
-            RemoveFallenFigures();
-            break;
-        case Op::done:
-            combatants[a].actState = 2;
-            break;
+        case Op::fallen: RemoveFallenFigures(); break;
+        case Op::done: combatants[a].actState = 2; break;
         case Op::ally:
             QueueAllyJoinAttack(a);
             LoadEffectContext(self);
             break;
-        case Op::giveTurnBack:
-            GiveTurnBack(record, a);
-            break;
-        case Op::launch:
-            QueueFigureLaunches(a, s.a, s.b, s.c, s.d, s.e);
-            break;
-        case Op::sideLaunch:
-            QueueSideLaunches(s.a, s.b, s.c, s.d, s.e);
-            break;
-        case Op::hit:
-            QueueTargetImpacts(t, s.a, s.b, s.c);
-            break;
-        case Op::flinch:
-            QueueFigureAdvance(0, 0, s.a, t);
-            break;
-        case Op::sparks:
-            SpawnHitSparks(t, s.a);
-            break;
+        case Op::giveTurnBack: GiveTurnBack(record, a); break;
+        case Op::launch: QueueFigureLaunches(a, s.a, s.b, s.c, s.d, s.e); break;
+        case Op::sideLaunch: QueueSideLaunches(s.a, s.b, s.c, s.d, s.e); break;
+        case Op::hit: QueueTargetImpacts(t, s.a, s.b, s.c); break;
+        case Op::flinch: QueueFigureAdvance(0, 0, s.a, t); break;
+        case Op::sparks: SpawnHitSparks(t, s.a); break;
         case Op::star:
             if (EffectPoint p; OwnAnchor(t, &p)) SpawnImpactStar(p.x, p.y, 100, 3);
             break;
@@ -918,35 +865,19 @@ bool Perform(const Step& s, SceneObject& record, int self, EffectPoint* w) {
                 if (s.c > 0) SpawnHitSparks(c, s.c);
             }
             break;
-        case Op::reel:
-            QueueImpactsOnTargets(a, s.a, s.b, s.c, 1);
-            break;
-        case Op::sideReel:
-            QueueSideImpacts(s.a, s.b, s.c, s.d);
-            break;
-        case Op::streaks:
-            SpawnSpeedLines(s.a, record.mirrored, s.b);
-            break;
+        case Op::reel: QueueImpactsOnTargets(a, s.a, s.b, s.c, 1); break;
+        case Op::sideReel: QueueSideImpacts(s.a, s.b, s.c, s.d); break;
+        case Op::streaks: SpawnSpeedLines(s.a, record.mirrored, s.b); break;
         case Op::dash: {
             const EngagementCombatant& target = Combatant(t);
             MoveCombatantFigures(a, target.x + (target.mirrored == 1 ? -160 : 160), target.y, 12, 2, 0);
             break;
         }
-        case Op::chargeAcross:
-            ChargeAcross();
-            break;
-        case Op::aura:
-            SpawnFigureAura(a, s.a);
-            break;
-        case Op::sideAuras:
-            SideAuras(s.a, s.b);
-            break;
-        case Op::ghosts:
-            SpawnFigureGhosts(a, s.a, s.b);
-            break;
-        case Op::step:
-            MoveCombatantFigures(a, s.a, s.b, s.c, 0, 0);
-            break;
+        case Op::chargeAcross: ChargeAcross(); break;
+        case Op::aura: SpawnFigureAura(a, s.a); break;
+        case Op::sideAuras: SideAuras(s.a, s.b); break;
+        case Op::ghosts: SpawnFigureGhosts(a, s.a, s.b); break;
+        case Op::step: MoveCombatantFigures(a, s.a, s.b, s.c, 0, 0); break;
         case Op::flank: {
             const EffectPoint p = FlankPoint(s.a, t);
             record.param = MoveCombatantFigures(a, p.x, p.y, s.b, 1, 0);
@@ -956,9 +887,7 @@ bool Perform(const Step& s, SceneObject& record, int self, EffectPoint* w) {
             if (MoverWalks(record.param)) return false;
             record.param = 0;
             break;
-        case Op::figuresPose:
-            SetFiguresPose(a, s.a, s.b != 0, s.c != 0);
-            break;
+        case Op::figuresPose: SetFiguresPose(a, s.a, s.b != 0, s.c != 0); break;
         case Op::figuresFade:
             for (int i = 0; i < kSceneObjectSlots; ++i) {
                 if (!IsStandingFigureOf(i, a)) continue;
@@ -970,46 +899,26 @@ bool Perform(const Step& s, SceneObject& record, int self, EffectPoint* w) {
                 if (IsStandingFigureOf(i, a)) sceneObjects[i].alpha = s.a;
             }
             break;
-        case Op::cannon:
-            SpawnCannon(a);
-            break;
-        case Op::gatherLight:
-            GatherLight(*w);
-            break;
-        case Op::raysRise:
-            RaysRise(*w);
-            break;
+        case Op::cannon: SpawnCannon(a); break;
+        case Op::gatherLight: GatherLight(*w); break;
+        case Op::raysRise: RaysRise(*w); break;
         case Op::greatBlast:
             OwnAnchor(t, w);
             GreatBlast(*w);
             break;
-        case Op::mirages:
-            SpawnMirages(a);
-            break;
-        case Op::smokePuffs:
-            SmokePuffs(record);
-            break;
-        case Op::confusion:
-            ConfusionMarks();
-            break;
+        case Op::mirages: SpawnMirages(a); break;
+        case Op::smokePuffs: SmokePuffs(record); break;
+        case Op::confusion: ConfusionMarks(); break;
         case Op::mirageFlashes:
             if (EffectPoint p; OwnAnchor(t, &p)) Flashes(p, 3, 8, 250, 150, 4, kAdditive);
             break;
-        case Op::stormGlow:
-            StormGlow(a);
-            break;
+        case Op::stormGlow: StormGlow(a); break;
         case Op::stormBlast:
             if (EffectPoint p; OwnAnchor(t, &p)) StormBlast(p);
             break;
-        case Op::blades:
-            SpawnBlades(a);
-            break;
-        case Op::throwMissiles:
-            ThrowMissiles(a);
-            break;
-        case Op::blooms:
-            Blooms(t);
-            break;
+        case Op::blades: SpawnBlades(a); break;
+        case Op::throwMissiles: ThrowMissiles(a); break;
+        case Op::blooms: Blooms(t); break;
     }
     uiState.currentObject = self;
     return true;

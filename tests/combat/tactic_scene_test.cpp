@@ -44,9 +44,9 @@ const int kGreatTacticSkill = 136;
 
 // What the frames showed while the round ran.
 struct Seen {
-    std::set<int> cries;           // speech situations whose line stood on screen
-    std::set<std::string> names;   // every text drawn
-    int numbers = 0;               // damage numbers drawn with their loss
+    std::set<int> cries;          // speech situations whose line stood on screen
+    std::set<std::string> names;  // every text drawn
+    int numbers = 0;              // damage numbers drawn with their loss
 };
 
 bool Drawn(const char* text) {
@@ -74,7 +74,8 @@ void Observe(void* user) {
             const std::string text = line;
             const size_t open = text.find("「"), close = text.find("」");
             if (open == std::string::npos || close == std::string::npos || close < open) continue;
-            if (joined.find(text.substr(open, close + 2 - open)) != std::string::npos) seen.cries.insert(o.param);
+            if (joined.find(text.substr(open, close + 2 - open)) != std::string::npos)
+                seen.cries.insert(o.param);
         }
         if (o.kind == effectDamageNumber && o.frame > 1 && o.param > 0 &&
             Drawn(std::to_string(o.param).c_str())) {

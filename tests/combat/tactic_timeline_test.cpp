@@ -2,8 +2,6 @@
 // applies its rule, ends its officer's turn and offers an ally the chance to
 // join, how long it runs, and the timelines with a wait, a volley before the
 // rule, a rule after the falls, and a turn given back.
-#include "combat/tactic_timelines.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -16,6 +14,7 @@
 #include "combat/effect_kinds.h"
 #include "combat/engagement.h"
 #include "combat/figures.h"
+#include "combat/tactic_timelines.h"
 #include "kit/headless.h"
 #include "kit/kit.h"
 #include "shell/ui_state.h"
@@ -40,7 +39,7 @@ const int kTactic = 150;
 // What one action's record did, frame by frame.
 struct Played {
     std::vector<int> ruleFrames;  // frames whose pass changed a unit
-    int turnEndFrame = -1;        // the frame whose pass ended the officer's turn (actState 2, or 0 given back)
+    int turnEndFrame = -1;  // the frame whose pass ended the officer's turn (actState 2, or 0 given back)
     int turnEndState = -1;
     bool allyJoined = false;
     int length = 0;  // the last frame run + 1
@@ -106,8 +105,8 @@ public:
     }
     OfficerSlot& Seat(int unit, int slot, int soldiers) {
         const int side = unit == 1 ? sideA : sideB;
-        const int officer = world_.AddPerson(side == sideA ? own_ : rival_, side == sideA ? ownCastle_ : rivalCastle_,
-                                             statusRetainer);
+        const int officer = world_.AddPerson(side == sideA ? own_ : rival_,
+                                             side == sideA ? ownCastle_ : rivalCastle_, statusRetainer);
         return testing_support::SeatOfficer(unit, slot, officer, side, side == sideA ? own_ : rival_,
                                             unit == 1 ? kCellA : kCellB, soldiers);
     }
@@ -179,15 +178,15 @@ TEST_F(TacticTimelineTest, EveryTimelineStrikesEndsAndRunsOnTime) {
         int length;
     };
     const Case cases[] = {
-        {2, {15}, 30, true, 35},    {11, {}, 59, false, 60},      {14, {}, 44, false, 45},
-        {15, {35}, 55, true, 60},   {23, {60}, 100, false, 105},  {25, {26}, 55, false, 60},
-        {32, {35}, 65, true, 70},   {33, {35}, 65, true, 70},     {34, {20}, 35, true, 40},
-        {36, {50}, 80, false, 85},  {38, {50}, 80, false, 85},    {39, {50}, 80, false, 85},
-        {40, {50}, 60, true, 65},   {41, {43}, 75, true, 85},     {42, {113}, 170, false, 175},
-        {44, {32}, 85, true, 95},   {45, {50}, 80, false, 90},    {46, {110}, 130, false, 135},
+        {2, {15}, 30, true, 35},     {11, {}, 59, false, 60},     {14, {}, 44, false, 45},
+        {15, {35}, 55, true, 60},    {23, {60}, 100, false, 105}, {25, {26}, 55, false, 60},
+        {32, {35}, 65, true, 70},    {33, {35}, 65, true, 70},    {34, {20}, 35, true, 40},
+        {36, {50}, 80, false, 85},   {38, {50}, 80, false, 85},   {39, {50}, 80, false, 85},
+        {40, {50}, 60, true, 65},    {41, {43}, 75, true, 85},    {42, {113}, 170, false, 175},
+        {44, {32}, 85, true, 95},    {45, {50}, 80, false, 90},   {46, {110}, 130, false, 135},
         {47, {62}, 110, false, 115}, {48, {45}, 75, false, 85},   {49, {75}, 100, true, 110},
-        {50, {32}, 50, true, 60},   {52, {}, 34, false, 35},      {53, {75}, 110, false, 115},
-        {54, {25}, 55, true, 65},   {60, {40}, 70, false, 75},    {61, {40}, 70, false, 75},
+        {50, {32}, 50, true, 60},    {52, {}, 34, false, 35},     {53, {75}, 110, false, 115},
+        {54, {25}, 55, true, 65},    {60, {40}, 70, false, 75},   {61, {40}, 70, false, 75},
         {62, {40}, 70, false, 75},
     };
     for (const Case& c : cases) {
