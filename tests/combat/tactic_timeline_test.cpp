@@ -18,7 +18,7 @@
 #include "kit/headless.h"
 #include "kit/kit.h"
 #include "shell/ui_state.h"
-#include "tests/combat/officer_seat.h"
+#include "tests/combat/engagement_duel.h"
 #include "tests/driver/kit_session.h"
 #include "tests/driver/test_world.h"
 #include "world/battle_map.h"
@@ -29,11 +29,6 @@
 
 namespace {
 
-using testing_support::HeadlessGame;
-using testing_support::TestWorld;
-
-const int kCellA = 100;
-const int kCellB = 101;
 const int kTactic = 150;
 
 // What one action's record did, frame by frame.
@@ -67,69 +62,28 @@ void RunScenePasses() {
     RunEffectLayer(layerFront);
 }
 
-class TacticTimelineTest : public ::testing::Test {
+class TacticTimelineTest : public testing_support::EngagementDuelTest {
 public:
     void SetUp() override {
         HeadlessSetRasterizing(0);
         Reset();
     }
     void TearDown() override {
-        KitScriptRand(nullptr, 0);
+        EngagementDuelTest::TearDown();
         HeadlessSetRasterizing(1);
     }
 
-    void Reset() {
-        world_ = TestWorld();
-        std::memset(battleUnits, 0, sizeof battleUnits);
-        std::memset(skillDefs, 0, sizeof skillDefs);
-        std::memset(effectDefs, 0, sizeof effectDefs);
-        std::memset(formationDefs, 0, sizeof formationDefs);
-        ClearEngagementRecords();
-        ClearSceneObjects();
-        warState = WarState{};
-        warState.background = 1;
-        gameHeader.difficulty = difficultyAdvanced;
-        MakeOpenFieldMap(0);
-        own_ = world_.AddHouse("鷺沼");
-        rival_ = world_.AddHouse("榊原");
-        ownCastle_ = world_.AddCastle(own_);
-        rivalCastle_ = world_.AddCastle(rival_);
-        engagementContext.mode = engagementScene;
-        engagementContext.attackerUnit = 1;
-        engagementContext.defenderUnit = 2;
-        engagementContext.attackerCellDefence = 100;
-        engagementContext.defenderCellDefence = 100;
-        uiState.sceneScrollX = uiState.sceneScrollY = 160;
-        KitScriptRand(nullptr, 0);
-        KitSrand(4);
-    }
-    OfficerSlot& Seat(int unit, int slot, int soldiers) {
-        const int side = unit == 1 ? sideA : sideB;
-        const int officer = world_.AddPerson(side == sideA ? own_ : rival_,
-                                             side == sideA ? ownCastle_ : rivalCastle_, statusRetainer);
-        return testing_support::SeatOfficer(unit, slot, officer, side, side == sideA ? own_ : rival_,
-                                            unit == 1 ? kCellA : kCellB, soldiers);
-    }
-    // An officer of 1000 foot against another, a nameless second officer
-    // beside him eager to join in (his draw of 0 always lets him), and the
-    // tactic playing the kind: power 50, no cost, one target.
+    // The duel, its officer's tactic playing the kind: power 50, no cost,
+    // one target. Every draw gives 0, so the eager officer always joins.
     void SeatDuel(int kind) {
-        Seat(1, 0, 1000);
-        Seat(2, 0, 1000);
-        OfficerSlot& eager = Seat(1, 1, 600);
-        eager.officer = 0;
-        eager.morale = 200;
-        eager.moraleCap = 250;
-        formationDefs[1].slots[1].column = 1;
         skillDefs[kTactic].effect1 = kTactic;
         skillDefs[kTactic].category = categoryTactic;
         effectDefs[kTactic].category = categoryTactic;
         effectDefs[kTactic].power = 50;
         effectDefs[kTactic].animKind = kind;
         effectDefs[kTactic].usableWhere = 5;
-        SetUpEngagementCombatants();
-        zeros_.assign(200000, 0);
-        KitScriptRand(zeros_.data(), static_cast<int>(zeros_.size()));
+        EngagementDuelTest::SeatDuel();
+        ScriptZeros(200000);
     }
     // Officer 1 acts with the skill (0 the plain attack); the scene runs
     // until his record is gone.
@@ -158,11 +112,6 @@ public:
         }
         return p;
     }
-
-    HeadlessGame game_;
-    TestWorld world_;
-    int own_ = 0, rival_ = 0, ownCastle_ = 0, rivalCastle_ = 0;
-    std::vector<int> zeros_;
 };
 
 // Every tactic timeline, the plain attack and the two short tactics: the
