@@ -926,13 +926,6 @@ bool Perform(const Step& s, SceneObject& record, int self, EffectPoint* w) {
 
 }  // namespace
 
-int IsTacticTimelineKind(int kind) { return TimelineOf(kind) != nullptr ? 1 : 0; }
-
-int TacticTimelineLength(int kind) {
-    const Timeline* t = TimelineOf(kind);
-    return t != nullptr ? t->length : 0;
-}
-
 void RunTacticTimeline(SceneObject& record) {
     const Timeline* timeline = TimelineOf(record.kind);
     const int self = uiState.currentObject;

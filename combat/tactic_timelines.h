@@ -11,8 +11,6 @@
 // The handler of every tactic timeline kind (15, 23, 25, 32-34, 36, 38-42,
 // 44-50, 52-54, 60-62): one pass of the record's timeline at its frame.
 void RunTacticTimeline(SceneObject& record);
-// 1 when the kind is one of the tactic timelines.
-int IsTacticTimelineKind(int kind);
 // The handlers the battle effect dispatcher runs, one per timeline kind.
 void RunEffectCharge(SceneObject& record);        // 15
 void RunEffectRangedVolley(SceneObject& record);  // 23
@@ -39,6 +37,3 @@ void RunEffectKind54(SceneObject& record);        // thrown volley
 void RunEffectKind60(SceneObject& record);        // light side volley
 void RunEffectKind61(SceneObject& record);        // light arrow volley
 void RunEffectKind62(SceneObject& record);        // light gun volley
-// The number of frames a timeline kind runs (its waits aside), 0 for any
-// other kind.
-int TacticTimelineLength(int kind);

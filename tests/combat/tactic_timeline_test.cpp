@@ -148,12 +148,7 @@ TEST_F(TacticTimelineTest, EveryTimelineStrikesEndsAndRunsOnTime) {
         EXPECT_EQ(p.turnEndState, 2);
         EXPECT_EQ(p.allyJoined, c.ally);
         EXPECT_EQ(p.length, c.length);
-        if (c.kind >= 15) {
-            EXPECT_EQ(TacticTimelineLength(c.kind), c.length);
-        }
     }
-    EXPECT_EQ(TacticTimelineLength(16), 0);
-    EXPECT_EQ(IsTacticTimelineKind(43), 0);
 }
 
 // The rally prelude as the side's special tactic gives its officer his turn
