@@ -77,7 +77,8 @@ void UseMenuLook() {
 void LoadBackground() {
     char name[64];
     const int n = engagementContext.background;
-    std::snprintf(name, sizeof name, "gdata\\ehai%02d.gdat", n >= 0 && n <= 99 ? n : 0);
+    if (n < 0 || n > 99) return;  // no such picture: the window stays bare
+    std::snprintf(name, sizeof name, "gdata\\ehai%02d.gdat", n);
     combatBackgroundPicture = LoadImageFile(name);
 }
 
@@ -249,11 +250,13 @@ void LoadPersonalCombatantGraphics() {
     if (!IsPersonalCombatantPresent(k) || !IsValidFigureSheetRow(k)) return;
     const int own = persons[p].duelSpriteSet;
     const int set = own > 0 ? own - 1 : ChooseGenericSpriteSet(p, kSpriteSetPersonal);
-    char name[64];
-    const char* sheet = FindEffectSource(p, kEffectSecondLook) > 0 ? "c" : "a";
-    std::snprintf(name, sizeof name, "gdata\\g00\\ky%02d%s.gdat", set >= 0 && set <= 99 ? set : 0, sheet);
-    LoadImageDivided(name, kSheetCells, 1, kSheetCells, kSheetCellW, kSheetCellH, figureSheetHandles[k]);
-    figureSheetLoaded[k] = 1;
+    if (set >= 0 && set <= 99) {
+        char name[64];
+        const char* sheet = FindEffectSource(p, kEffectSecondLook) > 0 ? "c" : "a";
+        std::snprintf(name, sizeof name, "gdata\\g00\\ky%02d%s.gdat", set, sheet);
+        LoadImageDivided(name, kSheetCells, 1, kSheetCells, kSheetCellW, kSheetCellH, figureSheetHandles[k]);
+        figureSheetLoaded[k] = 1;
+    }
     const int id = AllocSceneObject(0);
     combatants[k].leadFigure = id;
     if (id == kNoSceneObject) return;

@@ -19,6 +19,7 @@
 #include "shell/ui_state.h"
 #include "tests/driver/driver.h"
 #include "tests/driver/kit_session.h"
+#include "tests/driver/shown_texts.h"
 #include "tests/driver/test_world.h"
 #include "world/engagement_records.h"
 #include "world/game_header.h"
@@ -32,7 +33,11 @@ namespace {
 using testing_support::HeadlessGame;
 using testing_support::RunUnderScript;
 using testing_support::ScreenScript;
+using testing_support::LastFrame;
+using testing_support::Shown;
 using testing_support::TestWorld;
+using testing_support::TextAt;
+using testing_support::U;
 
 bool AllZero(const void* data, size_t size) {
     const unsigned char* bytes = static_cast<const unsigned char*>(data);
@@ -248,6 +253,53 @@ TEST_F(PersonalCombatFlowTest, SpoilsGiveTheOpponentsGoldAndTheFirstRealDropItem
     GrantPersonalCombatSpoils();
     EXPECT_EQ(persons[winner].gold, 1165);
     EXPECT_EQ(storehouse[32], 1);
+}
+
+// The status windows: the party on the right, the opponents on the left, a
+// row per filled place, a fallen fighter kept with 0 HP; the veils of an art
+// cover the fight window only.
+TEST_F(PersonalCombatFlowTest, TheSceneShowsBothSidesAndVeilsTheFightWindow) {
+    HeadlessSetRasterizing(1);
+    const int hero = Fighter(77, 300);
+    const int foe = Fighter(55, 200);
+    combatants[1].person = hero;
+    combatants[1].hp = 123;
+    combatants[1].spirit = 45;
+    combatants[7].person = foe;
+    combatants[9].person = 2500;  // outside the person table: no row
+    combatants[9].hp = 99;
+    engagementContext.personalCombat = 1;
+    SetDrawTarget(kDrawTargetBackScreen);
+    DrawPersonalCombatScene();
+    PresentScreen();
+    const Shown shown = LastFrame();
+    for (int x : {325, 65}) {
+        EXPECT_EQ(TextAt(shown, x + 130, 360), U("体力"));
+        EXPECT_EQ(TextAt(shown, x + 170, 360), U("気力"));
+        EXPECT_EQ(TextAt(shown, x + 210, 360), U("武芸"));
+    }
+    EXPECT_EQ(TextAt(shown, 335, 380), U(fullNames[hero]));
+    EXPECT_EQ(TextAt(shown, 455, 380), "123");
+    EXPECT_EQ(TextAt(shown, 495, 380), "45");
+    EXPECT_EQ(TextAt(shown, 535, 380), "77");
+    EXPECT_EQ(TextAt(shown, 335, 400), "(nothing)");
+    EXPECT_EQ(TextAt(shown, 75, 380), "(nothing)");
+    EXPECT_EQ(TextAt(shown, 75, 400), U(fullNames[foe]));
+    EXPECT_EQ(TextAt(shown, 195, 400), "0");
+    EXPECT_EQ(TextAt(shown, 75, 440), "(nothing)");
+    struct Case {
+        int tint;
+        uint32_t inside;
+    };
+    for (const Case& c : {Case{7, 0xFFFFFFu}, Case{4, 0x000000u}}) {
+        SCOPED_TRACE(c.tint);
+        engagementContext.sceneTint = c.tint;
+        DrawPersonalCombatScene();
+        PresentScreen();
+        EXPECT_EQ(HeadlessScreenPixel(221, 191) & 0xFFFFFFu, c.inside);
+        EXPECT_NE(HeadlessScreenPixel(219, 189) & 0xFFFFFFu, 0xFFFFFFu);
+        EXPECT_EQ(engagementContext.sceneTint, 0) << "the veil lasts one frame";
+    }
 }
 
 }  // namespace
