@@ -8,6 +8,7 @@
 #include "combat/effect_engine.h"
 #include "combat/effect_kinds.h"
 #include "combat/engagement.h"
+#include "combat/figures.h"
 #include "kit/kit.h"
 #include "shell/dialog.h"
 #include "shell/draw.h"
@@ -51,14 +52,6 @@ const int kEffectBigFrame = 170;
 const int kEffectQuick = 163;
 const int kEffectDeepBreath = 166;
 const int kEffectSecondLook = 130;
-const int kArtHeal = 154;
-const int kArtAttackBoost = 171;
-const int kArtDefenceBoost = 172;
-const int kArtAccuracyBoost = 173;
-const int kArtEvasionBoost = 174;
-const int kArtSpiritGift = 175;
-const int kArtBlinding = 179;
-const int kArtArmourBreak = 180;
 
 // Home places of the fighters; slots 5 and 10 have none.
 struct Place {
@@ -257,26 +250,13 @@ void LoadPersonalCombatantGraphics() {
         LoadImageDivided(name, kSheetCells, 1, kSheetCells, kSheetCellW, kSheetCellH, figureSheetHandles[k]);
         figureSheetLoaded[k] = 1;
     }
-    const int id = AllocSceneObject(0);
-    combatants[k].leadFigure = id;
-    if (id == kNoSceneObject) return;
-    SceneObject& f = sceneObjects[id];
-    const EngagementCombatant& c = combatants[k];
-    f.kind = effectSoldierFigure;
-    f.x = f.homeX = c.x;
-    f.y = f.homeY = c.y;
-    f.groundY = c.y;
-    f.mirrored = c.mirrored;
-    f.owner = k;
-    f.scalePercent = 100;
-    f.angle = 0;
-    f.blendMode = spriteAlphaTransparent;
-    f.alpha = 255;
-    f.anim = 1;
-    f.primarySheet = 1;
-    f.persistent = 1;
-    f.layer = layerGround;
-    f.phase = KitRand() % 20;
+    CreateLeadFigure(k);
+    SceneObject* f = LeadFigureOf(k);
+    if (f == nullptr) return;
+    // On foot, in the fighters' own walk row.
+    f->anim = 1;
+    f->mounted = 0;
+    f->phase = KitRand() % 20;
 }
 
 int RunPersonalCombatRounds() {

@@ -36,17 +36,6 @@ const int kEffectCalm = 167;
 const int kEffectHardBlow = 168;
 const int kEffectToughHide = 169;
 
-// Effects of the arts the computer looks for.
-const int kArtHeal = 154;
-const int kArtAttackBoost = 171;
-const int kArtDefenceBoost = 172;
-const int kArtAccuracyBoost = 173;
-const int kArtEvasionBoost = 174;
-const int kArtSpiritGift = 175;
-const int kArtSpiritDrain = 178;
-const int kArtBlinding = 179;
-const int kArtArmourBreak = 180;
-
 // Arts that effects grant, in the order the list shows them.
 const int kGrantedArts[][2] = {{118, 222}, {113, 223}, {116, 147}, {119, 217}, {120, 224}, {122, 225},
                                {138, 226}, {139, 227}, {140, 228}, {147, 229}, {kEffectHealer, 221}};
