@@ -128,7 +128,6 @@ int IsActionTimelineKind(int kind) {
     return 0;
 }
 
-
 void RunEffectLayer(int key) {
     RunSceneObjectPlainPass(key, RunBattleEffect);
     if (key == layerFront) engagementContext.sceneTint = 0;
