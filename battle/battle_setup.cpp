@@ -24,7 +24,6 @@
 
 namespace {
 
-const int kBattleEffectSheets = 55;
 const int kBattleStartSound = 48;
 const int kMusicBattle = 0;
 const int kMusicOutnumbered = 1;  // the other side has half as many again

@@ -12,6 +12,8 @@ const int kEntryRight = 272;
 // Handler of the battle set-up state; ends in the acting order, or in the
 // end of battle when the first day already decides it.
 void SetUpBattle();
+// The effect pictures the battle and its engagements draw (numbers 0-54).
+const int kBattleEffectSheets = 55;
 // The 55 effect pictures the battle and its engagements draw; the handles
 // they displace are put back by the end of the battle.
 void LoadEffectSheets();

@@ -13,3 +13,14 @@ void RunEffectDamageNumber(SceneObject& number);
 // Kind 59, 40 frames: the name of the skill in a window centred at the top
 // (lower down in personal combat).
 void RunEffectTacticBanner(SceneObject& banner);
+// Kind 29, 3 frames: a flash over a combatant (target) struck by a critical blow.
+void RunEffectCriticalMark(SceneObject& mark);
+// Kind 30, 3 frames: swirls of changing colours over a combatant (target)
+// thrown into confusion.
+void RunEffectConfusionMark(SceneObject& mark);
+// Kind 57, 25 frames: the troops of owner knock an attack aside; he counts
+// as acting until it has played. A second block on him while one plays is
+// dropped.
+void RunEffectLuckyBlockMark(SceneObject& mark);
+// Kind 58, 10 frames: a missile knocked away, flying off.
+void RunEffectKind58(SceneObject& missile);

@@ -4,6 +4,7 @@
 
 #include "combat/basic_effects.h"
 #include "combat/combat_marks.h"
+#include "combat/effect_blocks.h"
 #include "combat/engagement.h"
 #include "combat/figures.h"
 #include "shell/draw.h"
@@ -20,9 +21,40 @@ constexpr HandlerTable MakeHandlerTable() {
     HandlerTable table{};
     table[effectSoldierFigure] = RunEffectSoldierFigure;
     table[effectPlainAttack] = RunEffectBasicAttack;
+    table[effectFigureSwing] = RunEffectFigureSwing;
+    table[effectImpactPuff] = RunEffectImpactPuff;
     table[effectFigureJolt] = RunEffectFigureJolt;
+    table[effectImpactSpray] = RunEffectKind06;
     table[effectFallingFigure] = RunEffectFallingFigure;
+    table[effectArcherShot] = RunEffectKind08;
+    table[effectArrowFlight] = RunEffectKind09;
+    table[effectArrowImpact] = RunEffectKind10;
+    table[effectBrandishTactic] = RunEffectKind11;
+    table[effectParticle] = RunEffectParticle;
+    table[effectBattleCryBubble] = RunEffectBattleCryBubble;
+    table[effectSparkTactic] = RunEffectKind14;
+    table[effectFigureMover] = RunEffectKind16;
+    table[effectMeleeStrike] = RunEffectKind17;
+    table[effectSlashArc] = RunEffectKind18;
+    table[effectThrustFlash] = RunEffectKind19;
+    table[effectGunShot] = RunEffectKind20;
+    table[effectMuzzleFlash] = RunEffectKind21;
+    table[effectShotBurst] = RunEffectKind22;
+    table[effectNavalLunge] = RunEffectKind24;
+    table[effectCannon] = RunEffectKind26;
+    table[effectCannonball] = RunEffectKind27;
+    table[effectExplosion] = RunEffectKind28;
+    table[effectCriticalMark] = RunEffectCriticalMark;
+    table[effectConfusionMark] = RunEffectConfusionMark;
     table[effectDamageNumber] = RunEffectDamageNumber;
+    table[effectFigureWalker] = RunEffectKind35;
+    table[effectRay] = RunEffectKind37;
+    table[effectCommanderAura] = RunEffectKind43;
+    table[effectFigureGhost] = RunEffectKind51;
+    table[effectThrownMissile] = RunEffectKind55;
+    table[effectImpactBloom] = RunEffectKind56;
+    table[effectLuckyBlockMark] = RunEffectLuckyBlockMark;
+    table[effectDeflectedMissile] = RunEffectKind58;
     table[effectTacticNameWindow] = RunEffectTacticBanner;
     return table;
 }
@@ -85,6 +117,17 @@ void DispatchBattleEffect() {
 }
 
 int HasBattleEffectHandler(int kind) { return HandlerOf(kind) != nullptr ? 1 : 0; }
+
+int IsActionTimelineKind(int kind) {
+    // The plain attack, the brandish and spark tactics, and the tactic timelines.
+    static const int kActionKinds[] = {2,  11, 14, 15, 23, 25, 32, 33, 34, 36, 38, 39, 40, 41,
+                                       42, 44, 45, 46, 47, 48, 49, 50, 52, 53, 54, 60, 61, 62};
+    for (const int k : kActionKinds) {
+        if (k == kind) return 1;
+    }
+    return 0;
+}
+
 
 void RunEffectLayer(int key) {
     RunSceneObjectPlainPass(key, RunBattleEffect);

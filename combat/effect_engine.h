@@ -31,6 +31,10 @@ void LoadEffectContext(int index);
 void DispatchBattleEffect();
 // 1 when the kind has a handler.
 int HasBattleEffectHandler(int kind);
+// 1 for a kind that plays a whole action (the plain attack and the tactic
+// timelines) and so ends its officer's turn; the building blocks and marks
+// never do.
+int IsActionTimelineKind(int kind);
 // A spawned record takes the identity of the record it comes from: its
 // mirror, owner, target and skill, with parent := from.
 void CopyEffectPlacement(int from, int to);

@@ -136,7 +136,11 @@ void StartActionRecord(int a) {
     const int skill = uiState.currentSkill;
     const EffectDef& e = effectDefs[uiState.currentEffect];
     const int kind = skill > 0 ? e.animKind : effectPlainAttack;
-    const int id = HasBattleEffectHandler(kind) ? AllocSceneObject(0) : kNoSceneObject;
+    // A skill whose data names a piece of an action rather than a whole one
+    // is carried out at once, so the round never waits for a turn that
+    // nothing would end.
+    const bool plays = IsActionTimelineKind(kind) == 1 && HasBattleEffectHandler(kind) == 1;
+    const int id = plays ? AllocSceneObject(0) : kNoSceneObject;
     if (id == kNoSceneObject) {
         PerformActionAtOnce(a);
     } else {

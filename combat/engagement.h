@@ -61,6 +61,10 @@ void ComputeCombatantInitiative(int k, int tactic);
 void ComputeCombatantAttack(int k, int tactic);
 void ComputeCombatantDefence(int k);
 void ExecuteCombatAction(int actor, int target, int tactic);
+// 1 when a tactic of targetMode (EffectDef) that striker aims at target
+// strikes combatant k: a live enemy that is the target (mode 0), in the
+// front row (1), anyone (2 and others) or in the target's row (3).
+int IsInTacticReach(int striker, int target, int k, int targetMode);
 void ResolveStrike(int striker, int target, int tactic, int power, int sameRow, int allies);
 void ApplyStrikeDamage(int striker, int struck, int tactic, int power, int counter);
 void ApplyMoraleAndFatigue(int striker, int struck, int tactic, int power);

@@ -296,17 +296,29 @@ void ExecuteCombatAction(int actor, int target, int tactic) {
     }
 }
 
+int IsInTacticReach(int striker, int target, int k, int targetMode) {
+    if (!IsValidCombatantId(striker) || !IsValidCombatantId(k) || k == 0) return 0;
+    if (!IsCombatantLive(k) || combatants[k].side == combatants[striker].side) return 0;
+    switch (targetMode) {
+        case 0:
+            return k == target ? 1 : 0;
+        case 1:
+            return combatants[k].backRow == 0 ? 1 : 0;
+        case 3:
+            // The target's whole row.
+            return IsValidCombatantId(target) && combatants[k].backRow == combatants[target].backRow ? 1 : 0;
+        default:
+            return 1;
+    }
+}
+
 void ResolveStrike(int s, int target, int tactic, int power, int sameRow, int allies) {
     const EffectDef& e = EffectOf(tactic);
     const int effect = TacticEffectOf(tactic);
     const int h = ActionRangedClass(s, tactic);
     ComputeCombatantAttack(s, tactic);
     for (int i = 1; i <= kLastCombatant; ++i) {
-        if (!IsCombatantLive(i) || combatants[i].side == combatants[s].side) continue;
-        // Mode 3 strikes the target's whole row.
-        if (e.targetMode == 0 && i != target) continue;
-        if (e.targetMode == 1 && combatants[i].backRow != 0) continue;
-        if (e.targetMode == 3 && combatants[i].backRow != combatants[target].backRow) continue;
+        if (IsInTacticReach(s, target, i, e.targetMode) == 0) continue;
         int w = power;
         const bool leader = combatants[i].slot == 0;
         if ((!leader && sameRow > 1) || (leader && allies > 1)) w = power - sameRow * 10;

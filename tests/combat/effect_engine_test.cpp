@@ -228,7 +228,8 @@ TEST_F(EffectEngineTest, DispatchResetsTheTintAndMarksHandled) {
 // A record whose kind nothing plays is freed at its first pass, so the round
 // never waits for it; figures last and are no running effect.
 TEST_F(EffectEngineTest, AKindWithoutHandlerIsFreedAtItsFirstPass) {
-    const int kinds[] = {effectAllyJoinCry, effectCriticalMark, 0x7FFF, -4};
+    const int kPersonalCombatKind = 80;  // personal combat plays it; nothing yet
+    const int kinds[] = {effectAllyJoinCry, kPersonalCombatKind, 0x7FFF, -4};
     for (int i = 0; i < 4; ++i) {
         sceneObjects[i].kind = kinds[i];
         sceneObjects[i].layer = layerControl;
@@ -239,7 +240,8 @@ TEST_F(EffectEngineTest, AKindWithoutHandlerIsFreedAtItsFirstPass) {
     for (int i = 0; i < 3; ++i) EXPECT_EQ(sceneObjects[i].kind, 0) << kinds[i];
     EXPECT_EQ(sceneObjects[3].kind, -4) << "a negative kind is no live record";
     EXPECT_EQ(HasBattleEffectHandler(effectPlainAttack), 1);
-    EXPECT_EQ(HasBattleEffectHandler(effectCriticalMark), 0);
+    EXPECT_EQ(HasBattleEffectHandler(effectCriticalMark), 1);
+    EXPECT_EQ(HasBattleEffectHandler(kPersonalCombatKind), 0);
     EXPECT_EQ(HasBattleEffectHandler(100), 0);
     EXPECT_EQ(AreEngagementEffectsDone(), 1);
 }
@@ -509,6 +511,31 @@ TEST_F(EffectEngineTest, ATacticWithoutTimelineStrikesAtOnceUnderItsName) {
         ++passes;
     }
     EXPECT_EQ(passes, 40);
+}
+
+// A tactic whose data names a piece of an action (a particle, a swing, a
+// mark) instead of a whole timeline is carried out at once: such a record
+// would never end the officer's turn.
+TEST_F(EffectEngineTest, ATacticPlayingAPieceOfAnActionStrikesAtOnce) {
+    for (const int kind : {effectParticle, effectMeleeStrike, effectLuckyBlockMark}) {
+        SCOPED_TRACE(kind);
+        Reset();
+        SeatDuel();
+        skillDefs[kTactic].effect1 = kTactic;
+        skillDefs[kTactic].category = categorySecondTactic;
+        effectDefs[kTactic].power = 50;
+        effectDefs[kTactic].animKind = kind;
+        combatants[1].order = orderTactic;
+        combatants[1].tactic = kTactic;
+        uiState.actingCombatant = 1;
+        uiState.currentSkill = kTactic;
+        QueueCombatantAction();
+        EXPECT_LT(battleUnits[2].slot[0].soldiers, 1000);
+        EXPECT_EQ(combatants[1].actState, 2);
+        EXPECT_EQ(CountKind(kind), 0);
+    }
+    EXPECT_EQ(IsActionTimelineKind(effectPlainAttack), 1);
+    EXPECT_EQ(IsActionTimelineKind(effectBrandishTactic), 1);
 }
 
 // The number rises 3 pixels a frame from the struck officer's place; a

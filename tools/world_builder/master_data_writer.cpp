@@ -192,6 +192,8 @@ void CheckEffect(int id) {
         if (e.category == 1) {
             need(In(e.animKind, {15, 25, 32, 33, 34, 40, 41, 44, 48, 49, 50, 54}), "an officer tactic plays an officer timeline");
         }
+        // These timelines strike nothing, and neither may the automatic engagement.
+        if (In(e.animKind, {11, 14, 52})) need(e.power == 0, "a timeline without a strike needs power 0");
         if (In(e.animKind, {32, 38, 48, 61})) need(In(e.troopClass, {3}) && e.ranged == 1, "archer timelines belong to archers and shoot");
         if (In(e.animKind, {33, 39, 45, 62})) need(In(e.troopClass, {4, 7}) && e.ranged == 1, "gun timelines belong to guns and shoot");
         return;
