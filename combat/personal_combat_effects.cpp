@@ -117,6 +117,14 @@ void StrikePose(const Pass& p) {
     WeaponPuff(p);
 }
 
+// The swing of most arts: raised at swing, the whoosh at sound, down with
+// the puff at strike.
+void ArtSwing(const Pass& p, int swing, int sound, int strike) {
+    if (p.frame == swing) SetPose(p.actorFigure, kSwingPose);
+    if (p.frame == sound) PlaySound(8);
+    if (p.frame == strike) StrikePose(p);
+}
+
 struct FlashLook {
     int scale = 300;
     int layer = layerOverlay;
@@ -319,11 +327,7 @@ void QueueTargetRecoil(int combatant, int duration) {
 
 void RunEffectPersonalAttack(SceneObject& o) {
     Pass p = BeginPass(o);
-    if (p.frame == 1) {
-        PlaySound(8);
-        SetPose(p.actorFigure, kSwingPose);
-    }
-    if (p.frame == 6) StrikePose(p);
+    ArtSwing(p, 1, 1, 6);
     if (p.frame == 8) {
         SprayOnFighter(p, p.target, layerOverlay);
         Strike(p, p.target);
@@ -334,9 +338,7 @@ void RunEffectPersonalAttack(SceneObject& o) {
 void RunEffectArtStrike(SceneObject& o) {
     Pass p = BeginPass(o);
     Opening(p, 11, 5, 323, 1);
-    if (p.frame == 10) SetPose(p.actorFigure, kSwingPose);
-    if (p.frame == 11) PlaySound(8);
-    if (p.frame == 16) StrikePose(p);
+    ArtSwing(p, 10, 11, 16);
     if (p.frame == 18) {
         ArtFlashOnFighter(p, p.target, {.scale = 300});
         Strike(p, p.target);
@@ -449,12 +451,8 @@ void RunEffectCounterArt(SceneObject& o) {
     if (p.frame >= 5 && p.frame <= 7) StepFigure(p.actorFigure, -5);
     if (p.frame >= 10 && p.frame <= 12) StepFigure(p.actorFigure, 5);
     if (p.frame >= 1 && p.frame <= 16) Afterimage(p);
-    if (p.frame == 10) {
-        SetPose(p.actorFigure, kSwingPose);
-        SetAnim(p.actorFigure, kFightRow);
-    }
-    if (p.frame == 11) PlaySound(8);
-    if (p.frame == 16) StrikePose(p);
+    if (p.frame == 10) SetAnim(p.actorFigure, kFightRow);
+    ArtSwing(p, 10, 11, 16);
     if (p.frame == 18) {
         SprayOnFighter(p, p.target, layerFront);
         Strike(p, p.target);
@@ -685,10 +683,7 @@ void RunEffectRapidFire(SceneObject& o) {
 void RunEffectChargedStrike(SceneObject& o) {
     Pass p = BeginPass(o);
     Opening(p, 11, 5, 332, 1);
-    if (p.frame == 1) {
-        PlaySound(8);
-        SetPose(p.actorFigure, kSwingPose);
-    }
+    ArtSwing(p, 1, 1, 20);
     if (p.frame == 12) {
         PlaySound(30);
         const EffectPoint a = SetFigureAnchorPoint(FigureIndexOf(p.actor));
@@ -700,7 +695,6 @@ void RunEffectChargedStrike(SceneObject& o) {
             }
         }
     }
-    if (p.frame == 20) StrikePose(p);
     if (p.frame == 21) {
         ArtFlashOnFighter(p, p.target, {.scale = 900});
         Strike(p, p.target);
@@ -910,9 +904,7 @@ void RunEffectBlindingStrike(SceneObject& o) {
 void RunEffectArmourBreak(SceneObject& o) {
     Pass p = BeginPass(o);
     Opening(p, 11, 5, 323, 1);
-    if (p.frame == 10) SetPose(p.actorFigure, kSwingPose);
-    if (p.frame == 11) PlaySound(8);
-    if (p.frame == 12) StrikePose(p);
+    ArtSwing(p, 10, 11, 12);
     if (p.frame == 14) {
         PlaySound(22);
         const EffectPoint a = SetFigureAnchorPoint(FigureIndexOf(p.target));
