@@ -145,7 +145,6 @@ int QueueAllyJoinAttack(int actor) {
     return j;
 }
 
-
 // ---------------------------------------------------------------------------
 // Swings, shots, impacts, particles, cries and the short tactics.
 
@@ -161,10 +160,10 @@ struct ParticlePattern {
     int picture, dx, dy;
 };
 const ParticlePattern kParticlePatterns[kPatterns] = {
-    {15, -58, -55}, {16, -80, -81}, {14, -25, -25}, {19, -49, -49}, {9, -15, -11},
-    {13, 8, -15},   {6, -30, -31},  {21, 10, -25},  {18, -80, -81}, {17, -35, -35},
+    {15, -58, -55}, {16, -80, -81}, {14, -25, -25},  {19, -49, -49}, {9, -15, -11},
+    {13, 8, -15},   {6, -30, -31},  {21, 10, -25},   {18, -80, -81}, {17, -35, -35},
     {26, -55, -55}, {7, 12, -1},    {31, -14, -150}, {32, -34, -34}, {33, -51, -51},
-    {34, -30, 7},   {35, -63, -66}, {36, -38, 1},   {22, -2, -4},   {46, -80, -80},
+    {34, -30, 7},   {35, -63, -66}, {36, -38, 1},    {22, -2, -4},   {46, -80, -80},
 };
 const int kStretchedPattern = 15;
 
@@ -241,8 +240,8 @@ SceneObject* SpawnLinkedEffect(int kind, int layer) {
     return &o;
 }
 
-void DrawEffectPictureTwice(int kind, int x, int y, int picture, int mirror, int angle, double scale, int plainAlpha,
-                            int tint, int tintedAlpha) {
+void DrawEffectPictureTwice(int kind, int x, int y, int picture, int mirror, int angle, double scale,
+                            int plainAlpha, int tint, int tintedAlpha) {
     const int image = EffectPicture(picture);
     DrawSpriteRotated(kind, x, y, plainAlpha, image, mirror, angle, scale);
     if (tint <= 0) return;
@@ -253,9 +252,8 @@ void DrawEffectPictureTwice(int kind, int x, int y, int picture, int mirror, int
 
 int ShootsBurningArrows() {
     const int w = warState.weather;
-    return FindEffectSource(uiState.currentOfficer, kBurningArrowEffect) > 0 && (w == weatherClear || w == weatherCloudy)
-               ? 1
-               : 0;
+    if (w != weatherClear && w != weatherCloudy) return 0;
+    return FindEffectSource(uiState.currentOfficer, kBurningArrowEffect) > 0 ? 1 : 0;
 }
 
 void RunEffectFigureSwing(SceneObject& swing) {
@@ -293,8 +291,9 @@ void RunEffectKind06(SceneObject& spray) {
     const int frame = spray.frame;
     if (frame == 0) PlaySound(5);
     if (frame >= 0) {
-        DrawSpriteRotated(spray.blendMode, ScreenX(spray), ScreenY(spray), PuffAlpha(spray.alpha, frame, spray.duration),
-                          EffectPicture(4), spray.mirrored, spray.angle, spray.scalePercent / 100.0);
+        DrawSpriteRotated(spray.blendMode, ScreenX(spray), ScreenY(spray),
+                          PuffAlpha(spray.alpha, frame, spray.duration), EffectPicture(4), spray.mirrored,
+                          spray.angle, spray.scalePercent / 100.0);
         if (frame > 1) {
             const int step = (spray.scalePercent * 42 / 100) / 5;
             spray.x += spray.mirrored == 1 ? step : -step;
@@ -343,8 +342,9 @@ void RunEffectKind09(SceneObject& arrow) {
         DrawSpriteRotated(arrow.blendMode, x, y, alpha, EffectPicture(5), arrow.mirrored, arrow.angle,
                           arrow.scalePercent / 100.0);
         if (burning) {
-            DrawEffectPictureTwice(spriteAdditive, arrow.mirrored == 1 ? x - 64 : x - 48, y - 22, 47, arrow.mirrored, arrow.angle,
-                      arrow.phase == 0 ? 0.3 : 0.35, alpha * 90 / 100, arrow.tint, alpha + 20);
+            DrawEffectPictureTwice(spriteAdditive, arrow.mirrored == 1 ? x - 64 : x - 48, y - 22, 47,
+                                   arrow.mirrored, arrow.angle, arrow.phase == 0 ? 0.3 : 0.35,
+                                   alpha * 90 / 100, arrow.tint, alpha + 20);
         }
         arrow.phase = arrow.phase == 0 ? 1 : 0;
     }
@@ -375,8 +375,8 @@ void RunEffectKind10(SceneObject& impact) {
         DrawSpriteRotated(impact.blendMode, x, y, alpha, EffectPicture(10), impact.mirrored, impact.angle,
                           percent / 100.0);
         if (burning && frame >= 2) {
-            DrawEffectPictureTwice(spriteAdditive, x - 9, y - 34, impact.phase == 0 ? 38 : 39, impact.mirrored, 0, 0.5, alpha,
-                      impact.tint, alpha);
+            DrawEffectPictureTwice(spriteAdditive, x - 9, y - 34, impact.phase == 0 ? 38 : 39,
+                                   impact.mirrored, 0, 0.5, alpha, impact.tint, alpha);
         }
     }
     impact.phase = impact.phase == 0 ? 1 : 0;
@@ -413,8 +413,13 @@ void RunEffectKind14(SceneObject& tactic) {
         ForSideFigures(true, true, [](int i, SceneObject&) {
             const EffectPoint a = SetFigureAnchorPoint(i);
             SceneObject* p = SpawnEffectParticle(a.x, a.y, layerGround,
-                                                 {.pattern = 2, .duration = 16, .alpha = 200, .plainAlpha = 100,
-                                                  .tint = 14, .scalePercent = 50, .scaleStep = 10});
+                                                 {.pattern = 2,
+                                                  .duration = 16,
+                                                  .alpha = 200,
+                                                  .plainAlpha = 100,
+                                                  .tint = 14,
+                                                  .scalePercent = 50,
+                                                  .scaleStep = 10});
             if (p != nullptr) p->scaleYPercent = 50;
         });
     }
@@ -430,9 +435,7 @@ ParticleLook ComputeParticleLook(const SceneObject& p) {
     if (mode < 0 || mode > 4) return look;
     int percent = s;
     switch (mode) {
-        case 0:
-            percent = s + f * p.scaleStep;
-            break;
+        case 0: percent = s + f * p.scaleStep; break;
         case 1:
             if (half > 0) percent = f < half ? f * (s / half) : s - (s / half) * (f - half);
             break;
@@ -485,8 +488,8 @@ void DrawEffectParticle(SceneObject& p, int x, int y) {
             if (look.pattern == kStretchedPattern) {
                 const int image = EffectPicture(pat.picture);
                 const int flip = p.mirrored == 1 ? 1 : 0;
-                DrawSpriteStretched(p.blendMode, x + pat.dx, y + pat.dy, look.alphaPlain, image, flip, look.width,
-                                    look.height, 1);
+                DrawSpriteStretched(p.blendMode, x + pat.dx, y + pat.dy, look.alphaPlain, image, flip,
+                                    look.width, look.height, 1);
                 if (p.tint > 0) {
                     SetDrawTintPreset(p.tint);
                     DrawSpriteStretched(p.blendMode, x + pat.dx, y + pat.dy, look.alphaTinted, image, flip,
@@ -494,8 +497,8 @@ void DrawEffectParticle(SceneObject& p, int x, int y) {
                     SetDrawTintPreset(0);
                 }
             } else {
-                DrawEffectPictureTwice(p.blendMode, x + pat.dx, y + pat.dy, pat.picture, p.mirrored, p.angle, look.scale,
-                          look.alphaPlain, p.tint, look.alphaTinted);
+                DrawEffectPictureTwice(p.blendMode, x + pat.dx, y + pat.dy, pat.picture, p.mirrored, p.angle,
+                                       look.scale, look.alphaPlain, p.tint, look.alphaTinted);
             }
         }
     }
@@ -515,7 +518,8 @@ void RunEffectParticle(SceneObject& p) {
         y -= uiState.sceneScrollY;
     } else if (p.primarySheet == 2) {
         const SceneObject* own = LeadFigureOf(uiState.actingCombatant);
-        const EffectPoint a = SetFigureAnchorPoint(own != nullptr ? combatants[uiState.actingCombatant].leadFigure : -1);
+        const EffectPoint a =
+            SetFigureAnchorPoint(own != nullptr ? combatants[uiState.actingCombatant].leadFigure : -1);
         x += a.x - uiState.sceneScrollX;
         y += a.y - uiState.sceneScrollY;
     }
@@ -589,8 +593,13 @@ void PlayTacticLaunchBurst(int start, int tint) {
         py = o->y + 27;
     }
     SceneObject* glow = SpawnEffectParticle(px, py, layerFront,
-                                            {.pattern = 1, .duration = 16, .alpha = 200, .plainAlpha = 150,
-                                             .tint = tint, .scalePercent = 150, .scaleMode = 1});
+                                            {.pattern = 1,
+                                             .duration = 16,
+                                             .alpha = 200,
+                                             .plainAlpha = 150,
+                                             .tint = tint,
+                                             .scalePercent = 150,
+                                             .scaleMode = 1});
     if (glow != nullptr) glow->param = 8;  // spins
     for (int i = 0; i < 60; ++i) {
         const int duration = 10 + KitRand() % 8;
@@ -641,8 +650,13 @@ int SpawnBurstParticle(int inward, int radius, const BurstParticleStart& start) 
     const int steps = inward != 0 ? start.duration : 0;
     const int sign = inward != 0 ? -1 : 1;
     SceneObject* p = SpawnEffectParticle(start.x + dx * steps, start.y + dy * steps, layerFront,
-                                         {.pattern = 3, .frame = start.frame, .duration = start.duration,
-                                          .alpha = 150, .plainAlpha = 150, .tint = 15, .angle = BurstAngle(dx, dy, r),
+                                         {.pattern = 3,
+                                          .frame = start.frame,
+                                          .duration = start.duration,
+                                          .alpha = 150,
+                                          .plainAlpha = 150,
+                                          .tint = 15,
+                                          .angle = BurstAngle(dx, dy, r),
                                           .scalePercent = start.scalePercent});
     if (p == nullptr) return kNoSceneObject;
     p->scaleYPercent = start.scaleYPercent;

@@ -24,9 +24,9 @@ int QueueAllyJoinAttack(int actor);
 
 // Where and how long a burst particle plays; the caller fills it.
 struct BurstParticleStart {
-    int32_t x, y;                        // the centre the burst leaves or reaches, scene pixels
-    int32_t frame;                       // start frame, below 0 a delay
-    int32_t duration;                    // frames drawn
+    int32_t x, y;      // the centre the burst leaves or reaches, scene pixels
+    int32_t frame;     // start frame, below 0 a delay
+    int32_t duration;  // frames drawn
     int32_t scalePercent, scaleYPercent;
 };
 
@@ -68,8 +68,8 @@ SceneObject* SpawnEffectParticle(int x, int y, int layer, const ParticleSpawn& l
 SceneObject* SpawnLinkedEffect(int kind, int layer);
 // An effect picture drawn untinted at plainAlpha, then, when tint > 0, in
 // that tint preset at tintedAlpha.
-void DrawEffectPictureTwice(int kind, int x, int y, int picture, int mirror, int angle, double scale, int plainAlpha,
-                            int tint, int tintedAlpha);
+void DrawEffectPictureTwice(int kind, int x, int y, int picture, int mirror, int angle, double scale,
+                            int plainAlpha, int tint, int tintedAlpha);
 // The look of a particle at its current frame; a pattern outside 0-19 gives
 // pattern -1 (nothing drawn).
 ParticleLook ComputeParticleLook(const SceneObject& particle);

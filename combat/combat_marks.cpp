@@ -93,8 +93,13 @@ void RunEffectCriticalMark(SceneObject& mark) {
         PlayMarkSound(12);
         const EffectPoint a = AnchorOfCombatant(mark.target);
         SpawnEffectParticle(a.x, a.y, layerFront,
-                            {.pattern = 8, .duration = 10, .alpha = 150, .plainAlpha = 150,
-                             .angle = KitRand() % 360, .scalePercent = 25, .scaleStep = 50});
+                            {.pattern = 8,
+                             .duration = 10,
+                             .alpha = 150,
+                             .plainAlpha = 150,
+                             .angle = KitRand() % 360,
+                             .scalePercent = 25,
+                             .scaleStep = 50});
     }
     if (++mark.frame > 2) mark.kind = effectNone;
 }
@@ -106,8 +111,14 @@ void RunEffectConfusionMark(SceneObject& mark) {
         for (int i = 0; i < 5; ++i) {
             // Each swirl its own colour, so the mark flickers.
             SpawnEffectParticle(a.x, a.y, layerFront,
-                                {.pattern = 9, .frame = -i, .duration = 8, .alpha = 150, .plainAlpha = 50,
-                                 .tint = KitRand() % 32, .scalePercent = 25, .scaleStep = 30});
+                                {.pattern = 9,
+                                 .frame = -i,
+                                 .duration = 8,
+                                 .alpha = 150,
+                                 .plainAlpha = 50,
+                                 .tint = KitRand() % 32,
+                                 .scalePercent = 25,
+                                 .scaleStep = 30});
         }
     }
     if (++mark.frame > 2) mark.kind = effectNone;
@@ -175,14 +186,22 @@ void RunEffectKind58(SceneObject& missile) {
     if (frame == 0) {
         PlayMarkSound(2);
         SpawnEffectParticle(missile.x, missile.y, layerGround,
-                            {.pattern = 5, .frame = -1, .duration = 8, .alpha = 240, .plainAlpha = 240,
-                             .angle = missile.angle, .scalePercent = 30, .scaleStep = 50, .fadeMode = 1});
+                            {.pattern = 5,
+                             .frame = -1,
+                             .duration = 8,
+                             .alpha = 240,
+                             .plainAlpha = 240,
+                             .angle = missile.angle,
+                             .scalePercent = 30,
+                             .scaleStep = 50,
+                             .fadeMode = 1});
     }
     if (frame >= 2) {
         const int alpha = frame == 7 ? 200 : frame == 8 ? 150 : frame == 9 ? 50 : 255;
         const int image = effectPictures[41];
-        DrawSpriteRotated(spriteAlphaTransparent, missile.x - uiState.sceneScrollX, missile.y - uiState.sceneScrollY,
-                          alpha, image, missile.mirrored, missile.angle, 1.0);
+        DrawSpriteRotated(spriteAlphaTransparent, missile.x - uiState.sceneScrollX,
+                          missile.y - uiState.sceneScrollY, alpha, image, missile.mirrored, missile.angle,
+                          1.0);
         missile.x += missile.velocityX;
         missile.y += missile.velocityY;
     }

@@ -71,8 +71,13 @@ int RunningRanged() {
 // The rising dust under a walking figure's feet.
 void SpawnDust(const SceneObject& f) {
     SceneObject* p = SpawnEffectParticle(f.mirrored == 1 ? f.x - 14 : f.x + 10, f.y + 20, layerGround,
-                                         {.pattern = 4, .duration = 6, .alpha = 150, .plainAlpha = 150,
-                                          .angle = RandomAngle(), .scalePercent = 10 + KitRand() % 6, .scaleStep = 20});
+                                         {.pattern = 4,
+                                          .duration = 6,
+                                          .alpha = 150,
+                                          .plainAlpha = 150,
+                                          .angle = RandomAngle(),
+                                          .scalePercent = 10 + KitRand() % 6,
+                                          .scaleStep = 20});
     if (p != nullptr) p->velocityY = -3;
 }
 
@@ -182,13 +187,24 @@ void SpawnParticleAtFigure(int tint) {
         y = o->y + 20;
     }
     SceneObject* glow = SpawnEffectParticle(x, y, layerBack,
-                                            {.pattern = 1, .duration = 12, .alpha = 200, .plainAlpha = 150,
-                                             .tint = tint, .angle = 10, .scalePercent = 200, .scaleMode = 1},
+                                            {.pattern = 1,
+                                             .duration = 12,
+                                             .alpha = 200,
+                                             .plainAlpha = 150,
+                                             .tint = tint,
+                                             .angle = 10,
+                                             .scalePercent = 200,
+                                             .scaleMode = 1},
                                             1);
     if (glow != nullptr) glow->param = 10;  // spins
     SpawnEffectParticle(x, y, layerBack,
-                        {.pattern = 2, .duration = 12, .alpha = 240, .plainAlpha = 100, .tint = tint,
-                         .scalePercent = 100, .scaleStep = 50},
+                        {.pattern = 2,
+                         .duration = 12,
+                         .alpha = 240,
+                         .plainAlpha = 100,
+                         .tint = tint,
+                         .scalePercent = 100,
+                         .scaleStep = 50},
                         1);
 }
 
@@ -261,7 +277,8 @@ void QueueFigureLaunches(int c, int kind, int duration, int repeats, int include
 void QueueTargetImpacts(int c, int kind, int repeats, int duration) {
     const SceneObject* o = IsValidCombatantId(c) ? FigureAt(combatants[c].leadFigure) : nullptr;
     if (o == nullptr) return;
-    const int k = kind != 0 ? kind : PickImpactKind(uiState.currentUnit, uiState.currentSlot, RunningRanged());
+    const int k =
+        kind != 0 ? kind : PickImpactKind(uiState.currentUnit, uiState.currentSlot, RunningRanged());
     const bool m = IsMirroredCombatant(c);
     int baseX = m ? o->x + 15 : o->x - 15, baseY = o->y - 30;
     if (kind == effectArrowImpact) {
@@ -305,7 +322,8 @@ int IsHitByCurrentTactic(int c) {
 void QueueSideLaunches(int kind, int duration, int repeats, int includeOwn, int param2) {
     for (int m = 1; m <= kLastCombatant; ++m) {
         if (IsAbleMember(m) == 0) continue;
-        const int k = kind != 0 ? kind : PickLaunchKind(combatants[m].unit, combatants[m].slot, RunningRanged());
+        const int k =
+            kind != 0 ? kind : PickLaunchKind(combatants[m].unit, combatants[m].slot, RunningRanged());
         QueueFigureLaunches(m, k, duration, repeats, includeOwn, param2);
     }
 }
@@ -322,7 +340,8 @@ void QueueImpactsOnTargets(int, int kind, int duration, int repeats, int sparks)
 void QueueSideImpacts(int kind, int duration, int repeats, int sparks) {
     for (int m = 1; m <= kLastCombatant; ++m) {
         if (IsAbleMember(m) == 0) continue;
-        const int k = kind != 0 ? kind : PickImpactKind(uiState.currentUnit, uiState.currentSlot, RunningRanged());
+        const int k =
+            kind != 0 ? kind : PickImpactKind(uiState.currentUnit, uiState.currentSlot, RunningRanged());
         QueueImpactsOnTargets(m, k, duration, repeats, sparks);
     }
 }
@@ -333,15 +352,27 @@ void SpawnHitSparks(int c, int count) {
     const int x = IsMirroredCombatant(c) ? o->x - 5 : o->x - 15;
     for (int i = 0; i < count; ++i) {
         SpawnEffectParticle(x, o->y, layerFront,
-                            {.pattern = 10, .frame = -i, .duration = 8, .alpha = 200, .tint = 4,
-                             .angle = AngleInTens(), .scalePercent = 25, .scaleStep = 50});
+                            {.pattern = 10,
+                             .frame = -i,
+                             .duration = 8,
+                             .alpha = 200,
+                             .tint = 4,
+                             .angle = AngleInTens(),
+                             .scalePercent = 25,
+                             .scaleStep = 50});
     }
 }
 
 int SpawnImpactStar(int x, int y, int scale, int tint) {
     SceneObject* p = SpawnEffectParticle(x, y, layerFront,
-                                         {.pattern = 14, .duration = 8, .alpha = 240, .plainAlpha = 240, .tint = tint,
-                                          .angle = AngleInTens(), .scalePercent = scale, .scaleStep = 5,
+                                         {.pattern = 14,
+                                          .duration = 8,
+                                          .alpha = 240,
+                                          .plainAlpha = 240,
+                                          .tint = tint,
+                                          .angle = AngleInTens(),
+                                          .scalePercent = scale,
+                                          .scaleStep = 5,
                                           .fadeMode = 2});
     if (p == nullptr) return kNoSceneObject;
     p->endPattern = 16;
@@ -356,8 +387,12 @@ void SpawnSpeedLines(int tint, int mirrored, int speed) {
         const int width = 100 + KitRand() % 151;
         const int height = 3 + KitRand() % 6;
         SceneObject* p = SpawnEffectParticle(x, y, layerBack,
-                                             {.pattern = 15, .duration = 10 + KitRand() % 6, .alpha = 150,
-                                              .plainAlpha = 150, .tint = tint, .scalePercent = width,
+                                             {.pattern = 15,
+                                              .duration = 10 + KitRand() % 6,
+                                              .alpha = 150,
+                                              .plainAlpha = 150,
+                                              .tint = tint,
+                                              .scalePercent = width,
                                               .scaleMode = 4});
         if (p == nullptr) continue;
         p->primarySheet = 1;  // screen coordinates
@@ -374,8 +409,14 @@ void SpawnFigureAura(int c, int tint) {
         const EffectPoint a = SetFigureAnchorPoint(i);
         for (int n = 0; n < 4; ++n) {
             SceneObject* p = SpawnEffectParticle(a.x, a.y + 15, layerFront,
-                                                 {.pattern = 17, .frame = -n, .duration = 8, .alpha = 150,
-                                                  .plainAlpha = 50, .tint = tint, .scalePercent = 20, .scaleStep = 20});
+                                                 {.pattern = 17,
+                                                  .frame = -n,
+                                                  .duration = 8,
+                                                  .alpha = 150,
+                                                  .plainAlpha = 50,
+                                                  .tint = tint,
+                                                  .scalePercent = 20,
+                                                  .scaleStep = 20});
             if (p != nullptr) p->mirrored = mirrored;
         }
     }
@@ -430,15 +471,15 @@ void RunEffectKind17(SceneObject& strike) {
 
 void RunEffectKind18(SceneObject& arc) {
     // Width, height and alpha of the sweep, frame by frame.
-    static const int kArc[6][3] = {{50, 40, 230}, {70, 32, 230}, {90, 26, 230},
+    static const int kArc[6][3] = {{50, 40, 230},  {70, 32, 230},  {90, 26, 230},
                                    {110, 18, 230}, {130, 12, 150}, {150, 6, 50}};
     const int frame = arc.frame;
     if (frame == 0) PlaySound(4);
     if (frame >= 0 && frame < 6) {
         const int* a = kArc[frame];
         DrawSpriteStretched(arc.blendMode, DrawX(arc), DrawY(arc), a[2], EffectSheet(kSlashArcPicture),
-                            arc.mirrored == 1 ? 1 : 0, a[0] * arc.scalePercent / 100, a[1] * arc.scalePercent / 100,
-                            1);
+                            arc.mirrored == 1 ? 1 : 0, a[0] * arc.scalePercent / 100,
+                            a[1] * arc.scalePercent / 100, 1);
     }
     Finish(arc, 6);
 }
@@ -449,7 +490,8 @@ void RunEffectKind19(SceneObject& flash) {
     if (frame >= 0) {
         const int picture = flash.pattern == 1 ? kThrustPictureAlt : kThrustPicture;
         DrawSpriteRotated(flash.blendMode, DrawX(flash), DrawY(flash), EndFadeAlpha(flash.alpha, frame, d),
-                          EffectSheet(picture), flash.mirrored, 90, SwellPercent(frame, d, flash.scalePercent) / 100.0);
+                          EffectSheet(picture), flash.mirrored, 90,
+                          SwellPercent(frame, d, flash.scalePercent) / 100.0);
         if (frame > 1) {
             const int step = (flash.scalePercent * 70 / 100) / 5;
             flash.x += flash.mirrored == 1 ? step : -step;
@@ -476,8 +518,13 @@ void RunEffectKind20(SceneObject& shot) {
                 flash->duration = 6;
             }
             SceneObject* smoke = SpawnEffectParticle(f->mirrored == 1 ? x + 10 : x, y - 6, layerGround,
-                                                     {.pattern = 4, .frame = -1, .duration = 8, .alpha = 150,
-                                                      .plainAlpha = 150, .angle = RandomAngle(), .scalePercent = 10,
+                                                     {.pattern = 4,
+                                                      .frame = -1,
+                                                      .duration = 8,
+                                                      .alpha = 150,
+                                                      .plainAlpha = 150,
+                                                      .angle = RandomAngle(),
+                                                      .scalePercent = 10,
                                                       .scaleStep = 5});
             if (smoke != nullptr) smoke->velocityY = -3;
         }
@@ -503,12 +550,25 @@ void RunEffectKind22(SceneObject& burst) {
     }
     PlaySound(14);
     SpawnEffectParticle(burst.x, burst.y, layerFront,
-                        {.pattern = 6, .duration = 8, .alpha = 250, .plainAlpha = 150, .tint = 4,
-                         .angle = RandomAngle(), .scalePercent = 30 + KitRand() % 11, .scaleStep = 20,
-                         .scaleMode = 1, .fadeMode = 2});
+                        {.pattern = 6,
+                         .duration = 8,
+                         .alpha = 250,
+                         .plainAlpha = 150,
+                         .tint = 4,
+                         .angle = RandomAngle(),
+                         .scalePercent = 30 + KitRand() % 11,
+                         .scaleStep = 20,
+                         .scaleMode = 1,
+                         .fadeMode = 2});
     SpawnEffectParticle(burst.x, burst.y, layerFront,
-                        {.pattern = 16, .duration = 6, .alpha = 150, .plainAlpha = 100, .tint = 4,
-                         .angle = RandomAngle(), .scalePercent = 30 + KitRand() % 11, .scaleStep = 20});
+                        {.pattern = 16,
+                         .duration = 6,
+                         .alpha = 150,
+                         .plainAlpha = 100,
+                         .tint = 4,
+                         .angle = RandomAngle(),
+                         .scalePercent = 30 + KitRand() % 11,
+                         .scaleStep = 20});
     burst.kind = effectNone;
 }
 
@@ -547,8 +607,13 @@ void RunEffectKind26(SceneObject& cannon) {
             ball->duration = 16;
         }
         SceneObject* smoke = SpawnEffectParticle(x - 15, y - 15, layerFront,
-                                                 {.pattern = 4, .frame = -1, .duration = 8, .alpha = 150,
-                                                  .angle = RandomAngle(), .scalePercent = 60, .scaleStep = 20});
+                                                 {.pattern = 4,
+                                                  .frame = -1,
+                                                  .duration = 8,
+                                                  .alpha = 150,
+                                                  .angle = RandomAngle(),
+                                                  .scalePercent = 60,
+                                                  .scaleStep = 20});
         if (smoke != nullptr) smoke->velocityY = -3;
         cannon.x += m ? -10 : 10;
     }
@@ -567,8 +632,9 @@ void RunEffectKind27(SceneObject& ball) {
         ball.velocityY = dy < 0 ? -(-dy / d) : dy / d;
     }
     if (frame >= 0) {
-        DrawSpriteRotated(spriteAlphaTransparent, DrawX(ball), DrawY(ball), 255, EffectSheet(kCannonballPicture),
-                          ball.mirrored, ball.angle, ball.scalePercent / 100.0);
+        DrawSpriteRotated(spriteAlphaTransparent, DrawX(ball), DrawY(ball), 255,
+                          EffectSheet(kCannonballPicture), ball.mirrored, ball.angle,
+                          ball.scalePercent / 100.0);
         if (frame == d - 1) {
             SceneObject* blast = SpawnLinkedEffect(effectExplosion, layerGround);
             if (blast != nullptr) {
@@ -593,17 +659,29 @@ void RunEffectKind28(SceneObject& blast) {
             const int x = blast.x + (KitRand() % 21 - 10) * 5 - 15;
             const int y = blast.y + (KitRand() % 21 - 10) * 5 - 15;
             SceneObject* p = SpawnEffectParticle(x, y, layerFront,
-                                                 {.pattern = 4, .frame = -(i / 3), .duration = 12, .alpha = 200,
-                                                  .plainAlpha = 200, .angle = RandomAngle(),
-                                                  .scalePercent = s + KitRand() % 21, .scaleStep = 20});
+                                                 {.pattern = 4,
+                                                  .frame = -(i / 3),
+                                                  .duration = 12,
+                                                  .alpha = 200,
+                                                  .plainAlpha = 200,
+                                                  .angle = RandomAngle(),
+                                                  .scalePercent = s + KitRand() % 21,
+                                                  .scaleStep = 20});
             const int drift = KitRand() % 11 - 4;
             if (p == nullptr) continue;
             p->velocityX = drift;
             p->velocityY = -5;
         }
         SpawnEffectParticle(blast.x - 15, blast.y - 15, layerFront,
-                            {.pattern = 7, .frame = -(KitRand() % 5), .duration = 14, .alpha = 120,
-                             .plainAlpha = 120, .tint = 2, .angle = 90, .scalePercent = s, .scaleStep = 40});
+                            {.pattern = 7,
+                             .frame = -(KitRand() % 5),
+                             .duration = 14,
+                             .alpha = 120,
+                             .plainAlpha = 120,
+                             .tint = 2,
+                             .angle = 90,
+                             .scalePercent = s,
+                             .scaleStep = 40});
     }
     Finish(blast, 3);
 }
@@ -626,8 +704,8 @@ void RunEffectKind37(SceneObject& ray) {
         }
         // A picture number outside the effect pictures draws nothing.
         if (picture >= 0 && picture < kBattleEffectSheets) {
-            DrawEffectPictureTwice(ray.blendMode, DrawX(ray), DrawY(ray), picture, ray.mirrored, ray.angle, scale, plain,
-                                   ray.tint, tinted);
+            DrawEffectPictureTwice(ray.blendMode, DrawX(ray), DrawY(ray), picture, ray.mirrored, ray.angle,
+                                   scale, plain, ray.tint, tinted);
         }
     }
     if (++ray.frame > 1) {
@@ -641,7 +719,8 @@ void RunEffectKind37(SceneObject& ray) {
 
 void RunEffectKind43(SceneObject& aura) {
     const int frame = aura.frame, d = aura.duration;
-    const SceneObject* o = IsValidCombatantId(aura.param) ? FigureAt(combatants[aura.param].leadFigure) : nullptr;
+    const SceneObject* o =
+        IsValidCombatantId(aura.param) ? FigureAt(combatants[aura.param].leadFigure) : nullptr;
     if (frame >= 0 && o != nullptr) {
         const bool m = o->mirrored == 1;
         int x = m ? o->x + 26 : o->x - 37, y = o->y - 3;
@@ -729,9 +808,14 @@ void RunEffectKind56(SceneObject& bloom) {
         if (bloom.phase == 1) scale *= 1.2;
         if (bloom.phase2 == 0) {
             SceneObject* smoke = SpawnEffectParticle(bloom.x, bloom.y - 20, layerFront,
-                                                     {.pattern = 4, .frame = -1, .duration = 5, .alpha = 100,
-                                                      .plainAlpha = 100, .angle = RandomAngle(),
-                                                      .scalePercent = bloom.scalePercent, .scaleStep = 5});
+                                                     {.pattern = 4,
+                                                      .frame = -1,
+                                                      .duration = 5,
+                                                      .alpha = 100,
+                                                      .plainAlpha = 100,
+                                                      .angle = RandomAngle(),
+                                                      .scalePercent = bloom.scalePercent,
+                                                      .scaleStep = 5});
             const int drift = KitRand() % 9 - 4;
             if (smoke != nullptr) {
                 smoke->blendMode = spriteSubtractive;
@@ -740,8 +824,8 @@ void RunEffectKind56(SceneObject& bloom) {
             }
         }
         const int mirror = bloom.phase == 1 ? 1 : 0;
-        DrawEffectPictureTwice(spriteAdditive, DrawX(bloom) - 19, DrawY(bloom) - 22, kBloomPicture + mirror, mirror,
-                               bloom.angle, scale, plain, bloom.tint, tinted);
+        DrawEffectPictureTwice(spriteAdditive, DrawX(bloom) - 19, DrawY(bloom) - 22, kBloomPicture + mirror,
+                               mirror, bloom.angle, scale, plain, bloom.tint, tinted);
     }
     if (++bloom.frame > 1) {
         bloom.phase = bloom.phase == 0 ? 1 : 0;

@@ -159,7 +159,6 @@ int IsActionTimelineKind(int kind) {
     return 0;
 }
 
-
 void RunEffectLayer(int key) {
     RunSceneObjectPlainPass(key, RunBattleEffect);
     if (key == layerFront) engagementContext.sceneTint = 0;

@@ -300,15 +300,12 @@ int IsInTacticReach(int striker, int target, int k, int targetMode) {
     if (!IsValidCombatantId(striker) || !IsValidCombatantId(k) || k == 0) return 0;
     if (!IsCombatantLive(k) || combatants[k].side == combatants[striker].side) return 0;
     switch (targetMode) {
-        case 0:
-            return k == target ? 1 : 0;
-        case 1:
-            return combatants[k].backRow == 0 ? 1 : 0;
+        case 0: return k == target ? 1 : 0;
+        case 1: return combatants[k].backRow == 0 ? 1 : 0;
         case 3:
             // The target's whole row.
             return IsValidCombatantId(target) && combatants[k].backRow == combatants[target].backRow ? 1 : 0;
-        default:
-            return 1;
+        default: return 1;
     }
 }
 

@@ -15,6 +15,7 @@
 #include "combat/effect_engine.h"
 #include "combat/effect_kinds.h"
 #include "combat/engagement.h"
+#include "combat/map_effects.h"
 #include "kit/kit.h"
 #include "shell/ui_state.h"
 #include "tests/combat/officer_seat.h"
@@ -72,18 +73,10 @@ public:
         c.mirrored = side == sideB ? 1 : 0;
         c.leadFigure = kNoSceneObject;
     }
+    // A standing figure of combatant k, facing as he does.
     SceneObject& Figure(int index, int k, int x, int y, int own = 0) {
-        SceneObject& f = sceneObjects[index];
-        f.kind = effectSoldierFigure;
-        f.layer = layerGround;
-        f.owner = k;
-        f.x = f.homeX = x;
-        f.y = f.homeY = f.groundY = y;
+        SceneObject& f = testing_support::PutFigure(index, k, x, y, own);
         f.mirrored = combatants[k].mirrored;
-        f.primarySheet = own;
-        f.persistent = 1;
-        f.alpha = 255;
-        f.scalePercent = 100;
         if (own == 1) combatants[k].leadFigure = index;
         return f;
     }
@@ -128,22 +121,21 @@ TEST_F(EffectBlocksTest, ParticleScaleAndFadeByFrame) {
         int plain, tinted;
     };
     const Case cases[] = {
-        {0, 0, 2, 100, 20, 0, 0, 1.40, 150, 90},   // 100 + 2 x 20
-        {0, 0, 7, 100, 0, 0, 0, 1.00, 75, 45},     // D - 3: halved
-        {0, 0, 8, 100, 0, 0, 0, 1.00, 50, 30},     // D - 2: a third
-        {0, 0, 9, 100, 0, 0, 0, 1.00, 37, 22},     // D - 1: a quarter
-        {1, 0, 2, 100, 0, 0, 0, 0.40, 150, 90},    // 2 x (100 / 5)
-        {1, 0, 6, 100, 0, 0, 0, 0.80, 150, 90},    // 100 - 20 x 1
-        {2, 0, 4, 100, 0, 0, 0, 0.60, 150, 90},    // 100 - 4 x 10
-        {2, 0, 9, 50, 0, 0, 0, 0.10, 37, 22},      // 50 - 45 = 5, held at 10
-        {3, 0, 3, 100, 0, 0, 0, 0.60, 150, 90},    // 3 x 20
-        {3, 0, 6, 100, 0, 0, 0, 1.00, 150, 90},    // 120, held at 100
-        {0, 0, 1, 100, 0, 1, 1, 1.10, 150, 90},    // pulsing in phase 1
-        {0, 0, 2, 100, 0, 1, 2, 1.00, 150, 90},    // not in phase 2
-        {0, 1, 5, 100, 0, 0, 0, 0.80, 150, 90},    // shrinking end from D - 5
-        {0, 1, 9, 100, 0, 0, 0, 0.10, 150, 90},
-        {0, 2, 5, 100, 0, 0, 0, 1.20, 150, 90},    // swelling end
-        {0, 2, 7, 100, 0, 0, 0, 1.60, 75, 45},     // and the alpha fade
+        {0, 0, 2, 100, 20, 0, 0, 1.40, 150, 90},  // 100 + 2 x 20
+        {0, 0, 7, 100, 0, 0, 0, 1.00, 75, 45},    // D - 3: halved
+        {0, 0, 8, 100, 0, 0, 0, 1.00, 50, 30},    // D - 2: a third
+        {0, 0, 9, 100, 0, 0, 0, 1.00, 37, 22},    // D - 1: a quarter
+        {1, 0, 2, 100, 0, 0, 0, 0.40, 150, 90},   // 2 x (100 / 5)
+        {1, 0, 6, 100, 0, 0, 0, 0.80, 150, 90},   // 100 - 20 x 1
+        {2, 0, 4, 100, 0, 0, 0, 0.60, 150, 90},   // 100 - 4 x 10
+        {2, 0, 9, 50, 0, 0, 0, 0.10, 37, 22},     // 50 - 45 = 5, held at 10
+        {3, 0, 3, 100, 0, 0, 0, 0.60, 150, 90},   // 3 x 20
+        {3, 0, 6, 100, 0, 0, 0, 1.00, 150, 90},   // 120, held at 100
+        {0, 0, 1, 100, 0, 1, 1, 1.10, 150, 90},   // pulsing in phase 1
+        {0, 0, 2, 100, 0, 1, 2, 1.00, 150, 90},   // not in phase 2
+        {0, 1, 5, 100, 0, 0, 0, 0.80, 150, 90},   // shrinking end from D - 5
+        {0, 1, 9, 100, 0, 0, 0, 0.10, 150, 90},  {0, 2, 5, 100, 0, 0, 0, 1.20, 150, 90},  // swelling end
+        {0, 2, 7, 100, 0, 0, 0, 1.60, 75, 45},  // and the alpha fade
         {0, 2, 9, 100, 0, 0, 0, 2.00, 37, 22},
     };
     for (const Case& c : cases) {
@@ -294,8 +286,8 @@ TEST_F(EffectBlocksTest, MoverGoals) {
         int figure, x, y, mode, goalX, goalY;
     };
     const Case cases[] = {
-        {0, 2000, 100, 1, 960, 260},  {0, -500, 900, 1, -100, 720}, {1, 300, 400, 1, 330, 380},
-        {0, 65, 0, 0, 435, 320},      {2, 65, 10, 0, 445, 410},
+        {0, 2000, 100, 1, 960, 260}, {0, -500, 900, 1, -100, 720}, {1, 300, 400, 1, 330, 380},
+        {0, 65, 0, 0, 435, 320},     {2, 65, 10, 0, 445, 410},
     };
     for (const Case& c : cases) {
         const int m = SpawnFigureMover(c.figure, c.x, c.y, 5, c.mode);
@@ -364,8 +356,11 @@ TEST_F(EffectBlocksTest, BurningArrowsNeedTheEffectAndDryWeather) {
     struct Case {
         int weather, hasEffect, burns;
     };
-    const Case cases[] = {{weatherClear, 1, 1}, {weatherCloudy, 1, 1}, {weatherRain, 1, 0},
-                          {weatherSnow, 1, 0},  {weatherClear, 0, 0}};
+    const Case cases[] = {{weatherClear, 1, 1},
+                          {weatherCloudy, 1, 1},
+                          {weatherRain, 1, 0},
+                          {weatherSnow, 1, 0},
+                          {weatherClear, 0, 0}};
     for (const Case& c : cases) {
         personSkills[archer].skill[0] = c.hasEffect == 1 ? 40 : 0;
         warState.weather = c.weather;
@@ -393,7 +388,8 @@ TEST_F(EffectBlocksTest, OnlyANamedArrowImpactIsShifted) {
     Combatant(1, sideA, 540, 320);
     Combatant(6, sideB, 380, 320);
     Figure(0, 6, 380, 320, 1);
-    testing_support::SeatOfficer(1, 0, world_.AddPerson(own_, ownCastle_, statusRetainer), sideA, own_, 100, 500)
+    testing_support::SeatOfficer(1, 0, world_.AddPerson(own_, ownCastle_, statusRetainer), sideA, own_, 100,
+                                 500)
         .troopType = troopArchers;
     Acting(1, 6);
     sceneObjects[kTimeline].ranged = 1;
@@ -523,8 +519,8 @@ TEST_F(EffectBlocksTest, BrandishAndSparkTacticsStrikeNothing) {
         Figure(1, 1, 560, 340);
         Figure(2, 2, 560, 390, 1);
         Figure(3, 6, 380, 320, 1);
-        testing_support::SeatOfficer(2, 0, world_.AddPerson(rival_, rivalCastle_, statusRetainer), sideB, rival_, 101,
-                                     700);
+        testing_support::SeatOfficer(2, 0, world_.AddPerson(rival_, rivalCastle_, statusRetainer), sideB,
+                                     rival_, 101, 700);
         combatants[1].actState = 1;
         SceneObject& t = sceneObjects[10];
         t.kind = c.kind;
@@ -551,6 +547,38 @@ TEST_F(EffectBlocksTest, BrandishAndSparkTacticsStrikeNothing) {
         EXPECT_EQ(combatants[1].actState, 2);
         EXPECT_EQ(battleUnits[2].slot[0].soldiers, 700);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The battle map's runner loads each record's units and their cells before
+// its kind's handler; a kind without one is left as it stands, and records
+// of other layers are not touched.
+TEST_F(EffectBlocksTest, MapRunnerLoadsUnitsAndCells) {
+    battleUnits[3].slot[0].cell = 120;
+    battleUnits[4].slot[0].cell = 121;
+    SceneObject& r = sceneObjects[5];
+    r.kind = 3;
+    r.layer = layerGround;
+    r.owner = 3;
+    r.target = 4;
+    r.frame = 2;
+    SceneObject& other = sceneObjects[6];
+    other.kind = 3;
+    other.layer = layerFront;
+    other.owner = 9;
+    RunMapEffectLayer(layerGround);
+    EXPECT_EQ(uiState.currentObject, 5);
+    EXPECT_EQ(uiState.currentUnit, 3);
+    EXPECT_EQ(uiState.targetUnit, 4);
+    EXPECT_EQ(uiState.currentCell, 120);
+    EXPECT_EQ(uiState.targetCell, 121);
+    EXPECT_EQ(r.kind, 3);
+    EXPECT_EQ(r.frame, 2);
+    EXPECT_EQ(HasMapEffectHandler(3), 0);
+    EXPECT_EQ(HasMapEffectHandler(41), 0);
 }
 
 }  // namespace

@@ -38,6 +38,7 @@
 namespace {
 
 using testing_support::HeadlessGame;
+using testing_support::PutFigure;
 using testing_support::ScreenScript;
 using testing_support::TestWorld;
 
@@ -122,20 +123,6 @@ public:
     void ScriptZeros() {
         zeros_.assign(20000, 0);
         KitScriptRand(zeros_.data(), static_cast<int>(zeros_.size()));
-    }
-    // A standing figure of combatant k at the pool index.
-    SceneObject& PutFigure(int index, int k, int x, int y, int own = 0) {
-        SceneObject& f = sceneObjects[index];
-        f.kind = effectSoldierFigure;
-        f.layer = layerGround;
-        f.owner = k;
-        f.x = f.homeX = x;
-        f.y = f.homeY = f.groundY = y;
-        f.primarySheet = own;
-        f.persistent = 1;
-        f.alpha = 255;
-        f.scalePercent = 100;
-        return f;
     }
 
     HeadlessGame game_;

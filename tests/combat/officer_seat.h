@@ -1,8 +1,11 @@
-// An officer's slot in a battle unit for the engagement tests.
+// An officer's slot in a battle unit, and a figure of his troops, for the
+// engagement tests.
 #pragma once
 
+#include "combat/effect_kinds.h"
 #include "world/battle_map.h"
 #include "world/battle_unit.h"
+#include "world/scene_object.h"
 
 namespace testing_support {
 
@@ -26,6 +29,22 @@ inline OfficerSlot& SeatOfficer(int unit, int slot, int officer, int side, int h
         battleMap[cell].occupant = unit;
     }
     return s;
+}
+
+// A standing figure of combatant k at the pool index, at (x, y); own 1 for
+// the officer's own figure.
+inline SceneObject& PutFigure(int index, int k, int x, int y, int own = 0) {
+    SceneObject& f = sceneObjects[index];
+    f.kind = effectSoldierFigure;
+    f.layer = layerGround;
+    f.owner = k;
+    f.x = f.homeX = x;
+    f.y = f.homeY = f.groundY = y;
+    f.primarySheet = own;
+    f.persistent = 1;
+    f.alpha = 255;
+    f.scalePercent = 100;
+    return f;
 }
 
 }  // namespace testing_support
