@@ -51,6 +51,14 @@ const int kEffectBigFrame = 170;
 const int kEffectQuick = 163;
 const int kEffectDeepBreath = 166;
 const int kEffectSecondLook = 130;
+const int kArtHeal = 154;
+const int kArtAttackBoost = 171;
+const int kArtDefenceBoost = 172;
+const int kArtAccuracyBoost = 173;
+const int kArtEvasionBoost = 174;
+const int kArtSpiritGift = 175;
+const int kArtBlinding = 179;
+const int kArtArmourBreak = 180;
 
 // Home places of the fighters; slots 5 and 10 have none.
 struct Place {
@@ -69,7 +77,8 @@ void UseMenuLook() {
 void LoadBackground() {
     char name[64];
     const int n = engagementContext.background;
-    std::snprintf(name, sizeof name, "gdata\\ehai%02d.gdat", n >= 0 && n <= 99 ? n : 0);
+    if (n < 0 || n > 99) return;  // no such picture: the window stays bare
+    std::snprintf(name, sizeof name, "gdata\\ehai%02d.gdat", n);
     combatBackgroundPicture = LoadImageFile(name);
 }
 
@@ -116,20 +125,33 @@ void WriteBack() {
     }
 }
 
-// Resolves an action at once when the pool has no room for its record.
+// What the action's timeline would do at its impact frames.
 void ResolveActionAtOnce(int actor, int skill) {
     const int target = combatants[actor].target;
     int e = 0;
     if (skill > 0 && IsValidSkillId(skill) && IsValidEffectId(skillDefs[skill].effect1)) e = skillDefs[skill].effect1;
     if (skill > 0 && effectDefs[e].targetSide != 0) {
-        if (e == 154 && IsPersonalCombatantStanding(target)) ApplyPersonalCombatHeal(actor, target, skill);
+        if (!IsPersonalCombatantStanding(target)) return;
+        EngagementCombatant& t = combatants[target];
+        switch (e) {
+            case kArtHeal: ApplyPersonalCombatHeal(actor, target, skill); break;
+            case kArtAttackBoost: t.attackMod = 4; break;
+            case kArtDefenceBoost: t.defenceMod = 4; break;
+            case kArtAccuracyBoost: t.accuracyMod = 4; break;
+            case kArtEvasionBoost: t.evasionMod = 4; break;
+            case kArtSpiritGift: t.spirit += 30; break;
+            default: break;
+        }
         return;
     }
     const bool everyone = skill > 0 && effectDefs[e].targetMode != 0;
     for (int k = 1; k <= kLastSlot; ++k) {
         if (everyone ? combatants[k].partySide == combatants[actor].partySide : k != target) continue;
         if (!IsPersonalCombatantStanding(k)) continue;
-        if (RollPersonalCombatHit(actor, k, skill)) ApplyPersonalCombatDamage(actor, k, skill);
+        if (RollPersonalCombatHit(actor, k, skill) == 0) continue;
+        ApplyPersonalCombatDamage(actor, k, skill);
+        if (e == kArtBlinding) combatants[k].accuracyMod = -4;
+        if (e == kArtArmourBreak) combatants[k].defenceMod = -4;
     }
 }
 
@@ -228,11 +250,13 @@ void LoadPersonalCombatantGraphics() {
     if (!IsPersonalCombatantPresent(k) || !IsValidFigureSheetRow(k)) return;
     const int own = persons[p].duelSpriteSet;
     const int set = own > 0 ? own - 1 : ChooseGenericSpriteSet(p, kSpriteSetPersonal);
-    char name[64];
-    const char* sheet = FindEffectSource(p, kEffectSecondLook) > 0 ? "c" : "a";
-    std::snprintf(name, sizeof name, "gdata\\g00\\ky%02d%s.gdat", set >= 0 && set <= 99 ? set : 0, sheet);
-    LoadImageDivided(name, kSheetCells, 1, kSheetCells, kSheetCellW, kSheetCellH, figureSheetHandles[k]);
-    figureSheetLoaded[k] = 1;
+    if (set >= 0 && set <= 99) {
+        char name[64];
+        const char* sheet = FindEffectSource(p, kEffectSecondLook) > 0 ? "c" : "a";
+        std::snprintf(name, sizeof name, "gdata\\g00\\ky%02d%s.gdat", set, sheet);
+        LoadImageDivided(name, kSheetCells, 1, kSheetCells, kSheetCellW, kSheetCellH, figureSheetHandles[k]);
+        figureSheetLoaded[k] = 1;
+    }
     const int id = AllocSceneObject(0);
     combatants[k].leadFigure = id;
     if (id == kNoSceneObject) return;
@@ -327,7 +351,9 @@ void QueuePersonalCombatAction(int actor, int skill, int free) {
         const int anim = IsValidEffectId(e) ? effectDefs[e].animKind : 0;
         if (anim >= effectPersonalAttack && anim <= 99) kind = anim;
     }
-    const int id = AllocSceneObject(0);
+    // An action nothing can play, for want of room in the pool or of a
+    // handler for its kind, is carried out at once so the turn still ends.
+    const int id = HasBattleEffectHandler(kind) == 1 ? AllocSceneObject(0) : kNoSceneObject;
     if (id == kNoSceneObject) {
         ResolveActionAtOnce(actor, skill);
     } else {
