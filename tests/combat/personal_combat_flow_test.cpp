@@ -302,4 +302,25 @@ TEST_F(PersonalCombatFlowTest, TheSceneShowsBothSidesAndVeilsTheFightWindow) {
     }
 }
 
+void CloseTheWindow(void*) { HeadlessRequestClose(); }
+
+TEST_F(PersonalCombatFlowTest, ClosingTheWindowEndsTheFightWithNothingWrittenBack) {
+    const int guard = Fighter(100, 999);
+    persons[guard].currentStamina = 321;
+    const int foe = Fighter(120, 30);
+    combatants[4].person = guard;
+    combatants[6].person = foe;
+    engagementContext.keepHp = 1;
+    HeadlessSetFrameHook(CloseTheWindow, nullptr);
+    EXPECT_EQ(RunPersonalCombat(), 0);
+    EXPECT_EQ(uiState.quitFlag, 1);
+    EXPECT_EQ(persons[guard].currentStamina, 321);
+    EXPECT_EQ(persons[guard].injury, injuryNone);
+    // Once closed, a fight does not even start.
+    EXPECT_EQ(RunPersonalCombat(), 0);
+    uiState.quitFlag = 0;
+    ClearEngagementRecords();
+    ClearSceneObjects();
+}
+
 }  // namespace
