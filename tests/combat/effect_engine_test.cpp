@@ -215,8 +215,7 @@ TEST_F(EffectEngineTest, DispatchResetsTheTintAndMarksHandled) {
 // A record whose kind nothing plays is freed at its first pass, so the round
 // never waits for it; figures last and are no running effect.
 TEST_F(EffectEngineTest, AKindWithoutHandlerIsFreedAtItsFirstPass) {
-    const int kPersonalCombatKind = 80;  // personal combat plays it; nothing yet
-    const int kinds[] = {effectAllyJoinCry, kPersonalCombatKind, 0x7FFF, -4};
+    const int kinds[] = {kEffectKindSlots, 5000, 0x7FFF, -4};
     for (int i = 0; i < 4; ++i) {
         sceneObjects[i].kind = kinds[i];
         sceneObjects[i].layer = layerControl;
@@ -228,7 +227,7 @@ TEST_F(EffectEngineTest, AKindWithoutHandlerIsFreedAtItsFirstPass) {
     EXPECT_EQ(sceneObjects[3].kind, -4) << "a negative kind is no live record";
     EXPECT_EQ(HasBattleEffectHandler(effectPlainAttack), 1);
     EXPECT_EQ(HasBattleEffectHandler(effectCriticalMark), 1);
-    EXPECT_EQ(HasBattleEffectHandler(kPersonalCombatKind), 0);
+    EXPECT_EQ(HasBattleEffectHandler(effectAllyJoinCry), 1);
     EXPECT_EQ(HasBattleEffectHandler(100), 0);
     EXPECT_EQ(AreEngagementEffectsDone(), 1);
 }
