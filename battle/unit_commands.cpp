@@ -61,3 +61,14 @@ void RecoverUnitOnBase(int unit, int passive) {
         u.slot[0].tacticUsedToday = 1;
     }
 }
+
+// Not yet built: which unit commands are greyed today.
+void ComputeCommandAvailability(int32_t[kCommandFlags]) {}
+// Not yet built: the unit leaves the battle, a commander with his side.
+void RetreatUnit() {}
+// Not yet built: the unit leaves the battle for good.
+void RemoveUnitFromMap(int, int) {}
+// Not yet built: the own base cell next to the current unit.
+int FindOwnBaseCellNearUnit() { return 0; }
+// Not yet built: the current unit goes inside its neighbouring base.
+void RetrieveUnit() {}
