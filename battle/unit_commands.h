@@ -19,6 +19,18 @@ enum UnitCommand : int32_t {
 const int kUnitCommands = 6;
 const int kCommandFlags = 10;
 
+// The entries of the menu of a clicked map cell, in their order.
+enum CellAction : int32_t {
+    cellMove = 1,          // "この場所に移動"
+    cellAttack = 2,        // "攻撃"
+    cellCastleAttack = 3,  // "城攻め"
+    cellOwnUnit = 4,       // "自部隊情報"
+    cellOtherUnit = 5,     // "部隊情報"
+    cellBase = 6,          // "拠点情報"
+    cellSwap = 7,          // "位置入替"
+};
+const int kCellActions = 7;
+
 // unit_commands.cpp
 // One day's recovery of a unit on a castle or base cell: wounded back to
 // the ranks, fatigue and confusion gone, morale and stamina up, a routed
@@ -42,6 +54,9 @@ void RetrieveUnit();
 // unit_commands_screen.cpp
 // Handler of the unit-action state for a unit the player commands.
 void RunPlayerUnitCommand();
+// The entries the cell menu offers the unit on the cell under its marks:
+// offered[k - 1] is 1 for entry k. Returns how many.
+int ListCellActions(int unit, int cell, const int32_t marks[kRangeMarks], int32_t offered[kCellActions]);
 // The unit menu of uiState.currentUnit by the pointer.
 void ShowUnitCommandMenu();
 // Every marked cell on screen: a lit square to move to, a target sign, "替".
