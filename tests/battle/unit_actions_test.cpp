@@ -445,7 +445,8 @@ TEST_F(UnitActionScreenTest, TheAttackStartsEitherFightWithItsContext) {
         EXPECT_EQ(engagementContext.background, 1);
         EXPECT_EQ(battleUnits[kActing].slot[0].movedToday, 1);
         EXPECT_EQ(battleUnits[kActing].slot[0].tacticUsedToday, 1);
-        // FACING-CHECK The unit turned to face the enemy below it.
+        // The unit turned to face the enemy below it.
+        EXPECT_EQ(battleUnits[kActing].slot[0].facing, facingDown);
     }
 }
 
@@ -512,7 +513,7 @@ TEST_F(UnitActionScreenTest, APlainCastleAttackStartsWithoutASkill) {
     EXPECT_EQ(engagementContext.skill, 0);
     EXPECT_EQ(engagementContext.defenderUnit, 7);
     EXPECT_EQ(engagementContext.targetCell, castleCell_);
-    // FACING-CHECK facingRight
+    EXPECT_EQ(battleUnits[kActing].slot[0].facing, facingRight);
 }
 
 TEST_F(UnitActionScreenTest, ADelegatedUnitShowsItsBannerUntilZTakesItBack) {
