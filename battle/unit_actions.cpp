@@ -21,14 +21,14 @@
 namespace {
 
 // Effect words a map tactic's aim is read from.
-const int kAimAtOwnHouse = 2;       // EffectDef.targetMode: every unit of the acting house
-const int kTacticOnSelf = 8;        // EffectDef.usableWhere
-const int kAimEnemies = 0;          // EffectDef.targetSide
+const int kAimAtOwnHouse = 2;  // EffectDef.targetMode: every unit of the acting house
+const int kTacticOnSelf = 8;   // EffectDef.usableWhere
+const int kAimEnemies = 0;     // EffectDef.targetSide
 const int kAimOwnSide = 1;
 const int kAimEnemiesAndCastle = 4;
 
-const int kTerrainTown = 10;        // plundered for gold and guns
-const int kTerrainFarmland = 11;    // plundered for rice and horses
+const int kTerrainTown = 10;      // plundered for gold and guns
+const int kTerrainFarmland = 11;  // plundered for rice and horses
 
 const int kLinePlunder = 189;
 const int kLinesPeopleMeek = 190;   // and 191
@@ -206,7 +206,9 @@ int ApplyPlunder(int unit) {
     AwardPlunderers(u);
     ClampCastleValues(b);
     // The harvest taken feeds the whole attacking side.
-    if (terrain == kTerrainFarmland) warState.attackerProvisions += plundered.agriculture / 5 + KitRand() % 101;
+    if (terrain == kTerrainFarmland) {
+        warState.attackerProvisions += plundered.agriculture / 5 + KitRand() % 101;
+    }
     TakeSpoils(u.slot[0], terrain, plundered);
     u.slot[0].tacticUsedToday = 1;
     return 1;

@@ -81,6 +81,21 @@ PanelHover DrawBothPanels(int acting, int target) {
     return h;
 }
 
+// The small window of every start of a fight: two text buttons, whether
+// each is under the pointer.
+struct AskButtons {
+    int first;
+    int second;
+};
+
+AskButtons DrawAskWindow(const char* first, const char* second) {
+    DrawWindowFrame(kAskX, kAskY, kAskW, kAskH, 255);
+    AskButtons on;
+    on.first = DrawTextButton(kButtonX, kFirstButtonY, first, kInk, kInk, kInk, font14);
+    on.second = DrawTextButton(kButtonX, kSecondButtonY, second, kInk, kInk, kInk, font14);
+    return on;
+}
+
 void FaceTowards(int unit, int cell) {
     battleUnits[unit].slot[0].facing = GetFacingTowards(UnitCell(unit), ClampCellIndex(cell));
 }
@@ -106,18 +121,16 @@ void AskStartEngagement() {
     FaceTowards(u, UnitCell(target));
     WarpPointer(kAskX, kAskY);
     while (BeginBattleFrame()) {
-        DrawWindowFrame(kAskX, kAskY, kAskW, kAskH, 255);
-        const int onOrdered = DrawTextButton(kButtonX, kFirstButtonY, "戦闘開始(指示)", kInk, kInk, kInk, font14);
-        const int onAuto = DrawTextButton(kButtonX, kSecondButtonY, "戦闘開始(自動)", kInk, kInk, kInk, font14);
+        const AskButtons on = DrawAskWindow("戦闘開始(指示)", "戦闘開始(自動)");
         const PanelHover hover = DrawBothPanels(u, target);
         EndBattleFrame();
         if (IsMouseButtonPressed(1, kPressEdge)) return;
         if (!IsMouseButtonPressed(0, kPressEdge)) continue;
-        if (onOrdered == 1) {
+        if (on.first == 1) {
             SetUpEngagementContext();
             return;
         }
-        if (onAuto == 1) {
+        if (on.second == 1) {
             SetUpAutoEngagementContext();
             return;
         }
@@ -177,19 +190,17 @@ void ConfirmMapTactic() {
     FaceTowards(u, target > 0 ? UnitCell(target) : uiState.targetCell);
     WarpPointer(kAskX, kAskY);
     while (BeginBattleFrame()) {
-        DrawWindowFrame(kAskX, kAskY, kAskW, kAskH, 255);
-        const int onDecide = DrawTextButton(kButtonX, kFirstButtonY, "決定", kInk, kInk, kInk, font14);
-        const int onCancel = DrawTextButton(kButtonX, kSecondButtonY, "中止", kInk, kInk, kInk, font14);
+        const AskButtons on = DrawAskWindow("決定", "中止");
         const PanelHover hover = DrawBothPanels(u, target);
         if (target == 0) DrawCellPanel(uiState.targetCell, kTargetPanelX, kTargetPanelY);
         EndBattleFrame();
         if (IsMouseButtonPressed(1, kPressEdge)) return;
         if (!IsMouseButtonPressed(0, kPressEdge)) continue;
-        if (onDecide == 1) {
+        if (on.first == 1) {
             StartMapTactic();
             return;
         }
-        if (onCancel == 1) return;
+        if (on.second == 1) return;
         if (hover.code != 0) OpenHoveredOfficer(hover.unit, hover.code);
     }
 }
@@ -205,24 +216,24 @@ void ChooseSkillToUse() {
     uiState.currentSkill = 0;
     while (BeginBattleFrame()) {
         const int target = IsFieldUnit(uiState.targetUnit) ? uiState.targetUnit : 0;
-        DrawWindowFrame(kAskX, kAskY, kAskW, kAskH, 255);
-        const int onDecide = DrawTextButton(kButtonX, kFirstButtonY, "決定", kInk, kInk, kInk, font14);
-        const int onCancel = DrawTextButton(kButtonX, kSecondButtonY, "中止", kInk, kInk, kInk, font14);
+        const AskButtons on = DrawAskWindow("決定", "中止");
         DrawWindowFrame(kAskX, kSkillWindowY, kSkillWindowW, kSkillWindowH, 255);
-        const int onSkill = DrawTextButton(kButtonX, kSkillWindowY + 10, "使用技能", kInk, kInk, kInk, font14);
+        const int onSkill =
+            DrawTextButton(kButtonX, kSkillWindowY + 10, "使用技能", kInk, kInk, kInk, font14);
         if (uiState.currentSkill > 0 && IsValidSkillId(uiState.currentSkill)) {
-            DrawTextAt(kButtonX + 60, kSkillWindowY + 10, skillNames[uiState.currentSkill], kInk, kInk, kInk, font14);
+            DrawTextAt(kButtonX + 60, kSkillWindowY + 10, skillNames[uiState.currentSkill], kInk, kInk, kInk,
+                       font14);
         }
         const PanelHover hover = DrawBothPanels(u, target);
         DrawCellPanel(castleCell, kTargetPanelX, target > 0 ? kSkillWindowY : kTargetPanelY);
         EndBattleFrame();
         if (IsMouseButtonPressed(1, kPressEdge)) return;
         if (!IsMouseButtonPressed(0, kPressEdge)) continue;
-        if (onDecide == 1) {
+        if (on.first == 1) {
             StartSkillUse();
             return;
         }
-        if (onCancel == 1) return;
+        if (on.second == 1) return;
         if (onSkill == 1) {
             ChooseCastleAttackSkill();
         } else if (hover.code != 0) {
@@ -292,6 +303,7 @@ void ShowDelegatedBanner() {
 
 void SwapUnitPositions(int unit, int other) {
     if (!IsFieldUnit(unit)) return;
-    if (battleUnits[unit].slot[0].playerControlled == 1 && AskYesNo("この部隊と位置を入れ替えますか？") != 1) return;
+    const bool asked = battleUnits[unit].slot[0].playerControlled == 1;
+    if (asked && AskYesNo("この部隊と位置を入れ替えますか？") != 1) return;
     ExchangeUnitCells(unit, other);
 }

@@ -156,9 +156,9 @@ TEST_F(UnitActionsTest, TacticRangeIsCountedInCellsForTheSidesItSuits) {
     // The acting attacker stands three cells left of the castle.
     const int at = castleCell_ - 3;
     PlaceUnit(kActing, at, sideAttacker);
-    PlaceUnit(kFriend, at - kMapColumns, sideAttacker);      // 1 cell
-    PlaceUnit(kEnemy, at + 2 * kMapColumns, sideDefender);   // 2 cells
-    PlaceUnit(11, at - 3 * kMapColumns, sideDefender);       // 3 cells
+    PlaceUnit(kFriend, at - kMapColumns, sideAttacker);     // 1 cell
+    PlaceUnit(kEnemy, at + 2 * kMapColumns, sideDefender);  // 2 cells
+    PlaceUnit(11, at - 3 * kMapColumns, sideDefender);      // 3 cells
     PlaceUnit(13, at - 2, sideDefender, slotInBase);        // inside: never a target
     struct Case {
         int range, targetSide, fieldBattle;
