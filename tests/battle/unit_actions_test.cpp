@@ -208,8 +208,9 @@ TEST_F(UnitActionsTest, ATacticWhoseEffectLiesOutsideItsTableHasNoTarget) {
 class PlunderTest : public UnitActionsTest {
 protected:
     void SetUp() override {
-        UnitActionsTest::SetUp();
+        // The new world comes first: it clears the war and the map as well.
         world_ = TestWorld();
+        UnitActionsTest::SetUp();
         attackers_ = world_.AddHouse();
         defenders_ = world_.AddHouse();
         home_ = world_.AddCastle(attackers_);
@@ -514,6 +515,68 @@ TEST_F(UnitActionScreenTest, APlainCastleAttackStartsWithoutASkill) {
     EXPECT_EQ(engagementContext.defenderUnit, 7);
     EXPECT_EQ(engagementContext.targetCell, castleCell_);
     EXPECT_EQ(battleUnits[kActing].slot[0].facing, facingRight);
+}
+
+TEST_F(UnitActionScreenTest, ATacticOnTheCastleIsAimedAtItsCellAndStartsWithoutATargetUnit) {
+    PlaceUnit(kActing, castleCell_ - 2, sideAttacker);
+    battleMap[castleCell_].defencePercent = 125;
+    DefineTactic(2, 4);
+    uiState.mapScrollX = 0;
+    uiState.mapScrollY = 0;
+    const int x = battleMap[castleCell_].x + 16, y = battleMap[castleCell_].y + 16;
+    ScreenScript script;
+    script.Frames(5).ClickAt(x, y).WaitText("決定").Frames(5).Click("決定");
+    Run(script, ChooseTacticTarget);
+    EXPECT_EQ(uiState.mainState, GameState::mapTactic);
+    EXPECT_EQ(engagementContext.defenderUnit, 0);
+    EXPECT_EQ(engagementContext.fromMapCommand, 1);
+    EXPECT_EQ(engagementContext.defenderCellDefence, 125);
+    EXPECT_EQ(engagementContext.targetCell, castleCell_);
+    EXPECT_EQ(engagementContext.skill, 250);
+    EXPECT_EQ(battleUnits[kActing].slot[0].facing, facingRight);
+}
+
+TEST_F(UnitActionScreenTest, ATacticForTheUnitItselfAsksOnlyForTheDecision) {
+    struct Case {
+        int range, targetMode, usableWhere;
+    } cases[] = {{0, 0, 7}, {3, 2, 7}, {3, 0, 8}};
+    for (const Case& c : cases) {
+        std::memset(&engagementContext, 0, sizeof engagementContext);
+        battleUnits[kActing].slot[0].tacticUsedToday = 0;
+        DefineTactic(c.range, 0);
+        effectDefs[150].targetMode = c.targetMode;
+        effectDefs[150].usableWhere = c.usableWhere;
+        ScreenScript script;
+        script.WaitText("決定").Frames(5).Click("決定");
+        Run(script, ChooseTacticTarget);
+        EXPECT_EQ(uiState.mainState, GameState::mapTactic) << c.range;
+        EXPECT_EQ(engagementContext.attackerUnit, kActing) << c.range;
+        EXPECT_EQ(engagementContext.defenderUnit, kActing) << c.range;
+        EXPECT_EQ(engagementContext.defenderCellDefence, 95) << c.range;
+        EXPECT_EQ(engagementContext.fromMapCommand, 0) << c.range;
+    }
+}
+
+TEST_F(UnitActionScreenTest, TheDefendingPlayerPicksWhichUnitInsideTakesTheAttack) {
+    for (int unit : {3, 8}) {
+        PlaceUnit(unit, castleCell_, sideDefender, slotInBase);
+        battleUnits[unit].slot[0].officer = world_.AddPerson(defenders_, plundered_, statusRetainer);
+    }
+    warState.defenderCommanderUnit = 8;
+    uiState.targetCell = castleCell_;
+    // The computer's defence: the last unit inside.
+    EXPECT_EQ(ChooseUnitInBaseAtCell(), 8);
+    battleUnits[8].slot[0].playerControlled = 1;
+    const std::string first = fullNames[battleUnits[3].slot[0].officer];
+    int picked = -1;
+    ScreenScript script;
+    script.WaitText(first).Frames(5).Click(first);
+    testing_support::RunUnderScript(script, [&] { picked = ChooseUnitInBaseAtCell(); });
+    EXPECT_EQ(picked, 3);
+    ScreenScript back;
+    back.WaitText(first).Frames(5).ClickAt(600, 300, 1);
+    testing_support::RunUnderScript(back, [&] { picked = ChooseUnitInBaseAtCell(); });
+    EXPECT_EQ(picked, 0);
 }
 
 TEST_F(UnitActionScreenTest, ADelegatedUnitShowsItsBannerUntilZTakesItBack) {
