@@ -205,7 +205,7 @@ void MarkReachableCells(int32_t marks[kRangeMarks]) {
     const int u = CurrentUnit();
     const int target = ClampCellIndex(uiState.targetCell);
     if (u == 0 || target == 0) return;
-    static RouteSearch search;  // two maps' worth of words: kept off the stack, one search at a time
+    RouteSearch search;
     search.unit = u;
     search.side = UnitSide(u);
     search.target = target;
