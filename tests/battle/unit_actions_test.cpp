@@ -474,6 +474,19 @@ TEST_F(UnitActionScreenTest, BackingOutSpendsNothing) {
         ExpectNothingSpent("map tactic");
     }
     {
+        ScreenScript script;
+        script.WaitText("軍略").Frames(5).ClickAt(600, 300, 1);
+        Run(script, ChooseMapTactic);
+        ExpectNothingSpent("tactic list");
+    }
+    {
+        DefineTactic(3, 0);
+        ScreenScript script;
+        script.Frames(5).ClickAt(600, 300, 1);
+        Run(script, ChooseTacticTarget);
+        ExpectNothingSpent("tactic target");
+    }
+    {
         const Castle before = castles[plundered_];
         battleMap[Cell(2, 2)].terrain = 10;
         ScreenScript script;
