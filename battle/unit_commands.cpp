@@ -1,17 +1,39 @@
 #include "battle/unit_commands.h"
 
+#include "battle/battle_map_view.h"
+#include "battle/unit_formation.h"
 #include "combat/rout.h"
+#include "shell/draw.h"
+#include "shell/ui_state.h"
 #include "strategy/unit_panels.h"
+#include "talk/speech_line.h"
 #include "world/battle_map.h"
 #include "world/battle_unit.h"
 #include "world/effect_lookup.h"
+#include "world/world_queries.h"
 
 namespace {
 
 const int kEffectQuickRecovery = 129;  // the leader's whole unit, and the officer's own men, recover faster
 const int kEffectCare = 66;            // one such officer helps the whole unit
 
+const int kEffectStandFast = 115;      // a leader who never retreats
+const int kLineWithdrawal = 0;        // the leader's line as his unit leaves the field
+const int kLeftForGood = 99;          // daysToArrive of a unit that will never return
+
 int AtLeast20(int v) { return v > 20 ? v : 20; }
+
+int CurrentUnit() {
+    const int u = uiState.currentUnit;
+    return u > 0 && u <= kLastBattleUnit ? u : 0;
+}
+
+// The acting unit's turn is over; the schedule picks the next one.
+void EndActingUnitTurn() {
+    const int acting = uiState.actingUnit;
+    if (acting > 0 && acting <= kLastBattleUnit) battleUnits[acting].slot[0].actedToday = 1;
+    uiState.mainState = GameState::battleSchedule;
+}
 
 }  // namespace
 
@@ -60,4 +82,99 @@ void RecoverUnitOnBase(int unit, int passive) {
         u.slot[0].movedToday = 1;
         u.slot[0].tacticUsedToday = 1;
     }
+}
+
+
+void ComputeCommandAvailability(int32_t flags[kCommandFlags]) {
+    for (int i = 0; i < kCommandFlags; ++i) flags[i] = 0;
+    const int u = CurrentUnit();
+    if (u == 0) {
+        for (int i = 0; i < kUnitCommands - 1; ++i) flags[i] = 1;
+        return;
+    }
+    const OfficerSlot* slots = battleUnits[u].slot;
+    const OfficerSlot& lead = slots[0];
+    const int terrain = battleMap[ClampCellIndex(lead.cell)].terrain;
+    const bool acted = lead.tacticUsedToday == 1;
+    flags[commandTactic] = acted || (lead.status != slotOnField && lead.status != slotInBase);
+    flags[commandPlunder] = acted || lead.status != slotOnField || lead.side == sideDefender ||
+                            (terrain != terrainTown && terrain != terrainFields);
+    flags[commandRetreat] = lead.movedToday == 1 || acted || FindEffectSource(lead.officer, kEffectStandFast) > 0;
+    flags[commandRetrieve] = acted || lead.status == slotInBase || FindOwnBaseCellNearUnit() == 0;
+    int formationOfficer = 0;
+    for (int s = 0; s < kUnitOfficers; ++s) {
+        if (slots[s].status != slotEmpty && FindEffectSource(slots[s].officer, kEffectFreeFormation) > 0) {
+            formationOfficer = 1;
+        }
+    }
+    flags[commandFormation] = formationOfficer == 0;
+    flags[commandDelegate] = 0;
+}
+
+void RetreatUnit() {
+    const int u = CurrentUnit();
+    if (u == 0) return;
+    RemoveUnitFromMap(u, 0);
+    // A commander's withdrawal takes his whole side along.
+    if (u == warState.attackerCommanderUnit || u == warState.defenderCommanderUnit) {
+        const int side = battleUnits[u].slot[0].side;
+        for (int other = 1; other <= kLastBattleUnit; ++other) {
+            if (battleUnits[other].slot[0].side == side) RemoveUnitFromMap(other, 1);
+        }
+    }
+    EndActingUnitTurn();
+}
+
+void RemoveUnitFromMap(int unit, int silent) {
+    if (unit <= 0 || unit > kLastBattleUnit) return;
+    BattleUnit& b = battleUnits[unit];
+    if (b.slot[0].status != slotOnField && b.slot[0].status != slotInBase) return;
+    if (warState.background == 0 && silent == 0) {
+        BuildSpeechLine(textLine, b.slot[0].officer, kLineWithdrawal);
+        ShowLineAboveUnit(uiState.currentUnit, textLine);
+    }
+    for (int s = 0; s < kUnitOfficers; ++s) {
+        if (b.slot[s].status > 0) b.slot[s].status = slotRouted;
+    }
+    const int cell = ClampCellIndex(b.slot[0].cell);
+    if (battleMap[cell].occupant == unit) battleMap[cell].occupant = 0;
+    b.slot[0].cell = 0;
+    b.slot[0].daysToArrive = kLeftForGood;
+}
+
+int FindOwnBaseCellNearUnit() {
+    const int u = CurrentUnit();
+    if (u == 0) return 0;
+    const OfficerSlot& lead = battleUnits[u].slot[0];
+    const int base = lead.side == sideAttacker ? warState.attackerBaseCell : warState.defenderBaseCell;
+    if (base <= 0 || !IsMapCell(base)) return 0;
+    const int cell = ClampCellIndex(lead.cell);
+    const int candidates[5] = {cell, cell - 1, cell + 1, cell - kMapColumns, cell + kMapColumns};
+    for (int candidate : candidates) {
+        // Only the unit's own cell or a true neighbour: never the far end of the next row.
+        const int c = ClampCellIndex(candidate);
+        if (c != base) continue;
+        const BattleMapCell& from = battleMap[cell];
+        const BattleMapCell& to = battleMap[c];
+        const int distance = ManhattanDistance(from.x, from.y, to.x, to.y);
+        if (distance == 0 || distance == kCellPixels) return base;
+    }
+    return 0;
+}
+
+void RetrieveUnit() {
+    const int u = CurrentUnit();
+    if (u == 0) return;
+    const int base = FindOwnBaseCellNearUnit();
+    if (base == 0) return;
+    BattleUnit& b = battleUnits[u];
+    const int cell = ClampCellIndex(b.slot[0].cell);
+    if (battleMap[cell].occupant == u) battleMap[cell].occupant = 0;
+    b.slot[0].movedToday = 1;
+    b.slot[0].tacticUsedToday = 1;
+    for (int s = 0; s < kUnitOfficers; ++s) {
+        b.slot[s].cell = base;
+        if (b.slot[s].status == slotOnField) b.slot[s].status = slotInBase;
+    }
+    EndActingUnitTurn();
 }

@@ -7,6 +7,7 @@
 #include "combat/effect_blocks.h"
 #include "combat/engagement.h"
 #include "combat/figures.h"
+#include "combat/personal_combat_effects.h"
 #include "combat/tactic_timelines.h"
 #include "shell/draw.h"
 #include "shell/ui_state.h"
@@ -83,6 +84,36 @@ constexpr HandlerTable MakeHandlerTable() {
     table[60] = RunEffectKind60;
     table[61] = RunEffectKind61;
     table[62] = RunEffectKind62;
+    table[effectPersonalAttack] = RunEffectPersonalAttack;
+    table[effectArtStrike] = RunEffectArtStrike;
+    table[effectArtFlash] = RunEffectArtFlash;
+    table[effectHealArt] = RunEffectHealArt;
+    table[effectBladeStorm] = RunEffectBladeStorm;
+    table[effectCounterArt] = RunEffectCounterArt;
+    table[effectDarkStrike] = RunEffectDarkStrike;
+    table[effectDodgeArt] = RunEffectDodgeArt;
+    table[effectFallingBlades] = RunEffectFallingBlades;
+    table[effectArtSlash] = RunEffectArtSlash;
+    table[effectThrownBlades] = RunEffectThrownBlades;
+    table[effectSpinningBlade] = RunEffectSpinningBlade;
+    table[effectBurstVolley] = RunEffectBurstVolley;
+    table[effectRapidFire] = RunEffectRapidFire;
+    table[effectChargedStrike] = RunEffectChargedStrike;
+    table[effectCrossCut] = RunEffectCrossCut;
+    table[effectDashCut] = RunEffectDashCut;
+    table[effectDashBurst] = RunEffectDashBurst;
+    table[effectKnockOut] = RunEffectKnockOut;
+    for (int kind = effectAttackBoost; kind <= effectEvasionBoost; ++kind) table[kind] = RunEffectModifierBoost;
+    table[effectSpiritGift] = RunEffectSpiritGift;
+    table[effectSweepingCut] = RunEffectSweepingCut;
+    table[effectWhirlwind] = RunEffectWhirlwind;
+    table[effectSpiritDrain] = RunEffectSpiritDrain;
+    table[effectBlindingStrike] = RunEffectBlindingStrike;
+    table[effectArmourBreak] = RunEffectArmourBreak;
+    table[effectAllyJoinCry] = RunEffectAllyJoinCry;
+    table[effectPersonalCriticalMark] = RunEffectPersonalCriticalMark;
+    table[effectFatalBlowMark] = RunEffectFatalBlowMark;
+    for (int kind = effectFatalBlowMark + 1; kind < kEffectKindSlots; ++kind) table[kind] = RunEffectIdle;
     return table;
 }
 

@@ -19,6 +19,8 @@ const int kCellPixels = 32;
 enum TerrainCode : int32_t {
     terrainImpassable = 0,
     terrainCastle = 8,   // the castle cell: the defenders' base in a siege
+    terrainTown = 10,    // "町": plunder takes trade and smithing
+    terrainFields = 11,  // "田畑": plunder takes farming and horses
     terrainBase = 15,    // a side's base cell; units on it recover
 };
 // Codes 0..17 have the values below; any other code keeps the file's.

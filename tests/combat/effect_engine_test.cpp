@@ -152,8 +152,7 @@ TEST_F(EffectEngineTest, DispatchResetsTheTintAndMarksHandled) {
 // A record whose kind nothing plays is freed at its first pass, so the round
 // never waits for it; figures last and are no running effect.
 TEST_F(EffectEngineTest, AKindWithoutHandlerIsFreedAtItsFirstPass) {
-    const int kPersonalCombatKind = 80;  // personal combat plays it; nothing yet
-    const int kinds[] = {effectAllyJoinCry, kPersonalCombatKind, 0x7FFF, -4};
+    const int kinds[] = {kEffectKindSlots, 5000, 0x7FFF, -4};
     for (int i = 0; i < 4; ++i) {
         sceneObjects[i].kind = kinds[i];
         sceneObjects[i].layer = layerControl;
@@ -165,7 +164,7 @@ TEST_F(EffectEngineTest, AKindWithoutHandlerIsFreedAtItsFirstPass) {
     EXPECT_EQ(sceneObjects[3].kind, -4) << "a negative kind is no live record";
     EXPECT_EQ(HasBattleEffectHandler(effectPlainAttack), 1);
     EXPECT_EQ(HasBattleEffectHandler(effectCriticalMark), 1);
-    EXPECT_EQ(HasBattleEffectHandler(kPersonalCombatKind), 0);
+    EXPECT_EQ(HasBattleEffectHandler(effectAllyJoinCry), 1);
     EXPECT_EQ(HasBattleEffectHandler(100), 0);
     EXPECT_EQ(AreEngagementEffectsDone(), 1);
 }
@@ -403,7 +402,7 @@ TEST_F(EffectEngineTest, ATacticWithoutTimelineStrikesAtOnceUnderItsName) {
     skillDefs[kTactic].cost = 20;
     skillDefs[kTactic].category = categorySecondTactic;
     effectDefs[kTactic].power = 50;
-    effectDefs[kTactic].animKind = effectAllyJoinCry;  // a kind no action record plays
+    effectDefs[kTactic].animKind = kEffectKindSlots;  // a kind outside the table: nothing plays it
     std::strcpy(skillNames[kTactic], "鬼哭陣");
     combatants[1].order = orderTactic;
     combatants[1].tactic = kTactic;

@@ -1,0 +1,203 @@
+// How far a unit moves on the battle map: its movement points, the cells it
+// can reach, attack or swap with, the route it walks and where it faces.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "battle/movement_range.h"
+#include "shell/ui_state.h"
+#include "tests/battle/battle_test_field.h"
+#include "world/battle_map.h"
+#include "world/battle_unit.h"
+#include "world/weather.h"
+
+namespace {
+
+using testing_support::BattleFieldTest;
+using testing_support::CellAt;
+
+const int kEffectSwiftMarch = 82;
+
+class MovementTest : public BattleFieldTest {
+protected:
+    int32_t marks_[kRangeMarks];
+
+    void Mark(int unit) {
+        uiState.currentUnit = unit;
+        MarkMovementRange(marks_);
+    }
+    std::vector<int> Marked(const int32_t* marks, int value) const {
+        std::vector<int> cells;
+        for (int i = 0; i < kRangeMarks; ++i) {
+            if (marks[i] == value) cells.push_back(i);
+        }
+        return cells;
+    }
+};
+
+TEST_F(MovementTest, MovementPointsFollowTroopsCountersEffectsAndWeather) {
+    struct Case {
+        const char* what;
+        bool cavalryOfficer;
+        int moveModDays;
+        bool swiftLeader;
+        int weather;
+        bool confused;
+        int points;
+    } cases[] = {
+        {"one foot officer", false, 0, false, weatherClear, false, 12},
+        {"in snow", false, 0, false, weatherSnow, false, 10},
+        {"foot and cavalry", true, 0, false, weatherClear, false, 13},
+        {"raised counter", true, 2, false, weatherClear, false, 15},
+        {"lowered counter", true, -1, false, weatherClear, false, 3},
+        {"lowered counter, swift leader", true, -1, true, weatherClear, false, 5},
+        {"confused", true, 0, false, weatherClear, true, 0},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        const int u = Place(1, sideAttacker, CellAt(5, 5));
+        if (c.cavalryOfficer) AddOfficer(u, 1, troopCavalry);
+        battleUnits[u].slot[0].moveModDays = c.moveModDays;
+        if (c.swiftLeader) GiveEffect(battleUnits[u].slot[0].officer, kEffectItemA, kEffectSwiftMarch);
+        if (c.confused) battleUnits[u].slot[c.cavalryOfficer ? 1 : 0].confusionDays = 2;
+        warState.weather = c.weather;
+        uiState.currentUnit = u;
+        EXPECT_EQ(ComputeMovementPoints(), c.points) << c.what;
+        TearDown();
+    }
+}
+
+TEST_F(MovementTest, AConfusedUnitHasNoMovesButKeepsItsAttack) {
+    const int u = Place(1, sideAttacker, CellAt(5, 5));
+    Place(2, sideDefender, CellAt(6, 5));
+    battleUnits[u].slot[0].confusionDays = 1;
+    Mark(u);
+    EXPECT_EQ(Marked(marks_, markTarget), std::vector<int>{CellAt(6, 5)});
+    EXPECT_TRUE(Marked(marks_, markMove).empty());
+}
+
+TEST_F(MovementTest, ANeighbourOfAnEnemyEndsEveryRouteThroughIt) {
+    // Twelve points: six level cells in any route of up to four lines.
+    const int u = Place(1, sideAttacker, CellAt(5, 5));
+    Mark(u);
+    EXPECT_EQ(marks_[CellAt(10, 4)], markMove);
+    EXPECT_EQ(marks_[CellAt(11, 5)], markMove);
+    EXPECT_EQ(marks_[CellAt(12, 5)], markNone);
+
+    Place(2, sideDefender, CellAt(9, 5));
+    Mark(u);
+    EXPECT_EQ(marks_[CellAt(8, 5)], markMove);   // beside the enemy: reached, and the line ends
+    EXPECT_EQ(marks_[CellAt(9, 4)], markMove);
+    EXPECT_EQ(marks_[CellAt(9, 5)], markNone);   // not adjacent to the mover: no attack
+    EXPECT_EQ(marks_[CellAt(10, 4)], markNone);  // only past the enemy's neighbours
+    EXPECT_EQ(marks_[CellAt(10, 5)], markNone);
+}
+
+TEST_F(MovementTest, OwnUnitsArePassedAndANeighbourOnTheFieldIsASwapPartner) {
+    const int u = Place(1, sideAttacker, CellAt(5, 5));
+    Place(3, sideAttacker, CellAt(7, 5));
+    Place(4, sideAttacker, CellAt(5, 6));
+    Mark(u);
+    EXPECT_EQ(marks_[CellAt(7, 5)], markMove);  // passed over, but taken by its unit
+    EXPECT_EQ(marks_[CellAt(9, 5)], markMove);
+    EXPECT_EQ(marks_[CellAt(5, 6)], markSwap);
+    EXPECT_EQ(Marked(marks_, markSwap), std::vector<int>{CellAt(5, 6)});
+
+    // Waiting inside its base the unit may step out onto the free base cell,
+    // and swaps with nobody.
+    battleMap[CellAt(5, 5)].occupant = 0;
+    battleUnits[u].slot[0].status = slotInBase;
+    Mark(u);
+    EXPECT_EQ(marks_[CellAt(5, 5)], markMove);
+    EXPECT_EQ(marks_[CellAt(5, 6)], markMove);
+    EXPECT_TRUE(Marked(marks_, markSwap).empty());
+}
+
+TEST_F(MovementTest, TheCastleCellIsNeverEnteredAndOnlyAnAttackerBesideItMayStrike) {
+    const int castleCell = CellAt(6, 5);
+    for (int side : {sideAttacker, sideDefender}) {
+        SetUp();
+        SetCell(castleCell, terrainCastle);
+        const int u = Place(1, side, CellAt(5, 5));
+        Mark(u);
+        EXPECT_EQ(marks_[castleCell], side == sideAttacker ? markTarget : markNone) << side;
+        EXPECT_EQ(marks_[CellAt(7, 5)], markMove) << "round the castle";
+        if (side == sideAttacker) {
+            uiState.targetCell = castleCell;
+            MarkReachableCells(marks_);
+            EXPECT_TRUE(Marked(marks_, markMove).empty());
+        }
+        TearDown();
+    }
+}
+
+TEST_F(MovementTest, OfTwoEqualRoutesTheFirstFoundIsWalkedOverOwnUnits) {
+    const int u = Place(1, sideAttacker, CellAt(5, 5));
+    const int passed = Place(3, sideAttacker, CellAt(6, 6));
+    warState.attackerCommanderUnit = u;
+    warState.defenderCommanderUnit = Place(2, sideDefender, CellAt(20, 20));
+    uiState.currentUnit = u;
+    uiState.targetCell = CellAt(7, 7);
+    int32_t path[kRangeMarks];
+    MarkReachableCells(path);
+    // Right, then down, right and down: found before right, right, down, down.
+    const std::vector<int> route = {CellAt(6, 5), CellAt(6, 6), CellAt(7, 6), CellAt(7, 7)};
+    EXPECT_EQ(Marked(path, markMove), route);
+
+    StepUnitAlongRange(path);
+    const OfficerSlot& lead = battleUnits[u].slot[0];
+    EXPECT_EQ(lead.cell, CellAt(7, 7));
+    EXPECT_EQ(lead.facing, facingDown);
+    EXPECT_EQ(lead.movedToday, 1);
+    EXPECT_EQ(battleMap[CellAt(7, 7)].occupant, u);
+    EXPECT_EQ(battleMap[CellAt(5, 5)].occupant, 0);
+    EXPECT_EQ(battleMap[CellAt(6, 6)].occupant, passed);
+    EXPECT_EQ(uiState.currentCell, 0);
+    EXPECT_EQ(uiState.mainState, GameState::unitAction);
+}
+
+TEST_F(MovementTest, MovesWrapAtTheRowEndsButActionsNeedATrueNeighbour) {
+    const int east = Place(1, sideAttacker, CellAt(22, 5));
+    Mark(east);
+    EXPECT_EQ(marks_[CellAt(0, 6)], markMove);  // right of the last column: the next row's first
+    const int west = Place(2, sideAttacker, CellAt(0, 8));
+    Mark(west);
+    EXPECT_EQ(marks_[CellAt(22, 7)], markMove);  // left of the first column: the row above's last
+
+    const int enemy = Place(3, sideDefender, CellAt(0, 6));
+    EXPECT_EQ(IsNextToEnemy(east, CellAt(22, 5)), 1);
+    Mark(east);
+    EXPECT_EQ(marks_[CellAt(0, 6)], markNone) << "twenty-two columns away is no attack";
+    EXPECT_EQ(IsNextToEnemy(enemy, CellAt(1, 6)), 0);
+}
+
+TEST_F(MovementTest, TheCornerCellIsNeverEntered) {
+    const int u = Place(1, sideAttacker, CellAt(2, 0));
+    Mark(u);
+    EXPECT_EQ(marks_[CellAt(1, 0)], markMove);
+    EXPECT_EQ(marks_[0], markNone);
+    uiState.targetCell = 0;
+    MarkReachableCells(marks_);
+    EXPECT_TRUE(Marked(marks_, markMove).empty());
+    PlaceUnitOnTargetCell();
+    EXPECT_EQ(battleUnits[u].slot[0].cell, CellAt(2, 0));
+    EXPECT_EQ(battleMap[0].occupant, 0);
+}
+
+TEST_F(MovementTest, FacingFollowsTheVerticalDifferenceFirst) {
+    const int u = Place(1, sideAttacker, CellAt(2, 1));
+    battleUnits[u].slot[0].facing = facingLeft;
+    const struct {
+        int from, to, facing;
+    } cases[] = {
+        {CellAt(2, 1), CellAt(3, 3), facingDown},  // (64, 32) to (96, 96)
+        {CellAt(2, 1), CellAt(9, 0), facingUp},
+        {CellAt(2, 1), CellAt(0, 1), facingLeft},
+        {CellAt(2, 1), CellAt(5, 1), facingRight},
+        {CellAt(2, 1), CellAt(2, 1), facingLeft},  // standing still keeps the unit's facing
+        {CellAt(8, 8), CellAt(8, 8), facingUp},    // nobody there
+    };
+    for (const auto& c : cases) EXPECT_EQ(GetFacingTowards(c.from, c.to), c.facing) << c.from << "->" << c.to;
+}
+
+}  // namespace

@@ -1,0 +1,275 @@
+// The personal fight's action timelines: at which frames each kind strikes,
+// heals, boosts or drains, how long it lasts and that it frees itself, run
+// alone pass by pass with drawing off.
+#include "combat/personal_combat_effects.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <string>
+
+#include "combat/effect_engine.h"
+#include "combat/effect_kinds.h"
+#include "combat/engagement.h"
+#include "combat/personal_combat.h"
+#include "kit/headless.h"
+#include "kit/kit.h"
+#include "shell/ui_state.h"
+#include "tests/driver/kit_session.h"
+#include "tests/driver/test_world.h"
+#include "world/engagement_records.h"
+#include "world/master_defs.h"
+#include "world/person.h"
+#include "world/scene_object.h"
+
+namespace {
+
+using testing_support::HeadlessGame;
+using testing_support::TestWorld;
+
+const int kArt = 150;
+const int kArtEffect = 60;
+const int kSturdy = 9999;  // nobody falls, so no knock-out muddles the count
+
+class PersonalCombatEffectsTest : public ::testing::Test {
+public:
+    void SetUp() override {
+        HeadlessSetRasterizing(0);
+        world_ = TestWorld();
+        std::memset(skillDefs, 0, sizeof skillDefs);
+        std::memset(effectDefs, 0, sizeof effectDefs);
+        ClearEngagementRecords();
+        ClearSceneObjects();
+        engagementContext.personalCombat = 1;
+        uiState.sceneScrollX = uiState.sceneScrollY = 0;
+        skillDefs[kArt].effect1 = kArtEffect;
+        skillDefs[kArt].difficulty = 3;
+        effectDefs[kArtEffect].power = 20;
+        const int house = world_.AddHouse("霧島");
+        const int castle = world_.AddCastle(house);
+        Fighter(1, world_.AddPerson(house, castle, statusRetainer), 480);
+        Fighter(2, world_.AddPerson(house, castle, statusRetainer), 520);
+        for (int k = 6; k <= 8; ++k) Fighter(k, world_.AddPerson(0, castle, statusMasterless), 200 + 10 * k);
+        KitScriptRand(nullptr, 0);
+        KitSrand(11);
+    }
+    void TearDown() override { KitScriptRand(nullptr, 0); }
+
+    void Fighter(int k, int person, int x) {
+        EngagementCombatant& c = combatants[k];
+        c.person = person;
+        c.partySide = k < 6 ? 0 : 1;
+        c.mirrored = k < 6 ? 0 : 1;
+        c.hp = kSturdy;
+        c.spirit = 100;
+        c.x = x;
+        c.y = 240;
+        const int f = AllocSceneObject(0);
+        SceneObject& o = sceneObjects[f];
+        o.kind = effectSoldierFigure;
+        o.layer = layerGround;
+        o.owner = k;
+        o.x = o.homeX = x;
+        o.y = o.homeY = o.groundY = 240;
+        o.mirrored = c.mirrored;
+        o.primarySheet = 1;
+        o.persistent = 1;
+        o.alpha = 255;
+        o.anim = 1;
+        c.leadFigure = f;
+    }
+    int Queue(int kind, int target) {
+        const int id = AllocSceneObject(0);
+        SceneObject& o = sceneObjects[id];
+        o.kind = kind;
+        o.owner = 1;
+        o.target = target;
+        o.endPattern = kArt;
+        o.layer = layerControl;
+        o.duration = 8;  // the picture kinds live for their duration
+        return id;
+    }
+    // One pass of the record alone, as the engine runs it.
+    void Pass(int id) {
+        LoadEffectContext(id);
+        DispatchBattleEffect();
+    }
+
+    HeadlessGame game_;
+    TestWorld world_;
+};
+
+// What a pass changed: hit checks (each one adds 5 experience to the actor
+// when the fighters are matched), HP healed, a modifier or spirit set.
+struct Observed {
+    int checks = 0;
+    int healed = 0;
+    int boosted = 0;
+    int gifted = 0;
+};
+
+TEST_F(PersonalCombatEffectsTest, EachKindActsAtItsFramesOnceAndFreesItselfAtItsLength) {
+    struct Case {
+        int kind;
+        int target;
+        int length;
+        std::map<int, int> checks;  // frame -> hit checks made in that pass
+        int healFrame = -1, boostFrame = -1, giftFrame = -1;
+    };
+    const Case cases[] = {
+        {effectPersonalAttack, 6, 20, {{8, 1}}},
+        {effectArtStrike, 6, 30, {{18, 1}}},
+        {effectArtFlash, 6, 8, {}},
+        {effectHealArt, 1, 20, {}, 10},
+        {effectBladeStorm, 6, 55, {{20, 3}}},
+        {effectCounterArt, 6, 30, {{18, 1}}},
+        {effectDarkStrike, 6, 40, {{25, 1}}},
+        {effectDodgeArt, 6, 20, {}},
+        {effectFallingBlades, 6, 60, {{30, 1}}},
+        {effectArtSlash, 6, 8, {}},
+        {effectThrownBlades, 6, 50, {{20, 3}}},
+        {effectSpinningBlade, 6, 8, {}},
+        {effectBurstVolley, 6, 50, {{20, 3}}},
+        {effectRapidFire, 6, 40, {{12, 1}, {16, 1}, {20, 1}, {24, 1}, {28, 1}}},
+        {effectChargedStrike, 6, 40, {{21, 1}}},
+        {effectCrossCut, 6, 40, {{25, 1}, {28, 1}}},
+        {effectDashCut, 6, 40, {{25, 1}}},
+        {effectDashBurst, 6, 40, {{15, 1}}},
+        {effectKnockOut, 0, 15, {}},
+        {effectAttackBoost, 2, 20, {}, -1, 0},
+        {effectDefenceBoost, 2, 20, {}, -1, 0},
+        {effectAccuracyBoost, 2, 20, {}, -1, 0},
+        {effectEvasionBoost, 2, 20, {}, -1, 0},
+        {effectSpiritGift, 2, 20, {}, -1, -1, 1},
+        {effectSweepingCut, 6, 40, {{18, 3}}},
+        {effectWhirlwind, 6, 40, {{21, 3}}},
+        {effectSpiritDrain, 6, 20, {{5, 3}}},
+        {effectBlindingStrike, 6, 40, {{5, 1}}},
+        {effectArmourBreak, 6, 40, {{14, 1}}},
+        {effectAllyJoinCry, 0, 20, {}},
+        {effectPersonalCriticalMark, 6, 20, {}},
+        {effectFatalBlowMark, 6, 6, {}},
+        {95, 6, 20, {}},
+        {99, 6, 20, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("kind " + std::to_string(c.kind));
+        SetUp();
+        combatants[1].hp = 50;  // room for a heal
+        const int id = Queue(c.kind, c.target);
+        std::map<int, int> checks;
+        int healFrame = -1, boostFrame = -1, giftFrame = -1, passes = 0;
+        while (sceneObjects[id].kind == c.kind && passes < 100) {
+            const int exp = combatants[1].expFromHits, hp = combatants[1].hp;
+            const int spirit = combatants[2].spirit;
+            Pass(id);
+            if (combatants[1].expFromHits != exp) checks[passes] = (combatants[1].expFromHits - exp) / 5;
+            if (combatants[1].hp > hp) {
+                EXPECT_EQ(healFrame, -1) << "healed twice";
+                healFrame = passes;
+            }
+            const int modsNow = combatants[2].attackMod + combatants[2].defenceMod + combatants[2].accuracyMod +
+                                combatants[2].evasionMod;
+            if (modsNow == 4 && boostFrame == -1) boostFrame = passes;
+            EXPECT_TRUE(modsNow == 0 || modsNow == 4) << "one modifier raised to 4";
+            if (combatants[2].spirit != spirit) {
+                EXPECT_EQ(giftFrame, -1) << "spirit given twice";
+                EXPECT_EQ(combatants[2].spirit, spirit + 30);
+                giftFrame = passes;
+            }
+            ++passes;
+        }
+        EXPECT_EQ(passes, c.length);
+        EXPECT_EQ(sceneObjects[id].kind, effectNone);
+        EXPECT_EQ(checks, c.checks);
+        EXPECT_EQ(healFrame, c.healFrame);
+        EXPECT_EQ(boostFrame, c.boostFrame);
+        EXPECT_EQ(giftFrame, c.giftFrame);
+    }
+}
+
+TEST_F(PersonalCombatEffectsTest, AnActionEndsWithTheActorBackInHisWalkAndFightRow) {
+    for (const int kind : {effectThrownBlades, effectBurstVolley, effectRapidFire, effectCounterArt}) {
+        SCOPED_TRACE("kind " + std::to_string(kind));
+        SetUp();
+        const int id = Queue(kind, 6);
+        SceneObject& figure = sceneObjects[combatants[1].leadFigure];
+        bool changed = false;
+        while (sceneObjects[id].kind == kind) {
+            Pass(id);
+            changed = changed || figure.anim != 1;
+        }
+        EXPECT_TRUE(changed);
+        EXPECT_EQ(figure.pose, 0);
+        EXPECT_EQ(figure.anim, 1);
+    }
+}
+
+TEST_F(PersonalCombatEffectsTest, TheWeakeningArtsMarkOnlyATargetTheyHit) {
+    struct Case {
+        int kind;
+        int32_t EngagementCombatant::*mod;
+    };
+    for (const Case c : {Case{effectBlindingStrike, &EngagementCombatant::accuracyMod},
+                         Case{effectArmourBreak, &EngagementCombatant::defenceMod}}) {
+        for (const int draw : {0, 999}) {  // the hit roll: 0 hits, 999 misses
+            SCOPED_TRACE("kind " + std::to_string(c.kind) + " draw " + std::to_string(draw));
+            SetUp();
+            const int id = Queue(c.kind, 6);
+            int draws[64];
+            for (int& d : draws) d = draw;
+            KitScriptRand(draws, 64);
+            while (sceneObjects[id].kind == c.kind) Pass(id);
+            KitScriptRand(nullptr, 0);
+            EXPECT_EQ(combatants[6].*c.mod, draw == 0 ? -4 : 0);
+            EXPECT_EQ(combatants[6].hp < kSturdy, draw == 0);
+        }
+    }
+}
+
+TEST_F(PersonalCombatEffectsTest, TheDrainTakesTwentyFromEachOrTwentyFiveFromALastOpponent) {
+    for (const int standing : {3, 1}) {
+        SCOPED_TRACE(standing);
+        SetUp();
+        for (int k = 6 + standing; k <= 8; ++k) combatants[k].hp = 0;
+        combatants[6].spirit = 22;
+        const int id = Queue(effectSpiritDrain, 6);
+        int draws[64] = {};  // every check hits
+        KitScriptRand(draws, 64);
+        while (sceneObjects[id].kind == effectSpiritDrain) Pass(id);
+        KitScriptRand(nullptr, 0);
+        EXPECT_EQ(combatants[6].spirit, standing == 1 ? 0 : 2);
+        // A fallen fighter keeps his spirit.
+        EXPECT_EQ(combatants[7].spirit, standing == 3 ? 80 : 100);
+    }
+}
+
+TEST_F(PersonalCombatEffectsTest, RapidFireNeverShootsAtTheFourthPlace) {
+    for (int seed = 1; seed <= 20; ++seed) {
+        SetUp();
+        Fighter(9, combatants[8].person, 150);
+        KitSrand(seed);
+        const int id = Queue(effectRapidFire, 6);
+        while (sceneObjects[id].kind == effectRapidFire) Pass(id);
+        EXPECT_EQ(combatants[9].expFromBeingHit, 0) << "seed " << seed;
+        EXPECT_EQ(combatants[9].hp, kSturdy) << "seed " << seed;
+    }
+}
+
+TEST_F(PersonalCombatEffectsTest, AFullPoolSkipsTheSpawnsAndTheTimelineGoesOn) {
+    const int id = Queue(effectBladeStorm, 6);
+    for (int i = 0; i < kSceneObjectSlots; ++i) {
+        if (sceneObjects[i].kind == effectNone) sceneObjects[i].kind = 95, sceneObjects[i].layer = 9;
+    }
+    int passes = 0;
+    const int exp = combatants[1].expFromHits;
+    while (sceneObjects[id].kind == effectBladeStorm && passes < 100) {
+        Pass(id);
+        ++passes;
+    }
+    EXPECT_EQ(passes, 55);
+    EXPECT_EQ(combatants[1].expFromHits - exp, 15) << "the sweep still struck all three";
+}
+
+}  // namespace
