@@ -1,0 +1,292 @@
+// The player's side of a war on the headless screen: from the war menu
+// through the sortie screen onto the battle map, his commander marching on
+// the enemy day by day, an engagement opened from the map and fought, and
+// the commander's retreat that ends the battle and brings the strategy map
+// back. The enemy's units only wait.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "battle/battle_end.h"
+#include "battle/battle_map_view.h"
+#include "battle/movement_range.h"
+#include "battle/unit_commands.h"
+#include "kit/headless.h"
+#include "kit/kit.h"
+#include "shell/main_loop.h"
+#include "shell/ui_state.h"
+#include "strategy/command_menus.h"
+#include "strategy/strategy_map.h"
+#include "tests/driver/driver.h"
+#include "tests/driver/kit_session.h"
+#include "world/battle_map.h"
+#include "world/battle_unit.h"
+#include "world/castle.h"
+#include "world/game_header.h"
+#include "world/house.h"
+#include "world/master_data.h"
+#include "world/person.h"
+#include "world/scenario_loader.h"
+#include "world/vocabulary.h"
+#include "world/world_queries.h"
+
+namespace {
+
+using testing_support::HeadlessGame;
+using testing_support::ScreenScript;
+
+struct Attacker {
+    int daimyo = 0, castle = 0, target = 0;
+};
+// A daimyo of the sample world ruling the castle he stands in, with a
+// neighbour of a house bound to his by no treaty.
+Attacker FindAttacker() {
+    for (int h = 1; h <= kLastHouse; ++h) {
+        const int d = houses[h].head;
+        if (d <= 0 || !IsValidPersonId(d) || persons[d].state != personActive) continue;
+        const int c = persons[d].location;
+        if (!IsCastleOnMap(c) || castles[c].lord != d || castles[c].house != h || castles[c].corpsCommander != 0)
+            continue;
+        if (castles[c].gold < 1000 || castles[c].troops < 600) continue;
+        for (int e = 1; e <= kLastCastle; ++e) {
+            const int owner = castles[e].house;
+            if (IsCastleOnMap(e) && castleLinks[c][e] > 0 && owner > 0 && owner != h &&
+                houseRelations[h][owner].treaty == treatyNone) {
+                return {d, c, e};
+            }
+        }
+    }
+    return {};
+}
+
+int Distance(int a, int b) {
+    return std::abs(battleMap[a].x - battleMap[b].x) + std::abs(battleMap[a].y - battleMap[b].y);
+}
+int Soldiers(int unit) {
+    int men = 0;
+    for (int s = 0; s < kUnitOfficers; ++s) men += battleUnits[unit].slot[s].soldiers;
+    return men;
+}
+int CellOf(int unit) { return ClampCellIndex(battleUnits[unit].slot[0].cell); }
+int ScreenX(int cell) { return battleMap[cell].x - uiState.mapScrollX + 16; }
+int ScreenY(int cell) { return battleMap[cell].y - uiState.mapScrollY + 16; }
+bool OnScreen(int cell) {
+    const int x = ScreenX(cell), y = ScreenY(cell);
+    return x >= 48 && x < 592 && y >= 48 && y < 432;
+}
+
+// The nearest enemy unit standing on the field, 0 when none.
+int NearestEnemy(int unit) {
+    int best = 0;
+    for (int e = 1; e <= kLastBattleUnit; ++e) {
+        const OfficerSlot& lead = battleUnits[e].slot[0];
+        if (lead.status != slotOnField || lead.side == battleUnits[unit].slot[0].side) continue;
+        if (best == 0 || Distance(CellOf(e), CellOf(unit)) < Distance(CellOf(best), CellOf(unit))) best = e;
+    }
+    return best;
+}
+
+// Clicks the cell and takes the entry, from the cell's menu when it offers more than one.
+void ClickCellEntry(ScreenScript& script, int unit, int cell, int entry, const char* label) {
+    int32_t marks[kRangeMarks];
+    uiState.currentUnit = unit;
+    MarkMovementRange(marks);
+    int32_t offered[kCellActions];
+    const int count = ListCellActions(unit, cell, marks, offered);
+    script.ClickAt(ScreenX(cell), ScreenY(cell));
+    if (count > 1) script.WaitText(label).Frames(3).Click(label);
+    EXPECT_EQ(offered[entry - 1], 1) << label;
+}
+
+struct Road {
+    int commander = 0;
+    int days = 0;
+    int engagements = 0;
+    int retreats = 0;
+    int moves = 0;
+    int fighter = 0, foe = 0, menBefore = 0, menAfter = 0;  // the two units of the fight and their soldiers
+    int result = 0;
+    std::string failure;
+} road;
+
+// The commander's turn on the screen: he attacks a neighbour once, marches
+// on the nearest enemy until then, and retreats after the fight.
+void CommanderTurn(int u) {
+    CentreViewOnUnit(u);
+    ScreenScript script;
+    const int enemy = NearestEnemy(u);
+    const int here = CellOf(u);
+    if (road.engagements > 0) {
+        ClickCellEntry(script, u, here, cellOwnUnit, "自部隊情報");
+        script.WaitText("委任").Frames(3).Click("退却").WaitText("はい").Frames(3).Click("はい");
+        ++road.retreats;
+    } else if (enemy > 0 && Distance(CellOf(enemy), here) == kCellPixels && OnScreen(CellOf(enemy))) {
+        ClickCellEntry(script, u, CellOf(enemy), cellAttack, "攻撃");
+        road.fighter = u;
+        road.foe = enemy;
+        road.menBefore = Soldiers(u) + Soldiers(enemy);
+        script.WaitText("戦闘開始(自動)").Frames(3).Click("戦闘開始(自動)");
+        ++road.engagements;
+    } else {
+        // The free cell in reach nearest to the enemy, or to his base while
+        // he waits inside.
+        const int toward = enemy > 0 ? CellOf(enemy) : ClampCellIndex(warState.defenderBaseCell);
+        int32_t marks[kRangeMarks];
+        uiState.currentUnit = u;
+        MarkMovementRange(marks);
+        int goal = 0;
+        for (int c = 1; c < kMapCells; ++c) {
+            if (marks[c] != markMove || battleMap[c].occupant != 0 || !OnScreen(c)) continue;
+            if (goal == 0 || Distance(c, toward) < Distance(goal, toward)) goal = c;
+        }
+        if (goal == 0 || Distance(goal, toward) >= Distance(here, toward)) {
+            road.failure = "the commander found no way toward the enemy";
+            uiState.quitFlag = 1;
+            return;
+        }
+        ClickCellEntry(script, u, goal, cellMove, "この場所に移動");
+        ++road.moves;
+        // Each step of the walk is a frame of its own.
+        script.Frames(3).ClickAt(320, 240).Frames(30).ClickAt(320, 240, 1).WaitText("はい").Frames(3).Click("はい");
+    }
+    testing_support::RunUnderScript(script, RunPlayerUnitCommand);
+}
+
+// Watches the main loop between the commander's turns: a screen that waits
+// for input nobody gives fails the test instead of hanging it.
+ScreenScript* watchdog = nullptr;
+
+// State 9 of the road: the player's commander on the screen; every other
+// unit, the enemy's above all, only waits.
+void RoadUnitTurn() {
+    const int u = uiState.actingUnit;
+    if (u <= 0 || u > kLastBattleUnit) {
+        uiState.mainState = GameState::battleSchedule;
+        return;
+    }
+    if (road.commander == 0 && u == warState.attackerCommanderUnit && IsUnitPlayerControlled(u) == 1) {
+        road.commander = u;
+    }
+    const OfficerSlot& lead = battleUnits[u].slot[0];
+    if (u == road.commander && lead.movedToday == 1 && lead.tacticUsedToday == 1) {
+        // Back from the fight: the spent day ends without a screen.
+        road.menAfter = Soldiers(road.fighter) + Soldiers(road.foe);
+        RunPlayerUnitCommand();
+        return;
+    }
+    if (u == road.commander && lead.actedToday == 0) {
+        ++road.days;
+        CommanderTurn(u);
+        // The turn's script took the frame hook; the watch goes on.
+        if (watchdog != nullptr) {
+            watchdog->Stop();
+            watchdog->Start(200000);
+        }
+        return;
+    }
+    // The enemy's commander comes out onto his free base cell once, to be
+    // met there; after that he, like every other unit, only waits.
+    if (u == warState.defenderCommanderUnit && battleUnits[u].slot[0].status == slotInBase &&
+        battleMap[CellOf(u)].occupant == 0) {
+        for (int s = 0; s < kUnitOfficers; ++s) {
+            if (battleUnits[u].slot[s].status == slotInBase) battleUnits[u].slot[s].status = slotOnField;
+        }
+        uiState.currentUnit = u;
+        uiState.targetCell = CellOf(u);
+        PlaceUnitOnTargetCell();
+    }
+    battleUnits[u].slot[0].actedToday = 1;
+    if (uiState.mainState == GameState::unitAction) uiState.mainState = GameState::battleSchedule;
+}
+
+void StopAtTheStrategyMap() { uiState.quitFlag = 1; }
+
+void NoteTheResult() {
+    road.result = warState.result;
+    EndBattle();
+}
+
+TEST(WarRoad, FromTheWarMenuToTheFieldAFightAndARetreatHome) {
+    const std::string world = TORVANE_SAMPLE_WORLD_DIR;
+    ASSERT_TRUE(std::filesystem::exists(world + "/sdata/sdata1/sdata00.dat"))
+        << "the sample world is not built in " << world;
+    HeadlessGame game;
+    HeadlessSetRasterizing(0);
+    SetGameFolder(world.c_str());
+    LoadVocabularyTables();
+    LoadMasterData();
+    KitSrand(7);
+    ASSERT_EQ(LoadScenario(1), 0);
+    const Attacker a = FindAttacker();
+    ASSERT_GT(a.daimyo, 0) << "no daimyo of scenario 1 faces an enemy from his own castle";
+    gameHeader.playerPerson = a.daimyo;
+    gameHeader.phase = phaseTactics;
+    persons[a.daimyo].actionPoints = 400;
+    uiState.actingPerson = a.daimyo;
+    uiState.selectedCastle = a.castle;
+    uiState.mainState = GameState::strategyTurn;
+    uiState.sceneKind = kSceneStrategyMap;
+    uiState.strategyZoom = mapZoomFull;
+    CentreViewOnCastle(a.target);
+    const int iconX = castles[a.target].mapX - uiState.strategyScrollX + 10;
+    const int iconY = castles[a.target].mapY - uiState.strategyScrollY + 10;
+
+    ScreenScript sortie;
+    sortie.WaitText("合戦")
+        .Frames(2)
+        .Click("合戦")
+        .WaitText("全自動編成")
+        .Frames(2)
+        .Click("全自動編成")
+        .Frames(3)
+        .Click("目標")
+        .WaitText("一覧表示（Ｘ）")
+        .MoveTo(iconX, iconY)
+        .Frames(2)
+        .ClickAt(iconX, iconY)
+        .WaitText(castleNames[a.target])
+        .Frames(2)
+        .Click("出陣");
+    testing_support::RunUnderScript(sortie, RunWarMenu);
+    ASSERT_TRUE(sortie.Finished());
+    ASSERT_EQ(uiState.mainState, GameState::enemyAttack);
+
+    road = Road{};
+    SetStateHandler(GameState::unitAction, RoadUnitTurn);
+    SetStateHandler(GameState::strategyTurn, StopAtTheStrategyMap);
+    SetStateHandler(GameState::battleEnd, NoteTheResult);
+    // The attacker needs no reinforcements and no staff officers, and
+    // commands his units himself; every unit's turn is announced, so the
+    // days take many frames.
+    ScreenScript deploy;
+    deploy.WaitText("援軍と参謀設定")
+        .Frames(2)
+        .Click("終了")
+        .WaitText("直接采配を取りますか？", 2000)
+        .Frames(3)
+        .Click("はい");
+    ScreenScript watch;
+    watchdog = &watch;
+    deploy.Start(200000);
+    for (int pass = 0; pass < 5000 && uiState.quitFlag == 0 && road.days < 40; ++pass) {
+        RunMainLoopPass();
+    }
+    watchdog = nullptr;
+    EXPECT_TRUE(deploy.Finished()) << deploy.Failure();
+    EXPECT_TRUE(watch.Finished()) << watch.Failure() << testing_support::DescribeShownTexts();
+    watch.Stop();
+    deploy.Stop();
+    EXPECT_EQ(road.failure, "");
+    EXPECT_GT(road.moves, 0);
+    EXPECT_EQ(road.engagements, 1);
+    EXPECT_LT(road.menAfter, road.menBefore) << "the fight cost soldiers";
+    EXPECT_EQ(road.retreats, 1);
+    EXPECT_EQ(road.result, resultDefenderWon);
+    EXPECT_EQ(warState.battleCastle, 0) << "the war is over";
+    EXPECT_EQ(uiState.mainState, GameState::strategyTurn);
+    EXPECT_EQ(uiState.sceneKind, kSceneStrategyMap);
+}
+
+}  // namespace
