@@ -5,31 +5,19 @@
 // back. The enemy's units only wait.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "battle/battle_end.h"
 #include "battle/battle_map_view.h"
 #include "battle/movement_range.h"
 #include "battle/unit_commands.h"
-#include "kit/headless.h"
-#include "kit/kit.h"
 #include "shell/main_loop.h"
 #include "shell/ui_state.h"
-#include "strategy/command_menus.h"
-#include "strategy/strategy_map.h"
+#include "tests/battle/sample_war.h"
 #include "tests/driver/driver.h"
 #include "tests/driver/kit_session.h"
 #include "world/battle_map.h"
 #include "world/battle_unit.h"
-#include "world/castle.h"
-#include "world/game_header.h"
-#include "world/house.h"
-#include "world/master_data.h"
-#include "world/person.h"
-#include "world/scenario_loader.h"
-#include "world/vocabulary.h"
 #include "world/world_queries.h"
 
 namespace {
@@ -37,32 +25,8 @@ namespace {
 using testing_support::HeadlessGame;
 using testing_support::ScreenScript;
 
-struct Attacker {
-    int daimyo = 0, castle = 0, target = 0;
-};
-// A daimyo of the sample world ruling the castle he stands in, with a
-// neighbour of a house bound to his by no treaty.
-Attacker FindAttacker() {
-    for (int h = 1; h <= kLastHouse; ++h) {
-        const int d = houses[h].head;
-        if (d <= 0 || !IsValidPersonId(d) || persons[d].state != personActive) continue;
-        const int c = persons[d].location;
-        if (!IsCastleOnMap(c) || castles[c].lord != d || castles[c].house != h || castles[c].corpsCommander != 0)
-            continue;
-        if (castles[c].gold < 1000 || castles[c].troops < 600) continue;
-        for (int e = 1; e <= kLastCastle; ++e) {
-            const int owner = castles[e].house;
-            if (IsCastleOnMap(e) && castleLinks[c][e] > 0 && owner > 0 && owner != h &&
-                houseRelations[h][owner].treaty == treatyNone) {
-                return {d, c, e};
-            }
-        }
-    }
-    return {};
-}
-
 int Distance(int a, int b) {
-    return std::abs(battleMap[a].x - battleMap[b].x) + std::abs(battleMap[a].y - battleMap[b].y);
+    return ManhattanDistance(battleMap[a].x, battleMap[a].y, battleMap[b].x, battleMap[b].y);
 }
 int Soldiers(int unit) {
     int men = 0;
@@ -209,48 +173,11 @@ void NoteTheResult() {
 }
 
 TEST(WarRoad, FromTheWarMenuToTheFieldAFightAndARetreatHome) {
-    const std::string world = TORVANE_SAMPLE_WORLD_DIR;
-    ASSERT_TRUE(std::filesystem::exists(world + "/sdata/sdata1/sdata00.dat"))
-        << "the sample world is not built in " << world;
     HeadlessGame game;
-    HeadlessSetRasterizing(0);
-    SetGameFolder(world.c_str());
-    LoadVocabularyTables();
-    LoadMasterData();
-    KitSrand(7);
-    ASSERT_EQ(LoadScenario(1), 0);
-    const Attacker a = FindAttacker();
+    ASSERT_EQ(testing_support::LoadSampleScenario(1), 0) << "the sample world is not built";
+    const testing_support::SampleAttacker a = testing_support::FindSampleAttacker();
     ASSERT_GT(a.daimyo, 0) << "no daimyo of scenario 1 faces an enemy from his own castle";
-    gameHeader.playerPerson = a.daimyo;
-    gameHeader.phase = phaseTactics;
-    persons[a.daimyo].actionPoints = 400;
-    uiState.actingPerson = a.daimyo;
-    uiState.selectedCastle = a.castle;
-    uiState.mainState = GameState::strategyTurn;
-    uiState.sceneKind = kSceneStrategyMap;
-    uiState.strategyZoom = mapZoomFull;
-    CentreViewOnCastle(a.target);
-    const int iconX = castles[a.target].mapX - uiState.strategyScrollX + 10;
-    const int iconY = castles[a.target].mapY - uiState.strategyScrollY + 10;
-
-    ScreenScript sortie;
-    sortie.WaitText("合戦")
-        .Frames(2)
-        .Click("合戦")
-        .WaitText("全自動編成")
-        .Frames(2)
-        .Click("全自動編成")
-        .Frames(3)
-        .Click("目標")
-        .WaitText("一覧表示（Ｘ）")
-        .MoveTo(iconX, iconY)
-        .Frames(2)
-        .ClickAt(iconX, iconY)
-        .WaitText(castleNames[a.target])
-        .Frames(2)
-        .Click("出陣");
-    testing_support::RunUnderScript(sortie, RunWarMenu);
-    ASSERT_TRUE(sortie.Finished());
+    ASSERT_TRUE(testing_support::LaunchFromWarMenu(a));
     ASSERT_EQ(uiState.mainState, GameState::enemyAttack);
 
     road = Road{};
