@@ -15,6 +15,7 @@
 #include "shell/ui_state.h"
 #include "strategy/command_menus.h"
 #include "strategy/strategy_map.h"
+#include "tests/battle/sample_war.h"
 #include "tests/driver/driver.h"
 #include "tests/driver/kit_session.h"
 #include "tests/driver/test_world.h"
@@ -29,7 +30,10 @@
 
 namespace {
 
+using testing_support::FindSampleAttacker;
 using testing_support::HeadlessGame;
+using testing_support::LaunchFromWarMenu;
+using testing_support::SampleAttacker;
 using testing_support::ScreenScript;
 using testing_support::TestWorld;
 using testing_support::ToUtf8;
@@ -47,31 +51,6 @@ int UnitsInUse() {
     return n;
 }
 
-// A daimyo of the sample world who rules the castle he stands in directly,
-// with a neighbour of a house bound to his by no treaty; 0 when none.
-struct Attacker {
-    int daimyo = 0, castle = 0, target = 0;
-};
-Attacker FindAttacker() {
-    for (int h = 1; h <= kLastHouse; ++h) {
-        const int d = houses[h].head;
-        if (d <= 0 || !IsValidPersonId(d) || persons[d].state != personActive) continue;
-        const int c = persons[d].location;
-        if (!IsCastleOnMap(c) || castles[c].lord != d || castles[c].house != h ||
-            castles[c].corpsCommander != 0)
-            continue;
-        if (castles[c].gold < 1000 || castles[c].troops < 600) continue;
-        for (int e = 1; e <= kLastCastle; ++e) {
-            const int owner = castles[e].house;
-            if (IsCastleOnMap(e) && castleLinks[c][e] > 0 && owner > 0 && owner != h &&
-                houseRelations[h][owner].treaty == treatyNone) {
-                return {d, c, e};
-            }
-        }
-    }
-    return {};
-}
-
 int stateSixCalls = 0;
 void CountEnemyAttack() {
     ++stateSixCalls;
@@ -79,50 +58,12 @@ void CountEnemyAttack() {
 }
 
 TEST(SortieScreenSampleWorld, ADaimyoComposesTargetsAndLaunchesFromTheWarMenu) {
-    const std::string world = TORVANE_SAMPLE_WORLD_DIR;
-    ASSERT_TRUE(std::filesystem::exists(world + "/sdata/sdata1/sdata00.dat"))
-        << "the sample world is not built in " << world;
     HeadlessGame game;
-    HeadlessSetRasterizing(0);
-    SetGameFolder(world.c_str());
-    LoadVocabularyTables();
-    LoadMasterData();
-    KitSrand(7);
-    ASSERT_EQ(LoadScenario(1), 0);
-    const Attacker a = FindAttacker();
+    ASSERT_EQ(testing_support::LoadSampleScenario(1), 0) << "the sample world is not built";
+    const SampleAttacker a = FindSampleAttacker();
     ASSERT_GT(a.daimyo, 0) << "no daimyo of scenario 1 faces an enemy from his own castle";
-
-    gameHeader.playerPerson = a.daimyo;
-    gameHeader.phase = phaseTactics;
-    persons[a.daimyo].actionPoints = 400;
-    uiState.actingPerson = a.daimyo;
-    uiState.selectedCastle = a.castle;
-    uiState.mainState = GameState::strategyTurn;
-    uiState.sceneKind = kSceneStrategyMap;
-    uiState.strategyZoom = mapZoomFull;
-    CentreViewOnCastle(a.target);
-    const int iconX = castles[a.target].mapX - uiState.strategyScrollX + 10;
-    const int iconY = castles[a.target].mapY - uiState.strategyScrollY + 10;
     const Castle before = castles[a.castle];
-
-    ScreenScript script;
-    script.WaitText("合戦")
-        .Frames(2)
-        .Click("合戦")
-        .WaitText("全自動編成")
-        .Frames(2)
-        .Click("全自動編成")
-        .Frames(3)
-        .Click("目標")
-        .WaitText("一覧表示（Ｘ）")
-        .MoveTo(iconX, iconY)
-        .Frames(2)
-        .ClickAt(iconX, iconY)
-        .WaitText(castleNames[a.target])
-        .Frames(2)
-        .Click("出陣");
-    testing_support::RunUnderScript(script, RunWarMenu);
-    ASSERT_TRUE(script.Finished());
+    ASSERT_TRUE(LaunchFromWarMenu(a));
 
     EXPECT_EQ(uiState.mainState, GameState::enemyAttack);
     EXPECT_EQ(warState.battleCastle, a.target);

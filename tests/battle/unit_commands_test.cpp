@@ -13,6 +13,7 @@
 #include "battle/movement_range.h"
 #include "battle/unit_commands.h"
 #include "battle/unit_formation.h"
+#include "kit/kit.h"
 #include "shell/ui_state.h"
 #include "tests/battle/battle_test_field.h"
 #include "tests/driver/driver.h"
@@ -230,6 +231,21 @@ bool FrameShows(const char* text) {
         if (std::strcmp(t.text, text) == 0) return true;
     }
     return false;
+}
+
+TEST_F(UnitTurnScreenTest, SwapMarksAreDrawnWhereTheirCellsShowAndNowhereElse) {
+    int32_t marks[kRangeMarks] = {};
+    marks[CellAt(3, 2)] = markSwap;
+    marks[CellAt(0, 2)] = markSwap;   // scrolled off to the left
+    marks[CellAt(5, 22)] = markSwap;  // below the screen
+    uiState.mapScrollX = 32;
+    SetDrawTarget(kDrawTargetBackScreen);
+    DrawBattleMapCellMarks(marks);
+    PresentScreen();
+    int shown = 0;
+    for (const DrawnText& t : testing_support::LastFrame()) shown += std::strcmp(t.text, "替") == 0;
+    EXPECT_EQ(shown, 1);
+    EXPECT_NE(testing_support::DrawnTextAt("替", 3 * 32 - 32 + 1, 2 * 32 + 1), nullptr);
 }
 
 TEST_F(UnitTurnScreenTest, ASingleCellEntryRunsWithoutAMenuAndTheMoveIsWalked) {

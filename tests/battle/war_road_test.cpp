@@ -1,315 +1,219 @@
-// The player's side of a war, played through the main loop on the headless
-// backend: from the war menu through the sortie screen to the battle map, a
-// march up to the enemy, an engagement opened and fought, and the
-// commander's "退却" back to the strategy map. The enemy's units only wait.
+// The player's side of a war on the headless screen: from the war menu
+// through the sortie screen onto the battle map, his commander marching on
+// the enemy day by day, an engagement opened from the map and fought, and
+// the commander's retreat that ends the battle and brings the strategy map
+// back. The enemy's units only wait.
 #include <gtest/gtest.h>
 
-#include "battle/battle_days.h"
+#include <string>
+
+#include "battle/battle_end.h"
 #include "battle/battle_map_view.h"
 #include "battle/movement_range.h"
-#include "battle/war_outcome.h"
-#include "combat/auto_engagement.h"
-#include "kit/headless.h"
-#include "kit/kit.h"
+#include "battle/unit_commands.h"
 #include "shell/main_loop.h"
 #include "shell/ui_state.h"
-#include "strategy/command_menus.h"
-#include "strategy/strategy_map.h"
+#include "tests/battle/sample_war.h"
 #include "tests/driver/driver.h"
 #include "tests/driver/kit_session.h"
-#include "tests/driver/test_world.h"
 #include "world/battle_map.h"
 #include "world/battle_unit.h"
-#include "world/castle.h"
-#include "world/engagement_records.h"
-#include "world/game_header.h"
-#include "world/master_data.h"
-#include "world/person.h"
-#include "world/vocabulary.h"
 #include "world/world_queries.h"
 
 namespace {
 
 using testing_support::HeadlessGame;
-using testing_support::RunUnderScript;
 using testing_support::ScreenScript;
-using testing_support::TestWorld;
 
-// Frames after a click before the screen has let the button go.
-const int kSettle = 3;
-// Frames a walk may take: one a step, at most 20 steps.
-const int kWalkFrames = 30;
-
-// The player's clicks for his unit's turn are laid out before it runs.
-bool turnScripted = false;
-
-bool IsFreshPlayerTurn(int u) {
-    if (!IsValidBattleUnitId(u) || u == 0) return false;
-    const OfficerSlot& lead = battleUnits[u].slot[0];
-    return lead.playerControlled == 1 && lead.actedToday == 0 && lead.movedToday == 0 &&
-           lead.tacticUsedToday == 0;
+int Distance(int a, int b) {
+    return ManhattanDistance(battleMap[a].x, battleMap[a].y, battleMap[b].x, battleMap[b].y);
+}
+int Soldiers(int unit) {
+    int men = 0;
+    for (int s = 0; s < kUnitOfficers; ++s) men += battleUnits[unit].slot[s].soldiers;
+    return men;
+}
+int CellOf(int unit) { return ClampCellIndex(battleUnits[unit].slot[0].cell); }
+int ScreenX(int cell) { return battleMap[cell].x - uiState.mapScrollX + 16; }
+int ScreenY(int cell) { return battleMap[cell].y - uiState.mapScrollY + 16; }
+bool OnScreen(int cell) {
+    const int x = ScreenX(cell), y = ScreenY(cell);
+    return x >= 48 && x < 592 && y >= 48 && y < 432;
 }
 
-// The enemy's units only wait; the player's run the game's own turn once the
-// test has laid out his clicks.
-void HoldTheEnemy() {
-    const int u = uiState.actingUnit;
-    if (!IsValidBattleUnitId(u)) {
-        uiState.mainState = GameState::battleSchedule;
-        return;
+// The nearest enemy unit standing on the field, 0 when none.
+int NearestEnemy(int unit) {
+    int best = 0;
+    for (int e = 1; e <= kLastBattleUnit; ++e) {
+        const OfficerSlot& lead = battleUnits[e].slot[0];
+        if (lead.status != slotOnField || lead.side == battleUnits[unit].slot[0].side) continue;
+        if (best == 0 || Distance(CellOf(e), CellOf(unit)) < Distance(CellOf(best), CellOf(unit))) best = e;
     }
-    if (battleUnits[u].slot[0].playerControlled == 1) {
-        if (IsFreshPlayerTurn(u) && !turnScripted) {
-            CallStateAgain();
-            return;
-        }
-        turnScripted = false;
-        RunActingUnitTurn();
-        return;
-    }
-    // Waiting inside the base would leave nothing to fight: the unit steps
-    // out onto its free base cell first, as any unit may, and then waits.
-    if (battleUnits[u].slot[0].status == slotInBase && battleMap[battleUnits[u].slot[0].cell].occupant == 0) {
-        int32_t path[kRangeMarks];
-        uiState.currentUnit = u;
-        uiState.targetCell = battleUnits[u].slot[0].cell;
-        MarkReachableCells(path);
-        StepUnitAlongRange(path);
-    }
-    battleUnits[u].slot[0].actedToday = 1;
-    uiState.mainState = GameState::battleSchedule;
+    return best;
 }
 
-int autoFights = 0;
-int soldiersLost = 0;
-int UnitSoldiers(int unit) {
-    int n = 0;
-    for (int s = 0; s < kUnitOfficers; ++s) n += battleUnits[unit].slot[s].soldiers;
-    return n;
-}
-void CountAutoFight() {
-    ++autoFights;
-    const int a = engagementContext.attackerUnit, b = engagementContext.defenderUnit;
-    const int before = UnitSoldiers(a) + UnitSoldiers(b);
-    RunAutoEngagement();
-    soldiersLost += before - UnitSoldiers(a) - UnitSoldiers(b);
-}
-
-int battleResult = -1;
-void NoteOutcome() {
-    battleResult = warState.result;
-    ResolveWarOutcome();
-}
-
-int strategyTurns = 0;
-void BackOnTheStrategyMap() {
-    ++strategyTurns;
-    CallStateAgain();
-}
-
-// One pass of the main loop under the script; messages close by themselves.
-bool RunPassUnder(ScreenScript& script) {
-    script.Start(20000);
-    RunMainLoopPass();
-    EXPECT_TRUE(script.Finished()) << script.Failure() << testing_support::DescribeShownTexts();
-    script.Stop();
-    return script.Finished();
-}
-
-// Clicks stay clear of the edges, where a held button scrolls the view.
-bool IsClickable(int cell) {
-    const int x = battleMap[cell].x - uiState.mapScrollX + 16;
-    const int y = battleMap[cell].y - uiState.mapScrollY + 16;
-    return x >= 40 && x < 600 && y >= 40 && y < 440;
-}
-
-// The view over both units, the player's and the enemy's.
-void ViewBoth(int unit, int enemy) {
-    const BattleMapCell& a = battleMap[ClampCellIndex(battleUnits[unit].slot[0].cell)];
-    const BattleMapCell& b = battleMap[ClampCellIndex(battleUnits[enemy].slot[0].cell)];
-    uiState.mapScrollX = (a.x < b.x ? a.x : b.x) - 64;
-    uiState.mapScrollY = (a.y + b.y) / 2 - 224;
-    ClampBattleScroll();
-}
-
-// Where the middle of the cell is on the screen now.
-int CellScreenX(int cell) { return battleMap[ClampCellIndex(cell)].x - uiState.mapScrollX + 16; }
-int CellScreenY(int cell) { return battleMap[ClampCellIndex(cell)].y - uiState.mapScrollY + 16; }
-
-int CellDistance(int a, int b) {
-    const BattleMapCell& p = battleMap[ClampCellIndex(a)];
-    const BattleMapCell& q = battleMap[ClampCellIndex(b)];
-    return ManhattanDistance(p.x, p.y, q.x, q.y);
-}
-
-// A click on the enemy: on his base cell the cell menu also offers the
-// base's list, so "攻撃" is picked from it.
-void ScriptAttack(ScreenScript& s, int enemyCell, int settle) {
-    s.Frames(settle).ClickAt(CellScreenX(enemyCell), CellScreenY(enemyCell));
-    const int terrain = battleMap[enemyCell].terrain;
-    if (terrain == terrainBase || terrain == terrainCastle) s.WaitText("攻撃").Frames(kSettle).Click("攻撃");
-    s.WaitText("戦闘開始(自動)").Frames(kSettle).Click("戦闘開始(自動)");
-}
-
-// A player's turn as the player plays it: walk to the free cell nearest the
-// enemy, attack when that brings him alongside, else end the turn. Returns
-// 1 when the attack is in the script.
-int ScriptMarchAndAttack(ScreenScript& s, int unit, int enemy) {
+// Clicks the cell and takes the entry, from the cell's menu when it offers more than one.
+void ClickCellEntry(ScreenScript& script, int unit, int cell, int entry, const char* label) {
     int32_t marks[kRangeMarks];
     uiState.currentUnit = unit;
     MarkMovementRange(marks);
-    const int from = battleUnits[unit].slot[0].cell;
-    const int enemyCell = battleUnits[enemy].slot[0].cell;
-    if (marks[enemyCell] == markTarget) {
-        ScriptAttack(s, enemyCell, kSettle);
-        return 1;
-    }
-    int best = 0;
-    for (int c = 1; c < kMapCells; ++c) {
-        if (marks[c] != markMove || battleMap[c].occupant != 0 || !IsClickable(c)) continue;
-        if (best == 0 || CellDistance(c, enemyCell) < CellDistance(best, enemyCell)) best = c;
-    }
-    EXPECT_GT(best, 0) << "no cell to move to from " << from;
-    s.Frames(kSettle).ClickAt(CellScreenX(best), CellScreenY(best));
-    s.Frames(kSettle).ClickAt(CellScreenX(best), CellScreenY(best));  // walks the route shown
-    if (CellDistance(best, enemyCell) == kCellPixels) {
-        ScriptAttack(s, enemyCell, kWalkFrames);
-        return 1;
-    }
-    s.Frames(kWalkFrames).ClickAt(320, 240, 1).WaitText("行動を終了しますか？").Frames(kSettle).Click("はい");
-    return 0;
+    int32_t offered[kCellActions];
+    const int count = ListCellActions(unit, cell, marks, offered);
+    script.ClickAt(ScreenX(cell), ScreenY(cell));
+    if (count > 1) script.WaitText(label).Frames(3).Click(label);
+    EXPECT_EQ(offered[entry - 1], 1) << label;
 }
 
-void ScriptRetreat(ScreenScript& s, int unit) {
-    const int cell = battleUnits[unit].slot[0].cell;
-    s.Frames(kSettle)
-        .ClickAt(CellScreenX(cell), CellScreenY(cell))
-        .WaitText("退却")
-        .Frames(kSettle)
-        .Click("退却")
-        .WaitText("この部隊を退却させますか？")
-        .Frames(kSettle)
-        .Click("はい");
-}
+struct Road {
+    int commander = 0;
+    int days = 0;
+    int engagements = 0;
+    int retreats = 0;
+    int moves = 0;
+    int fighter = 0, foe = 0, menBefore = 0, menAfter = 0;  // the two units of the fight and their soldiers
+    int result = 0;
+    std::string failure;
+} road;
 
-// 鷲尾 marches on 葛城城 from due east; 葛城 meets it in the field.
-TEST(WarRoad, ThePlayerMarchesFightsAndRetreatsBackToTheStrategyMap) {
-    HeadlessGame game;
-    game.LinkSampleWorld({"data", "gdata", "mdata", "music", "se"});
-    LoadVocabularyTables();
-    ASSERT_EQ(LoadMasterData(), 0);
-    HeadlessSetRasterizing(0);
-    KitSrand(11);
-    TestWorld world;
-    const int own = world.AddHouse("鷲尾"), rival = world.AddHouse("葛城");
-    const int home = world.AddCastle(own, scaleLarge, 700, 200, "鷲尾城");
-    const int target = world.AddCastle(rival, scaleLarge, 400, 200, "葛城城");
-    world.Link(home, target, 1);
-    for (int c : {home, target}) {
-        castles[c].troops = 0;
-        castles[c].provisions = 10000;
-        castles[c].gold = 5000;
-    }
-    const int daimyo = world.AddPerson(own, home, statusDaimyo,
-                                       {.martialArts = 90, .familyName = "鷲尾", .givenName = "元春"});
-    const int rivalHead =
-        world.AddPerson(rival, target, statusDaimyo, {.familyName = "葛城", .givenName = "忠長"});
-    // A strong arm and a large following: he is never taken when he retreats.
-    persons[daimyo].troops = 900;
-    persons[rivalHead].troops = 600;
-    for (int p : {daimyo, rivalHead}) {
-        persons[p].actionPoints = 400;
-        persons[p].training = 80;
-    }
-    world.SetPlayer(daimyo);
-    gameHeader.phase = phaseTactics;
-    uiState.actingPerson = daimyo;
-    uiState.selectedCastle = home;
-    uiState.mainState = GameState::strategyTurn;
-    uiState.sceneKind = kSceneStrategyMap;
-    uiState.strategyZoom = mapZoomFull;
-    LoadStrategyMapPicture();
-    CentreViewOnCastle(target);
-    const int iconX = castles[target].mapX - uiState.strategyScrollX + 10;
-    const int iconY = castles[target].mapY - uiState.strategyScrollY + 10;
-
-    // The war menu, the sortie screen and the target.
-    ScreenScript sortie;
-    sortie.WaitText("合戦")
-        .Frames(2)
-        .Click("合戦")
-        .WaitText("全自動編成")
-        .Frames(2)
-        .Click("全自動編成")
-        .Frames(kSettle)
-        .Click("目標")
-        .WaitText("一覧表示（Ｘ）")
-        .MoveTo(iconX, iconY)
-        .Frames(2)
-        .ClickAt(iconX, iconY)
-        .WaitText(castleNames[target])
-        .Frames(2)
-        .Click("出陣");
-    RunUnderScript(sortie, RunWarMenu);
-    ASSERT_EQ(uiState.mainState, GameState::enemyAttack);
-    ASSERT_EQ(warState.battleCastle, target);
-
-    SetStateHandler(GameState::unitAction, HoldTheEnemy);
-    SetStateHandler(GameState::autoEngagement, CountAutoFight);
-    SetStateHandler(GameState::warOutcome, NoteOutcome);
-    SetStateHandler(GameState::strategyTurn, BackOnTheStrategyMap);
-    strategyTurns = 0;
-    soldiersLost = 0;
-    battleResult = -1;
-    autoFights = 0;
-    turnScripted = false;
-
-    // The attack: no help asked for, and the player commands his army himself.
-    ScreenScript command;
-    command.WaitText("援軍と参謀設定")
-        .Frames(kSettle)
-        .Click("終了")
-        .WaitText("直接采配を取りますか？")
-        .Frames(kSettle)
-        .Click("はい");
-    ASSERT_TRUE(RunPassUnder(command));
-    ASSERT_EQ(warState.background, 0);
-
-    int ownUnit = 0, moves = 0, engagements = 0, retreats = 0;
-    for (int pass = 0; pass < 400 && strategyTurns == 0 && uiState.quitFlag == 0; ++pass) {
-        ScreenScript turn;
-        const int u = uiState.actingUnit;
-        if (uiState.mainState == GameState::unitAction && IsFreshPlayerTurn(u)) {
-            ownUnit = u;
-            ViewBoth(u, warState.defenderCommanderUnit);
-            if (engagements > 0) {
-                ScriptRetreat(turn, u);
-                ++retreats;
-            } else if (ScriptMarchAndAttack(turn, u, warState.defenderCommanderUnit) == 1) {
-                ++engagements;
-            } else {
-                ++moves;
-            }
-            turnScripted = true;
+// The commander's turn on the screen: he attacks a neighbour once, marches
+// on the nearest enemy until then, and retreats after the fight.
+void CommanderTurn(int u) {
+    CentreViewOnUnit(u);
+    ScreenScript script;
+    const int enemy = NearestEnemy(u);
+    const int here = CellOf(u);
+    if (road.engagements > 0) {
+        ClickCellEntry(script, u, here, cellOwnUnit, "自部隊情報");
+        script.WaitText("委任").Frames(3).Click("退却").WaitText("はい").Frames(3).Click("はい");
+        ++road.retreats;
+    } else if (enemy > 0 && Distance(CellOf(enemy), here) == kCellPixels && OnScreen(CellOf(enemy))) {
+        ClickCellEntry(script, u, CellOf(enemy), cellAttack, "攻撃");
+        road.fighter = u;
+        road.foe = enemy;
+        road.menBefore = Soldiers(u) + Soldiers(enemy);
+        script.WaitText("戦闘開始(自動)").Frames(3).Click("戦闘開始(自動)");
+        ++road.engagements;
+    } else {
+        // The free cell in reach nearest to the enemy, or to his base while
+        // he waits inside.
+        const int toward = enemy > 0 ? CellOf(enemy) : ClampCellIndex(warState.defenderBaseCell);
+        int32_t marks[kRangeMarks];
+        uiState.currentUnit = u;
+        MarkMovementRange(marks);
+        int goal = 0;
+        for (int c = 1; c < kMapCells; ++c) {
+            if (marks[c] != markMove || battleMap[c].occupant != 0 || !OnScreen(c)) continue;
+            if (goal == 0 || Distance(c, toward) < Distance(goal, toward)) goal = c;
         }
-        if (!RunPassUnder(turn)) break;
+        if (goal == 0 || Distance(goal, toward) >= Distance(here, toward)) {
+            road.failure = "the commander found no way toward the enemy";
+            uiState.quitFlag = 1;
+            return;
+        }
+        ClickCellEntry(script, u, goal, cellMove, "この場所に移動");
+        ++road.moves;
+        // Each step of the walk is a frame of its own.
+        script.Frames(3).ClickAt(320, 240).Frames(30).ClickAt(320, 240, 1).WaitText("はい").Frames(3).Click("はい");
     }
-    EXPECT_EQ(strategyTurns, 1);
-    EXPECT_GT(ownUnit, 0);
-    EXPECT_GE(moves, 1);
-    EXPECT_EQ(engagements, 1);
-    EXPECT_EQ(autoFights, 1);
-    EXPECT_GT(soldiersLost, 0);
-    EXPECT_EQ(retreats, 1);
-    // The commander's retreat took his side off the field and lost the battle;
-    // the war is over, the armies went home and the castle stayed 葛城's.
-    EXPECT_EQ(battleResult, resultDefenderWon);
-    EXPECT_EQ(warState.battleCastle, 0);
-    EXPECT_EQ(castles[target].house, rival);
-    EXPECT_EQ(uiState.sceneKind, kSceneStrategyMap);
+    testing_support::RunUnderScript(script, RunPlayerUnitCommand);
+}
+
+// Watches the main loop between the commander's turns: a screen that waits
+// for input nobody gives fails the test instead of hanging it.
+ScreenScript* watchdog = nullptr;
+
+// State 9 of the road: the player's commander on the screen; every other
+// unit, the enemy's above all, only waits.
+void RoadUnitTurn() {
+    const int u = uiState.actingUnit;
+    if (u <= 0 || u > kLastBattleUnit) {
+        uiState.mainState = GameState::battleSchedule;
+        return;
+    }
+    if (road.commander == 0 && u == warState.attackerCommanderUnit && IsUnitPlayerControlled(u) == 1) {
+        road.commander = u;
+    }
+    const OfficerSlot& lead = battleUnits[u].slot[0];
+    if (u == road.commander && lead.movedToday == 1 && lead.tacticUsedToday == 1) {
+        // Back from the fight: the spent day ends without a screen.
+        road.menAfter = Soldiers(road.fighter) + Soldiers(road.foe);
+        RunPlayerUnitCommand();
+        return;
+    }
+    if (u == road.commander && lead.actedToday == 0) {
+        ++road.days;
+        CommanderTurn(u);
+        // The turn's script took the frame hook; the watch goes on.
+        if (watchdog != nullptr) {
+            watchdog->Stop();
+            watchdog->Start(200000);
+        }
+        return;
+    }
+    // The enemy's commander comes out onto his free base cell once, to be
+    // met there; after that he, like every other unit, only waits.
+    if (u == warState.defenderCommanderUnit && battleUnits[u].slot[0].status == slotInBase &&
+        battleMap[CellOf(u)].occupant == 0) {
+        for (int s = 0; s < kUnitOfficers; ++s) {
+            if (battleUnits[u].slot[s].status == slotInBase) battleUnits[u].slot[s].status = slotOnField;
+        }
+        uiState.currentUnit = u;
+        uiState.targetCell = CellOf(u);
+        PlaceUnitOnTargetCell();
+    }
+    battleUnits[u].slot[0].actedToday = 1;
+    if (uiState.mainState == GameState::unitAction) uiState.mainState = GameState::battleSchedule;
+}
+
+void StopAtTheStrategyMap() { uiState.quitFlag = 1; }
+
+void NoteTheResult() {
+    road.result = warState.result;
+    EndBattle();
+}
+
+TEST(WarRoad, FromTheWarMenuToTheFieldAFightAndARetreatHome) {
+    HeadlessGame game;
+    ASSERT_EQ(testing_support::LoadSampleScenario(1), 0) << "the sample world is not built";
+    const testing_support::SampleAttacker a = testing_support::FindSampleAttacker();
+    ASSERT_GT(a.daimyo, 0) << "no daimyo of scenario 1 faces an enemy from his own castle";
+    ASSERT_TRUE(testing_support::LaunchFromWarMenu(a));
+    ASSERT_EQ(uiState.mainState, GameState::enemyAttack);
+
+    road = Road{};
+    SetStateHandler(GameState::unitAction, RoadUnitTurn);
+    SetStateHandler(GameState::strategyTurn, StopAtTheStrategyMap);
+    SetStateHandler(GameState::battleEnd, NoteTheResult);
+    // The attacker needs no reinforcements and no staff officers, and
+    // commands his units himself; every unit's turn is announced, so the
+    // days take many frames.
+    ScreenScript deploy;
+    deploy.WaitText("援軍と参謀設定")
+        .Frames(2)
+        .Click("終了")
+        .WaitText("直接采配を取りますか？", 2000)
+        .Frames(3)
+        .Click("はい");
+    ScreenScript watch;
+    watchdog = &watch;
+    deploy.Start(200000);
+    for (int pass = 0; pass < 5000 && uiState.quitFlag == 0 && road.days < 40; ++pass) {
+        RunMainLoopPass();
+    }
+    watchdog = nullptr;
+    EXPECT_TRUE(deploy.Finished()) << deploy.Failure();
+    EXPECT_TRUE(watch.Finished()) << watch.Failure() << testing_support::DescribeShownTexts();
+    watch.Stop();
+    deploy.Stop();
+    EXPECT_EQ(road.failure, "");
+    EXPECT_GT(road.moves, 0);
+    EXPECT_EQ(road.engagements, 1);
+    EXPECT_LT(road.menAfter, road.menBefore) << "the fight cost soldiers";
+    EXPECT_EQ(road.retreats, 1);
+    EXPECT_EQ(road.result, resultDefenderWon);
+    EXPECT_EQ(warState.battleCastle, 0) << "the war is over";
     EXPECT_EQ(uiState.mainState, GameState::strategyTurn);
-    EXPECT_GT(persons[daimyo].troops, 0);
-    EXPECT_EQ(persons[daimyo].state, personActive);
+    EXPECT_EQ(uiState.sceneKind, kSceneStrategyMap);
 }
 
 }  // namespace
