@@ -277,6 +277,8 @@ int ComputePowerRequestScore(const PowerRequestOrder& order) {
             impossible = disliked || f < kTrustedFriendship || busy;
             break;
     }
+    // A hire or a rumour aimed at nobody is no request.
+    if (NeedsSecondTarget(kind) && t == 0) impossible = true;
     if (impossible) {
         b = 0;
         d = kPowerRequestImpossible;
