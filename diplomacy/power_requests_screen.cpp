@@ -215,10 +215,7 @@ const int kRow = 20;
 const int kStepPad = 1;
 const int kLeastGift = 1000, kMostGift = 10000;
 const int kTargetX = 215, kTargetY = 210, kTargetW = 210, kTargetH = 105;
-const int kActorX = 100, kActorY = 320, kActorW = 155, kActorH = 55;
-const int kStoreX = 100, kStoreY = 380;
 const int kMenuX = 260, kMenuY = 320, kMenuW = 110, kMenuH = 145;
-const int kEnvoyX = 375, kEnvoyY = 320, kEnvoyW = 155, kEnvoyH = 70;
 const int kHomeX = 225, kHomeY = 220;
 
 const char* const kRequestWords[kPowerRequestKinds] = {"贈物", "調停", "", "宣伝", "貿易",
@@ -287,13 +284,7 @@ int DrawPowerRequestScreen(const PowerRequestOrder& order) {
     const char* second = SecondTargetName(order);
     if (second != nullptr) Text(tx + 60, kTargetY + 10 + 3 * kRow, second);
 
-    DrawWindowFrame(kActorX, kActorY, kActorW, kActorH, 255);
-    Text(kActorX + 10, kActorY + 10, fullNames[acting]);
-    DrawCommandValue(kActorX + 10, kActorY + 10 + kRow, 50, "行動", persons[acting].actionPoints);
-    const Castle& store = castles[CastleOrNone(order.envoyCastle)];
-    DrawWindowFrame(kStoreX, kStoreY, kActorW, kActorH, 255);
-    DrawCommandValue(kStoreX + 10, kStoreY + 10, 50, "金", store.gold);
-    DrawCommandValue(kStoreX + 10, kStoreY + 10 + kRow, 50, "兵糧", store.provisions);
+    DrawMissionSideWindows(acting, order.envoyCastle, order.envoy);
 
     DrawWindowFrame(kMenuX, kMenuY, kMenuW, kMenuH, 255);
     const int x = kMenuX + 10, first = kMenuY + 10;
@@ -311,15 +302,6 @@ int DrawPowerRequestScreen(const PowerRequestOrder& order) {
     hovered = HoverCommandItem(hovered, x, kMenuY + 120, "決定", Decidable(order) ? 0 : 1, decide);
     hovered = HoverCommandItem(hovered, kMenuX + 60, kMenuY + 120, "中止", 0, cancel);
 
-    DrawWindowFrame(kEnvoyX, kEnvoyY, kEnvoyW, kEnvoyH, 255);
-    const int envoy = PersonOrNobody(order.envoy);
-    if (envoy > 0) {
-        Text(kEnvoyX + 10, kEnvoyY + 10, fullNames[envoy]);
-        DrawCommandValue(kEnvoyX + 10, kEnvoyY + 10 + kRow, 50, "政治", persons[envoy].politics);
-        DrawCommandValue(kEnvoyX + 10, kEnvoyY + 10 + 2 * kRow, 50, "行動", persons[envoy].actionPoints);
-    } else {
-        Text(kEnvoyX + 10, kEnvoyY + 10, "何某");
-    }
     return hovered;
 }
 
