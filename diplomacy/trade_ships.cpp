@@ -120,8 +120,8 @@ int ResolvePowerTrade(PowerRequestOrder& order) {
     if (house == 0 || power == 0 || localPowers[power].kind <= powerNone) return 0;
     LocalPower& lp = localPowers[power];
     int s = ComputePowerRequestScore(order);
-    // The fee is paid before the ship sails: a castle without it is refused.
-    if (castle == 0 || castles[castle].gold < kTradeVoyageFee) s = s > 0 ? 0 : s;
+    // The fee is paid before the ship sails, and the ship sails for someone.
+    if (castle == 0 || castles[castle].gold < kTradeVoyageFee || acting == 0) s = s > 0 ? 0 : s;
     const int involved = IsPlayerPerson(acting) || IsPlayerPerson(envoy) ? 1 : 0;
     if (involved) {
         const int accept = 906 + 2 * lp.kind;

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "diplomacy/power_requests.h"
+#include "diplomacy/trade_ships.h"
 #include "kit/headless.h"
 #include "shell/settings.h"
 #include "shell/ui_state.h"
@@ -18,7 +19,9 @@
 #include "world/castle.h"
 #include "world/game_header.h"
 #include "world/house.h"
+#include "world/master_defs.h"
 #include "world/person.h"
+#include "world/storehouse.h"
 
 namespace {
 
@@ -182,6 +185,49 @@ TEST_F(PowerRequestScreenTest, AGiftSentFromTheScreenReachesThePower) {
 
 TEST(PowerRequestMenuTest, TheLocalPowersCommandOpensFromTheCastleMenu) {
     testing_support::OpenCastleCommandOnSampleWorld("諸勢力", "対象１");
+}
+
+}  // namespace
+
+namespace {
+
+// The house's own ship: each refusal says why and leaves everything as it was.
+TEST_F(PowerRequestScreenTest, TheHousesShipIsRefusedWithoutAPortWithAShipOutOrShortOfGold) {
+    const struct {
+        const char* message;
+        int port, captain, gold;
+    } cases[] = {{"この城には貿易港がありません。", 0, 0, 30000},
+                 {"既に当家から貿易船が出ています。", 1, 7, 30000},
+                 {"金が足りません", 1, 0, 19999}};
+    for (const auto& c : cases) {
+        castles[seat_].hasTradePort = c.port;
+        houses[own_].tradeShipCaptain = c.captain;
+        castles[seat_].gold = c.gold;
+        ScreenScript script;
+        script.WaitText(c.message).Frames(2).ClickAt(320, 240);
+        RunUnderScript(script, [] { SendTradeShip(); });
+        EXPECT_EQ(castles[seat_].gold, c.gold) << c.message;
+        EXPECT_EQ(houses[own_].tradeShipCaptain, c.captain) << c.message;
+        EXPECT_EQ(persons[head_].actionPoints, 100) << c.message;
+    }
+}
+
+// The player's own man brings the goods home: the gold to his castle, the
+// item into the storehouse, after the two messages.
+TEST_F(PowerRequestScreenTest, ThePlayersShipBringsItsItemToTheStorehouse) {
+    testing_support::ItemTableGuard items;
+    std::memset(itemDefs, 0, sizeof itemDefs);
+    storehouse[109] = 0;
+    castles[seat_].gold = 0;
+    localPowers[pirates_].tradeShipCaptain = head_;
+    localPowers[pirates_].voyageTurns = 1;
+    ScreenScript script;
+    script.WaitTextContaining("無事に帰還").Frames(2).ClickAt(320, 240).WaitTextContaining("貿易により金");
+    script.Frames(2).ClickAt(320, 240);
+    RunUnderScript(script, [this] { ProcessTradeShipVoyage(pirates_); });
+    EXPECT_EQ(storehouse[109], 1);
+    EXPECT_GE(castles[seat_].gold, 10000 + 1500);
+    EXPECT_EQ(localPowers[pirates_].tradeShipCaptain, 0);
 }
 
 }  // namespace
