@@ -137,6 +137,39 @@ TEST_F(PowerRequestTest, MediationIsImpossibleWithAHouseBoundToUsByAnyTreaty) {
     EXPECT_EQ(houseRelations[own_][rival_].treaty, treatyVassal) << "a vassal stays a vassal";
 }
 
+// A court of scale 10 brings 夕凪 to terms (560 against 151 × 3 − 10): an
+// alliance at friendship 50, both ways.
+TEST_F(PowerRequestTest, AnAcceptedMediationAlliesTheTwoHouses) {
+    localPowers[power_].kind = powerCourt;
+    localPowers[power_].scale = 10;
+    Relate(100, 400, 20);
+    houseRelations[own_][rival_].friendship = houseRelations[rival_][own_].friendship = 49;
+    order_.requestKind = powerRequestMediation;
+    order_.secondTarget = rival_;
+    ASSERT_EQ(ComputePowerRequestScore(order_), 560 - 443);
+    ExecutePowerRequest(order_);
+    for (const HouseRelation& r : {houseRelations[own_][rival_], houseRelations[rival_][own_]}) {
+        EXPECT_EQ(r.treaty, treatyAlliance);
+        EXPECT_EQ(r.friendship, 50);
+    }
+    EXPECT_EQ(powerRelations[own_][power_].contribution, 100);
+}
+
+TEST_F(PowerRequestTest, AnEnvoyLeftWithFewerThanFiftyActionPointsLeavesTheOrder) {
+    const struct {
+        int before;
+        int envoyAfter;
+    } cases[] = {{100, envoy_}, {99, 0}};
+    for (const auto& c : cases) {
+        Relate(60, 0);
+        persons[envoy_].actionPoints = c.before;
+        order_.envoy = envoy_;
+        order_.gold = 1000;
+        ExecutePowerRequest(order_);
+        EXPECT_EQ(order_.envoy, c.envoyAfter) << c.before;
+    }
+}
+
 TEST_F(PowerRequestTest, EachKindOfPowerTakesItsOwnRequestsInOrder) {
     const struct {
         int powerKind;
