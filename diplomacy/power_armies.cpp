@@ -2,6 +2,7 @@
 
 #include "battle/army_launch.h"
 #include "battle/reinforcements.h"
+#include "events/uprisings.h"
 #include "kit/kit.h"
 #include "shell/dialog.h"
 #include "shell/draw.h"
@@ -38,7 +39,6 @@ const int kChooseTries = 50;
 const int kFounderTroops = 1000;
 const int kFounderProvisions = 1000;
 const int kFounderTraining = 80;
-const int kNewHouseFriendship = 50;
 const int kFounderPowerFriendship = 150;
 
 bool IsPowerArmyHouse(int h) { return h >= kFirstPowerArmyHouse && h <= kLastPowerArmyHouse; }
@@ -211,31 +211,12 @@ void FoundHouse(int power, int army, int castle) {
     head.superior = 0;
     head.provisions = kFounderProvisions;
     head.fief = 0;
+    ClampPersonValues(p);
     houses[n].head = p;
+    houses[n].established = 1;
     ConcatText(houseNames[n], familyNames[p], "家");
-    for (int h = 1; h <= kLastHouse; ++h) {
-        if (h == n || houses[h].head <= 0) continue;
-        houseRelations[h][n].friendship = kNewHouseFriendship;
-        houseRelations[n][h].friendship = kNewHouseFriendship;
-    }
-    const int defender = warState.defenderHouse;
-    if (defender > 0 && IsValidHouseId(defender)) {
-        houseRelations[n][defender].friendship = 0;
-        houseRelations[defender][n].friendship = 0;
-    }
+    SetUpFoundedHouse(n, castle, p, head.training);
     powerRelations[n][power].friendship = kFounderPowerFriendship;
-    x.house = n;
-    x.lord = p;
-    x.corpsCommander = 0;
-    x.publicOrder = 70;
-    x.popularSupport = 120;
-    x.defense = 1000;
-    x.gold += 10000;
-    x.provisions += 30000;
-    x.troops = 5000;
-    x.training = head.training;
-    x.incomeRate = 40;
-    ClampCastleValues(castle);
     ConcatTextLong(textLine, powerNames[power], "は大名になりました。");
     ShowMessage(textLine);
 }
