@@ -35,10 +35,8 @@ const int kAfterDefeatPercent = 70;
 const int32_t kUnavailableRow = 1;
 const int kChooseTries = 50;
 
-// The founder's new house and castle.
-const int kFounderTroops = 1000;
+// The founder of a power's new house takes his rice along.
 const int kFounderProvisions = 1000;
-const int kFounderTraining = 80;
 const int kFounderPowerFriendship = 150;
 
 bool IsPowerArmyHouse(int h) { return h >= kFirstPowerArmyHouse && h <= kLastPowerArmyHouse; }
@@ -200,20 +198,12 @@ void FoundHouse(int power, int army, int castle) {
     }
     ClearHouseRecord(n);
     CopyPersonRecord(p, founder);
+    SeatFoundingHead(n, castle, p);
     Person& head = persons[p];
-    head.house = n;
-    head.location = castle;
-    head.homeCastle = castle;
-    head.status = statusDaimyo;
-    head.grade = gradeHouseHead;
-    head.troops = kFounderTroops;
-    head.training = kFounderTraining;
     head.superior = 0;
     head.provisions = kFounderProvisions;
     head.fief = 0;
     ClampPersonValues(p);
-    houses[n].head = p;
-    houses[n].established = 1;
     ConcatText(houseNames[n], familyNames[p], "家");
     SetUpFoundedHouse(n, castle, p, head.training);
     powerRelations[n][power].friendship = kFounderPowerFriendship;

@@ -39,6 +39,15 @@ void FoundUprisingHouse(int n, int c, int leader, int b) {
     SetUpFoundedHouse(n, c, b, persons[leader].training);
 
     CopyPersonRecord(b, leader);
+    SeatFoundingHead(n, c, b);
+    persons[b].fief = 1000;
+    ClampPersonValues(b);
+    ClearPersonRecord(leader);
+}
+
+}  // namespace
+
+void SeatFoundingHead(int n, int c, int b) {
     Person& head = persons[b];
     head.house = n;
     head.location = c;
@@ -47,14 +56,9 @@ void FoundUprisingHouse(int n, int c, int leader, int b) {
     head.grade = gradeHouseHead;
     head.troops = 1000;
     head.training = 80;
-    head.fief = 1000;
-    ClampPersonValues(b);
-    ClearPersonRecord(leader);
     houses[n].head = b;
     houses[n].established = 1;
 }
-
-}  // namespace
 
 void SetUpFoundedHouse(int n, int c, int b, int training) {
     for (int i = 1; i <= kLastHouse; ++i) {
