@@ -10,6 +10,7 @@
 #include <string>
 
 #include "battle/reinforcements.h"
+#include "battle/war_outcome.h"
 #include "kit/headless.h"
 #include "kit/kit.h"
 #include "shell/draw.h"
@@ -19,6 +20,7 @@
 #include "tests/driver/driver.h"
 #include "tests/driver/kit_session.h"
 #include "tests/driver/test_world.h"
+#include "tests/driver/world_invariants.h"
 #include "world/battle_unit.h"
 #include "world/castle.h"
 #include "world/game_header.h"
@@ -190,6 +192,30 @@ TEST_F(PowerArmyTest, AHiredCastleGoesToTheClientsHouseWithoutTheArmysLord) {
     DissolvePowerArmies();
     EXPECT_EQ(houses[t].sponsorPower, 0);
     EXPECT_EQ(persons[commander].birthYear, 0);
+}
+
+TEST_F(PowerArmyTest, AWonHiredWarEndsWithTheCastleTheClientsAndTheSoldiersHome) {
+    localPowers[power_].troops = 8000;
+    Hire(blue_);
+    ASSERT_EQ(LaunchPowerArmy(power_, powerArmyHiredAttack, 0), 1);
+    const int t = kFirstPowerArmyHouse;
+    const int marched = CountArmy(t).soldiers;
+    const int home = localPowers[power_].troops;
+    warState.result = resultAttackerWon;
+    warState.background = 1;
+    warState.retreatCastle = village_;  // 浅葱 falls back on the power's castle
+    uiState.mainState = GameState::warOutcome;
+    ResolveWarOutcome();
+    EXPECT_EQ(castles[blue_].house, client_);
+    const int lord = castles[blue_].lord;
+    EXPECT_TRUE(lord == 0 || persons[lord].house == client_) << lord;
+    EXPECT_EQ(houses[t].sponsorPower, 0);
+    EXPECT_EQ(houses[t].head, 0);
+    EXPECT_EQ(localPowers[power_].orderTarget, 0);
+    // Every soldier of the army, fighting or wounded, has come home.
+    EXPECT_EQ(localPowers[power_].troops, home + marched);
+    for (int p = kFirstTemporaryPerson; p <= kLastTemporaryPerson; ++p) EXPECT_EQ(persons[p].birthYear, 0);
+    EXPECT_EQ(testing_support::CheckWorldInvariants() + testing_support::CheckWarTablesCleared(), "");
 }
 
 TEST_F(PowerArmyTest, ARepelledAttackCostsAThirdOfWhatStayedHome) {
