@@ -69,13 +69,12 @@ bool IsClientPlayers(int q) {
            persons[q].house == persons[player].house;
 }
 
+// The player hears of a blow to a castle of his own house that is in his charge.
 bool IsPlayerVictim(int x) {
     const int player = gameHeader.playerPerson;
     if (player <= 0 || !IsValidPersonId(player)) return false;
-    const Person& me = persons[player];
-    const Castle& c = castles[x];
-    if (me.house <= 0 || c.house != me.house) return false;
-    return me.location == x || c.corpsCommander == player || (c.corpsCommander == 0 && me.status == statusDaimyo);
+    const int house = persons[player].house;
+    return house > 0 && castles[x].house == house && IsCastleUnderPlayer(x) == 1;
 }
 
 void Tell(const char* a, const char* b, const char* c) {

@@ -8,6 +8,7 @@
 
 #include "kit/kit.h"
 #include "shell/draw.h"
+#include "tests/driver/driver.h"
 #include "tests/driver/kit_session.h"
 #include "tests/driver/test_world.h"
 #include "world/castle.h"
@@ -39,7 +40,7 @@ protected:
         harbour_ = world_.AddCastle(victim_, scaleLarge, 0, 0, "潮見城");
         target_ = world_.AddCastle(victim_, scaleLarge, 100, 0, "岩戸城");
         home_ = world_.AddCastle(client_, scaleLarge, 300, 0, "朱鷺城");
-        world_.AddPerson(victim_, harbour_, statusDaimyo);
+        victimHead_ = world_.AddPerson(victim_, harbour_, statusDaimyo);
         clientHead_ = world_.AddPerson(client_, home_, statusDaimyo, {.givenName = "朱鷺"});
         power_ = 9;
         LocalPower& p = localPowers[power_];
@@ -72,7 +73,8 @@ protected:
 
     HeadlessGame game_;
     TestWorld world_;
-    int victim_ = 0, client_ = 0, harbour_ = 0, target_ = 0, home_ = 0, clientHead_ = 0, power_ = 0;
+    int victim_ = 0, client_ = 0, harbour_ = 0, target_ = 0, home_ = 0;
+    int victimHead_ = 0, clientHead_ = 0, power_ = 0;
 };
 
 TEST_F(PowerPlotTest, ANinjaStrikeAgainstAStrongDefenceAtAFixedSeed) {
@@ -197,6 +199,23 @@ TEST_F(PowerPlotTest, PiratesOwnRaidNamesNoClient) {
     EXPECT_GE(localPowers[power_].funds, 2 * 2400);
     EXPECT_LE(localPowers[power_].funds, 2 * 3600);
     EXPECT_EQ(localPowers[power_].orderClient, clientHead_);
+}
+
+TEST_F(PowerPlotTest, TheClientAndTheVictimHearOfTheRaid) {
+    struct Case {
+        bool playerIsClient;
+        const char* heard;
+    };
+    for (const Case& c : {Case{true, "黒潮衆が岩戸城を襲撃し兵糧を奪ったようです。"},
+                          Case{false, "黒潮衆が岩戸城下を襲撃し兵糧を奪っていきました。"}}) {
+        // The victim's daimyo stands in 潮見城; 岩戸城 is ruled directly.
+        world_.SetPlayer(c.playerIsClient ? clientHead_ : victimHead_);
+        castles[target_].provisions = 9000;
+        Hire(powerOrderRaid, target_);
+        KitSrand(SeedForKind(1, powerSupplyRice));
+        CarryOutPowerRaid(power_, 0);
+        EXPECT_EQ(testing_support::ToUtf8(textLine), testing_support::ToUtf8(c.heard));
+    }
 }
 
 TEST_F(PowerPlotTest, PiratesWithFewerThanAHundredNeverRaid) {
