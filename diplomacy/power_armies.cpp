@@ -6,7 +6,6 @@
 #include "kit/kit.h"
 #include "shell/dialog.h"
 #include "shell/draw.h"
-#include "shell/frame.h"
 #include "shell/ui_state.h"
 #include "strategy/castle_list.h"
 #include "strategy/list_screen.h"
