@@ -265,17 +265,31 @@ TEST_F(PowerArmyTest, AnOwnConquestFoundsAHouseHeadedByACommander) {
     EXPECT_EQ(persons[head].house, n);  // the founder is no temporary person
 }
 
-TEST_F(PowerArmyTest, AConquestWithoutALivingCommanderLeavesTheCastleOwnerless) {
-    ASSERT_EQ(LaunchPowerArmy(power_, powerArmyOwnAttack, 0), 1);
-    for (int p = kFirstTemporaryPerson; p <= kLastTemporaryPerson; ++p) {
-        if (persons[p].house == kFirstPowerArmyHouse) persons[p].state = personDead;
+TEST_F(PowerArmyTest, AConquestWithoutALivingCommanderOrAHouseSlotLeavesTheCastleOwnerless) {
+    const std::function<void()> lacks[] = {
+        [] {
+            for (int p = kFirstTemporaryPerson; p <= kLastTemporaryPerson; ++p) {
+                if (persons[p].house == kFirstPowerArmyHouse) persons[p].state = personDead;
+            }
+        },
+        [this] {
+            for (int h = 1; h <= kLastScenarioHouse; ++h) {
+                if (houses[h].head == 0) houses[h].head = homeHead_;
+            }
+        },
+    };
+    for (const auto& lack : lacks) {
+        TestWorld fresh;
+        SetUp();
+        ASSERT_EQ(LaunchPowerArmy(power_, powerArmyOwnAttack, 0), 1);
+        lack();
+        castles[village_].house = kFirstPowerArmyHouse;
+        warState.result = resultAttackerWon;
+        SettleCastleTakenByPower();
+        EXPECT_EQ(castles[village_].house, 0);
+        EXPECT_EQ(castles[village_].troops, 0);
+        EXPECT_EQ(castles[village_].lord, 0);
     }
-    castles[village_].house = kFirstPowerArmyHouse;
-    warState.result = resultAttackerWon;
-    SettleCastleTakenByPower();
-    EXPECT_EQ(castles[village_].house, 0);
-    EXPECT_EQ(castles[village_].troops, 0);
-    EXPECT_EQ(castles[village_].lord, 0);
 }
 
 TEST_F(PowerArmyTest, DissolvingGivesSoldiersAndWoundedBack) {
