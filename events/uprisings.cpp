@@ -36,6 +36,31 @@ void RansackCastle(int c) {
 void FoundUprisingHouse(int n, int c, int leader, int b) {
     ConcatText(houseNames[n], familyNames[leader], "家");
     std::memcpy(&houses[n], &houses[kUprisingHouse], sizeof(int32_t) * kInheritedHouseWords);
+    SetUpFoundedHouse(n, c, b, persons[leader].training);
+
+    CopyPersonRecord(b, leader);
+    SeatFoundingHead(n, c, b);
+    persons[b].fief = 1000;
+    ClampPersonValues(b);
+    ClearPersonRecord(leader);
+}
+
+}  // namespace
+
+void SeatFoundingHead(int n, int c, int b) {
+    Person& head = persons[b];
+    head.house = n;
+    head.location = c;
+    head.homeCastle = c;
+    head.status = statusDaimyo;
+    head.grade = gradeHouseHead;
+    head.troops = 1000;
+    head.training = 80;
+    houses[n].head = b;
+    houses[n].established = 1;
+}
+
+void SetUpFoundedHouse(int n, int c, int b, int training) {
     for (int i = 1; i <= kLastHouse; ++i) {
         if (i == n || houses[i].head <= 0) continue;
         houseRelations[n][i].friendship = kNeutralFriendship;
@@ -56,27 +81,10 @@ void FoundUprisingHouse(int n, int c, int leader, int b) {
     k.gold += 10000;
     k.provisions += 30000;
     k.troops = 5000;
-    k.training = persons[leader].training;
+    k.training = training;
     k.incomeRate = 40;
     ClampCastleValues(c);
-
-    CopyPersonRecord(b, leader);
-    Person& head = persons[b];
-    head.house = n;
-    head.location = c;
-    head.homeCastle = c;
-    head.status = statusDaimyo;
-    head.grade = gradeHouseHead;
-    head.troops = 1000;
-    head.training = 80;
-    head.fief = 1000;
-    ClampPersonValues(b);
-    ClearPersonRecord(leader);
-    houses[n].head = b;
-    houses[n].established = 1;
 }
-
-}  // namespace
 
 void ResolveUprisingOutcome() {
     const int c = warState.battleCastle;

@@ -93,7 +93,7 @@ struct LocalPower {
     int32_t voyageTurns;       // month ends left on the trade voyage, 6 at departure
     int32_t orderClient;       // person who placed the order
     int32_t orderKind;         // PowerOrderKind of the pending order
-    int32_t strikesDone;       // strikes a hired sabotage or raid order has carried out, 0..3
+    int32_t strikesDone;       // strikes a hired plot or raid order has carried out, 0..3; 0 in older saves
     int32_t reserved22;
     int32_t actedThisMonth;    // 1 once the power has risen this turn
     int32_t reserved24[8];

@@ -752,6 +752,7 @@ const WordRange kPowerRanges[] = {
     WORD_RANGE(LocalPower, voyageTurns, 0, kLongestCountdown, nearestBound),
     WORD_RANGE(LocalPower, orderClient, 0, kLastPersonSlot, noneOutside),
     WORD_RANGE(LocalPower, orderKind, powerOrderAttack, powerOrderRaid, noneOutside),
+    WORD_RANGE(LocalPower, strikesDone, 0, 3, nearestBound),
     WORD_RANGE(LocalPower, actedThisMonth, 0, 1, nearestBound),
 };
 

@@ -1,0 +1,231 @@
+// Power plots and raids: a sabotage strike and a raid at a fixed seed, when an
+// order ends, where a client's loot goes, and the pirates' own raids.
+#include "diplomacy/power_plots.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "kit/kit.h"
+#include "shell/draw.h"
+#include "tests/driver/driver.h"
+#include "tests/driver/kit_session.h"
+#include "tests/driver/test_world.h"
+#include "world/castle.h"
+#include "world/game_header.h"
+#include "world/house.h"
+#include "world/person.h"
+
+namespace {
+
+using testing_support::HeadlessGame;
+using testing_support::TestWorld;
+
+// The first seed from which the draw after `skip` others picks the kind.
+unsigned SeedForKind(int skip, int kind) {
+    for (unsigned seed = 1;; ++seed) {
+        KitSrand(seed);
+        for (int i = 0; i < skip; ++i) KitRand();
+        if ((KitRand() % 3000) / 1000 == kind) return seed;
+    }
+}
+
+// 黒潮衆 (pirates, scale 4) at 潮見城 of 白波; 白波 also holds 岩戸城. The
+// client 朱鷺 of 朱鷺家 stands in 朱鷺城.
+class PowerPlotTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        victim_ = world_.AddHouse("白波");
+        client_ = world_.AddHouse("朱鷺家");
+        harbour_ = world_.AddCastle(victim_, scaleLarge, 0, 0, "潮見城");
+        target_ = world_.AddCastle(victim_, scaleLarge, 100, 0, "岩戸城");
+        home_ = world_.AddCastle(client_, scaleLarge, 300, 0, "朱鷺城");
+        victimHead_ = world_.AddPerson(victim_, harbour_, statusDaimyo);
+        clientHead_ = world_.AddPerson(client_, home_, statusDaimyo, {.givenName = "朱鷺"});
+        power_ = 9;
+        LocalPower& p = localPowers[power_];
+        p.kind = powerPirates;
+        p.scale = 4;
+        p.location = harbour_;
+        p.troops = 5000;
+        p.voyageTurns = 4;
+        CopyText(powerNames[power_], "黒潮衆");
+        powerRelations[victim_][power_].friendship = 60;
+        Castle& c = castles[target_];
+        c.guard = 0;
+        c.intelligence = 0;
+        c.totalTroops = 0;
+        c.troops = 0;
+        c.agriculture = c.commerce = c.smithing = c.ranch = 500;
+        c.defense = 800;
+        c.publicOrder = 100;
+        c.popularSupport = 100;
+        c.population = 20000;
+    }
+
+    void Hire(int kind, int target) {
+        LocalPower& p = localPowers[power_];
+        p.orderTarget = target;
+        p.orderClient = clientHead_;
+        p.orderKind = kind;
+        p.strikesDone = 0;
+    }
+
+    HeadlessGame game_;
+    TestWorld world_;
+    int victim_ = 0, client_ = 0, harbour_ = 0, target_ = 0, home_ = 0;
+    int victimHead_ = 0, clientHead_ = 0, power_ = 0;
+};
+
+TEST_F(PowerPlotTest, ANinjaStrikeAgainstAStrongDefenceAtAFixedSeed) {
+    // Scale 10 (330) against guard and intelligence 100 and a lord of 100 and 100 (300).
+    localPowers[power_].kind = powerNinja;
+    localPowers[power_].scale = 10;
+    castles[target_].guard = 100;
+    castles[target_].intelligence = 100;
+    const int lord = world_.AddPerson(victim_, target_, statusCastleLord, {.leadership = 100, .intellect = 100});
+    castles[target_].lord = lord;
+    Hire(powerOrderSabotage, target_);
+    const unsigned seed = SeedForKind(1, plotDestruction);
+    KitSrand(seed);
+    const int term = KitRand() % 61 - 30;
+    ASSERT_GT(term, -30);  // succeeds without the second chance
+    KitRand();
+    const int wall = KitRand() % 51 + 100;
+    const int order = KitRand() % 11 + 10;
+    KitSrand(seed);
+    CarryOutPowerPlot(power_);
+    EXPECT_EQ(castles[target_].defense, 800 - wall);
+    EXPECT_EQ(castles[target_].publicOrder, 100 - order);
+    EXPECT_EQ(castles[target_].agriculture, 500);
+    EXPECT_EQ(localPowers[power_].strikesDone, 1);
+    EXPECT_EQ(localPowers[power_].voyageTurns, 4);
+}
+
+TEST_F(PowerPlotTest, IncitementBelowThirtyReadiesAnUprising) {
+    castles[target_].popularSupport = 35;
+    Hire(powerOrderSabotage, target_);
+    KitSrand(SeedForKind(1, plotIncitement));
+    CarryOutPowerPlot(power_);
+    EXPECT_LT(castles[target_].popularSupport, 30);
+    EXPECT_EQ(castles[target_].unrestPending, 1);
+}
+
+TEST_F(PowerPlotTest, AnOrderEndsAfterThreeStrikesOrWhenItsTargetIsTheClients) {
+    Hire(powerOrderSabotage, target_);
+    KitSrand(1);
+    for (int i = 0; i < 3; ++i) CarryOutPowerPlot(power_);
+    EXPECT_EQ(localPowers[power_].orderTarget, 0);
+    EXPECT_EQ(localPowers[power_].orderKind, 0);
+    EXPECT_EQ(localPowers[power_].strikesDone, 0);
+    EXPECT_EQ(localPowers[power_].voyageTurns, 4);  // the pirates' voyage is its own count
+
+    Hire(powerOrderRaid, target_);
+    castles[target_].house = client_;
+    castles[target_].provisions = 7000;
+    CarryOutPowerRaid(power_, 0);
+    EXPECT_EQ(localPowers[power_].orderTarget, 0);
+    EXPECT_EQ(castles[target_].provisions, 7000);
+}
+
+TEST_F(PowerPlotTest, ARaidOnAThousandRiceLootsAsIfThreeThousand) {
+    castles[target_].provisions = 1000;
+    castles[home_].provisions = 0;
+    Hire(powerOrderRaid, target_);
+    const unsigned seed = SeedForKind(1, powerSupplyRice);
+    KitSrand(seed);
+    KitRand();
+    KitRand();
+    const int gain = 3000 * (KitRand() % 41 + 80) / 100;
+    KitSrand(seed);
+    CarryOutPowerRaid(power_, 0);
+    EXPECT_EQ(castles[target_].provisions, 0);
+    EXPECT_EQ(castles[home_].provisions, gain);
+    EXPECT_EQ(localPowers[power_].funds, gain);
+    EXPECT_EQ(localPowers[power_].strikesDone, 1);
+}
+
+TEST_F(PowerPlotTest, RaidLootLeavesTheCastleAndReachesTheClientsHouseOnly) {
+    // The client stands in the castle raided: the goods go to his home castle.
+    persons[clientHead_].location = target_;
+    for (int kind : {powerSupplyRice, powerSupplyHorses, powerSupplyGuns}) {
+        SCOPED_TRACE(kind);
+        Castle& x = castles[target_];
+        x.provisions = 50000;
+        x.horses = 50000;
+        x.guns = 50000;
+        castles[home_].provisions = castles[home_].horses = castles[home_].guns = 0;
+        Hire(powerOrderRaid, target_);
+        localPowers[power_].funds = 0;
+        KitSrand(SeedForKind(1, kind));
+        CarryOutPowerRaid(power_, 0);
+        const int taken[3] = {50000 - x.provisions, 50000 - x.horses, 50000 - x.guns};
+        const int got[3] = {castles[home_].provisions, castles[home_].horses, castles[home_].guns};
+        const int planned[3] = {4 * 1000 + 3000, 4 * 200 + 1000, 4 * 100 + 500};
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_EQ(taken[k], k == kind ? planned[k] : 0);
+            if (k != kind) {
+                EXPECT_EQ(got[k], 0);
+            }
+        }
+        EXPECT_GE(got[kind], planned[kind] * 80 / 100);
+        EXPECT_LE(got[kind], planned[kind] * 120 / 100);
+        EXPECT_EQ(localPowers[power_].funds, got[kind] * (kind + 1));
+    }
+}
+
+TEST_F(PowerPlotTest, RaidersAndGarrisonLoseAShareOfTheOthers) {
+    castles[target_].totalTroops = 2000;
+    castles[target_].troops = 2000;
+    Hire(powerOrderRaid, target_);
+    KitSrand(3);
+    CarryOutPowerRaid(power_, 0);
+    EXPECT_EQ(localPowers[power_].troops, 4900);
+    EXPECT_EQ(castles[target_].troops, 2000 - 4900 / 20);
+    EXPECT_EQ(powerRelations[victim_][power_].friendship, 50);
+}
+
+TEST_F(PowerPlotTest, PiratesOwnRaidNamesNoClient) {
+    world_.SetPlayer(clientHead_);
+    localPowers[power_].orderClient = clientHead_;
+    castles[harbour_].provisions = 0;
+    castles[target_].provisions = 0;
+    world_.Link(harbour_, target_);
+    powerRelations[victim_][power_].friendship = 0;  // both castles pass their draw
+    std::strcpy(textLine, "-");
+    KitSrand(SeedForKind(3, powerSupplyRice));
+    CarryOutPowerRaid(power_, 1);
+    EXPECT_STREQ(textLine, "-");  // the player is neither client nor victim
+    EXPECT_GE(localPowers[power_].funds, 2 * 2400);
+    EXPECT_LE(localPowers[power_].funds, 2 * 3600);
+    EXPECT_EQ(localPowers[power_].orderClient, clientHead_);
+}
+
+TEST_F(PowerPlotTest, TheClientAndTheVictimHearOfTheRaid) {
+    struct Case {
+        bool playerIsClient;
+        const char* heard;
+    };
+    for (const Case& c : {Case{true, "黒潮衆が岩戸城を襲撃し兵糧を奪ったようです。"},
+                          Case{false, "黒潮衆が岩戸城下を襲撃し兵糧を奪っていきました。"}}) {
+        // The victim's daimyo stands in 潮見城; 岩戸城 is ruled directly.
+        world_.SetPlayer(c.playerIsClient ? clientHead_ : victimHead_);
+        castles[target_].provisions = 9000;
+        Hire(powerOrderRaid, target_);
+        KitSrand(SeedForKind(1, powerSupplyRice));
+        CarryOutPowerRaid(power_, 0);
+        EXPECT_EQ(testing_support::ToUtf8(textLine), testing_support::ToUtf8(c.heard));
+    }
+}
+
+TEST_F(PowerPlotTest, PiratesWithFewerThanAHundredNeverRaid) {
+    localPowers[power_].troops = 99;
+    castles[harbour_].provisions = 9000;
+    powerRelations[victim_][power_].friendship = 0;
+    KitSrand(1);
+    CarryOutPowerRaid(power_, 1);
+    EXPECT_EQ(castles[harbour_].provisions, 9000);
+    EXPECT_EQ(localPowers[power_].funds, 0);
+}
+
+}  // namespace
