@@ -3,8 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "domestic/patrol.h"
+#include "kit/headless.h"
+#include "shell/settings.h"
 #include "shell/ui_state.h"
+#include "tests/domestic/domestic_fixture.h"
 #include "tests/domestic/effects.h"
+#include "tests/driver/driver.h"
+#include "tests/driver/kit_session.h"
 #include "tests/driver/test_world.h"
 #include "world/castle.h"
 #include "world/person.h"
@@ -12,6 +17,11 @@
 namespace {
 
 using testing_support::EffectGrants;
+using testing_support::HeadlessGame;
+using testing_support::kReturnScan;
+using testing_support::RunUnderScript;
+using testing_support::ScreenScript;
+using testing_support::SeedNextDraw;
 using testing_support::TestWorld;
 
 // A computer castle lord in his castle with a retainer; the player serves
@@ -36,6 +46,7 @@ protected:
         uiState.actingPerson = lord_;
     }
 
+    HeadlessGame game_;
     TestWorld world_;
     EffectGrants effects_;
     int house_ = 0, castle_ = 0, lord_ = 0, man_ = 0;
@@ -105,6 +116,47 @@ TEST_F(PatrolTest, ARetainerPaysHisOwn100) {
     EXPECT_EQ(castles[castle_].gold, 3000);
     EXPECT_EQ(castles[castle_].publicOrder, 54);
     EXPECT_EQ(castles[castle_].popularSupport, 54);
+}
+
+// The player is the castle lord.
+class PlayerPatrolTest : public PatrolTest {
+protected:
+    void SetUp() override {
+        PatrolTest::SetUp();
+        HeadlessSetRasterizing(0);
+        settings.windowed = 1;
+        settings.soundEffectsOff = 1;
+        world_.SetPlayer(lord_);
+        uiState.mainState = GameState::strategyTurn;
+    }
+};
+
+TEST_F(PlayerPatrolTest, LeavingTheBanditsBeHalvesThePatrol) {
+    persons[lord_].gold = 0;
+    persons[lord_].fame = 100;
+    ScreenScript script;
+    script.WaitText("はい", 1000).Click("いいえ");
+    SeedNextDraw(1000, 250);
+    RunUnderScript(script, [this] { PatrolCastle(lord_); });
+    EXPECT_EQ(castles[castle_].publicOrder, 54);
+    EXPECT_EQ(castles[castle_].popularSupport, 55);
+    EXPECT_EQ(castles[castle_].gold, 2000);
+    EXPECT_EQ(persons[lord_].gold, kPatrolWage);
+    EXPECT_EQ(uiState.mainState, GameState::strategyTurn);
+}
+
+TEST_F(PlayerPatrolTest, TheScreenSendsNobodyOnPatrolAtTheCastlesCost) {
+    persons[kNamelessPerson].gold = 0;
+    persons[kNamelessPerson].martialArts = 90;
+    persons[kNamelessPerson].politics = 70;
+    ScreenScript script;
+    script.WaitText("何某").Click("決定").WaitTextContaining("下の治安と民衆が上昇しました。", 2000).PressKey(kReturnScan);
+    script.WaitText("何某").Frames(2).ClickAt(620, 470, 1);
+    RunUnderScript(script, [] { RunPatrolScreen(); });
+    EXPECT_EQ(castles[castle_].gold, 2000);
+    EXPECT_EQ(persons[kNamelessPerson].gold, 0);
+    EXPECT_EQ(castles[castle_].publicOrder, 59);
+    EXPECT_EQ(castles[castle_].popularSupport, 60);
 }
 
 }  // namespace
