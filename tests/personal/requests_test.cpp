@@ -10,6 +10,7 @@
 #include "combat/personal_combat.h"
 #include "kit/headless.h"
 #include "kit/kit.h"
+#include "personal/tavern.h"
 #include "shell/settings.h"
 #include "shell/ui_state.h"
 #include "tests/domestic/domestic_fixture.h"
@@ -233,6 +234,67 @@ TEST_F(GangFightTest, ALostFightEndsTheGame) {
     EXPECT_EQ(uiState.mainState, GameState::playerDeathEnding);
     EXPECT_EQ(castleRequests[castle_][0].kind, requestExtermination);
     EXPECT_EQ(persons[player_].gold, 100);
+}
+
+// A road of castles 170 apart leading east to the escort's destination.
+class EscortTest : public RequestsTest {
+protected:
+    void SetUp() override {
+        RequestsTest::SetUp();
+        int last = castle_;
+        for (int i = 1; i <= kRoadCastles; ++i) last = world_.AddCastle(house_, scaleMedium, 100 + 170 * i, 100);
+        destination_ = last;
+        Post(0, requestEscort, destination_, 0, 300, 40, 10);
+    }
+    int Escort(bool strong) {
+        const int stamina = strong ? 400 : 1;
+        persons[player_].martialArts = persons[player_].baseMartialArts = strong ? 200 : 1;
+        persons[player_].stamina = persons[player_].baseStamina = stamina;
+        persons[player_].currentStamina = stamina;
+        int result = -1;
+        ScreenScript script;
+        script.WaitText("体力", 4000).Do(HandThePartyToTheComputer);
+        if (strong) script.WaitText("防御").Click("防御").WaitText("依頼を失敗しました", 8000).PressKey(kReturnScan);
+        script.Start(8000);
+        KitSrand(5);
+        result = ResolveJob(castle_, 0, 0);
+        EXPECT_TRUE(script.Finished()) << script.Failure();
+        script.Stop();
+        return result;
+    }
+
+    static const int kRoadCastles = 10;
+    int destination_ = 0;
+};
+
+TEST_F(EscortTest, TheEscortStopsWhereTheAmbushFelledThePlayer) {
+    EXPECT_EQ(Escort(false), 0);
+    EXPECT_EQ(uiState.mainState, GameState::playerDeathEnding);
+    EXPECT_NE(persons[player_].location, destination_);
+    EXPECT_EQ(uiState.selectedCastle, persons[player_].location);
+    EXPECT_EQ(castleRequests[castle_][0].kind, requestEscort);
+    EXPECT_EQ(persons[player_].gold, 100);
+}
+
+TEST_F(EscortTest, AFallenClientFailsTheEscortWhereItStopped) {
+    persons[player_].fame = 100;
+    EXPECT_EQ(Escort(true), 2);
+    EXPECT_NE(persons[player_].location, destination_);
+    EXPECT_EQ(uiState.selectedCastle, persons[player_].location);
+    EXPECT_EQ(castleRequests[castle_][0].kind, requestEscort);
+    EXPECT_EQ(persons[player_].fame, 70);
+    EXPECT_EQ(persons[player_].actionPoints, 200);
+    EXPECT_EQ(uiState.mainState, GameState::strategyTurn);
+}
+
+TEST_F(RequestsTest, PickingTheMasterlessLeavesOutTheServingAndTheUnambitious) {
+    EXPECT_EQ(PickRandomMasterlessPerson(), player_);
+    persons[player_].ambition = 0;
+    EXPECT_EQ(PickRandomMasterlessPerson(), 0);
+    const int drifter = world_.AddPerson(0, castle_, statusMasterless);
+    persons[drifter].ambition = 3;
+    world_.AddPerson(house_, castle_, statusRetainer);
+    EXPECT_EQ(PickRandomMasterlessPerson(), drifter);
 }
 
 }  // namespace
