@@ -113,6 +113,17 @@ int32_t* GoodsField(Person& p, int kind) {
 
 int Lower(int a, int b) { return a < b ? a : b; }
 
+// The gang in its places facing the acting person; the first one's figure,
+// who speaks for them.
+int PlaceGang(const int* foes, int count) {
+    int first = kNoSceneObject;
+    for (int i = 0; i < count && i < kMostFoes; ++i) {
+        const int f = PlaceSceneFigure(foes[i], kFoePlaces[i][0], kFoePlaces[i][1], 1, 0, 0);
+        if (i == 0) first = f;
+    }
+    return first;
+}
+
 }  // namespace
 
 void CompleteRequest(int castle, int slot) {
@@ -147,11 +158,7 @@ int RunGangFight(int castle, const int* foeKinds, int count, int background) {
     }
     OpenScene(background);
     const int actor = PlaceSceneFigure(a, kActorX, kActorY, 0, 0, 0);
-    int first = kNoSceneObject;
-    for (int i = 0; i < made; ++i) {
-        const int f = PlaceSceneFigure(foes[i], kFoePlaces[i][0], kFoePlaces[i][1], 1, 0, 0);
-        if (i == 0) first = f;
-    }
+    const int first = PlaceGang(foes, made);
     RunSceneFrames(kOpeningFrames);
     SayLineInScene(a, foes[0], lineFacingGang, actor, 1);
     SayLineInScene(foes[0], a, lineGangAnswers, first, 0, kAngryStyle);
@@ -350,11 +357,7 @@ int RunEscortAmbush(int castle, int slot, int client) {
     OpenScene(kAmbushBackground);
     const int actor = PlaceSceneFigure(a, kActorX, kActorY, 0, 0, 0);
     const int clientFigure = PlaceSceneFigure(guarded, 371, 244, 0, 0, 0);
-    int first = kNoSceneObject;
-    for (int i = 0; i < made; ++i) {
-        const int f = PlaceSceneFigure(bandits[i], kFoePlaces[i][0], kFoePlaces[i][1], 1, 0, 0);
-        if (i == 0) first = f;
-    }
+    const int first = PlaceGang(bandits, made);
     RunSceneFrames(kOpeningFrames);
     SayLineInScene(bandits[0], a, lineAmbushers, first, 0, kAngryStyle);
     SayLineInScene(guarded, a, lineClientFears, clientFigure, 1);
