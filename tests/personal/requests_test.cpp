@@ -129,6 +129,22 @@ TEST_F(RequestsTest, CompletionPaysIntoThePursesRoomAndReleasesTheHeldDelivery) 
     EXPECT_EQ(GetHeldDeliveryAddressee(), 0);
 }
 
+TEST_F(RequestsTest, VisitingTheAddresseeCompletesTheHeldDelivery) {
+    const int addressee = world_.AddPerson(house_, castle_, statusRetainer);
+    Post(2, requestDelivery, addressee, 0, 180, 0, 10);
+    gameHeader.deliveryCastle = castle_;
+    gameHeader.deliverySlot = 2;
+    ScreenScript script;
+    script.WaitText("依頼を達成しました。", 1500).PressKey(kReturnScan);
+    RunUnderScript(script, [] { CompleteDeliveryRequest(); });
+    EXPECT_EQ(persons[player_].gold, 280);
+    EXPECT_EQ(castleRequests[castle_][2].kind, requestEmpty);
+    EXPECT_EQ(gameHeader.deliveryCastle, 0);
+    // With nothing held a second visit pays nothing.
+    CompleteDeliveryRequest();
+    EXPECT_EQ(persons[player_].gold, 280);
+}
+
 TEST_F(RequestsTest, TheHeldDeliveryIsOnlyWhatTheSavedWordsValidlyName) {
     const int addressee = world_.AddPerson(house_, castle_, statusRetainer);
     Post(0, requestDelivery, addressee, 0, 100, 0, 10);
