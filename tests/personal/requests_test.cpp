@@ -29,10 +29,13 @@
 
 namespace {
 
+using testing_support::ColourOfText;
 using testing_support::CountGoods;
 using testing_support::GoodsLedger;
 using testing_support::HeadlessGame;
 using testing_support::ItemTableGuard;
+using testing_support::kGreyColour;
+using testing_support::kInkColour;
 using testing_support::kReturnScan;
 using testing_support::RunUnderScript;
 using testing_support::ScreenScript;
@@ -205,6 +208,44 @@ TEST_F(RequestsTest, HandedOverGoodsLeaveThePlayerAndTheRewardArrives) {
     EXPECT_EQ(persons[player_].provisions, 500);
     EXPECT_EQ(CountGoods().rice - before.rice, -1500);
     EXPECT_EQ(CountGoods().gold - before.gold, 800);
+}
+
+TEST_F(RequestsTest, TheBoardGreysWhatThePlayerCannotTakeAndHoldsATakenDelivery) {
+    const int addressee = world_.AddPerson(house_, castle_, statusRetainer, {.familyName = "沖", .givenName = "主水"});
+    Post(0, requestEscort, castle_, 0, 200, 120, 10);
+    Post(1, requestDelivery, addressee, 0, 180, 0, 10);
+    struct Case {
+        const char* what;
+        int points, held;
+        int escortColour, deliveryColour;
+    };
+    const Case cases[] = {
+        {"120 points, nothing held", 120, 0, kInkColour, kInkColour},
+        {"119 points", 119, 0, kGreyColour, kInkColour},
+        {"a delivery held already", 200, 1, kInkColour, kGreyColour},
+    };
+    for (const Case& c : cases) {
+        persons[player_].actionPoints = c.points;
+        gameHeader.deliveryCastle = c.held != 0 ? castle_ : 0;
+        int escort = -1, delivery = -1;
+        ScreenScript script;
+        script.WaitText("護衛", 2000).MoveTo(600, 20).Frames(2).Do([&escort, &delivery] {
+            escort = ColourOfText("護衛", 200, 212);
+            delivery = ColourOfText("宅配", 200, 232);
+        });
+        script.ClickAt(620, 470, 1);
+        RunUnderScript(script, [] { RunJobBoard(); });
+        EXPECT_EQ(escort, c.escortColour) << c.what;
+        EXPECT_EQ(delivery, c.deliveryColour) << c.what;
+    }
+    gameHeader.deliveryCastle = 0;
+    ScreenScript script;
+    script.WaitText("宅配", 2000).Click("宅配").WaitText("はい", 2000).Click("はい").Frames(2);
+    RunUnderScript(script, [] { RunJobBoard(); });
+    EXPECT_EQ(gameHeader.deliveryCastle, castle_);
+    EXPECT_EQ(gameHeader.deliverySlot, 1);
+    EXPECT_EQ(GetHeldDeliveryAddressee(), addressee);
+    EXPECT_EQ(persons[player_].gold, 100);
 }
 
 // The player's party goes over to the computer once the fight opens.
