@@ -8,7 +8,6 @@
 #include "shell/ui_state.h"
 #include "world/castle.h"
 #include "world/castle_requests.h"
-#include "world/game_header.h"
 #include "world/master_defs.h"
 #include "world/person.h"
 
@@ -38,7 +37,7 @@ const char* FoeLabel(int kind) {
 bool IsRowDisabled(const CastleRequest& r) {
     const int a = uiState.actingPerson;
     if (persons[a].actionPoints < r.actionCost) return true;
-    return r.kind == requestDelivery && gameHeader.deliveryCastle > 0;
+    return r.kind == requestDelivery && GetHeldDeliveryAddressee() > 0;
 }
 
 void DrawTarget(int x, int y, const CastleRequest& r) {

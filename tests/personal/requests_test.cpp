@@ -227,6 +227,7 @@ TEST_F(RequestsTest, TheBoardGreysWhatThePlayerCannotTakeAndHoldsATakenDelivery)
     for (const Case& c : cases) {
         persons[player_].actionPoints = c.points;
         gameHeader.deliveryCastle = c.held != 0 ? castle_ : 0;
+        gameHeader.deliverySlot = 1;
         int escort = -1, delivery = -1;
         ScreenScript script;
         script.WaitText("護衛", 2000).MoveTo(600, 20).Frames(2).Do([&escort, &delivery] {
