@@ -210,33 +210,41 @@ int PickRequestTargetCastle(int origin) {
 
     int here = origin;
     for (int hop = 0; hop < kMostHops; ++hop) {
-        int next = 0;
-        int nextDistance = 0;
-        for (int k = 1; k <= kLastCastle; ++k) {
-            if (k == here || !IsCastleOnMap(k) || !IsOneHop(here, k)) continue;
-            if (k == destination) return destination;
-            int distance = CastleDistance(k, destination);
-            if (next == 0 || distance < nextDistance) {
-                next = k;
-                nextDistance = distance;
-            }
-        }
+        const int next = NextHopTowards(here, destination);
+        if (next == destination) return destination;
         if (next == 0) return 0;
         here = next;
     }
     return 0;
 }
 
+int NextHopTowards(int here, int destination) {
+    if (!IsValidCastleId(here) || !IsValidCastleId(destination)) return 0;
+    int next = 0;
+    int nextDistance = 0;
+    for (int k = 1; k <= kLastCastle; ++k) {
+        if (k == here || !IsCastleOnMap(k) || !IsOneHop(here, k)) continue;
+        if (k == destination) return destination;
+        const int distance = CastleDistance(k, destination);
+        if (next == 0 || distance < nextDistance) {
+            next = k;
+            nextDistance = distance;
+        }
+    }
+    return next;
+}
+
 namespace {
 
-bool IsFoeKind(int32_t kind) { return kind >= 0 && kind <= specialSwordMaster; }
+// The gangs a request may name: bandits to chieftain, and the ogre.
+bool IsFoeKind(int32_t kind) { return (kind >= specialBandit && kind <= specialChieftain) || kind == specialOgre; }
+bool IsFoeOrNone(int32_t kind) { return kind == 0 || IsFoeKind(kind); }
 
 // The target a request of its kind names, as the job board and the tavern read it.
 bool NamesItsTarget(const CastleRequest& r) {
     switch (r.kind) {
     case requestExtermination:
-        return r.target > 0 && IsFoeKind(r.target) && IsFoeKind(r.target2) && IsFoeKind(r.target3) &&
-               IsFoeKind(r.target4);
+        return IsFoeKind(r.target) && IsFoeOrNone(r.target2) && IsFoeOrNone(r.target3) && IsFoeOrNone(r.target4);
     case requestSearch: return r.target > 0 && IsValidItemId(r.target);
     case requestEscort: return r.target > 0 && IsValidCastleId(r.target);
     case requestGoods: return r.target >= 0 && r.target < 3 && r.target2 >= 0;

@@ -67,6 +67,10 @@ void GenerateDeliveryRequest(int castle, int slot);
 // short stretches (under 180 map units) reaches in at most 19 hops, always
 // stepping to the neighbour nearest to it; 0 when the draw or the walk fails.
 int PickRequestTargetCastle(int origin);
+// One hop of a journey from here towards destination: the destination itself
+// when it is one hop away, else the neighbour nearest to it (lowest id on a
+// tie); 0 when here has no neighbour or an id is outside the table.
+int NextHopTowards(int here, int destination);
 // After a load: a request of no known kind, or whose target is not what its
 // kind names, is taken off the board; its amounts are held to their bounds.
 void ClampCastleRequests();

@@ -256,6 +256,12 @@ TEST(CastleRequestClamp, ARequestNamingNothingOfItsKindLeavesTheBoard) {
         {"delivery to nobody", {requestDelivery, 100, 10, 3, kPersonSlots, 0, 0, 0, 10, 1, 0, 0}, false},
         {"goods of no kind", {requestGoods, 100, 10, 3, 3, 500, 0, 0, 10, 1, 0, 0}, false},
         {"gang of no kind", {requestExtermination, 100, 10, 3, specialBandit, 99, 0, 0, 10, 1, 0, 0}, false},
+        {"a merchant is no foe", {requestExtermination, 100, 10, 3, specialMerchant, 0, 0, 0, 10, 1, 0, 0}, false},
+        {"a gang led by nobody", {requestExtermination, 100, 10, 3, 0, specialBandit, 0, 0, 10, 1, 0, 0}, false},
+        {"a gang's second foe a merchant", {requestExtermination, 100, 10, 3, specialBandit, specialMerchant, 0, 0, 10, 1, 0, 0}, false},
+        {"the ogre alone", {requestExtermination, 100, 10, 3, specialOgre, 0, 0, 0, 10, 1, 0, 0}, true},
+        {"a chieftain and two bandits", {requestExtermination, 100, 10, 3, specialChieftain, specialBandit, specialBandit, 0, 10, 1, 0, 0}, true},
+        {"search for item 0", {requestSearch, 100, 10, 3, 0, 0, 0, 0, 10, 1, 0, 0}, false},
         {"delivery", {requestDelivery, 100, 10, 3, 12, 1, 0, 0, 10, 1, 0, 0}, true},
         {"goods", {requestGoods, 100, 10, 3, 2, 500, 0, 0, 10, 1, 0, 0}, true},
     };

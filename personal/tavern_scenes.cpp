@@ -1,0 +1,81 @@
+#include "personal/tavern.h"
+
+#include "kit/kit.h"
+#include "shell/frame.h"
+#include "shell/ui_state.h"
+#include "talk/dialogue_scenes.h"
+#include "talk/scene_layer.h"
+#include "world/person.h"
+#include "world/scene_object.h"
+#include "world/world_queries.h"
+
+namespace {
+
+const int kTavernBackground = 6;
+// The tavern's nameless figures all wear the townsfolk's clothes.
+const int kTownsfolkSet = 17;
+const int kSeatedPose = 17;
+const int kStandingPose = 0;
+const int kOpeningFrames = 5;
+const int kActorX = 383, kActorY = 210;
+const int kKeeperX = 340, kKeeperY = 243;
+const int kPatronX = 260, kPatronY = 210;
+const int kCompanionX = 303, kCompanionY = 210;
+
+int Acting() { return IsValidPersonId(uiState.actingPerson) ? uiState.actingPerson : 0; }
+
+void CloseTavern() {
+    RemoveSpeechBubbles();
+    FreeSceneGraphics();
+}
+
+}  // namespace
+
+int PlaceSceneFigure(int person, int x, int y, int mirrored, int pose, int forcedSet) {
+    const int figure = AddSceneCharacter(person, kSpriteSetPersonal, 0, forcedSet);
+    if (!IsValidSceneObjectId(figure)) return kNoSceneObject;
+    SceneObject& o = sceneObjects[figure];
+    o.x = x;
+    o.y = y;
+    o.groundY = y;
+    o.mirrored = mirrored;
+    o.pose = pose;
+    return figure;
+}
+
+void PlayTavernScene(int actorLine, int keeperLine) {
+    const int a = Acting();
+    sceneSetup.background = kTavernBackground;
+    LoadSceneGraphics();
+    const int actor = PlaceSceneFigure(a, kActorX, kActorY, 0, kSeatedPose, 0);
+    const int keeper = PlaceSceneFigure(0, kKeeperX, kKeeperY, 1, kStandingPose, kTownsfolkSet);
+    PlaceSceneFigure(0, kPatronX, kPatronY, 0, kSeatedPose, kTownsfolkSet);
+    RunSceneFrames(kOpeningFrames);
+    if (actorLine > 0) SayLineInScene(a, 0, actorLine, actor, 1);
+    if (keeperLine > 0) SayLineInScene(0, a, keeperLine, keeper, 1);
+    CloseTavern();
+}
+
+void PlayTavernPairScene(int companionLine, int actorLine) {
+    const int a = Acting();
+    sceneSetup.background = kTavernBackground;
+    LoadSceneGraphics();
+    const int actor = PlaceSceneFigure(a, kActorX, kActorY, 0, kSeatedPose, 0);
+    PlaceSceneFigure(0, kKeeperX, kKeeperY, 1, kStandingPose, kTownsfolkSet);
+    const int companion = PlaceSceneFigure(0, kCompanionX, kCompanionY, 1, kSeatedPose, kTownsfolkSet);
+    RunSceneFrames(kOpeningFrames);
+    if (companionLine > 0) SayLineInScene(0, a, companionLine, companion, 1);
+    if (actorLine > 0) SayLineInScene(a, 0, actorLine, actor, 1);
+    CloseTavern();
+}
+
+int PickRandomMasterlessPerson() {
+    int count = 0;
+    int pool[kPersonSlots];
+    for (int id = 1; id < personLimit; ++id) {
+        const Person& p = persons[id];
+        if (p.state == personActive && p.house == 0 && p.ambition > 0 && p.superior == 0) pool[count++] = id;
+    }
+    if (count == 0) return 0;
+    return pool[KitRand() % count];
+}

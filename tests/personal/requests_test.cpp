@@ -1,0 +1,358 @@
+// Carrying out castle requests: the escort's hops, the payment and what the
+// hand-overs take, and a gang fight from the job board won and lost.
+#include "personal/requests.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "combat/engagement.h"
+#include "combat/personal_combat.h"
+#include "kit/headless.h"
+#include "kit/kit.h"
+#include "personal/tavern.h"
+#include "shell/settings.h"
+#include "shell/ui_state.h"
+#include "tests/domestic/domestic_fixture.h"
+#include "tests/domestic/goods_invariant.h"
+#include "tests/driver/driver.h"
+#include "tests/driver/kit_session.h"
+#include "tests/driver/test_world.h"
+#include "world/castle.h"
+#include "world/castle_requests.h"
+#include "world/engagement_records.h"
+#include "world/game_header.h"
+#include "world/master_defs.h"
+#include "world/person.h"
+#include "world/scene_object.h"
+#include "world/storehouse.h"
+
+namespace {
+
+using testing_support::ColourOfText;
+using testing_support::CountGoods;
+using testing_support::GoodsLedger;
+using testing_support::HeadlessGame;
+using testing_support::ItemTableGuard;
+using testing_support::kGreyColour;
+using testing_support::kInkColour;
+using testing_support::kReturnScan;
+using testing_support::RunUnderScript;
+using testing_support::ScreenScript;
+using testing_support::TestWorld;
+
+const int kSoughtItem = 120;
+
+// The player, masterless, at a castle of a house with a second castle on a
+// road out of the way.
+class RequestsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        game_.LinkSampleWorld({"gdata", "mdata", "music", "se"});
+        HeadlessSetRasterizing(0);
+        settings.windowed = 1;
+        settings.soundEffectsOff = 1;
+        world_ = TestWorld();
+        std::memset(storehouse, 0, sizeof storehouse);
+        ClearEngagementRecords();
+        ClearSceneObjects();
+        house_ = world_.AddHouse("鷺沼");
+        castle_ = world_.AddCastle(house_, scaleMedium, 100, 100, "霞城");
+        player_ = world_.AddPerson(0, castle_, statusMasterless, {.familyName = "柚木", .givenName = "玄蕃"});
+        world_.SetPlayer(player_);
+        persons[player_].actionPoints = 200;
+        persons[player_].gold = 100;
+        uiState.actingPerson = player_;
+        uiState.selectedCastle = castle_;
+        uiState.sceneKind = kSceneStrategyMap;
+        uiState.mainState = GameState::strategyTurn;
+        itemDefs[kSoughtItem] = ItemDef{};
+        itemDefs[kSoughtItem].grade = 2;
+        std::strcpy(itemNames[kSoughtItem], "霧笛");
+        std::memset(castleRequests, 0, sizeof castleRequests);
+    }
+    CastleRequest& Post(int slot, int kind, int target, int target2, int gold, int cost, int fame) {
+        CastleRequest& r = castleRequests[castle_][slot];
+        r = CastleRequest{};
+        r.kind = kind;
+        r.target = target;
+        r.target2 = target2;
+        r.rewardGold = gold;
+        r.actionCost = cost;
+        r.rewardFame = fame;
+        r.level = 1;
+        r.originCastle = castle_;
+        return r;
+    }
+
+    HeadlessGame game_;
+    ItemTableGuard items_;
+    TestWorld world_;
+    int house_ = 0, castle_ = 0, player_ = 0;
+};
+
+TEST_F(RequestsTest, TheEscortHopsTowardsTheDestinationAndTheLastHopArrives) {
+    const int near = world_.AddCastle(house_, scaleMedium, 250, 100);
+    const int step = world_.AddCastle(house_, scaleMedium, 270, 100);
+    const int far = world_.AddCastle(house_, scaleMedium, 430, 100);
+    const int lonely = world_.AddCastle(house_, scaleMedium, 3000, 3000);
+    struct Case {
+        const char* what;
+        int here, destination, hop;
+        int next;
+    };
+    const Case cases[] = {
+        {"one hop away: there at once", castle_, near, 0, near},
+        {"out of reach: the neighbour nearest to it", castle_, far, 0, step},
+        {"the 20th hop goes straight there", castle_, lonely, kEscortMostHops - 1, lonely},
+        {"no first hop: straight there", lonely, castle_, 0, castle_},
+    };
+    for (const Case& c : cases) EXPECT_EQ(NextEscortHop(c.here, c.destination, c.hop), c.next) << c.what;
+}
+
+TEST_F(RequestsTest, CompletionPaysIntoThePursesRoomAndReleasesTheHeldDelivery) {
+    const int addressee = world_.AddPerson(house_, castle_, statusRetainer);
+    Post(1, requestDelivery, addressee, 0, 500, 50, 25);
+    gameHeader.deliveryCastle = castle_;
+    gameHeader.deliverySlot = 1;
+    persons[player_].gold = kPersonPurseCap - 100;
+    persons[player_].fame = 100;
+    persons[player_].martialMerit = 0;
+    const GoodsLedger before = CountGoods();
+    ScreenScript script;
+    script.WaitText("依頼を達成しました。").PressKey(kReturnScan);
+    RunUnderScript(script, [this] { CompleteRequest(castle_, 1); });
+    EXPECT_EQ(CountGoods().gold - before.gold, 100);
+    EXPECT_EQ(persons[player_].gold, kPersonPurseCap);
+    EXPECT_EQ(persons[player_].actionPoints, 150);
+    EXPECT_EQ(persons[player_].fame, 125);
+    EXPECT_EQ(persons[player_].martialMerit, 12);
+    EXPECT_EQ(castleRequests[castle_][1].kind, requestEmpty);
+    EXPECT_EQ(gameHeader.deliveryCastle, 0);
+    EXPECT_EQ(GetHeldDeliveryAddressee(), 0);
+}
+
+TEST_F(RequestsTest, VisitingTheAddresseeCompletesTheHeldDelivery) {
+    const int addressee = world_.AddPerson(house_, castle_, statusRetainer);
+    Post(2, requestDelivery, addressee, 0, 180, 0, 10);
+    gameHeader.deliveryCastle = castle_;
+    gameHeader.deliverySlot = 2;
+    ScreenScript script;
+    script.WaitText("依頼を達成しました。", 1500).PressKey(kReturnScan);
+    RunUnderScript(script, [] { CompleteDeliveryRequest(); });
+    EXPECT_EQ(persons[player_].gold, 280);
+    EXPECT_EQ(castleRequests[castle_][2].kind, requestEmpty);
+    EXPECT_EQ(gameHeader.deliveryCastle, 0);
+    // With nothing held a second visit pays nothing.
+    CompleteDeliveryRequest();
+    EXPECT_EQ(persons[player_].gold, 280);
+}
+
+TEST_F(RequestsTest, TheHeldDeliveryIsOnlyWhatTheSavedWordsValidlyName) {
+    const int addressee = world_.AddPerson(house_, castle_, statusRetainer);
+    Post(0, requestDelivery, addressee, 0, 100, 0, 10);
+    Post(2, requestSearch, kSoughtItem, 0, 100, 0, 10);
+    struct Case {
+        int castle, slot;
+        int addressee;
+    };
+    const Case cases[] = {
+        {castle_, 0, addressee}, {castle_, 2, 0}, {castle_, 6, 0}, {castle_, -1, 0},
+        {kCastleSlots, 0, 0},    {-3, 0, 0},      {0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        gameHeader.deliveryCastle = c.castle;
+        gameHeader.deliverySlot = c.slot;
+        EXPECT_EQ(GetHeldDeliveryAddressee(), c.addressee) << c.castle << "/" << c.slot;
+    }
+}
+
+TEST_F(RequestsTest, TheSearchedItemComesFromTheStorehouseFirst) {
+    Post(0, requestSearch, kSoughtItem, 0, 400, 0, 10);
+    storehouse[kSoughtItem] = 1;
+    personItems[player_].held[2] = kSoughtItem;
+    const GoodsLedger before = CountGoods();
+    int handed = -1;
+    ScreenScript script;
+    script.WaitTextContaining("を渡しますか？").Click("はい").WaitText("依頼を達成しました。", 1000).PressKey(kReturnScan);
+    RunUnderScript(script, [&handed] { handed = HandOverSearchedItem(0); });
+    EXPECT_EQ(handed, 1);
+    EXPECT_EQ(storehouse[kSoughtItem], 0);
+    EXPECT_EQ(personItems[player_].held[2], kSoughtItem);
+    EXPECT_EQ(CountGoods().items - before.items, -1);
+    EXPECT_EQ(CountGoods().gold - before.gold, 400);
+    EXPECT_EQ(castleRequests[castle_][0].kind, requestEmpty);
+}
+
+TEST_F(RequestsTest, HandOversWithoutTheGoodsAskNothingAndLeaveTheRequest) {
+    Post(0, requestSearch, kSoughtItem, 0, 400, 0, 10);
+    Post(1, requestGoods, 0, 1500, 800, 0, 10);
+    persons[player_].provisions = 1499;
+    EXPECT_EQ(HandOverSearchedItem(0), 0);
+    EXPECT_EQ(AskHandOverRequestGoods(1), 0);
+    EXPECT_EQ(castleRequests[castle_][0].kind, requestSearch);
+    EXPECT_EQ(castleRequests[castle_][1].kind, requestGoods);
+    EXPECT_EQ(persons[player_].provisions, 1499);
+    EXPECT_EQ(persons[player_].gold, 100);
+}
+
+TEST_F(RequestsTest, HandedOverGoodsLeaveThePlayerAndTheRewardArrives) {
+    Post(1, requestGoods, 0, 1500, 800, 0, 10);
+    persons[player_].provisions = 2000;
+    const GoodsLedger before = CountGoods();
+    int handed = -1;
+    ScreenScript script;
+    script.WaitTextContaining("を渡しますか？").Click("はい").WaitText("依頼を達成しました。", 1000).PressKey(kReturnScan);
+    RunUnderScript(script, [&handed] { handed = AskHandOverRequestGoods(1); });
+    EXPECT_EQ(handed, 1);
+    EXPECT_EQ(persons[player_].provisions, 500);
+    EXPECT_EQ(CountGoods().rice - before.rice, -1500);
+    EXPECT_EQ(CountGoods().gold - before.gold, 800);
+}
+
+TEST_F(RequestsTest, TheBoardGreysWhatThePlayerCannotTakeAndHoldsATakenDelivery) {
+    const int addressee = world_.AddPerson(house_, castle_, statusRetainer, {.familyName = "沖", .givenName = "主水"});
+    Post(0, requestEscort, castle_, 0, 200, 120, 10);
+    Post(1, requestDelivery, addressee, 0, 180, 0, 10);
+    struct Case {
+        const char* what;
+        int points, held;
+        int escortColour, deliveryColour;
+    };
+    const Case cases[] = {
+        {"120 points, nothing held", 120, 0, kInkColour, kInkColour},
+        {"119 points", 119, 0, kGreyColour, kInkColour},
+        {"a delivery held already", 200, 1, kInkColour, kGreyColour},
+    };
+    for (const Case& c : cases) {
+        persons[player_].actionPoints = c.points;
+        gameHeader.deliveryCastle = c.held != 0 ? castle_ : 0;
+        gameHeader.deliverySlot = 1;
+        int escort = -1, delivery = -1;
+        ScreenScript script;
+        script.WaitText("護衛", 2000).MoveTo(600, 20).Frames(2).Do([&escort, &delivery] {
+            escort = ColourOfText("護衛", 200, 212);
+            delivery = ColourOfText("宅配", 200, 232);
+        });
+        script.ClickAt(620, 470, 1);
+        RunUnderScript(script, [] { RunJobBoard(); });
+        EXPECT_EQ(escort, c.escortColour) << c.what;
+        EXPECT_EQ(delivery, c.deliveryColour) << c.what;
+    }
+    gameHeader.deliveryCastle = 0;
+    ScreenScript script;
+    script.WaitText("宅配", 2000).Click("宅配").WaitText("はい", 2000).Click("はい").Frames(2);
+    RunUnderScript(script, [] { RunJobBoard(); });
+    EXPECT_EQ(gameHeader.deliveryCastle, castle_);
+    EXPECT_EQ(gameHeader.deliverySlot, 1);
+    EXPECT_EQ(GetHeldDeliveryAddressee(), addressee);
+    EXPECT_EQ(persons[player_].gold, 100);
+}
+
+// The player's party goes over to the computer once the fight opens.
+void HandThePartyToTheComputer() {
+    for (int k = 1; k <= 4; ++k) combatants[k].playerCommanded = 0;
+}
+
+class GangFightTest : public RequestsTest {
+protected:
+    // Takes slot 0's gang from the job board and fights it to the end; a
+    // player who gets the first turn guards with it.
+    void TakeTheGang(bool firstTurn) {
+        ScreenScript script;
+        script.WaitText("退治", 2000).Click("退治").WaitText("はい", 2000).Click("はい");
+        script.WaitText("そして夜が更けた…", 3000).PressKey(kReturnScan);
+        script.WaitText("体力", 4000).Do(HandThePartyToTheComputer);
+        if (firstTurn) script.WaitText("防御").Click("防御");
+        RunUnderScript(script, [] { RunJobBoard(); });
+    }
+};
+
+TEST_F(GangFightTest, AWonFightPaysAndCompletesTheRequest) {
+    persons[player_].martialArts = persons[player_].baseMartialArts = 200;
+    persons[player_].stamina = persons[player_].baseStamina = 400;
+    persons[player_].currentStamina = 400;
+    Post(0, requestExtermination, specialBandit, 0, 300, 50, 25);
+    castles[castle_].publicOrder = 50;
+    TakeTheGang(true);
+    EXPECT_EQ(castleRequests[castle_][0].kind, requestEmpty);
+    EXPECT_GE(persons[player_].gold, 400);  // and whatever the gang dropped
+    EXPECT_EQ(persons[player_].actionPoints, 150);
+    EXPECT_EQ(castles[castle_].publicOrder, 57);
+    EXPECT_EQ(uiState.mainState, GameState::strategyTurn);
+    EXPECT_EQ(uiState.sceneKind, kSceneStrategyMap);
+}
+
+TEST_F(GangFightTest, ALostFightEndsTheGame) {
+    persons[player_].martialArts = persons[player_].baseMartialArts = 1;
+    persons[player_].stamina = persons[player_].baseStamina = 1;
+    persons[player_].currentStamina = 1;
+    Post(0, requestExtermination, specialOgre, 0, 1500, 50, 65);
+    TakeTheGang(false);
+    EXPECT_EQ(uiState.mainState, GameState::playerDeathEnding);
+    EXPECT_EQ(castleRequests[castle_][0].kind, requestExtermination);
+    EXPECT_EQ(persons[player_].gold, 100);
+}
+
+// A road of castles 170 apart leading east to the escort's destination.
+class EscortTest : public RequestsTest {
+protected:
+    void SetUp() override {
+        RequestsTest::SetUp();
+        int last = castle_;
+        for (int i = 1; i <= kRoadCastles; ++i) last = world_.AddCastle(house_, scaleMedium, 100 + 170 * i, 100);
+        destination_ = last;
+        Post(0, requestEscort, destination_, 0, 300, 40, 10);
+    }
+    int Escort(bool strong) {
+        const int stamina = strong ? 400 : 1;
+        persons[player_].martialArts = persons[player_].baseMartialArts = strong ? 200 : 1;
+        persons[player_].stamina = persons[player_].baseStamina = stamina;
+        persons[player_].currentStamina = stamina;
+        int result = -1;
+        ScreenScript script;
+        script.WaitText("体力", 4000).Do(HandThePartyToTheComputer);
+        if (strong) script.WaitText("防御").Click("防御").WaitText("依頼を失敗しました", 8000).PressKey(kReturnScan);
+        script.Start(8000);
+        KitSrand(5);
+        result = ResolveJob(castle_, 0, 0);
+        EXPECT_TRUE(script.Finished()) << script.Failure();
+        script.Stop();
+        return result;
+    }
+
+    static const int kRoadCastles = 10;
+    int destination_ = 0;
+};
+
+TEST_F(EscortTest, TheEscortStopsWhereTheAmbushFelledThePlayer) {
+    EXPECT_EQ(Escort(false), 0);
+    EXPECT_EQ(uiState.mainState, GameState::playerDeathEnding);
+    EXPECT_NE(persons[player_].location, destination_);
+    EXPECT_EQ(uiState.selectedCastle, persons[player_].location);
+    EXPECT_EQ(castleRequests[castle_][0].kind, requestEscort);
+    EXPECT_EQ(persons[player_].gold, 100);
+}
+
+TEST_F(EscortTest, AFallenClientFailsTheEscortWhereItStopped) {
+    persons[player_].fame = 100;
+    EXPECT_EQ(Escort(true), 2);
+    EXPECT_NE(persons[player_].location, destination_);
+    EXPECT_EQ(uiState.selectedCastle, persons[player_].location);
+    EXPECT_EQ(castleRequests[castle_][0].kind, requestEscort);
+    EXPECT_EQ(persons[player_].fame, 70);
+    EXPECT_EQ(persons[player_].actionPoints, 200);
+    EXPECT_EQ(uiState.mainState, GameState::strategyTurn);
+}
+
+TEST_F(RequestsTest, PickingTheMasterlessLeavesOutTheServingAndTheUnambitious) {
+    EXPECT_EQ(PickRandomMasterlessPerson(), player_);
+    persons[player_].ambition = 0;
+    EXPECT_EQ(PickRandomMasterlessPerson(), 0);
+    const int drifter = world_.AddPerson(0, castle_, statusMasterless);
+    persons[drifter].ambition = 3;
+    world_.AddPerson(house_, castle_, statusRetainer);
+    EXPECT_EQ(PickRandomMasterlessPerson(), drifter);
+}
+
+}  // namespace
