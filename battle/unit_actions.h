@@ -34,6 +34,12 @@ void TakeBackDelegatedUnit(int unit);
 // one side.
 int ExchangeUnitCells(int unit, int other);
 
+// Distance in cells between two cells of the map.
+int CellsBetween(int a, int b);
+// 1 when a unit of otherSide may be aimed at by an effect of the targetSide
+// word from a unit of ownSide.
+int TacticAimSuits(int targetSide, int ownSide, int otherSide);
+
 // The entry points the unit and cell menus call (StartMapTactic,
 // StartSkillUse, AskStartEngagement, ChooseMapTactic, ChooseSkillToUse,
 // PlunderArea, AskDelegateUnit, ShowDelegatedBanner, SwapUnitPositions) are
