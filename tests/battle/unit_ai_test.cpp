@@ -6,9 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include "kit/headless.h"
 #include "kit/kit.h"
 #include "shell/ui_state.h"
 #include "tests/battle/battle_test_field.h"
+#include "tests/driver/driver.h"
+#include "tests/driver/kit_session.h"
 #include "world/battle_map.h"
 #include "world/battle_unit.h"
 #include "world/castle.h"
@@ -21,6 +26,8 @@ namespace {
 
 using testing_support::BattleFieldTest;
 using testing_support::CellAt;
+using testing_support::HeadlessGame;
+using testing_support::ScreenScript;
 
 class UnitAiTest : public BattleFieldTest {
 protected:
@@ -372,6 +379,72 @@ TEST_F(UnitAiTest, AUnitInsideHeldByAnEnemyOnTheEnemyBaseStaysInside) {
     EXPECT_EQ(battleUnits[u].slot[0].status, slotOnField);
     EXPECT_EQ(battleUnits[u].slot[0].cell, CellAt(5, 8));
     EXPECT_EQ(battleMap[CellAt(5, 8)].occupant, u);
+}
+
+// The computer's unit 1 attacks the player's unit 2 below it in a shown battle.
+class ComputerEngagementScreenTest : public UnitAiTest {
+protected:
+    void SetUp() override {
+        game_ = std::make_unique<HeadlessGame>();
+        UnitAiTest::SetUp();
+        warState.background = 0;
+        Place(1, sideAttacker, CellAt(4, 4));
+        Place(2, sideDefender, CellAt(4, 5));
+        battleUnits[2].slot[0].playerControlled = 1;
+        uiState.sceneKind = kSceneBattleMap;
+    }
+    void TearDown() override {
+        UnitAiTest::TearDown();
+        game_.reset();
+    }
+    void Attack() {
+        engagementContext = EngagementContext{};
+        battleUnits[1].slot[0].movedToday = battleUnits[1].slot[0].tacticUsedToday = 0;
+        uiState.mainState = GameState::unitAction;
+        Act(1);
+        uiState.targetUnit = 2;
+    }
+    std::unique_ptr<HeadlessGame> game_;
+};
+
+TEST_F(ComputerEngagementScreenTest, ThePlayerChoosesHowToFightAndARightClickLeavesItToTheComputer) {
+    struct Case {
+        const char* name;
+        int button;  // 0 left on the label, 1 right anywhere
+        const char* label;
+        int state;
+    } cases[] = {
+        {"directed", 0, "戦闘開始(指示)", GameState::engagement},
+        {"automatic", 0, "戦闘開始(自動)", GameState::autoEngagement},
+        {"right click", 1, "", GameState::autoEngagement},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Attack();
+        ScreenScript script;
+        script.WaitText("戦闘開始(指示)").Frames(3);
+        if (c.button == 0) {
+            script.Click(c.label);
+        } else {
+            script.ClickAt(600, 20, 1);
+        }
+        testing_support::RunUnderScript(script, StartComputerEngagement);
+        EXPECT_TRUE(script.Finished());
+        EXPECT_EQ(uiState.mainState, c.state);
+        EXPECT_EQ(engagementContext.attackerUnit, 1);
+        EXPECT_EQ(engagementContext.defenderUnit, 2);
+        EXPECT_EQ(battleUnits[1].slot[0].facing, facingDown);
+    }
+}
+
+TEST_F(ComputerEngagementScreenTest, WithoutThePlayerTheFightIsAutomaticAndAsksNothing) {
+    battleUnits[2].slot[0].playerControlled = 0;
+    Attack();
+    const int frames = HeadlessFrameCount();
+    StartComputerEngagement();
+    EXPECT_EQ(HeadlessFrameCount(), frames);
+    EXPECT_EQ(uiState.mainState, GameState::autoEngagement);
+    EXPECT_EQ(engagementContext.mode, engagementAuto);
 }
 
 }  // namespace
