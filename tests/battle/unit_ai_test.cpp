@@ -192,6 +192,70 @@ TEST_F(UnitAiTest, TheOnlyUnitInsideStepsOutOntoTheFreeBase) {
     EXPECT_EQ(battleUnits[u].slot[0].actedToday, 0);
 }
 
+TEST_F(UnitAiTest, AWeakenedUnitGoesBackIntoItsBaseAndTheBaseHolderStays) {
+    const int base = CellAt(5, 5);
+    struct Case {
+        const char* name;
+        int onBase, wounded, morale, points, fatigue, staminaGap, provoked;
+        int acted, inside;
+    } cases[] = {
+        {"whole stays out", 0, 0, 100, 0, 0, 0, 0, 0, 0},
+        {"holds the attackers' base", 1, 900, 100, 0, 0, 0, 0, 1, 0},
+        {"wounded 300 a head", 0, 300, 100, 0, 0, 0, 0, 1, 1},
+        {"wounded 299 a head", 0, 299, 100, 0, 0, 0, 0, 0, 0},
+        {"morale 40 short, few points", 0, 0, 60, 24, 0, 0, 0, 1, 1},
+        {"morale 40 short, points to rally", 0, 0, 60, 25, 0, 0, 0, 0, 0},
+        {"fatigue 70", 0, 0, 100, 0, 70, 0, 0, 1, 1},
+        {"fatigue 69", 0, 0, 100, 0, 69, 0, 0, 0, 0},
+        {"stamina 125 short", 0, 0, 100, 0, 0, 125, 0, 1, 1},
+        {"provoked", 0, 900, 100, 0, 0, 0, 1, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::memset(battleUnits, 0, sizeof battleUnits);
+        MakeOpenFieldMap(0);
+        SetCell(base, terrainBase);
+        warState.attackerBaseCell = base;
+        const int u = Place(1, sideAttacker, c.onBase ? base : CellAt(6, 5));
+        OfficerSlot& lead = battleUnits[u].slot[0];
+        lead.wounded = c.wounded;
+        lead.morale = c.morale;
+        lead.strategyPoints = c.points;
+        lead.fatigue = c.fatigue;
+        lead.provokedDays = c.provoked;
+        persons[lead.officer].baseStamina = lead.stamina + c.staminaGap;
+        Act(u);
+        ManageBaseOccupation();
+        EXPECT_EQ(lead.actedToday, c.acted);
+        EXPECT_EQ(lead.status == slotInBase, c.inside == 1);
+        EXPECT_EQ(battleMap[CellAt(6, 5)].occupant == u, !c.onBase && !c.inside);
+    }
+}
+
+TEST_F(UnitAiTest, AnAttackerGoesBackToGuardItsEmptyBase) {
+    const int base = CellAt(5, 5);
+    SetCell(base, terrainBase);
+    warState.attackerBaseCell = base;
+    warState.attackerUnitCount = 2;
+    const int u = Place(1, sideAttacker, CellAt(8, 5));
+    Place(2, sideAttacker, CellAt(15, 15));
+    Act(u);
+    DefendOwnBase();
+    EXPECT_EQ(battleUnits[u].slot[0].cell, base);
+    EXPECT_EQ(battleMap[base].occupant, u);
+    EXPECT_EQ(battleUnits[u].slot[0].status, slotOnField);
+
+    // Alone on its side it does not turn back.
+    battleMap[base].occupant = 0;
+    battleUnits[u].slot[0].cell = CellAt(8, 5);
+    battleMap[CellAt(8, 5)].occupant = u;
+    battleUnits[u].slot[0].movedToday = 0;
+    warState.attackerUnitCount = 1;
+    Act(u);
+    DefendOwnBase();
+    EXPECT_EQ(battleUnits[u].slot[0].cell, CellAt(8, 5));
+}
+
 // The attacker at (5, 10) of a field battle whose enemy base is taken.
 class MoveGoalTest : public UnitAiTest {
 protected:
