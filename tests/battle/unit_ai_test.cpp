@@ -20,6 +20,7 @@
 #include "world/engagement_records.h"
 #include "world/game_header.h"
 #include "world/house.h"
+#include "world/master_defs.h"
 #include "world/person.h"
 
 namespace {
@@ -254,6 +255,41 @@ TEST_F(UnitAiTest, AnAttackerGoesBackToGuardItsEmptyBase) {
     Act(u);
     DefendOwnBase();
     EXPECT_EQ(battleUnits[u].slot[0].cell, CellAt(8, 5));
+}
+
+TEST_F(UnitAiTest, TheCastleIsStruckWithTheHeaviestUsableSkill) {
+    SkillDef savedSkills[kSkillSlots];
+    EffectDef savedEffects[kEffectSlots];
+    std::memcpy(savedSkills, skillDefs, sizeof skillDefs);
+    std::memcpy(savedEffects, effectDefs, sizeof effectDefs);
+    struct Skill {
+        int id, effect, percent, power, cost;
+    } skills[] = {
+        {120, 150, 10, 50, 0},   // 80
+        {121, 151, 30, 0, 0},    // 90: the heaviest that can be paid
+        {122, 152, 90, 0, 999},  // greyed: too dear
+        {123, 153, 0, 90, 0},    // 90 as well, found later
+    };
+    const int u = Place(1, sideAttacker, CellAt(5, 5));
+    const int leader = battleUnits[u].slot[0].officer;
+    for (int i = 0; i < 4; ++i) {
+        const Skill& k = skills[i];
+        skillDefs[k.id] = SkillDef{};
+        skillDefs[k.id].effect1 = k.effect;
+        skillDefs[k.id].cost = k.cost;
+        effectDefs[k.effect] = EffectDef{};
+        effectDefs[k.effect].usableWhere = 2;
+        effectDefs[k.effect].percent = k.percent;
+        effectDefs[k.effect].power = k.power;
+        personSkills[leader].skill[i] = k.id;
+    }
+    Act(u);
+    battleUnits[u].slot[0].strategyPoints = 50;
+    EXPECT_EQ(ChooseComputerCastleSkill(), 121);
+    battleUnits[u].slot[0].strategyPoints = 49;
+    EXPECT_EQ(ChooseComputerCastleSkill(), 0);
+    std::memcpy(skillDefs, savedSkills, sizeof skillDefs);
+    std::memcpy(effectDefs, savedEffects, sizeof effectDefs);
 }
 
 // The attacker at (5, 10) of a field battle whose enemy base is taken.
