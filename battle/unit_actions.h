@@ -51,6 +51,10 @@ int TacticAimSuits(int targetSide, int ownSide, int otherSide);
 void ChooseTacticTarget();
 void ConfirmMapTactic();
 void ChooseCastleAttackSkill();
+// The window before uiState.currentUnit fights uiState.targetUnit: which
+// kind of engagement, 0 on a right click or when the turn is over.
+enum EngagementKindChoice : int32_t { engagementDirected = 1, engagementAutomatic = 2 };
+int AskEngagementKind();
 // The unit inside the castle on uiState.targetCell that receives a castle
 // attack: the defending player picks when the defence is his.
 int ChooseUnitInBaseAtCell();

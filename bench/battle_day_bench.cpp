@@ -8,6 +8,7 @@
 // castle attacks) are cleared at once and the unit's turn goes on, so the
 // figure is the decisions, moves and route searches alone. Goal: 5 ms.
 // BM_BattleDay/fights:1: the same day with the automatic engagements fought.
+// days_before: days fought unmeasured first, so that the armies have met.
 #include <benchmark/benchmark.h>
 
 #include <time.h>
@@ -45,8 +46,11 @@ double NowMs() {
     return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
+int64_t fightsStarted = 0;
+
 // A fight started from the map is over as soon as it begins.
 void SkipFight() {
+    ++fightsStarted;
     engagementContext = EngagementContext{};
     uiState.mainState = GameState::unitAction;
 }
@@ -226,10 +230,22 @@ void BM_BattleDay(benchmark::State& state) {
         ShutDownKit();
         return;
     }
+    // Later days, when the armies have met, are measured after the first ones
+    // are fought unmeasured.
+    for (int64_t d = 0; d < state.range(1); ++d) {
+        if (!RunOneDay()) {
+            state.SkipWithError("the battle ended before the measured day");
+            InstallGameWiring();
+            ShutDownKit();
+            return;
+        }
+    }
     Take(snapshot);
     const int present = UnitsPresent();
     double dayMs = 0;
     int64_t days = 0;
+    int64_t moved = 0;
+    fightsStarted = 0;
     for (auto _ : state) {
         state.PauseTiming();
         Restore(snapshot);
@@ -242,17 +258,30 @@ void BM_BattleDay(benchmark::State& state) {
         }
         dayMs += NowMs() - start;
         ++days;
+        state.PauseTiming();
+        for (int u = 1; u <= kLastBattleUnit; ++u) {
+            moved += battleUnits[u].slot[0].cell != snapshot.units[u].slot[0].cell ? 1 : 0;
+        }
+        state.ResumeTiming();
     }
-    if (days > 0) state.counters["ms_per_day"] = dayMs / static_cast<double>(days);
-    state.SetLabel("castle " + std::to_string(b.target) + ", " + std::to_string(b.passable) + " passable cells, " +
+    if (days > 0) {
+        const double n = static_cast<double>(days);
+        state.counters["ms_per_day"] = dayMs / n;
+        state.counters["units_moved"] = static_cast<double>(moved) / n;
+        state.counters["fights_skipped"] = static_cast<double>(fightsStarted) / n;
+    }
+    state.SetLabel("fought day " + std::to_string(state.range(1) + 1) + ", castle " + std::to_string(b.target) +
+                   ", " + std::to_string(b.passable) + " passable cells, " +
                    std::to_string(present) + " units present");
     InstallGameWiring();
     ShutDownKit();
 }
 BENCHMARK(BM_BattleDay)
-    ->ArgName("fights")
-    ->Arg(0)
-    ->Arg(1)
+    ->ArgNames({"fights", "days_before"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 4})
+    ->Args({1, 4})
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
