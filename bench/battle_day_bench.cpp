@@ -2,16 +2,15 @@
 // run by the computer: the sample world's castle whose siege map has the
 // most passable cells is attacked, and each side brings its main army and
 // ten reinforcement armies, every army five units of five full officers.
-// All of them stand on the field from the first day.
+// All of them are present from the first day.
 //
 // BM_BattleDay/fights:0: the fights a turn starts (engagements, map tactics,
 // castle attacks) are cleared at once and the unit's turn goes on, so the
 // figure is the decisions, moves and route searches alone. Goal: 5 ms.
-// BM_BattleDay/fights:1: the same day with the automatic engagements fought.
+// BM_BattleDay/fights:1: the same day with the automatic engagements fought;
+// map tactics and castle attacks are still cleared at once.
 // days_before: days fought unmeasured first, so that the armies have met.
 #include <benchmark/benchmark.h>
-
-#include <time.h>
 
 #include <cstring>
 #include <string>
@@ -39,12 +38,6 @@ namespace {
 const int kScenario = 3;
 const int kReinforcementArmies = 10;
 const int kMostPassesPerDay = 200000;
-
-double NowMs() {
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
-}
 
 int64_t fightsStarted = 0;
 
@@ -251,12 +244,12 @@ void BM_BattleDay(benchmark::State& state) {
         Restore(snapshot);
         KitSrand(7);
         state.ResumeTiming();
-        const double start = NowMs();
+        const double start = BenchNowMs();
         if (!RunOneDay()) {
             state.SkipWithError(("the day stopped in main state " + std::to_string(uiState.mainState)).c_str());
             break;
         }
-        dayMs += NowMs() - start;
+        dayMs += BenchNowMs() - start;
         ++days;
         state.PauseTiming();
         for (int u = 1; u <= kLastBattleUnit; ++u) {
