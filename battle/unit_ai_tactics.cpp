@@ -187,9 +187,8 @@ int TryCannonTactic(const ListRow* rows) {
     if (u == 0) return 0;
     // The volley is fired only as the list offers it: a greyed row (points
     // short of its cost, weather, no guns left) keeps the cannon silent.
-    const TacticChoice offered = WalkUsableRows(rows, [](int, int*) {
-        return uiState.currentSkill == kCannonVolley ? 1 : 0;
-    });
+    const TacticChoice offered =
+        WalkUsableRows(rows, [](int, int*) { return uiState.currentSkill == kCannonVolley ? 1 : 0; });
     if (offered.priority == 0) return 0;
     uiState.currentSkill = kCannonVolley;
     const int effect = GetTacticEffect(kCannonVolley);
@@ -234,7 +233,8 @@ int TrySelfTactic(const ListRow* rows) {
             case kEffectRaiseAttack: return nearFront && lead.attackModDays < 1 ? 2 : 0;
             case kEffectRaiseDefence: return nearFront && lead.defenceModDays < 1 ? 2 : 0;
             case kEffectRaiseAll: {
-                const bool anyLacking = lead.attackModDays < 1 || lead.defenceModDays < 1 || lead.moveModDays < 1;
+                const bool anyLacking =
+                    lead.attackModDays < 1 || lead.defenceModDays < 1 || lead.moveModDays < 1;
                 return advancing && notes.frontDistance > 0 && anyLacking ? 3 : 0;
             }
             default: return 0;
@@ -282,7 +282,8 @@ void StartComputerTactic() {
     const int u = ActingUnit();
     if (u == 0) return;
     const int target = uiState.targetUnit;
-    const int toCell = target > 0 && IsValidBattleUnitId(target) ? UnitCell(target) : ClampCellIndex(uiState.targetCell);
+    const int toCell =
+        target > 0 && IsValidBattleUnitId(target) ? UnitCell(target) : ClampCellIndex(uiState.targetCell);
     OfficerSlot& lead = battleUnits[u].slot[0];
     lead.facing = GetFacingTowards(UnitCell(u), toCell);
     StartMapTactic();

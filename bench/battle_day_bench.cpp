@@ -199,7 +199,8 @@ bool PrepareBattle(benchmark::State& state, Battlefield& b) {
     uiState.mainState = GameState::battleSetup;
     SetUpBattle();
     if (uiState.mainState != GameState::battleSchedule) {
-        state.SkipWithError(("the battle did not begin: main state " + std::to_string(uiState.mainState)).c_str());
+        state.SkipWithError(
+            ("the battle did not begin: main state " + std::to_string(uiState.mainState)).c_str());
         return false;
     }
     return true;
@@ -246,7 +247,8 @@ void BM_BattleDay(benchmark::State& state) {
         state.ResumeTiming();
         const double start = BenchNowMs();
         if (!RunOneDay()) {
-            state.SkipWithError(("the day stopped in main state " + std::to_string(uiState.mainState)).c_str());
+            state.SkipWithError(
+                ("the day stopped in main state " + std::to_string(uiState.mainState)).c_str());
             break;
         }
         dayMs += BenchNowMs() - start;
@@ -263,8 +265,8 @@ void BM_BattleDay(benchmark::State& state) {
         state.counters["units_moved"] = static_cast<double>(moved) / n;
         state.counters["fights_skipped"] = static_cast<double>(fightsStarted) / n;
     }
-    state.SetLabel("fought day " + std::to_string(state.range(1) + 1) + ", castle " + std::to_string(b.target) +
-                   ", " + std::to_string(b.passable) + " passable cells, " +
+    state.SetLabel("fought day " + std::to_string(state.range(1) + 1) + ", castle " +
+                   std::to_string(b.target) + ", " + std::to_string(b.passable) + " passable cells, " +
                    std::to_string(present) + " units present");
     InstallGameWiring();
     ShutDownKit();

@@ -1,14 +1,13 @@
 // Which map tactic a computer unit starts in its turn: support before
 // everything, the cannon volley, tactics on itself, and the harassing
 // tactics against the best-led enemy in reach.
-#include "battle/unit_ai.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <vector>
 
 #include "battle/movement_range.h"
+#include "battle/unit_ai.h"
 #include "kit/kit.h"
 #include "shell/ui_state.h"
 #include "strategy/list_screen.h"
@@ -99,8 +98,8 @@ TEST_F(ComputerTacticTest, SupportGoesByPriorityThenByListOrder) {
         {{18, 19}, 30, 0, 0, -1, 19},
         {{18, 124}, 40, 0, 0, -1, 124},
         {{18, 19}, 29, 0, 0, -1, 0},
-        {{19, 18}, 30, 0, 0, 19, 18},      // a greyed row is never chosen
-        {{60, 19}, 30, 1, 0, -1, 60},      // equal priorities: the first row
+        {{19, 18}, 30, 0, 0, 19, 18},  // a greyed row is never chosen
+        {{60, 19}, 30, 1, 0, -1, 60},  // equal priorities: the first row
         {{19, 88}, 30, 0, 0, -1, 88},
         {{19, 88, 87}, 30, 0, 200, -1, 87},
         {{19, 87}, 30, 0, 199, -1, 19},
@@ -295,7 +294,7 @@ TEST_F(ComputerTacticTest, TheVictimIsTheBestLedEnemyWithThreeClearHeads) {
     enemy(8, CellAt(5, 3), 800, 2, 90);   // too confused
     enemy(9, CellAt(5, 10), 900, 4, 90);  // out of reach
     enemy(10, CellAt(3, 5), 600, 4, 40);
-    EXPECT_EQ(FindTacticVictim(), 10);    // 4 x 80 beats 3 x 100
+    EXPECT_EQ(FindTacticVictim(), 10);  // 4 x 80 beats 3 x 100
     battleUnits[10].slot[3].confusionDays = 1;
     EXPECT_EQ(FindTacticVictim(), 6);
     battleUnits[6].slot[0].status = slotInBase;
