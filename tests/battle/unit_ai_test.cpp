@@ -50,8 +50,8 @@ struct RetreatCase {
     const char* name;
     int side;
     int siege;
-    int house;          // 0 the fixture's own house, else this id
-    int castlesHeld;    // of the defending house
+    int house;        // 0 the fixture's own house, else this id
+    int castlesHeld;  // of the defending house
     int retreatCastle;
     int castleDefence;
     int difficulty;
@@ -149,11 +149,8 @@ TEST_F(UnitAiTest, AUnitInItsBaseStaysUntilEveryOfficerIsWhole) {
         const char* name;
         int wounded, morale, fatigue, staminaShort, stays;
     } cases[] = {
-        {"whole", 0, 100, 0, 0, 0},
-        {"wounded", 1, 100, 0, 0, 1},
-        {"morale short", 0, 99, 0, 0, 1},
-        {"tired", 0, 100, 1, 0, 1},
-        {"stamina short", 0, 100, 0, 1, 1},
+        {"whole", 0, 100, 0, 0, 0}, {"wounded", 1, 100, 0, 0, 1},       {"morale short", 0, 99, 0, 0, 1},
+        {"tired", 0, 100, 1, 0, 1}, {"stamina short", 0, 100, 0, 1, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -342,8 +339,8 @@ TEST_F(MoveGoalTest, ACloseEnemyBeatsAFarOneAndAWeakerOneBeatsACloseOne) {
 
 TEST_F(MoveGoalTest, AThreatenedBaseKeepsTheGoalsWithinTenCellsOfIt) {
     warState.attackerBaseCell = CellAt(1, 10);
-    Place(2, sideDefender, CellAt(7, 10));   // near u, 6 cells from the base
-    Place(3, sideDefender, CellAt(20, 2));   // far from the base
+    Place(2, sideDefender, CellAt(7, 10));  // near u, 6 cells from the base
+    Place(3, sideDefender, CellAt(20, 2));  // far from the base
     Soldiers(2, 900);
     Soldiers(3, 100);
     Goal();
