@@ -230,6 +230,36 @@ TEST_F(UnitAiTest, AWeakenedUnitGoesBackIntoItsBaseAndTheBaseHolderStays) {
     }
 }
 
+TEST_F(UnitAiTest, AWithdrawingUnitMarchesHomeAndGoesInOnceThere) {
+    const int base = CellAt(5, 5);
+    struct Case {
+        int column;
+        int inside;
+    } cases[] = {{9, 1}, {18, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.column);
+        std::memset(battleUnits, 0, sizeof battleUnits);
+        MakeOpenFieldMap(0);
+        SetCell(base, terrainBase);
+        warState.attackerBaseCell = base;
+        const int u = Place(1, sideAttacker, CellAt(c.column, 5));
+        warState.attackerCommanderUnit = u;
+        warState.defenderCommanderUnit = Place(2, sideDefender, CellAt(20, 20));
+        uiState.mainState = GameState::unitAction;
+        Act(u);
+        WithdrawToBase();
+        const OfficerSlot& lead = battleUnits[u].slot[0];
+        EXPECT_EQ(unitActionNotes.withdrawing, 1);
+        EXPECT_EQ(lead.movedToday, 1);
+        EXPECT_EQ(lead.status == slotInBase, c.inside == 1);
+        EXPECT_EQ(lead.actedToday, c.inside);
+        if (c.inside == 0) {
+            EXPECT_LT(lead.cell % kMapColumns, c.column);
+            EXPECT_EQ(battleMap[lead.cell].occupant, u);
+        }
+    }
+}
+
 TEST_F(UnitAiTest, AnAttackerGoesBackToGuardItsEmptyBase) {
     const int base = CellAt(5, 5);
     SetCell(base, terrainBase);
