@@ -174,7 +174,8 @@ void RunComputerUnitAction() {
     if (lead.status == slotOnField && battleMap[UnitCell(u)].terrain != terrainBase && lead.movedToday == 0) {
         const int enemyBase = EnemyBase(lead.side);
         const BattleMapCell& e = battleMap[enemyBase];
-        if (enemyBase > 0 && OccupantOf(enemyBase) == 0 && e.moveCost >= 1 && e.moveCost <= 98) MoveComputerUnit();
+        if (enemyBase > 0 && OccupantOf(enemyBase) == 0 && e.moveCost >= 1 && e.moveCost <= 98)
+            MoveComputerUnit();
     }
     if (!StillRunning()) return;
     DecideComputerRetreat();
@@ -305,7 +306,8 @@ void DecideStayInBase() {
     for (int s = 0; s < kUnitOfficers; ++s) {
         const OfficerSlot& o = battleUnits[u].slot[s];
         if (o.status <= 0) continue;
-        if (o.wounded > 0 || o.morale < 100 || o.fatigue > 0 || o.stamina < OfficerPerson(o.officer).stamina) {
+        if (o.wounded > 0 || o.morale < 100 || o.fatigue > 0 ||
+            o.stamina < OfficerPerson(o.officer).stamina) {
             stay = true;
         }
     }
@@ -318,7 +320,8 @@ void ManageBaseOccupation() {
     OfficerSlot& lead = battleUnits[u].slot[0];
     if (IsProvoked(lead)) return;
     const int attackerBase = ClampCellIndex(warState.attackerBaseCell);
-    if (lead.side == sideAttacker && lead.status == slotOnField && attackerBase > 0 && UnitCell(u) == attackerBase) {
+    if (lead.side == sideAttacker && lead.status == slotOnField && attackerBase > 0 &&
+        UnitCell(u) == attackerBase) {
         lead.actedToday = 1;
         return;
     }
@@ -342,8 +345,8 @@ void ManageBaseOccupation() {
     notes.avgWounded = wounded / n;
     notes.avgMoraleGap = moraleGap / n;
     notes.avgFatigue = fatigue / n;
-    if (notes.avgWounded >= 300 || (notes.avgMoraleGap >= 40 && lead.strategyPoints < 25) || notes.avgFatigue >= 70 ||
-        staminaGap / n >= 125) {
+    if (notes.avgWounded >= 300 || (notes.avgMoraleGap >= 40 && lead.strategyPoints < 25) ||
+        notes.avgFatigue >= 70 || staminaGap / n >= 125) {
         WithdrawToBase();
     }
 }
@@ -419,7 +422,8 @@ int ChooseMoveGoal() {
     const int castleCell = ClampCellIndex(warState.defenderBaseCell);
     if (IsSiege()) {
         const int player = gameHeader.playerPerson;
-        const bool playersHouse = player > 0 && IsValidPersonId(player) && persons[player].house == lead.house;
+        const bool playersHouse =
+            player > 0 && IsValidPersonId(player) && persons[player].house == lead.house;
         if (gameHeader.difficulty > 0 || playersHouse) {
             const int beside = FirstFreeNeighbour(castleCell);
             if (beside > 0) return beside;

@@ -47,7 +47,8 @@ void ShowCastleSkillNotice(int u, int cell) {
         DrawWindowFrame(kSkillX, kSkillY, kSkillW, kSkillH, 255);
         DrawTextAt(kSkillX + 10, kSkillY + 10, "使用技能", kInk, kInk, kInk, font14);
         if (skill > 0 && IsValidSkillId(skill)) {
-            DrawTextAt(kSkillX + 10 + kSkillNameGap, kSkillY + 10, skillNames[skill], kInk, kInk, kInk, font14);
+            DrawTextAt(kSkillX + 10 + kSkillNameGap, kSkillY + 10, skillNames[skill], kInk, kInk, kInk,
+                       font14);
         }
         DrawBattleUnitPanel(u, kActingPanelX, kActingPanelY);
         if (target > 0) DrawBattleUnitPanel(target, kTargetPanelX, kTargetPanelY);

@@ -30,8 +30,8 @@ using testing_support::HeadlessGame;
 struct WarLog {
     int turns = 0;
     int outcomes = 0;
-    int result = -1;       // of the last outcome
-    std::string results;   // every outcome's, in order
+    int result = -1;      // of the last outcome
+    std::string results;  // every outcome's, in order
     int daysSeen = 0;
     std::string fault;
 } warLog;
@@ -49,7 +49,8 @@ std::string OccupancyFault() {
     for (int cell = 0; cell < kMapCells; ++cell) {
         const int occupant = battleMap[cell].occupant;
         if (occupant == 0) continue;
-        const bool standing = IsValidBattleUnitId(occupant) && battleUnits[occupant].slot[0].status == slotOnField &&
+        const bool standing = IsValidBattleUnitId(occupant) &&
+                              battleUnits[occupant].slot[0].status == slotOnField &&
                               battleUnits[occupant].slot[0].cell == cell;
         if (!standing) return "cell " + std::to_string(cell) + " names unit " + std::to_string(occupant);
     }

@@ -50,8 +50,8 @@ struct RetreatCase {
     const char* name;
     int side;
     int siege;
-    int house;          // 0 the fixture's own house, else this id
-    int castlesHeld;    // of the defending house
+    int house;        // 0 the fixture's own house, else this id
+    int castlesHeld;  // of the defending house
     int retreatCastle;
     int castleDefence;
     int difficulty;
@@ -149,11 +149,8 @@ TEST_F(UnitAiTest, AUnitInItsBaseStaysUntilEveryOfficerIsWhole) {
         const char* name;
         int wounded, morale, fatigue, staminaShort, stays;
     } cases[] = {
-        {"whole", 0, 100, 0, 0, 0},
-        {"wounded", 1, 100, 0, 0, 1},
-        {"morale short", 0, 99, 0, 0, 1},
-        {"tired", 0, 100, 1, 0, 1},
-        {"stamina short", 0, 100, 0, 1, 1},
+        {"whole", 0, 100, 0, 0, 0}, {"wounded", 1, 100, 0, 0, 1},       {"morale short", 0, 99, 0, 0, 1},
+        {"tired", 0, 100, 1, 0, 1}, {"stamina short", 0, 100, 0, 1, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -230,6 +227,36 @@ TEST_F(UnitAiTest, AWeakenedUnitGoesBackIntoItsBaseAndTheBaseHolderStays) {
         EXPECT_EQ(lead.actedToday, c.acted);
         EXPECT_EQ(lead.status == slotInBase, c.inside == 1);
         EXPECT_EQ(battleMap[CellAt(6, 5)].occupant == u, !c.onBase && !c.inside);
+    }
+}
+
+TEST_F(UnitAiTest, AWithdrawingUnitMarchesHomeAndGoesInOnceThere) {
+    const int base = CellAt(5, 5);
+    struct Case {
+        int column;
+        int inside;
+    } cases[] = {{9, 1}, {18, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.column);
+        std::memset(battleUnits, 0, sizeof battleUnits);
+        MakeOpenFieldMap(0);
+        SetCell(base, terrainBase);
+        warState.attackerBaseCell = base;
+        const int u = Place(1, sideAttacker, CellAt(c.column, 5));
+        warState.attackerCommanderUnit = u;
+        warState.defenderCommanderUnit = Place(2, sideDefender, CellAt(20, 20));
+        uiState.mainState = GameState::unitAction;
+        Act(u);
+        WithdrawToBase();
+        const OfficerSlot& lead = battleUnits[u].slot[0];
+        EXPECT_EQ(unitActionNotes.withdrawing, 1);
+        EXPECT_EQ(lead.movedToday, 1);
+        EXPECT_EQ(lead.status == slotInBase, c.inside == 1);
+        EXPECT_EQ(lead.actedToday, c.inside);
+        if (c.inside == 0) {
+            EXPECT_LT(lead.cell % kMapColumns, c.column);
+            EXPECT_EQ(battleMap[lead.cell].occupant, u);
+        }
     }
 }
 
@@ -342,8 +369,8 @@ TEST_F(MoveGoalTest, ACloseEnemyBeatsAFarOneAndAWeakerOneBeatsACloseOne) {
 
 TEST_F(MoveGoalTest, AThreatenedBaseKeepsTheGoalsWithinTenCellsOfIt) {
     warState.attackerBaseCell = CellAt(1, 10);
-    Place(2, sideDefender, CellAt(7, 10));   // near u, 6 cells from the base
-    Place(3, sideDefender, CellAt(20, 2));   // far from the base
+    Place(2, sideDefender, CellAt(7, 10));  // near u, 6 cells from the base
+    Place(3, sideDefender, CellAt(20, 2));  // far from the base
     Soldiers(2, 900);
     Soldiers(3, 100);
     Goal();
