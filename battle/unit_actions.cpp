@@ -122,6 +122,12 @@ void TakeSpoils(const OfficerSlot& lead, int terrain, const Castle& plundered) {
 
 }  // namespace
 
+int CellsBetween(int a, int b) { return CellDistance(a, b); }
+
+int TacticAimSuits(int targetSide, int ownSide, int otherSide) {
+    return SideSuits(targetSide, ownSide, otherSide) ? 1 : 0;
+}
+
 int GetTacticEffect(int skill) {
     if (skill <= 0 || !IsValidSkillId(skill)) return -1;
     const int effect = skillDefs[skill].effect1;

@@ -34,6 +34,12 @@ void TakeBackDelegatedUnit(int unit);
 // one side.
 int ExchangeUnitCells(int unit, int other);
 
+// Distance in cells between two cells of the map.
+int CellsBetween(int a, int b);
+// 1 when a unit of otherSide may be aimed at by an effect of the targetSide
+// word from a unit of ownSide.
+int TacticAimSuits(int targetSide, int ownSide, int otherSide);
+
 // The entry points the unit and cell menus call (StartMapTactic,
 // StartSkillUse, AskStartEngagement, ChooseMapTactic, ChooseSkillToUse,
 // PlunderArea, AskDelegateUnit, ShowDelegatedBanner, SwapUnitPositions) are
@@ -45,6 +51,10 @@ int ExchangeUnitCells(int unit, int other);
 void ChooseTacticTarget();
 void ConfirmMapTactic();
 void ChooseCastleAttackSkill();
+// The window before uiState.currentUnit fights uiState.targetUnit: which
+// kind of engagement, 0 on a right click or when the turn is over.
+enum EngagementKindChoice : int32_t { engagementDirected = 1, engagementAutomatic = 2 };
+int AskEngagementKind();
 // The unit inside the castle on uiState.targetCell that receives a castle
 // attack: the defending player picks when the defence is his.
 int ChooseUnitInBaseAtCell();

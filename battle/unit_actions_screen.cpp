@@ -119,23 +119,27 @@ void AskStartEngagement() {
     const int target = uiState.targetUnit;
     if (!IsFieldUnit(u) || !IsFieldUnit(target)) return;
     FaceTowards(u, UnitCell(target));
+    const int kind = AskEngagementKind();
+    if (kind == engagementDirected) SetUpEngagementContext();
+    if (kind == engagementAutomatic) SetUpAutoEngagementContext();
+}
+
+int AskEngagementKind() {
+    const int u = uiState.currentUnit;
+    const int target = uiState.targetUnit;
+    if (!IsFieldUnit(u) || !IsFieldUnit(target)) return 0;
     WarpPointer(kAskX, kAskY);
     while (BeginBattleFrame()) {
         const AskButtons on = DrawAskWindow("戦闘開始(指示)", "戦闘開始(自動)");
         const PanelHover hover = DrawBothPanels(u, target);
         EndBattleFrame();
-        if (IsMouseButtonPressed(1, kPressEdge)) return;
+        if (IsMouseButtonPressed(1, kPressEdge)) return 0;
         if (!IsMouseButtonPressed(0, kPressEdge)) continue;
-        if (on.first == 1) {
-            SetUpEngagementContext();
-            return;
-        }
-        if (on.second == 1) {
-            SetUpAutoEngagementContext();
-            return;
-        }
+        if (on.first == 1) return engagementDirected;
+        if (on.second == 1) return engagementAutomatic;
         if (hover.code != 0) OpenHoveredOfficer(hover.unit, hover.code);
     }
+    return 0;
 }
 
 void ChooseMapTactic() {

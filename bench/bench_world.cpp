@@ -1,5 +1,7 @@
 #include "bench/bench_world.h"
 
+#include <time.h>
+
 #include <filesystem>
 #include <string>
 
@@ -36,4 +38,10 @@ bool OpenSampleWorld(benchmark::State& state, const char* requiredFile) {
     LoadVocabularyTables();
     LoadMasterData();
     return true;
+}
+
+double BenchNowMs() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
 }

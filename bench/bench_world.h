@@ -15,3 +15,8 @@ bool StartBenchKit(benchmark::State& state, const char* folder, bool rasterising
 // requiredFile, under the world, shows the world is built; without it (or a
 // kit) the benchmark is skipped and the answer is false.
 bool OpenSampleWorld(benchmark::State& state, const char* requiredFile);
+
+// Wall-clock milliseconds, for the figures a benchmark reports itself. Not
+// <chrono>: it does not build under the game's text flags (see
+// TORVANE_TEXT_FLAGS in the top CMakeLists.txt).
+double BenchNowMs();

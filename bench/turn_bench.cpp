@@ -5,8 +5,6 @@
 // Goal: under 20 ms a turn.
 #include <benchmark/benchmark.h>
 
-#include <time.h>
-
 #include <string>
 
 #include "ai/person_turn.h"
@@ -30,14 +28,6 @@ const int kTurnsPerYear = 6;
 // Passes of the main loop after which a year is taken to be stuck (a state
 // whose handler never moves on).
 const int kMostPassesPerYear = 2000000;
-
-// Wall-clock milliseconds. Not <chrono>: it does not build under the game's
-// text flags (see TORVANE_TEXT_FLAGS in the top CMakeLists.txt).
-double NowMs() {
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
-}
 
 // 0: the computer persons' turns end at once too, leaving the turn engine
 // and the month ends alone in the figure.
@@ -104,7 +94,7 @@ void BM_YearOfTurns(benchmark::State& state) {
         personsInPlay = gameHeader.personsInPlay;
         const int framesBefore = HeadlessFrameCount();
         state.ResumeTiming();
-        const double start = NowMs();
+        const double start = BenchNowMs();
 
         const int lastTurn = gameHeader.turnsElapsed + kTurnsPerYear;
         int passes = 0;
@@ -116,7 +106,7 @@ void BM_YearOfTurns(benchmark::State& state) {
             state.SkipWithError(("the year stopped in main state " + std::to_string(uiState.mainState)).c_str());
             break;
         }
-        turnMs += NowMs() - start;
+        turnMs += BenchNowMs() - start;
         frames += HeadlessFrameCount() - framesBefore;
         turns += kTurnsPerYear;
     }
