@@ -42,6 +42,13 @@ protected:
         uiState.currentUnit = unit;
         unitActionNotes = UnitActionNotes{};
     }
+    // An empty open field whose attackers' base is the cell.
+    void FreshFieldWithBase(int base) {
+        std::memset(battleUnits, 0, sizeof battleUnits);
+        MakeOpenFieldMap(0);
+        SetCell(base, terrainBase);
+        warState.attackerBaseCell = base;
+    }
     // Strength through soldiers alone: the officers are alike.
     void Soldiers(int unit, int soldiers) { battleUnits[unit].slot[0].soldiers = soldiers; }
 };
@@ -210,10 +217,7 @@ TEST_F(UnitAiTest, AWeakenedUnitGoesBackIntoItsBaseAndTheBaseHolderStays) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::memset(battleUnits, 0, sizeof battleUnits);
-        MakeOpenFieldMap(0);
-        SetCell(base, terrainBase);
-        warState.attackerBaseCell = base;
+        FreshFieldWithBase(base);
         const int u = Place(1, sideAttacker, c.onBase ? base : CellAt(6, 5));
         OfficerSlot& lead = battleUnits[u].slot[0];
         lead.wounded = c.wounded;
@@ -238,10 +242,7 @@ TEST_F(UnitAiTest, AWithdrawingUnitMarchesHomeAndGoesInOnceThere) {
     } cases[] = {{9, 1}, {18, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.column);
-        std::memset(battleUnits, 0, sizeof battleUnits);
-        MakeOpenFieldMap(0);
-        SetCell(base, terrainBase);
-        warState.attackerBaseCell = base;
+        FreshFieldWithBase(base);
         const int u = Place(1, sideAttacker, CellAt(c.column, 5));
         warState.attackerCommanderUnit = u;
         warState.defenderCommanderUnit = Place(2, sideDefender, CellAt(20, 20));
