@@ -52,7 +52,6 @@ const int kEffectSwordMaster = 27;
 const int kEffectSwordsman = 29;
 const int kEffectFencer = 148;
 const int kEffectRenown = 53;
-const int kEffectGoodTeacher = 54;
 
 enum Line : int {
     lineChatOpen = 237, lineGiftOffer = 238, lineGiftThanks = 239,
@@ -320,7 +319,7 @@ int OfferEscortJob(int v) {
     r.rewardFame = 0;
     r.level = 1;
     const int result = ResolveJob(origin, kPrivateEscortSlot, v);
-    if (uiState.mainState != 1) return 0;
+    if (uiState.mainState != GameState::strategyTurn) return 0;  // the player fell on the road
     if (result == 1) AddAffinity(a, v, affinity[a][v] < 100 ? 20 : 5);
     else if (result == 2) AddAffinity(a, v, -20);
     castleRequests[origin][kPrivateEscortSlot] = CastleRequest{};

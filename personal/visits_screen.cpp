@@ -26,9 +26,8 @@ namespace {
 const int kMenuX = 250, kMenuW = 140;
 const int kSmallWindowH = 35;
 const int kSceneOpeningFrames = 5;
-const int kGameGoesOn = 1;  // the main state of a running game
 
-bool VisitGoesOn() { return !uiState.quitFlag && uiState.mainState == kGameGoesOn; }
+bool VisitGoesOn() { return !uiState.quitFlag && uiState.mainState == GameState::strategyTurn; }
 
 // Rows for a one-pick list from A's point of view, sorted by grade, status
 // and then location; keep(id) admits a person.
