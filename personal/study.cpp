@@ -9,7 +9,6 @@
 #include "talk/dialogue_scenes.h"
 #include "talk/speech_line.h"
 #include "world/effect_lookup.h"
-#include "world/engagement_records.h"
 #include "world/growth.h"
 #include "world/master_defs.h"
 #include "world/merit.h"
@@ -22,7 +21,6 @@ namespace {
 const int kLessonCost = 30;
 const int kLessonFee = 50;
 const int kPurseCap = 50000;
-const int kSparringBackground = 5;
 const int kEffectCharm = 11;
 const int kEffectGoodTeacher = 54;
 // Skills passed on only at the dojo.
@@ -124,14 +122,8 @@ void StudyWithPerson(int v, int subject, int mode) {
     int bout = 0;
     const bool sparred = subject == 5 || (skill > 0 && IsValidSkillId(skill) && skillDefs[skill].learnedBySparring == 1);
     if (IsPlayerPerson(a) && learning && sparred) {
-        engagementContext.background = kSparringBackground;
-        engagementContext.noConsequences = 1;
-        engagementContext.noHelper = 1;
-        combatants[1].person = a;
-        combatants[6].person = v;
-        bout = RunPersonalCombat();
-        if (uiState.quitFlag) return;
-        uiState.sceneKind = kSceneStrategyMap;
+        bout = FightFriendlyBout(a, v);
+        if (bout < 0) return;
     }
     if (player) {
         if (skill) {

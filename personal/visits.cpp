@@ -107,6 +107,16 @@ void ClosePairScene() {
     WaitFrames(0);
 }
 
+// A request of service and its answer, the sound telling acceptance from refusal.
+void PlayServiceScene(int a, int v, int askLine, bool accepted, int answerLine) {
+    if (!PlayerTakesPart(a, v)) return;
+    OpenPairScene(a, v);
+    Say(a, v, askLine);
+    PlaySoundEffect(accepted ? kAcceptedSound : kRefusedSound, settings.soundEffectsOff);
+    Say(v, a, answerLine);
+    ClosePairScene();
+}
+
 // The higher rank's discount on friendship won by the player on the harder levels.
 int ScaleByGradeGap(int a, int v, int g) {
     if (!IsPlayerPerson(a) || gameHeader.difficulty <= 0 || persons[a].grade >= persons[v].grade) return g;
@@ -428,6 +438,18 @@ int ProposeMarriage(int v) {
     return 1;
 }
 
+int FightFriendlyBout(int a, int v) {
+    engagementContext.background = kSparringBackground;
+    engagementContext.noConsequences = 1;
+    engagementContext.noHelper = 1;
+    combatants[1].person = a;
+    combatants[6].person = v;
+    const int r = RunPersonalCombat();
+    if (uiState.quitFlag) return -1;
+    uiState.sceneKind = kSceneStrategyMap;
+    return r;
+}
+
 void SparWithPerson(int v) {
     const int a = Acting();
     const bool player = PlayerTakesPart(a, v);
@@ -437,14 +459,8 @@ void SparWithPerson(int v) {
         Say(v, a, lineSparAgree);
         ClosePairScene();
     }
-    engagementContext.background = kSparringBackground;
-    engagementContext.noConsequences = 1;
-    engagementContext.noHelper = 1;
-    combatants[1].person = a;
-    combatants[6].person = v;
-    const int r = RunPersonalCombat();
-    if (uiState.quitFlag) return;
-    uiState.sceneKind = kSceneStrategyMap;
+    const int r = FightFriendlyBout(a, v);
+    if (r < 0) return;
     const int won = r == personalCombatWon;
     if (player) {
         OpenPairScene(a, v);
@@ -521,17 +537,11 @@ int InviteToServe(int v) {
     ServiceOffer offer{a, v, persons[a].status == statusMasterless ? 0 : 100, 0, persons[a].homeCastle,
                        persons[a].house, a};
     const int score = ComputeRecruitAcceptance(offer);
-    if (PlayerTakesPart(a, v)) {
-        OpenPairScene(a, v);
-        Say(a, v, lineInvite);
-        PlaySoundEffect(score > 0 ? kAcceptedSound : kRefusedSound, settings.soundEffectsOff);
-        int line = lineAcceptInvite;
-        if (score <= 0)
-            line = persons[v].house > 0 ? lineRefuseServing
-                                        : (persons[v].ambition > 0 ? lineRefuseNoAmbition : lineRefuseMasterless);
-        Say(v, a, line);
-        ClosePairScene();
-    }
+    int line = lineAcceptInvite;
+    if (score <= 0)
+        line = persons[v].house > 0 ? lineRefuseServing
+                                    : (persons[v].ambition > 0 ? lineRefuseNoAmbition : lineRefuseMasterless);
+    PlayServiceScene(a, v, lineInvite, score > 0, line);
     if (score > 0) {
         JoinHouse(a, v, offer);
         RecountCastlePersonnel();
@@ -553,6 +563,32 @@ void ReturnAuxiliaries(int person) {
         }
     }
 }
+
+// The person now serves master directly and lives at his castle.
+void PlaceUnder(int person, int master) {
+    Person& p = persons[person];
+    p.superior = master;
+    p.dispatchingMaster = 0;
+    p.location = p.homeCastle = persons[master].homeCastle;
+}
+
+// The person left his old lord for master: the old lord likes him less and
+// the auxiliaries lent to him go home.
+void ChangeOfMaster(int person, int master, int oldLord) {
+    PlaceUnder(person, master);
+    if (oldLord > 0) AddAffinity(person, oldLord, -25);
+    ReturnAuxiliaries(person);
+    RecomputePosts();
+}
+
+// The player hears that one of his men went over to another master.
+void AnnounceDeparture(int first, int second, const char* tail) {
+    PlaySoundEffect(kLeftMasterSound, settings.soundEffectsOff);
+    ConcatTextLong(textLine, fullNames[first], "が");
+    ConcatTextLong(textLine, textLine, fullNames[second]);
+    ConcatTextLong(textLine, textLine, tail);
+    ShowMarkupMessage(textLine);
+}
 }  // namespace
 
 int InviteAsDirectRetainer(int v) {
@@ -564,28 +600,11 @@ int InviteAsDirectRetainer(int v) {
     if (affinity[a][v] < affinity[l][v]) accepted = false;
     if (IsRightfulHeir(l, v, 0) == 1 || IsRightfulHeirThroughParent(l, v) == 1) accepted = false;
     if ((l > 0 && pv.spouse == l) || pv.grudgeTarget == a) accepted = false;
-    if (PlayerTakesPart(a, v)) {
-        OpenPairScene(a, v);
-        Say(a, v, lineVisitAnother);
-        PlaySoundEffect(accepted ? kAcceptedSound : kRefusedSound, settings.soundEffectsOff);
-        Say(v, a, accepted ? lineAcceptInvite : lineDeclineDirectService);
-        ClosePairScene();
-    }
+    PlayServiceScene(a, v, lineVisitAnother, accepted, accepted ? lineAcceptInvite : lineDeclineDirectService);
     if (accepted) {
-        if (IsPlayerPerson(pv.superior) || IsPlayerPerson(pv.dispatchingMaster)) {
-            PlaySoundEffect(kLeftMasterSound, settings.soundEffectsOff);
-            ConcatTextLong(textLine, fullNames[v], "が");
-            ConcatTextLong(textLine, textLine, fullNames[a]);
-            ConcatTextLong(textLine, textLine, "の@n直臣の誘いに応じ主を変えたようです。/@");
-            ShowMarkupMessage(textLine);
-        }
-        Person& w = persons[v];
-        w.superior = a;
-        w.dispatchingMaster = 0;
-        w.location = w.homeCastle = persons[a].homeCastle;
-        AddAffinity(v, l, -25);
-        ReturnAuxiliaries(v);
-        RecomputePosts();
+        if (IsPlayerPerson(pv.superior) || IsPlayerPerson(pv.dispatchingMaster))
+            AnnounceDeparture(v, a, "の@n直臣の誘いに応じ主を変えたようです。/@");
+        ChangeOfMaster(v, a, l);
     }
     persons[a].actionPoints -= 20;
     return accepted ? 1 : 0;
@@ -623,10 +642,7 @@ void MakeDirectRetainer(int m, int p) {
         ShowMessage(textLine);
     }
     const int influence = ComputeDirectRetainerInfluence(m, p);
-    Person& w = persons[p];
-    w.superior = m;
-    w.dispatchingMaster = 0;
-    w.location = w.homeCastle = persons[m].homeCastle;
+    PlaceUnder(p, m);
     persons[a].influence += influence;
     if (affinity[m][p] < affinity[a][p]) AddAffinity(m, p, (affinity[a][p] - affinity[m][p]) / 2);
     RecomputePosts();
@@ -664,13 +680,7 @@ int AskToServeVisitedPerson(int v) {
     const int a = Acting();
     const int score = ComputeServeRequestAcceptance(v);
     ServiceOffer offer{v, a, 0, 0, persons[v].homeCastle, persons[v].house, v};
-    if (PlayerTakesPart(a, v)) {
-        OpenPairScene(a, v);
-        Say(a, v, lineAskService);
-        PlaySoundEffect(score > 0 ? kAcceptedSound : kRefusedSound, settings.soundEffectsOff);
-        Say(v, a, score > 0 ? lineGrantService : lineRefuseService);
-        ClosePairScene();
-    }
+    PlayServiceScene(a, v, lineAskService, score > 0, score > 0 ? lineGrantService : lineRefuseService);
     if (score > 0) {
         // A band of masterless men joins under its leader.
         const int joining = persons[a].superior > 0 ? persons[a].superior : a;
@@ -687,28 +697,10 @@ int ChangeMaster(int v) {
     const int a = Acting();
     const int l = PresentLord(a);
     const bool accepted = affinity[a][v] >= 125 && persons[v].grudgeTarget != a;
-    if (PlayerTakesPart(a, v)) {
-        OpenPairScene(a, v);
-        Say(a, v, lineAskService);
-        PlaySoundEffect(accepted ? kAcceptedSound : kRefusedSound, settings.soundEffectsOff);
-        Say(v, a, accepted ? lineGrantService : lineRefuseService);
-        ClosePairScene();
-    }
+    PlayServiceScene(a, v, lineAskService, accepted, accepted ? lineGrantService : lineRefuseService);
     if (accepted) {
-        if (IsPlayerPerson(l)) {
-            PlaySoundEffect(kLeftMasterSound, settings.soundEffectsOff);
-            ConcatTextLong(textLine, fullNames[a], "が");
-            ConcatTextLong(textLine, textLine, fullNames[v]);
-            ConcatTextLong(textLine, textLine, "に主を変えたようです。/@");
-            ShowMarkupMessage(textLine);
-        }
-        Person& w = persons[a];
-        w.superior = v;
-        w.dispatchingMaster = 0;
-        w.location = w.homeCastle = persons[v].homeCastle;
-        if (l > 0) AddAffinity(a, l, -25);
-        ReturnAuxiliaries(a);
-        RecomputePosts();
+        if (IsPlayerPerson(l)) AnnounceDeparture(a, v, "に主を変えたようです。/@");
+        ChangeOfMaster(a, v, l);
     }
     persons[a].actionPoints -= 20;
     return accepted ? 1 : 0;

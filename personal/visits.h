@@ -70,7 +70,10 @@ void GiveGift(int v, int item);
 void ObtainIntroductionLetter(int v, int addressee);
 // 1 when A married V.
 int ProposeMarriage(int v);
-// The bout and its outcome; SparringOutcome alone applies a fought bout.
+// A bout without injuries or spoils between A (slot 1) and V (slot 6):
+// the PersonalCombatResult, -1 when the game is being closed.
+int FightFriendlyBout(int a, int v);
+// The bout and its outcome; ApplySparringOutcome alone applies a fought bout.
 void SparWithPerson(int v);
 void ApplySparringOutcome(int v, int won);
 // The closest friend's present to the player and his spouse after a wedding.
