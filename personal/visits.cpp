@@ -125,12 +125,6 @@ int ScaleByGradeGap(int a, int v, int g) {
     return g * f / 100;
 }
 
-// The player's delivery held for V, read only when the header points at a real board slot.
-bool HoldsDeliveryFor(int v) {
-    const int c = gameHeader.deliveryCastle, s = gameHeader.deliverySlot;
-    if (c <= 0 || !IsValidCastleId(c) || s < 0 || s >= kPostedRequests) return false;
-    return castleRequests[c][s].kind == requestDelivery && castleRequests[c][s].target == v;
-}
 
 int StatusRankBonus(int v) { return persons[v].status >= 2 ? persons[v].status - 1 : 0; }
 
@@ -147,6 +141,13 @@ int32_t* FindCarriedItem(int a, int item) {
 int SumOfFive(const Person& p) { return p.leadership + p.valor + p.intellect + p.politics + p.martialArts; }
 
 }  // namespace
+
+int PlayerHoldsDeliveryFor(int v) {
+    // The header comes from a save: it names a board slot only when both words are in range.
+    const int c = gameHeader.deliveryCastle, s = gameHeader.deliverySlot;
+    if (c <= 0 || !IsValidCastleId(c) || !IsValidCastleRequestSlot(s)) return 0;
+    return castleRequests[c][s].kind == requestDelivery && castleRequests[c][s].target == v ? 1 : 0;
+}
 
 const char* VisitActionLabel(int action) {
     switch (action) {
@@ -195,7 +196,7 @@ int DecideVisitAcceptance(int v, int* line) {
         accepted = 1;
         *line = lineDoorLetter;
     }
-    if (HoldsDeliveryFor(v)) {
+    if (PlayerHoldsDeliveryFor(v)) {
         if (!accepted) *line = lineDoorDelivery;
         accepted = 1;
     }

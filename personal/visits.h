@@ -43,6 +43,8 @@ const int kStudySubjects = 25;
 const int kStudyFirstSkillSubject = 11;
 
 // visits.cpp
+// 1 when the player carries a delivery request addressed to V.
+int PlayerHoldsDeliveryFor(int v);
 // The label of a visit action ("" for an unknown code).
 const char* VisitActionLabel(int action);
 // Action points below which the action is disabled.

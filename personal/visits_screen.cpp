@@ -15,8 +15,6 @@
 #include "strategy/person_sheet.h"
 #include "strategy/storehouse_screen.h"
 #include "talk/scene_layer.h"
-#include "world/castle_requests.h"
-#include "world/game_header.h"
 #include "world/person.h"
 #include "world/scene_tables.h"
 #include "world/world_queries.h"
@@ -90,10 +88,7 @@ void PlayVisitArrival(int v) {
     PlaceDialoguePairClose(a, v);
     RunSceneFrames(kSceneOpeningFrames);
     PlayGreetingExchange();
-    const int c = gameHeader.deliveryCastle, s = gameHeader.deliverySlot;
-    if (c > 0 && IsValidCastleId(c) && s >= 0 && s < kPostedRequests && castleRequests[c][s].kind == requestDelivery &&
-        castleRequests[c][s].target == v)
-        CompleteDeliveryRequest();
+    if (PlayerHoldsDeliveryFor(v)) CompleteDeliveryRequest();
     RemoveSpeechBubbles();
     FreeSceneGraphics();
     WaitFrames(0);

@@ -8,6 +8,7 @@
 
 #include "kit/kit.h"
 #include "shell/ui_state.h"
+#include "tests/domestic/domestic_fixture.h"
 #include "tests/driver/test_world.h"
 #include "world/castle_requests.h"
 #include "world/game_header.h"
@@ -20,6 +21,7 @@
 namespace {
 
 using testing_support::PersonTraits;
+using testing_support::SeedNextDraw;
 using testing_support::TestWorld;
 
 // Items whose holder gets one effect each.
@@ -125,15 +127,26 @@ TEST_F(VisitsTest, TheDoorkeeperDecidesByRankAcquaintanceGrudgeFameLetterAndDeli
     }
 }
 
-TEST_F(VisitsTest, AHeldDeliveryWhoseSlotIsOffTheBoardOpensNoDoor) {
+TEST_F(VisitsTest, AHeldDeliveryFromASaveOutsideTheBoardOpensNoDoor) {
     const int a = Add(house_, statusRetainer);
     const int v = Add(other_, statusRetainer, {.grade = gradeFootCaptain + 2});
     Act(a);
+    // Every slot of the board, the unused ones too, holds a delivery to V.
+    for (int s = 0; s < kCastleRequestSlots; ++s)
+        castleRequests[castle_][s] = CastleRequest{requestDelivery, 300, 10, castle_, v, 0, 0, 0, 10, 1, 0, 0};
+    const struct { int castle, slot; } bad[] = {{castle_, kCastleRequestSlots}, {castle_, -1}, {kCastleSlots, 0},
+                                                {-4, 0}, {0, 0}};
+    for (const auto& b : bad) {
+        gameHeader.deliveryCastle = b.castle;
+        gameHeader.deliverySlot = b.slot;
+        int line = 0;
+        EXPECT_EQ(DecideVisitAcceptance(v, &line), 0) << b.castle << "/" << b.slot;
+        EXPECT_EQ(line, 249);
+    }
     gameHeader.deliveryCastle = castle_;
-    gameHeader.deliverySlot = 9;
-    int line = 0;
-    EXPECT_EQ(DecideVisitAcceptance(v, &line), 0);
-    EXPECT_EQ(line, 249);
+    gameHeader.deliverySlot = 5;
+    EXPECT_EQ(PlayerHoldsDeliveryFor(v), 1);
+    for (int s = 0; s < kCastleRequestSlots; ++s) castleRequests[castle_][s] = CastleRequest{};
 }
 
 // --- the visit menu ---
@@ -433,6 +446,21 @@ TEST_F(VisitsTest, TheWeddingGiftPastAFullStoreGoesToAFreeHandElseGoldAlone) {
     EXPECT_EQ(storehouse[110], kStorehouseCap);
     EXPECT_EQ(personItems[player].held[0], 110);
     EXPECT_EQ(persons[player].gold, 50000);
+}
+
+TEST_F(VisitsTest, AWeddingDrawPastTheItemIdsIsAFailedDraw) {
+    const int player = Add(house_, statusRetainer);
+    const int friendId = Add(house_, statusRetainer);
+    world_.SetPlayer(player);
+    SetAffinity(player, friendId, 120);
+    // Word 200 of the item table is no item, whatever it holds.
+    itemDefs[200].kind = itemWeapon;
+    itemDefs[200].grade = 3;
+    SeedNextDraw(200, 199);
+    GiveWeddingGift();
+    EXPECT_EQ(storehouse[200], 0);
+    EXPECT_EQ(storehouse[110], 1);
+    EXPECT_EQ(persons[player].gold, 1500);
 }
 
 // --- study ---
