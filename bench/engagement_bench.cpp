@@ -6,6 +6,11 @@
 // figures per officer), a plain attack running, the labels, both panels,
 // rain, zoom 150, the cursor and the present. Goal: 2 ms.
 //
+// BM_GreatTacticFrame: the busiest frame of a great tactic's timeline (the
+// frame with the most live records: the converging and outward particles,
+// rays, auras and flashes) over the same 110 figures, rasterising on.
+// Goal: 4 ms.
+//
 // BM_AutoEngagement: one unseen automatic engagement, from its set-up to the
 // cleared context. Goal: 0.5 ms.
 #include <benchmark/benchmark.h>
@@ -127,8 +132,27 @@ void PutSnapshotBack() {
     std::memcpy(battleUnits, snapshot.units, sizeof snapshot.units);
 }
 
-void BM_EngagementFrame(benchmark::State& state) {
-    if (!OpenSampleWorld(state, "gdata/hai00.gdat")) return;
+void RunSceneFrame() {
+    PollInput();
+    RunEngagementRound();
+    CheckFallenCombatants();
+    SetDrawTarget(kDrawTargetBackScreen);
+    DrawEngagementScene();
+    DrawEngagementPanels();
+    DrawMouseCursor();
+    PresentScreen();
+}
+
+int CountLiveRecords() {
+    int n = 0;
+    for (const SceneObject& o : sceneObjects) n += o.kind > 0 ? 1 : 0;
+    return n;
+}
+
+// The scene of the two units set up in the weather, rasterising on, with
+// the pictures a frame draws; false when the sample world is not built.
+bool OpenEngagementScene(benchmark::State& state, int weather) {
+    if (!OpenSampleWorld(state, "gdata/hai00.gdat")) return false;
     HeadlessSetRasterizing(1);
     SetTransparentColor(0, 0, 0);
     settings.windowed = 0;  // full screen: the game draws its own cursor
@@ -138,8 +162,10 @@ void BM_EngagementFrame(benchmark::State& state) {
     LoadEffectSheets();
     KitSrand(11);
     DeployTwoUnits(troopCavalry);
-    warState.weather = weatherRain;
-    for (int i = 0; i < kWeatherParticles; ++i) InitRainParticle(i);
+    warState.weather = weather;
+    if (weather == weatherRain) {
+        for (int i = 0; i < kWeatherParticles; ++i) InitRainParticle(i);
+    }
     engagementContext.mode = engagementScene;
     uiState.mainState = GameState::engagement;
     uiState.sceneKind = kSceneEngagement;
@@ -149,6 +175,11 @@ void BM_EngagementFrame(benchmark::State& state) {
     LoadCombatantSprites();
     uiState.sceneScrollX = 160;
     uiState.sceneScrollY = 160;
+    return true;
+}
+
+void BM_EngagementFrame(benchmark::State& state) {
+    if (!OpenEngagementScene(state, weatherRain)) return;
     engagementContext.sceneZoom = 150;
     StartPlainAttack();
     state.counters["figures"] = CountRecords(effectSoldierFigure);
@@ -163,20 +194,61 @@ void BM_EngagementFrame(benchmark::State& state) {
             PutSnapshotBack();
             state.ResumeTiming();
         }
-        PollInput();
-        RunEngagementRound();
-        CheckFallenCombatants();
-        SetDrawTarget(kDrawTargetBackScreen);
-        DrawEngagementScene();
-        DrawEngagementPanels();
-        DrawMouseCursor();
-        PresentScreen();
+        RunSceneFrame();
     }
     ClearSceneObjects();
     FreeEngagementPictures();
     ShutDownKit();
 }
 BENCHMARK(BM_EngagementFrame)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
+
+// The sample world's great special tactic, which plays the great tactic's timeline.
+const int kGreatTacticSkill = 136;
+const int kGreatTacticFrames = 175;
+
+void BM_GreatTacticFrame(benchmark::State& state) {
+    if (!OpenEngagementScene(state, weatherClear)) return;
+    battleUnits[1].slot[0].strategyPoints = 200;
+    engagementContext.sceneZoom = 100;
+    HeadlessMovePointer(320, 240);
+    combatants[1].target = kFirstCombatantB;
+    uiState.actingCombatant = 1;
+    uiState.currentSkill = kGreatTacticSkill;
+    QueueCombatantAction();
+    if (CountRecords(42) != 1) {
+        state.SkipWithError("the great tactic plays no timeline");
+        return;
+    }
+    const int figures = CountRecords(effectSoldierFigure);
+    // One play of the whole timeline finds its busiest frame; the scene is
+    // then put back to the frame before it, and every iteration draws it.
+    TakeSnapshot();
+    int busiest = 0, most = 0;
+    for (int frame = 0; frame < kGreatTacticFrames; ++frame) {
+        RunSceneFrame();
+        const int live = CountLiveRecords();
+        if (live > most) {
+            most = live;
+            busiest = frame;
+        }
+    }
+    PutSnapshotBack();
+    for (int frame = 0; frame < busiest; ++frame) RunSceneFrame();
+    TakeSnapshot();
+    for (auto _ : state) {
+        state.PauseTiming();
+        PutSnapshotBack();
+        state.ResumeTiming();
+        RunSceneFrame();
+    }
+    state.counters["figures"] = figures;
+    state.counters["frame"] = busiest;
+    state.counters["records"] = most;
+    ClearSceneObjects();
+    FreeEngagementPictures();
+    ShutDownKit();
+}
+BENCHMARK(BM_GreatTacticFrame)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
 void BM_AutoEngagement(benchmark::State& state) {
     if (!OpenSampleWorld(state, "gdata/hai00.gdat")) return;

@@ -8,6 +8,7 @@
 #include "combat/engagement.h"
 #include "combat/figures.h"
 #include "combat/personal_combat_effects.h"
+#include "combat/tactic_timelines.h"
 #include "shell/draw.h"
 #include "shell/ui_state.h"
 #include "talk/scene_layer.h"
@@ -57,6 +58,32 @@ constexpr HandlerTable MakeHandlerTable() {
     table[effectLuckyBlockMark] = RunEffectLuckyBlockMark;
     table[effectDeflectedMissile] = RunEffectKind58;
     table[effectTacticNameWindow] = RunEffectTacticBanner;
+    // The tactics' timelines.
+    table[15] = RunEffectCharge;
+    table[23] = RunEffectRangedVolley;
+    table[25] = RunEffectKind25;
+    table[32] = RunEffectKind32;
+    table[33] = RunEffectKind33;
+    table[34] = RunEffectKind34;
+    table[36] = RunEffectKind36;
+    table[38] = RunEffectKind38;
+    table[39] = RunEffectKind39;
+    table[40] = RunEffectKind40;
+    table[41] = RunEffectKind41;
+    table[42] = RunEffectGreatTactic;
+    table[44] = RunEffectKind44;
+    table[45] = RunEffectKind45;
+    table[46] = RunEffectKind46;
+    table[47] = RunEffectKind47;
+    table[48] = RunEffectKind48;
+    table[49] = RunEffectKind49;
+    table[50] = RunEffectKind50;
+    table[52] = RunEffectKind52;
+    table[53] = RunEffectKind53;
+    table[54] = RunEffectKind54;
+    table[60] = RunEffectKind60;
+    table[61] = RunEffectKind61;
+    table[62] = RunEffectKind62;
     table[effectPersonalAttack] = RunEffectPersonalAttack;
     table[effectArtStrike] = RunEffectArtStrike;
     table[effectArtFlash] = RunEffectArtFlash;

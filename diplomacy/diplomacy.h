@@ -76,6 +76,9 @@ void SubordinateHouse(int liege, int vassal);
 
 // diplomacy_screen.cpp
 void RunDiplomacyScreen(int kind);
+// The acting person's window, the castle's gold and rice, and the envoy's
+// window ("何某" for the nameless one) under a mission screen's command column.
+void DrawMissionSideWindows(int acting, int castle, int envoy);
 // The person picked from those who may go from the selected castle, 0 none.
 int ListEnvoyCandidates();
 // The staff officer says whether the order will succeed (not always right).

@@ -415,13 +415,7 @@ int DrawDiplomacyScreen(const DiplomacyOrder& order, int kind) {
     if (target > 0) DrawHousePanel(target, 60, 170);
     if (CastleOrNone(order.targetCastle) > 0) DrawCastlePanel(order.targetCastle, 330, 25, 0);
 
-    DrawWindowFrame(kActorX, kActorY, kActorW, kActorH, 255);
-    Text(kActorX + 10, kActorY + 10, fullNames[acting]);
-    DrawCommandValue(kActorX + 10, kActorY + 10 + kRow, 50, "行動", persons[acting].actionPoints);
-    const Castle& store = castles[CastleOrNone(uiState.selectedCastle)];
-    DrawWindowFrame(kStoreX, kStoreY, kActorW, kActorH, 255);
-    DrawCommandValue(kStoreX + 10, kStoreY + 10, 50, "金", store.gold);
-    DrawCommandValue(kStoreX + 10, kStoreY + 10 + kRow, 50, "兵糧", store.provisions);
+    DrawMissionSideWindows(acting, uiState.selectedCastle, order.envoy);
 
     DrawWindowFrame(kMenuX, kMenuY, kMenuW, kMenuH, 255);
     const int x = kMenuX + 10, first = kMenuY + 10;
@@ -443,15 +437,6 @@ int DrawDiplomacyScreen(const DiplomacyOrder& order, int kind) {
     hovered = HoverCommandItem(hovered, x, kMenuY + 120, "決定", IsDiplomacyOrderIncomplete(order, kind), decide);
     hovered = HoverCommandItem(hovered, kMenuX + 60, kMenuY + 120, "中止", 0, cancel);
 
-    DrawWindowFrame(kEnvoyX, kEnvoyY, kEnvoyW, kEnvoyH, 255);
-    const int envoy = PersonOrNobody(order.envoy);
-    if (envoy > 0) {
-        Text(kEnvoyX + 10, kEnvoyY + 10, fullNames[envoy]);
-        DrawCommandValue(kEnvoyX + 10, kEnvoyY + 10 + kRow, 50, "政治", persons[envoy].politics);
-        DrawCommandValue(kEnvoyX + 10, kEnvoyY + 10 + 2 * kRow, 50, "行動", persons[envoy].actionPoints);
-    } else {
-        Text(kEnvoyX + 10, kEnvoyY + 10, "何某");
-    }
     if (kind == diplomacyMarriage) {
         DrawWindowFrame(kCoupleX, kCoupleY, kCoupleW, kCoupleH, 255);
         Text(kCoupleX + 10, kCoupleY + 10, "婿");
@@ -501,6 +486,26 @@ bool TooTiredToGoOn() {
 }
 
 }  // namespace
+
+void DrawMissionSideWindows(int acting, int castle, int envoy) {
+    acting = PersonOrNobody(acting);
+    DrawWindowFrame(kActorX, kActorY, kActorW, kActorH, 255);
+    Text(kActorX + 10, kActorY + 10, fullNames[acting]);
+    DrawCommandValue(kActorX + 10, kActorY + 10 + kRow, 50, "行動", persons[acting].actionPoints);
+    const Castle& store = castles[CastleOrNone(castle)];
+    DrawWindowFrame(kStoreX, kStoreY, kActorW, kActorH, 255);
+    DrawCommandValue(kStoreX + 10, kStoreY + 10, 50, "金", store.gold);
+    DrawCommandValue(kStoreX + 10, kStoreY + 10 + kRow, 50, "兵糧", store.provisions);
+    DrawWindowFrame(kEnvoyX, kEnvoyY, kEnvoyW, kEnvoyH, 255);
+    envoy = PersonOrNobody(envoy);
+    if (envoy > 0) {
+        Text(kEnvoyX + 10, kEnvoyY + 10, fullNames[envoy]);
+        DrawCommandValue(kEnvoyX + 10, kEnvoyY + 10 + kRow, 50, "政治", persons[envoy].politics);
+        DrawCommandValue(kEnvoyX + 10, kEnvoyY + 10 + 2 * kRow, 50, "行動", persons[envoy].actionPoints);
+    } else {
+        Text(kEnvoyX + 10, kEnvoyY + 10, "何某");
+    }
+}
 
 void RunDiplomacyScreen(int kind) {
     const int acting = PersonOrNobody(uiState.actingPerson);

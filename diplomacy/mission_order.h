@@ -29,4 +29,18 @@ struct CovertOrder {
     int32_t unused[5];
 };
 
-static_assert(sizeof(DiplomacyOrder) == 40 && sizeof(CovertOrder) == 40, "a mission order is ten words");
+// A request to a local power.
+struct PowerRequestOrder {
+    int32_t envoy;         // person sent; 0 the nameless envoy
+    int32_t power;         // the local power asked, 1..399
+    int32_t gold;          // a gift's gold, 1000..10000; 0 for every other kind
+    int32_t requestKind;   // PowerRequestKind
+    int32_t secondTarget;  // a house (mediation, defamation) or a castle (attack, plot, plunder); 0 none
+    int32_t unused5[2];
+    int32_t envoyCastle;   // the castle that pays and receives
+    int32_t ownHouse;      // the requesting house
+    int32_t unused9;
+};
+
+static_assert(sizeof(DiplomacyOrder) == 40 && sizeof(CovertOrder) == 40 && sizeof(PowerRequestOrder) == 40,
+              "a mission order is ten words");

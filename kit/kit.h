@@ -58,6 +58,7 @@ int SyncGamePath(const char* name);
 void SetFileSyncEnabled(int enabled);
 
 int SetMainWindowTitle(const char* title);  // before or after StartKit
+const char* MainWindowTitle();             // the title last set
 int ChangeWindowMode(int windowed);         // before StartKit: 1 window, 0 full screen
 int SetLogFileEnabled(int enabled);         // the kit keeps no log either way
 int SetScreenMode(int width, int height, int colourDepth, int refreshRate);

@@ -171,6 +171,8 @@ int SetMainWindowTitle(const char* title) {
     return 0;
 }
 
+const char* MainWindowTitle() { return windowTitle; }
+
 int ChangeWindowMode(int isWindowed) {
     if (running) return -1;
     windowed = isWindowed == 1 ? 1 : 0;

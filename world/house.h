@@ -89,11 +89,12 @@ struct LocalPower {
     int32_t unitType;          // PowerUnitType
     int32_t reserved15;
     int32_t orderTarget;       // castle the power is hired against, 0 none
-    int32_t tradeShipCaptain;  // person on the merchants' trade voyage
-    int32_t voyageTurns;       // merchants: voyage turns left, 6 at departure; hired: times the order was carried out
+    int32_t tradeShipCaptain;  // person the power's trade ship sails for, 0 no ship out
+    int32_t voyageTurns;       // month ends left on the trade voyage, 6 at departure
     int32_t orderClient;       // person who placed the order
     int32_t orderKind;         // PowerOrderKind of the pending order
-    int32_t reserved21[2];
+    int32_t strikesDone;       // strikes a hired sabotage or raid order has carried out, 0..3
+    int32_t reserved22;
     int32_t actedThisMonth;    // 1 once the power has risen this turn
     int32_t reserved24[8];
 };

@@ -23,6 +23,7 @@
 #include "shell/ui_state.h"
 #include "talk/dialogue_scenes.h"
 #include "talk/scene_layer.h"
+#include "tests/combat/engagement_duel.h"
 #include "tests/combat/officer_seat.h"
 #include "tests/driver/driver.h"
 #include "tests/driver/kit_session.h"
@@ -42,8 +43,6 @@ using testing_support::PutFigure;
 using testing_support::ScreenScript;
 using testing_support::TestWorld;
 
-const int kCellA = 100;
-const int kCellB = 101;
 const int kTactic = 150;
 
 std::vector<std::string> FrameTexts() {
@@ -67,69 +66,7 @@ int FindKind(int kind, int owner) {
     return kNoSceneObject;
 }
 
-class EffectEngineTest : public ::testing::Test {
-public:
-    void SetUp() override { Reset(); }
-    void TearDown() override { KitScriptRand(nullptr, 0); }
-
-    void Reset() {
-        world_ = TestWorld();
-        std::memset(battleUnits, 0, sizeof battleUnits);
-        std::memset(skillDefs, 0, sizeof skillDefs);
-        std::memset(effectDefs, 0, sizeof effectDefs);
-        std::memset(formationDefs, 0, sizeof formationDefs);
-        std::memset(animFrames, 0, sizeof animFrames);
-        ClearEngagementRecords();
-        ClearSceneObjects();
-        warState = WarState{};
-        warState.background = 1;
-        gameHeader.difficulty = difficultyAdvanced;
-        MakeOpenFieldMap(0);
-        own_ = world_.AddHouse("鷺沼");
-        rival_ = world_.AddHouse("榊原");
-        ownCastle_ = world_.AddCastle(own_);
-        rivalCastle_ = world_.AddCastle(rival_);
-        engagementContext.mode = engagementScene;
-        engagementContext.attackerUnit = 1;
-        engagementContext.defenderUnit = 2;
-        engagementContext.attackerCellDefence = 100;
-        engagementContext.defenderCellDefence = 100;
-        uiState.sceneScrollX = uiState.sceneScrollY = 160;
-        KitScriptRand(nullptr, 0);
-        KitSrand(4);
-    }
-    OfficerSlot& Seat(int unit, int slot, int soldiers) {
-        const int side = unit == 1 ? sideA : sideB;
-        const int officer = world_.AddPerson(side == sideA ? own_ : rival_, side == sideA ? ownCastle_ : rivalCastle_,
-                                             statusRetainer);
-        return testing_support::SeatOfficer(unit, slot, officer, side, side == sideA ? own_ : rival_,
-                                            unit == 1 ? kCellA : kCellB, soldiers);
-    }
-    // Two units of one officer each, with a nameless second officer on side A
-    // eager to join in (morale 200: half the draws let him), set up for the
-    // scene with their figures.
-    void SeatDuel() {
-        Seat(1, 0, 1000);
-        Seat(2, 0, 1000);
-        OfficerSlot& eager = Seat(1, 1, 600);
-        eager.officer = 0;
-        eager.morale = 200;
-        eager.moraleCap = 250;
-        formationDefs[1].slots[1].column = 1;
-        SetUpEngagementCombatants();
-    }
-    // Every later draw gives 0: the rules' draws then come out the same
-    // however many draws the animation spends.
-    void ScriptZeros() {
-        zeros_.assign(20000, 0);
-        KitScriptRand(zeros_.data(), static_cast<int>(zeros_.size()));
-    }
-
-    HeadlessGame game_;
-    TestWorld world_;
-    int own_ = 0, rival_ = 0, ownCastle_ = 0, rivalCastle_ = 0;
-    std::vector<int> zeros_;
-};
+class EffectEngineTest : public testing_support::EngagementDuelTest {};
 
 // A record spawned during a pass above the running one runs in that pass;
 // one spawned below waits for the next frame. Here a plain attack at index 10
@@ -465,7 +402,7 @@ TEST_F(EffectEngineTest, ATacticWithoutTimelineStrikesAtOnceUnderItsName) {
     skillDefs[kTactic].cost = 20;
     skillDefs[kTactic].category = categorySecondTactic;
     effectDefs[kTactic].power = 50;
-    effectDefs[kTactic].animKind = 15;
+    effectDefs[kTactic].animKind = kEffectKindSlots;  // a kind outside the table: nothing plays it
     std::strcpy(skillNames[kTactic], "鬼哭陣");
     combatants[1].order = orderTactic;
     combatants[1].tactic = kTactic;

@@ -135,6 +135,24 @@ TEST_F(PersonalCombatWindowsTest, AttackingALoneOpponentNeedsNoTargetWindow) {
     Fight(script);
 }
 
+TEST_F(PersonalCombatWindowsTest, WithTwoOpponentsTheTargetWindowNamesThemAndARightClickBacksOut) {
+    const int second = FindFighter(opponent_ + 1);
+    ASSERT_GT(second, 0);
+    Fit(second, 10);
+    combatants[7].person = second;
+    ScreenScript script;
+    // The second row of the target window (460, 230) names the fighter in slot 7.
+    script.WaitText("攻撃").Click("攻撃").Frames(5).ClickAt(470, 300, 1).WaitText("攻撃").Frames(5).Do([] {
+        EXPECT_FALSE(ActionQueuedBy(1, effectPersonalAttack)) << "backing out chose nothing";
+    });
+    script.Click("攻撃").Frames(5).ClickAt(480, 237).Frames(3).Do([] {
+        EXPECT_EQ(combatants[1].target, 7);
+        EXPECT_TRUE(ActionQueuedBy(1, effectPersonalAttack));
+    });
+    script.CloseWindow();
+    Fight(script);
+}
+
 TEST_F(PersonalCombatWindowsTest, TheArtsListGreysAnArtTooDearAndPagesRoundToTheEmptyLastPage) {
     personSkills[player_].secretArt[0] = kDearArt;
     personSkills[player_].secretArt[1] = kCheapArt;

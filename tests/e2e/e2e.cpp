@@ -472,6 +472,74 @@ int DiplomacyGiftRun(Display* d, const std::string& game, const std::string& out
     return WaitExit(pid, 2000, "the window was closed");
 }
 
+// A bubble's parchment anywhere in the band of rows below the figures,
+// where the representative of a local power speaks.
+bool LowerBandBubble(const std::string& shot) {
+    for (int y = 330; y <= 420; y += 15)
+        for (int x = 60; x <= 520; x += 20)
+            if (BubbleAt(shot, x, y)) return true;
+    return false;
+}
+
+// As the young daimyo: "諸勢力" from his castle's menu, the first power of
+// the list, a gift of 1000 on the step pad, "決定". The nameless envoy goes:
+// the order's scene in the talk room, then, before another backdrop, the
+// power's representative greets him below the figures; then the request
+// screen again. 0 when every step was seen and the game closed cleanly.
+int PowerGiftRun(Display* d, const std::string& game, const std::string& outDir) {
+    pid_t pid = 0;
+    const Window w = NewGameOnMap(d, game, outDir, "power-", &pid);
+    if (w == 0) return 1;
+    const std::string rules = outDir + "/e2e-power-rules.png";
+    Click(w, 330, 250);  // his castle, 宮浜城
+    SleepMs(800);
+    Shot(w, outDir, "power-castle-menu");
+    Click(w, 100, 457);  // "諸勢力", eighth of the second column
+    SleepMs(800);
+    if (!DiplomacyWindowsShown(Shot(w, outDir, "power-screen"), rules)) {
+        return Fail(pid, "no request screen after \"諸勢力\"");
+    }
+    std::printf("e2e: the local-power request screen shown\n");
+    Click(w, 240, 227);  // "対象１": the list of powers
+    SleepMs(800);
+    Shot(w, outDir, "power-list");
+    Click(w, 40, 47);  // the first power, never greyed: the list puts those in reach first
+    SleepMs(800);
+    Shot(w, outDir, "power-chosen");
+    Click(w, 280, 377);  // "贈金": the step pad opens under the pointer
+    SleepMs(800);
+    Click(w, 357, 336);  // "+1000"
+    SleepMs(400);
+    Click(w, 233, 422);  // the pad's "決定"
+    SleepMs(800);
+    Shot(w, outDir, "power-amount");
+    Click(w, 280, 447);  // "決定"
+
+    bool order = false, greeted = false, back = false;
+    for (long start = NowMs(); !back && NowMs() - start < 60000;) {
+        SleepMs(1200);
+        const std::string shot = Shot(w, outDir, "power-scene");
+        const SceneShot seen = ReadScene(shot);
+        if (seen.talkRoom && seen.lowerBubble && !order) {
+            order = true;
+            Shot(w, outDir, "power-order");
+            std::printf("e2e: the order's scene shown\n");
+        } else if (order && !greeted && !seen.talkRoom && LowerBandBubble(shot)) {
+            greeted = true;
+            Shot(w, outDir, "power-greeting");
+            std::printf("e2e: the representative's line shown\n");
+        }
+        back = greeted && DiplomacyWindowsShown(shot, rules);
+        if (!back) Click(w, 600, 460);  // the next line
+    }
+    if (!order) return Fail(pid, "no order scene after \"決定\"");
+    if (!greeted) return Fail(pid, "no line of the power's representative");
+    if (!back) return Fail(pid, "the request screen did not come back after the envoy's visit");
+    std::printf("e2e: the request screen back\n");
+    SendDeleteWindow(d, w);
+    return WaitExit(pid, 2000, "the window was closed");
+}
+
 // The theatre of a conversation scene with the council backdrop: its top
 // strip, above every figure and under every bubble, as the picture has it.
 bool CouncilTheatreShown(const std::string& shot, const std::string& backdrop) {
@@ -785,6 +853,7 @@ int main(int argc, char** argv) {
 
     if (RecruitPersonRun(d, game, outDir) != 0) return 1;
     if (DiplomacyGiftRun(d, game, outDir) != 0) return 1;
+    if (PowerGiftRun(d, game, outDir) != 0) return 1;
     if (VisitChatRun(d, game, outDir) != 0) return 1;
 
     // "終了" on the title ends the program.

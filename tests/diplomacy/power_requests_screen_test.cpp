@@ -1,0 +1,233 @@
+// The local-power request screen: the powers within reach, the kinds a power
+// takes, when "決定" may be pressed, a gift sent through the envoy's scene,
+// and the command opened from the castle menu on the sample world.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "diplomacy/power_requests.h"
+#include "diplomacy/trade_ships.h"
+#include "kit/headless.h"
+#include "shell/settings.h"
+#include "shell/ui_state.h"
+#include "tests/diplomacy/sample_world_menu.h"
+#include "tests/domestic/domestic_fixture.h"
+#include "tests/driver/driver.h"
+#include "tests/driver/kit_session.h"
+#include "tests/driver/shown_texts.h"
+#include "tests/driver/test_world.h"
+#include "world/castle.h"
+#include "world/game_header.h"
+#include "world/house.h"
+#include "world/master_defs.h"
+#include "world/person.h"
+#include "world/storehouse.h"
+
+namespace {
+
+using testing_support::DescribeShownTexts;
+using testing_support::HeadlessGame;
+using testing_support::kGreyColour;
+using testing_support::kInkColour;
+using testing_support::kReturnScan;
+using testing_support::LastFrame;
+using testing_support::RunUnderScript;
+using testing_support::ScreenScript;
+using testing_support::TestWorld;
+
+const int kDecideX = 270, kDecideY = 440;
+
+// The colour of the first text of the frame that reads so, -1 when none does.
+int ColourOfShown(const char* text) {
+    for (const DrawnText& t : LastFrame())
+        if (std::strcmp(t.text, text) == 0) return t.colour;
+    return -1;
+}
+
+// The player heads 朝霧 at 霞城. The pirates 白浪衆 hold his second castle;
+// the local samurai 遠海衆 sit at 夕凪's castle 181 map units away with no
+// road; the court 御所 is far off.
+class PowerRequestScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        HeadlessSetRasterizing(0);
+        settings.windowed = 1;
+        settings.soundEffectsOff = 1;
+        own_ = world_.AddHouse("朝霧");
+        rival_ = world_.AddHouse("夕凪");
+        seat_ = world_.AddCastle(own_, scaleLarge, 100, 100, "霞城");
+        port_ = world_.AddCastle(own_, scaleSmall, 140, 100, "浦城");
+        rivalSeat_ = world_.AddCastle(rival_, scaleLarge, 281, 100, "雁ヶ城");
+        const int capital = world_.AddCastle(0, scaleLarge, 1100, 900, "都");
+        head_ = world_.AddPerson(own_, seat_, statusDaimyo, {.familyName = "朝霧", .givenName = "義景"});
+        world_.AddPerson(rival_, rivalSeat_, statusDaimyo, {.familyName = "夕凪", .givenName = "宗重"});
+        AddPower(pirates_, powerPirates, port_, "白浪衆");
+        AddPower(samurai_, powerLocalSamurai, rivalSeat_, "遠海衆");
+        AddPower(court_, powerCourt, capital, "御所");
+        castles[seat_].gold = 5000;
+        persons[head_].actionPoints = 100;
+        uiState.mainState = GameState::strategyTurn;
+        world_.SetPlayer(head_);
+        uiState.actingPerson = head_;
+        uiState.selectedCastle = seat_;
+    }
+    void AddPower(int id, int kind, int castle, const char* name) {
+        localPowers[id].kind = kind;
+        localPowers[id].scale = 3;
+        localPowers[id].location = castle;
+        localPowers[id].troops = 9000;
+        std::strcpy(powerNames[id], name);
+        powerRelations[own_][id].friendship = 60;
+    }
+    // Opens the list and takes the pirates.
+    static void ChoosePirates(ScreenScript& script) {
+        script.Click("対象１").WaitText("白浪衆").Frames(2).Click("白浪衆").WaitText("中止").Frames(2);
+    }
+    static void StepGift(ScreenScript& script) {
+        script.Click("贈金").WaitText("+100").Frames(2).Click("+1000").Frames(3).PressKey(kReturnScan).Frames(3);
+        script.MoveTo(600, 460).Frames(2);
+    }
+
+    HeadlessGame game_;
+    TestWorld world_;
+    const int pirates_ = 3, samurai_ = 5, court_ = 9;
+    int own_ = 0, rival_ = 0, seat_ = 0, port_ = 0, rivalSeat_ = 0, head_ = 0;
+};
+
+TEST_F(PowerRequestScreenTest, APowerBeyondReachIsGreyedButNeverTheCourt) {
+    const struct {
+        const char* what;
+        bool road;
+        int range;
+        int samuraiColour;
+    } cases[] = {{"181 units, no road", false, 0, kGreyColour},
+                 {"a road", true, 0, kInkColour},
+                 {"every castle in range", false, 1, kInkColour}};
+    for (const auto& c : cases) {
+        castleLinks[seat_][rivalSeat_] = castleLinks[rivalSeat_][seat_] = c.road ? 1 : 0;
+        gameHeader.powerDiplomacyRange = c.range;
+        int samurai = -1, court = -1, pirates = -1;
+        ScreenScript script;
+        script.WaitText("遠海衆").MoveTo(630, 470).Frames(2).Do([&] {
+            samurai = ColourOfShown("遠海衆");
+            court = ColourOfShown("御所");
+            pirates = ColourOfShown("白浪衆");
+        });
+        script.Click("遠海衆");
+        // A greyed row cannot be taken: the list stays until it is left.
+        if (c.samuraiColour == kGreyColour) script.Frames(3).ClickAt(320, 240, 1);
+        int picked = -1;
+        RunUnderScript(script, [&] { picked = ListPowersForRequest(); });
+        EXPECT_EQ(samurai, c.samuraiColour) << c.what << DescribeShownTexts();
+        EXPECT_EQ(court, kInkColour) << c.what;
+        EXPECT_EQ(pirates, kInkColour) << c.what;
+        EXPECT_EQ(picked, c.samuraiColour == kInkColour ? samurai_ : 0) << c.what;
+    }
+}
+
+TEST_F(PowerRequestScreenTest, TheKindPopUpOffersOnlyWhatThePowerTakes) {
+    bool offered = false, absent = true, tradeShown = false;
+    int decide = 0;
+    ScreenScript script;
+    ChoosePirates(script);
+    script.Click("内容").WaitText("略奪").Frames(2).Do([&] {
+        offered = ColourOfShown("貿易") != -1 && ColourOfShown("攻撃") != -1 && ColourOfShown("贈物") != -1;
+        absent = ColourOfShown("宣伝") != -1 || ColourOfShown("物資") != -1 || ColourOfShown("調停") != -1;
+    });
+    script.Click("貿易").WaitText("費用").MoveTo(600, 460).Frames(2).Do([&] {
+        tradeShown = ColourOfShown("10000") != -1;
+        decide = testing_support::ColourOfText("決定", kDecideX, kDecideY);
+    });
+    script.ClickAt(600, 460, 1);
+    RunUnderScript(script, [] { RunPowerRequestScreen(); });
+    EXPECT_TRUE(offered) << DescribeShownTexts();
+    EXPECT_FALSE(absent);
+    EXPECT_TRUE(tradeShown);
+    EXPECT_EQ(decide, kGreyColour) << "a trade needs 10000 gold in the castle";
+}
+
+TEST_F(PowerRequestScreenTest, AGiftIsCutToTheCastlesGoldAndNeedsAThousand) {
+    const struct {
+        int gold;
+        const char* shown;
+        int colour;
+    } cases[] = {{700, "700", kGreyColour}, {5000, "1000", kInkColour}};
+    for (const auto& c : cases) {
+        castles[seat_].gold = c.gold;
+        int colour = 0;
+        bool amount = false;
+        ScreenScript script;
+        ChoosePirates(script);
+        StepGift(script);
+        script.Do([&] {
+            colour = testing_support::ColourOfText("決定", kDecideX, kDecideY);
+            amount = ColourOfShown(c.shown) != -1;
+        });
+        script.ClickAt(600, 460, 1);
+        RunUnderScript(script, [] { RunPowerRequestScreen(); });
+        EXPECT_EQ(colour, c.colour) << c.gold << DescribeShownTexts();
+        EXPECT_TRUE(amount) << c.gold;
+    }
+}
+
+TEST_F(PowerRequestScreenTest, AGiftSentFromTheScreenReachesThePower) {
+    ScreenScript script;
+    ChoosePirates(script);
+    StepGift(script);
+    // The representative greets the envoy, hears the gift and thanks him.
+    script.Click("決定").Frames(5).WaitText("中止", 3000).Frames(2).ClickAt(600, 460, 1);
+    RunUnderScript(script, [] { RunPowerRequestScreen(); });
+    EXPECT_EQ(castles[seat_].gold, 4000);
+    EXPECT_EQ(localPowers[pirates_].funds, 1000);
+    EXPECT_GT(powerRelations[own_][pirates_].friendship, 60);
+    EXPECT_EQ(persons[head_].actionPoints, 80) << "the nameless envoy's sender pays 20";
+}
+
+TEST(PowerRequestMenuTest, TheLocalPowersCommandOpensFromTheCastleMenu) {
+    testing_support::OpenCastleCommandOnSampleWorld("諸勢力", "対象１");
+}
+
+}  // namespace
+
+namespace {
+
+// The house's own ship: each refusal says why and leaves everything as it was.
+TEST_F(PowerRequestScreenTest, TheHousesShipIsRefusedWithoutAPortWithAShipOutOrShortOfGold) {
+    const struct {
+        const char* message;
+        int port, captain, gold;
+    } cases[] = {{"この城には貿易港がありません。", 0, 0, 30000},
+                 {"既に当家から貿易船が出ています。", 1, 7, 30000},
+                 {"金が足りません", 1, 0, 19999}};
+    for (const auto& c : cases) {
+        castles[seat_].hasTradePort = c.port;
+        houses[own_].tradeShipCaptain = c.captain;
+        castles[seat_].gold = c.gold;
+        ScreenScript script;
+        script.WaitText(c.message).Frames(2).ClickAt(320, 240);
+        RunUnderScript(script, [] { SendTradeShip(); });
+        EXPECT_EQ(castles[seat_].gold, c.gold) << c.message;
+        EXPECT_EQ(houses[own_].tradeShipCaptain, c.captain) << c.message;
+        EXPECT_EQ(persons[head_].actionPoints, 100) << c.message;
+    }
+}
+
+// The player's own man brings the goods home: the gold to his castle, the
+// item into the storehouse, after the two messages.
+TEST_F(PowerRequestScreenTest, ThePlayersShipBringsItsItemToTheStorehouse) {
+    testing_support::ItemTableGuard items;
+    std::memset(itemDefs, 0, sizeof itemDefs);
+    storehouse[109] = 0;
+    castles[seat_].gold = 0;
+    localPowers[pirates_].tradeShipCaptain = head_;
+    localPowers[pirates_].voyageTurns = 1;
+    ScreenScript script;
+    script.WaitTextContaining("無事に帰還").Frames(2).ClickAt(320, 240).WaitTextContaining("貿易により金");
+    script.Frames(2).ClickAt(320, 240);
+    RunUnderScript(script, [this] { ProcessTradeShipVoyage(pirates_); });
+    EXPECT_EQ(storehouse[109], 1);
+    EXPECT_GE(castles[seat_].gold, 10000 + 1500);
+    EXPECT_EQ(localPowers[pirates_].tradeShipCaptain, 0);
+}
+
+}  // namespace
