@@ -688,6 +688,91 @@ int RunUnificationEnding(Display* d, const std::string& self, const std::string&
 
 }  // namespace
 
+// As the young daimyo: his turns are ended until the personal phase; his
+// castle's personal menu, "訪問", the first person standing there, then
+// "雑談" of the visit menu. The chat's scene in the visit room and the
+// closing message "両者は語り合い親交を深めました" in its window over the map
+// are each seen on a screenshot. 0 when every step was seen and the game
+// closed cleanly.
+int VisitChatRun(Display* d, const std::string& game, const std::string& outDir) {
+    pid_t pid = 0;
+    const Window w = NewGameOnMap(d, game, outDir, "visit-", &pid);
+    if (w == 0) return 1;
+    const std::string rules = outDir + "/e2e-visit-rules.png";
+    std::string before = outDir + "/e2e-visit-map.png";
+    // Two phases pass: the tactics phase, then the personal one.
+    for (int phase = 0; phase < 2; ++phase) {
+        EndTurn(w);
+        bool next = false;
+        for (long start = NowMs(); !next && NowMs() - start < 30000;) {
+            SleepMs(500);
+            const std::string shot = Shot(w, outDir, "visit-phase" + std::to_string(phase));
+            next = PlayerScreenShown(shot, rules, 370, "the next phase") &&
+                   RegionDifference(shot, 525, 15, before, phase == 0 ? 160 : 525, 15, 100, 20) > 20;
+            if (next) {
+                before = outDir + "/e2e-visit-phase-seen" + std::to_string(phase) + ".png";
+                Run("cp '" + shot + "' '" + before + "'");
+            }
+        }
+        if (!next) return Fail(pid, "the player's screen did not come back in the next phase");
+    }
+    std::printf("e2e: the personal phase reached\n");
+    Click(w, 330, 250);  // his castle, 宮浜城: the personal menu
+    SleepMs(800);
+    Shot(w, outDir, "visit-menu-personal");
+    Click(w, 30, 322);  // "訪問", first of the first column
+    SleepMs(800);
+    if (!ScreenShows(Shot(w, outDir, "visit-list"), "the persons standing in his castle",
+                     {{3, 3, nullptr}, {320, 240, nullptr}})) {
+        return Fail(pid, "no list of the persons to visit");
+    }
+    Click(w, 40, 47);  // the first of them
+    // The arrival: the greeting in the visit room, clicked through.
+    bool arrived = false, menu = false;
+    for (long start = NowMs(); !menu && NowMs() - start < 30000;) {
+        SleepMs(800);
+        const SceneShot seen = ReadScene(Shot(w, outDir, "visit-arrival"));
+        if (seen.visitRoom) {
+            arrived = true;
+            Click(w, 600, 460);  // the next line
+        } else {
+            menu = arrived;
+        }
+    }
+    if (!menu) return Fail(pid, "no arrival scene or no visit menu after it");
+    SleepMs(800);
+    Shot(w, outDir, "visit-menu");
+    std::printf("e2e: the arrival played and the visit menu shown\n");
+    // Five entries for him: the window stands at y 190 and "雑談" at y 220.
+    Click(w, 284, 227);  // "雑談", the menu's first entry
+    // The chat's lines close by themselves: a click on the last one would
+    // also close the message that follows it.
+    bool scene = false, message = false;
+    for (long start = NowMs(); !message && NowMs() - start < 90000;) {
+        SleepMs(700);
+        const std::string shot = Shot(w, outDir, "visit-chat");
+        const SceneShot seen = ReadScene(shot);
+        if (seen.visitRoom) {
+            if (!scene && (seen.upperBubble || seen.lowerBubble)) {
+                scene = true;
+                Run("cp '" + shot + "' '" + outDir + "/e2e-visit-chat-scene.png'");
+                std::printf("e2e: the chat's scene shown\n");
+            }
+            continue;
+        }
+        // The message window is wider than the visit menu behind it.
+        message = scene && IsParchment(shot, 215, 250) && IsParchment(shot, 425, 250);
+        if (message) {
+            Run("cp '" + shot + "' '" + outDir + "/e2e-visit-chat-message.png'");
+            std::printf("e2e: the chat's closing message shown\n");
+        }
+    }
+    if (!scene) return Fail(pid, "no chat scene after \"雑談\"");
+    if (!message) return Fail(pid, "no closing message after the chat");
+    SendDeleteWindow(d, w);
+    return WaitExit(pid, 2000, "the window was closed after the visit");
+}
+
 int main(int argc, char** argv) {
     if (argc < 3) {
         std::fprintf(stderr, "usage: %s GAME OUTDIR\n", argv[0]);
@@ -769,6 +854,7 @@ int main(int argc, char** argv) {
     if (RecruitPersonRun(d, game, outDir) != 0) return 1;
     if (DiplomacyGiftRun(d, game, outDir) != 0) return 1;
     if (PowerGiftRun(d, game, outDir) != 0) return 1;
+    if (VisitChatRun(d, game, outDir) != 0) return 1;
 
     // "終了" on the title ends the program.
     pid = StartGame(game);

@@ -1,0 +1,132 @@
+// The visit command on the headless backend: from the personal menu to the
+// visit menu and back, a door that stays shut, and a sparring bout.
+#include "personal/visits.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "combat/engagement.h"
+#include "kit/headless.h"
+#include "kit/kit.h"
+#include "shell/draw.h"
+#include "shell/settings.h"
+#include "shell/ui_state.h"
+#include "strategy/command_menus.h"
+#include "talk/speech_line.h"
+#include "tests/driver/driver.h"
+#include "tests/driver/kit_session.h"
+#include "tests/driver/shown_texts.h"
+#include "tests/driver/test_world.h"
+#include "world/engagement_records.h"
+#include "world/game_header.h"
+#include "world/master_defs.h"
+#include "world/person.h"
+#include "world/record_upkeep.h"
+#include "world/scene_object.h"
+
+namespace {
+
+using testing_support::DescribeShownTexts;
+using testing_support::HeadlessGame;
+using testing_support::RunUnderScript;
+using testing_support::ScreenScript;
+using testing_support::TestWorld;
+using testing_support::U;
+
+class VisitsScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        game_.LinkSampleWorld({"gdata", "mdata", "music", "se"});
+        HeadlessSetRasterizing(0);
+        world_ = TestWorld();
+        std::memset(skillDefs, 0, sizeof skillDefs);
+        std::memset(itemDefs, 0, sizeof itemDefs);
+        ClearEngagementRecords();
+        ClearSceneObjects();
+        house_ = world_.AddHouse("鷲尾");
+        rival_ = world_.AddHouse("葛城");
+        castle_ = world_.AddCastle(house_, scaleMedium, 200, 200, "鷲尾城");
+        player_ = world_.AddPerson(house_, castle_, statusRetainer, {.familyName = "柳", .givenName = "弥助"});
+        host_ = world_.AddPerson(house_, castle_, statusRetainer,
+                                 {.martialArts = 85, .familyName = "真柴", .givenName = "長政"});
+        world_.SetPlayer(player_);
+        uiState.actingPerson = player_;
+        uiState.selectedCastle = castle_;
+        uiState.mainState = GameState::strategyTurn;
+        persons[player_].actionPoints = 200;
+        persons[player_].gold = 1000;
+        settings.noMouseWarp = 0;
+        KitSrand(3);
+    }
+    void TearDown() override { HeadlessSetFrameHook(nullptr, nullptr); }
+
+    HeadlessGame game_;
+    TestWorld world_;
+    int house_ = 0, rival_ = 0, castle_ = 0, player_ = 0, host_ = 0;
+};
+
+TEST_F(VisitsScreenTest, TheVisitCommandLeadsFromThePersonalMenuToTheVisitMenuAndBack) {
+    ScreenScript script;
+    script.Click("訪問")
+        .WaitText("真柴長政")
+        .Frames(3)
+        .Click("真柴長政")
+        .WaitText("雑談", 2000)
+        .Do([] {
+            // The entries stand in the window at x 250 under the host's name.
+            const DrawnText* chat = HeadlessFindText("雑談");
+            ASSERT_NE(chat, nullptr) << DescribeShownTexts();
+            EXPECT_EQ(chat->x, 270);
+            EXPECT_NE(HeadlessFindText("人物情報"), nullptr);
+            EXPECT_NE(HeadlessFindText("行動力"), nullptr);
+        })
+        .ClickAt(320, 240, 1)   // leaves the visit: the list again
+        .WaitText("真柴長政")
+        .Frames(3)
+        .ClickAt(320, 240, 1)   // leaves the list: the personal menu again
+        .WaitText("訪問")
+        .Frames(3)
+        .ClickAt(320, 240, 1);
+    RunUnderScript(script, [] { RunPersonalMenu(); });
+    EXPECT_EQ(uiState.quitFlag, 0);
+    EXPECT_EQ(persons[player_].actionPoints, 200);
+}
+
+TEST_F(VisitsScreenTest, ARefusedVisitShowsTheDoorkeepersLineAndChangesNothing) {
+    const int stranger = world_.AddPerson(rival_, castle_, statusRetainer, {.grade = gradeFootCaptain + 2});
+    uiState.messageContext[contextListener] = stranger;
+    BuildSpeechLine(textLine, 0, 249);
+    const std::string line = U(textLine);
+    ASSERT_FALSE(line.empty());
+    const int before = affinity[player_][stranger];
+    bool shown = false;
+    ScreenScript script;
+    script.Frames(10)
+        .Do([&] {
+            for (const auto& t : testing_support::LastFrame())
+                if (!U(t.text).empty() && line.find(U(t.text)) != std::string::npos) shown = true;
+        })
+        .PressKey(0x1C);
+    RunUnderScript(script, [stranger] { RunVisitMenu(stranger); });
+    EXPECT_TRUE(shown) << DescribeShownTexts();
+    EXPECT_EQ(affinity[player_][stranger], before);
+    EXPECT_EQ(persons[player_].actionPoints, 200);
+    EXPECT_EQ(acquaintance[player_][stranger], 0);
+}
+
+TEST_F(VisitsScreenTest, ASparringBoutWonAgainstAMasterRaisesMeritAndFriendship) {
+    persons[player_].martialArts = persons[player_].baseMartialArts = 200;
+    persons[player_].stamina = persons[player_].currentStamina = 700;
+    persons[host_].stamina = persons[host_].currentStamina = 1;
+    persons[player_].martialMerit = 0;
+    ScreenScript script;
+    script.WaitText("攻撃", 2000).Click("攻撃").WaitTextContaining("昇").PressKey(0x1C);
+    RunUnderScript(script, [this] { SparWithPerson(host_); });
+    EXPECT_EQ(persons[player_].martialMerit, 85 - 75);
+    EXPECT_EQ(affinity[player_][host_], 60);
+    EXPECT_EQ(persons[player_].actionPoints, 170);
+}
+
+}  // namespace

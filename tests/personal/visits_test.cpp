@@ -1,0 +1,508 @@
+// Who receives a visitor, what the visit menu offers, and what chat, gifts,
+// letters, sparring, service and lessons bring.
+#include "personal/visits.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "kit/kit.h"
+#include "shell/ui_state.h"
+#include "tests/domestic/domestic_fixture.h"
+#include "tests/driver/test_world.h"
+#include "world/castle_requests.h"
+#include "world/game_header.h"
+#include "world/house.h"
+#include "world/master_defs.h"
+#include "world/person.h"
+#include "world/record_upkeep.h"
+#include "world/storehouse.h"
+
+namespace {
+
+using testing_support::PersonTraits;
+using testing_support::SeedNextDraw;
+using testing_support::TestWorld;
+
+// Items whose holder gets one effect each.
+const int kFirstEffectItem = 150;
+
+class VisitsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::memset(itemDefs, 0, sizeof itemDefs);
+        std::memset(skillDefs, 0, sizeof skillDefs);
+        world_ = TestWorld();
+        house_ = world_.AddHouse("鷲尾");
+        other_ = world_.AddHouse("鷺沼");
+        castle_ = world_.AddCastle(house_);
+        KitSrand(7);
+    }
+    int Add(int house, int status, PersonTraits t = {}) {
+        const int p = world_.AddPerson(house, castle_, status, t);
+        persons[p].actionPoints = 200;
+        persons[p].gold = 1000;
+        return p;
+    }
+    void Act(int a) { uiState.actingPerson = a; }
+    // Gives the person an effect through a carried item.
+    void GiveEffect(int person, int effect) {
+        const int item = kFirstEffectItem + nextItem_++;
+        itemDefs[item].kind = itemOther;
+        itemDefs[item].grade = 1;
+        itemDefs[item].effect = effect;
+        PersonItems& it = personItems[person];
+        for (int32_t& w : it.held)
+            if (w == 0) {
+                w = item;
+                return;
+            }
+        for (int32_t& w : it.extraHeld)
+            if (w == 0) {
+                w = item;
+                return;
+            }
+        FAIL() << "no room for the effect item";
+    }
+    void SetAffinity(int a, int b, int value) {
+        affinity[a][b] = value;
+        SyncPersonRelation(a, b);
+    }
+
+    TestWorld world_;
+    int house_ = 0, other_ = 0, castle_ = 0, nextItem_ = 0;
+};
+
+// --- who opens the door ---
+
+struct AcceptanceCase {
+    const char* name;
+    int gradeGap;      // V's grade above A's
+    int sameHouse;
+    int acquainted;
+    int grudge;        // V bears A a grudge
+    int affinityZero;
+    int fame;
+    int letter;
+    int delivery;
+    int accepted;
+    int line;
+};
+
+TEST_F(VisitsTest, TheDoorkeeperDecidesByRankAcquaintanceGrudgeFameLetterAndDelivery) {
+    const AcceptanceCase cases[] = {
+        {"stranger two grades up", 2, 0, 0, 0, 0, 0, 0, 0, 0, 249},
+        {"stranger one grade up", 1, 0, 0, 0, 0, 0, 0, 0, 1, 0},
+        {"same house two grades up", 2, 1, 0, 0, 0, 0, 0, 0, 1, 0},
+        {"acquaintance two grades up", 2, 0, 1, 0, 0, 0, 0, 0, 1, 0},
+        {"grudge against an acquaintance", 0, 0, 1, 1, 0, 0, 0, 0, 0, 317},
+        {"affinity 0", 0, 1, 1, 0, 1, 0, 0, 0, 0, 317},
+        {"fame 5000", 2, 0, 0, 0, 0, 5000, 0, 0, 1, 0},
+        {"fame 4999", 2, 0, 0, 0, 0, 4999, 0, 0, 0, 249},
+        {"letter to a stranger", 2, 0, 0, 0, 0, 0, 1, 0, 1, 250},
+        {"letter beats a grudge", 0, 0, 1, 1, 0, 0, 1, 0, 1, 250},
+        {"held delivery", 2, 0, 0, 0, 0, 0, 0, 1, 1, 941},
+    };
+    for (const AcceptanceCase& c : cases) {
+        SetUp();
+        const int a = Add(house_, statusRetainer, {.grade = gradeFootCaptain});
+        const int v = Add(c.sameHouse ? house_ : other_, statusRetainer, {.grade = gradeFootCaptain + c.gradeGap});
+        Act(a);
+        acquaintance[a][v] = acquaintance[v][a] = c.acquainted;
+        if (c.grudge) persons[v].grudgeTarget = a;
+        if (c.affinityZero) SetAffinity(a, v, 0);
+        persons[a].fame = c.fame;
+        if (c.letter) persons[a].introductionTo = v;
+        if (c.delivery) {
+            gameHeader.deliveryCastle = castle_;
+            gameHeader.deliverySlot = 1;
+            castleRequests[castle_][1] = CastleRequest{requestDelivery, 300, 10, castle_, v, 0, 0, 0, 10, 1, 0, 0};
+        }
+        int line = -1;
+        EXPECT_EQ(DecideVisitAcceptance(v, &line), c.accepted) << c.name;
+        EXPECT_EQ(line, c.line) << c.name;
+        EXPECT_EQ(IsVisitAccepted(v), c.accepted) << c.name;
+        castleRequests[castle_][1] = CastleRequest{};
+        gameHeader.deliveryCastle = 0;
+    }
+}
+
+TEST_F(VisitsTest, AHeldDeliveryFromASaveOutsideTheBoardOpensNoDoor) {
+    const int a = Add(house_, statusRetainer);
+    const int v = Add(other_, statusRetainer, {.grade = gradeFootCaptain + 2});
+    Act(a);
+    // Every slot of the board, the unused ones too, holds a delivery to V.
+    for (int s = 0; s < kCastleRequestSlots; ++s)
+        castleRequests[castle_][s] = CastleRequest{requestDelivery, 300, 10, castle_, v, 0, 0, 0, 10, 1, 0, 0};
+    const struct { int castle, slot; } bad[] = {{castle_, kCastleRequestSlots}, {castle_, -1}, {kCastleSlots, 0},
+                                                {-4, 0}, {0, 0}};
+    for (const auto& b : bad) {
+        gameHeader.deliveryCastle = b.castle;
+        gameHeader.deliverySlot = b.slot;
+        int line = 0;
+        EXPECT_EQ(DecideVisitAcceptance(v, &line), 0) << b.castle << "/" << b.slot;
+        EXPECT_EQ(line, 249);
+    }
+    gameHeader.deliveryCastle = castle_;
+    gameHeader.deliverySlot = 5;
+    EXPECT_EQ(PlayerHoldsDeliveryFor(v), 1);
+    for (int s = 0; s < kCastleRequestSlots; ++s) castleRequests[castle_][s] = CastleRequest{};
+}
+
+// --- the visit menu ---
+
+std::vector<int> Actions(const VisitMenuEntry* e) {
+    std::vector<int> out;
+    for (int i = 0; i < kVisitMenuEntries && e[i].action != 0; ++i) out.push_back(e[i].action);
+    return out;
+}
+
+TEST_F(VisitsTest, TheMenuOffersServiceByTheRanksOfBothPersons) {
+    const int head = Add(house_, statusDaimyo);
+    const int retainer = Add(house_, statusRetainer, {.superior = head});
+    const int ronin = Add(0, statusMasterless);
+    RecomputePosts();
+    VisitMenuEntry e[kVisitMenuEntries];
+
+    // The daimyo calls on his own retainer: he may teach him.
+    Act(head);
+    BuildVisitMenu(e, retainer);
+    EXPECT_EQ(Actions(e), (std::vector<int>{visitChat, visitGift, visitTeach, visitPersonInfo}));
+    // The retainer calls on his lord: recommendation and being taught.
+    Act(retainer);
+    BuildVisitMenu(e, head);
+    EXPECT_EQ(Actions(e), (std::vector<int>{visitChat, visitGift, visitRecommendSubordinate, visitTeach, visitPersonInfo}));
+    // A masterless man at the daimyo's door may ask to serve; the daimyo may invite him.
+    Act(ronin);
+    BuildVisitMenu(e, head);
+    EXPECT_EQ(Actions(e), (std::vector<int>{visitChat, visitGift, visitAskToServe, visitPersonInfo}));
+    Act(head);
+    BuildVisitMenu(e, ronin);
+    EXPECT_EQ(Actions(e), (std::vector<int>{visitChat, visitGift, visitInviteToHouse, visitPersonInfo}));
+}
+
+TEST_F(VisitsTest, ACastleLordMayWooAFellowRetainerAndFriendshipOpensLettersStudyAndMarriage) {
+    const int head = Add(house_, statusDaimyo);
+    const int lord = Add(house_, statusCastleLord, {.superior = head, .grade = gradeSamuraiGeneral});
+    const int lady = Add(house_, statusRetainer, {.superior = head, .sex = sexFemale, .martialArts = 85});
+    RecomputePosts();
+    Act(lord);
+    SetAffinity(lord, lady, 150);
+    VisitMenuEntry e[kVisitMenuEntries];
+    const int h = BuildVisitMenu(e, lady);
+    EXPECT_EQ(Actions(e), (std::vector<int>{visitChat, visitGift, visitInviteAsDirectRetainer, visitLetterOfIntroduction,
+                                            visitProposeMarriage, visitSpar, visitStudyUnder, visitPersonInfo}));
+    EXPECT_EQ(h, 8 * 20);
+}
+
+TEST_F(VisitsTest, EntriesBeyondTheActionPointsAreGreyAndTheMenuDrawsAtMostElevenRows) {
+    const int a = Add(house_, statusRetainer);
+    const int v = Add(house_, statusRetainer, {.martialArts = 90});
+    Act(a);
+    persons[a].actionPoints = 15;
+    VisitMenuEntry e[kVisitMenuEntries];
+    BuildVisitMenu(e, v);
+    for (int i = 0; e[i].action != 0; ++i) EXPECT_EQ(e[i].disabled, VisitActionCost(e[i].action) > 15 ? 1 : 0);
+    EXPECT_EQ(e[1].disabled, 0);  // a gift costs 10
+    EXPECT_EQ(e[0].disabled, 1);
+    EXPECT_LE(BuildVisitMenu(e, v), kVisitMenuShownEntries * kVisitMenuRowHeight);
+}
+
+// --- chat and gifts ---
+
+TEST_F(VisitsTest, ChatGainsFallWithFriendshipAndRiseWithTheActorsGifts) {
+    const int plain = Add(house_, statusRetainer);
+    const int gifted = Add(house_, statusRetainer);
+    const int v = Add(house_, statusRetainer);
+    for (int e : {37, 73, 97, 146, 11}) GiveEffect(gifted, e);
+    const int tea = kFirstEffectItem + 40;
+    itemDefs[tea].kind = itemTeaUtensil;
+    itemDefs[tea].grade = 1;
+    // The fifth effect moves to an extra word so that the tea set is carried.
+    personItems[gifted].extraHeld[0] = personItems[gifted].held[4];
+    personItems[gifted].held[4] = tea;
+    struct { int affinity, plainGain, giftedGain; } const rows[] = {{50, 5, 18}, {100, 2, 9}, {150, 1, 4}};
+    for (const auto& r : rows) {
+        SetAffinity(plain, v, r.affinity);
+        SetAffinity(gifted, v, r.affinity);
+        Act(plain);
+        EXPECT_EQ(ComputeChatGain(v), r.plainGain) << r.affinity;
+        Act(gifted);
+        EXPECT_EQ(ComputeChatGain(v), r.giftedGain) << r.affinity;
+    }
+}
+
+TEST_F(VisitsTest, AChatWithTheLordRaisesAffinityAndInfluenceAndCostsTwentyPoints) {
+    const int head = Add(house_, statusDaimyo);
+    const int a = Add(house_, statusRetainer, {.superior = head});
+    Act(a);
+    persons[a].influence = 0;
+    ChatWithPerson(head);
+    EXPECT_EQ(affinity[a][head], 55);
+    EXPECT_EQ(affinity[head][a], 55);
+    EXPECT_EQ(persons[a].influence, 5);
+    EXPECT_EQ(persons[a].actionPoints, 180);
+}
+
+TEST_F(VisitsTest, AGiftOfPrice600ToARewardLovingFriendBringsTwelve) {
+    const int a = Add(house_, statusRetainer);
+    const int v = Add(other_, statusRetainer);
+    const int item = 20;
+    itemDefs[item].kind = itemWeapon;
+    itemDefs[item].grade = 2;
+    itemDefs[item].price = 600;
+    persons[v].rewardBias = 1;
+    SetAffinity(a, v, 120);
+    Act(a);
+    EXPECT_EQ(ComputeGiftGain(v, item), 12);
+}
+
+TEST_F(VisitsTest, AGiftLeavesTheGiverAndReachesTheReceiver) {
+    const int a = Add(house_, statusRetainer);
+    const int v = Add(other_, statusRetainer);
+    const int item = 21;
+    itemDefs[item].kind = itemWeapon;
+    itemDefs[item].grade = 2;
+    itemDefs[item].price = 600;
+    Act(a);
+    GiveGift(v, item);  // he does not have it: nothing happens
+    EXPECT_EQ(personItems[v].held[0], 0);
+    EXPECT_EQ(persons[a].actionPoints, 200);
+
+    personItems[a].extraHeld[1] = item;
+    GiveGift(v, item);
+    EXPECT_EQ(personItems[a].extraHeld[1], 0);
+    EXPECT_EQ(personItems[v].held[0], item);
+    EXPECT_EQ(persons[a].actionPoints, 190);
+
+    // Full hands turn the next gift into half its price, never past the purse.
+    for (int32_t& w : personItems[v].held) w = item;
+    persons[v].gold = 49900;
+    personItems[a].held[0] = item;
+    GiveGift(v, item);
+    EXPECT_EQ(personItems[a].held[0], 0);
+    EXPECT_EQ(persons[v].gold, 50000);
+}
+
+TEST_F(VisitsTest, AGiftToThePlayerWhoseStoreIsFullGoesToHisHandsOrStaysWithTheGiver) {
+    const int a = Add(house_, statusRetainer);
+    const int player = Add(other_, statusRetainer);
+    const int item = 22;
+    itemDefs[item].kind = itemWeapon;
+    itemDefs[item].grade = 2;
+    itemDefs[item].price = 120;
+    storehouse[item] = kStorehouseCap;
+    Act(a);
+    world_.SetPlayer(player);
+    personItems[a].held[0] = item;
+    GiveGift(player, item);
+    EXPECT_EQ(personItems[player].held[0], item);
+    EXPECT_EQ(storehouse[item], kStorehouseCap);
+    // With his hands full as well the giver keeps it.
+    for (int32_t& w : personItems[player].held) w = item;
+    personItems[a].held[0] = item;
+    GiveGift(player, item);
+    EXPECT_EQ(personItems[a].held[0], item);
+    EXPECT_EQ(persons[a].actionPoints, 190);
+}
+
+// --- the letter of introduction ---
+
+TEST_F(VisitsTest, ALetterCostsAHundredGoldThatTheWriterReceivesWithinHisPurse) {
+    const int a = Add(house_, statusRetainer);
+    const int v = Add(house_, statusRetainer);
+    const int x = Add(other_, statusCastleLord);
+    Act(a);
+    persons[v].gold = 49950;
+    ObtainIntroductionLetter(v, x);
+    EXPECT_EQ(persons[a].introductionTo, x);
+    EXPECT_EQ(persons[a].gold + persons[v].gold, 1000 + 49950);
+    EXPECT_EQ(persons[v].gold, 50000);
+    EXPECT_EQ(persons[a].actionPoints, 180);
+}
+
+TEST_F(VisitsTest, AnAddresseeOutsideThePersonsIsNoLetter) {
+    const int a = Add(house_, statusRetainer);
+    const int v = Add(house_, statusRetainer);
+    Act(a);
+    for (int bad : {0, -3, 2000, 5000}) {
+        ObtainIntroductionLetter(v, bad);
+        EXPECT_EQ(persons[a].introductionTo, 0) << bad;
+        EXPECT_EQ(persons[a].gold, 1000) << bad;
+    }
+}
+
+// --- sparring ---
+
+TEST_F(VisitsTest, WinningABoutNeverLowersMartialMerit) {
+    const int a = Add(house_, statusRetainer);
+    const int weak = Add(house_, statusRetainer, {.martialArts = 60});
+    const int master = Add(house_, statusRetainer, {.martialArts = 90});
+    GiveEffect(master, 29);
+    Act(a);
+    persons[a].martialMerit = 100;
+    ApplySparringOutcome(weak, 1);
+    EXPECT_EQ(persons[a].martialMerit, 100);
+    EXPECT_EQ(affinity[a][weak], 60);
+    ApplySparringOutcome(master, 1);
+    EXPECT_EQ(persons[a].martialMerit, 100 + 15 + 15);
+    ApplySparringOutcome(master, 0);
+    EXPECT_EQ(affinity[a][master], 65);
+    EXPECT_EQ(persons[a].actionPoints, 200 - 90);
+}
+
+// --- service ---
+
+TEST_F(VisitsTest, TheServeRequestScoreTurnsPositiveJustAboveNeutralAffinity) {
+    const int ronin = Add(0, statusMasterless);
+    const int v = Add(house_, statusRetainer);
+    persons[ronin].fame = persons[ronin].notoriety = 0;
+    gameHeader.difficulty = difficultyAdvanced;
+    Act(ronin);
+    SetAffinity(ronin, v, 50);
+    EXPECT_EQ(ComputeServeRequestAcceptance(v), 0);
+    SetAffinity(ronin, v, 51);
+    EXPECT_EQ(ComputeServeRequestAcceptance(v), 2);
+    persons[v].grudgeTarget = ronin;
+    EXPECT_EQ(ComputeServeRequestAcceptance(v), 0);
+}
+
+TEST_F(VisitsTest, AMasterlessManRefusedAtNeutralAffinityOnlyLosesActionPoints) {
+    const int ronin = Add(0, statusMasterless);
+    const int v = Add(house_, statusRetainer);
+    Act(ronin);
+    EXPECT_EQ(AskToServeVisitedPerson(v), 0);
+    EXPECT_EQ(persons[ronin].house, 0);
+    EXPECT_EQ(persons[ronin].actionPoints, 180);
+}
+
+TEST_F(VisitsTest, ARecommendedSubordinateWithTwoFollowersBringsTheActorInfluence) {
+    const int head = Add(house_, statusDaimyo);
+    const int lord = Add(house_, statusCastleLord, {.superior = head});
+    const int a = Add(house_, statusRetainer, {.superior = head});
+    const PersonTraits forty{.leadership = 40, .valor = 40, .intellect = 40, .politics = 40, .martialArts = 40};
+    const int p = Add(house_, statusRetainer, {.superior = a});
+    PersonTraits f = forty;
+    f.superior = p;
+    Add(house_, statusRetainer, f);
+    Add(house_, statusRetainer, f);
+    Act(a);
+    persons[a].influence = 0;
+    MakeDirectRetainer(lord, p);
+    EXPECT_EQ(persons[a].influence, (250 + 10 + 2 * 60) * 65 / 100);
+    EXPECT_EQ(persons[p].superior, lord);
+    EXPECT_EQ(persons[p].homeCastle, persons[lord].homeCastle);
+}
+
+TEST_F(VisitsTest, DirectServiceIsRefusedForTheLordsSpouseAndWhenTheLordIsLikedMore) {
+    const int head = Add(house_, statusDaimyo);
+    const int a = Add(house_, statusCastleLord, {.superior = head});
+    const int v = Add(house_, statusRetainer, {.superior = head, .sex = sexFemale});
+    Act(a);
+    SetAffinity(a, v, 60);
+    SetAffinity(head, v, 70);
+    EXPECT_EQ(InviteAsDirectRetainer(v), 0);
+    EXPECT_EQ(persons[v].superior, head);
+    SetAffinity(a, v, 80);
+    persons[v].spouse = head;
+    EXPECT_EQ(InviteAsDirectRetainer(v), 0);
+    persons[v].spouse = 0;
+    EXPECT_EQ(InviteAsDirectRetainer(v), 1);
+    EXPECT_EQ(persons[v].superior, a);
+    EXPECT_EQ(affinity[v][head], 45);
+    EXPECT_EQ(persons[a].actionPoints, 140);
+}
+
+TEST_F(VisitsTest, ChangingMasterSendsAuxiliariesHome) {
+    const int head = Add(house_, statusDaimyo);
+    const int lord = Add(house_, statusCastleLord, {.superior = head});
+    const int a = Add(house_, statusRetainer, {.superior = lord});
+    const int aux = Add(house_, statusRetainer, {.superior = a});
+    persons[aux].dispatchingMaster = head;
+    Act(a);
+    SetAffinity(a, head, 124);
+    EXPECT_EQ(ChangeMaster(head), 0);
+    SetAffinity(a, head, 125);
+    EXPECT_EQ(ChangeMaster(head), 1);
+    EXPECT_EQ(persons[a].superior, head);
+    EXPECT_EQ(persons[aux].superior, head);
+    EXPECT_EQ(persons[aux].dispatchingMaster, 0);
+    EXPECT_EQ(affinity[a][lord], 25);
+}
+
+// --- marriage and the wedding gift ---
+
+TEST_F(VisitsTest, TheWeddingGiftPastAFullStoreGoesToAFreeHandElseGoldAlone) {
+    const int player = Add(house_, statusRetainer);
+    const int spouse = Add(house_, statusRetainer, {.sex = sexFemale});
+    const int friendId = Add(house_, statusRetainer);
+    world_.SetPlayer(player);
+    persons[player].spouse = spouse;
+    SetAffinity(player, friendId, 120);
+    storehouse[110] = kStorehouseCap;  // no draw succeeds in an empty item table: the gift is item 110
+    persons[player].gold = 49800;
+    // The scene and message need no window: the headless kit is not started, they return at once.
+    GiveWeddingGift();
+    EXPECT_EQ(storehouse[110], kStorehouseCap);
+    EXPECT_EQ(personItems[player].held[0], 110);
+    EXPECT_EQ(persons[player].gold, 50000);
+}
+
+TEST_F(VisitsTest, AWeddingDrawPastTheItemIdsIsAFailedDraw) {
+    const int player = Add(house_, statusRetainer);
+    const int friendId = Add(house_, statusRetainer);
+    world_.SetPlayer(player);
+    SetAffinity(player, friendId, 120);
+    // Word 200 of the item table is no item, whatever it holds.
+    itemDefs[200].kind = itemWeapon;
+    itemDefs[200].grade = 3;
+    SeedNextDraw(200, 199);
+    GiveWeddingGift();
+    EXPECT_EQ(storehouse[200], 0);
+    EXPECT_EQ(storehouse[110], 1);
+    EXPECT_EQ(persons[player].gold, 1500);
+}
+
+// --- study ---
+
+TEST_F(VisitsTest, LessonAmountsFollowTheGapTheTeachersGiftAndTheBout) {
+    const int t = Add(house_, statusRetainer, {.valor = 70, .martialArts = 80});
+    const int s = Add(house_, statusRetainer, {.valor = 50, .martialArts = 60});
+    EXPECT_EQ(ComputeStudyAmount(t, s, 2, 0), 35);
+    EXPECT_EQ(ComputeStudyAmount(t, s, 5, 1), (45 * 140 / 100) * 140 / 100);
+    EXPECT_EQ(ComputeStudyAmount(t, s, 5, 2), (45 * 80 / 100) * 140 / 100);
+    GiveEffect(t, 54);
+    EXPECT_EQ(ComputeStudyAmount(t, s, 2, 0), (25 * 125 / 100) * 140 / 100);
+}
+
+TEST_F(VisitsTest, OnlySkillsTheLearnerLacksAndCanLearnAreOpen) {
+    const int t = Add(house_, statusRetainer);
+    const int s = Add(house_, statusRetainer);
+    personSkills[t].skill[0] = 40;
+    personSkills[t].skill[1] = 41;
+    personSkills[t].skill[2] = 42;
+    personSkills[t].skill[3] = 11;
+    skillDefs[40].difficulty = 3;
+    skillDefs[41].difficulty = 3;
+    skillDefs[42].difficulty = kUnlearnableDifficulty;
+    personSkills[s].secretArt[4] = 41;
+    EXPECT_EQ(IsStudySubjectOpen(t, s, 11), 1);
+    EXPECT_EQ(IsStudySubjectOpen(t, s, 12), 0);  // already held
+    EXPECT_EQ(IsStudySubjectOpen(t, s, 13), 0);  // never learned
+    EXPECT_EQ(IsStudySubjectOpen(t, s, 14), 0);  // the dojo's
+    EXPECT_EQ(IsStudySubjectOpen(t, s, 15), 0);  // empty
+    EXPECT_EQ(IsStudySubjectOpen(t, s, 2), 0);   // equal valor
+}
+
+TEST_F(VisitsTest, AComputerLearnerDoesNotPayYetTheTeacherIsPaid) {
+    const int t = Add(house_, statusRetainer, {.valor = 70});
+    const int s = Add(house_, statusRetainer, {.valor = 50});
+    Act(s);
+    StudyWithPerson(t, 2, studyLearning);
+    EXPECT_EQ(persons[s].gold, 1000);
+    EXPECT_EQ(persons[t].gold, 1050);
+    EXPECT_EQ(persons[s].actionPoints, 170);
+    EXPECT_EQ(affinity[s][t], 53);
+}
+
+}  // namespace
