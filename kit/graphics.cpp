@@ -7,6 +7,7 @@
 // nearest integer, so a factor of 255 (full tint, full parameter, opaque
 // pixel) reproduces the source exactly.
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -625,6 +626,20 @@ int DrawImageStretched(int x1, int y1, int x2, int y2, int handle, int transpare
     return 0;
 }
 
+namespace {
+
+const int64_t kUnitStep = int64_t{1} << 32;
+
+// How many positions q, q + step, q + 2 * step, ... (32 fraction bits) stay
+// inside [0, size) when q itself is inside.
+int64_t StepsInside(int64_t q, int64_t step, int size) {
+    if (step > 0) return ((int64_t{size} << 32) - q + step - 1) / step;
+    if (step < 0) return q / -step + 1;
+    return INT64_MAX;
+}
+
+}  // namespace
+
 int DrawImageRotated(int cx, int cy, double scale, double angle, int handle, int transparent, int mirror) {
     const PictureSlot* p = FindPicture(handle);
     if (p == nullptr || !gStarted) return -1;
@@ -703,12 +718,26 @@ int DrawImageRotated(int cx, int cy, double scale, double angle, int handle, int
         int X = a;
         for (; X < b && !inside(); ++X, u += stepU, v += stepV) {
         }
-        const int first = X;
-        for (; X < b && inside(); ++X, u += stepU, v += stepV) {
-            const int iu = static_cast<int>(u >> 32), iv = static_cast<int>(v >> 32);
-            buf[X - first] = pixels[iv * pitch + (mirror ? w - 1 - iu : iu)];
+        if (X >= b) continue;
+        // From here the run lasts until u or v first leaves the picture:
+        // counted exactly, so the copy needs no test per pixel.
+        const int64_t n = std::min({int64_t{b - X}, StepsInside(u, stepU, w), StepsInside(v, stepV, h)});
+        const int count = static_cast<int>(n);
+        uint32_t* out = TargetRow(Y) + X;
+        if (stepV == 0 && stepU == kUnitStep && !mirror) {
+            // Unturned at its own size: the run is a stretch of one source row.
+            blend(out, pixels + (v >> 32) * pitch + (u >> 32), count, ctx);
+            continue;
         }
-        if (X > first) blend(TargetRow(Y) + first, buf, X - first, ctx);
+        if (mirror) {
+            const uint32_t* last = pixels + (w - 1);
+            for (int i = 0; i < count; ++i, u += stepU, v += stepV)
+                buf[i] = last[(v >> 32) * pitch - (u >> 32)];
+        } else {
+            for (int i = 0; i < count; ++i, u += stepU, v += stepV)
+                buf[i] = pixels[(v >> 32) * pitch + (u >> 32)];
+        }
+        blend(out, buf, count, ctx);
     }
     return 0;
 }
