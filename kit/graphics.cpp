@@ -55,9 +55,7 @@ enum SourceKind { kOpaque = 0, kKeyed = 1, kMasked = 2 };
 struct BlendContext {
     uint32_t key = 0;
     uint32_t param = 255;
-    const uint8_t* tintR = nullptr;
-    const uint8_t* tintG = nullptr;
-    const uint8_t* tintB = nullptr;
+    uint32_t tintR = 255, tintG = 255, tintB = 255;
 };
 
 // Blends count source pixels onto count target pixels. One specialised loop
@@ -82,7 +80,7 @@ int gClipX1 = 0, gClipY1 = 0, gClipX2 = kScreenWidth, gClipY2 = kScreenHeight;
 int gBlendMode = kBlendNone;
 int gBlendParam = 255;
 bool gTinted = false;
-uint8_t gTint[3][256];
+uint32_t gTint[3] = {255, 255, 255};
 uint32_t gTransparentKey = 0;
 
 // Scratch rows, at least as wide as the draw target: filled once, reused by
@@ -161,9 +159,10 @@ void BlendRow(uint32_t* dst, const uint32_t* src, int count, const BlendContext&
             if (a == 0) continue;
         }
         uint32_t s = p & 0x00FFFFFFu;
+        // Arithmetic rather than a table look-up, so the loop stays vector code.
         if constexpr (Tinted)
-            s = (uint32_t{ctx.tintR[s >> 16]} << 16) | (uint32_t{ctx.tintG[(s >> 8) & 0xFF]} << 8) |
-                ctx.tintB[s & 0xFF];
+            s = Div255Lanes(((s >> 16) * ctx.tintR << 16) | ((s & 0xFF) * ctx.tintB)) |
+                (Div255Lanes(((s >> 8) & 0xFF) * ctx.tintG) << 8);
         const uint32_t d = dst[i];
         if constexpr (Mode == kBlendNone) {
             dst[i] = (Kind != kMasked || a == 255) ? (d & 0xFF000000u) | s : MixPixel(d, s, a);
@@ -230,11 +229,10 @@ bool PrepareColourBlend(int colour, RowBlender* blender, BlendContext* ctx, int 
 }
 
 void SetTint(int r, int g, int b) {
-    const int tint[3] = {Clamp255(r), Clamp255(g), Clamp255(b)};
-    for (int c = 0; c < 3; ++c)
-        for (uint32_t v = 0; v < 256; ++v)
-            gTint[c][v] = static_cast<uint8_t>(Div255(v * static_cast<uint32_t>(tint[c])));
-    gTinted = tint[0] != 255 || tint[1] != 255 || tint[2] != 255;
+    gTint[0] = static_cast<uint32_t>(Clamp255(r));
+    gTint[1] = static_cast<uint32_t>(Clamp255(g));
+    gTint[2] = static_cast<uint32_t>(Clamp255(b));
+    gTinted = gTint[0] != 255 || gTint[1] != 255 || gTint[2] != 255;
 }
 
 void EnsureScratch(int width) {
