@@ -142,8 +142,9 @@ inline uint32_t MulPixel(uint32_t d, uint32_t s) {
     return (r << 16) | (g << 8) | b;
 }
 
+// Built twice, for plain x86-64 and for AVX2, picked when the program starts.
 template <int Mode, int Kind, bool Tinted>
-void BlendRow(uint32_t* dst, const uint32_t* src, int count, const BlendContext& ctx) {
+__attribute__((target_clones("avx2", "default"))) void BlendRow(uint32_t* dst, const uint32_t* src, int count, const BlendContext& ctx) {
     if constexpr (Mode == kBlendNone && Kind == kOpaque && !Tinted) {
         for (int i = 0; i < count; ++i) dst[i] = (dst[i] & 0xFF000000u) | (src[i] & 0x00FFFFFFu);
         return;
