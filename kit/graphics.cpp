@@ -149,39 +149,36 @@ __attribute__((target_clones("avx2", "default"))) void BlendRow(uint32_t* dst, c
         for (int i = 0; i < count; ++i) dst[i] = (dst[i] & 0xFF000000u) | (src[i] & 0x00FFFFFFu);
         return;
     }
+    // No early exits: a clear or keyed pixel computes a result like any
+    // other and then keeps the target, which leaves the loop free of branches
+    // for the vector units. A factor of 0 gives back the target exactly.
     for (int i = 0; i < count; ++i) {
         const uint32_t p = src[i];
+        const uint32_t d = dst[i];
         uint32_t a = 255;
-        if constexpr (Kind == kKeyed) {
-            if ((p & 0x00FFFFFFu) == ctx.key) continue;
-        }
-        if constexpr (Kind == kMasked) {
-            a = p >> 24;
-            if (a == 0) continue;
-        }
+        if constexpr (Kind == kMasked) a = p >> 24;
         uint32_t s = p & 0x00FFFFFFu;
         // Arithmetic rather than a table look-up, so the loop stays vector code.
         if constexpr (Tinted)
             s = Div255Lanes(((s >> 16) * ctx.tintR << 16) | ((s & 0xFF) * ctx.tintB)) |
                 (Div255Lanes(((s >> 8) & 0xFF) * ctx.tintG) << 8);
-        const uint32_t d = dst[i];
+        uint32_t out;
         if constexpr (Mode == kBlendNone) {
-            dst[i] = (Kind != kMasked || a == 255) ? (d & 0xFF000000u) | s : MixPixel(d, s, a);
-            continue;
+            out = (Kind != kMasked || a == 255) ? (d & 0xFF000000u) | s : MixPixel(d, s, a);
+        } else {
+            uint32_t k = ctx.param;
+            if constexpr (Kind == kMasked) k = Div255(k * a);
+            if constexpr (Mode == kBlendAlpha)
+                out = MixPixel(d, s, k);
+            else if constexpr (Mode == kBlendAdd)
+                out = AddPixel(d, ScalePixel(s, k));
+            else if constexpr (Mode == kBlendSub)
+                out = SubPixel(d, ScalePixel(s, k));
+            else
+                out = MixPixel(d, MulPixel(d, s), k);
         }
-        uint32_t k = ctx.param;
-        if constexpr (Kind == kMasked) {
-            k = Div255(k * a);
-            if (k == 0) continue;
-        }
-        if constexpr (Mode == kBlendAlpha)
-            dst[i] = MixPixel(d, s, k);
-        else if constexpr (Mode == kBlendAdd)
-            dst[i] = AddPixel(d, ScalePixel(s, k));
-        else if constexpr (Mode == kBlendSub)
-            dst[i] = SubPixel(d, ScalePixel(s, k));
-        else
-            dst[i] = MixPixel(d, MulPixel(d, s), k);
+        if constexpr (Kind == kKeyed) out = (p & 0x00FFFFFFu) == ctx.key ? d : out;
+        dst[i] = out;
     }
 }
 
