@@ -142,9 +142,17 @@ inline uint32_t MulPixel(uint32_t d, uint32_t s) {
     return (r << 16) | (g << 8) | b;
 }
 
-// Built twice, for plain x86-64 and for AVX2, picked when the program starts.
+// On x86-64 with GCC the blend loops are built twice, for plain x86-64 and for
+// AVX2, and the one the processor runs is picked when the program starts.
+// Other compilers and processors build them once.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+#define TORVANE_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define TORVANE_VECTOR_CLONES
+#endif
+
 template <int Mode, int Kind, bool Tinted>
-__attribute__((target_clones("avx2", "default"))) void BlendRow(uint32_t* dst, const uint32_t* src, int count, const BlendContext& ctx) {
+TORVANE_VECTOR_CLONES void BlendRow(uint32_t* dst, const uint32_t* src, int count, const BlendContext& ctx) {
     if constexpr (Mode == kBlendNone && Kind == kOpaque && !Tinted) {
         for (int i = 0; i < count; ++i) dst[i] = (dst[i] & 0xFF000000u) | (src[i] & 0x00FFFFFFu);
         return;
