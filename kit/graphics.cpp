@@ -7,6 +7,7 @@
 // nearest integer, so a factor of 255 (full tint, full parameter, opaque
 // pixel) reproduces the source exactly.
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -54,9 +55,7 @@ enum SourceKind { kOpaque = 0, kKeyed = 1, kMasked = 2 };
 struct BlendContext {
     uint32_t key = 0;
     uint32_t param = 255;
-    const uint8_t* tintR = nullptr;
-    const uint8_t* tintG = nullptr;
-    const uint8_t* tintB = nullptr;
+    uint32_t tintR = 255, tintG = 255, tintB = 255;
 };
 
 // Blends count source pixels onto count target pixels. One specialised loop
@@ -81,7 +80,7 @@ int gClipX1 = 0, gClipY1 = 0, gClipX2 = kScreenWidth, gClipY2 = kScreenHeight;
 int gBlendMode = kBlendNone;
 int gBlendParam = 255;
 bool gTinted = false;
-uint8_t gTint[3][256];
+uint32_t gTint[3] = {255, 255, 255};
 uint32_t gTransparentKey = 0;
 
 // Scratch rows, at least as wide as the draw target: filled once, reused by
@@ -143,44 +142,51 @@ inline uint32_t MulPixel(uint32_t d, uint32_t s) {
     return (r << 16) | (g << 8) | b;
 }
 
+// On x86-64 with GCC the blend loops are built twice, for plain x86-64 and for
+// AVX2, and the one the processor runs is picked when the program starts.
+// Other compilers and processors build them once.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+#define TORVANE_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define TORVANE_VECTOR_CLONES
+#endif
+
 template <int Mode, int Kind, bool Tinted>
-void BlendRow(uint32_t* dst, const uint32_t* src, int count, const BlendContext& ctx) {
+TORVANE_VECTOR_CLONES void BlendRow(uint32_t* dst, const uint32_t* src, int count, const BlendContext& ctx) {
     if constexpr (Mode == kBlendNone && Kind == kOpaque && !Tinted) {
         for (int i = 0; i < count; ++i) dst[i] = (dst[i] & 0xFF000000u) | (src[i] & 0x00FFFFFFu);
         return;
     }
+    // No early exits: a clear or keyed pixel computes a result like any
+    // other and then keeps the target, which leaves the loop free of branches
+    // for the vector units. A factor of 0 gives back the target exactly.
     for (int i = 0; i < count; ++i) {
         const uint32_t p = src[i];
-        uint32_t a = 255;
-        if constexpr (Kind == kKeyed) {
-            if ((p & 0x00FFFFFFu) == ctx.key) continue;
-        }
-        if constexpr (Kind == kMasked) {
-            a = p >> 24;
-            if (a == 0) continue;
-        }
-        uint32_t s = p & 0x00FFFFFFu;
-        if constexpr (Tinted)
-            s = (uint32_t{ctx.tintR[s >> 16]} << 16) | (uint32_t{ctx.tintG[(s >> 8) & 0xFF]} << 8) |
-                ctx.tintB[s & 0xFF];
         const uint32_t d = dst[i];
+        uint32_t a = 255;
+        if constexpr (Kind == kMasked) a = p >> 24;
+        uint32_t s = p & 0x00FFFFFFu;
+        // Arithmetic rather than a table look-up, so the loop stays vector code.
+        if constexpr (Tinted)
+            s = Div255Lanes(((s >> 16) * ctx.tintR << 16) | ((s & 0xFF) * ctx.tintB)) |
+                (Div255Lanes(((s >> 8) & 0xFF) * ctx.tintG) << 8);
+        uint32_t out;
         if constexpr (Mode == kBlendNone) {
-            dst[i] = (Kind != kMasked || a == 255) ? (d & 0xFF000000u) | s : MixPixel(d, s, a);
-            continue;
+            out = (Kind != kMasked || a == 255) ? (d & 0xFF000000u) | s : MixPixel(d, s, a);
+        } else {
+            uint32_t k = ctx.param;
+            if constexpr (Kind == kMasked) k = Div255(k * a);
+            if constexpr (Mode == kBlendAlpha)
+                out = MixPixel(d, s, k);
+            else if constexpr (Mode == kBlendAdd)
+                out = AddPixel(d, ScalePixel(s, k));
+            else if constexpr (Mode == kBlendSub)
+                out = SubPixel(d, ScalePixel(s, k));
+            else
+                out = MixPixel(d, MulPixel(d, s), k);
         }
-        uint32_t k = ctx.param;
-        if constexpr (Kind == kMasked) {
-            k = Div255(k * a);
-            if (k == 0) continue;
-        }
-        if constexpr (Mode == kBlendAlpha)
-            dst[i] = MixPixel(d, s, k);
-        else if constexpr (Mode == kBlendAdd)
-            dst[i] = AddPixel(d, ScalePixel(s, k));
-        else if constexpr (Mode == kBlendSub)
-            dst[i] = SubPixel(d, ScalePixel(s, k));
-        else
-            dst[i] = MixPixel(d, MulPixel(d, s), k);
+        if constexpr (Kind == kKeyed) out = (p & 0x00FFFFFFu) == ctx.key ? d : out;
+        dst[i] = out;
     }
 }
 
@@ -229,11 +235,10 @@ bool PrepareColourBlend(int colour, RowBlender* blender, BlendContext* ctx, int 
 }
 
 void SetTint(int r, int g, int b) {
-    const int tint[3] = {Clamp255(r), Clamp255(g), Clamp255(b)};
-    for (int c = 0; c < 3; ++c)
-        for (uint32_t v = 0; v < 256; ++v)
-            gTint[c][v] = static_cast<uint8_t>(Div255(v * static_cast<uint32_t>(tint[c])));
-    gTinted = tint[0] != 255 || tint[1] != 255 || tint[2] != 255;
+    gTint[0] = static_cast<uint32_t>(Clamp255(r));
+    gTint[1] = static_cast<uint32_t>(Clamp255(g));
+    gTint[2] = static_cast<uint32_t>(Clamp255(b));
+    gTinted = gTint[0] != 255 || gTint[1] != 255 || gTint[2] != 255;
 }
 
 void EnsureScratch(int width) {
@@ -625,6 +630,20 @@ int DrawImageStretched(int x1, int y1, int x2, int y2, int handle, int transpare
     return 0;
 }
 
+namespace {
+
+const int64_t kUnitStep = int64_t{1} << 32;
+
+// How many positions q, q + step, q + 2 * step, ... (32 fraction bits) stay
+// inside [0, size) when q itself is inside.
+int64_t StepsInside(int64_t q, int64_t step, int size) {
+    if (step > 0) return ((int64_t{size} << 32) - q + step - 1) / step;
+    if (step < 0) return q / -step + 1;
+    return INT64_MAX;
+}
+
+}  // namespace
+
 int DrawImageRotated(int cx, int cy, double scale, double angle, int handle, int transparent, int mirror) {
     const PictureSlot* p = FindPicture(handle);
     if (p == nullptr || !gStarted) return -1;
@@ -703,12 +722,26 @@ int DrawImageRotated(int cx, int cy, double scale, double angle, int handle, int
         int X = a;
         for (; X < b && !inside(); ++X, u += stepU, v += stepV) {
         }
-        const int first = X;
-        for (; X < b && inside(); ++X, u += stepU, v += stepV) {
-            const int iu = static_cast<int>(u >> 32), iv = static_cast<int>(v >> 32);
-            buf[X - first] = pixels[iv * pitch + (mirror ? w - 1 - iu : iu)];
+        if (X >= b) continue;
+        // From here the run lasts until u or v first leaves the picture:
+        // counted exactly, so the copy needs no test per pixel.
+        const int64_t n = std::min({int64_t{b - X}, StepsInside(u, stepU, w), StepsInside(v, stepV, h)});
+        const int count = static_cast<int>(n);
+        uint32_t* out = TargetRow(Y) + X;
+        if (stepV == 0 && stepU == kUnitStep && !mirror) {
+            // Unturned at its own size: the run is a stretch of one source row.
+            blend(out, pixels + (v >> 32) * pitch + (u >> 32), count, ctx);
+            continue;
         }
-        if (X > first) blend(TargetRow(Y) + first, buf, X - first, ctx);
+        if (mirror) {
+            const uint32_t* last = pixels + (w - 1);
+            for (int i = 0; i < count; ++i, u += stepU, v += stepV)
+                buf[i] = last[(v >> 32) * pitch - (u >> 32)];
+        } else {
+            for (int i = 0; i < count; ++i, u += stepU, v += stepV)
+                buf[i] = pixels[(v >> 32) * pitch + (u >> 32)];
+        }
+        blend(out, buf, count, ctx);
     }
     return 0;
 }

@@ -534,3 +534,95 @@ TEST_F(KitGraphicsShapes, NothingIsRasterisedWhileRasterisingIsOff) {
 }
 
 }  // namespace
+
+namespace {
+
+// A 37 x 23 picture of scattered colours, a quarter of them black (the
+// transparent colour), written as a PNG: with alphaSteps the alpha byte runs
+// through clear, partial and opaque values.
+int LoadScatteredPicture(bool alphaSteps) {
+    const int w = 37, h = 23;
+    std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4);
+    uint32_t seed = 12345;
+    for (int i = 0; i < w * h; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        const uint32_t c = (seed >> 8) & 0xFFFFFF;
+        const bool black = (seed >> 30) == 0;
+        rgba[i * 4 + 0] = black ? 0 : static_cast<uint8_t>(c >> 16);
+        rgba[i * 4 + 1] = black ? 0 : static_cast<uint8_t>(c >> 8);
+        rgba[i * 4 + 2] = black ? 0 : static_cast<uint8_t>(c);
+        const uint8_t steps[4] = {0, 255, 77, 200};
+        rgba[i * 4 + 3] = alphaSteps ? steps[(seed >> 4) & 3] : 255;
+    }
+    char dir[] = "/tmp/kitgfx-XXXXXX";
+    if (mkdtemp(dir) == nullptr) return -1;
+    const std::string path = std::string(dir) + "/scattered.png";
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = w;
+    image.height = h;
+    image.format = PNG_FORMAT_RGBA;
+    const bool written = png_image_write_to_file(&image, path.c_str(), 0, rgba.data(), 0, nullptr) != 0;
+    const int picture = written ? LoadImageFile(path.c_str()) : -1;
+    std::remove(path.c_str());
+    rmdir(dir);
+    return picture;
+}
+
+uint64_t ScreenHash() {
+    uint64_t hash = 1469598103934665603u;
+    for (uint32_t p : Screen()) hash = (hash ^ p) * 1099511628211u;
+    return hash;
+}
+
+}  // namespace
+
+// Turned, scaled, mirrored and stretched pictures under every blend mode and
+// every kind of source, with and without a tint, over a background of
+// varied colours. The figures pin every pixel of these scenes.
+TEST_F(KitGraphicsPicture, TurnedAndStretchedScenesKeepEveryPixel) {
+    const int opaque = LoadScatteredPicture(false);
+    const int masked = LoadScatteredPicture(true);
+    ASSERT_GE(opaque, 1);
+    ASSERT_GE(masked, 1);
+    struct Source {
+        int picture, transparent;
+    };
+    const Source sources[3] = {{opaque, 0}, {opaque, 1}, {masked, 1}};
+    struct Mode {
+        int mode, param;
+    };
+    const Mode modes[5] = {{kBlendNone, 255}, {kBlendAlpha, 128}, {kBlendAdd, 200}, {kBlendSub, 90}, {kBlendMul, 170}};
+    // Expected hash per mode (rows) and source (opaque, keyed, masked).
+    const uint64_t expected[5][3] = {
+        {2018019171371602081u, 1633593107818835372u, 15114942171569715942u},
+        {12071670188776998117u, 6517680099866216714u, 15710260785280578761u},
+        {6991100918458313078u, 6991100918458313078u, 728508371800144315u},
+        {15737423917012193559u, 15737423917012193559u, 8900745892962983090u},
+        {7237018288300031086u, 241218575469521640u, 9047322476706291838u},
+    };
+    for (int m = 0; m < 5; ++m)
+        for (int s = 0; s < 3; ++s) {
+            uint32_t* screen = kit::MutableBackScreenPixels();
+            for (int i = 0; i < kit::kScreenWidth * kit::kScreenHeight; ++i)
+                screen[i] = static_cast<uint32_t>(i * 2654435761u) & 0x00FFFFFFu;
+            for (int tinted = 0; tinted <= 1; ++tinted) {
+                SetDrawTint(255, tinted ? 140 : 255, tinted ? 60 : 255);
+                SetBlendMode(modes[m].mode, modes[m].param);
+                const int p = sources[s].picture, t = sources[s].transparent;
+                const int dy = tinted * 240;
+                DrawImageRotated(40, 40 + dy, 1.0, 0.0, p, t, 0);
+                DrawImageRotated(100, 40 + dy, 1.0, 0.0, p, t, 1);
+                DrawImageRotated(170, 60 + dy, 4.0, 0.3, p, t, 0);
+                DrawImageRotated(300, 60 + dy, 1.5, 0.0, p, t, 1);
+                DrawImageRotated(380, 60 + dy, 0.7, 2.5, p, t, 1);
+                DrawImageRotated(450, 60 + dy, 2.0, M_PI / 2, p, t, 0);
+                DrawImageRotated(630, 100 + dy, 3.3, -1.2, p, t, 0);
+                DrawImageStretched(480, 140 + dy, 600, 200 + dy, p, t);
+                DrawImageStretched(560, 10 + dy, 500, 80 + dy, p, t);
+                DrawImageStretched(10, 230 + dy, 50, 120 + dy, p, t);
+            }
+            SetDrawTint(255, 255, 255);
+            EXPECT_EQ(ScreenHash(), expected[m][s]) << "mode " << modes[m].mode << " source " << s;
+        }
+}
