@@ -48,12 +48,7 @@ void DrawMapTacticFrame() {
 
 void BM_BannerTacticFrame(benchmark::State& state) {
     if (!OpenSampleWorld(state, "gdata/map0.gdat")) return;
-    HeadlessSetRasterizing(1);
-    SetTransparentColor(0, 0, 0);
-    settings.windowed = 0;  // full screen: the game draws its own cursor
-    uiSheet = LoadImageFile("gdata\\etc00.gdat");
-    windowBackgroundPicture = LoadImageFile("gdata\\wind0.gdat");
-    windowBorderPicture = LoadImageFile("gdata\\wind1.gdat");
+    StartSceneRasterising();
     mapTileSheet = LoadImageFile("gdata\\map0.gdat");
     LoadEffectSheets();
     KitSrand(11);

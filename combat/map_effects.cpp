@@ -481,25 +481,10 @@ void RunMapEffectKind19(SceneObject& f) {
     const int frame = f.frame, d = f.duration;
     if (frame == 0) PlaySound(32);
     if (frame >= 0) {
-        double scale = f.scalePercent / 100.0;
-        int plain = f.param2, tinted = f.alpha;
-        if (f.pose == 0) {
-            if (frame == 0) scale *= 0.3;
-            else if (frame == 1) scale *= 0.5;
-            else if (frame == 2) scale *= 0.8;
-            else if (frame == 3) scale *= 1.2;
-            if (frame == d - 3) scale *= 0.7;
-            else if (frame == d - 2) scale *= 0.5;
-            else if (frame == d - 1) {
-                scale *= 0.3;
-                plain /= 4;
-                tinted /= 4;
-            }
-        }
-        const int flicker = f.phase & 1;
-        if (flicker == 1) scale *= 1.2;
+        const FlameLook look = ComputeFlameLook(f);
+        const int flicker = f.phase == 1 ? 1 : 0;
         if (f.phase2 == 0 && f.param == 0) {
-            const int percent = static_cast<int>(scale * 100.0);
+            const int percent = static_cast<int>(look.scale * 100.0);
             SceneObject* smoke = SpawnMapParticle(f.x, f.y - 4, layerGround,
                                                   {.pattern = 4, .frame = -1, .duration = 5, .alpha = 100,
                                                    .plainAlpha = 100, .angle = KitRand() % 360,
@@ -510,16 +495,11 @@ void RunMapEffectKind19(SceneObject& f) {
                 smoke->velocityY = -10;
             }
         }
-        const int image = Picture(flicker == 1 ? 39 : 38);
-        const int x = f.x - uiState.mapScrollX - 19, y = f.y - uiState.mapScrollY - 22;
-        DrawSpriteRotated(spriteAdditive, x, y, plain, image, flicker, 0, scale);
-        if (f.tint > 0) {
-            SetDrawTintPreset(f.tint);
-            DrawSpriteRotated(spriteAdditive, x, y, tinted, image, flicker, 0, scale);
-            SetDrawTintPreset(0);
-        }
+        DrawEffectPictureTwice(spriteAdditive, f.x - uiState.mapScrollX - 19, f.y - uiState.mapScrollY - 22,
+                               flicker == 1 ? 39 : 38, flicker, 0, look.scale, look.plain, f.tint, look.tinted);
     }
-    if (++f.frame >= 1 && frame >= 0) {
+    ++f.frame;
+    if (frame >= 0) {
         f.phase ^= 1;
         f.phase2 = (f.phase2 + 1) % 6;
     }

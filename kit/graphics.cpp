@@ -230,6 +230,11 @@ bool PrepareColourBlend(int colour, RowBlender* blender, BlendContext* ctx, int 
 
 void SetTint(int r, int g, int b) {
     const int tint[3] = {Clamp255(r), Clamp255(g), Clamp255(b)};
+    // Effects set and reset the tint around every sprite: the tables are
+    // rebuilt only when the colour changes.
+    static int current[3] = {-1, -1, -1};
+    if (tint[0] == current[0] && tint[1] == current[1] && tint[2] == current[2]) return;
+    for (int c = 0; c < 3; ++c) current[c] = tint[c];
     for (int c = 0; c < 3; ++c)
         for (uint32_t v = 0; v < 256; ++v)
             gTint[c][v] = static_cast<uint8_t>(Div255(v * static_cast<uint32_t>(tint[c])));
