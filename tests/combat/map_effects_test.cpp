@@ -261,4 +261,47 @@ TEST_F(MapEffectsTest, FullPoolSkipsTheSpawns) {
     for (int i = 1; i < kSceneObjectSlots; ++i) ASSERT_EQ(sceneObjects[i].kind, 35);
 }
 
+// Each timeline's length (passes until its own record ends), the particles
+// it spawns in all, its battle cries and, for the fire kinds, its flames.
+TEST_F(MapEffectsTest, EveryTimelineHasItsLengthSpawnsAndCries) {
+    struct Case {
+        int kind, passes, particles, cries, flames;
+    } const cases[] = {
+        {1, 25, 10, 1, 0},  {3, 20, 3, 0, 0},   {4, 25, 10, 1, 0},  {5, 50, 0, 1, 0},   {6, 25, 10, 1, 0},
+        {7, 25, 10, 1, 0},  {8, 25, 5, 1, 0},   {9, 25, 10, 1, 0},  {10, 42, 11, 1, 0}, {11, 57, 8, 3, 0},
+        {12, 25, 8, 1, 0},  {13, 25, 8, 1, 0},  {14, 25, 8, 1, 0},  {15, 25, 16, 1, 0}, {16, 25, 16, 1, 0},
+        {17, 25, 12, 1, 0}, {18, 30, -1, 1, 12}, {20, 25, 5, 1, 0}, {21, 50, 5, 2, 0},  {22, 25, 1, 1, 1},
+        {23, 20, 16, 1, 0}, {26, 25, 8, 1, 0},  {27, 45, 13, 0, 0},
+    };
+    const int castleCell = battleUnits[2].slot[0].cell;
+    for (const Case& c : cases) {
+        ClearSceneObjects();
+        SceneObject& r = Record(0, c.kind, 1, 2);
+        r.x = battleMap[castleCell].x;
+        r.y = battleMap[castleCell].y;
+        r.mounted = castleCell;
+        int passes = 0, particles = 0, cries = 0, flames = 0;
+        while (r.kind == c.kind && passes < 200) {
+            int before[kSceneObjectSlots];
+            for (int i = 0; i < kSceneObjectSlots; ++i) before[i] = sceneObjects[i].kind;
+            MapFrame();
+            for (int i = 0; i < kSceneObjectSlots; ++i) {
+                const int now = sceneObjects[i].kind;
+                if (before[i] != 0 || now == 0) continue;
+                particles += now == mapEffectParticle ? 1 : 0;
+                cries += now == mapEffectBattleCry ? 1 : 0;
+                flames += now == mapEffectFlame ? 1 : 0;
+            }
+            ++passes;
+        }
+        EXPECT_EQ(passes, c.passes) << c.kind;
+        if (c.particles >= 0) {
+            EXPECT_EQ(particles, c.particles) << c.kind;
+        }
+        EXPECT_EQ(cries, c.cries) << c.kind;
+        EXPECT_EQ(flames, c.flames) << c.kind;
+        EXPECT_LT(PlayToEnd(), 100) << c.kind;
+    }
+}
+
 }  // namespace
