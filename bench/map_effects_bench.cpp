@@ -2,6 +2,10 @@
 // rasterising on: the battle map with two units, rain, the black veil, the
 // four characters in the 128-pixel font with their four shadows, the
 // particles and the battle cry, the cursor and the present. Goal: 3 ms.
+// Most of the frame is the timeline's own particles: by frame 100 the flash
+// of frame 90 has grown to about ten times its size and the ten sparks of
+// frame 95 to up to five times, each drawn additively twice (untinted and
+// tinted) over most of the screen; without them the frame takes under 3 ms.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
