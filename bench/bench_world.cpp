@@ -10,6 +10,7 @@
 #include "kit/kit.h"
 #include "shell/frame.h"
 #include "shell/main_loop.h"
+#include "shell/settings.h"
 #include "world/master_data.h"
 #include "world/vocabulary.h"
 
@@ -38,6 +39,15 @@ bool OpenSampleWorld(benchmark::State& state, const char* requiredFile) {
     LoadVocabularyTables();
     LoadMasterData();
     return true;
+}
+
+void StartSceneRasterising() {
+    HeadlessSetRasterizing(1);
+    SetTransparentColor(0, 0, 0);
+    settings.windowed = 0;  // full screen: the game draws its own cursor
+    uiSheet = LoadImageFile("gdata\\etc00.gdat");
+    windowBackgroundPicture = LoadImageFile("gdata\\wind0.gdat");
+    windowBorderPicture = LoadImageFile("gdata\\wind1.gdat");
 }
 
 double BenchNowMs() {

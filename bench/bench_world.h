@@ -16,6 +16,10 @@ bool StartBenchKit(benchmark::State& state, const char* folder, bool rasterising
 // kit) the benchmark is skipped and the answer is false.
 bool OpenSampleWorld(benchmark::State& state, const char* requiredFile);
 
+// Rasterising on, full screen (the game's own cursor), black transparent,
+// with the interface sheet and the window pictures a scene frame draws.
+void StartSceneRasterising();
+
 // Wall-clock milliseconds, for the figures a benchmark reports itself. Not
 // <chrono>: it does not build under the game's text flags (see
 // TORVANE_TEXT_FLAGS in the top CMakeLists.txt).

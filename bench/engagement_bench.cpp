@@ -153,12 +153,7 @@ int CountLiveRecords() {
 // the pictures a frame draws; false when the sample world is not built.
 bool OpenEngagementScene(benchmark::State& state, int weather) {
     if (!OpenSampleWorld(state, "gdata/hai00.gdat")) return false;
-    HeadlessSetRasterizing(1);
-    SetTransparentColor(0, 0, 0);
-    settings.windowed = 0;  // full screen: the game draws its own cursor
-    uiSheet = LoadImageFile("gdata\\etc00.gdat");
-    windowBackgroundPicture = LoadImageFile("gdata\\wind0.gdat");
-    windowBorderPicture = LoadImageFile("gdata\\wind1.gdat");
+    StartSceneRasterising();
     LoadEffectSheets();
     KitSrand(11);
     DeployTwoUnits(troopCavalry);

@@ -66,12 +66,7 @@ void BM_PersonalCombatFrame(benchmark::State& state) {
         state.SkipWithError("the first sample scenario does not load");
         return;
     }
-    HeadlessSetRasterizing(1);
-    SetTransparentColor(0, 0, 0);
-    settings.windowed = 0;  // full screen: the game draws its own cursor
-    uiSheet = LoadImageFile("gdata\\etc00.gdat");
-    windowBackgroundPicture = LoadImageFile("gdata\\wind0.gdat");
-    windowBorderPicture = LoadImageFile("gdata\\wind1.gdat");
+    StartSceneRasterising();
     LoadStrategyMapPicture();
     LoadEffectSheets();
     combatBackgroundPicture = LoadImageFile("gdata\\ehai01.gdat");

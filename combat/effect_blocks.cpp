@@ -788,24 +788,31 @@ void RunEffectKind55(SceneObject& missile) {
     Finish(missile, 10);
 }
 
+FlameLook ComputeFlameLook(const SceneObject& flame) {
+    const int frame = flame.frame, d = flame.duration;
+    FlameLook look{flame.scalePercent / 100.0, flame.param2, flame.alpha};
+    if (flame.pose == 0) {
+        static const double kOpening[4] = {0.3, 0.5, 0.8, 1.2};
+        if (frame >= 0 && frame < 4) look.scale *= kOpening[frame];
+        if (frame == d - 3) look.scale *= 0.7;
+        if (frame == d - 2) look.scale *= 0.5;
+        if (frame == d - 1) {
+            look.scale *= 0.3;
+            look.plain /= 4;
+            look.tinted /= 4;
+        }
+    }
+    if (flame.phase == 1) look.scale *= 1.2;
+    return look;
+}
+
 void RunEffectKind56(SceneObject& bloom) {
     const int frame = bloom.frame, d = bloom.duration;
     if (frame == 0) PlaySound(32);
     if (frame >= 0) {
-        double scale = bloom.scalePercent / 100.0;
-        int plain = bloom.param2, tinted = bloom.alpha;
-        if (bloom.pose == 0) {
-            static const double kOpening[4] = {0.3, 0.5, 0.8, 1.2};
-            if (frame < 4) scale *= kOpening[frame];
-            if (frame == d - 3) scale *= 0.7;
-            if (frame == d - 2) scale *= 0.5;
-            if (frame == d - 1) {
-                scale *= 0.3;
-                plain /= 4;
-                tinted /= 4;
-            }
-        }
-        if (bloom.phase == 1) scale *= 1.2;
+        const FlameLook look = ComputeFlameLook(bloom);
+        const double scale = look.scale;
+        const int plain = look.plain, tinted = look.tinted;
         if (bloom.phase2 == 0) {
             SceneObject* smoke = SpawnEffectParticle(bloom.x, bloom.y - 20, layerFront,
                                                      {.pattern = 4,

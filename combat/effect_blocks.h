@@ -63,6 +63,15 @@ void SpawnFigureAura(int c, int tint);
 // (0: the figure's own pose).
 void SpawnFigureGhosts(int c, int tint, int pose);
 
+// A flame's size this frame, 1.0 its natural size (small as it opens and as
+// it dies, larger in its flicker phase 1), and the alphas of its untinted and
+// tinted passes, a quarter in its last frame.
+struct FlameLook {
+    double scale;
+    int32_t plain, tinted;
+};
+FlameLook ComputeFlameLook(const SceneObject& flame);
+
 // The handlers of the building-block kinds, run by the battle effect dispatcher.
 void RunEffectKind16(SceneObject& mover);    // figure mover
 void RunEffectKind17(SceneObject& strike);   // melee strike of one figure
