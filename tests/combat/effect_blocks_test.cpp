@@ -554,8 +554,7 @@ TEST_F(EffectBlocksTest, BrandishAndSparkTacticsStrikeNothing) {
 namespace {
 
 // The battle map's runner loads each record's units and their cells before
-// its kind's handler; a kind without one is left as it stands, and records
-// of other layers are not touched.
+// its kind's handler; records of other layers are not touched.
 TEST_F(EffectBlocksTest, MapRunnerLoadsUnitsAndCells) {
     battleUnits[3].slot[0].cell = 120;
     battleUnits[4].slot[0].cell = 121;
@@ -576,8 +575,10 @@ TEST_F(EffectBlocksTest, MapRunnerLoadsUnitsAndCells) {
     EXPECT_EQ(uiState.currentCell, 120);
     EXPECT_EQ(uiState.targetCell, 121);
     EXPECT_EQ(r.kind, 3);
-    EXPECT_EQ(r.frame, 2);
-    EXPECT_EQ(HasMapEffectHandler(3), 0);
+    EXPECT_EQ(r.frame, 3);
+    EXPECT_EQ(other.frame, 0);
+    EXPECT_EQ(HasMapEffectHandler(3), 1);
+    EXPECT_EQ(HasMapEffectHandler(0), 0);
     EXPECT_EQ(HasMapEffectHandler(41), 0);
 }
 

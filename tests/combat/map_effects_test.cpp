@@ -1,0 +1,264 @@
+// The battle map's animations of map tactics and skill uses: the bursts'
+// staggered particles and the loop that waits for the last of them, the
+// banner tactic's frames and veil, the projectile's flight, the kinds that
+// only wait out their duration, and what bad records draw.
+#include "combat/map_effects.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "combat/effect_kinds.h"
+#include "kit/headless.h"
+#include "kit/kit.h"
+#include "shell/ui_state.h"
+#include "tests/combat/engagement_duel.h"
+#include "world/battle_map.h"
+#include "world/battle_unit.h"
+#include "world/engagement_records.h"
+#include "world/scene_object.h"
+
+namespace {
+
+bool AnyLive() {
+    for (const SceneObject& o : sceneObjects) {
+        if (o.kind > 0) return true;
+    }
+    return false;
+}
+
+// One frame of the battle map's animation layers, back to front.
+void MapFrame() {
+    RunMapEffectLayer(layerBack);
+    RunMapEffectLayer(layerGround);
+    RunMapEffectLayer(layerFront);
+}
+
+// Frames the map loop plays until no record is live (at most limit).
+int PlayToEnd(int limit = 500) {
+    int frames = 0;
+    while (AnyLive() && frames < limit) {
+        MapFrame();
+        ++frames;
+    }
+    return frames;
+}
+
+int CountTexts(const char* text) {
+    int n = 0;
+    for (int i = 0; i < HeadlessTextCount(); ++i) {
+        if (std::strcmp(HeadlessText(i)->text, text) == 0) ++n;
+    }
+    return n;
+}
+
+std::vector<int> ParticleFrames() {
+    std::vector<int> frames;
+    for (const SceneObject& o : sceneObjects) {
+        if (o.kind == mapEffectParticle) frames.push_back(o.frame);
+    }
+    std::sort(frames.begin(), frames.end());
+    return frames;
+}
+
+class MapEffectsTest : public testing_support::EngagementDuelTest {
+public:
+    void SetUp() override {
+        EngagementDuelTest::SetUp();
+        Seat(1, 0, 500);
+        Seat(2, 0, 500);
+        ClearSceneObjects();
+        uiState.mapScrollX = uiState.mapScrollY = 0;
+        engagementContext.sceneTint = 0;
+    }
+    // Every later draw gives value.
+    void ScriptDraws(int value) {
+        draws_.assign(20000, value);
+        KitScriptRand(draws_.data(), static_cast<int>(draws_.size()));
+    }
+    SceneObject& Record(int index, int kind, int owner, int target) {
+        SceneObject& r = sceneObjects[index];
+        r.kind = kind;
+        r.owner = owner;
+        r.target = target;
+        r.layer = layerGround;
+        return r;
+    }
+    std::vector<int> draws_;
+};
+
+// Kind 4 bursts ten particles on the acting cell in its frame 1, each
+// starting a frame after the one before; with the longest lifetime (16) the
+// last ends a frame after the kind's own record, and the loop waits for it.
+TEST_F(MapEffectsTest, BurstParticlesStartOneFrameApartAndTheLoopWaitsForTheLast) {
+    ScriptDraws(4);  // lifetime 12 + 4
+    SceneObject& r = Record(0, 4, 1, 2);
+    MapFrame();
+    MapFrame();
+    const std::vector<int> frames = ParticleFrames();
+    ASSERT_EQ(frames.size(), 10u);
+    for (size_t i = 1; i < frames.size(); ++i) EXPECT_EQ(frames[i] - frames[i - 1], 1);
+    int passes = 2;
+    while (r.kind == 4) {
+        MapFrame();
+        ++passes;
+    }
+    EXPECT_EQ(passes, 25) << "the kind ends after its frame 24";
+    EXPECT_TRUE(AnyLive()) << "the last particle still plays";
+    EXPECT_EQ(passes + PlayToEnd(), 26);
+}
+
+// The banner tactic jumps to frame 89, plays 41 frames, veils the map while
+// its counter reads 89-124 and shows its four characters from frame 90 with
+// four dim copies around them each frame.
+TEST_F(MapEffectsTest, BannerTacticRunsFrames89To129AndVeilsTheMap) {
+    SceneObject& r = Record(0, mapEffectBannerTactic, 1, 2);
+    MapFrame();
+    EXPECT_EQ(r.frame, 89);
+    EXPECT_EQ(engagementContext.sceneTint, 0);
+    std::vector<int> veiled, banner;
+    int passes = 0;
+    while (r.kind == mapEffectBannerTactic && passes < 200) {
+        const int frame = r.frame;
+        engagementContext.sceneTint = 0;
+        MapFrame();
+        PresentScreen();
+        if (engagementContext.sceneTint == 1) veiled.push_back(frame);
+        const int copies = CountTexts("風林火山");
+        if (copies > 0) {
+            EXPECT_EQ(copies, 10) << frame;  // five draws, each over its own grey shadow
+            banner.push_back(frame);
+        }
+        ++passes;
+    }
+    EXPECT_EQ(passes, 41);
+    ASSERT_FALSE(veiled.empty());
+    EXPECT_EQ(veiled.front(), 89);
+    EXPECT_EQ(veiled.back(), 124);
+    EXPECT_EQ(veiled.size(), 36u);
+    ASSERT_FALSE(banner.empty());
+    EXPECT_EQ(banner.front(), 90);
+    EXPECT_EQ(banner.back(), 129);
+    EXPECT_EQ(banner.size(), 40u);
+}
+
+// Kind 27 throws a projectile from the acting cell toward the tactic's
+// target cell; it covers the distance in exactly 20 steps, then bursts there.
+TEST_F(MapEffectsTest, ProjectileLandsInExactlyTwentySteps) {
+    const int from = battleUnits[1].slot[0].cell;
+    const int to = from + 5 + 5 * kMapColumns;  // 160 pixels right and down
+    ASSERT_TRUE(IsMapCell(to));
+    SceneObject& r = Record(0, 27, 1, 2);
+    r.mounted = to;
+    MapFrame();
+    MapFrame();
+    int p = -1;
+    for (int i = 0; i < kSceneObjectSlots; ++i) {
+        if (sceneObjects[i].kind == mapEffectProjectile) p = i;
+    }
+    ASSERT_GE(p, 0);
+    SceneObject& shot = sceneObjects[p];
+    EXPECT_EQ(shot.param, to);
+    EXPECT_EQ(shot.velocityX, 8);
+    EXPECT_EQ(shot.velocityY, 8);
+    int steps = 0, px = shot.x, py = shot.y, passes = 0;
+    while (shot.kind == mapEffectProjectile && passes < 100) {
+        MapFrame();
+        if (shot.x != px || shot.y != py) ++steps;
+        px = shot.x;
+        py = shot.y;
+        ++passes;
+    }
+    EXPECT_EQ(steps, 20);
+    EXPECT_EQ(px, battleMap[to].x + 11);
+    EXPECT_EQ(py, battleMap[to].y + 11);
+}
+
+// The twelve placeholder kinds draw nothing and end when their counter
+// reaches the duration; without one they end after their first pass.
+TEST_F(MapEffectsTest, PlaceholderKindsEndAtTheirDuration) {
+    for (int kind = 29; kind <= kMapEffectKinds; ++kind) {
+        for (const int duration : {0, 1, 7}) {
+            ClearSceneObjects();
+            SceneObject& r = Record(3, kind, 1, 2);
+            r.duration = duration;
+            EXPECT_EQ(PlayToEnd(), std::max(duration, 1)) << kind << " " << duration;
+            PresentScreen();
+            EXPECT_EQ(HeadlessTextCount(), 0);
+        }
+    }
+}
+
+// A status word outside the six markers, a kind outside 1-40 or a cry of no
+// unit draws nothing; a kind without a handler is left as it stands.
+TEST_F(MapEffectsTest, BadRecordsDrawNothing) {
+    struct Case {
+        int kind, param, owner;
+    } const cases[] = {{mapEffectStatusText, 0, 1}, {mapEffectStatusText, 7, 1}, {mapEffectStatusText, -1, 1},
+                       {mapEffectBattleCry, 5, 0},  {mapEffectBattleCry, 5, 150}, {41, 0, 1},
+                       {-3, 0, 1}};
+    for (const Case& c : cases) {
+        ClearSceneObjects();
+        SceneObject& r = Record(4, c.kind, c.owner, 2);
+        r.param = c.param;
+        r.duration = 10;
+        MapFrame();
+        PresentScreen();
+        EXPECT_EQ(HeadlessTextCount(), 0) << c.kind << " " << c.param;
+    }
+    EXPECT_EQ(sceneObjects[4].kind, -3);
+    EXPECT_EQ(QueueMapBattleCry(0, 1, 0, 0, 25), kNoSceneObject);
+    EXPECT_EQ(QueueMapBattleCry(kBattleUnitSlots, 1, 0, 0, 25), kNoSceneObject);
+    EXPECT_FALSE(AnyLive());
+}
+
+// A status word is drawn over its target unit's cell, grey shadow first.
+TEST_F(MapEffectsTest, StatusWordOverTheTargetCell) {
+    SceneObject& r = Record(0, mapEffectStatusText, 1, 2);
+    r.param = 1;
+    MapFrame();
+    PresentScreen();
+    const int cell = battleUnits[2].slot[0].cell;
+    ASSERT_EQ(CountTexts("混乱"), 2);
+    EXPECT_EQ(HeadlessText(1)->x, battleMap[cell].x + 2);
+    EXPECT_EQ(HeadlessText(1)->y, battleMap[cell].y + 9);
+    EXPECT_EQ(PlayToEnd() + 1, 20);
+}
+
+// A tactic aimed at a cell has no target unit: the kinds that burst on the
+// target cell take the scene's target cell, never unit 0's.
+TEST_F(MapEffectsTest, NoTargetUnitKeepsTheTargetCell) {
+    battleUnits[0].slot[0].cell = 0;
+    const int aimed = battleUnits[2].slot[0].cell + 3 * kMapColumns;
+    uiState.targetCell = aimed;
+    Record(0, 12, 1, 0);
+    MapFrame();
+    MapFrame();
+    const std::vector<int> frames = ParticleFrames();
+    ASSERT_EQ(frames.size(), 8u);
+    for (const SceneObject& o : sceneObjects) {
+        if (o.kind != mapEffectParticle) continue;
+        EXPECT_EQ(o.x, battleMap[aimed].x - 4);
+        EXPECT_EQ(o.y, battleMap[aimed].y - 4);
+    }
+}
+
+// With the pool full a burst spawns nothing, and the kind still ends on time.
+TEST_F(MapEffectsTest, FullPoolSkipsTheSpawns) {
+    for (int i = 1; i < kSceneObjectSlots; ++i) {
+        sceneObjects[i].kind = 35;
+        sceneObjects[i].layer = 9;
+    }
+    SceneObject& r = Record(0, 1, 1, 2);
+    int passes = 0;
+    while (r.kind == 1 && passes < 100) {
+        MapFrame();
+        ++passes;
+    }
+    EXPECT_EQ(passes, 25);
+    for (int i = 1; i < kSceneObjectSlots; ++i) ASSERT_EQ(sceneObjects[i].kind, 35);
+}
+
+}  // namespace
