@@ -33,8 +33,6 @@ namespace {
 
 const int kLastTargetCell = kMapCells - 1;
 const int kTurnBackPower = 80;
-const int kMapKindStatusText = 25;
-const int kMapKindTurnedBack = 26;
 
 enum StatusMarker {
     markerConfusion = 1,
@@ -136,10 +134,25 @@ int IsMapActionContextValid(int needsSkill) {
     return 1;
 }
 
+void RefuseMapAction() {
+    std::memset(&engagementContext, 0, sizeof engagementContext);
+    uiState.mainState = GameState::unitAction;
+}
+
+void FinishMapAction(int attacker, int defender) {
+    // The aftermath rewards and clamps the two units of this action, so they
+    // stay named while it runs.
+    engagementContext.attackerUnit = attacker;
+    engagementContext.defenderUnit = defender;
+    ApplyEngagementAftermath();
+    std::memset(&engagementContext, 0, sizeof engagementContext);
+    CountBattleForces();
+    CheckBattleEnd();
+}
+
 void RunMapTactic() {
     if (!IsMapActionContextValid(1)) {
-        std::memset(&engagementContext, 0, sizeof engagementContext);
-        uiState.mainState = GameState::unitAction;
+        RefuseMapAction();
         return;
     }
     EngagementContext& ctx = engagementContext;
@@ -152,7 +165,7 @@ void RunMapTactic() {
     ApplyMapTactic();
     const bool turnedBack = ctx.rolesSwapped == 1;
     if (turnedBack) {
-        if (shown && warState.result != resultFieldBattleWon) PlayQueuedRecord(kMapKindTurnedBack, defender, attacker, 0);
+        if (shown && warState.result != resultFieldBattleWon) PlayQueuedRecord(mapEffectTurnedBack, defender, attacker, 0);
         uiState.currentSkill = ctx.skill;
         uiState.currentEffect = skillDefs[ctx.skill].effect1;
         uiState.currentUnit = defender;
@@ -162,23 +175,16 @@ void RunMapTactic() {
     if (ctx.statusMarker > 0) AwardMeritAndFame(battleUnits[attacker].slot[0].officer, 1, 1, 0);
     if (shown && warState.result != resultFieldBattleWon && ctx.statusMarker > 0) {
         if (turnedBack) {
-            PlayQueuedRecord(kMapKindStatusText, defender, attacker, ctx.statusMarker);
+            PlayQueuedRecord(mapEffectStatusText, defender, attacker, ctx.statusMarker);
         } else {
-            PlayQueuedRecord(kMapKindStatusText, attacker, defender, ctx.statusMarker);
+            PlayQueuedRecord(mapEffectStatusText, attacker, defender, ctx.statusMarker);
         }
     }
     uiState.mainState = GameState::unitAction;
     AwardTacticExperience();
     std::memset(&engagementContext, 0, sizeof engagementContext);
     if (warState.background == 0) ClearSceneObjects();
-    // The aftermath rewards and clamps the two units of this tactic, so they
-    // stay named while it runs.
-    ctx.attackerUnit = attacker;
-    ctx.defenderUnit = defender;
-    ApplyEngagementAftermath();
-    std::memset(&engagementContext, 0, sizeof engagementContext);
-    CountBattleForces();
-    CheckBattleEnd();
+    FinishMapAction(attacker, defender);
 }
 
 void PlayMapTacticAnimation() { RunMapAnimationFrames(0); }
@@ -303,7 +309,8 @@ void ApplyTacticEffect(int unit, int slot, int power) {
     case 107:
         if (slot == 0 && ComputeTacticSuccessValue(unit, 0, power, 3)) {
             o.provokedDays = 4;
-            o.provokedBy = engagementContext.attackerUnit;
+            // Turned back, the provoker is the officer's unit that sent it home.
+            o.provokedBy = uiState.currentUnit;
             SetMarker(markerProvocation);
         }
         break;

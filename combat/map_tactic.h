@@ -25,5 +25,10 @@ int ComputeUnitGunTacticValue(int unit);
 // 1 when the officer fails to resist (resistance type 0 confusion, 1 the
 // lowering tactics, 2 morale, 3 provocation), else 0.
 int ComputeTacticSuccessValue(int unit, int slot, int power, int resistanceType);
+// Bad input: nothing applied, the context cleared, the unit's turn goes on.
+void RefuseMapAction();
+// The engagement aftermath on the action's two units, the context cleared,
+// the forces counted and the battle's end tested.
+void FinishMapAction(int attacker, int defender);
 // 1 when the context names units, cell and skill the rules can index.
 int IsMapActionContextValid(int needsSkill);

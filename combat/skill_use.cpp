@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include "battle/battle_end.h"
 #include "battle/betrayal.h"
 #include "combat/effect_kinds.h"
 #include "combat/engagement.h"
+#include "combat/map_effects.h"
 #include "combat/map_tactic.h"
 #include "combat/rout.h"
 #include "kit/kit.h"
@@ -31,7 +31,6 @@ namespace {
 const int kAttackerCombatant = 1;
 const int kDefenderCombatant = 6;
 const int kClearedCombatantWords = 40;
-const int kMapKindCastleAttack = 3;
 const int kInciteEffect = 114;
 const int kInciteSkill = 114;
 const int kInciteBonus = 30;
@@ -81,8 +80,7 @@ void ClearCombatantWords(int id) { std::memset(&combatants[id], 0, sizeof(int32_
 
 void RunSkillUse() {
     if (!IsMapActionContextValid(0)) {
-        std::memset(&engagementContext, 0, sizeof engagementContext);
-        uiState.mainState = GameState::unitAction;
+        RefuseMapAction();
         return;
     }
     EngagementContext& ctx = engagementContext;
@@ -97,14 +95,7 @@ void RunSkillUse() {
     if (warState.background == 0) ClearSceneObjects();
     AwardSkillUseExperience();
     for (int id : {1, 6, 7}) ClearCombatantWords(id);
-    // The aftermath rewards and clamps the two units of this attack, so they
-    // stay named while it runs.
-    ctx.attackerUnit = attacker;
-    ctx.defenderUnit = defender;
-    ApplyEngagementAftermath();
-    std::memset(&engagementContext, 0, sizeof engagementContext);
-    CountBattleForces();
-    CheckBattleEnd();
+    FinishMapAction(attacker, defender);
 }
 
 void SetUpSkillUseCombatants() {
@@ -274,7 +265,7 @@ int QueueSkillRecord() {
     if (index == kNoSceneObject) return kNoSceneObject;
     const EngagementContext& ctx = engagementContext;
     SceneObject& r = sceneObjects[index];
-    r.kind = SkillInUse() ? SkillEffect().animKind : kMapKindCastleAttack;
+    r.kind = SkillInUse() ? SkillEffect().animKind : mapEffectCastleAttack;
     r.x = battleMap[ctx.targetCell].x;
     r.y = battleMap[ctx.targetCell].y;
     r.owner = ctx.attackerUnit;
