@@ -532,4 +532,68 @@ TEST_F(MapTacticAnimationTest, UnseenOrSwitchedOffAnimationsApplyTheSameWithNoFr
     settings.skipMapAnimations = 0;
 }
 
+struct StatusWatch {
+    int frames = 0;
+    int wordSeen = 0;
+};
+
+// RETURN held on the second frame skips the tactic's own animation; the
+// status word that follows then plays to its end.
+void HoldReturnOnceAndWatchTheWord(void* user) {
+    StatusWatch& w = *static_cast<StatusWatch*>(user);
+    ++w.frames;
+    HeadlessSetKey(0x1C, w.frames == 2 ? 1 : 0);
+    if (HeadlessFindText("混乱") != nullptr) w.wordSeen = 1;
+}
+
+TEST_F(MapTacticAnimationTest, ReturnSkipsTheTacticAndTheStatusWordShowsOverTheTarget) {
+    SeatTwoUnits();
+    EffectDef& confuse = MakeTactic(80);
+    confuse.animKind = 1;
+    confuse.power = 1000;  // beyond any resistance: every roll succeeds
+    warState.background = 0;
+    StatusWatch watch;
+    HeadlessSetFrameHook(HoldReturnOnceAndWatchTheWord, &watch);
+    RunMapTactic();
+    HeadlessSetKey(0x1C, 0);
+    EXPECT_EQ(battleUnits[2].slot[0].confusionDays, 2);
+    EXPECT_EQ(battleUnits[2].slot[1].confusionDays, 2);
+    EXPECT_EQ(watch.wordSeen, 1);
+    EXPECT_GT(watch.frames, 3);
+}
+
+TEST_F(MapTacticAnimationTest, AFullPoolPlaysNothingButTheTacticApplies) {
+    SeatTwoUnits();
+    MakeTactic(39).animKind = 1;
+    engagementContext.defenderUnit = 1;
+    effectDefs[39].targetSide = 1;
+    warState.background = 0;
+    for (SceneObject& r : sceneObjects) r.kind = 999;
+    const int before = HeadlessFrameCount();
+    RunMapTactic();
+    EXPECT_EQ(HeadlessFrameCount(), before);
+    EXPECT_EQ(battleUnits[1].slot[0].attackModDays, 5);
+}
+
+TEST_F(MapTacticTest, TheAftermathReachesTheTwoUnitsOfTheTactic) {
+    SeatTwoUnits();
+    MakeTactic(39);
+    for (int unit : {1, 2}) {
+        battleUnits[unit].slot[0].troopType = troopGuns;
+        battleUnits[unit].slot[0].launchTroopType = troopCavalry;
+    }
+    RunMapTactic();
+    EXPECT_EQ(battleUnits[1].slot[0].troopType, troopCavalry);
+    EXPECT_EQ(battleUnits[2].slot[0].troopType, troopCavalry);
+    SeatTwoUnits();
+    engagementContext.skill = 0;
+    engagementContext.targetCell = kCastleCell;
+    battleUnits[2].slot[0].troopType = troopGuns;
+    RunSkillUse();
+    EXPECT_EQ(battleUnits[2].slot[0].troopType, troopCavalry);
+    EXPECT_EQ(engagementContext.attackerUnit, 0);
+    EXPECT_EQ(combatants[1].unit, 0);
+    EXPECT_EQ(combatants[6].unit, 0);
+}
+
 }  // namespace
