@@ -21,6 +21,7 @@
 #include "world/castle.h"
 #include "world/engagement_records.h"
 #include "world/master_defs.h"
+#include "world/merit.h"
 #include "world/person.h"
 #include "world/scene_object.h"
 
@@ -594,6 +595,28 @@ TEST_F(MapTacticTest, TheAftermathReachesTheTwoUnitsOfTheTactic) {
     EXPECT_EQ(engagementContext.attackerUnit, 0);
     EXPECT_EQ(combatants[1].unit, 0);
     EXPECT_EQ(combatants[6].unit, 0);
+}
+
+TEST_F(MapTacticTest, BreakingTheDefencePaysTheOfficersAndTheirStaffMore) {
+    SeatTwoUnits();
+    OfficerSlot& leader = battleUnits[1].slot[0];
+    const int staff = world_.AddPerson(own_, ownCastle_, statusRetainer);
+    leader.staff1 = staff;
+    // Twins of the officer and his staff officer, paid as the levels say.
+    const int twin = world_.AddPerson(own_, ownCastle_, statusRetainer);
+    const int staffTwin = world_.AddPerson(own_, ownCastle_, statusRetainer);
+    for (int p : {leader.officer, staff, twin, staffTwin}) persons[p].merit = persons[p].fame = 0;
+    AwardSkillUseMerit(1, 0);
+    AwardMeritAndFame(twin, 1, 1, 0);
+    EXPECT_EQ(persons[leader.officer].merit, persons[twin].merit);
+    EXPECT_EQ(persons[staff].merit, 0);
+    AwardSkillUseMerit(1, 2);
+    AwardMeritAndFame(twin, 5, 5, 0);
+    AwardMeritAndFame(staffTwin, 3, 2, 1);
+    EXPECT_EQ(persons[leader.officer].merit, persons[twin].merit);
+    EXPECT_EQ(persons[leader.officer].fame, persons[twin].fame);
+    EXPECT_EQ(persons[staff].merit, persons[staffTwin].merit);
+    EXPECT_GT(persons[staff].merit, 0);
 }
 
 }  // namespace
