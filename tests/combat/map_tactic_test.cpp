@@ -619,4 +619,18 @@ TEST_F(MapTacticTest, BreakingTheDefencePaysTheOfficersAndTheirStaffMore) {
     EXPECT_GT(persons[staff].merit, 0);
 }
 
+TEST_F(MapTacticAnimationTest, ASeenCastleAttackPlaysItsBlowsAndLowersTheDefence) {
+    SeatTwoUnits();
+    engagementContext.defenderUnit = 0;
+    engagementContext.targetCell = kCastleCell;
+    battleMap[kCastleCell].castleDefence = 300;
+    warState.background = 0;
+    const int before = HeadlessFrameCount();
+    RunSkillUse();
+    EXPECT_GE(HeadlessFrameCount() - before, 20);
+    EXPECT_LE(battleMap[kCastleCell].castleDefence, 250);
+    EXPECT_EQ(uiState.mainState == GameState::unitAction || uiState.mainState == GameState::battleEnd, true);
+    for (const SceneObject& r : sceneObjects) EXPECT_EQ(r.kind, 0);
+}
+
 }  // namespace
