@@ -67,8 +67,6 @@ enum CovertLine : int32_t {
 // What the order lines are, by kind.
 const int kOrderLines[kCovertKinds] = {204, 208, 209, 210, 211, 212, 215, 207};
 
-int PersonOrNobody(int id) { return IsValidPersonId(id) && id > 0 ? id : 0; }
-int HouseOrNone(int id) { return IsValidHouseId(id) && id > 0 ? id : 0; }
 bool Has(int person, int effect) { return FindEffectSource(person, effect) > 0; }
 int Clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
 

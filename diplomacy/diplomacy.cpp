@@ -25,9 +25,6 @@
 
 namespace {
 
-int PersonOrNobody(int id) { return id > 0 && id < personLimit ? id : 0; }
-int HouseOrNone(int id) { return id > 0 && id <= kLastHouse ? id : 0; }
-int CastleOrNone(int id) { return id > 0 && id <= kLastCastle ? id : 0; }
 
 int Has(int person, int effect) { return FindEffectSource(person, effect) > 0 ? 1 : 0; }
 int Min(int a, int b) { return a < b ? a : b; }

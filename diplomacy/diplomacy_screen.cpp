@@ -1,4 +1,5 @@
 #include "diplomacy/diplomacy.h"
+#include "world/world_queries.h"
 
 #include "domestic/command_window.h"
 #include "personal/castle_knowledge.h"
@@ -29,9 +30,6 @@
 
 namespace {
 
-int PersonOrNobody(int id) { return id > 0 && id < personLimit ? id : 0; }
-int HouseOrNone(int id) { return id > 0 && id <= kLastHouse ? id : 0; }
-int CastleOrNone(int id) { return id > 0 && id <= kLastCastle ? id : 0; }
 int IsDaimyo(int person) { return persons[person].status == statusDaimyo ? 1 : 0; }
 
 // --- the envoy's scenes --------------------------------------------------------

@@ -1,4 +1,5 @@
 #include "diplomacy/power_requests.h"
+#include "world/world_queries.h"
 
 #include "diplomacy/diplomacy.h"
 #include "domestic/command_window.h"
@@ -29,9 +30,6 @@
 
 namespace {
 
-int PersonOrNobody(int id) { return id > 0 && id < personLimit ? id : 0; }
-int HouseOrNone(int id) { return id > 0 && id <= kLastHouse ? id : 0; }
-int CastleOrNone(int id) { return id > 0 && id <= kLastCastle ? id : 0; }
 int PowerOrNone(int id) { return id > 0 && id <= kLastPower && localPowers[id].kind > powerNone ? id : 0; }
 
 // --- the envoy's scene -----------------------------------------------------------

@@ -21,9 +21,6 @@
 
 namespace {
 
-int PersonOrNobody(int id) { return id > 0 && id < personLimit ? id : 0; }
-int HouseOrNone(int id) { return id > 0 && id <= kLastHouse ? id : 0; }
-int CastleOrNone(int id) { return id > 0 && id <= kLastCastle ? id : 0; }
 
 const int kVoyageMonths = 6;
 const int kTradePowerShare = 3000;

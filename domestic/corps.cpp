@@ -38,8 +38,6 @@ int PlayPostOffer(int acting, int p, int offerLine, int castle, const char* ques
 
 }  // namespace
 
-int PersonOrNobody(int id) { return id > 0 && id < personLimit ? id : 0; }
-int CastleOrNone(int id) { return id >= 1 && id <= kLastCastle ? id : 0; }
 
 void SayRequestGranted(int person, int superior, int requestLine) {
     ShowSpokenLine(person, superior, requestLine);

@@ -4,6 +4,8 @@
 // costs action points.
 #pragma once
 
+#include "world/world_queries.h"
+
 #include <cstdint>
 
 #include "strategy/list_screen.h"
@@ -74,9 +76,6 @@ int AskSuperiorForCastle(int (*price)(int castle), const char* lackHead, const c
 void RunCorpsScreen(int commander);
 
 // corps.cpp, shared with the castle lords and the yoriki
-// The id itself when it names a person slot (1 to 1999) or a castle, else 0.
-int PersonOrNobody(int id);
-int CastleOrNone(int id);
 // The offer of a post by the acting person: a scene when he or the person
 // is the player, the offer's line (the castle named when castle is above 0),
 // the player's own answer to question when he is offered it, and the

@@ -23,7 +23,6 @@ const int kMinimumLoss = 10;
 const int kBanishLoss = 200;
 const int kDefianceLoyalty = 50;
 
-int PersonOrNobody(int id) { return id > 0 && id < personLimit ? id : 0; }
 
 // The items a person carries, in slot order.
 int32_t* CarriedSlot(int person, int slot) {

@@ -30,8 +30,6 @@
 namespace {
 
 // An id from an offer or a record that names nobody usable counts as nobody.
-int PersonOrNobody(int id) { return IsValidPersonId(id) ? id : 0; }
-int HouseOrNone(int id) { return IsValidHouseId(id) ? id : 0; }
 
 int Has(int person, int effect) { return FindEffectSource(person, effect) > 0; }
 
@@ -134,7 +132,6 @@ namespace {
 const int kJoinedSound = 106;
 const int kFormerDaimyoFiefBonus = 1200;
 
-int CastleOrNone(int id) { return id >= 1 && id <= kLastCastle ? id : 0; }
 
 // A man who leaves his lord or his house thinks less of him for it.
 void CoolTowards(int person, int other) {

@@ -77,7 +77,6 @@ void LinkCastles(int a, int b, int32_t value) {
 
 // An id from a record that names no person stands for none.
 int PersonOrNone(int id) { return IsValidPersonId(id) ? id : 0; }
-int HouseOrNone(int id) { return IsValidHouseId(id) ? id : 0; }
 
 bool IsInPlay(int p) { return persons[p].state == personActive; }
 bool IsBasePerson(int p) { return persons[p].birthYear > 0; }

@@ -262,3 +262,9 @@ const char* PersonName(int person) { return IsValidPersonId(person) ? fullNames[
 const char* HouseName(int house) { return IsValidHouseId(house) ? houseNames[house] : ""; }
 
 const char* CastleName(int castle) { return IsValidCastleId(castle) ? castleNames[castle] : ""; }
+
+int PersonOrNobody(int id) { return id > 0 && id < personLimit ? id : 0; }
+
+int HouseOrNone(int id) { return id > 0 && id <= kLastHouse ? id : 0; }
+
+int CastleOrNone(int id) { return id > 0 && id <= kLastCastle ? id : 0; }

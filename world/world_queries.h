@@ -54,3 +54,9 @@ int IsItemInCirculation(int item);
 const char* PersonName(int person);
 const char* HouseName(int house);
 const char* CastleName(int castle);
+
+// An id read from a record, brought into its table: the id when it names a
+// person, house or castle slot of play, else 0 (nobody, no house, no castle).
+int PersonOrNobody(int id);
+int HouseOrNone(int id);
+int CastleOrNone(int id);
