@@ -101,6 +101,8 @@ void GetLocalTime(LocalTime* out);
 // The game's one random generator: 15-bit results 0..32767 from the classic
 // linear congruential rule, so seeds replay the same game.
 void KitSrand(uint32_t seed);
+// The start seed: TORVANE_SEED when it holds a decimal number, else fallback.
+uint32_t KitStartSeed(uint32_t fallback);
 int KitRand();
 // Test hook: the next count draws give values[0..count - 1] in turn, then
 // the generator goes on where it stood. (nullptr, 0) ends a script.

@@ -289,6 +289,17 @@ void GetLocalTime(LocalTime* out) {
 
 void KitSrand(uint32_t seed) { randomState = seed; }
 
+// TORVANE_SEED replays one game from its start (a bug report, the
+// end-to-end run); anything but a plain decimal number is ignored.
+uint32_t KitStartSeed(uint32_t fallback) {
+    const char* text = std::getenv("TORVANE_SEED");
+    if (text == nullptr || text[0] < '0' || text[0] > '9') return fallback;
+    char* end = nullptr;
+    const unsigned long long value = std::strtoull(text, &end, 10);
+    if (*end != 0 || value > 0xFFFFFFFFull) return fallback;
+    return static_cast<uint32_t>(value);
+}
+
 namespace {
 const int* scriptedDraws = nullptr;
 int scriptedLeft = 0;

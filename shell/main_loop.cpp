@@ -120,7 +120,7 @@ int StartShell() {
     SetRunWhenInactive(1);
     SetTransparentColor(0, 0, 0);
     lastTick = GetTickCount();
-    KitSrand(static_cast<uint32_t>(std::time(nullptr)));
+    KitSrand(KitStartSeed(static_cast<uint32_t>(std::time(nullptr))));
     playClock = PlayClock{0, 0, 0, 0, 0, 1};
     CreateSharedFonts();
     InitInput();

@@ -686,6 +686,153 @@ int RunUnificationEnding(Display* d, const std::string& self, const std::string&
     return exited;
 }
 
+// A cell the additive marks of a unit's reach brightened between two
+// pictures of the battle map, at the rim of the reach (farthest from the
+// middle of the brightened cells); false when none was brightened. A point
+// counts only with its four neighbours 8 pixels away brightened too, so it
+// lies well inside its cell.
+bool FindMarkedCell(const std::string& marked, const std::string& plain, int* x, int* y) {
+    const std::string out = Run("convert '" + marked + "' '" + plain +
+                                "' -fx '(u.r+u.g+u.b-v.r-v.g-v.b)/3' -sample 80x60! -depth 8 txt:- | tail -n +2");
+    static bool lit[60][80];
+    std::memset(lit, 0, sizeof lit);
+    for (size_t at = 0; at < out.size();) {
+        size_t end = out.find('\n', at);
+        if (end == std::string::npos) end = out.size();
+        int cx = 0, cy = 0, v = 0;
+        if (std::sscanf(out.c_str() + at, "%d,%d: (%d", &cx, &cy, &v) == 3 && cx >= 0 && cx < 80 && cy >= 0 &&
+            cy < 60)
+            lit[cy][cx] = v >= 8 && v <= 110;
+        at = end + 1;
+    }
+    int count = 0, sumX = 0, sumY = 0;
+    for (int cy = 8; cy < 52; ++cy)
+        for (int cx = 1; cx < 79; ++cx)
+            if (lit[cy][cx] && lit[cy - 1][cx] && lit[cy + 1][cx] && lit[cy][cx - 1] && lit[cy][cx + 1]) {
+                ++count;
+                sumX += cx;
+                sumY += cy;
+            }
+    if (count < 8) return false;
+    int best = -1;
+    for (int cy = 8; cy < 52; ++cy)
+        for (int cx = 1; cx < 79; ++cx)
+            if (lit[cy][cx] && lit[cy - 1][cx] && lit[cy + 1][cx] && lit[cy][cx - 1] && lit[cy][cx + 1]) {
+                const int far = std::abs(cx * count - sumX) + std::abs(cy * count - sumY);
+                if (far > best) {
+                    best = far;
+                    *x = cx * 8 + 4;
+                    *y = cy * 8 + 4;
+                }
+            }
+    return true;
+}
+
+// The weather and day panel of the battle map, at the top or the bottom
+// (away from the pointer): a window's light inside at its middle.
+bool BattlePanelShown(const std::string& shot) { return IsParchment(shot, 450, 40) || IsParchment(shot, 450, 460); }
+
+// The battle map's tiles: the middle of the field is neither black nor a window.
+bool BattleFieldShown(const std::string& shot) {
+    int r = 0, g = 0, b = 0;
+    return PixelColour(shot, 320, 200, &r, &g, &b) && r + g + b > 60 && !(r >= 220 && g >= 210 && b >= 185);
+}
+
+// A war led by the player: the second scenario's young daimyo, in the
+// tactics phase, opens the war menu at 宮浜城, "合戦"; on the sortie screen
+// "全自動編成", "目標" on 稲葉山城 (the neighbour of another house, bound to
+// his by no treaty in that scenario), "出陣"; "援軍と参謀設定" closed with
+// "終了", "直接采配を取りますか？" answered "はい". The battle map stands with
+// its tiles and the weather and day panel. TORVANE_SEED makes every draw
+// the same from run to run.
+int WarRoadRun(Display* d, const std::string& game, const std::string& outDir) {
+    setenv("TORVANE_SEED", "2606", 1);
+    pid_t pid = 0;
+    const Window w = NewGameOnMap(d, game, outDir, "war-", &pid, 2);
+    unsetenv("TORVANE_SEED");
+    if (w == 0) return 1;
+    const std::string rules = outDir + "/e2e-war-rules.png";
+    EndTurn(w);
+    bool tactics = false;
+    for (long start = NowMs(); !tactics && NowMs() - start < 20000;) {
+        SleepMs(500);
+        tactics = PlayerScreenBack(Shot(w, outDir, "war-tactics"), rules);
+    }
+    if (!tactics) return Fail(pid, "the player's screen did not come back in the tactics phase");
+    Click(w, 330, 250);  // his castle, 宮浜城
+    SleepMs(800);
+    Shot(w, outDir, "war-menu");
+    Click(w, 29, 324);  // "合戦", first of the war menu
+    SleepMs(1000);
+    if (!IsParchment(Shot(w, outDir, "war-sortie"), 470, 330)) return Fail(pid, "no sortie screen after \"合戦\"");
+    std::printf("e2e: the sortie screen shown\n");
+    Click(w, 360, 448);  // "全自動編成"
+    SleepMs(800);
+    Shot(w, outDir, "war-composed");
+    Click(w, 484, 428);  // "目標": the castles on the map
+    SleepMs(800);
+    Shot(w, outDir, "war-targets");
+    Click(w, 329, 137);  // 稲葉山城's icon
+    SleepMs(800);
+    Shot(w, outDir, "war-target");
+    Click(w, 434, 448);  // "出陣"
+    SleepMs(2500);
+    const std::string setup = Shot(w, outDir, "war-setup");
+    if (!IsParchment(setup, 375, 250)) return Fail(pid, "no \"援軍と参謀設定\" window after \"出陣\"");
+    std::printf("e2e: the reinforcement and staff window shown\n");
+    Click(w, 284, 287);  // "終了"
+    SleepMs(1500);
+    Shot(w, outDir, "war-direct");
+    Click(w, 255, 262);  // "はい" of "直接采配を取りますか？"
+    bool field = false;
+    std::string map;
+    for (long start = NowMs(); !field && NowMs() - start < 30000;) {
+        SleepMs(1000);
+        map = Shot(w, outDir, "war-field");
+        field = BattleFieldShown(map) && BattlePanelShown(map);
+    }
+    if (!field) return Fail(pid, "no battle map after \"はい\"");
+    std::printf("e2e: the battle map shown with its weather and day panel\n");
+
+    // His unit's turn: the cells in his reach are brightened. A right click
+    // asks "行動を終了しますか？" over the map drawn without them; "いいえ"
+    // keeps the turn. The brightened cell at the rim of his reach is where he
+    // goes.
+    int goalX = 0, goalY = 0;
+    std::string marked;
+    for (long start = NowMs(); goalX == 0 && NowMs() - start < 90000;) {
+        Run("xdotool mousemove --window " + std::to_string(w) + " 630 470");
+        SleepMs(700);
+        marked = Shot(w, outDir, "war-turn");
+        Click(w, 630, 470, 3);
+        SleepMs(700);
+        const std::string plain = Shot(w, outDir, "war-ask");
+        if (!WindowAtCentre(plain)) continue;
+        FindMarkedCell(marked, plain, &goalX, &goalY);
+        Click(w, 320, 262);  // "いいえ", or the message closes
+        SleepMs(500);
+    }
+    if (goalX == 0) return Fail(pid, "his unit's turn never showed the cells in reach");
+    std::printf("e2e: his unit's turn with the cells in reach; he goes to (%d, %d)\n", goalX, goalY);
+    Click(w, goalX, goalY);  // "この場所に移動": the route is shown
+    SleepMs(700);
+    Shot(w, outDir, "war-route");
+    Click(w, goalX, goalY);  // the unit walks the route
+    SleepMs(2500);
+    const std::string moved = Shot(w, outDir, "war-moved");
+    const long changed = RegionDifference(moved, goalX - 12, goalY - 12, marked, goalX - 12, goalY - 12, 24, 24);
+    std::printf("e2e: the goal cell changed in %ld pixels after the walk\n", changed);
+    if (changed < 100) return Fail(pid, "his unit's icon did not reach the new cell");
+    Click(w, goalX, goalY, 3);  // the turn ends
+    SleepMs(700);
+    Shot(w, outDir, "war-end-turn");
+    Click(w, 255, 262);  // "はい" of "行動を終了しますか？"
+    SleepMs(1500);
+    Shot(w, outDir, "war-next-unit");
+    SendDeleteWindow(d, w);
+    return WaitExit(pid, 3000, "the window was closed on the battle map");
+}
+
 }  // namespace
 
 // As the young daimyo: his turns are ended until the personal phase; his
@@ -849,6 +996,7 @@ int main(int argc, char** argv) {
     if (WaitExit(pid, 2000, "the window was closed") != 0) return 1;
 
     if (RunUnificationEnding(d, argv[0], game, outDir) != 0) return 1;
+    if (WarRoadRun(d, game, outDir) != 0) return 1;
     if (PlayTheFirstHistoricalEvent(d, game, outDir) != 0) return 1;
 
     if (RecruitPersonRun(d, game, outDir) != 0) return 1;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,19 @@ TEST(KitRandom, ClassicFifteenBitSequenceReplaysFromASeed) {
     }
     KitSrand(12345);
     for (int i = 0; i < 1000; ++i) EXPECT_EQ(KitRand(), first[i]);
+}
+
+TEST(KitRandom, StartSeedComesFromTheEnvironmentWhenANumber) {
+    const struct {
+        const char* value;  // nullptr: unset
+        uint32_t seed;
+    } cases[] = {{nullptr, 77}, {"", 77}, {"4242", 4242}, {"0", 0}, {"4294967295", 4294967295u},
+                 {"4294967296", 77}, {"12ab", 77}, {"-5", 77}, {" 9", 77}};
+    for (const auto& c : cases) {
+        if (c.value == nullptr) unsetenv("TORVANE_SEED"); else setenv("TORVANE_SEED", c.value, 1);
+        EXPECT_EQ(KitStartSeed(77), c.seed) << (c.value != nullptr ? c.value : "(unset)");
+    }
+    unsetenv("TORVANE_SEED");
 }
 
 TEST(KitFiles, GameNamesResolveInsideTheGameFolder) {
