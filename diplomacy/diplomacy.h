@@ -79,6 +79,10 @@ void RunDiplomacyScreen(int kind);
 // The acting person's window, the castle's gold and rice, and the envoy's
 // window ("何某" for the nameless one) under a mission screen's command column.
 void DrawMissionSideWindows(int acting, int castle, int envoy);
+// A house row of the mission screens' house lists: house h with the treaty,
+// marriage and friendship of the own house towards it (no values without an
+// own house).
+void FillMissionHouseRow(ListRow& row, int ownHouse, int h);
 // The person picked from those who may go from the selected castle, 0 none.
 int ListEnvoyCandidates();
 // The staff officer says whether the order will succeed (not always right).

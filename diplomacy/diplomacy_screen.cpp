@@ -322,6 +322,14 @@ int ConfirmVoiceCost(int kind, int target) {
     return 1;
 }
 
+void FillMissionHouseRow(ListRow& row, int ownHouse, int h) {
+    row.id = h;
+    const HouseRelation& r = houseRelations[ownHouse][h];
+    HouseRowTreaty(row) = ownHouse > 0 ? r.treaty : kHouseRowNoValue;
+    HouseRowMarried(row) = ownHouse > 0 ? r.married : kHouseRowNoValue;
+    HouseRowFriendship(row) = ownHouse > 0 ? r.friendship : kHouseRowNoValue;
+}
+
 int ChooseDiplomacyTargetHouse(int ownHouse, int kind) {
     static ListRow rows[kHouseListRows];
     for (ListRow& row : rows) row = ListRow{};
@@ -330,11 +338,8 @@ int ChooseDiplomacyTargetHouse(int ownHouse, int kind) {
     for (int h = 1; h <= kLastHouse && count < kHouseListRows; ++h) {
         if (h == ownHouse || PersonOrNobody(houses[h].head) == 0) continue;
         ListRow& row = rows[count++];
-        row.id = h;
+        FillMissionHouseRow(row, ownHouse, h);
         const HouseRelation& r = houseRelations[ownHouse][h];
-        HouseRowTreaty(row) = ownHouse > 0 ? r.treaty : kHouseRowNoValue;
-        HouseRowMarried(row) = ownHouse > 0 ? r.married : kHouseRowNoValue;
-        HouseRowFriendship(row) = ownHouse > 0 ? r.friendship : kHouseRowNoValue;
         row.values[3] = ownHouse > 0 ? r.debt : kHouseRowNoValue;
         bool greyed = false;
         if (kind == diplomacyAlliance) greyed = r.treaty > treatyNone;

@@ -174,11 +174,7 @@ int ListHousesForPowerRequest(int mode) {
     for (int h = 1; h <= kLastHouse && count < kHouseListRows; ++h) {
         if (h == own || PersonOrNobody(houses[h].head) == 0) continue;
         ListRow& row = rows[count++];
-        row.id = h;
-        const HouseRelation& r = houseRelations[own][h];
-        HouseRowTreaty(row) = own > 0 ? r.treaty : kHouseRowNoValue;
-        HouseRowMarried(row) = own > 0 ? r.married : kHouseRowNoValue;
-        HouseRowFriendship(row) = own > 0 ? r.friendship : kHouseRowNoValue;
+        FillMissionHouseRow(row, own, h);
         row.values[3] = own > 0 ? houseRelations[h][own].debt : kHouseRowNoValue;
         row.state = mode == 0 && !IsMediationTarget(own, h) ? 1 : 0;
     }
