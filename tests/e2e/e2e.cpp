@@ -1,13 +1,13 @@
-// Plays the real game under an X server the way a new player would: the
-// title menu, "新しく始める", the first scenario, a protagonist confirmed on
-// his sheet, the rules' "決定", his strategy-turn screen, soldiers recruited
-// from his castle's menu with their report, the end of his turn from the
-// system menu and his screen again in the next phase — each screen checked
-// on a screenshot of the window — then closes the window the way a
-// window manager does (a WM_DELETE_WINDOW client message). Another run offers
-// a masterless man service through "登用" and watches the scenes and his
-// answer. A last run quits from the title's "終了". Each run must end with
-// exit code 0.
+// Plays the real game under an X server the way a player would, each road
+// from its own start of the program: a new game from the title (the first
+// scenario, a protagonist confirmed on his sheet, the rules' "決定", soldiers
+// recruited from his castle's menu, the turn ended from the system menu), the
+// unification ending, a war, the first historical event, "登用", gifts to a
+// house and to a local power, a visit's chat, and "終了" on the title. Each
+// screen is checked on a screenshot of the window; a road ends by closing the
+// window the way a window manager does (a WM_DELETE_WINDOW client message)
+// and the program must then exit with code 0. `torvane_e2e GAME OUTDIR ROAD`
+// runs one road; without ROAD every road runs in turn.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -574,7 +574,7 @@ void EndTurn(Window w) {
 int PlayTheFirstHistoricalEvent(Display* d, const std::string& game, const std::string& outDir) {
     const std::string gameFolder = game.substr(0, game.find_last_of('/'));
     const std::string backdrop = gameFolder + "/gdata/ehai00.gdat";
-    const std::string rules = outDir + "/e2e-rules.png";
+    const std::string rules = outDir + "/e2e-event-rules.png";
     pid_t pid = 0;
     const Window w = NewGameOnMap(d, game, outDir, "event-", &pid, 2);
     if (w == 0) return 1;
@@ -833,8 +833,6 @@ int WarRoadRun(Display* d, const std::string& game, const std::string& outDir) {
     return WaitExit(pid, 3000, "the window was closed on the battle map");
 }
 
-}  // namespace
-
 // As the young daimyo: his turns are ended until the personal phase; his
 // castle's personal menu, "訪問", the first person standing there, then
 // "雑談" of the visit menu. The chat's scene in the visit room and the
@@ -920,18 +918,9 @@ int VisitChatRun(Display* d, const std::string& game, const std::string& outDir)
     return WaitExit(pid, 2000, "the window was closed after the visit");
 }
 
-int main(int argc, char** argv) {
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: %s GAME OUTDIR\n", argv[0]);
-        return 2;
-    }
-    const std::string game = argv[1];
-    const std::string outDir = argv[2];
-
-    Display* d = XOpenDisplay(nullptr);
-    if (d == nullptr) return Fail(0, "cannot open the X display");
-    XSetErrorHandler(IgnoreXErrors);
-
+// The first road: a new game, soldiers recruited, the turn ended; then the
+// unification ending from a written slot, and "終了" on the title.
+int NewGameRoad(Display* d, const std::string& self, const std::string& game, const std::string& outDir) {
     // A new game from the title to the strategy map.
     pid_t pid = 0;
     Window w = NewGameOnMap(d, game, outDir, "", &pid);
@@ -995,14 +984,7 @@ int main(int argc, char** argv) {
     SendDeleteWindow(d, w);
     if (WaitExit(pid, 2000, "the window was closed") != 0) return 1;
 
-    if (RunUnificationEnding(d, argv[0], game, outDir) != 0) return 1;
-    if (WarRoadRun(d, game, outDir) != 0) return 1;
-    if (PlayTheFirstHistoricalEvent(d, game, outDir) != 0) return 1;
-
-    if (RecruitPersonRun(d, game, outDir) != 0) return 1;
-    if (DiplomacyGiftRun(d, game, outDir) != 0) return 1;
-    if (PowerGiftRun(d, game, outDir) != 0) return 1;
-    if (VisitChatRun(d, game, outDir) != 0) return 1;
+    if (RunUnificationEnding(d, self, game, outDir) != 0) return 1;
 
     // "終了" on the title ends the program.
     pid = StartGame(game);
@@ -1011,7 +993,60 @@ int main(int argc, char** argv) {
     if (w == 0) return Fail(pid, "no window on the second start");
     SleepMs(2000);
     Click(w, 264, 397);  // "終了"
-    const int quit = WaitExit(pid, 2000, "\"終了\" was clicked");
+    return WaitExit(pid, 2000, "\"終了\" was clicked");
+}
+
+struct Road {
+    const char* name;
+    int (*run)(Display*, const std::string& self, const std::string& game, const std::string& outDir);
+};
+
+// Each road starts its own game; the test runner runs them side by side, each
+// under its own X server, or all in turn when no road is named.
+const Road kRoads[] = {
+    {"new-game", NewGameRoad},
+    {"war", [](Display* d, const std::string&, const std::string& g, const std::string& o) { return WarRoadRun(d, g, o); }},
+    {"first-event",
+     [](Display* d, const std::string&, const std::string& g, const std::string& o) {
+         return PlayTheFirstHistoricalEvent(d, g, o);
+     }},
+    {"recruit-person",
+     [](Display* d, const std::string&, const std::string& g, const std::string& o) { return RecruitPersonRun(d, g, o); }},
+    {"gift",
+     [](Display* d, const std::string&, const std::string& g, const std::string& o) { return DiplomacyGiftRun(d, g, o); }},
+    {"power-gift",
+     [](Display* d, const std::string&, const std::string& g, const std::string& o) { return PowerGiftRun(d, g, o); }},
+    {"visit-chat",
+     [](Display* d, const std::string&, const std::string& g, const std::string& o) { return VisitChatRun(d, g, o); }},
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: %s GAME OUTDIR [ROAD]\n", argv[0]);
+        return 2;
+    }
+    const std::string game = argv[1];
+    const std::string outDir = argv[2];
+    const std::string only = argc > 3 ? argv[3] : "";
+    bool known = only.empty();
+    for (const Road& road : kRoads) known = known || only == road.name;
+    if (!known) {
+        std::fprintf(stderr, "e2e: no road named %s\n", only.c_str());
+        return 2;
+    }
+
+    Display* d = XOpenDisplay(nullptr);
+    if (d == nullptr) return Fail(0, "cannot open the X display");
+    XSetErrorHandler(IgnoreXErrors);
+    int result = 0;
+    for (const Road& road : kRoads) {
+        if (!only.empty() && only != road.name) continue;
+        std::printf("e2e: road %s\n", road.name);
+        result = road.run(d, argv[0], game, outDir);
+        if (result != 0) break;
+    }
     XCloseDisplay(d);
-    return quit;
+    return result;
 }
