@@ -14,11 +14,13 @@
 #include "shell/settings.h"
 #include "shell/ui_state.h"
 #include "strategy/command_menus.h"
+#include "tests/domestic/domestic_fixture.h"
 #include "tests/domestic/goods_invariant.h"
 #include "tests/driver/driver.h"
 #include "tests/driver/kit_session.h"
 #include "tests/driver/shown_texts.h"
 #include "tests/driver/test_world.h"
+#include "tests/personal/personal_life_fixture.h"
 #include "world/castle.h"
 #include "world/engagement_records.h"
 #include "world/game_header.h"
@@ -32,61 +34,26 @@ namespace {
 using testing_support::CountGoods;
 using testing_support::DescribeShownTexts;
 using testing_support::GoodsLedger;
-using testing_support::HeadlessGame;
 using testing_support::RunUnderScript;
 using testing_support::ScreenScript;
-using testing_support::TestWorld;
 
-const int kReturnScan = 0x1C;
-const int kFirstEffectItem = 150;  // items giving one effect each
+using testing_support::HandThePartyToTheComputer;
+
+const int kReturnScan = testing_support::kReturnKeyScan;
 const int kSwordMaster = 27, kSwordsman = 29, kFencer = 148;
 const int kTournamentCastle = 186;
 
-void HandThePartyToTheComputer() {
-    for (int k = 1; k <= 4; ++k) combatants[k].playerCommanded = 0;
-}
-
-class DojoTest : public ::testing::Test {
+class DojoTest : public testing_support::PersonalLifeTest {
 protected:
     void SetUp() override {
-        game_.LinkSampleWorld({"gdata", "mdata", "music", "se"});
-        HeadlessSetRasterizing(0);
-        world_ = TestWorld();
-        std::memset(itemDefs, 0, sizeof itemDefs);
-        std::memset(skillDefs, 0, sizeof skillDefs);
-        std::memset(effectDefs, 0, sizeof effectDefs);
-        ClearEngagementRecords();
-        ClearSceneObjects();
-        ClearProgressFlags();
-        house_ = world_.AddHouse("鷲尾");
-        castle_ = world_.AddCastle(house_, scaleMedium, 200, 200, "鷲尾城");
-        player_ = world_.AddPerson(house_, castle_, statusRetainer, {.familyName = "柳", .givenName = "弥助"});
+        PersonalLifeTest::SetUp();
+        player_ = AddRetainer({.familyName = "柳", .givenName = "弥助"});
         world_.SetPlayer(player_);
         uiState.actingPerson = player_;
-        uiState.selectedCastle = castle_;
-        uiState.mainState = GameState::strategyTurn;
-        persons[player_].actionPoints = 200;
-        persons[player_].gold = 1000;
-        settings.noMouseWarp = 0;
         KitSrand(3);
     }
-    void TearDown() override { HeadlessSetFrameHook(nullptr, nullptr); }
 
-    int Add(int traitsMartialArts = 50) {
-        return world_.AddPerson(house_, castle_, statusRetainer, {.martialArts = traitsMartialArts});
-    }
-    void GiveEffect(int person, int effect) {
-        const int item = kFirstEffectItem + nextItem_++;
-        itemDefs[item].kind = itemOther;
-        itemDefs[item].grade = 1;
-        itemDefs[item].effect = effect;
-        for (int32_t& w : personItems[person].held)
-            if (w == 0) {
-                w = item;
-                return;
-            }
-        FAIL() << "no room for the effect item";
-    }
+    int Add(int martialArts = 50) { return AddRetainer({.martialArts = martialArts}); }
     // A learned special skill of the person giving the effect.
     void Teach(int person, int skill, int effect) {
         skillDefs[skill].category = categorySpecialSkill;
@@ -107,9 +74,7 @@ protected:
         persons[person].stamina = persons[person].baseStamina = persons[person].currentStamina = 1;
     }
 
-    HeadlessGame game_;
-    TestWorld world_;
-    int house_ = 0, castle_ = 0, player_ = 0, nextItem_ = 0;
+    int player_ = 0;
 };
 
 // --- the menu ---
@@ -203,6 +168,36 @@ TEST_F(DojoTest, TheMasterTellsOnlyOfPersonsInPlayWhoMeetTheCriterion) {
     EXPECT_TRUE(seen[0] && seen[1]);
 }
 
+TEST_F(DojoTest, TheMastersChatNamesWhomHeTellsOfAndCostsNothing) {
+    const int swordsman = AddRetainer({.familyName = "霞", .givenName = "小次郎"});
+    GiveEffect(swordsman, kSwordsman);
+    struct Case {
+        int draw;    // the topic is the draw's hundreds
+        bool named;  // the line names the swordsman
+    } cases[] = {
+        {150, false},  // an everyday line
+        {350, true},   // a swordsman
+        {450, false},  // nobody knows a secret art worth telling of
+    };
+    for (const Case& c : cases) {
+        bool named = false;
+        testing_support::SeedNextDraw(600, c.draw);
+        ScreenScript script;
+        script.Frames(8)
+            .Do([&named] {
+                // A bubble is drawn a character at a time.
+                std::string shown;
+                for (const auto& t : testing_support::LastFrame()) shown += testing_support::U(t.text);
+                named = shown.find(testing_support::U("霞小次郎")) != std::string::npos;
+            })
+            .PressKey(kReturnScan);
+        RunUnderScript(script, [] { DojoChat(); });
+        EXPECT_EQ(named, c.named) << c.draw << DescribeShownTexts();
+    }
+    EXPECT_EQ(persons[player_].gold, 1000);
+    EXPECT_EQ(persons[player_].actionPoints, 200);
+}
+
 // --- the tale ---
 
 TEST_F(DojoTest, TheTaleIsToldOnceOutsideTheTournamentMonthToAGiftedVeteran) {
@@ -226,7 +221,7 @@ TEST_F(DojoTest, TheTaleIsToldOnceOutsideTheTournamentMonthToAGiftedVeteran) {
         gameHeader.month = c.month;
         persons[player_].martialMerit = c.merit;
         progressFlags[kDojoTaleToldFlag] = c.flag;
-        personItems[player_].held[0] = c.gift ? kFirstEffectItem : 0;
+        personItems[player_].extraHeld[0] = c.gift ? kFirstEffectItem : 0;
         std::strcpy(castleNames[kTournamentCastle], c.named ? "槙島城" : "鷹取城");
         EXPECT_EQ(CheckSpecialDojoEvent(), c.due) << c.what;
     }
@@ -285,9 +280,9 @@ TEST_P(DojoBoutTest, ABoutWonOrLostPaysAsTheDojoSaysAndInjuresNobody) {
     persons[player_].fame = 100;
     const GoodsLedger before = CountGoods();
     ScreenScript script;
-    script.WaitText("雑談", 2000);
+    script.WaitText("雑談", 2000).Frames(3);
     if (c.pupils) script.Click("稽古をつける");
-    else script.Click("特技師事").WaitText("剣客").Click("剣客");
+    else script.Click("特技師事").WaitText("剣客").Frames(3).Click("剣客");
     // The strong player has the first turn and guards with it; the weak one falls before his.
     script.WaitText("体力", 4000).Do(HandThePartyToTheComputer);
     if (c.strong) script.WaitText("防御").Click("防御");

@@ -20,7 +20,9 @@
 #include "tests/driver/kit_session.h"
 #include "tests/driver/shown_texts.h"
 #include "tests/driver/test_world.h"
+#include "tests/personal/personal_life_fixture.h"
 #include "world/castle.h"
+#include "world/game_header.h"
 #include "world/engagement_records.h"
 #include "world/master_defs.h"
 #include "world/person.h"
@@ -35,69 +37,29 @@ using testing_support::GoodsLedger;
 using testing_support::HeadlessGame;
 using testing_support::RunUnderScript;
 using testing_support::ScreenScript;
-using testing_support::TestWorld;
 using testing_support::ToUtf8;
 
-const int kReturnScan = 0x1C;
-const int kTeaBowl = 120;           // a tea utensil of these rows
-const int kFirstEffectItem = 150;   // items giving one effect each
+const int kReturnScan = testing_support::kReturnKeyScan;
+const int kTeaBowl = 120;  // a tea utensil of these rows
 const int kTeaSkill = 112;
 
-class HomeAndTeaTest : public ::testing::Test {
+class HomeAndTeaTest : public testing_support::PersonalLifeTest {
 protected:
     void SetUp() override {
-        game_.LinkSampleWorld({"gdata", "mdata", "music", "se"});
-        HeadlessSetRasterizing(0);
-        world_ = TestWorld();
-        std::memset(itemDefs, 0, sizeof itemDefs);
-        std::memset(skillDefs, 0, sizeof skillDefs);
-        std::memset(effectDefs, 0, sizeof effectDefs);
-        ClearEngagementRecords();
-        ClearSceneObjects();
-        house_ = world_.AddHouse("鷲尾");
-        castle_ = world_.AddCastle(house_, scaleMedium, 200, 200, "鷲尾城");
+        PersonalLifeTest::SetUp();
         other_ = world_.AddCastle(house_, scaleMedium, 300, 200, "鷺沼城");
         host_ = Add(statusRetainer, "真柴", "長政");
         bystander_ = Add(statusRetainer, "柳", "弥助");
         world_.SetPlayer(bystander_);  // the player watches unless a test makes him host
         uiState.actingPerson = host_;
-        uiState.selectedCastle = castle_;
-        uiState.mainState = GameState::strategyTurn;
-        settings.noMouseWarp = 0;
         itemDefs[kTeaBowl].kind = itemTeaUtensil;
         skillDefs[kTeaSkill].category = categorySpecialSkill;
         skillDefs[kTeaSkill].difficulty = 50;
         KitSrand(5);
     }
-    void TearDown() override { HeadlessSetFrameHook(nullptr, nullptr); }
 
     int Add(int status, const char* family = nullptr, const char* given = nullptr, int superior = 0) {
-        const int p = world_.AddPerson(house_, castle_, status,
-                                       {.superior = superior, .familyName = family, .givenName = given});
-        persons[p].actionPoints = 200;
-        persons[p].gold = 1000;
-        return p;
-    }
-    void GiveItem(int person, int item) {
-        for (int32_t& w : personItems[person].held)
-            if (w == 0) {
-                w = item;
-                return;
-            }
-        FAIL() << "no room for the item";
-    }
-    // Through an item kept beyond the five carried ones, which leaves room for utensils.
-    void GiveEffect(int person, int effect) {
-        const int item = kFirstEffectItem + nextItem_++;
-        itemDefs[item].kind = itemOther;
-        itemDefs[item].grade = 1;
-        itemDefs[item].effect = effect;
-        for (int32_t& w : personItems[person].extraHeld)
-            if (w == 0) {
-                w = item;
-                return;
-            }
-        GiveItem(person, item);
+        return AddRetainer({.superior = superior, .familyName = family, .givenName = given}, status);
     }
     void SetAffinity(int a, int b, int value) {
         affinity[a][b] = value;
@@ -113,9 +75,7 @@ protected:
         }
     }
 
-    HeadlessGame game_;
-    TestWorld world_;
-    int house_ = 0, castle_ = 0, other_ = 0, host_ = 0, bystander_ = 0, nextItem_ = 0;
+    int other_ = 0, host_ = 0, bystander_ = 0;
     ListRow rows_[kPersonListRows];
 };
 
@@ -362,6 +322,55 @@ TEST_F(HomeAndTeaTest, LeavingTheGuestListCostsNothing) {
     RunUnderScript(script, [] { RunTeaParty(); });
     EXPECT_EQ(persons[host_].gold, 1000);
     EXPECT_EQ(persons[host_].actionPoints, 200);
+}
+
+// On the sample world: a masterless person of the first scenario opens the
+// home, tea party and dojo entries of his personal menu and backs out.
+TEST(PersonalLifeOnTheSampleWorld, TheHomeTeaAndDojoEntriesOpenTheirScreens) {
+    HeadlessGame game;
+    ASSERT_EQ(testing_support::LoadSampleScenario(1), 0) << "the sample world is not built in " << TORVANE_SAMPLE_WORLD_DIR;
+    int player = 0;
+    for (int id = 1; id < personLimit && player == 0; ++id) {
+        const Person& p = persons[id];
+        if (p.state == personActive && p.status == statusMasterless && p.superior == 0 && IsCastleOnMap(p.location))
+            player = id;
+    }
+    ASSERT_GT(player, 0) << "no masterless person of scenario 1 stands in a castle";
+    int utensil = 0;
+    for (int item = 1; item < kItemSlots && utensil == 0; ++item)
+        if (itemDefs[item].kind == itemTeaUtensil && itemDefs[item].grade > 0) utensil = item;
+    ASSERT_GT(utensil, 0) << "the sample world has no tea utensil";
+    gameHeader.playerPerson = player;
+    gameHeader.phase = phasePersonal;
+    uiState.actingPerson = player;
+    uiState.selectedCastle = persons[player].location;
+    uiState.mainState = GameState::strategyTurn;
+    Person& me = persons[player];
+    me.actionPoints = 400;
+    me.gold = 1000;
+    personItems[player].held[0] = utensil;
+    const int home = me.homeCastle;
+    struct Entry {
+        const char* label;
+        const char* shown;  // the screen's first text
+        const char* leave;  // clicked to leave it, nullptr: a right click
+    } entries[] = {
+        {"本所在", "この場所を本所在地にしますか？", "いいえ"},
+        {"茶会", "姓名", nullptr},
+        {"道場", "雑談", nullptr},
+    };
+    for (const Entry& e : entries) {
+        ScreenScript script;
+        script.Click(e.label).WaitText(e.shown, 2000).Frames(3);
+        if (e.leave != nullptr) script.Click(e.leave);
+        else script.ClickAt(320, 400, 1);
+        script.WaitText("茶会", 2000).Frames(3).ClickAt(320, 400, 1);
+        RunUnderScript(script, [] { RunPersonalMenu(); });
+        EXPECT_EQ(uiState.quitFlag, 0) << ToUtf8(e.label);
+    }
+    EXPECT_EQ(me.homeCastle, home);
+    EXPECT_EQ(me.gold, 1000);
+    EXPECT_EQ(me.actionPoints, 400);
 }
 
 }  // namespace
