@@ -69,13 +69,16 @@ int PickNeediestCastle(int source, int good) {
     for (int c = 1; c <= kLastCastle; ++c) {
         if (c == source || !IsCastleOnMap(c) || house <= 0 || castles[c].house != house) continue;
         const int stock = Stock(c, good);
+        // Only a castle holding less than the choice so far may replace it:
+        // asked first, it spares the search for enemies around the others.
+        if (destination != 0 && stock >= Stock(destination, good)) continue;
+        if (!fromTransportCastle && stock >= sourceStock) continue;
         const bool threatened = IsEnemyCastleNear(c, enemyByRoad) == 1;
-        if (fromTransportCastle ? !threatened : stock >= sourceStock) continue;
+        if (fromTransportCastle && !threatened) continue;
         if (!threatened) {
             if (threatenedTaken || IsHeavyGood(good)) continue;
             if (good == transportSoldiers && stock >= kEnoughSoldiers) continue;
         }
-        if (destination != 0 && stock >= Stock(destination, good)) continue;
         destination = c;
         threatenedTaken = threatenedTaken || threatened;
     }
