@@ -149,6 +149,8 @@ void TransportSurplusAi() {
 int SendTransport(int good, int keep) {
     const int source = uiState.selectedCastle;
     if (!IsCastleOnMap(source) || good < 0 || good >= kTransportGoods) return 0;
+    // Goods leave only a castle of the house they are sent within.
+    if (uiState.actingHouse <= 0 || castles[source].house != uiState.actingHouse) return 0;
     const int destination = PickNeediestCastle(source, good);
     if (destination == 0) return 0;
     const bool fromTransportCastle = castles[source].policy == policyTransport;

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "ai/goods_transport.h"
-#include "ai/person_turn.h"
 #include "kit/kit.h"
 #include "shell/main_loop.h"
 #include "shell/ui_state.h"
 #include "tests/domestic/goods_invariant.h"
+#include "tests/driver/computer_play.h"
 #include "tests/driver/kit_session.h"
 #include "tests/driver/world_invariants.h"
 #include "world/castle.h"
@@ -30,24 +30,6 @@ using testing_support::HeadlessGame;
 const int kScenario = 3;
 // Main-loop passes after which the play is taken to be stuck.
 const int kMostPasses = 2000000;
-
-void EndTurnAtOnce() {
-    const int player = uiState.actingPerson;
-    persons[player].actedThisTurn = 1;
-    persons[player].location = persons[player].homeCastle;
-    uiState.mainState = GameState::nextTurn;
-}
-
-// The player's turns end at once; a computer turn that leaves its state
-// standing is ended too, so play goes on whatever is not built yet.
-void PlayerEndsHisTurnsAtOnce() {
-    if (uiState.actingPerson == gameHeader.playerPerson) {
-        EndTurnAtOnce();
-        return;
-    }
-    RunComputerPersonTurn();
-    if (uiState.mainState == GameState::strategyTurn) EndTurnAtOnce();
-}
 
 // A new game of the scenario, seeded, the first masterless person in play
 // its player. False when the sample world or such a person is missing.
@@ -66,7 +48,7 @@ bool StartMasterlessGame(unsigned seed) {
     uiState.actingPerson = player;
     ApplyNewGameRules(0);
     uiState.mainState = GameState::nextTurn;
-    SetStateHandler(GameState::strategyTurn, PlayerEndsHisTurnsAtOnce);
+    SetStateHandler(GameState::strategyTurn, testing_support::RunPersonTurnHeadless);
     return true;
 }
 
