@@ -44,14 +44,16 @@ struct SurplusRule {
 
 // Gold and rice are tested against what the castle can spare (gold outside
 // the magistrates' budgets, rice as it will stand at the harvest); the
-// others against the stock. A castle sends down to the line it tests.
+// others against the stock. The line is also what the castle means to keep:
+// its shipments stop once it holds that much or less.
 const SurplusRule kSurplusRules[] = {
     {transportGold, 10000, 20000},    {transportRice, 15000, 30000},   {transportHorses, 0, 12000},
     {transportGuns, 0, 12000},        {transportCannons, 0, 10},       {transportWarships, 0, 10},
     {transportIronShips, 0, 10},      {transportSoldiers, 6000, -1},
 };
 
-bool IsHeavyGood(int good) { return good >= transportHorses; }
+// Horses, guns, cannons and ships: arms, sent only where the enemy is near.
+bool IsArmsGood(int good) { return good >= transportHorses; }
 
 bool CountsInSmallLoads(int good) { return good >= transportCannons; }
 
@@ -76,7 +78,7 @@ int PickNeediestCastle(int source, int good) {
         const bool threatened = IsEnemyCastleNear(c, enemyByRoad) == 1;
         if (fromTransportCastle && !threatened) continue;
         if (!threatened) {
-            if (threatenedTaken || IsHeavyGood(good)) continue;
+            if (threatenedTaken || IsArmsGood(good)) continue;
             if (good == transportSoldiers && stock >= kEnoughSoldiers) continue;
         }
         destination = c;
