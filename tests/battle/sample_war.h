@@ -5,6 +5,8 @@
 
 namespace testing_support {
 
+class ScreenScript;
+
 struct SampleAttacker {
     int daimyo = 0, castle = 0, target = 0;
 };
@@ -17,5 +19,19 @@ SampleAttacker FindSampleAttacker();
 // under a script: "合戦", "全自動編成", the target picked on the strategy
 // map, "出陣". Returns whether the script ran to its end.
 bool LaunchFromWarMenu(const SampleAttacker& a);
+
+// The battle that follows: the attacker needs no reinforcements and no staff
+// officers, and commands his units himself.
+void ScriptTakingCommand(ScreenScript& script);
+
+// On the battle map: the unit's cell, the screen point of a cell's middle
+// at the present scroll, and the distance of two cells in map pixels.
+int UnitCellOf(int unit);
+int CellScreenX(int cell);
+int CellScreenY(int cell);
+int CellPixelDistance(int a, int b);
+// Clicks the cell and takes the entry (a CellAction), from the cell's menu
+// when it offers more than one; expects the entry to be offered.
+void ClickCellEntry(ScreenScript& script, int unit, int cell, int entry, const char* label);
 
 }  // namespace testing_support

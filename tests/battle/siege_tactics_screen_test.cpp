@@ -30,19 +30,17 @@
 
 namespace {
 
+using testing_support::CellPixelDistance;
+using testing_support::CellScreenX;
+using testing_support::CellScreenY;
+using testing_support::ClickCellEntry;
 using testing_support::HeadlessGame;
 using testing_support::ScreenScript;
+using testing_support::UnitCellOf;
 
-const int kShakeSkill = 24;       // "威嚇": the target's morale falls, success or not
+const int kShakeSkill = 24;  // "威嚇": the target's morale falls, success or not
 const int kTurnBackEffect = 30;
 const char* const kWord = "士気低下";
-
-int CellOf(int unit) { return ClampCellIndex(battleUnits[unit].slot[0].cell); }
-int ScreenX(int cell) { return battleMap[cell].x - uiState.mapScrollX + 16; }
-int ScreenY(int cell) { return battleMap[cell].y - uiState.mapScrollY + 16; }
-int Distance(int a, int b) {
-    return ManhattanDistance(battleMap[a].x, battleMap[a].y, battleMap[b].x, battleMap[b].y);
-}
 
 struct Siege {
     int commander = 0, enemy = 0, castleCell = 0;
@@ -83,7 +81,7 @@ bool SetTheField(int u) {
     PlaceUnitOnTargetCell();
     int beside = 0;
     for (int c = 1; c < kMapCells && beside == 0; ++c) {
-        if (Distance(c, castle) == kCellPixels && battleMap[c].terrain != terrainCastle &&
+        if (CellPixelDistance(c, castle) == kCellPixels && battleMap[c].terrain != terrainCastle &&
             battleMap[c].terrain != terrainBase && battleMap[c].occupant == 0 && battleMap[c].moveCost > 0) {
             beside = c;
         }
@@ -105,22 +103,10 @@ bool SetTheField(int u) {
     return true;
 }
 
-// Clicks the cell and takes the entry, from the cell's menu when it offers more than one.
-void ClickCellEntry(ScreenScript& script, int unit, int cell, int entry, const char* label) {
-    int32_t marks[kRangeMarks];
-    uiState.currentUnit = unit;
-    MarkMovementRange(marks);
-    int32_t offered[kCellActions];
-    const int count = ListCellActions(unit, cell, marks, offered);
-    script.ClickAt(ScreenX(cell), ScreenY(cell));
-    if (count > 1) script.WaitText(label).Frames(3).Click(label);
-    EXPECT_EQ(offered[entry - 1], 1) << label;
-}
-
 void TacticTurn(int u) {
     CentreViewOnUnit(u);
     ScreenScript script;
-    ClickCellEntry(script, u, CellOf(u), cellOwnUnit, "自部隊情報");
+    ClickCellEntry(script, u, UnitCellOf(u), cellOwnUnit, "自部隊情報");
     script.WaitText("委任")
         .Frames(3)
         .Click("戦術")
@@ -128,7 +114,7 @@ void TacticTurn(int u) {
         .Frames(3)
         .Click("威嚇")
         .Frames(3)
-        .ClickAt(ScreenX(siege.castleCell), ScreenY(siege.castleCell))
+        .ClickAt(CellScreenX(siege.castleCell), CellScreenY(siege.castleCell))
         .WaitText("決定")
         .Frames(3)
         .Click("決定");
@@ -234,12 +220,7 @@ TEST(SiegeTactics, AShakingTacticShowsItsWordOverTheEnemyAndTheCastleAttackLower
     SetStateHandler(GameState::skillUse, WatchedSkillUse);
     SetStateHandler(GameState::strategyTurn, StopAtTheStrategyMap);
     ScreenScript deploy;
-    deploy.WaitText("援軍と参謀設定")
-        .Frames(2)
-        .Click("終了")
-        .WaitText("直接采配を取りますか？", 2000)
-        .Frames(3)
-        .Click("はい");
+    testing_support::ScriptTakingCommand(deploy);
     ScreenScript watch;
     watchdog = &watch;
     deploy.Start(200000);
