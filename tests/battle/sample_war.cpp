@@ -4,6 +4,7 @@
 
 #include "battle/movement_range.h"
 #include "battle/unit_commands.h"
+#include "shell/main_loop.h"
 #include "shell/ui_state.h"
 #include "strategy/command_menus.h"
 #include "strategy/strategy_map.h"
@@ -76,6 +77,31 @@ void ScriptTakingCommand(ScreenScript& script) {
         .WaitText("直接采配を取りますか？", 2000)
         .Frames(3)
         .Click("はい");
+}
+
+namespace {
+ScreenScript* battleWatch = nullptr;
+const int kWatchFrames = 200000;
+}  // namespace
+
+void RunBattleUnderWatch(int passes, const std::function<bool()>& going) {
+    ScreenScript deploy;
+    ScriptTakingCommand(deploy);
+    ScreenScript watch;
+    battleWatch = &watch;
+    deploy.Start(kWatchFrames);
+    for (int pass = 0; pass < passes && uiState.quitFlag == 0 && going(); ++pass) RunMainLoopPass();
+    battleWatch = nullptr;
+    EXPECT_TRUE(deploy.Finished()) << deploy.Failure();
+    EXPECT_TRUE(watch.Finished()) << watch.Failure() << DescribeShownTexts();
+    watch.Stop();
+    deploy.Stop();
+}
+
+void RewatchBattle() {
+    if (battleWatch == nullptr) return;
+    battleWatch->Stop();
+    battleWatch->Start(kWatchFrames);
 }
 
 int UnitCellOf(int unit) { return ClampCellIndex(battleUnits[unit].slot[0].cell); }

@@ -3,6 +3,8 @@
 // the war menu.
 #pragma once
 
+#include <functional>
+
 namespace testing_support {
 
 class ScreenScript;
@@ -23,6 +25,14 @@ bool LaunchFromWarMenu(const SampleAttacker& a);
 // The battle that follows: the attacker needs no reinforcements and no staff
 // officers, and commands his units himself.
 void ScriptTakingCommand(ScreenScript& script);
+
+// Runs the main loop of the launched war, command taken as above, for at
+// most the passes while going() holds and the quit flag is down. A watch
+// fails the test when a screen waits for input nobody gives, instead of
+// hanging it; a state handler that ran its own script calls RewatchBattle
+// afterwards, since its script took the frame hook.
+void RunBattleUnderWatch(int passes, const std::function<bool()>& going);
+void RewatchBattle();
 
 // On the battle map: the unit's cell, the screen point of a cell's middle
 // at the present scroll, and the distance of two cells in map pixels.

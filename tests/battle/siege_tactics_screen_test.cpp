@@ -51,14 +51,6 @@ struct Siege {
     std::string failure;
 } siege;
 
-ScreenScript* watchdog = nullptr;
-
-void RestartWatch() {
-    if (watchdog == nullptr) return;
-    watchdog->Stop();
-    watchdog->Start(200000);
-}
-
 void Fail(const char* why) {
     siege.failure = why;
     uiState.quitFlag = 1;
@@ -152,7 +144,7 @@ void SiegeUnitTurn() {
         } else {
             CastleTurn(u);
         }
-        RestartWatch();
+        testing_support::RewatchBattle();
         return;
     }
     if (u == siege.commander && siege.stage == 2) {
@@ -191,7 +183,7 @@ void WatchedMapTactic() {
     HeadlessSetRasterizing(0);
     siege.enemyMoraleAfter = battleUnits[siege.enemy].slot[0].morale;
     siege.stage = 1;
-    RestartWatch();
+    testing_support::RewatchBattle();
 }
 
 void WatchedSkillUse() {
@@ -200,7 +192,7 @@ void WatchedSkillUse() {
     if (cell != siege.castleCell) Fail("the castle attack struck another cell");
     siege.defenceAfter = battleMap[siege.castleCell].castleDefence;
     siege.stage = 2;
-    RestartWatch();
+    testing_support::RewatchBattle();
 }
 
 void StopAtTheStrategyMap() { uiState.quitFlag = 1; }
@@ -219,17 +211,7 @@ TEST(SiegeTactics, AShakingTacticShowsItsWordOverTheEnemyAndTheCastleAttackLower
     SetStateHandler(GameState::mapTactic, WatchedMapTactic);
     SetStateHandler(GameState::skillUse, WatchedSkillUse);
     SetStateHandler(GameState::strategyTurn, StopAtTheStrategyMap);
-    ScreenScript deploy;
-    testing_support::ScriptTakingCommand(deploy);
-    ScreenScript watch;
-    watchdog = &watch;
-    deploy.Start(200000);
-    for (int pass = 0; pass < 3000 && uiState.quitFlag == 0; ++pass) RunMainLoopPass();
-    watchdog = nullptr;
-    EXPECT_TRUE(deploy.Finished()) << deploy.Failure();
-    EXPECT_TRUE(watch.Finished()) << watch.Failure() << testing_support::DescribeShownTexts();
-    watch.Stop();
-    deploy.Stop();
+    testing_support::RunBattleUnderWatch(3000, [] { return true; });
     settings.noInterceptQuestion = 0;
 
     ASSERT_EQ(siege.failure, "");

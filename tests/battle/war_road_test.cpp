@@ -106,10 +106,6 @@ void CommanderTurn(int u) {
     testing_support::RunUnderScript(script, RunPlayerUnitCommand);
 }
 
-// Watches the main loop between the commander's turns: a screen that waits
-// for input nobody gives fails the test instead of hanging it.
-ScreenScript* watchdog = nullptr;
-
 // State 9 of the road: the player's commander on the screen; every other
 // unit, the enemy's above all, only waits.
 void RoadUnitTurn() {
@@ -131,11 +127,7 @@ void RoadUnitTurn() {
     if (u == road.commander && lead.actedToday == 0) {
         ++road.days;
         CommanderTurn(u);
-        // The turn's script took the frame hook; the watch goes on.
-        if (watchdog != nullptr) {
-            watchdog->Stop();
-            watchdog->Start(200000);
-        }
+        testing_support::RewatchBattle();
         return;
     }
     // The enemy's commander comes out onto his free base cell once, to be
@@ -173,19 +165,7 @@ TEST(WarRoad, FromTheWarMenuToTheFieldAFightAndARetreatHome) {
     SetStateHandler(GameState::strategyTurn, StopAtTheStrategyMap);
     SetStateHandler(GameState::battleEnd, NoteTheResult);
     // Every unit's turn is announced, so the days take many frames.
-    ScreenScript deploy;
-    testing_support::ScriptTakingCommand(deploy);
-    ScreenScript watch;
-    watchdog = &watch;
-    deploy.Start(200000);
-    for (int pass = 0; pass < 5000 && uiState.quitFlag == 0 && road.days < 40; ++pass) {
-        RunMainLoopPass();
-    }
-    watchdog = nullptr;
-    EXPECT_TRUE(deploy.Finished()) << deploy.Failure();
-    EXPECT_TRUE(watch.Finished()) << watch.Failure() << testing_support::DescribeShownTexts();
-    watch.Stop();
-    deploy.Stop();
+    testing_support::RunBattleUnderWatch(5000, [] { return road.days < 40; });
     EXPECT_EQ(road.failure, "");
     EXPECT_GT(road.moves, 0);
     EXPECT_EQ(road.engagements, 1);
