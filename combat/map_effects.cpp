@@ -14,6 +14,7 @@
 #include "shell/settings.h"
 #include "shell/sound.h"
 #include "shell/ui_state.h"
+#include "talk/scene_layer.h"
 #include "talk/speech_line.h"
 #include "world/battle_map.h"
 #include "world/battle_unit.h"
@@ -331,7 +332,8 @@ int HasMapEffectHandler(int kind) { return MapHandlerOf(kind) != nullptr ? 1 : 0
 void RunMapEffectLayer(int key) {
     for (int i = 0; i < kSceneObjectSlots; ++i) {
         SceneObject& o = sceneObjects[i];
-        if (o.kind <= 0 || o.layer != key) continue;
+        // A conversation scene's own objects are the scene's to run.
+        if (o.kind <= 0 || o.layer != key || IsSceneLayerObject(i) == 1) continue;
         uiState.currentObject = i;
         uiState.currentUnit = o.owner;
         uiState.targetUnit = o.target;

@@ -22,22 +22,21 @@
 
 namespace {
 
+using testing_support::CellPixelDistance;
+using testing_support::CellScreenX;
+using testing_support::CellScreenY;
+using testing_support::ClickCellEntry;
 using testing_support::HeadlessGame;
 using testing_support::ScreenScript;
+using testing_support::UnitCellOf;
 
-int Distance(int a, int b) {
-    return ManhattanDistance(battleMap[a].x, battleMap[a].y, battleMap[b].x, battleMap[b].y);
-}
 int Soldiers(int unit) {
     int men = 0;
     for (int s = 0; s < kUnitOfficers; ++s) men += battleUnits[unit].slot[s].soldiers;
     return men;
 }
-int CellOf(int unit) { return ClampCellIndex(battleUnits[unit].slot[0].cell); }
-int ScreenX(int cell) { return battleMap[cell].x - uiState.mapScrollX + 16; }
-int ScreenY(int cell) { return battleMap[cell].y - uiState.mapScrollY + 16; }
 bool OnScreen(int cell) {
-    const int x = ScreenX(cell), y = ScreenY(cell);
+    const int x = CellScreenX(cell), y = CellScreenY(cell);
     return x >= 48 && x < 592 && y >= 48 && y < 432;
 }
 
@@ -47,21 +46,10 @@ int NearestEnemy(int unit) {
     for (int e = 1; e <= kLastBattleUnit; ++e) {
         const OfficerSlot& lead = battleUnits[e].slot[0];
         if (lead.status != slotOnField || lead.side == battleUnits[unit].slot[0].side) continue;
-        if (best == 0 || Distance(CellOf(e), CellOf(unit)) < Distance(CellOf(best), CellOf(unit))) best = e;
+        const int here = UnitCellOf(unit);
+        if (best == 0 || CellPixelDistance(UnitCellOf(e), here) < CellPixelDistance(UnitCellOf(best), here)) best = e;
     }
     return best;
-}
-
-// Clicks the cell and takes the entry, from the cell's menu when it offers more than one.
-void ClickCellEntry(ScreenScript& script, int unit, int cell, int entry, const char* label) {
-    int32_t marks[kRangeMarks];
-    uiState.currentUnit = unit;
-    MarkMovementRange(marks);
-    int32_t offered[kCellActions];
-    const int count = ListCellActions(unit, cell, marks, offered);
-    script.ClickAt(ScreenX(cell), ScreenY(cell));
-    if (count > 1) script.WaitText(label).Frames(3).Click(label);
-    EXPECT_EQ(offered[entry - 1], 1) << label;
 }
 
 struct Road {
@@ -81,13 +69,13 @@ void CommanderTurn(int u) {
     CentreViewOnUnit(u);
     ScreenScript script;
     const int enemy = NearestEnemy(u);
-    const int here = CellOf(u);
+    const int here = UnitCellOf(u);
     if (road.engagements > 0) {
         ClickCellEntry(script, u, here, cellOwnUnit, "自部隊情報");
         script.WaitText("委任").Frames(3).Click("退却").WaitText("はい").Frames(3).Click("はい");
         ++road.retreats;
-    } else if (enemy > 0 && Distance(CellOf(enemy), here) == kCellPixels && OnScreen(CellOf(enemy))) {
-        ClickCellEntry(script, u, CellOf(enemy), cellAttack, "攻撃");
+    } else if (enemy > 0 && CellPixelDistance(UnitCellOf(enemy), here) == kCellPixels && OnScreen(UnitCellOf(enemy))) {
+        ClickCellEntry(script, u, UnitCellOf(enemy), cellAttack, "攻撃");
         road.fighter = u;
         road.foe = enemy;
         road.menBefore = Soldiers(u) + Soldiers(enemy);
@@ -96,16 +84,16 @@ void CommanderTurn(int u) {
     } else {
         // The free cell in reach nearest to the enemy, or to his base while
         // he waits inside.
-        const int toward = enemy > 0 ? CellOf(enemy) : ClampCellIndex(warState.defenderBaseCell);
+        const int toward = enemy > 0 ? UnitCellOf(enemy) : ClampCellIndex(warState.defenderBaseCell);
         int32_t marks[kRangeMarks];
         uiState.currentUnit = u;
         MarkMovementRange(marks);
         int goal = 0;
         for (int c = 1; c < kMapCells; ++c) {
             if (marks[c] != markMove || battleMap[c].occupant != 0 || !OnScreen(c)) continue;
-            if (goal == 0 || Distance(c, toward) < Distance(goal, toward)) goal = c;
+            if (goal == 0 || CellPixelDistance(c, toward) < CellPixelDistance(goal, toward)) goal = c;
         }
-        if (goal == 0 || Distance(goal, toward) >= Distance(here, toward)) {
+        if (goal == 0 || CellPixelDistance(goal, toward) >= CellPixelDistance(here, toward)) {
             road.failure = "the commander found no way toward the enemy";
             uiState.quitFlag = 1;
             return;
@@ -117,10 +105,6 @@ void CommanderTurn(int u) {
     }
     testing_support::RunUnderScript(script, RunPlayerUnitCommand);
 }
-
-// Watches the main loop between the commander's turns: a screen that waits
-// for input nobody gives fails the test instead of hanging it.
-ScreenScript* watchdog = nullptr;
 
 // State 9 of the road: the player's commander on the screen; every other
 // unit, the enemy's above all, only waits.
@@ -143,22 +127,18 @@ void RoadUnitTurn() {
     if (u == road.commander && lead.actedToday == 0) {
         ++road.days;
         CommanderTurn(u);
-        // The turn's script took the frame hook; the watch goes on.
-        if (watchdog != nullptr) {
-            watchdog->Stop();
-            watchdog->Start(200000);
-        }
+        testing_support::RewatchBattle();
         return;
     }
     // The enemy's commander comes out onto his free base cell once, to be
     // met there; after that he, like every other unit, only waits.
     if (u == warState.defenderCommanderUnit && battleUnits[u].slot[0].status == slotInBase &&
-        battleMap[CellOf(u)].occupant == 0) {
+        battleMap[UnitCellOf(u)].occupant == 0) {
         for (int s = 0; s < kUnitOfficers; ++s) {
             if (battleUnits[u].slot[s].status == slotInBase) battleUnits[u].slot[s].status = slotOnField;
         }
         uiState.currentUnit = u;
-        uiState.targetCell = CellOf(u);
+        uiState.targetCell = UnitCellOf(u);
         PlaceUnitOnTargetCell();
     }
     battleUnits[u].slot[0].actedToday = 1;
@@ -184,27 +164,8 @@ TEST(WarRoad, FromTheWarMenuToTheFieldAFightAndARetreatHome) {
     SetStateHandler(GameState::unitAction, RoadUnitTurn);
     SetStateHandler(GameState::strategyTurn, StopAtTheStrategyMap);
     SetStateHandler(GameState::battleEnd, NoteTheResult);
-    // The attacker needs no reinforcements and no staff officers, and
-    // commands his units himself; every unit's turn is announced, so the
-    // days take many frames.
-    ScreenScript deploy;
-    deploy.WaitText("援軍と参謀設定")
-        .Frames(2)
-        .Click("終了")
-        .WaitText("直接采配を取りますか？", 2000)
-        .Frames(3)
-        .Click("はい");
-    ScreenScript watch;
-    watchdog = &watch;
-    deploy.Start(200000);
-    for (int pass = 0; pass < 5000 && uiState.quitFlag == 0 && road.days < 40; ++pass) {
-        RunMainLoopPass();
-    }
-    watchdog = nullptr;
-    EXPECT_TRUE(deploy.Finished()) << deploy.Failure();
-    EXPECT_TRUE(watch.Finished()) << watch.Failure() << testing_support::DescribeShownTexts();
-    watch.Stop();
-    deploy.Stop();
+    // Every unit's turn is announced, so the days take many frames.
+    testing_support::RunBattleUnderWatch(5000, [] { return road.days < 40; });
     EXPECT_EQ(road.failure, "");
     EXPECT_GT(road.moves, 0);
     EXPECT_EQ(road.engagements, 1);

@@ -14,6 +14,7 @@
 #include "kit/headless.h"
 #include "kit/kit.h"
 #include "shell/ui_state.h"
+#include "talk/scene_layer.h"
 #include "tests/combat/engagement_duel.h"
 #include "world/battle_map.h"
 #include "world/battle_unit.h"
@@ -243,6 +244,28 @@ TEST_F(MapEffectsTest, NoTargetUnitKeepsTheTargetCell) {
         EXPECT_EQ(o.x, battleMap[aimed].x - 4);
         EXPECT_EQ(o.y, battleMap[aimed].y - 4);
     }
+}
+
+// A conversation scene's own objects share the pool: the map's layers leave
+// them to the scene, whatever their kind numbers read as on the map.
+TEST_F(MapEffectsTest, TheScenesOwnObjectsAreLeftToTheScene) {
+    SceneObject& word = Record(0, mapEffectStatusText, 1, 2);
+    word.param = 1;
+    PlaceSingleSpeaker(battleUnits[1].slot[0].officer);
+    int sceneOwn = -1;
+    for (int i = 0; i < kSceneObjectSlots && sceneOwn < 0; ++i) {
+        if (IsSceneLayerObject(i) == 1) sceneOwn = i;
+    }
+    ASSERT_GT(sceneOwn, 0) << "the speaker is the scene's own object";
+    SceneObject& own = sceneObjects[sceneOwn];
+    own.layer = layerGround;
+    own.frame = 0;
+    const SceneObject before = own;
+    MapFrame();
+    const bool untouched = std::memcmp(&before, &own, sizeof own) == 0;
+    FreeSceneGraphics();
+    EXPECT_TRUE(untouched);
+    EXPECT_EQ(word.frame, 1);
 }
 
 // With the pool full a burst spawns nothing, and the kind still ends on time.
