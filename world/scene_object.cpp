@@ -54,24 +54,16 @@ void RunSceneObjectPlainPass(int layer, SceneObjectHandler run) {
 
 void RunSceneObjectOrderedPass(int layer, SceneObjectHandler run) {
     for (int runs = 0; runs < kSceneObjectSlots; ++runs) {
+        // The next in the painter's order is the first of the highest: the
+        // one IsNextOrderedEffect would name, found in one scan of the pool.
         int next = kNoSceneObject;
-        bool seen = false;
-        int lowestY = 0;
         for (int i = 0; i < kSceneObjectSlots; ++i) {
             const SceneObject& object = sceneObjects[i];
             if (!IsInLayer(object, layer) || object.handled != 0) continue;
-            // An earlier candidate standing higher already rules this one
-            // out, so only candidates that could be next are asked.
-            if (seen && object.y > lowestY) continue;
-            seen = true;
-            lowestY = object.y;
-            uiState.currentObject = i;
-            if (IsNextOrderedEffect(layer) == 1) {
-                next = i;
-                break;
-            }
+            if (next == kNoSceneObject || object.y < sceneObjects[next].y) next = i;
         }
         if (next == kNoSceneObject) break;
+        uiState.currentObject = next;
         run(next);
         sceneObjects[next].handled = 1;
     }
