@@ -65,6 +65,18 @@ TavernRumour TellMarketRumour(int kind);
 int DrinkAtTavern(int person, TavernRumour* heard);
 
 // tavern_scenes.cpp
+// Where the nameless figures sit beside the acting person's table: the
+// patron at the next table, a companion or a hand at his own.
+const int kTavernPatronX = 260;
+const int kTavernCompanionX = 303;
+// The tavern room's backdrop with the acting person seated at his table and
+// one nameless figure seated at otherX (facing left when otherMirrored is 1,
+// drawn in otherSet), left in *other. Returns the acting person's figure.
+int OpenTavernRoom(int otherX, int otherMirrored, int otherSet, int* other);
+// A townsman at the next table.
+void PlaceTavernPatron();
+// Ends the tavern room's scene: its bubbles and pictures freed.
+void CloseTavernRoom();
 // A figure for a hand-made scene: the person (0 the nameless one, drawn in
 // forcedSet when above 0) standing at (x, y), facing left when mirrored is 1,
 // in the pose. Returns the scene object, kNoSceneObject when none was placed.

@@ -20,13 +20,8 @@ const int kLineKeeperGreeting = 349;
 const int kLineOrder = 350;
 const int kLineKeeperServes = 351;
 const int kLineAskNews = 352;
-const int kTavernBackground = 6;
 const int kTownsfolkSet = 17;
-const int kSeatedPose = 17;
 const int kOpeningFrames = 5;
-const int kActorX = 383, kActorY = 210;
-const int kPatronX = 260, kPatronY = 210;
-const int kBodyguardX = 303, kBodyguardY = 210;
 // The drinker's tale hangs to his left, over the room.
 const int kTaleLeft = 100, kTaleRise = 120;
 const int kLastingBubble = 999;
@@ -45,20 +40,6 @@ int Acting() { return IsValidPersonId(uiState.actingPerson) ? uiState.actingPers
 
 // A job may end the game or leave the player's turn: the tavern closes then.
 bool TavernStaysOpen() { return CommandScreenGoesOn() && uiState.mainState == GameState::strategyTurn; }
-
-// The tavern room with the acting person at his table and a second figure.
-int OpenTavernRoom(int acting, int otherX, int otherY, int otherMirrored, int otherSet, int* other) {
-    sceneSetup.background = kTavernBackground;
-    LoadSceneGraphics();
-    const int actor = PlaceSceneFigure(acting, kActorX, kActorY, 0, kSeatedPose, 0);
-    *other = PlaceSceneFigure(0, otherX, otherY, otherMirrored, kSeatedPose, otherSet);
-    return actor;
-}
-
-void CloseTavernRoom() {
-    RemoveSpeechBubbles();
-    FreeSceneGraphics();
-}
 
 void TellRumour(int drinker, int acting, const TavernRumour& heard) {
     if (!IsValidSceneObjectId(drinker)) return;
@@ -119,8 +100,8 @@ int DrawHireWindow(int acting, int castle) {
 void GreetBodyguard(int acting, int choice) {
     const BodyguardOffer& offer = kBodyguardOffers[choice];
     int hand = kNoSceneObject;
-    OpenTavernRoom(acting, kBodyguardX, kBodyguardY, 1, offer.spriteSet, &hand);
-    PlaceSceneFigure(0, kPatronX, kPatronY, 0, kSeatedPose, kTownsfolkSet);
+    OpenTavernRoom(kTavernCompanionX, 1, offer.spriteSet, &hand);
+    PlaceTavernPatron();
     RunSceneFrames(kOpeningFrames);
     SayLineInScene(0, acting, offer.greetingLine, hand, 1);
     CloseTavernRoom();
@@ -149,7 +130,7 @@ void RunDrinkAtTavern() {
     if (acting <= 0 || greyed[tavernDrink] != 0) return;
     PlayTavernScene(kLineOrder, kLineKeeperServes);
     int drinker = kNoSceneObject;
-    const int actor = OpenTavernRoom(acting, kPatronX, kPatronY, 0, kTownsfolkSet, &drinker);
+    const int actor = OpenTavernRoom(kTavernPatronX, 0, kTownsfolkSet, &drinker);
     RunSceneFrames(kOpeningFrames);
     SayLineInScene(acting, 0, kLineAskNews, actor, 1);
     TavernRumour heard{};

@@ -927,14 +927,14 @@ int VisitChatRun(Display* d, const std::string& game, const std::string& outDir)
     return WaitExit(pid, 2000, "the window was closed after the visit");
 }
 
-// The tavern's backdrop: the dark timber wall over the room, and the indigo
-// curtain hanging by its door at the upper left.
+// The tavern's backdrop in the theatre at (220, 190): the dark timber wall
+// and the worn floor at its left edge, where no figure stands.
 bool TavernRoom(const std::string& shot) {
-    int r = 0, g = 0, b = 0, cr = 0, cg = 0, cb = 0;
-    if (!PixelColour(shot, 600, 20, &r, &g, &b) || !PixelColour(shot, 80, 30, &cr, &cg, &cb)) return false;
-    const bool timber = r > g && g > b && r >= 70 && r <= 150 && b <= 80;
-    const bool curtain = cb > cr + 30 && cb > cg + 20 && cb < 160;
-    return timber && curtain;
+    int r = 0, g = 0, b = 0, fr = 0, fg = 0, fb = 0;
+    if (!PixelColour(shot, 225, 195, &r, &g, &b) || !PixelColour(shot, 225, 280, &fr, &fg, &fb)) return false;
+    const bool timber = r > g && g > b && r >= 80 && r <= 140 && b <= 70;
+    const bool floor = fr > fg && fg > fb && fr >= 105 && fr <= 160 && fb >= 60;
+    return timber && floor;
 }
 
 // The drinker's tale: a bubble standing over the left of the room, where

@@ -276,13 +276,7 @@ TEST_F(StandingOrdersScreenTest, AKindChosenAsksItsTargetAtOnce) {
 
 TEST(StandingOrdersOnTheSampleWorld, OpenFromTheSystemMenu) {
     HeadlessGame game;
-    ASSERT_EQ(testing_support::LoadSampleScenario(1), 0) << "the sample world is not built";
-    const int player = testing_support::PickDaimyoRulingHisCastle();
-    ASSERT_GT(player, 0) << "no daimyo of scenario 1 stands in a castle he rules directly";
-    gameHeader.playerPerson = player;
-    uiState.actingPerson = player;
-    uiState.selectedCastle = persons[player].location;
-    uiState.mainState = GameState::strategyTurn;
+    ASSERT_GT(testing_support::PlayAsSampleDaimyo(phaseStrategy), 0);
     ScreenScript script;
     script.Click("指示").WaitText("前頁").WaitText("鉄砲").Frames(3).ClickAt(320, 470, 1).Frames(5).ClickAt(320, 470, 1);
     RunUnderScript(script, [] { RunSystemMenu(); });

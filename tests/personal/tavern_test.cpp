@@ -307,15 +307,7 @@ TEST_F(TavernScreenTest, APoorTownOffersOnlyTheRoninAndHiringHimGreetsThePlayer)
 
 TEST(TavernOnTheSampleWorld, OpensFromThePersonalMenu) {
     HeadlessGame game;
-    ASSERT_EQ(testing_support::LoadSampleScenario(1), 0) << "the sample world is not built";
-    const int player = testing_support::PickDaimyoRulingHisCastle();
-    ASSERT_GT(player, 0) << "no daimyo of scenario 1 stands in a castle he rules directly";
-    gameHeader.playerPerson = player;
-    gameHeader.phase = phasePersonal;
-    uiState.actingPerson = player;
-    uiState.selectedCastle = persons[player].location;
-    uiState.mainState = GameState::strategyTurn;
-    persons[player].actionPoints = 400;
+    ASSERT_GT(testing_support::PlayAsSampleDaimyo(phasePersonal), 0);
     ScreenScript script;
     script.Click("酒場").WaitText("酒を飲む", 3000).WaitText("用心棒").Frames(3).ClickAt(620, 470, 1).Frames(5).ClickAt(
         620, 470, 1);
