@@ -69,6 +69,10 @@ int DrinkAtTavern(int person, TavernRumour* heard);
 // patron at the next table, a companion or a hand at his own.
 const int kTavernPatronX = 260;
 const int kTavernCompanionX = 303;
+// The tavern's nameless figures all wear the townsfolk's clothes.
+const int kTownsfolkSet = 17;
+// Frames the room is seen before anyone speaks.
+const int kTavernOpeningFrames = 5;
 // The tavern room's backdrop with the acting person seated at his table and
 // one nameless figure seated at otherX (facing left when otherMirrored is 1,
 // drawn in otherSet), left in *other. Returns the acting person's figure.

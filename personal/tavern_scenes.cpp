@@ -12,11 +12,8 @@
 namespace {
 
 const int kTavernBackground = 6;
-// The tavern's nameless figures all wear the townsfolk's clothes.
-const int kTownsfolkSet = 17;
 const int kSeatedPose = 17;
 const int kStandingPose = 0;
-const int kOpeningFrames = 5;
 const int kActorX = 383, kActorY = 210;
 const int kKeeperX = 340, kKeeperY = 243;
 
@@ -56,7 +53,7 @@ void PlayTavernScene(int actorLine, int keeperLine) {
     int patron = kNoSceneObject;
     const int actor = OpenTavernRoom(kTavernPatronX, 0, kTownsfolkSet, &patron);
     const int keeper = PlaceSceneFigure(0, kKeeperX, kKeeperY, 1, kStandingPose, kTownsfolkSet);
-    RunSceneFrames(kOpeningFrames);
+    RunSceneFrames(kTavernOpeningFrames);
     if (actorLine > 0) SayLineInScene(a, 0, actorLine, actor, 1);
     if (keeperLine > 0) SayLineInScene(0, a, keeperLine, keeper, 1);
     CloseTavernRoom();
@@ -67,7 +64,7 @@ void PlayTavernPairScene(int companionLine, int actorLine) {
     int companion = kNoSceneObject;
     const int actor = OpenTavernRoom(kTavernCompanionX, 1, kTownsfolkSet, &companion);
     PlaceSceneFigure(0, kKeeperX, kKeeperY, 1, kStandingPose, kTownsfolkSet);
-    RunSceneFrames(kOpeningFrames);
+    RunSceneFrames(kTavernOpeningFrames);
     if (companionLine > 0) SayLineInScene(0, a, companionLine, companion, 1);
     if (actorLine > 0) SayLineInScene(a, 0, actorLine, actor, 1);
     CloseTavernRoom();

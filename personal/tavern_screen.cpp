@@ -20,8 +20,6 @@ const int kLineKeeperGreeting = 349;
 const int kLineOrder = 350;
 const int kLineKeeperServes = 351;
 const int kLineAskNews = 352;
-const int kTownsfolkSet = 17;
-const int kOpeningFrames = 5;
 // The drinker's tale hangs to his left, over the room.
 const int kTaleLeft = 100, kTaleRise = 120;
 const int kLastingBubble = 999;
@@ -102,7 +100,7 @@ void GreetBodyguard(int acting, int choice) {
     int hand = kNoSceneObject;
     OpenTavernRoom(kTavernCompanionX, 1, offer.spriteSet, &hand);
     PlaceTavernPatron();
-    RunSceneFrames(kOpeningFrames);
+    RunSceneFrames(kTavernOpeningFrames);
     SayLineInScene(0, acting, offer.greetingLine, hand, 1);
     CloseTavernRoom();
 }
@@ -131,7 +129,7 @@ void RunDrinkAtTavern() {
     PlayTavernScene(kLineOrder, kLineKeeperServes);
     int drinker = kNoSceneObject;
     const int actor = OpenTavernRoom(kTavernPatronX, 0, kTownsfolkSet, &drinker);
-    RunSceneFrames(kOpeningFrames);
+    RunSceneFrames(kTavernOpeningFrames);
     SayLineInScene(acting, 0, kLineAskNews, actor, 1);
     TavernRumour heard{};
     DrinkAtTavern(acting, &heard);
