@@ -10,6 +10,7 @@
 #include "combat/engagement.h"
 #include "combat/figures.h"
 #include "kit/kit.h"
+#include "personal/tavern.h"
 #include "shell/dialog.h"
 #include "shell/draw.h"
 #include "shell/frame.h"
@@ -95,10 +96,11 @@ void FreeFightPictures() {
 
 // The first empty party place takes the hired fighter; 0 when none joins.
 int AddHiredFighter() {
-    if (engagementContext.noHelper != 0 || gameHeader.hiredHelper <= 0) return 0;
+    const int hired = GetHiredBodyguard();
+    if (engagementContext.noHelper != 0 || hired == 0) return 0;
     for (int k = 1; k <= kLastPartyPlace; ++k) {
         if (IsPersonalCombatantPresent(k)) continue;
-        const int helper = CreateTemporaryPerson(gameHeader.hiredHelper, 0, 0);
+        const int helper = CreateTemporaryPerson(hired, 0, 0);
         if (helper <= 0) return 0;
         combatants[k].person = helper;
         return k;

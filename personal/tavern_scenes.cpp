@@ -12,22 +12,12 @@
 namespace {
 
 const int kTavernBackground = 6;
-// The tavern's nameless figures all wear the townsfolk's clothes.
-const int kTownsfolkSet = 17;
 const int kSeatedPose = 17;
 const int kStandingPose = 0;
-const int kOpeningFrames = 5;
 const int kActorX = 383, kActorY = 210;
 const int kKeeperX = 340, kKeeperY = 243;
-const int kPatronX = 260, kPatronY = 210;
-const int kCompanionX = 303, kCompanionY = 210;
 
 int Acting() { return IsValidPersonId(uiState.actingPerson) ? uiState.actingPerson : 0; }
-
-void CloseTavern() {
-    RemoveSpeechBubbles();
-    FreeSceneGraphics();
-}
 
 }  // namespace
 
@@ -43,30 +33,41 @@ int PlaceSceneFigure(int person, int x, int y, int mirrored, int pose, int force
     return figure;
 }
 
-void PlayTavernScene(int actorLine, int keeperLine) {
-    const int a = Acting();
+int OpenTavernRoom(int otherX, int otherMirrored, int otherSet, int* other) {
     sceneSetup.background = kTavernBackground;
     LoadSceneGraphics();
-    const int actor = PlaceSceneFigure(a, kActorX, kActorY, 0, kSeatedPose, 0);
+    const int actor = PlaceSceneFigure(Acting(), kActorX, kActorY, 0, kSeatedPose, 0);
+    *other = PlaceSceneFigure(0, otherX, kActorY, otherMirrored, kSeatedPose, otherSet);
+    return actor;
+}
+
+void PlaceTavernPatron() { PlaceSceneFigure(0, kTavernPatronX, kActorY, 0, kSeatedPose, kTownsfolkSet); }
+
+void CloseTavernRoom() {
+    RemoveSpeechBubbles();
+    FreeSceneGraphics();
+}
+
+void PlayTavernScene(int actorLine, int keeperLine) {
+    const int a = Acting();
+    int patron = kNoSceneObject;
+    const int actor = OpenTavernRoom(kTavernPatronX, 0, kTownsfolkSet, &patron);
     const int keeper = PlaceSceneFigure(0, kKeeperX, kKeeperY, 1, kStandingPose, kTownsfolkSet);
-    PlaceSceneFigure(0, kPatronX, kPatronY, 0, kSeatedPose, kTownsfolkSet);
-    RunSceneFrames(kOpeningFrames);
+    RunSceneFrames(kTavernOpeningFrames);
     if (actorLine > 0) SayLineInScene(a, 0, actorLine, actor, 1);
     if (keeperLine > 0) SayLineInScene(0, a, keeperLine, keeper, 1);
-    CloseTavern();
+    CloseTavernRoom();
 }
 
 void PlayTavernPairScene(int companionLine, int actorLine) {
     const int a = Acting();
-    sceneSetup.background = kTavernBackground;
-    LoadSceneGraphics();
-    const int actor = PlaceSceneFigure(a, kActorX, kActorY, 0, kSeatedPose, 0);
+    int companion = kNoSceneObject;
+    const int actor = OpenTavernRoom(kTavernCompanionX, 1, kTownsfolkSet, &companion);
     PlaceSceneFigure(0, kKeeperX, kKeeperY, 1, kStandingPose, kTownsfolkSet);
-    const int companion = PlaceSceneFigure(0, kCompanionX, kCompanionY, 1, kSeatedPose, kTownsfolkSet);
-    RunSceneFrames(kOpeningFrames);
+    RunSceneFrames(kTavernOpeningFrames);
     if (companionLine > 0) SayLineInScene(0, a, companionLine, companion, 1);
     if (actorLine > 0) SayLineInScene(a, 0, actorLine, actor, 1);
-    CloseTavern();
+    CloseTavernRoom();
 }
 
 int PickRandomMasterlessPerson() {

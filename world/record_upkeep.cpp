@@ -601,7 +601,9 @@ const WordRange kPersonRanges[] = {
     WORD_RANGE(Person, martialArts, 0, 200, nearestBound),
     WORD_RANGE(Person, stamina, 0, 9999, nearestBound),
     WORD_RANGE(Person, standingOrder, standingNone, standingRecruiting, noneOutside),
-    WORD_RANGE(Person, standingOrderTarget, 0, trainNavy, nearestBound),
+    // An ability, a supply, an item or a skill, by the order's kind: the
+    // orders screen tells which the word names.
+    WORD_RANGE(Person, standingOrderTarget, 0, kSkillIdEnd - 1, noneOutside),
     WORD_RANGE(Person, standingOrderAmount, 0, kCastleStockCap, nearestBound),
     WORD_RANGES(Person, abilityExp, kAbilityCount, 0, kMostProgress, nearestBound),
     WORD_RANGE(Person, fidelity, 0, 10, nearestBound),

@@ -142,16 +142,18 @@ TEST_F(PersonalCombatFlowTest, TheHiredFighterTakesTheFirstFreePlaceAndTheComput
         const char* name;
         std::vector<int> party;
         int noHelper, place;
+        int hired = specialWanderer;
     };
     const Case cases[] = {
         {"slots 1-3 filled: slot 4", {1, 2, 3}, 0, 4},
         {"slot 2 empty: slot 2", {1, 3}, 0, 2},
         {"no helper wanted", {1, 2, 3}, 1, 0},
         {"no room", {1, 2, 3, 4}, 0, 0},
+        {"a word of no tavern hand hires nobody", {1, 2, 3}, 0, 0, specialBandit},
     };
-    gameHeader.hiredHelper = 1;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        gameHeader.hiredHelper = c.hired;
         for (int k : c.party) combatants[k].person = Fighter(50, 999);
         // The fastest: he acts first, before any window of the party opens.
         combatants[6].person = Fighter(100, 10);

@@ -27,20 +27,35 @@ inline int PickDaimyoRulingHisCastle() {
     return 0;
 }
 
-// Diplomacy and plots allowed; the daimyo has every action point he may.
-inline void OpenCastleCommandOnSampleWorld(const char* entry, const char* firstText) {
-    HeadlessGame game;
-    ASSERT_EQ(LoadSampleScenario(1), 0) << "the sample world is not built in " << TORVANE_SAMPLE_WORLD_DIR;
+// Scenario 1 loaded for a running HeadlessGame, its first daimyo ruling his
+// castle directly made the player, acting in his castle in the phase with
+// every action point he may have. The player, 0 (with a failure) when the
+// sample world is not built or has no such daimyo.
+inline int PlayAsSampleDaimyo(int phase) {
+    if (LoadSampleScenario(1) != 0) {
+        ADD_FAILURE() << "the sample world is not built in " << TORVANE_SAMPLE_WORLD_DIR;
+        return 0;
+    }
     const int player = PickDaimyoRulingHisCastle();
-    ASSERT_GT(player, 0) << "no daimyo of scenario 1 stands in a castle he rules directly";
+    if (player <= 0) {
+        ADD_FAILURE() << "no daimyo of scenario 1 stands in a castle he rules directly";
+        return 0;
+    }
     gameHeader.playerPerson = player;
-    gameHeader.phase = phaseStrategy;
-    gameHeader.daimyoDiplomacyForbidden = 0;
-    gameHeader.plotsForbidden = 0;
+    gameHeader.phase = phase;
     uiState.actingPerson = player;
     uiState.selectedCastle = persons[player].location;
     uiState.mainState = GameState::strategyTurn;
     persons[player].actionPoints = 400;
+    return player;
+}
+
+// Diplomacy and plots allowed.
+inline void OpenCastleCommandOnSampleWorld(const char* entry, const char* firstText) {
+    HeadlessGame game;
+    ASSERT_GT(PlayAsSampleDaimyo(phaseStrategy), 0);
+    gameHeader.daimyoDiplomacyForbidden = 0;
+    gameHeader.plotsForbidden = 0;
     ScreenScript script;
     script.Click(entry).WaitText(firstText).WaitText("中止").Frames(3).ClickAt(320, 400, 1).Frames(5).ClickAt(320, 400, 1);
     RunUnderScript(script, [] { RunCastleMenu(); });

@@ -839,29 +839,38 @@ int WarRoadRun(Display* d, const std::string& game, const std::string& outDir) {
 // closing message "両者は語り合い親交を深めました" in its window over the map
 // are each seen on a screenshot. 0 when every step was seen and the game
 // closed cleanly.
-int VisitChatRun(Display* d, const std::string& game, const std::string& outDir) {
-    pid_t pid = 0;
-    const Window w = NewGameOnMap(d, game, outDir, "visit-", &pid);
-    if (w == 0) return 1;
-    const std::string rules = outDir + "/e2e-visit-rules.png";
-    std::string before = outDir + "/e2e-visit-map.png";
-    // Two phases pass: the tactics phase, then the personal one.
+// The young daimyo's turns ended until his screen comes back in the personal
+// phase: the tactics phase, then the personal one. prefix names the road's
+// screenshots (its new game's). false when a phase never came back.
+bool ReachPersonalPhase(Window w, const std::string& outDir, const std::string& prefix) {
+    const std::string rules = outDir + "/e2e-" + prefix + "rules.png";
+    std::string before = outDir + "/e2e-" + prefix + "map.png";
     for (int phase = 0; phase < 2; ++phase) {
         EndTurn(w);
         bool next = false;
         for (long start = NowMs(); !next && NowMs() - start < 30000;) {
             SleepMs(500);
-            const std::string shot = Shot(w, outDir, "visit-phase" + std::to_string(phase));
+            const std::string shot = Shot(w, outDir, prefix + "phase" + std::to_string(phase));
             next = PlayerScreenShown(shot, rules, 370, "the next phase") &&
                    RegionDifference(shot, 525, 15, before, phase == 0 ? 160 : 525, 15, 100, 20) > 20;
             if (next) {
-                before = outDir + "/e2e-visit-phase-seen" + std::to_string(phase) + ".png";
+                before = outDir + "/e2e-" + prefix + "phase-seen" + std::to_string(phase) + ".png";
                 Run("cp '" + shot + "' '" + before + "'");
             }
         }
-        if (!next) return Fail(pid, "the player's screen did not come back in the next phase");
+        if (!next) return false;
     }
     std::printf("e2e: the personal phase reached\n");
+    return true;
+}
+
+int VisitChatRun(Display* d, const std::string& game, const std::string& outDir) {
+    pid_t pid = 0;
+    const Window w = NewGameOnMap(d, game, outDir, "visit-", &pid);
+    if (w == 0) return 1;
+    if (!ReachPersonalPhase(w, outDir, "visit-")) {
+        return Fail(pid, "the player's screen did not come back in the next phase");
+    }
     Click(w, 330, 250);  // his castle, 宮浜城: the personal menu
     SleepMs(800);
     Shot(w, outDir, "visit-menu-personal");
@@ -916,6 +925,75 @@ int VisitChatRun(Display* d, const std::string& game, const std::string& outDir)
     if (!message) return Fail(pid, "no closing message after the chat");
     SendDeleteWindow(d, w);
     return WaitExit(pid, 2000, "the window was closed after the visit");
+}
+
+// The tavern's backdrop in the theatre at (220, 190): the dark timber wall
+// and the worn floor at its left edge, where no figure stands.
+bool TavernRoom(const std::string& shot) {
+    int r = 0, g = 0, b = 0, fr = 0, fg = 0, fb = 0;
+    if (!PixelColour(shot, 225, 195, &r, &g, &b) || !PixelColour(shot, 225, 280, &fr, &fg, &fb)) return false;
+    const bool timber = r > g && g > b && r >= 80 && r <= 140 && b <= 70;
+    const bool floor = fr > fg && fg > fb && fr >= 105 && fr <= 160 && fb >= 60;
+    return timber && floor;
+}
+
+// The drinker's tale: a bubble standing over the left of the room, where
+// neither the drinker's neighbour nor the keeper speaks from.
+bool DrinkersTale(const std::string& shot) { return BubbleAt(shot, 240, 100) && BubbleAt(shot, 330, 100); }
+
+// As the young daimyo: his turns are ended until the personal phase; his
+// castle's personal menu, "酒場", the keeper's greeting clicked through, then
+// "酒を飲む" of the tavern window. The tavern room and the drinker's tale in
+// its bubble are each seen on a screenshot. 0 when every step was seen and
+// the game closed cleanly.
+int TavernRun(Display* d, const std::string& game, const std::string& outDir) {
+    pid_t pid = 0;
+    const Window w = NewGameOnMap(d, game, outDir, "tavern-", &pid);
+    if (w == 0) return 1;
+    if (!ReachPersonalPhase(w, outDir, "tavern-")) {
+        return Fail(pid, "the player's screen did not come back in the next phase");
+    }
+    Click(w, 330, 250);  // his castle, 宮浜城: the personal menu
+    SleepMs(800);
+    Shot(w, outDir, "tavern-menu-personal");
+    Click(w, 95, 322);  // "酒場", first of the second column
+    // The keeper's greeting in the tavern room, clicked through, then the
+    // tavern window over the map.
+    bool room = false, window = false;
+    for (long start = NowMs(); !window && NowMs() - start < 30000;) {
+        SleepMs(700);
+        const std::string shot = Shot(w, outDir, "tavern-greeting");
+        if (TavernRoom(shot)) {
+            if (!room) Run("cp '" + shot + "' '" + outDir + "/e2e-tavern-room.png'");
+            room = true;
+            Click(w, 600, 460);  // the next line
+        } else {
+            window = room && IsParchment(shot, 320, 265);
+        }
+    }
+    if (!room) return Fail(pid, "no tavern room after \"酒場\"");
+    if (!window) return Fail(pid, "no tavern window after the keeper's greeting");
+    std::printf("e2e: the keeper's greeting played and the tavern window shown\n");
+    Shot(w, outDir, "tavern-window");
+    Click(w, 290, 229);  // "酒を飲む", first of the window's entries
+    // The order, the keeper's answer and the player's question are clicked
+    // through; the tale is caught before anything closes it.
+    bool tale = false;
+    for (long start = NowMs(); !tale && NowMs() - start < 60000;) {
+        SleepMs(700);
+        const std::string shot = Shot(w, outDir, "tavern-drink");
+        if (!TavernRoom(shot)) continue;
+        tale = DrinkersTale(shot);
+        if (tale) {
+            Run("cp '" + shot + "' '" + outDir + "/e2e-tavern-tale.png'");
+            std::printf("e2e: the drinker's tale shown\n");
+        } else {
+            Click(w, 600, 460);  // the next line
+        }
+    }
+    if (!tale) return Fail(pid, "no drinker's tale after \"酒を飲む\"");
+    SendDeleteWindow(d, w);
+    return WaitExit(pid, 2000, "the window was closed in the tavern");
 }
 
 // The first road: a new game, soldiers recruited, the turn ended; then the
@@ -1018,6 +1096,8 @@ const Road kRoads[] = {
      [](Display* d, const std::string&, const std::string& g, const std::string& o) { return PowerGiftRun(d, g, o); }},
     {"visit-chat",
      [](Display* d, const std::string&, const std::string& g, const std::string& o) { return VisitChatRun(d, g, o); }},
+    {"tavern",
+     [](Display* d, const std::string&, const std::string& g, const std::string& o) { return TavernRun(d, g, o); }},
 };
 
 }  // namespace

@@ -66,6 +66,8 @@ TEST(LoadedWorldClamp, IdsBecomeNoneCodesTheirFirstValueAndAmountsTheirNearestBo
         {"Person.actionPoints", &persons[7].actionPoints, 0x53535353, 400},
         {"Person.leadership", &persons[7].leadership, -5, 0},
         {"Person.abilityExp", &persons[7].abilityExp[3], kMax, 9999999},
+        {"Person.standingOrderTarget of an item", &persons[7].standingOrderTarget, 150, 150},
+        {"Person.standingOrderTarget past the skills", &persons[7].standingOrderTarget, kSkillIdEnd, 0},
         {"PersonSkills.skill", &personSkills[7].skill[2], kSkillSlots, 0},
         {"PersonItems.held", &personItems[7].held[4], -1, 0},
         {"Castle.lord", &castles[3].lord, kPersonSlots, 0},
