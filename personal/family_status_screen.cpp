@@ -1,7 +1,133 @@
 #include "personal/family_status.h"
 
-// Not yet built: the "人事" menu.
-void RunFamilyStatusMenu() {}
+#include "battle/succession.h"
+#include "domestic/command_window.h"
+#include "domestic/yoriki.h"
+#include "events/house_changes.h"
+#include "personal/leaving_service.h"
+#include "personal/matchmaking.h"
+#include "shell/dialog.h"
+#include "shell/draw.h"
+#include "shell/main_loop.h"
+#include "shell/ui_state.h"
+#include "world/person.h"
+#include "world/record_slots.h"
+#include "world/world_queries.h"
 
-// Not yet built: asks whether the acting person leaves his house to become a daimyo.
-void RunIndependenceCommand() {}
+namespace {
+
+const int kMenuX = 270, kMenuY = 152, kMenuW = 100, kMenuH = 175;
+const int kMenuPointerX = 290, kMenuPointerY = 170;
+const int kGrantX = 220, kGrantY = 85, kGrantW = 200, kGrantH = 310;
+const int kGrantPointerX = 230, kGrantPointerY = 95;
+const int kRow = 20, kNameRow = 15, kValueDx = 70;
+
+const char* const kMenuLabels[kFamilyMenuEntries] = {"直臣下し", "縁組",     "養子", "婚姻",
+                                                     "婚姻願い", "養子願い", "隠居", "下野"};
+
+enum GrantChoice { grantNothing = 0, grantRecipient, grantPersons, grantDecide };
+
+void DrawNameOf(int x, int y, int person) {
+    if (PersonOrNobody(person) > 0) DrawCommandText(x, y, fullNames[person]);
+}
+
+void RunFamilyCommand(int command) {
+    switch (command) {
+        case familyGrantDirectRetainer: RunGrantRetainerDialog(); break;
+        case familyMakeKin: RunMakeKinDialog(); break;
+        case familyAdopt: RunAdoptionDialog(0); break;
+        case familyMarry: RunMarriageDialog(0); break;
+        case familyAskForMarriage: RunMarriageDialog(1); break;
+        case familyAskForAdoption: RunAdoptionDialog(1); break;
+        case familyRetire: RetirePlayer(); break;
+        case familyGoRonin: GoRonin(); break;
+        default: break;
+    }
+}
+
+}  // namespace
+
+void RunFamilyStatusMenu() {
+    const int acting = PersonOrNobody(uiState.actingPerson);
+    if (acting == 0) return;
+    WarpPointer(kMenuPointerX, kMenuPointerY);
+    RunEntryMenu(kMenuX, kMenuY, kMenuW, kMenuH, kMenuLabels, acting, GetFamilyStatusMenuAvailability, [](int row) {
+        if (row >= 0 && row < kFamilyMenuEntries) RunFamilyCommand(kFamilyMenuOrder[row]);
+        return true;
+    });
+}
+
+void RunIndependenceCommand() {
+    const int acting = PersonOrNobody(uiState.actingPerson);
+    if (acting == 0) return;
+    // Every house slot in use: the question would promise what cannot be done.
+    if (FindFreeHouseSlot() == 0) {
+        ShowMessage("今は新しい家を興すことができません。");
+        return;
+    }
+    ConcatTextLong(textLine, HouseName(persons[acting].house), "から独立し大名になりますか？");
+    if (AskYesNo(textLine) != 1) return;
+    DeclareIndependence(acting, 0);
+}
+
+void RetirePlayer() {
+    const int acting = PersonOrNobody(uiState.actingPerson);
+    if (acting == 0) return;
+    // A daimyo's house finds a distant relative; a lesser post without kin has nobody to take it.
+    if (persons[acting].status < statusDaimyo && ChooseHeirAutomatically(acting) == 0) {
+        ShowMessage("後継者がいないため隠居できません");
+        return;
+    }
+    if (AskYesNo("隠居し一般の身分になりますか？") != 1) return;
+    ArrangeSuccession(acting, 1, kChooseHeir);
+    if (!CommandScreenGoesOn()) return;
+    ShowMessage("隠居し身分が一般になりました。");
+}
+
+void GoRonin() {
+    const int acting = PersonOrNobody(uiState.actingPerson);
+    if (acting == 0) return;
+    if (AskYesNo("現在の地位を捨て野に下りますか？") != 1) return;
+    ShowMessage("下野しました。");
+    LeaveService(acting, leaveWentRonin);
+}
+
+void RunGrantRetainerDialog() {
+    YorikiOrder order{};
+    WarpPointer(kGrantPointerX, kGrantPointerY);
+    while (BeginCommandFrame()) {
+        const int x = kGrantX + 10, y = kGrantY + 10;
+        DrawWindowFrame(kGrantX, kGrantY, kGrantW, kGrantH, 255);
+        int hovered = grantNothing;
+        hovered = HoverCommandItem(hovered, x, y, "下し先", 0, grantRecipient);
+        DrawNameOf(x + kValueDx, y, order.commander);
+        DrawCommandValue(x, y + kRow, kValueDx, "直臣", order.directCount);
+        DrawCommandValue(x, y + 2 * kRow, kValueDx, "与力", order.yorikiCount);
+        const int k = PersonOrNobody(order.commander);
+        DrawCommandValue(x, y + 3 * kRow, kValueDx, "知行", persons[k].fief);
+        DrawCommandText(x, y + 4 * kRow, "合計");
+        const int total = ComputeHandOverTotal(order);
+        // Red: the recipient's fief cannot carry those he would keep.
+        const bool tooMuch = k > 0 && persons[k].fief - kHandOverReserve < total;
+        if (tooMuch) {
+            DrawNumber(x + kValueDx, y + 4 * kRow, total, 250, 50, 50, font14);
+        } else {
+            DrawCommandNumber(x + kValueDx, y + 4 * kRow, total);
+        }
+        hovered = HoverCommandItem(hovered, x, y + 5 * kRow, "派遣人物", 0, grantPersons);
+        for (int i = 0; i < kYorikiSlots; ++i) DrawNameOf(x + 10, y + 6 * kRow + kNameRow * i, order.persons[i]);
+        const int ready = CanConfirmHandOver(order) == 1 ? 0 : 1;
+        hovered = HoverCommandItem(hovered, x, kGrantY + kGrantH - 30, "決定", ready, grantDecide);
+        EndCommandFrame();
+        const bool goesOn = TakeCommandClick(hovered, grantNothing, [&order](int choice) {
+            switch (choice) {
+                case grantRecipient: PickDirectRetainers(order, 0); break;
+                case grantPersons: PickDirectRetainers(order, 1); break;
+                case grantDecide: GrantDirectRetainer(order); break;
+                default: break;
+            }
+            return true;
+        });
+        if (!goesOn) return;
+    }
+}

@@ -78,6 +78,12 @@ int FightFriendlyBout(int a, int v);
 // The bout and its outcome; ApplySparringOutcome alone applies a fought bout.
 void SparWithPerson(int v);
 void ApplySparringOutcome(int v, int won);
+// V joins A's household as his spouse or child: serving A in his house,
+// living where he lives.
+void TakeIntoHousehold(int a, int v);
+// Who brings the wedding gift: among the living outside both spouses' kin,
+// the one the person likes best (100 at least), ties to the higher id; 0 none.
+int FindWeddingFriend(int person);
 // The closest friend's present to the player and his spouse after a wedding.
 void GiveWeddingGift();
 
