@@ -20,15 +20,23 @@ const int kMenuX = 270, kMenuY = 152, kMenuW = 100, kMenuH = 175;
 const int kMenuPointerX = 290, kMenuPointerY = 170;
 const int kGrantX = 220, kGrantY = 85, kGrantW = 200, kGrantH = 310;
 const int kGrantPointerX = 230, kGrantPointerY = 95;
-const int kRow = 20, kNameRow = 15, kValueDx = 70;
+const int kRow = 20, kValueDx = 70;
 
 const char* const kMenuLabels[kFamilyMenuEntries] = {"直臣下し", "縁組",     "養子", "婚姻",
                                                      "婚姻願い", "養子願い", "隠居", "下野"};
 
-enum GrantChoice { grantNothing = 0, grantRecipient, grantPersons, grantDecide };
-
-void DrawNameOf(int x, int y, int person) {
-    if (PersonOrNobody(person) > 0) DrawCommandText(x, y, fullNames[person]);
+// The recipient's fief and what he would pay out of it, in red when it
+// cannot carry that with the reserve to spare.
+void DrawHandOverFiefs(const YorikiOrder& order, int x, int y) {
+    const int k = PersonOrNobody(order.commander);
+    DrawCommandValue(x, y, kValueDx, "知行", persons[k].fief);
+    DrawCommandText(x, y + kRow, "合計");
+    const int total = ComputeHandOverTotal(order);
+    if (k > 0 && persons[k].fief - kHandOverReserve < total) {
+        DrawNumber(x + kValueDx, y + kRow, total, 250, 50, 50, font14);
+    } else {
+        DrawCommandNumber(x + kValueDx, y + kRow, total);
+    }
 }
 
 void RunFamilyCommand(int command) {
@@ -93,41 +101,7 @@ void GoRonin() {
 }
 
 void RunGrantRetainerDialog() {
-    YorikiOrder order{};
     WarpPointer(kGrantPointerX, kGrantPointerY);
-    while (BeginCommandFrame()) {
-        const int x = kGrantX + 10, y = kGrantY + 10;
-        DrawWindowFrame(kGrantX, kGrantY, kGrantW, kGrantH, 255);
-        int hovered = grantNothing;
-        hovered = HoverCommandItem(hovered, x, y, "下し先", 0, grantRecipient);
-        DrawNameOf(x + kValueDx, y, order.commander);
-        DrawCommandValue(x, y + kRow, kValueDx, "直臣", order.directCount);
-        DrawCommandValue(x, y + 2 * kRow, kValueDx, "与力", order.yorikiCount);
-        const int k = PersonOrNobody(order.commander);
-        DrawCommandValue(x, y + 3 * kRow, kValueDx, "知行", persons[k].fief);
-        DrawCommandText(x, y + 4 * kRow, "合計");
-        const int total = ComputeHandOverTotal(order);
-        // Red: the recipient's fief cannot carry those he would keep.
-        const bool tooMuch = k > 0 && persons[k].fief - kHandOverReserve < total;
-        if (tooMuch) {
-            DrawNumber(x + kValueDx, y + 4 * kRow, total, 250, 50, 50, font14);
-        } else {
-            DrawCommandNumber(x + kValueDx, y + 4 * kRow, total);
-        }
-        hovered = HoverCommandItem(hovered, x, y + 5 * kRow, "派遣人物", 0, grantPersons);
-        for (int i = 0; i < kYorikiSlots; ++i) DrawNameOf(x + 10, y + 6 * kRow + kNameRow * i, order.persons[i]);
-        const int ready = CanConfirmHandOver(order) == 1 ? 0 : 1;
-        hovered = HoverCommandItem(hovered, x, kGrantY + kGrantH - 30, "決定", ready, grantDecide);
-        EndCommandFrame();
-        const bool goesOn = TakeCommandClick(hovered, grantNothing, [&order](int choice) {
-            switch (choice) {
-                case grantRecipient: PickDirectRetainers(order, 0); break;
-                case grantPersons: PickDirectRetainers(order, 1); break;
-                case grantDecide: GrantDirectRetainer(order); break;
-                default: break;
-            }
-            return true;
-        });
-        if (!goesOn) return;
-    }
+    RunRetainerOrderWindow(kGrantX, kGrantY, kGrantW, kGrantH, "下し先", 2, DrawHandOverFiefs, CanConfirmHandOver,
+                           [](YorikiOrder& order) { GrantDirectRetainer(order); });
 }

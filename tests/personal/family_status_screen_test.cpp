@@ -90,6 +90,33 @@ TEST_F(FamilyStatusScreenTest, EachEntryOpensItsWindowAndACastleLordCannotGoRoni
     EXPECT_EQ(persons[player_].status, statusCastleLord);
 }
 
+TEST_F(FamilyStatusScreenTest, HandingARetainerOverNeedsTheRecipientsFiefToCarryHim) {
+    const int man = world_.AddPerson(house_, home_, statusRetainer,
+                                     {.superior = player_, .familyName = "桐生", .givenName = "三郎"});
+    persons[man].fief = 900;
+    persons[son_].fief = 3000;
+    persons[son_].expenses = 1000;
+    ScreenScript script;
+    Tap(script, "直臣下し").WaitText("下し先");
+    Tap(script, "下し先").WaitText("柳正澄");
+    Tap(script, "柳正澄").WaitText("下し先");
+    Tap(script, "派遣人物").WaitText("桐生三郎");
+    Tap(script, "桐生三郎");
+    Tap(script, "決定").WaitText("合計").Frames(kSettle).Do([] {
+        // 1000 + 900 is past what 3000 carries with 1200 kept: red, and "決定" inert.
+        EXPECT_EQ(ColourOfText("1900", 300, 175), 0xFA3232) << DescribeShownTexts();
+        EXPECT_EQ(ColourOfText("決定", 230, 365), kGreyColour) << DescribeShownTexts();
+    });
+    Tap(script, "決定").Frames(10).Do([man] { persons[man].fief = 800; }).Frames(kSettle);
+    Tap(script, "決定").WaitTextContaining("を直臣として下しました", 1000).PressKey(kReturnScan).WaitText("下し先");
+    BackOut(script).WaitText("下野");
+    BackOut(script);
+    RunUnderScript(script, [] { RunFamilyStatusMenu(); });
+    EXPECT_TRUE(script.Finished()) << script.Failure();
+    EXPECT_EQ(persons[man].superior, son_);
+    EXPECT_EQ(persons[son_].expenses, 800);
+}
+
 TEST_F(FamilyStatusScreenTest, RetiringHandsTheCastleToTheChosenHeirAndThePlayerServesHim) {
     ScreenScript script;
     Tap(script, "隠居").WaitText("はい");
