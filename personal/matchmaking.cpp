@@ -217,19 +217,13 @@ int MarryPerson(int spouse, int mode) {
         PlayCloseDialogue(a, f, lineAskHand, lineGiveHand, kSceneBackground, 0);
         PlayCloseDialogue(a, spouse, lineWedGroom, lineWedBride, kSceneBackground, 0);
     }
-    AddAffinity(a, spouse, kKinAffinityGain);
     AddAffinity(a, f, kKinAffinityGain);
-    persons[spouse].spouse = a;
-    TakeIntoHousehold(a, spouse);
-    persons[a].spouse = spouse;
+    WedIntoHousehold(a, spouse);
     if (player) {
         ConcatTextLong(textLine, fullNames[spouse], "を伴侶に迎えました。");
         ShowMessage(textLine);
     }
     PayInfluence(a, cost);
-    if (player) GiveWeddingGift();
-    RebuildKinship();
-    RecomputePosts();
-    if (player) SwitchSceneMusic(1, 0);
+    EndWedding(a, player);
     return 1;
 }

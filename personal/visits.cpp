@@ -420,18 +420,12 @@ int ProposeMarriage(int v) {
         if (player) SwitchSceneMusic(1, 0);
         return 0;
     }
-    AddAffinity(a, v, 20);
-    persons[v].spouse = a;
-    TakeIntoHousehold(a, v);
-    persons[a].spouse = v;
+    WedIntoHousehold(a, v);
     if (player) {
         ConcatTextLong(textLine, fullNames[v], "と結婚しました。");
         ShowMessage(textLine);
     }
-    if (IsPlayerPerson(a)) GiveWeddingGift();
-    RebuildKinship();
-    RecomputePosts();
-    if (player) SwitchSceneMusic(1, 0);
+    EndWedding(a, player);
     return 1;
 }
 
@@ -505,6 +499,20 @@ int FindWeddingFriend(int p) {
         if (friendId == 0 || affinity[p][x] >= affinity[p][friendId]) friendId = x;
     }
     return friendId;
+}
+
+void WedIntoHousehold(int a, int v) {
+    AddAffinity(a, v, 20);
+    persons[v].spouse = a;
+    TakeIntoHousehold(a, v);
+    persons[a].spouse = v;
+}
+
+void EndWedding(int a, bool player) {
+    if (IsPlayerPerson(a)) GiveWeddingGift();
+    RebuildKinship();
+    RecomputePosts();
+    if (player) SwitchSceneMusic(1, 0);
 }
 
 void GiveWeddingGift() {

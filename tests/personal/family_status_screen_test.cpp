@@ -35,9 +35,10 @@ using testing_support::RunUnderScript;
 using testing_support::ScreenScript;
 using testing_support::TestWorld;
 
-const int kSettle = 3;
-ScreenScript& Tap(ScreenScript& s, const std::string& label) { return s.Frames(kSettle).Click(label); }
-ScreenScript& BackOut(ScreenScript& s) { return s.Frames(kSettle).ClickAt(635, 475, 1); }
+using testing_support::BackOut;
+using testing_support::Tap;
+
+const int kSettle = testing_support::kSettleFrames;
 
 // The player holds 白鷺城 for his lord; his son 正澄 serves under him.
 class FamilyStatusScreenTest : public ::testing::Test {
