@@ -136,6 +136,29 @@ TEST_F(FamilyStatusScreenTest, RetiringHandsTheCastleToTheChosenHeirAndThePlayer
     EXPECT_EQ(persons[player_].house, house_);
 }
 
+TEST_F(FamilyStatusScreenTest, AskingTheLordForHisDaughterShowsHerPriceAndWedsHer) {
+    world_.AddPerson(house_, seat_, statusRetainer, {.superior = head_, .birthYear = 1530});
+    const int daughter = world_.AddPerson(house_, seat_, statusRetainer,
+                                          {.superior = head_, .sex = sexFemale, .birthYear = 1545,
+                                           .familyName = "鷲尾", .givenName = "千代"});
+    for (int c = daughter - 1; c <= daughter; ++c) persons[c].father = head_;
+    RebuildKinship();
+    affinity[player_][head_] = affinity[head_][player_] = 100;
+    persons[player_].influence = 1200;
+    ScreenScript script;
+    Tap(script, "婚姻願い").WaitText("必要発言力");
+    Tap(script, "－－－－－－－－").WaitText("鷲尾千代");
+    Tap(script, "鷲尾千代").WaitText("1200");
+    Tap(script, "決定").WaitTextContaining("を伴侶に迎えました", 3000).PressKey(kReturnScan).WaitText("下野", 1000);
+    BackOut(script);
+    RunUnderScript(script, [] { RunFamilyStatusMenu(); });
+    EXPECT_TRUE(script.Finished()) << script.Failure();
+    EXPECT_EQ(persons[player_].spouse, daughter);
+    EXPECT_EQ(persons[daughter].superior, player_);
+    EXPECT_EQ(persons[daughter].homeCastle, home_);
+    EXPECT_EQ(persons[player_].influence, 0);
+}
+
 TEST_F(FamilyStatusScreenTest, WithEveryHouseSlotTakenIndependenceIsRefusedAndNothingChanges) {
     for (int h = 1; h < kHouseSlots && h < 350; ++h)
         if (houses[h].head == 0) houses[h].head = head_;
