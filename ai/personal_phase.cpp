@@ -3,6 +3,9 @@
 // Not yet built: a daimyo's rewards, household, supplies, tea party, visit or training and deposit.
 void RunDaimyoPersonalTurn() {}
 
+// Not yet built: ticks the guests a computer host invites to his tea party.
+void PickTeaPartyGuests(ListRow*) {}
+
 // Not yet built: a corps commander's personal turn, with his commissions.
 void RunCorpsCommanderPersonalTurn() {}
 

@@ -2,6 +2,11 @@
 #pragma once
 
 void RunDaimyoPersonalTurn();
+
+struct ListRow;
+// Ticks at most five guests of a computer host among the candidate rows.
+void PickTeaPartyGuests(ListRow* rows);
+
 void RunCorpsCommanderPersonalTurn();
 void RunCastleLordPersonalTurn();
 void RunRetainerPersonalTurn();

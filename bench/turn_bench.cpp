@@ -1,7 +1,10 @@
 // A year of play: six turns of the sample world's busiest scenario (3) run
 // through the main loop on the headless backend with rasterising off. The
 // player is a masterless person whose own turns end at once, so the figure
-// is the turn engine, the computer persons' turns and the month ends.
+// is the turn engine, the computer persons' turns and the month ends;
+// computer_ms_per_turn is the part spent inside the computer persons' turns
+// (the battles they start run afterwards, in the main loop). The castle
+// routines' share of it: bench/castle_share.sh.
 // Goal: under 20 ms a turn.
 #include <benchmark/benchmark.h>
 
@@ -32,6 +35,8 @@ const int kMostPassesPerYear = 2000000;
 // 0: the computer persons' turns end at once too, leaving the turn engine
 // and the month ends alone in the figure.
 bool computerTurnsRun = true;
+// Wall-clock time spent inside the computer persons' turns.
+double computerMs = 0;
 
 // A turn done as soon as it begins.
 void EndTurnAtOnce() {
@@ -46,7 +51,9 @@ void RunPersonTurnForBench() {
         EndTurnAtOnce();
         return;
     }
+    const double start = BenchNowMs();
     RunComputerPersonTurn();
+    computerMs += BenchNowMs() - start;
     // A computer turn that returns without ending itself is ended here, so
     // the year runs on while the computer players are not fully built.
     if (uiState.mainState == GameState::strategyTurn) EndTurnAtOnce();
@@ -84,6 +91,7 @@ void BM_YearOfTurns(benchmark::State& state) {
     int64_t frames = 0;
     int64_t turns = 0;
     double turnMs = 0;
+    computerMs = 0;
     int personsInPlay = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -113,6 +121,7 @@ void BM_YearOfTurns(benchmark::State& state) {
 
     if (turns > 0) {
         state.counters["ms_per_turn"] = turnMs / static_cast<double>(turns);
+        state.counters["computer_ms_per_turn"] = computerMs / static_cast<double>(turns);
         state.counters["frames_per_turn"] = static_cast<double>(frames) / static_cast<double>(turns);
     }
     state.SetLabel("scenario " + std::to_string(kScenario) + ", " + std::to_string(personsInPlay) +

@@ -35,7 +35,6 @@
 #include <utility>
 #include <vector>
 
-#include "ai/person_turn.h"
 #include "frontend/new_game_screen.h"
 #include "frontend/saved_games_screen.h"
 #include "frontend/wiring.h"
@@ -46,6 +45,7 @@
 #include "shell/sound.h"
 #include "shell/ui_state.h"
 #include "strategy/month_end.h"
+#include "tests/driver/computer_play.h"
 #include "tests/driver/kit_session.h"
 #include "tests/driver/test_world.h"
 #include "tests/world/file_mutations.h"
@@ -332,30 +332,11 @@ protected:
     std::deque<DamagedFile> originals_;
 };
 
-// A turn of computer persons; the player's own turns end at once.
-void EndTurnAtOnce() {
-    const int acting = uiState.actingPerson;
-    if (IsValidPersonId(acting)) {
-        persons[acting].actedThisTurn = 1;
-        persons[acting].location = persons[acting].homeCastle;
-    }
-    uiState.mainState = GameState::nextTurn;
-}
-
-void RunPersonTurnHeadless() {
-    if (uiState.actingPerson == gameHeader.playerPerson) {
-        EndTurnAtOnce();
-        return;
-    }
-    RunComputerPersonTurn();
-    if (uiState.mainState == GameState::strategyTurn) EndTurnAtOnce();
-}
-
 // One turn of the loaded game through the main loop, from the player's
 // strategy turn to the month end (which always moves the month on; the turn
 // counter may stand at its end); an ending or a stuck state stops it.
 void PlayOneTurn() {
-    SetStateHandler(GameState::strategyTurn, RunPersonTurnHeadless);
+    SetStateHandler(GameState::strategyTurn, testing_support::RunPersonTurnHeadless);
     const int32_t month = gameHeader.month;
     for (int pass = 0; pass < 200000; ++pass) {
         if (gameHeader.month != month || uiState.mainState >= GameState::playerDeathEnding) break;
