@@ -30,12 +30,6 @@ enum : int {
 
 void ClearOrder(YorikiOrder& order) { order = YorikiOrder{}; }
 
-// The player's posts about him are for his own men only.
-void DropPlayersPosts(int person) {
-    for (int32_t* post : {&gameHeader.staffOfficer, &gameHeader.attendant1, &gameHeader.attendant2})
-        if (*post == person) *post = 0;
-}
-
 // The player asked to serve another as yoriki answers himself; 1 when he goes.
 bool PlayerGoes(int acting, int person, int commander) {
     uiState.messageContext[contextOtherPerson] = commander;
@@ -70,6 +64,11 @@ int CastleHeldBy(int person) {
 }  // namespace
 
 bool IsLiving(const Person& p) { return p.state > 0 && p.injury != injuryDead; }
+
+void DropPlayersPosts(int person) {
+    for (int32_t* post : {&gameHeader.staffOfficer, &gameHeader.attendant1, &gameHeader.attendant2})
+        if (*post == person) *post = 0;
+}
 
 void GetYorikiMenuAvailability(int person, int32_t* flags) {
     for (int e = 0; e < kYorikiMenuEntries; ++e) flags[e] = 0;

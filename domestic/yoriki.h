@@ -36,6 +36,9 @@ const int kLordOrderCooldown = 12;
 // yoriki.cpp
 // Alive and in the game, or waiting to enter it; not dead of his wounds.
 bool IsLiving(const Person& p);
+// The player's staff officer and attendants are his own men: a person who
+// goes to serve another loses any of these posts.
+void DropPlayersPosts(int person);
 // flags[entry] := 1 when the entry is greyed for the person.
 void GetYorikiMenuAvailability(int person, int32_t* flags);
 // 1 when the acting person may lend the person: one of his own retainers, not
@@ -70,5 +73,13 @@ void ReturnYoriki(YorikiOrder& order);
 
 // yoriki_screen.cpp
 void RunYorikiMenu();
+// The window where the acting person sends up to ten of his direct
+// retainers to one of them: the commander under commanderLabel with his two
+// counts, extraRows lines that drawExtra (if any) draws from (x, y) below
+// them, "派遣人物" and the persons, and "決定", active while ready(order) is
+// 1, running decide(order). Until a right click.
+void RunRetainerOrderWindow(int left, int top, int w, int h, const char* commanderLabel, int extraRows,
+                            void (*drawExtra)(const YorikiOrder& order, int x, int y),
+                            int (*ready)(const YorikiOrder& order), void (*decide)(YorikiOrder& order));
 // pickMany 0: the commander, then his counts; 1: up to ten persons to lend.
 void PickDirectRetainers(YorikiOrder& order, int pickMany);

@@ -45,31 +45,9 @@ void DrawNameOf(int x, int y, int person) {
 
 // "与力付属": the commander, the men to lend, "決定".
 void RunAttachYoriki() {
-    YorikiOrder order{};
-    while (BeginCommandFrame()) {
-        const int x = kAttachX + 10, y = kAttachY + 10;
-        DrawWindowFrame(kAttachX, kAttachY, kAttachW, kAttachH, 255);
-        int hovered = chooseNothing;
-        hovered = HoverCommandItem(hovered, x, y, "付属先", 0, chooseCommander);
-        DrawNameOf(x + kValueDx, y, order.commander);
-        DrawCommandValue(x, y + kRow, kValueDx, "直臣", order.directCount);
-        DrawCommandValue(x, y + 2 * kRow, kValueDx, "与力", order.yorikiCount);
-        hovered = HoverCommandItem(hovered, x, y + 3 * kRow, "派遣人物", 0, choosePersons);
-        for (int i = 0; i < kYorikiSlots; ++i) DrawNameOf(x + 10, y + 4 * kRow + kNameRow * i, order.persons[i]);
-        const int ready = order.commander > 0 && order.persons[0] > 0 ? 0 : 1;
-        hovered = HoverCommandItem(hovered, x, kAttachY + kAttachH - 30, "決定", ready, chooseDecide);
-        EndCommandFrame();
-        const bool goesOn = TakeCommandClick(hovered, chooseNothing, [&order](int choice) {
-            switch (choice) {
-                case chooseCommander: PickDirectRetainers(order, 0); break;
-                case choosePersons: PickDirectRetainers(order, 1); break;
-                case chooseDecide: DispatchYoriki(order, 0); break;
-                default: break;
-            }
-            return true;
-        });
-        if (!goesOn) return;
-    }
+    RunRetainerOrderWindow(kAttachX, kAttachY, kAttachW, kAttachH, "付属先", 0, nullptr,
+                           [](const YorikiOrder& order) { return order.commander > 0 && order.persons[0] > 0 ? 1 : 0; },
+                           [](YorikiOrder& order) { DispatchYoriki(order, 0); });
 }
 
 // The yoriki the acting person has lent out, for "与力帰還".
@@ -177,6 +155,37 @@ void RequestOwnReturn() {
 }
 
 }  // namespace
+
+void RunRetainerOrderWindow(int left, int top, int w, int h, const char* commanderLabel, int extraRows,
+                            void (*drawExtra)(const YorikiOrder& order, int x, int y),
+                            int (*ready)(const YorikiOrder& order), void (*decide)(YorikiOrder& order)) {
+    YorikiOrder order{};
+    while (BeginCommandFrame()) {
+        const int x = left + 10, y = top + 10;
+        DrawWindowFrame(left, top, w, h, 255);
+        int hovered = chooseNothing;
+        hovered = HoverCommandItem(hovered, x, y, commanderLabel, 0, chooseCommander);
+        DrawNameOf(x + kValueDx, y, order.commander);
+        DrawCommandValue(x, y + kRow, kValueDx, "直臣", order.directCount);
+        DrawCommandValue(x, y + 2 * kRow, kValueDx, "与力", order.yorikiCount);
+        if (drawExtra != nullptr) drawExtra(order, x, y + 3 * kRow);
+        const int personsY = y + (3 + extraRows) * kRow;
+        hovered = HoverCommandItem(hovered, x, personsY, "派遣人物", 0, choosePersons);
+        for (int i = 0; i < kYorikiSlots; ++i) DrawNameOf(x + 10, personsY + kRow + kNameRow * i, order.persons[i]);
+        hovered = HoverCommandItem(hovered, x, top + h - 30, "決定", ready(order) == 1 ? 0 : 1, chooseDecide);
+        EndCommandFrame();
+        const bool goesOn = TakeCommandClick(hovered, chooseNothing, [&order, decide](int choice) {
+            switch (choice) {
+                case chooseCommander: PickDirectRetainers(order, 0); break;
+                case choosePersons: PickDirectRetainers(order, 1); break;
+                case chooseDecide: decide(order); break;
+                default: break;
+            }
+            return true;
+        });
+        if (!goesOn) return;
+    }
+}
 
 void PickDirectRetainers(YorikiOrder& order, int pickMany) {
     const int acting = uiState.actingPerson;

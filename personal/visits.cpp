@@ -420,23 +420,12 @@ int ProposeMarriage(int v) {
         if (player) SwitchSceneMusic(1, 0);
         return 0;
     }
-    AddAffinity(a, v, 20);
-    Person& pv = persons[v];
-    pv.spouse = a;
-    pv.superior = a;
-    pv.dispatchingMaster = 0;
-    pv.house = persons[a].house;
-    pv.location = pv.homeCastle = persons[a].homeCastle;
-    persons[a].spouse = v;
-    if (pv.house > 0) pv.status = statusRetainer;
+    WedIntoHousehold(a, v);
     if (player) {
         ConcatTextLong(textLine, fullNames[v], "と結婚しました。");
         ShowMessage(textLine);
     }
-    if (IsPlayerPerson(a)) GiveWeddingGift();
-    RebuildKinship();
-    RecomputePosts();
-    if (player) SwitchSceneMusic(1, 0);
+    EndWedding(a, player);
     return 1;
 }
 
@@ -490,9 +479,17 @@ void ApplySparringOutcome(int v, int won) {
     ClampPersonValues(a);
 }
 
-void GiveWeddingGift() {
-    const int p = gameHeader.playerPerson;
-    if (p <= 0 || !IsValidPersonId(p)) return;
+void TakeIntoHousehold(int a, int v) {
+    Person& pv = persons[v];
+    pv.superior = a;
+    pv.dispatchingMaster = 0;
+    pv.house = persons[a].house;
+    pv.location = pv.homeCastle = persons[a].homeCastle;
+    if (pv.house > 0) pv.status = statusRetainer;
+}
+
+int FindWeddingFriend(int p) {
+    if (p <= 0 || !IsValidPersonId(p)) return 0;
     const int s = persons[p].spouse;
     int friendId = 0;
     for (int x = 1; x <= 1999 && x < kPersonSlots; ++x) {
@@ -501,6 +498,26 @@ void GiveWeddingGift() {
         if (affinity[p][x] < 100 || kinship[p][x] > 0 || (s > 0 && kinship[s][x] > 0)) continue;
         if (friendId == 0 || affinity[p][x] >= affinity[p][friendId]) friendId = x;
     }
+    return friendId;
+}
+
+void WedIntoHousehold(int a, int v) {
+    AddAffinity(a, v, 20);
+    persons[v].spouse = a;
+    TakeIntoHousehold(a, v);
+    persons[a].spouse = v;
+}
+
+void EndWedding(int a, bool player) {
+    if (IsPlayerPerson(a)) GiveWeddingGift();
+    RebuildKinship();
+    RecomputePosts();
+    if (player) SwitchSceneMusic(1, 0);
+}
+
+void GiveWeddingGift() {
+    const int p = gameHeader.playerPerson;
+    const int friendId = FindWeddingFriend(p);
     if (friendId == 0) return;
     OpenPairScene(friendId, p);
     Say(friendId, p, lineWeddingFriend);

@@ -78,6 +78,17 @@ int FightFriendlyBout(int a, int v);
 // The bout and its outcome; ApplySparringOutcome alone applies a fought bout.
 void SparWithPerson(int v);
 void ApplySparringOutcome(int v, int won);
+// V joins A's household as his spouse or child: serving A in his house,
+// living where he lives.
+void TakeIntoHousehold(int a, int v);
+// A and V marry, A liking V 20 better; V joins A's household.
+void WedIntoHousehold(int a, int v);
+// After the wedding: the player's gift, the family and posts brought up to
+// date, and the map music again after a wedding the player saw.
+void EndWedding(int a, bool player);
+// Who brings the wedding gift: among the living outside both spouses' kin,
+// the one the person likes best (100 at least), ties to the higher id; 0 none.
+int FindWeddingFriend(int person);
 // The closest friend's present to the player and his spouse after a wedding.
 void GiveWeddingGift();
 

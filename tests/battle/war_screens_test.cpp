@@ -25,17 +25,16 @@
 
 namespace {
 
+using testing_support::BackOut;
 using testing_support::HeadlessGame;
 using testing_support::kReturnScan;
 using testing_support::RunUnderScript;
 using testing_support::ScreenScript;
+using testing_support::Tap;
 using testing_support::TestWorld;
 
 // Frames after a click before the screen has let the button go.
-const int kSettle = 3;
-
-ScreenScript& Tap(ScreenScript& s, const std::string& label) { return s.Frames(kSettle).Click(label); }
-ScreenScript& BackOut(ScreenScript& s) { return s.Frames(kSettle).ClickAt(635, 475, 1); }
+const int kSettle = testing_support::kSettleFrames;
 
 // The player heads 鷲尾; his son 正澄 stands beside him.
 class WarScreensTest : public ::testing::Test {

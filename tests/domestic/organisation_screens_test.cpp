@@ -341,6 +341,11 @@ const EntryCase kEntryCases[] = {
     {"ReturnCastle", asCommander, systemMenu, "軍団", "城返上", true, "管轄", 3},
     {"RequestResidence", asLord, systemMenu, "軍団", "居城変更願い", true, "管轄", 3},
     {"RequestLordship", asRetainer, systemMenu, "軍団", "城主任命願い", false, "必要発言力", 3},
+    {"GrantDirectRetainer", asDaimyo, systemMenu, "人事", "直臣下し", false, "下し先", 3},
+    {"MakeKin", asDaimyo, systemMenu, "人事", "縁組", false, "婿", 3},
+    {"Adoption", asRetainer, systemMenu, "人事", "養子", false, "必要発言力", 3},
+    {"AdoptionRequest", asRetainer, systemMenu, "人事", "養子願い", false, "必要発言力", 3},
+    {"GoRonin", asRetainer, systemMenu, "人事", "下野", false, "現在の地位を捨て野に下りますか？", 3},
 };
 
 INSTANTIATE_TEST_SUITE_P(Entries, SampleWorldOrganisation, ::testing::ValuesIn(kEntryCases),

@@ -169,6 +169,12 @@ std::string ToUtf8(const std::string& shiftJis) {
     return out;
 }
 
+ScreenScript& Tap(ScreenScript& script, const std::string& label, int button) {
+    return script.Frames(kSettleFrames).Click(label, button);
+}
+
+ScreenScript& BackOut(ScreenScript& script) { return script.Frames(kSettleFrames).ClickAt(635, 475, 1); }
+
 void RunUnderScript(ScreenScript& script, const std::function<void()>& body) {
     script.Start();
     body();

@@ -85,6 +85,13 @@ private:
 // not run to its end fails the test, with the texts last shown.
 void RunUnderScript(ScreenScript& script, const std::function<void()>& body);
 
+// Frames a screen needs after a click before it has let the button go.
+const int kSettleFrames = 3;
+// Waits those frames, then clicks the label.
+ScreenScript& Tap(ScreenScript& script, const std::string& label, int button = 0);
+// Waits those frames, then a right click away from every button.
+ScreenScript& BackOut(ScreenScript& script);
+
 // Texts of the last presented frame, converted to UTF-8, for failure messages.
 std::string DescribeShownTexts();
 // Shift-JIS <-> UTF-8 for readable assertions.

@@ -41,17 +41,19 @@
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::BackOut;
 using testing_support::Find;
 using testing_support::HeadlessGame;
 using testing_support::LastFrame;
 using testing_support::ScreenScript;
+using testing_support::Tap;
 using testing_support::TestWorld;
 using testing_support::ToUtf8;
 
 const std::string kWorld = TORVANE_SAMPLE_WORLD_DIR;
 // Frames after a click before the screen has let the button go and takes
 // its next press.
-const int kSettle = 3;
+const int kSettle = testing_support::kSettleFrames;
 const int kGrey = MakeScreenColor(55, 55, 55);
 const int kMenuGrey = MakeScreenColor(50, 50, 50);
 const int kDisabled = MakeScreenColor(100, 100, 100);
@@ -75,12 +77,6 @@ void ExpectText(const Frame& frame, int x, int y, const std::string& text, int c
     EXPECT_EQ(t->colour, colour) << ToUtf8(text) << " at (" << x << ", " << y << ")";
 }
 
-// Waits a few frames, then clicks: the press before has been let go.
-ScreenScript& Tap(ScreenScript& s, const std::string& label, int button = 0) {
-    return s.Frames(kSettle).Click(label, button);
-}
-// A right click away from every button.
-ScreenScript& BackOut(ScreenScript& s) { return s.Frames(kSettle).ClickAt(635, 475, 1); }
 // The person picked on the list, his sheet closed, and the question answered.
 ScreenScript& PickPerson(ScreenScript& s, const std::string& name, const char* answer) {
     s.WaitText(name);

@@ -1,0 +1,175 @@
+// The menu "人事" on the headless backend: each entry opens its window, a
+// greyed entry does nothing, retiring hands the castle to the chosen heir,
+// and independence without a free house slot is refused.
+#include "personal/family_status.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "kit/headless.h"
+#include "kit/kit.h"
+#include "shell/settings.h"
+#include "shell/ui_state.h"
+#include "tests/domestic/domestic_fixture.h"
+#include "tests/driver/driver.h"
+#include "tests/driver/kit_session.h"
+#include "tests/driver/shown_texts.h"
+#include "tests/driver/test_world.h"
+#include "world/castle.h"
+#include "world/game_header.h"
+#include "world/house.h"
+#include "world/kinship.h"
+#include "world/person.h"
+#include "world/record_upkeep.h"
+
+namespace {
+
+using testing_support::ColourOfText;
+using testing_support::DescribeShownTexts;
+using testing_support::HeadlessGame;
+using testing_support::kGreyColour;
+using testing_support::kReturnScan;
+using testing_support::RunUnderScript;
+using testing_support::ScreenScript;
+using testing_support::TestWorld;
+
+using testing_support::BackOut;
+using testing_support::Tap;
+
+const int kSettle = testing_support::kSettleFrames;
+
+// The player holds 白鷺城 for his lord; his son 正澄 serves under him.
+class FamilyStatusScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        game_.LinkSampleWorld({"gdata", "mdata", "music", "se"});
+        HeadlessSetRasterizing(0);
+        settings.noMouseWarp = 0;
+        KitSrand(3);
+        house_ = world_.AddHouse("鷲尾");
+        seat_ = world_.AddCastle(house_, scaleLarge, 100, 100, "鷲尾館");
+        home_ = world_.AddCastle(house_, scaleMedium, 140, 100, "白鷺城");
+        head_ = world_.AddPerson(house_, seat_, statusDaimyo, {.familyName = "鷲尾", .givenName = "元春"});
+        player_ = world_.AddPerson(house_, home_, statusCastleLord,
+                                   {.superior = head_, .birthYear = 1510, .familyName = "柳", .givenName = "弥助"});
+        son_ = world_.AddPerson(house_, home_, statusRetainer,
+                                {.superior = player_, .birthYear = 1535, .familyName = "柳", .givenName = "正澄"});
+        persons[son_].father = player_;
+        RebuildKinship();
+        RecountCastlePersonnel();
+        RecomputeHouseTotals();
+        world_.SetPlayer(player_);
+        uiState.actingPerson = player_;
+        uiState.selectedCastle = home_;
+        uiState.mainState = GameState::strategyTurn;
+    }
+    void TearDown() override { HeadlessSetFrameHook(nullptr, nullptr); }
+
+    HeadlessGame game_;
+    TestWorld world_;
+    int house_ = 0, seat_ = 0, home_ = 0, head_ = 0, player_ = 0, son_ = 0;
+};
+
+TEST_F(FamilyStatusScreenTest, EachEntryOpensItsWindowAndACastleLordCannotGoRonin) {
+    ScreenScript script;
+    script.WaitText("下野").Do([] {
+        EXPECT_EQ(ColourOfText("下野", 280, 302), kGreyColour) << DescribeShownTexts();
+    });
+    struct Entry { const char* label; const char* shows; };
+    for (const Entry& e : {Entry{"直臣下し", "下し先"}, Entry{"縁組", "婿"}, Entry{"養子", "必要発言力"},
+                           Entry{"婚姻", "妻"}, Entry{"婚姻願い", "妻"}, Entry{"養子願い", "必要発言力"}}) {
+        Tap(script, e.label).WaitText(e.shows);
+        BackOut(script).WaitText("下野");
+    }
+    Tap(script, "下野").Frames(10).WaitText("隠居");
+    BackOut(script);
+    RunUnderScript(script, [] { RunFamilyStatusMenu(); });
+    EXPECT_TRUE(script.Finished()) << script.Failure();
+    EXPECT_EQ(persons[player_].house, house_);
+    EXPECT_EQ(persons[player_].status, statusCastleLord);
+}
+
+TEST_F(FamilyStatusScreenTest, HandingARetainerOverNeedsTheRecipientsFiefToCarryHim) {
+    const int man = world_.AddPerson(house_, home_, statusRetainer,
+                                     {.superior = player_, .familyName = "桐生", .givenName = "三郎"});
+    persons[man].fief = 900;
+    persons[son_].fief = 3000;
+    persons[son_].expenses = 1000;
+    ScreenScript script;
+    Tap(script, "直臣下し").WaitText("下し先");
+    Tap(script, "下し先").WaitText("柳正澄");
+    Tap(script, "柳正澄").WaitText("下し先");
+    Tap(script, "派遣人物").WaitText("桐生三郎");
+    Tap(script, "桐生三郎");
+    Tap(script, "決定").WaitText("合計").Frames(kSettle).Do([] {
+        // 1000 + 900 is past what 3000 carries with 1200 kept: red, and "決定" inert.
+        EXPECT_EQ(ColourOfText("1900", 300, 175), 0xFA3232) << DescribeShownTexts();
+        EXPECT_EQ(ColourOfText("決定", 230, 365), kGreyColour) << DescribeShownTexts();
+    });
+    Tap(script, "決定").Frames(10).Do([man] { persons[man].fief = 800; }).Frames(kSettle);
+    Tap(script, "決定").WaitTextContaining("を直臣として下しました", 1000).PressKey(kReturnScan).WaitText("下し先");
+    BackOut(script).WaitText("下野");
+    BackOut(script);
+    RunUnderScript(script, [] { RunFamilyStatusMenu(); });
+    EXPECT_TRUE(script.Finished()) << script.Failure();
+    EXPECT_EQ(persons[man].superior, son_);
+    EXPECT_EQ(persons[son_].expenses, 800);
+}
+
+TEST_F(FamilyStatusScreenTest, RetiringHandsTheCastleToTheChosenHeirAndThePlayerServesHim) {
+    ScreenScript script;
+    Tap(script, "隠居").WaitText("はい");
+    Tap(script, "はい").WaitText("後継者を決めてください", 1000).PressKey(kReturnScan).WaitText("柳正澄");
+    Tap(script, "柳正澄").WaitText("名前");
+    BackOut(script).WaitText("この人物を後継者にしますか？");
+    Tap(script, "はい").WaitTextContaining("新たな城主", 1000).PressKey(kReturnScan);
+    script.WaitTextContaining("隠居し身分が一般になりました", 1000).PressKey(kReturnScan).WaitText("隠居");
+    BackOut(script);
+    RunUnderScript(script, [] { RunFamilyStatusMenu(); });
+    EXPECT_TRUE(script.Finished()) << script.Failure();
+    EXPECT_EQ(castles[home_].lord, son_);
+    EXPECT_EQ(persons[son_].status, statusCastleLord);
+    EXPECT_EQ(persons[player_].status, statusRetainer);
+    EXPECT_EQ(persons[player_].superior, son_);
+    EXPECT_EQ(persons[player_].house, house_);
+}
+
+TEST_F(FamilyStatusScreenTest, AskingTheLordForHisDaughterShowsHerPriceAndWedsHer) {
+    world_.AddPerson(house_, seat_, statusRetainer, {.superior = head_, .birthYear = 1530});
+    const int daughter = world_.AddPerson(house_, seat_, statusRetainer,
+                                          {.superior = head_, .sex = sexFemale, .birthYear = 1545,
+                                           .familyName = "鷲尾", .givenName = "千代"});
+    for (int c = daughter - 1; c <= daughter; ++c) persons[c].father = head_;
+    RebuildKinship();
+    affinity[player_][head_] = affinity[head_][player_] = 100;
+    persons[player_].influence = 1200;
+    ScreenScript script;
+    Tap(script, "婚姻願い").WaitText("必要発言力");
+    Tap(script, "－－－－－－－－").WaitText("鷲尾千代");
+    Tap(script, "鷲尾千代").WaitText("1200");
+    Tap(script, "決定").WaitTextContaining("を伴侶に迎えました", 3000).PressKey(kReturnScan).WaitText("下野", 1000);
+    BackOut(script);
+    RunUnderScript(script, [] { RunFamilyStatusMenu(); });
+    EXPECT_TRUE(script.Finished()) << script.Failure();
+    EXPECT_EQ(persons[player_].spouse, daughter);
+    EXPECT_EQ(persons[daughter].superior, player_);
+    EXPECT_EQ(persons[daughter].homeCastle, home_);
+    EXPECT_EQ(persons[player_].influence, 0);
+}
+
+TEST_F(FamilyStatusScreenTest, WithEveryHouseSlotTakenIndependenceIsRefusedAndNothingChanges) {
+    for (int h = 1; h < kHouseSlots && h < 350; ++h)
+        if (houses[h].head == 0) houses[h].head = head_;
+    const int headOfNone = houses[0].head;
+    ScreenScript script;
+    script.WaitTextContaining("新しい家を興すことができません").PressKey(kReturnScan);
+    RunUnderScript(script, [] { RunIndependenceCommand(); });
+    EXPECT_TRUE(script.Finished()) << script.Failure();
+    EXPECT_EQ(houses[0].head, headOfNone);
+    EXPECT_EQ(persons[player_].house, house_);
+    EXPECT_EQ(persons[player_].status, statusCastleLord);
+}
+
+}  // namespace
