@@ -80,10 +80,13 @@ void ChooseCommissionCastle(int kind, int direction) {
             bestValue = value;
         }
     }
-    if (best == 0 || best == here) return;
+    if (best == 0) return;
+    // Staying where he stands, he trades at his own market, not at whatever
+    // castle an earlier step left selected.
+    uiState.selectedCastle = best;
+    if (best == here) return;
     a.actionPoints -= kMarketMovePoints;
     a.location = best;
-    uiState.selectedCastle = best;
 }
 
 // Not yet built: a daimyo's rewards, household, supplies, tea party, visit or training and deposit.

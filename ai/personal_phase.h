@@ -15,9 +15,10 @@ enum CommissionKind : int32_t { commissionRice = 0, commissionHorses = 1, commis
 enum CommissionDirection : int32_t { commissionBuy = 0, commissionSell = 1, commissionLargest = 1 };
 
 // Moves the acting person, for 10 action points, to the best market in his
-// trade reach for the kind and direction; it becomes uiState.selectedCastle.
-// He stays when the best is where he stands, none is in reach, or he keeps
-// to a magistrate's duty with 60 action points or fewer.
+// trade reach for the kind and direction; the market found becomes
+// uiState.selectedCastle, also when it is where he stands. Nothing changes
+// when none is in reach or he keeps to a magistrate's duty with 60 action
+// points or fewer.
 void ChooseCommissionCastle(int kind, int direction);
 // 1 when the castle is within the acting person's trade reach: no farther
 // from where he stands than his politics x 40 + 180.
