@@ -93,10 +93,16 @@ bool DelegatedWorkInterrupted() {
 void WorkCastleAsComputer() {
     void (*const routines[])() = {PatrolCastleAi, RunCastleMagistratesAi, RecruitSoldiersAi,
                                   TrainSoldiersAi};
+    const int castle = uiState.selectedCastle;
+    bool budgetsSetAside = false;
     for (void (*routine)() : routines) {
-        if (DelegatedWorkInterrupted()) return;
+        if (DelegatedWorkInterrupted()) break;
         routine();
+        if (routine == RunCastleMagistratesAi) budgetsSetAside = true;
     }
+    // The magistrate budgets were held back from the treasury only while the
+    // castle was worked; they go back into it, as for a computer lord's castle.
+    if (budgetsSetAside && IsCastleOnMap(castle)) castles[castle].gold += castles[castle].reservedGold;
 }
 
 // A delivery still in hand when the personal turn ends has failed the client.

@@ -324,11 +324,13 @@ TEST(AiPersonTurn, StrategyTurnRunsTheCastlesTheLordRunsHimself) {
         RunComputerPersonTurn();
 
         EXPECT_EQ(uiState.mainState, GameState::nextTurn);
+        // A castle run sets 1000 aside for a magistrate's budget and gets it
+        // back at the end; the others keep the old reserve untouched.
         for (int castle = 1; castle <= foreign; ++castle) {
             const bool ran = castle == c.ran[0] || castle == c.ran[1];
-            EXPECT_EQ(castles[castle].gold, ran ? 1200 : 1000)
+            EXPECT_EQ(castles[castle].gold, 1000) << "person " << c.person << " castle " << castle;
+            EXPECT_EQ(castles[castle].reservedGold, ran ? 1000 : 200)
                 << "person " << c.person << " castle " << castle;
-            EXPECT_EQ(castles[castle].reservedGold, 200);
         }
     }
 }
@@ -349,8 +351,10 @@ TEST(AiPersonTurn, CastleLordRunsHisHomeCastleOnlyWhenDelegated) {
 
         RunComputerPersonTurn();
 
-        EXPECT_EQ(castles[home].gold, policy == policyManual ? 1000 : 1300) << policy;
+        EXPECT_EQ(castles[home].gold, 1000) << policy;
+        EXPECT_EQ(castles[home].reservedGold, policy == policyManual ? 300 : 1000) << policy;
         EXPECT_EQ(castles[capital].gold, 1000) << policy;
+        EXPECT_EQ(castles[capital].reservedGold, 300) << policy;
         EXPECT_EQ(castles[home].policy, policy) << policy;
         EXPECT_EQ(persons[lord].actedThisTurn, 1) << policy;
     }

@@ -3,9 +3,10 @@
 // scenario, a protagonist confirmed on his sheet, the rules' "決定", soldiers
 // recruited from his castle's menu, the turn ended from the system menu), the
 // unification ending, a war, the first historical event, "登用", gifts to a
-// house and to a local power, a visit's chat, and "終了" on the title. Each
-// screen is checked on a screenshot of the window; a road ends by closing the
-// window the way a window manager does (a WM_DELETE_WINDOW client message)
+// house and to a local power, a visit's chat, a castle left to the computer,
+// and "終了" on the title. Each screen is checked on a screenshot of the
+// window; a road ends by closing the window the way a window manager does
+// (a WM_DELETE_WINDOW client message)
 // and the program must then exit with code 0. `torvane_e2e GAME OUTDIR ROAD`
 // runs one road; without ROAD every road runs in turn.
 #include <X11/Xatom.h>
@@ -228,6 +229,8 @@ int WaitExit(pid_t pid, long ms, const char* after) {
 }
 
 const char kTitleGrey[] = "177,177,177";
+// Where 稲葉山城 stands on the map when the third edit scenario opens.
+const int kDelegatedX = 329, kDelegatedY = 137;
 const char kBlack[] = "0,0,0";
 
 // A new game from the title to the strategy map: the title menu, "新しく始める",
@@ -729,8 +732,9 @@ bool FindMarkedCell(const std::string& marked, const std::string& plain, int* x,
 }
 
 // The weather and day panel of the battle map, at the top or the bottom
-// (away from the pointer): a window's light inside at its middle.
-bool BattlePanelShown(const std::string& shot) { return IsParchment(shot, 450, 40) || IsParchment(shot, 450, 460); }
+// (away from the pointer): a window's light inside between its two rows of
+// text, where no count of soldiers or rice reaches.
+bool BattlePanelShown(const std::string& shot) { return IsParchment(shot, 450, 30) || IsParchment(shot, 450, 450); }
 
 // The battle map's tiles: the middle of the field is neither black nor a window.
 bool BattleFieldShown(const std::string& shot) {
@@ -1074,6 +1078,58 @@ int NewGameRoad(Display* d, const std::string& self, const std::string& game, co
     return WaitExit(pid, 2000, "\"終了\" was clicked");
 }
 
+// As the daimyo of the third edit scenario, whose castle 稲葉山城 is held with
+// nobody posted there: its castle menu's "委任" shows its policy, "方針変更"
+// goes round the four policies back to "委任（自由）", the turn is ended from
+// the system menu, and when his screen comes back in the tactics phase the
+// castle's window shows what the computer did there (its money, soldiers,
+// order and support changed). 0 when every step was seen and the game closed
+// cleanly.
+int DelegateRun(Display* d, const std::string& game, const std::string& outDir) {
+    pid_t pid = 0;
+    const Window w = NewGameOnMap(d, game, outDir, "delegate-", &pid, 11);
+    if (w == 0) return 1;
+    const std::string rules = outDir + "/e2e-delegate-rules.png";
+    Click(w, kDelegatedX, kDelegatedY);  // 稲葉山城, above his own castle
+    SleepMs(800);
+    const std::string before = Shot(w, outDir, "delegate-castle-before");
+    Click(w, 290, 343);  // "委任", second of the fifth column
+    SleepMs(800);
+    const std::string policy = Shot(w, outDir, "delegate-policy");
+    // The policy's label: 委任（自由） as the scenario left it.
+    const int labelX = 258, labelY = 232, labelW = 110, labelH = 20;
+    std::string shot;
+    for (int click = 1; click <= 4; ++click) {
+        Click(w, 275, 273);  // "方針変更"
+        SleepMs(500);
+        shot = Shot(w, outDir, "delegate-policy-" + std::to_string(click));
+        const long changed = RegionDifference(shot, labelX, labelY, policy, labelX, labelY, labelW, labelH);
+        // 防衛, 輸送 and 無し in turn, then 委任（自由） again.
+        if ((click < 4) != (changed > 0)) return Fail(pid, "\"方針変更\" did not go round the four policies");
+    }
+    std::printf("e2e: the policy went round to \"委任（自由）\" again\n");
+    Click(w, 320, 400, 3);  // the policy window closes
+    SleepMs(600);
+    Click(w, 320, 400, 3);  // and the castle menu
+    SleepMs(600);
+    EndTurn(w);
+    bool back = false;
+    for (long start = NowMs(); !back && NowMs() - start < 30000;) {
+        SleepMs(500);
+        back = PlayerScreenBack(Shot(w, outDir, "delegate-tactics"), rules);
+    }
+    if (!back) return Fail(pid, "the player's screen did not come back in the tactics phase");
+    Click(w, kDelegatedX, kDelegatedY);
+    SleepMs(800);
+    const std::string after = Shot(w, outDir, "delegate-castle-after");
+    // The castle's figures from 金 down to 錬度 in its window at the right.
+    const long work = RegionDifference(after, 410, 185, before, 410, 185, 225, 105);
+    std::printf("e2e: the castle's figures differ in %ld pixels after the turn\n", work);
+    if (work <= 0) return Fail(pid, "the delegated castle's window shows no work of the computer");
+    SendDeleteWindow(d, w);
+    return WaitExit(pid, 2000, "the window was closed");
+}
+
 struct Road {
     const char* name;
     int (*run)(Display*, const std::string& self, const std::string& game, const std::string& outDir);
@@ -1098,6 +1154,8 @@ const Road kRoads[] = {
      [](Display* d, const std::string&, const std::string& g, const std::string& o) { return VisitChatRun(d, g, o); }},
     {"tavern",
      [](Display* d, const std::string&, const std::string& g, const std::string& o) { return TavernRun(d, g, o); }},
+    {"delegate",
+     [](Display* d, const std::string&, const std::string& g, const std::string& o) { return DelegateRun(d, g, o); }},
 };
 
 }  // namespace
