@@ -95,6 +95,9 @@ void RunDaimyoPersonalTurn() {}
 // Not yet built: ticks the guests a computer host invites to his tea party.
 void PickTeaPartyGuests(ListRow*) {}
 
+// Not yet built: carries out the standing order set on the orders screen.
+void CarryOutCommission(int) {}
+
 // Not yet built: a corps commander's personal turn, with his commissions.
 void RunCorpsCommanderPersonalTurn() {}
 

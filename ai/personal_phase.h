@@ -8,6 +8,9 @@ void RunDaimyoPersonalTurn();
 struct ListRow;
 // Ticks at most five guests of a computer host among the candidate rows.
 void PickTeaPartyGuests(ListRow* rows);
+// Carries out the standing order his lord gave the acting person, in the
+// first (0) or second (1) pass of his personal turn.
+void CarryOutCommission(int pass);
 
 void RunCorpsCommanderPersonalTurn();
 void RunCastleLordPersonalTurn();
