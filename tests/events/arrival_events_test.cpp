@@ -231,7 +231,7 @@ TEST_F(ArrivalEventsTest, PrizesGoToThoseWhoLackThemAndPayFameAndMerit) {
     }
 }
 
-TEST_F(ArrivalEventsTest, TheAmbushWaitsForTheBearerAtTheAddresseesCastleAndEndsInDeathOrAClearedFlag) {
+TEST_F(ArrivalEventsTest, TheAmbushWaitsOnlyWhereTheHeldDeliverysAddresseeStands) {
     const int addressee = AddRetainer();
     const int origin = world_.AddCastle(house_, scaleSmall, 100, 100, "葦原城");
     gameHeader.deliveryCastle = origin;
@@ -261,17 +261,6 @@ TEST_F(ArrivalEventsTest, TheAmbushWaitsForTheBearerAtTheAddresseesCastleAndEnds
         persons[addressee].location = c.at;
         EXPECT_EQ(IsDeliveryAmbushWaiting(), c.waiting) << c.what;
     }
-    gameHeader.deliveryCastle = origin;
-    gameHeader.deliverySlot = 1;
-    r.kind = requestDelivery;
-    r.target2 = 1;
-    SettleDeliveryAmbush(1);
-    EXPECT_EQ(r.target2, 0);
-    EXPECT_EQ(uiState.mainState, GameState::strategyTurn);
-    r.target2 = 1;
-    SettleDeliveryAmbush(2);
-    EXPECT_EQ(r.target2, 1);
-    EXPECT_EQ(uiState.mainState, GameState::playerDeathEnding);
 }
 
 // --- on the headless backend ---
@@ -358,5 +347,58 @@ INSTANTIATE_TEST_SUITE_P(
                       TournamentCase{"LostFinal", true, 4, 0, 250, 500, 104, "賞品として鬼丸が下賜されました。"},
                       TournamentCase{"Champion", true, 5, 0, 500, 1000, 142, "賞品として雷切が下賜されました。"}),
     [](const ::testing::TestParamInfo<TournamentCase>& info) { return info.param.name; });
+
+struct AmbushCase {
+    const char* name;
+    bool wins, slotsFull;
+    int flag, mainState;
+};
+
+class AmbushScreenTest : public ArrivalEventsTest, public ::testing::WithParamInterface<AmbushCase> {};
+
+TEST_P(AmbushScreenTest, TheBearerFightsTheAssassinAtTheAddresseesCastle) {
+    const AmbushCase& c = GetParam();
+    progressFlags[kTournamentOfferedFlag] = 1;
+    const int addressee = AddRetainer();
+    const int origin = world_.AddCastle(house_, scaleSmall, 100, 100, "葦原城");
+    gameHeader.deliveryCastle = origin;
+    gameHeader.deliverySlot = 2;
+    CastleRequest& r = castleRequests[origin][2];
+    r.kind = requestDelivery;
+    r.target = addressee;
+    r.target2 = 1;
+    uiState.selectedCastle = persons[player_].location = castle_;
+    uiState.sceneKind = kSceneStrategyMap;
+    if (c.wins) {
+        MakeStrong(player_);
+    } else {
+        persons[player_].martialArts = 1;
+        persons[player_].stamina = persons[player_].currentStamina = 1;
+    }
+    if (c.slotsFull)
+        for (int t = kFirstTemporaryPerson; t <= kLastTemporaryPerson; ++t) PlaceModel(t, "客", personActive);
+    ScreenScript script;
+    if (!c.slotsFull) {
+        script.WaitText("体力", 3000);
+        if (c.wins) script.Do(WeakenOpponents).WaitText("攻撃", 400).Frames(3).Click("攻撃");
+        else script.Do(HandThePartyToTheComputer);
+    }
+    script.Start(3000);
+    RunCastleArrivalEvents();
+    EXPECT_TRUE(script.Finished()) << script.Failure() << DescribeShownTexts();
+    script.Stop();
+    EXPECT_EQ(r.target2, c.flag);
+    EXPECT_EQ(uiState.mainState, c.mainState);
+    if (!c.slotsFull) {
+        for (int t = kFirstTemporaryPerson; t <= kLastTemporaryPerson; ++t) EXPECT_NE(persons[t].state, personActive) << t;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ambush, AmbushScreenTest,
+    ::testing::Values(AmbushCase{"Won", true, false, 0, GameState::strategyTurn},
+                      AmbushCase{"Lost", false, false, 1, GameState::playerDeathEnding},
+                      AmbushCase{"NoRoomForTheAssassin", true, true, 1, GameState::strategyTurn}),
+    [](const ::testing::TestParamInfo<AmbushCase>& info) { return info.param.name; });
 
 }  // namespace
