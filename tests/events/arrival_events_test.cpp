@@ -72,6 +72,17 @@ protected:
         std::strcpy(fullNames[id], given);
     }
 
+    // The player holds the delivery of the castle's slot to the addressee, an ambush waiting.
+    CastleRequest& HoldDelivery(int castle, int slot, int addressee) {
+        gameHeader.deliveryCastle = castle;
+        gameHeader.deliverySlot = slot;
+        CastleRequest& r = castleRequests[castle][slot];
+        r.kind = requestDelivery;
+        r.target = addressee;
+        r.target2 = 1;
+        return r;
+    }
+
     void MakeStrong(int person) {
         persons[person].martialArts = persons[person].baseMartialArts = 200;
         persons[person].stamina = persons[person].baseStamina = persons[person].currentStamina = 700;
@@ -234,12 +245,7 @@ TEST_F(ArrivalEventsTest, PrizesGoToThoseWhoLackThemAndPayFameAndMerit) {
 TEST_F(ArrivalEventsTest, TheAmbushWaitsOnlyWhereTheHeldDeliverysAddresseeStands) {
     const int addressee = AddRetainer();
     const int origin = world_.AddCastle(house_, scaleSmall, 100, 100, "葦原城");
-    gameHeader.deliveryCastle = origin;
-    gameHeader.deliverySlot = 1;
-    CastleRequest& r = castleRequests[origin][1];
-    r.kind = requestDelivery;
-    r.target = addressee;
-    r.target2 = 1;
+    CastleRequest& r = HoldDelivery(origin, 1, addressee);
     uiState.selectedCastle = castle_;
     struct Case {
         const char* what;
@@ -299,6 +305,7 @@ struct TournamentCase {
     int lostBout;  // 5: champion
     int gold, fame, merit, prize;
     const char* lastMessage;
+    bool slotsFull = false;  // no room to make an opponent
 };
 
 class TournamentScreenTest : public ArrivalEventsTest, public ::testing::WithParamInterface<TournamentCase> {};
@@ -312,8 +319,12 @@ TEST_P(TournamentScreenTest, TheYearsOfferEndsInTheEntryPrizeOrTheFinalsPrize) {
     PlaceModel(589, "上総", personAbsent);
     PlaceModel(187, "一", personActive);
     uiState.sceneKind = kSceneStrategyMap;
+    if (c.slotsFull)
+        for (int t = kFirstTemporaryPerson; t <= kLastTemporaryPerson; ++t) PlaceModel(t, "客", personActive);
     ScreenScript script;
-    if (c.enters) {
+    if (c.slotsFull) {
+        script.WaitText("はい", 2000).Frames(3).Click("はい");
+    } else if (c.enters) {
         EnterAndFight(script, c.lostBout, player_);
     } else {
         script.WaitText("いいえ", 2000).Frames(3).Click("いいえ");
@@ -330,7 +341,8 @@ TEST_P(TournamentScreenTest, TheYearsOfferEndsInTheEntryPrizeOrTheFinalsPrize) {
     for (int item = 1; item < kItemSlots; ++item) EXPECT_EQ(storehouse[item], item == c.prize ? 1 : 0) << item;
     EXPECT_EQ(persons[player_].injury, injuryNone);
     EXPECT_EQ(uiState.sceneKind, kSceneStrategyMap);
-    for (int t = kFirstTemporaryPerson; t <= kLastTemporaryPerson; ++t) EXPECT_NE(persons[t].state, personActive) << t;
+    for (int t = kFirstTemporaryPerson; t <= kLastTemporaryPerson; ++t)
+        EXPECT_EQ(persons[t].state, c.slotsFull ? personActive : personAbsent) << t;
     // Offered once a year: arriving again brings nothing.
     ScreenScript again;
     again.Frames(5);
@@ -345,7 +357,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(TournamentCase{"Declined", false, 5, 0, 0, 0, 0, nullptr},
                       TournamentCase{"LostFirstBout", true, 0, 500, 0, 0, 0, "参加賞の金５００を貰いました。"},
                       TournamentCase{"LostFinal", true, 4, 0, 250, 500, 104, "賞品として鬼丸が下賜されました。"},
-                      TournamentCase{"Champion", true, 5, 0, 500, 1000, 142, "賞品として雷切が下賜されました。"}),
+                      TournamentCase{"Champion", true, 5, 0, 500, 1000, 142, "賞品として雷切が下賜されました。"},
+                      TournamentCase{"NoRoomForAnOpponent", true, 0, 500, 0, 0, 0, "参加賞の金５００を貰いました。", true}),
     [](const ::testing::TestParamInfo<TournamentCase>& info) { return info.param.name; });
 
 struct AmbushCase {
@@ -359,14 +372,8 @@ class AmbushScreenTest : public ArrivalEventsTest, public ::testing::WithParamIn
 TEST_P(AmbushScreenTest, TheBearerFightsTheAssassinAtTheAddresseesCastle) {
     const AmbushCase& c = GetParam();
     progressFlags[kTournamentOfferedFlag] = 1;
-    const int addressee = AddRetainer();
     const int origin = world_.AddCastle(house_, scaleSmall, 100, 100, "葦原城");
-    gameHeader.deliveryCastle = origin;
-    gameHeader.deliverySlot = 2;
-    CastleRequest& r = castleRequests[origin][2];
-    r.kind = requestDelivery;
-    r.target = addressee;
-    r.target2 = 1;
+    CastleRequest& r = HoldDelivery(origin, 2, AddRetainer());
     uiState.selectedCastle = persons[player_].location = castle_;
     uiState.sceneKind = kSceneStrategyMap;
     if (c.wins) {
