@@ -130,10 +130,12 @@ void RunCastleArrivalEvents() {
     if (IsDeliveryAmbushWaiting()) RunDeliveryAmbushFight();
 }
 
+int HasTournamentCastle() { return ContainsText(castleNames[kTournamentCastle], "槙島城") ? 1 : 0; }
+
 int IsSwordTournamentHeld() {
     const int a = uiState.actingPerson;
     if (progressFlags[kDojoTaleToldFlag] == 0) return 0;
-    if (!ContainsText(castleNames[kTournamentCastle], "槙島城")) return 0;
+    if (HasTournamentCastle() == 0) return 0;
     if (a <= 0 || !IsValidPersonId(a) || IsPlayerPerson(a) == 0) return 0;
     if (persons[a].location != kTournamentCastle) return 0;
     return gameHeader.month == kTournamentMonth && gameHeader.phase == phasePersonal ? 1 : 0;

@@ -15,6 +15,8 @@ const int kTournamentEntryGold = 500;
 // stands: the tournament when this year's is still to be offered, then the
 // ambush when the held delivery's addressee stands here and one waits.
 void RunCastleArrivalEvents();
+// 1 while the tournament's castle bears the name the tournament is held under.
+int HasTournamentCastle();
 // 1 when the tournament is held for the acting person now: the dojo master
 // has told of it, its castle bears its name, the acting person is the
 // player's and stands there, in month 7 of the personal phase.
