@@ -40,6 +40,14 @@ uint32_t SeedPassingDraws(int draws, int threshold) {
     }
 }
 
+// A seed whose first draw of rand() % 2000 is the value.
+uint32_t SeedWithFirstDraw(int value) {
+    for (uint32_t seed = 1;; ++seed) {
+        KitSrand(seed);
+        if (KitRand() % 2000 == value) return seed;
+    }
+}
+
 // 鷲尾's daimyo at his capital, far from every enemy; a lordless castle of
 // his ruled directly stands on a road to a castle nobody holds.
 class OrganisationAiTest : public ::testing::Test {
@@ -275,6 +283,77 @@ TEST_F(OrganisationAiTest, ATiredLordOrOneWhoCannotFeedAnotherManInvitesNobody) 
     }
 }
 
+TEST_F(OrganisationAiTest, AMasterlessManIsLookedAtMoreOftenTheHarderTheGame) {
+    struct Case {
+        int difficulty, draw, invited;
+    } cases[] = {
+        {difficultyBeginner, 1899, 0},     {difficultyBeginner, 1900, 1},
+        {difficultyIntermediate, 1699, 0}, {difficultyIntermediate, 1700, 1},
+        {difficultyAdvanced, 1399, 0},     {difficultyAdvanced, 1400, 1},
+    };
+    for (const Case& c : cases) {
+        Rebuild();
+        gameHeader.difficulty = c.difficulty;
+        castleIncome[capital_].provisions = 200000;
+        persons[daimyo_].actionPoints = 200;
+        const int man = world_.AddPerson(0, capital_, statusMasterless);
+        affinity[daimyo_][man] = affinity[man][daimyo_] = 150;
+        KitSrand(SeedWithFirstDraw(c.draw));
+        RecruitMasterlessPersons();
+        EXPECT_EQ(persons[man].house, c.invited ? house_ : 0) << "difficulty " << c.difficulty << " draw " << c.draw;
+    }
+}
+
+TEST_F(OrganisationAiTest, WithNobodyToSendATiredLordMakesNoOffer) {
+    const int man = world_.AddPerson(0, capital_, statusMasterless);
+    persons[daimyo_].actionPoints = 19;
+    EXPECT_EQ(ChooseRecruiter(man), 0);
+    EXPECT_EQ(TryRecruitPersonAi(man), 2);
+    EXPECT_EQ(persons[man].house, 0);
+    persons[daimyo_].actionPoints = 50;
+    EXPECT_EQ(ChooseRecruiter(man), daimyo_);
+}
+
+TEST_F(OrganisationAiTest, TheCommanderWithMostMenFarFromTheEnemyMovesToTheFront) {
+    struct Case {
+        int playerCommands, cooldown, moves;
+    } cases[] = {{0, 0, 1}, {1, 12, 0}};
+    for (const Case& c : cases) {
+        Rebuild();
+        const int seat = world_.AddCastle(house_, scaleMedium, 0, 600, "岩戸城");
+        const int commander = world_.AddPerson(house_, seat, statusCorpsCommander, {.superior = daimyo_});
+        world_.AssignCorps(seat, commander);
+        if (c.playerCommands) world_.SetPlayer(commander);
+        gameHeader.lordOrderCooldown = c.cooldown;
+        EXPECT_EQ(MoveCommanderToFrontAi(), c.moves);
+        EXPECT_EQ(castles[front_].corpsCommander, c.moves ? commander : 0);
+        EXPECT_EQ(persons[commander].homeCastle, c.moves ? front_ : seat);
+        EXPECT_EQ(MoveCommanderToFrontAi(), 0) << "he stands at the front now, or may not be asked";
+    }
+}
+
+TEST_F(OrganisationAiTest, ANewCorpsTakesTheLightestCastlesNearItWhileTheDaimyoRulesMany) {
+    const int seat = world_.AddCastle(house_, scaleMedium, 0, 2000, "岩戸城");
+    const int commander = world_.AddPerson(house_, seat, statusCorpsCommander, {.superior = daimyo_});
+    world_.AssignCorps(seat, commander);
+    persons[commander].achievement = 2000;
+    const int empty = world_.AddCastle(house_, scaleSmall, 0, 2100, "雁ヶ城");
+    const int held = world_.AddCastle(house_, scaleSmall, 100, 2000, "浅間城");
+    const int heldByTheWorthy = world_.AddCastle(house_, scaleSmall, 0, 1900, "遠野城");
+    const int faraway = world_.AddCastle(house_, scaleSmall, 0, 2500, "野辺城");
+    world_.AddPerson(house_, held, statusCastleLord, {.superior = daimyo_});
+    const int worthy = world_.AddPerson(house_, heldByTheWorthy, statusCastleLord, {.superior = daimyo_});
+    persons[worthy].achievement = 1600;  // 80 % of the commander's
+    castles[empty].population = 10000;
+    castles[held].population = 30000;
+    castles[held].officerCount = 1;
+    EXPECT_EQ(FillNewCorpsAi(commander, 12), 10);
+    EXPECT_EQ(castles[empty].corpsCommander, commander);
+    EXPECT_EQ(castles[held].corpsCommander, commander);
+    EXPECT_EQ(castles[heldByTheWorthy].corpsCommander, 0);
+    EXPECT_EQ(castles[faraway].corpsCommander, 0);
+}
+
 // The player's own person answers the computer lord's offers.
 class PlayerOfferTest : public OrganisationAiTest {
 protected:
@@ -325,6 +404,19 @@ TEST_F(PlayerOfferTest, AMasterlessPlayerWhoAcceptsTheInvitationJoins) {
     persons[player].fame = 1200;
     persons[player].notoriety = 200;
     world_.SetPlayer(player);
+    struct Case {
+        int notoriety, cooldown;
+    } leftAlone[] = {{201, 0}, {200, 1}};
+    for (const Case& c : leftAlone) {
+        persons[player].notoriety = c.notoriety;
+        gameHeader.lordOrderCooldown = c.cooldown;
+        KitSrand(SeedPassingDraws(1, 1400));
+        ScreenScript quiet;
+        RunUnderScript(quiet, [] { RecruitMasterlessPersons(); });
+        EXPECT_TRUE(quiet.Finished()) << quiet.Failure();
+        EXPECT_EQ(persons[player].house, 0) << c.notoriety << " " << c.cooldown;
+    }
+    gameHeader.lordOrderCooldown = 0;
     KitSrand(SeedPassingDraws(1, 1400));
     ScreenScript script;
     script.WaitText("鷲尾の仕官の誘いを受けますか？", 3000).Frames(2).Click("はい");
