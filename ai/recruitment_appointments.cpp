@@ -202,10 +202,13 @@ bool MayReceiveAuxiliary(int person) {
     return !IsPassedOverAsWoman(person) && StrengthOf(p) >= kReceiverLeastStrength;
 }
 
+// Beyond what the lending command itself allows: a man at his lord's side,
+// not the player's kin by marriage, of less worth than the commander, no
+// son or daughter of the lord, no fighter he would miss, with few men.
 bool MayBeLent(int person, int acting, int commander) {
+    if (!IsLendableRetainer(acting, person, commander, 1) || IsLeftOut(person)) return false;
     const Person& p = persons[person];
     const int player = PersonOrNobody(gameHeader.playerPerson);
-    if (IsLeftOut(person) || p.status > statusRetainer || IsPassedOverAsWoman(person)) return false;
     if (p.location != persons[acting].location || AreMarried(acting, person) || AreMarried(player, person)) return false;
     if (IsAtLeastPercentOf(p.achievement, persons[commander].achievement, kAuxiliaryAchievementPercent)) return false;
     if (IsOwnChild(acting, person) || StrengthOf(p) >= kAuxiliaryMostStrength) return false;
