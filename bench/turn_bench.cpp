@@ -5,8 +5,9 @@
 // computer_ms_per_turn is the part spent inside the computer persons' turns;
 // the battles they start (computer houses against each other, fought unseen)
 // run afterwards in the main loop's battle states and are timed apart:
-// battles_per_year and battle_share. median_turn_ms is the middle one of the
-// single turns of every year run. The castle routines' share of the computer
+// battles_per_year and battle_share, under the player's COM戦闘表示 setting
+// (com_battle_view: 1 the default, 2 nothing drawn). median_turn_ms is the
+// middle one of the single turns of every year run. The castle routines' share of the computer
 // side: bench/castle_share.sh.
 // Goal: a whole turn under 50 ms at the median.
 #include <benchmark/benchmark.h>
@@ -123,6 +124,9 @@ void BM_YearOfTurns(benchmark::State& state) {
     SetStateHandler(GameState::strategyTurn, RunPersonTurnForBench);
     TimeBattleStates(std::make_integer_sequence<int, kLastBattleState - kFirstBattleState + 1>());
     computerTurnsRun = state.range(0) == 1;
+    // COM戦闘表示 as the player sets it: 1 (簡易) draws each day's small map of
+    // an unseen battle, 2 (非表示) leaves even that out.
+    settings.comBattleView = static_cast<int32_t>(state.range(1));
 
     int64_t frames = 0;
     int64_t turns = 0;
@@ -185,9 +189,10 @@ void BM_YearOfTurns(benchmark::State& state) {
     ShutDownKit();
 }
 BENCHMARK(BM_YearOfTurns)
-    ->ArgName("computer_turns")
-    ->Arg(1)
-    ->Arg(0)
+    ->ArgNames({"computer_turns", "com_battle_view"})
+    ->Args({1, 1})
+    ->Args({1, 2})
+    ->Args({0, 1})
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(3)
     ->ReportAggregatesOnly(true);
