@@ -116,7 +116,7 @@ TEST(ComputerAttackScreen, TheNeighbourMarchesInTheTacticsPhaseAndThePlayerIsAsk
 
     const std::string announced =
         std::string(CastleName(b.castle)) + "に" + HouseName(castles[b.home].house) + "の軍勢が攻めて来ました";
-    int phaseAtAttack = -1;
+    int phaseAtAttack = -1, actorAtAttack = -1;
     ScreenScript script;
     script.WaitText("政略ターン", 2000)
         .Frames(2)
@@ -128,7 +128,10 @@ TEST(ComputerAttackScreen, TheNeighbourMarchesInTheTacticsPhaseAndThePlayerIsAsk
         .Frames(2)
         .Click("はい")
         .WaitTextContaining(announced, 20000)
-        .Do([&] { phaseAtAttack = gameHeader.phase; })
+        .Do([&] {
+            phaseAtAttack = gameHeader.phase;
+            actorAtAttack = uiState.actingPerson;
+        })
         .Frames(3)
         .PressKey(kReturnScan)
         .WaitText("全自動編成", 2000)
@@ -138,6 +141,7 @@ TEST(ComputerAttackScreen, TheNeighbourMarchesInTheTacticsPhaseAndThePlayerIsAsk
         }
     });
     EXPECT_EQ(phaseAtAttack, phaseTactics);
+    EXPECT_EQ(actorAtAttack, b.daimyo);
     EXPECT_EQ(warState.battleCastle, b.castle);
     EXPECT_EQ(warState.attackerHouse, castles[b.home].house);
 }
