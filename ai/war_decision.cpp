@@ -158,7 +158,7 @@ int WarDrawThreshold(int ambition, int friendship, int attackRate, int difficult
 
 int DrawWarDecision(int target) {
     const int a = PersonOrNobody(uiState.actingPerson);
-    if (!IsCastleOnMap(target)) return 0;
+    if (a == 0 || !IsCastleOnMap(target)) return 0;
     const int house = HouseOrNone(uiState.actingHouse);
     const int d = WarDrawThreshold(Ambition(persons[a]), Friendship(house, castles[target].house),
                                    gameHeader.comAttackRate, gameHeader.difficulty);
@@ -168,6 +168,7 @@ int DrawWarDecision(int target) {
 
 void DecideWarAi() {
     const int a = PersonOrNobody(uiState.actingPerson);
+    if (a == 0) return;
     // The opening month gives every lord time to settle before the first war.
     if (gameHeader.turnsElapsed < 1 && gameHeader.difficulty != difficultyAdvanced) {
         persons[a].actedThisTurn = 1;
