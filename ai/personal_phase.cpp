@@ -207,6 +207,12 @@ const int kSubjectOfAbility[kStudyValues] = {
     trainArchery, trainGuns, trainNavy, trainMartialArts, trainStamina,
 };
 
+// The ability each TrainingTarget trains.
+const int kAbilityOfTarget[kStudyValues] = {
+    abilityStamina, abilityLeadership, abilityValor, abilityIntellect, abilityPolitics, abilityMartialArts,
+    abilityInfantry, abilityCavalry, abilityArchery, abilityGuns, abilityNavy,
+};
+
 const char* const kSupplyNames[kSupplyKinds] = {"兵糧", "軍馬", "鉄砲"};
 
 char commissionReport[256];
@@ -352,18 +358,6 @@ bool IsOwnMan(int actor, const Person& p) {
     return (p.superior == actor && p.dispatchingMaster == 0) || p.dispatchingMaster == actor;
 }
 
-int BaseValue(const Person& p, int ability) {
-    switch (ability) {
-        case abilityLeadership: return p.baseLeadership;
-        case abilityValor: return p.baseValor;
-        case abilityIntellect: return p.baseIntellect;
-        case abilityPolitics: return p.basePolitics;
-        case abilityMartialArts: return p.baseMartialArts;
-        case abilityStamina: return p.baseStamina;
-        default: return p.baseAptitude[ability - abilityInfantry];
-    }
-}
-
 bool GuestEligible(const ListRow& row) { return row.id > 0 && row.ticked != 1 && row.state == 0; }
 
 bool CommissionWaits(const Person& a, const CommissionGate& gate) {
@@ -393,25 +387,13 @@ void ReportToPlayer(int lord, const char* what, const char* done) {
 }
 
 // The ability a training target trains and the experience a lesson gives.
-void TrainingLesson(const Person& a, int target, int* ability, int* amount) {
-    const LessonBands* bands = &kAbilityLesson;
-    int value = 0;
-    if (target == trainStamina) {
-        *ability = abilityStamina;
-        bands = &kStaminaLesson;
-        value = a.baseStamina;
-    } else if (target <= trainPolitics) {
-        *ability = abilityLeadership + target - trainLeadership;
-        value = BaseValue(a, *ability);
-    } else if (target == trainMartialArts) {
-        *ability = abilityMartialArts;
-        value = a.baseMartialArts;
-    } else {
-        *ability = abilityInfantry + target - trainInfantry;
-        bands = &kAptitudeLesson;
-        value = BaseValue(a, *ability);
-    }
-    *amount = value < bands->below ? bands->amounts[0] : (value < bands->upTo ? bands->amounts[1] : bands->amounts[2]);
+void TrainingLesson(Person& a, int target, int* ability, int* amount) {
+    *ability = kAbilityOfTarget[target];
+    const LessonBands& bands = target == trainStamina ? kStaminaLesson
+                               : target >= trainInfantry ? kAptitudeLesson
+                                                         : kAbilityLesson;
+    const int value = BaseAbility(a, *ability);
+    *amount = value < bands.below ? bands.amounts[0] : (value < bands.upTo ? bands.amounts[1] : bands.amounts[2]);
 }
 
 bool IsOrderTargetValid(const Person& a) {
@@ -622,7 +604,7 @@ void StudyOrTeachAi(int person, int mode) {
     int pick = -1;
     int pickGap = 0;
     for (int k = 0; k < kStudyValues; ++k) {
-        const int d = BaseValue(persons[person], k) - BaseValue(persons[actor], k);
+        const int d = BaseAbility(persons[person], k) - BaseAbility(persons[actor], k);
         const bool fits = mode == studyLearning ? d > 0 : d < 0;
         if (!fits) continue;
         const int gap = d > 0 ? d : -d;

@@ -17,6 +17,7 @@
 #include "world/castle.h"
 #include "world/castle_economy.h"
 #include "world/game_header.h"
+#include "world/growth.h"
 #include "world/list_row.h"
 #include "world/master_defs.h"
 #include "world/person.h"
@@ -240,6 +241,39 @@ TEST(PersonalPhase, APlayerTheHostLikesTooLittleIsNeverInvited) {
         rows[0].id = h.lord;
         PickTeaPartyGuests(rows);
         EXPECT_EQ(rows[0].ticked, k.ticked) << k.affinity;
+    }
+}
+
+TEST(PersonalPhase, ATrainingLessonTeachesLessTheBetterHeIs) {
+    struct Case {
+        int target;
+        int ability;
+        int base;
+        int experience;
+    };
+    const Case cases[] = {
+        {trainValor, abilityValor, 49, 45},          {trainValor, abilityValor, 50, 25},
+        {trainValor, abilityValor, 80, 5},           {trainMartialArts, abilityMartialArts, 79, 25},
+        {trainStamina, abilityStamina, 249, 45},     {trainStamina, abilityStamina, 279, 25},
+        {trainStamina, abilityStamina, 280, 5},      {trainCavalry, abilityCavalry, 6, 30},
+        {trainCavalry, abilityCavalry, 10, 15},      {trainNavy, abilityNavy, 11, 4},
+    };
+    for (const Case& k : cases) {
+        Household h;
+        // His twin is given the lesson's experience directly.
+        const int twin = h.world.AddPerson(h.house, h.castle, statusRetainer, {.superior = h.lord});
+        Person& m = persons[h.man];
+        BaseAbility(m, k.ability) = BaseAbility(persons[twin], k.ability) = k.base;
+        KitSrand(3);
+        AddAbilityExperience(twin, k.ability, k.experience);
+        m.standingOrder = standingAbilityTraining;
+        m.standingOrderTarget = k.target;
+        KitSrand(3);
+        CarryOutCommission(0);
+        EXPECT_EQ(m.abilityExp[k.ability], persons[twin].abilityExp[k.ability]) << k.target << " at " << k.base;
+        EXPECT_EQ(m.actionPoints, 170) << k.target;
+        EXPECT_EQ(m.merit, 5) << k.target;
+        EXPECT_EQ(m.standingOrder, standingAbilityTraining) << k.target;
     }
 }
 
