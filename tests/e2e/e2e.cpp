@@ -7,8 +7,9 @@
 // a retainer's purchase of rice ordered on "指示", and "終了" on the title.
 // Each screen is checked on a screenshot of the window; a road ends by
 // closing the window the way a window manager does (a WM_DELETE_WINDOW
-// client message) and the program must then exit with code 0. `torvane_e2e GAME OUTDIR ROAD`
-// runs one road; without ROAD every road runs in turn.
+// client message) and the program must then exit with code 0.
+// `torvane_e2e GAME OUTDIR ROAD` runs one road; without ROAD every road runs
+// in turn.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
