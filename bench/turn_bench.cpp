@@ -3,7 +3,8 @@
 // player is a masterless person whose own turns end at once, so the figure
 // is the turn engine, the computer persons' turns and the month ends;
 // computer_ms_per_turn is the part spent inside the computer persons' turns
-// (the battles they start run afterwards, in the main loop). The castle
+// (the battles they start run afterwards, in the main loop), and
+// personal_ms_per_turn the part of that in the personal phase. The castle
 // routines' share of it: bench/castle_share.sh.
 // Goal: under 20 ms a turn.
 #include <benchmark/benchmark.h>
@@ -35,8 +36,10 @@ const int kMostPassesPerYear = 2000000;
 // 0: the computer persons' turns end at once too, leaving the turn engine
 // and the month ends alone in the figure.
 bool computerTurnsRun = true;
-// Wall-clock time spent inside the computer persons' turns.
+// Wall-clock time spent inside the computer persons' turns, and the part of
+// it in the personal phase.
 double computerMs = 0;
+double personalMs = 0;
 
 // A turn done as soon as it begins.
 void EndTurnAtOnce() {
@@ -53,7 +56,9 @@ void RunPersonTurnForBench() {
     }
     const double start = BenchNowMs();
     RunComputerPersonTurn();
-    computerMs += BenchNowMs() - start;
+    const double spent = BenchNowMs() - start;
+    computerMs += spent;
+    if (gameHeader.phase == phasePersonal) personalMs += spent;
     // A computer turn that returns without ending itself is ended here, so
     // the year runs on while the computer players are not fully built.
     if (uiState.mainState == GameState::strategyTurn) EndTurnAtOnce();
@@ -92,6 +97,7 @@ void BM_YearOfTurns(benchmark::State& state) {
     int64_t turns = 0;
     double turnMs = 0;
     computerMs = 0;
+    personalMs = 0;
     int personsInPlay = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -122,6 +128,7 @@ void BM_YearOfTurns(benchmark::State& state) {
     if (turns > 0) {
         state.counters["ms_per_turn"] = turnMs / static_cast<double>(turns);
         state.counters["computer_ms_per_turn"] = computerMs / static_cast<double>(turns);
+        state.counters["personal_ms_per_turn"] = personalMs / static_cast<double>(turns);
         state.counters["frames_per_turn"] = static_cast<double>(frames) / static_cast<double>(turns);
     }
     state.SetLabel("scenario " + std::to_string(kScenario) + ", " + std::to_string(personsInPlay) +
