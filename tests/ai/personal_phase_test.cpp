@@ -12,6 +12,7 @@
 #include "shell/ui_state.h"
 #include "strategy/list_screen.h"
 #include "tests/driver/driver.h"
+#include "tests/driver/item_table_kept.h"
 #include "tests/driver/kit_session.h"
 #include "tests/driver/test_world.h"
 #include "world/castle.h"
@@ -26,24 +27,11 @@
 namespace {
 
 using testing_support::HeadlessGame;
+using testing_support::ItemTableKept;
 using testing_support::PersonTraits;
 using testing_support::ScreenScript;
 using testing_support::TestWorld;
 
-// The item table is master data the world helper leaves alone: a test that
-// writes items puts it back.
-struct ItemTableKept {
-    ItemTableKept() {
-        std::memcpy(saved, itemDefs, sizeof saved);
-        std::memcpy(savedNames, itemNames, sizeof savedNames);
-    }
-    ~ItemTableKept() {
-        std::memcpy(itemDefs, saved, sizeof saved);
-        std::memcpy(itemNames, savedNames, sizeof savedNames);
-    }
-    ItemDef saved[kItemSlots];
-    NameText savedNames[kItemSlots];
-};
 
 void OpenMarket(Castle& c) {
     c.ricePrice = 50;
