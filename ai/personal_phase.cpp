@@ -226,8 +226,8 @@ int ClassLimitOf(int grade) { return grade >= 0 && grade < kClassLimitCount ? cl
 
 int AbilitySum(const Person& p) { return p.leadership + p.valor + p.intellect + p.politics; }
 
-// The person's lord for his commissions and his household: his superior, when
-// that names someone of play other than himself.
+// The person's lord for his commissions and his household: his superior,
+// when that names a person slot other than his own; else 0.
 int SuperiorOf(int actor) {
     const int s = PersonOrNobody(persons[actor].superior);
     return s != actor ? s : 0;
