@@ -31,3 +31,50 @@ void ChooseCommissionCastle(int kind, int direction);
 // 1 when the castle is within the acting person's trade reach: no farther
 // from where he stands than his politics x 40 + 180.
 int IsCastleInTradeReach(int castle);
+
+// Every routine below acts for uiState.actingPerson, the actor.
+
+// The household: retainers a man can no longer feed go up to his own lord,
+// a daimyo short of rice halves the fiefs of his best-paid men instead.
+void HandOverRetainersWhenShortAi();
+void CutRetainerFiefsWhenShortAi();
+
+// His carried items and his own rice, horses and guns: junk and duplicates
+// sold, supplies kept up, items bought once his troops are full.
+void ManageOwnSuppliesAi();
+// Buys up to amount of the kind (CommissionKind 0..2) in lots of 100,
+// first moving to the cheapest market in reach.
+void BuyOwnSuppliesAi(int amount, int kind);
+// Sells amount of the kind at the dearest market in reach.
+void SellOwnSuppliesAi(int amount, int kind);
+void BuyItemsForSelfAi();
+// What a purchase of one's own looks for.
+enum ItemCategory : int32_t {
+    itemCategoryEffect = 0,     // an effect or tactic he lacks
+    itemCategoryTea = 1,        // a better tea utensil
+    itemCategoryAptitude = 2,   // a better troop-aptitude bonus
+    itemCategoryAbility = 3,    // a better bonus to another ability
+};
+// The last fitting item he can pay for in every castle shop of the map.
+void BuyItemOfCategoryAi(int category);
+
+// Visits to his men, to friends and to his lord; study or teaching on a visit.
+enum VisitKind : int32_t { visitKindChat = 0, visitKindLearn = 1, visitKindTeach = 2 };
+void ChooseVisitOrTraining();
+void VisitPersonAi(int person, int visitKind);
+// mode: studyLearning or studyTeaching (personal/visits.h).
+void StudyOrTeachAi(int person, int mode);
+
+// Now and then a tea party, when he carries a utensil.
+void HoldTeaPartySometimes();
+// Gold above 2000 into his home castle, once his purse has nothing left to buy.
+void DepositSurplusGoldAi();
+// A masterless man's move of residence, with those who follow him.
+void MoveMasterlessResidenceAi();
+
+// One standing order each; training and scouting do more in the second pass.
+void CarryOutTrainingCommission(int pass);
+void CarryOutTradeCommission();
+void CarryOutPurchaseCommission();
+void CarryOutScoutingCommission(int pass);
+void CarryOutRecruitCommission();

@@ -2,7 +2,8 @@
 // through the main loop on the headless backend with rasterising off. The
 // player is a masterless person whose own turns end at once, so the figure
 // is the turn engine, the computer persons' turns and the month ends;
-// computer_ms_per_turn is the part spent inside the computer persons' turns;
+// computer_ms_per_turn is the part spent inside the computer persons' turns
+// (personal_ms_per_turn the part of it in the personal phase);
 // the battles they start (computer houses against each other, fought unseen)
 // run afterwards in the main loop's battle states and are timed apart:
 // battles_per_year and battle_share, under the player's COM戦闘表示 setting
@@ -42,7 +43,8 @@ const int kMostPassesPerYear = 2000000;
 // 0: the computer persons' turns end at once too, leaving the turn engine
 // and the month ends alone in the figure.
 bool computerTurnsRun = true;
-// Wall-clock time spent inside the computer persons' turns.
+// Wall-clock time spent inside the computer persons' turns, and the part of
+// it in the personal phase.
 double computerMs = 0;
 // Wall-clock time spent in the battle states, and the attacks begun.
 double battleMs = 0;
@@ -73,6 +75,7 @@ template <int... S>
 void TimeBattleStates(std::integer_sequence<int, S...>) {
     (TimeBattleState<kFirstBattleState + S>(), ...);
 }
+double personalMs = 0;
 
 // A turn done as soon as it begins.
 void EndTurnAtOnce() {
@@ -89,7 +92,9 @@ void RunPersonTurnForBench() {
     }
     const double start = BenchNowMs();
     RunComputerPersonTurn();
-    computerMs += BenchNowMs() - start;
+    const double spent = BenchNowMs() - start;
+    computerMs += spent;
+    if (gameHeader.phase == phasePersonal) personalMs += spent;
     // A computer turn that returns without ending itself is ended here, so
     // the year runs on while the computer players are not fully built.
     if (uiState.mainState == GameState::strategyTurn) EndTurnAtOnce();
@@ -136,6 +141,7 @@ void BM_YearOfTurns(benchmark::State& state) {
     battleMs = 0;
     battles = 0;
     std::vector<double> singleTurns;
+    personalMs = 0;
     int personsInPlay = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -174,6 +180,7 @@ void BM_YearOfTurns(benchmark::State& state) {
     if (turns > 0) {
         state.counters["ms_per_turn"] = turnMs / static_cast<double>(turns);
         state.counters["computer_ms_per_turn"] = computerMs / static_cast<double>(turns);
+        state.counters["personal_ms_per_turn"] = personalMs / static_cast<double>(turns);
         state.counters["frames_per_turn"] = static_cast<double>(frames) / static_cast<double>(turns);
         state.counters["computer_share"] = computerMs / turnMs;
         state.counters["battles_per_year"] = static_cast<double>(battles) / static_cast<double>(years);

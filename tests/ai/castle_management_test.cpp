@@ -5,8 +5,6 @@
 // castles worked at the end of his turn.
 #include "ai/castle_management.h"
 
-#include <cstring>
-
 #include <gtest/gtest.h>
 
 #include "ai/personal_phase.h"
@@ -17,6 +15,7 @@
 #include "shell/ui_state.h"
 #include "strategy/system_menu.h"
 #include "tests/driver/driver.h"
+#include "tests/driver/item_table_kept.h"
 #include "tests/driver/kit_session.h"
 #include "tests/driver/test_world.h"
 #include "world/castle.h"
@@ -29,17 +28,11 @@
 namespace {
 
 using testing_support::HeadlessGame;
+using testing_support::ItemTableKept;
 using testing_support::PersonTraits;
 using testing_support::ScreenScript;
 using testing_support::TestWorld;
 
-// The item table is master data the world helper leaves alone: a test that
-// writes items puts the table back.
-struct ItemTableKept {
-    ItemTableKept() { std::memcpy(saved, itemDefs, sizeof saved); }
-    ~ItemTableKept() { std::memcpy(itemDefs, saved, sizeof saved); }
-    ItemDef saved[kItemSlots];
-};
 
 // A daimyo in his own castle, which he holds as its lord, with a rich town.
 struct Realm {

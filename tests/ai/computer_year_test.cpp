@@ -112,6 +112,19 @@ TEST(ComputerYear, AStrategyAndATacticsPhaseLeaveTheWorldSoundAndTransportsKeepE
     EXPECT_EQ(testing_support::CheckWorldInvariants(), "");
 }
 
+TEST(ComputerYear, APersonalPhaseAndTheNextStrategyPhaseLeaveTheWorldSound) {
+    HeadlessGame game;
+    ASSERT_TRUE(StartMasterlessGame(5)) << "the sample world is not built, or scenario 3 has no masterless person";
+    ASSERT_TRUE(PlayUntil([] { return gameHeader.phase == phasePersonal; }));
+    ASSERT_TRUE(PlayUntil([] { return gameHeader.phase == phaseStrategy; }));
+    EXPECT_EQ(testing_support::CheckWorldInvariants(), "");
+    // The counts are brought up to date in the tactics phase: the next sound
+    // point is the next personal phase.
+    ASSERT_TRUE(PlayUntil([] { return gameHeader.phase == phaseTactics; }));
+    ASSERT_TRUE(PlayUntil([] { return gameHeader.phase == phasePersonal; }));
+    EXPECT_EQ(testing_support::CheckWorldInvariants(), "");
+}
+
 // Every table a year of play writes, as bytes.
 std::vector<char> TableImages() {
     std::vector<char> bytes;

@@ -5,11 +5,12 @@
 // unification ending, a war, the first historical event, "登用", gifts to a
 // house and to a local power, a visit's chat, a castle left to the computer,
 // a whole turn through its three phases and the month end with the computer
-// lords' war decisions, and "終了" on the title. Each screen is checked on a screenshot of the
-// window; a road ends by closing the window the way a window manager does
-// (a WM_DELETE_WINDOW client message)
-// and the program must then exit with code 0. `torvane_e2e GAME OUTDIR ROAD`
-// runs one road; without ROAD every road runs in turn.
+// lords' war decisions, a retainer's purchase of rice ordered on "指示", and
+// "終了" on the title. Each screen is checked on a screenshot of the window; a
+// road ends by closing the window the way a window manager does (a
+// WM_DELETE_WINDOW client message) and the program must then exit with code 0.
+// `torvane_e2e GAME OUTDIR ROAD` runs one road; without ROAD every road runs
+// in turn.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -1195,6 +1196,88 @@ int FullTurnRun(Display* d, const std::string& game, const std::string& outDir) 
     return WaitExit(pid, 2000, "the window was closed in the next month");
 }
 
+// As the young daimyo of the first scenario: the system menu's "指示" gives
+// his first retainer the order to buy 1000 rice for him ("物資購入", "兵糧",
+// "+1000" on the step pad); his turns are ended until the personal phase has
+// run, and the retainer's report "…は命じられた兵糧の購入を終えました。" stands
+// in its window over the map; back in the strategy phase, the retainer's row
+// on "指示" shows no order any more. 0 when every step was seen and the game
+// closed cleanly.
+int CommissionRun(Display* d, const std::string& game, const std::string& outDir) {
+    pid_t pid = 0;
+    const Window w = NewGameOnMap(d, game, outDir, "commission-", &pid);
+    if (w == 0) return 1;
+    const auto openOrders = [w, &outDir](const char* name) {
+        Click(w, 100, 400, 3);
+        SleepMs(600);
+        Click(w, 230, 307);  // "指示", the ninth entry
+        SleepMs(800);
+        return Shot(w, outDir, name);
+    };
+    const std::string none = openOrders("commission-orders");
+    Click(w, 275, 27);  // the first row's order
+    SleepMs(600);
+    Shot(w, outDir, "commission-kinds");
+    Click(w, 270, 37);  // "物資購入", second of the menu
+    SleepMs(600);
+    Shot(w, outDir, "commission-goods");
+    Click(w, 260, 17);  // "兵糧", first of the goods
+    SleepMs(600);
+    Shot(w, outDir, "commission-amount");
+    Click(w, 333, 17);  // "+1000" on the step pad
+    SleepMs(400);
+    Click(w, 333, 17, 3);  // a right click takes the amount
+    SleepMs(600);
+    const std::string given = Shot(w, outDir, "commission-given");
+    // The first row's order and its amount, against the row as it was.
+    if (RegionDifference(given, 270, 20, none, 270, 20, 120, 15) <= 0) {
+        return Fail(pid, "the order to buy rice does not stand in the first row");
+    }
+    std::printf("e2e: the order to buy rice given\n");
+    Click(w, 320, 400, 3);  // the orders window closes
+    SleepMs(600);
+    Click(w, 320, 400, 3);  // and the system menu
+    SleepMs(600);
+    if (!ReachPersonalPhase(w, outDir, "commission-")) {
+        return Fail(pid, "the player's screen did not come back in the personal phase");
+    }
+    // His own personal turn ended, his men take theirs: the report stands
+    // alone in a wide window at the middle of the map.
+    EndTurn(w);
+    bool reported = false;
+    for (long start = NowMs(); !reported && NowMs() - start < 40000;) {
+        SleepMs(400);
+        const std::string shot = Shot(w, outDir, "commission-report");
+        reported = IsParchment(shot, 320, 222) && IsParchment(shot, 160, 222) && IsParchment(shot, 480, 222) &&
+                   IsParchment(shot, 320, 258) && !IsParchment(shot, 320, 275) && !IsParchment(shot, 320, 205);
+        if (reported) Run("cp '" + shot + "' '" + outDir + "/e2e-commission-reported.png'");
+    }
+    if (!reported) return Fail(pid, "no report of the rice bought");
+    std::printf("e2e: the retainer's report shown\n");
+    // The month's news for the player follows, each in a window of its own
+    // at the middle, closed by a click, until his screen is back.
+    const std::string rules = outDir + "/e2e-commission-rules.png";
+    bool back = false;
+    for (long start = NowMs(); !back && NowMs() - start < 60000;) {
+        SleepMs(500);
+        const std::string shot = Shot(w, outDir, "commission-strategy");
+        back = PlayerScreenBack(shot, rules);
+        if (!back && IsParchment(shot, 320, 222)) Click(w, 320, 222);
+    }
+    if (!back) return Fail(pid, "the player's screen did not come back after the personal phase");
+    const std::string done = openOrders("commission-done");
+    if (RegionDifference(done, 270, 20, none, 270, 20, 120, 15) != 0) {
+        return Fail(pid, "the retainer's order still stands after his report");
+    }
+    // His own rice in the stocks window at the right has grown.
+    if (RegionDifference(done, 555, 38, none, 555, 38, 70, 16) <= 0) {
+        return Fail(pid, "the lord's rice did not change");
+    }
+    std::printf("e2e: the order is done and his rice has grown\n");
+    SendDeleteWindow(d, w);
+    return WaitExit(pid, 2000, "the window was closed after the report");
+}
+
 struct Road {
     const char* name;
     int (*run)(Display*, const std::string& self, const std::string& game, const std::string& outDir);
@@ -1223,6 +1306,8 @@ const Road kRoads[] = {
      [](Display* d, const std::string&, const std::string& g, const std::string& o) { return DelegateRun(d, g, o); }},
     {"full-turn",
      [](Display* d, const std::string&, const std::string& g, const std::string& o) { return FullTurnRun(d, g, o); }},
+    {"commission",
+     [](Display* d, const std::string&, const std::string& g, const std::string& o) { return CommissionRun(d, g, o); }},
 };
 
 }  // namespace

@@ -241,17 +241,18 @@ TEST_F(HomeAndTeaTest, TheTeaCeremonyGrowsUnlessTheMainGuestMastersIt) {
     }
 }
 
-TEST_F(HomeAndTeaTest, NoGuestAndAComputerHostWithoutAGuestListCostNothing) {
+TEST_F(HomeAndTeaTest, NoGuestCostsNothingAndAComputerHostPaysNoFee) {
     personItems[host_].held[0] = kTeaBowl;
     const int guest = Add(statusRetainer);
     acquaintance[host_][guest] = 1;
     SyncPersonRelation(host_, guest);
     Invite({});
     EXPECT_EQ(HoldTeaParty(rows_), 0);
-    HostComputerTeaParty();  // his guest list is not drawn up yet: nobody comes
     EXPECT_EQ(persons[host_].actionPoints, 200);
+    HostComputerTeaParty();  // his only acquaintance is invited
+    EXPECT_EQ(persons[host_].actionPoints, 150);
     EXPECT_EQ(persons[host_].gold, 1000);
-    EXPECT_EQ(affinity[host_][guest], 50);
+    EXPECT_GT(affinity[host_][guest], 50);
 }
 
 // --- on the headless backend ---

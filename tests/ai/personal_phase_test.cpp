@@ -1,0 +1,396 @@
+// The computer's personal turn: the household budget, a man's own supplies
+// and items, visits and tea parties, and the standing orders his lord gave.
+#include "ai/personal_phase.h"
+
+#include <cstring>
+
+#include <gtest/gtest.h>
+
+#include "domestic/trade.h"
+#include "kit/kit.h"
+#include "personal/visits.h"
+#include "shell/ui_state.h"
+#include "strategy/list_screen.h"
+#include "tests/driver/driver.h"
+#include "tests/driver/item_table_kept.h"
+#include "tests/driver/kit_session.h"
+#include "tests/driver/test_world.h"
+#include "world/castle.h"
+#include "world/castle_economy.h"
+#include "world/game_header.h"
+#include "world/growth.h"
+#include "world/list_row.h"
+#include "world/master_defs.h"
+#include "world/person.h"
+#include "world/storehouse.h"
+
+namespace {
+
+using testing_support::HeadlessGame;
+using testing_support::ItemTableKept;
+using testing_support::PersonTraits;
+using testing_support::ScreenScript;
+using testing_support::TestWorld;
+
+
+void OpenMarket(Castle& c) {
+    c.ricePrice = 50;
+    c.riceStock = 50000;
+    c.horsePrice = 300;
+    c.horseStock = 5000;
+    c.gunPrice = 600;
+    c.gunStock = 5000;
+    c.population = 90000;
+}
+
+// A daimyo, a retainer of his in the same castle and the personal phase.
+struct Household {
+    Household() {
+        house = world.AddHouse("鷺沼");
+        castle = world.AddCastle(house, scaleLarge, 10, 10);
+        lord = world.AddPerson(house, castle, statusDaimyo);
+        man = world.AddPerson(house, castle, statusRetainer, {.superior = lord});
+        OpenMarket(castles[castle]);
+        gameHeader.phase = phasePersonal;
+        gameHeader.difficulty = difficultyIntermediate;
+        persons[man].actionPoints = 200;
+        uiState.actingPerson = man;
+        uiState.selectedCastle = castle;
+    }
+    int Follower(int fief, int valor = 50) {
+        const int id = world.AddPerson(house, castle, statusRetainer, {.superior = man, .valor = valor});
+        persons[id].fief = fief;
+        return id;
+    }
+    TestWorld world;
+    int house = 0;
+    int castle = 0;
+    int lord = 0;
+    int man = 0;
+};
+
+TEST(PersonalPhase, AManShortOfRiceHandsHisRetainersUp) {
+    struct Case {
+        int provisions;
+        bool handed;
+    };
+    for (const Case k : {Case{1001, false}, Case{1000, true}}) {
+        Household h;
+        const int follower = h.Follower(1000);
+        Person& m = persons[h.man];
+        // 1719 - 1000 - 600 x 6 / 5: one short.
+        m.fief = 1719;
+        m.expenses = 1000;
+        m.provisions = k.provisions;
+        HandOverRetainersWhenShortAi();
+        EXPECT_EQ(persons[follower].superior, k.handed ? h.lord : h.man) << k.provisions;
+    }
+}
+
+TEST(PersonalPhase, TheSpouseAndThePlayerStayWhileTheStrongestGoFirst) {
+    Household h;
+    // The two would go first were they not who they are.
+    const int spouse = h.Follower(900, 100);
+    const int player = h.Follower(900, 100);
+    const int weak = h.Follower(300, 10);
+    const int strong = h.Follower(300, 90);
+    h.world.SetPlayer(player);
+    Person& m = persons[h.man];
+    m.spouse = spouse;
+    persons[spouse].spouse = h.man;
+    // 200 short: the strongest of the others covers it alone.
+    m.expenses = 2400;
+    m.fief = 2400 + 720 - 200;
+    m.provisions = 0;
+    HandOverRetainersWhenShortAi();
+    EXPECT_EQ(persons[strong].superior, h.lord);
+    EXPECT_EQ(persons[weak].superior, h.man);
+    EXPECT_EQ(persons[spouse].superior, h.man);
+    EXPECT_EQ(persons[player].superior, h.man);
+}
+
+TEST(PersonalPhase, ADaimyoShortOfRiceHalvesTheFiefOfHisSpouseToo) {
+    Household h;
+    Person& d = persons[h.lord];
+    persons[h.man].fief = 801;
+    d.spouse = h.man;
+    persons[h.man].spouse = h.lord;
+    affinity[h.lord][h.man] = affinity[h.man][h.lord] = 200;
+    castleIncome[h.castle].provisions = 1000;
+    castleIncome[h.castle].provisionsExpense = 1300;
+    castles[h.castle].provisions = 0;
+    uiState.actingPerson = h.lord;
+    CutRetainerFiefsWhenShortAi();
+    EXPECT_EQ(persons[h.man].fief, 401);
+}
+
+TEST(PersonalPhase, RiceIsBoughtBelowFiveThousand) {
+    struct Case {
+        int provisions;
+        bool buys;
+    };
+    for (const Case k : {Case{4999, true}, Case{5000, false}}) {
+        Household h;
+        Person& m = persons[h.man];
+        m.provisions = k.provisions;
+        m.gold = 5000;
+        uiState.currentOfficer = h.man;
+        BuyOwnSuppliesAi(1000, commissionRice);
+        EXPECT_EQ(m.provisions > k.provisions, k.buys) << k.provisions;
+        EXPECT_EQ(m.gold < 5000, k.buys) << k.provisions;
+    }
+}
+
+TEST(PersonalPhase, TheLaterOfTwoLikeItemsIsSoldUnlessItsArtIsFree) {
+    ItemTableKept kept;
+    struct Case {
+        int artFree;
+        int goldAfter;
+    };
+    const int sword = 150;
+    for (const Case k : {Case{0, 750}, Case{1, 0}}) {
+        Household h;
+        itemDefs[sword] = ItemDef{};
+        itemDefs[sword].kind = itemWeapon;
+        itemDefs[sword].stat = statValor;
+        itemDefs[sword].bonus = 5;
+        itemDefs[sword].grade = 5;
+        itemDefs[sword].price = 1000;
+        itemDefs[sword].artFree = k.artFree;
+        Person& m = persons[h.man];
+        m.provisions = 2000;
+        m.fief = 5000;
+        personItems[h.man].held[1] = sword;
+        personItems[h.man].held[3] = sword;
+        ManageOwnSuppliesAi();
+        EXPECT_EQ(m.gold, k.goldAfter) << k.artFree;
+        EXPECT_EQ(personItems[h.man].held[1], sword) << k.artFree;
+        EXPECT_EQ(personItems[h.man].held[3], k.artFree ? sword : 0) << k.artFree;
+    }
+}
+
+TEST(PersonalPhase, LearningFromSomeoneBetterInNothingIsAChat) {
+    Household h;
+    Person& m = persons[h.man];
+    Person& l = persons[h.lord];
+    m.baseStamina = l.baseStamina = 100;
+    const int before = affinity[h.man][h.lord];
+    StudyOrTeachAi(h.lord, studyLearning);
+    EXPECT_GT(affinity[h.man][h.lord], before);
+    EXPECT_EQ(m.actionPoints, 180);
+    EXPECT_EQ(m.abilityExp[abilityValor], 0);
+}
+
+TEST(PersonalPhase, SubordinateVisitsWaitForIntermediateDifficulty) {
+    struct Case {
+        int difficulty;
+        bool visited;
+    };
+    for (const Case k : {Case{difficultyBeginner, false}, Case{difficultyIntermediate, true}}) {
+        Household h;
+        // Lent to another lord: only the rounds for his own men visit him.
+        const int other = h.world.AddPerson(h.house, h.castle, statusRetainer, {.superior = h.lord});
+        const int lent = h.world.AddPerson(h.house, h.castle, statusRetainer, {.superior = other});
+        persons[lent].dispatchingMaster = h.lord;
+        persons[h.man].superior = persons[other].superior = 0;
+        persons[h.lord].actionPoints = 200;
+        uiState.actingPerson = h.lord;
+        gameHeader.difficulty = k.difficulty;
+        KitSrand(7);
+        ChooseVisitOrTraining();
+        EXPECT_EQ(affinity[h.lord][lent] > 50, k.visited) << k.difficulty;
+    }
+}
+
+TEST(PersonalPhase, ThreeAcquaintancesAreAllInvited) {
+    Household h;
+    static ListRow rows[kPersonListRows];
+    for (uint32_t seed = 1; seed <= 20; ++seed) {
+        std::memset(rows, 0, sizeof rows);
+        for (int i = 0; i < 3; ++i) rows[i].id = h.world.AddPerson(h.house, h.castle, statusRetainer);
+        KitSrand(seed);
+        PickTeaPartyGuests(rows);
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(rows[i].ticked, 1) << seed;
+        EXPECT_EQ(rows[3].ticked, 0) << seed;
+    }
+}
+
+TEST(PersonalPhase, APlayerTheHostLikesTooLittleIsNeverInvited) {
+    struct Case {
+        int affinity;
+        int ticked;
+    };
+    for (const Case k : {Case{74, 0}, Case{75, 1}}) {
+        Household h;
+        h.world.SetPlayer(h.lord);
+        affinity[h.man][h.lord] = k.affinity;
+        static ListRow rows[kPersonListRows];
+        std::memset(rows, 0, sizeof rows);
+        rows[0].id = h.lord;
+        PickTeaPartyGuests(rows);
+        EXPECT_EQ(rows[0].ticked, k.ticked) << k.affinity;
+    }
+}
+
+TEST(PersonalPhase, ATrainingLessonTeachesLessTheBetterHeIs) {
+    struct Case {
+        int target;
+        int ability;
+        int base;
+        int experience;
+    };
+    const Case cases[] = {
+        {trainValor, abilityValor, 49, 45},          {trainValor, abilityValor, 50, 25},
+        {trainValor, abilityValor, 80, 5},           {trainMartialArts, abilityMartialArts, 79, 25},
+        {trainStamina, abilityStamina, 249, 45},     {trainStamina, abilityStamina, 279, 25},
+        {trainStamina, abilityStamina, 280, 5},      {trainCavalry, abilityCavalry, 6, 30},
+        {trainCavalry, abilityCavalry, 10, 15},      {trainNavy, abilityNavy, 11, 4},
+    };
+    for (const Case& k : cases) {
+        Household h;
+        // His twin is given the lesson's experience directly.
+        const int twin = h.world.AddPerson(h.house, h.castle, statusRetainer, {.superior = h.lord});
+        Person& m = persons[h.man];
+        BaseAbility(m, k.ability) = BaseAbility(persons[twin], k.ability) = k.base;
+        KitSrand(3);
+        AddAbilityExperience(twin, k.ability, k.experience);
+        m.standingOrder = standingAbilityTraining;
+        m.standingOrderTarget = k.target;
+        KitSrand(3);
+        CarryOutCommission(0);
+        EXPECT_EQ(m.abilityExp[k.ability], persons[twin].abilityExp[k.ability]) << k.target << " at " << k.base;
+        EXPECT_EQ(m.actionPoints, 170) << k.target;
+        EXPECT_EQ(m.merit, 5) << k.target;
+        EXPECT_EQ(m.standingOrder, standingAbilityTraining) << k.target;
+    }
+}
+
+TEST(PersonalPhase, ASaleForTheLordWaitsUntilHeHoldsTheAmount) {
+    struct Case {
+        int lordRice;
+        int amountLeft;
+    };
+    for (const Case k : {Case{499, 500}, Case{500, 0}}) {
+        Household h;
+        persons[h.lord].provisions = k.lordRice;
+        persons[h.lord].gold = 1000;
+        Person& m = persons[h.man];
+        m.standingOrder = standingSellSupplies;
+        m.standingOrderTarget = commissionRice;
+        m.standingOrderAmount = 500;
+        m.provisions = 3000;
+        CarryOutCommission(0);
+        EXPECT_EQ(m.standingOrderAmount, k.amountLeft) << k.lordRice;
+        EXPECT_EQ(persons[h.lord].provisions, k.lordRice - (500 - k.amountLeft)) << k.lordRice;
+        EXPECT_EQ(m.provisions, 3000) << k.lordRice;
+    }
+}
+
+TEST(PersonalPhase, APurchaseForTheLordStopsAtHisGoldAndKeepsTheRest) {
+    Household h;
+    persons[h.lord].gold = 600;
+    Person& m = persons[h.man];
+    m.gold = 70;
+    m.standingOrder = standingBuySupplies;
+    m.standingOrderTarget = commissionRice;
+    m.standingOrderAmount = 5000;
+    CarryOutCommission(0);
+    EXPECT_GT(m.standingOrderAmount, 0);
+    EXPECT_LT(m.standingOrderAmount, 5000);
+    EXPECT_GE(persons[h.lord].gold, 100);
+    EXPECT_EQ(persons[h.lord].provisions, 5000 - m.standingOrderAmount);
+    EXPECT_EQ(m.gold, 70);
+    EXPECT_EQ(m.standingOrder, standingBuySupplies);
+}
+
+TEST(PersonalPhase, AnItemForTheStorehouseWaitsUntilTheLordCanPayAll) {
+    ItemTableKept kept;
+    struct Case {
+        int lordGold;
+        bool bought;
+    };
+    const int bowl = 151;
+    for (const Case k : {Case{1199, false}, Case{1200, true}}) {
+        Household h;
+        itemDefs[bowl] = ItemDef{};
+        itemDefs[bowl].kind = itemTeaUtensil;
+        itemDefs[bowl].grade = 3;
+        itemDefs[bowl].price = 1000;
+        storehouse[bowl] = 0;
+        castleShopItems[h.castle][4] = bowl;
+        persons[h.lord].gold = k.lordGold;
+        Person& m = persons[h.man];
+        m.standingOrder = standingBuyGoods;
+        m.standingOrderTarget = bowl;
+        CarryOutCommission(1);
+        EXPECT_EQ(storehouse[bowl], k.bought ? 1 : 0) << k.lordGold;
+        EXPECT_EQ(persons[h.lord].gold, k.bought ? 0 : k.lordGold) << k.lordGold;
+        EXPECT_EQ(m.standingOrder, k.bought ? standingNone : standingBuyGoods) << k.lordGold;
+        storehouse[bowl] = 0;
+    }
+}
+
+TEST(PersonalPhase, ScoutingWithNothingLeftInReachCostsNothing) {
+    Household h;
+    const int near = h.world.AddCastle(0, scaleSmall, 20, 10);
+    h.world.AddCastle(0, scaleSmall, 2000, 2000);
+    castleKnowledge[h.house][h.castle] = kFullyKnown;
+    persons[h.lord].gold = 1000;
+    Person& m = persons[h.man];
+    m.intellect = 50;
+    m.standingOrder = standingScouting;
+    CarryOutCommission(1);
+    // One trip found the near castle; the far one is out of reach.
+    EXPECT_EQ(castleKnowledge[h.house][near], 50 / 15 + 1);
+    EXPECT_EQ(m.actionPoints, 150);
+    EXPECT_EQ(persons[h.lord].gold, 950);
+    CarryOutCommission(1);
+    EXPECT_EQ(m.actionPoints, 150);
+    EXPECT_EQ(persons[h.lord].gold, 950);
+    EXPECT_EQ(m.standingOrder, standingScouting);
+}
+
+TEST(PersonalPhase, ThePlayerHearsOfEveryFinishedOrder) {
+    ItemTableKept kept;
+    struct Case {
+        int order;
+        int target;
+        int amount;
+        const char* report;
+    };
+    const int bowl = 152;
+    const Case cases[] = {
+        {standingBuySupplies, commissionRice, 1000, "人物2は命じられた兵糧の購入を終えました。"},
+        {standingSellSupplies, commissionGuns, 100, "人物2は命じられた鉄砲の売却を終えました。"},
+        {standingBuyGoods, bowl, 0, "人物2は命じられた赤楽茶碗の購入を終えました。"},
+        {standingRecruiting, 0, 0, "人物2は命じられた募兵の指示を終えました。"},
+    };
+    for (const Case& k : cases) {
+        HeadlessGame game;
+        Household h;
+        h.world.SetPlayer(h.lord);
+        itemDefs[bowl] = ItemDef{};
+        itemDefs[bowl].kind = itemTeaUtensil;
+        itemDefs[bowl].grade = 3;
+        itemDefs[bowl].price = 100;
+        std::strcpy(itemNames[bowl], "赤楽茶碗");
+        storehouse[bowl] = 0;
+        castleShopItems[h.castle][0] = bowl;
+        Person& lord = persons[h.lord];
+        lord.gold = 20000;
+        lord.guns = 100;
+        lord.grade = gradeFootCaptain;
+        Person& m = persons[h.man];
+        m.standingOrder = k.order;
+        m.standingOrderTarget = k.target;
+        m.standingOrderAmount = k.amount;
+        ScreenScript script;
+        script.WaitText(k.report).ClickAt(320, 240);
+        testing_support::RunUnderScript(script, [] { CarryOutCommission(1); });
+        EXPECT_EQ(m.standingOrder, standingNone) << k.report;
+        EXPECT_EQ(m.gold, 100) << k.report;
+        storehouse[bowl] = 0;
+    }
+}
+
+}  // namespace
