@@ -738,6 +738,110 @@ bool BattleFieldShown(const std::string& shot) {
     return PixelColour(shot, 320, 200, &r, &g, &b) && r + g + b > 60 && !(r >= 220 && g >= 210 && b >= 185);
 }
 
+// The pulse over the acting unit's cell: red added between a picture of his
+// turn and one of the map drawn without it (under a question), where the
+// white marks of his reach add as much to every colour; the panels at the
+// top and the pointer at the bottom right stand outside. Its middle, false
+// when no pulse was seen.
+bool FindPulse(const std::string& marked, const std::string& plain, int* x, int* y) {
+    const std::string out = Run("convert '" + marked + "' '" + plain +
+                                "' -fx 'min(u.r-v.r-u.g+v.g,u.r-v.r-u.b+v.b)+0.5' -sample 80x60! -depth 8 txt:- | tail -n +2");
+    int count = 0, sumX = 0, sumY = 0;
+    for (size_t at = 0; at < out.size();) {
+        size_t end = out.find('\n', at);
+        if (end == std::string::npos) end = out.size();
+        int cx = 0, cy = 0, v = 0;
+        if (std::sscanf(out.c_str() + at, "%d,%d: (%d", &cx, &cy, &v) == 3 && cy >= 9 && cy < 55 && cx < 75 && v >= 160) {
+            ++count;
+            sumX += cx;
+            sumY += cy;
+        }
+        at = end + 1;
+    }
+    std::printf("e2e: %d cells of the pulse seen\n", count);
+    if (count < 2) return false;
+    *x = sumX * 8 / count + 4;
+    *y = sumY * 8 / count + 4;
+    return true;
+}
+
+// The question whether to start an engagement: its small window in the
+// middle, under the place where a plain question's window begins.
+bool EngagementAskShown(const std::string& shot) {
+    return IsParchment(shot, 320, 240) && IsParchment(shot, 270, 265) && !IsParchment(shot, 320, 200);
+}
+
+// One of his units withdraws on its turn, the unit's pulse at (x, y):
+// "自部隊情報" of its cell opens the unit's command menu at the pointer (in
+// a base the cell offers three entries in a menu centred on the pointer,
+// "自部隊情報" the middle one), "退却" and "はい". False when the menu did
+// not open.
+bool WithdrawUnit(Window w, const std::string& outDir, int x, int y, int withdrawn) {
+    const int menuX = x < 560 ? x : 560, menuY = y < 315 ? y : 315;
+    bool menu = false;
+    for (int tries = 0; tries < 2 && !menu; ++tries) {
+        Click(w, x, y);
+        SleepMs(800);
+        menu = IsParchment(Shot(w, outDir, "war-command-menu"), menuX + 65, menuY + 30);
+    }
+    if (!menu) {
+        Click(w, 630, 470, 3);  // whatever opened closes
+        return false;
+    }
+    const std::string name = "war-command-menu" + std::to_string(withdrawn);
+    Run("cp '" + outDir + "/e2e-war-command-menu.png' '" + outDir + "/e2e-" + name + ".png'");
+    Click(w, menuX + 24, menuY + 57);  // "退却", third of the menu
+    SleepMs(800);
+    Shot(w, outDir, "war-retreat-ask" + std::to_string(withdrawn));
+    Click(w, 240, 262);  // "はい" of "この部隊を退却させますか？"
+    SleepMs(800);
+    return true;
+}
+
+// The days after his first move: every other unit takes its turn; an
+// engagement the enemy opens against him is left to the automatic fight (a
+// right click). Each of his units withdraws on its next turn, on a day it
+// has not moved ("退却" of its command menu); the commander's withdrawal
+// takes his whole side along: the battle ends, and the strategy map comes
+// back with the turn going on.
+int WarRoadLaterDays(Display* d, Window w, pid_t pid, const std::string& outDir, const std::string& rules) {
+    int fights = 0, withdrawn = 0;
+    bool back = false;
+    for (long start = NowMs(); !back && NowMs() - start < 150000;) {
+        Run("xdotool mousemove --window " + std::to_string(w) + " 630 470");
+        SleepMs(700);
+        const std::string marked = Shot(w, outDir, "war-day");
+        back = withdrawn > 0 && PlayerScreenBack(marked, rules);
+        if (back) {
+            Run("cp '" + marked + "' '" + outDir + "/e2e-war-strategy-map.png'");
+            break;
+        }
+        if (EngagementAskShown(marked)) {
+            Run("cp '" + marked + "' '" + outDir + "/e2e-war-engagement-ask.png'");
+            std::printf("e2e: the engagement window shown\n");
+            ++fights;
+        }
+        Click(w, 630, 470, 3);
+        SleepMs(700);
+        const std::string plain = Shot(w, outDir, "war-day-ask");
+        if (!WindowAtCentre(plain)) continue;
+        int unitX = 0, unitY = 0;
+        const bool his = FindPulse(marked, plain, &unitX, &unitY);
+        Click(w, 320, 262);  // "いいえ", or the message closes
+        SleepMs(500);
+        if (his && WithdrawUnit(w, outDir, unitX, unitY, withdrawn)) {
+            std::printf("e2e: his unit at (%d, %d) withdrew from its command menu\n", unitX, unitY);
+            ++withdrawn;
+        }
+    }
+    std::printf("e2e: %d of his units withdrew; %d engagements\n", withdrawn, fights);
+    if (withdrawn == 0) return Fail(pid, "no unit of his withdrew");
+    if (!back) return Fail(pid, "the strategy map did not come back after the withdrawal");
+    std::printf("e2e: the strategy map came back after the retreat\n");
+    SendDeleteWindow(d, w);
+    return WaitExit(pid, 3000, "the window was closed after the war");
+}
+
 // A war led by the player: the second scenario's young daimyo, in the
 // tactics phase, opens the war menu at 宮浜城, "合戦"; on the sortie screen
 // "全自動編成", "目標" on 稲葉山城 (the neighbour of another house, bound to
@@ -829,8 +933,7 @@ int WarRoadRun(Display* d, const std::string& game, const std::string& outDir) {
     Click(w, 255, 262);  // "はい" of "行動を終了しますか？"
     SleepMs(1500);
     Shot(w, outDir, "war-next-unit");
-    SendDeleteWindow(d, w);
-    return WaitExit(pid, 3000, "the window was closed on the battle map");
+    return WarRoadLaterDays(d, w, pid, outDir, rules);
 }
 
 // As the young daimyo: his turns are ended until the personal phase; his
