@@ -847,8 +847,10 @@ int WarRoadLaterDays(Display* d, Window w, pid_t pid, const std::string& outDir,
 // "全自動編成", "目標" on 稲葉山城 (the neighbour of another house, bound to
 // his by no treaty in that scenario), "出陣"; "援軍と参謀設定" closed with
 // "終了", "直接采配を取りますか？" answered "はい". The battle map stands with
-// its tiles and the weather and day panel. TORVANE_SEED makes every draw
-// the same from run to run.
+// its tiles and the weather and day panel; his unit moves, then on the later
+// days his units withdraw until the commander's withdrawal ends the battle
+// and the strategy map comes back. TORVANE_SEED makes every draw the same
+// from run to run.
 int WarRoadRun(Display* d, const std::string& game, const std::string& outDir) {
     setenv("TORVANE_SEED", "2606", 1);
     pid_t pid = 0;
