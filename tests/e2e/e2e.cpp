@@ -125,6 +125,15 @@ std::string Run(const std::string& command) {
     return out;
 }
 
+// The pointer rests on (x, y) a moment before the click and the button is
+// held over a few frames, so a button the game lights under the pointer is
+// lit when the press comes and no frame misses it.
+void SteadyClick(Window w, int x, int y) {
+    std::string command = "xdotool mousemove --window " + std::to_string(w) + " " + std::to_string(x) + " " +
+                          std::to_string(y) + " sleep 0.3 mousedown 1 sleep 0.15 mouseup 1";
+    if (std::system(command.c_str()) != 0) std::fprintf(stderr, "e2e: xdotool click failed\n");
+}
+
 void Click(Window w, int x, int y, int button = 1) {
     std::string command = "xdotool mousemove --window " + std::to_string(w) + " " + std::to_string(x) +
                           " " + std::to_string(y) + " click " + std::to_string(button);
@@ -690,8 +699,8 @@ int RunUnificationEnding(Display* d, const std::string& self, const std::string&
 // pictures of the battle map, at the rim of the reach (farthest from the
 // middle of the brightened cells); false when none was brightened. A point
 // counts only with its four neighbours 8 pixels away brightened too, so it
-// lies well inside its cell.
-bool FindMarkedCell(const std::string& marked, const std::string& plain, int* x, int* y) {
+// lies well inside its cell. With northward the topmost such cell instead.
+bool FindMarkedCell(const std::string& marked, const std::string& plain, int* x, int* y, bool northward = false) {
     const std::string out = Run("convert '" + marked + "' '" + plain +
                                 "' -fx '(u.r+u.g+u.b-v.r-v.g-v.b)/3' -sample 80x60! -depth 8 txt:- | tail -n +2");
     static bool lit[60][80];
@@ -718,7 +727,7 @@ bool FindMarkedCell(const std::string& marked, const std::string& plain, int* x,
     for (int cy = 8; cy < 52; ++cy)
         for (int cx = 1; cx < 79; ++cx)
             if (lit[cy][cx] && lit[cy - 1][cx] && lit[cy + 1][cx] && lit[cy][cx - 1] && lit[cy][cx + 1]) {
-                const int far = std::abs(cx * count - sumX) + std::abs(cy * count - sumY);
+                const int far = northward ? 60 - cy : std::abs(cx * count - sumX) + std::abs(cy * count - sumY);
                 if (far > best) {
                     best = far;
                     *x = cx * 8 + 4;
@@ -740,12 +749,13 @@ bool BattleFieldShown(const std::string& shot) {
 
 // The pulse over the acting unit's cell: red added between a picture of his
 // turn and one of the map drawn without it (under a question), where the
-// white marks of his reach add as much to every colour; the panels at the
+// white marks of his reach add as much to every colour and the pure red
+// sight over an enemy in reach keeps little green; the panels at the
 // top and the pointer at the bottom right stand outside. Its middle, false
 // when no pulse was seen.
 bool FindPulse(const std::string& marked, const std::string& plain, int* x, int* y) {
     const std::string out = Run("convert '" + marked + "' '" + plain +
-                                "' -fx 'min(u.r-v.r-u.g+v.g,u.r-v.r-u.b+v.b)+0.5' -sample 80x60! -depth 8 txt:- | tail -n +2");
+                                "' -fx '(u.g>0.35)*min(u.r-v.r-u.g+v.g,u.r-v.r-u.b+v.b)+0.5' -sample 80x60! -depth 8 txt:- | tail -n +2");
     int count = 0, sumX = 0, sumY = 0;
     for (size_t at = 0; at < out.size();) {
         size_t end = out.find('\n', at);
@@ -842,6 +852,58 @@ int WarRoadLaterDays(Display* d, Window w, pid_t pid, const std::string& outDir,
     return WaitExit(pid, 3000, "the window was closed after the war");
 }
 
+// From the strategy map into the battle: the turn ended, in the tactics
+// phase the war menu at 宮浜城, "合戦"; on the sortie screen "全自動編成",
+// "目標" on 稲葉山城 (the neighbour of another house, bound to his by no
+// treaty in that scenario), "出陣"; "援軍と参謀設定" closed with "終了",
+// "直接采配を取りますか？" answered "はい"; the battle map with its tiles and
+// the weather and day panel. 0 when every step was seen.
+int OpenBattleMap(Window w, pid_t pid, const std::string& outDir, const std::string& rules,
+                  const std::string& prefix) {
+    EndTurn(w);
+    bool tactics = false;
+    for (long start = NowMs(); !tactics && NowMs() - start < 20000;) {
+        SleepMs(500);
+        tactics = PlayerScreenBack(Shot(w, outDir, prefix + "tactics"), rules);
+    }
+    if (!tactics) return Fail(pid, "the player's screen did not come back in the tactics phase");
+    Click(w, 330, 250);  // his castle, 宮浜城
+    SleepMs(800);
+    Shot(w, outDir, prefix + "menu");
+    Click(w, 29, 324);  // "合戦", first of the war menu
+    SleepMs(1000);
+    if (!IsParchment(Shot(w, outDir, prefix + "sortie"), 470, 330)) return Fail(pid, "no sortie screen after \"合戦\"");
+    std::printf("e2e: the sortie screen shown\n");
+    Click(w, 360, 448);  // "全自動編成"
+    SleepMs(800);
+    Shot(w, outDir, prefix + "composed");
+    Click(w, 484, 428);  // "目標": the castles on the map
+    SleepMs(800);
+    Shot(w, outDir, prefix + "targets");
+    Click(w, 329, 137);  // 稲葉山城's icon
+    SleepMs(800);
+    Shot(w, outDir, prefix + "target");
+    Click(w, 434, 448);  // "出陣"
+    SleepMs(2500);
+    const std::string setup = Shot(w, outDir, prefix + "setup");
+    if (!IsParchment(setup, 375, 250)) return Fail(pid, "no \"援軍と参謀設定\" window after \"出陣\"");
+    std::printf("e2e: the reinforcement and staff window shown\n");
+    Click(w, 284, 287);  // "終了"
+    SleepMs(1500);
+    Shot(w, outDir, prefix + "direct");
+    Click(w, 255, 262);  // "はい" of "直接采配を取りますか？"
+    bool field = false;
+    std::string map;
+    for (long start = NowMs(); !field && NowMs() - start < 30000;) {
+        SleepMs(1000);
+        map = Shot(w, outDir, prefix + "field");
+        field = BattleFieldShown(map) && BattlePanelShown(map);
+    }
+    if (!field) return Fail(pid, "no battle map after \"はい\"");
+    std::printf("e2e: the battle map shown with its weather and day panel\n");
+    return 0;
+}
+
 // A war led by the player: the second scenario's young daimyo, in the
 // tactics phase, opens the war menu at 宮浜城, "合戦"; on the sortie screen
 // "全自動編成", "目標" on 稲葉山城 (the neighbour of another house, bound to
@@ -858,47 +920,7 @@ int WarRoadRun(Display* d, const std::string& game, const std::string& outDir) {
     unsetenv("TORVANE_SEED");
     if (w == 0) return 1;
     const std::string rules = outDir + "/e2e-war-rules.png";
-    EndTurn(w);
-    bool tactics = false;
-    for (long start = NowMs(); !tactics && NowMs() - start < 20000;) {
-        SleepMs(500);
-        tactics = PlayerScreenBack(Shot(w, outDir, "war-tactics"), rules);
-    }
-    if (!tactics) return Fail(pid, "the player's screen did not come back in the tactics phase");
-    Click(w, 330, 250);  // his castle, 宮浜城
-    SleepMs(800);
-    Shot(w, outDir, "war-menu");
-    Click(w, 29, 324);  // "合戦", first of the war menu
-    SleepMs(1000);
-    if (!IsParchment(Shot(w, outDir, "war-sortie"), 470, 330)) return Fail(pid, "no sortie screen after \"合戦\"");
-    std::printf("e2e: the sortie screen shown\n");
-    Click(w, 360, 448);  // "全自動編成"
-    SleepMs(800);
-    Shot(w, outDir, "war-composed");
-    Click(w, 484, 428);  // "目標": the castles on the map
-    SleepMs(800);
-    Shot(w, outDir, "war-targets");
-    Click(w, 329, 137);  // 稲葉山城's icon
-    SleepMs(800);
-    Shot(w, outDir, "war-target");
-    Click(w, 434, 448);  // "出陣"
-    SleepMs(2500);
-    const std::string setup = Shot(w, outDir, "war-setup");
-    if (!IsParchment(setup, 375, 250)) return Fail(pid, "no \"援軍と参謀設定\" window after \"出陣\"");
-    std::printf("e2e: the reinforcement and staff window shown\n");
-    Click(w, 284, 287);  // "終了"
-    SleepMs(1500);
-    Shot(w, outDir, "war-direct");
-    Click(w, 255, 262);  // "はい" of "直接采配を取りますか？"
-    bool field = false;
-    std::string map;
-    for (long start = NowMs(); !field && NowMs() - start < 30000;) {
-        SleepMs(1000);
-        map = Shot(w, outDir, "war-field");
-        field = BattleFieldShown(map) && BattlePanelShown(map);
-    }
-    if (!field) return Fail(pid, "no battle map after \"はい\"");
-    std::printf("e2e: the battle map shown with its weather and day panel\n");
+    if (OpenBattleMap(w, pid, outDir, rules, "war-") != 0) return 1;
 
     // His unit's turn: the cells in his reach are brightened. A right click
     // asks "行動を終了しますか？" over the map drawn without them; "いいえ"
@@ -935,6 +957,102 @@ int WarRoadRun(Display* d, const std::string& game, const std::string& outDir) {
     Click(w, 255, 262);  // "はい" of "行動を終了しますか？"
     SleepMs(1500);
     Shot(w, outDir, "war-next-unit");
+    return WarRoadLaterDays(d, w, pid, outDir, rules);
+}
+
+// The mark of an enemy in reach of an attack: its red sight over the
+// enemy's cell, the only pure red of the battle map. Its middle, false when
+// none is drawn.
+bool FindTargetMark(const std::string& shot, int* x, int* y) {
+    const std::string out = Run("convert '" + shot +
+                                "' -fx '(r>0.75&&g<0.3&&b<0.3)?1:0' -format '%[fx:int(mean*w*h+0.5)] %@' info: 2>/dev/null");
+    int count = 0, w = 0, h = 0, left = 0, top = 0;
+    if (std::sscanf(out.c_str(), "%d %dx%d+%d+%d", &count, &w, &h, &left, &top) != 5) return false;
+    if (count < 300 || w > 64 || h > 64) return false;
+    *x = left + w / 2;
+    *y = top + h / 2;
+    return true;
+}
+
+// A war marched to its end: his units go north each day, toward the enemy's
+// castle, to the topmost cell in reach, until an enemy unit stands next to
+// one of them; that unit attacks it ("攻撃" on the marked enemy), the
+// "戦闘開始" window is answered "戦闘開始(自動)" and the fight is played; then
+// his units withdraw as in the "war" road until the strategy map is back.
+int WarFightRun(Display* d, const std::string& game, const std::string& outDir) {
+    setenv("TORVANE_SEED", "2606", 1);
+    pid_t pid = 0;
+    const Window w = NewGameOnMap(d, game, outDir, "war-", &pid, 2);
+    unsetenv("TORVANE_SEED");
+    if (w == 0) return 1;
+    const std::string rules = outDir + "/e2e-war-rules.png";
+    if (OpenBattleMap(w, pid, outDir, rules, "war-") != 0) return 1;
+    int turns = 0;
+    bool fought = false;
+    for (long start = NowMs(); !fought && NowMs() - start < 150000;) {
+        Run("xdotool mousemove --window " + std::to_string(w) + " 630 470");
+        SleepMs(700);
+        const std::string marked = Shot(w, outDir, "war-march");
+        Click(w, 630, 470, 3);
+        SleepMs(700);
+        const std::string plain = Shot(w, outDir, "war-march-ask");
+        if (!WindowAtCentre(plain)) continue;
+        int goalX = 0, goalY = 0, foeX = 0, foeY = 0;
+        const bool his = FindMarkedCell(marked, plain, &goalX, &goalY, true);
+        Click(w, 320, 262);  // "いいえ", or the message closes
+        SleepMs(500);
+        if (!his) continue;
+        ++turns;
+        if (FindTargetMark(marked, &foeX, &foeY)) {
+            Run("cp '" + marked + "' '" + outDir + "/e2e-war-foe-marked.png'");
+            std::printf("e2e: an enemy in reach of an attack at (%d, %d) after %d turns\n", foeX, foeY, turns);
+            Click(w, foeX, foeY);  // "攻撃"
+            SleepMs(800);
+            std::string ask = Shot(w, outDir, "war-engagement-ask");
+            if (!EngagementAskShown(ask)) {
+                // On a base cell "拠点情報" is offered too: "攻撃" is the first
+                // of two entries in a menu centred on the pointer.
+                Run("cp '" + ask + "' '" + outDir + "/e2e-war-attack-menu.png'");
+                SteadyClick(w, foeX - 18, foeY - 10);
+                SleepMs(800);
+                ask = Shot(w, outDir, "war-engagement-ask");
+            }
+            if (!EngagementAskShown(ask)) return Fail(pid, "no \"戦闘開始\" window after \"攻撃\"");
+            std::printf("e2e: the engagement window shown\n");
+            SteadyClick(w, 300, 252);  // "戦闘開始(自動)"
+            SleepMs(1200);
+            // The automatic fight is reckoned at once: the window goes, or
+            // stands again for the enemy's answer over the panels' new
+            // soldier counts.
+            const std::string fight = Shot(w, outDir, "war-fight");
+            const long changed = RegionDifference(fight, 0, 0, ask, 0, 0, 640, 480);
+            std::printf("e2e: the screen after the fight differs in %ld pixels\n", changed);
+            if (changed < 5000) return Fail(pid, "no fight after \"戦闘開始(自動)\"");
+            fought = true;
+            continue;
+        }
+        Click(w, goalX, goalY);  // "この場所に移動"
+        SleepMs(700);
+        Click(w, goalX, goalY);  // the unit walks the route
+        SleepMs(2500);
+        Click(w, goalX, goalY, 3);
+        SleepMs(700);
+        Click(w, 255, 262);  // "はい" of "行動を終了しますか？"
+        SleepMs(1000);
+    }
+    if (!fought) return Fail(pid, "no enemy came within reach of an attack");
+    // The fight played out, the attacker's day ends.
+    bool ended = false;
+    for (long start = NowMs(); !ended && NowMs() - start < 60000;) {
+        Run("xdotool mousemove --window " + std::to_string(w) + " 630 470");
+        SleepMs(700);
+        Click(w, 630, 470, 3);
+        SleepMs(700);
+        const std::string shot = Shot(w, outDir, "war-after-fight");
+        ended = WindowAtCentre(shot) && !EngagementAskShown(shot);
+        Click(w, 255, 262);  // "はい" of "行動を終了しますか？", or the message closes
+        SleepMs(1000);
+    }
     return WarRoadLaterDays(d, w, pid, outDir, rules);
 }
 
@@ -1111,6 +1229,8 @@ struct Road {
 const Road kRoads[] = {
     {"new-game", NewGameRoad},
     {"war", [](Display* d, const std::string&, const std::string& g, const std::string& o) { return WarRoadRun(d, g, o); }},
+    {"war-fight",
+     [](Display* d, const std::string&, const std::string& g, const std::string& o) { return WarFightRun(d, g, o); }},
     {"first-event",
      [](Display* d, const std::string&, const std::string& g, const std::string& o) {
          return PlayTheFirstHistoricalEvent(d, g, o);
