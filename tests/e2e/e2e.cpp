@@ -2,7 +2,8 @@
 // from its own start of the program: a new game from the title (the first
 // scenario, a protagonist confirmed on his sheet, the rules' "決定", soldiers
 // recruited from his castle's menu, the turn ended from the system menu), the
-// unification ending, a war, the first historical event, "登用", gifts to a
+// unification ending, a war left by the commander's withdrawal and one
+// marched to a fight, the first historical event, "登用", gifts to a
 // house and to a local power, a visit's chat, and "終了" on the title. Each
 // screen is checked on a screenshot of the window; a road ends by closing the
 // window the way a window manager does (a WM_DELETE_WINDOW client message)
@@ -904,6 +905,17 @@ int OpenBattleMap(Window w, pid_t pid, const std::string& outDir, const std::str
     return 0;
 }
 
+// A new game on the second scenario as its young daimyo, with every draw
+// the same from run to run (TORVANE_SEED), taken onto the battle map of his
+// war. The game's window, or 0 when a step failed (the game is then ended).
+Window WarOnBattleMap(Display* d, const std::string& game, const std::string& outDir, pid_t* pid) {
+    setenv("TORVANE_SEED", "2606", 1);
+    const Window w = NewGameOnMap(d, game, outDir, "war-", pid, 2);
+    unsetenv("TORVANE_SEED");
+    if (w == 0) return 0;
+    return OpenBattleMap(w, *pid, outDir, outDir + "/e2e-war-rules.png", "war-") == 0 ? w : 0;
+}
+
 // A war led by the player: the second scenario's young daimyo, in the
 // tactics phase, opens the war menu at 宮浜城, "合戦"; on the sortie screen
 // "全自動編成", "目標" on 稲葉山城 (the neighbour of another house, bound to
@@ -914,13 +926,10 @@ int OpenBattleMap(Window w, pid_t pid, const std::string& outDir, const std::str
 // and the strategy map comes back. TORVANE_SEED makes every draw the same
 // from run to run.
 int WarRoadRun(Display* d, const std::string& game, const std::string& outDir) {
-    setenv("TORVANE_SEED", "2606", 1);
     pid_t pid = 0;
-    const Window w = NewGameOnMap(d, game, outDir, "war-", &pid, 2);
-    unsetenv("TORVANE_SEED");
+    const Window w = WarOnBattleMap(d, game, outDir, &pid);
     if (w == 0) return 1;
     const std::string rules = outDir + "/e2e-war-rules.png";
-    if (OpenBattleMap(w, pid, outDir, rules, "war-") != 0) return 1;
 
     // His unit's turn: the cells in his reach are brightened. A right click
     // asks "行動を終了しますか？" over the map drawn without them; "いいえ"
@@ -980,13 +989,10 @@ bool FindTargetMark(const std::string& shot, int* x, int* y) {
 // "戦闘開始" window is answered "戦闘開始(自動)" and the fight is played; then
 // his units withdraw as in the "war" road until the strategy map is back.
 int WarFightRun(Display* d, const std::string& game, const std::string& outDir) {
-    setenv("TORVANE_SEED", "2606", 1);
     pid_t pid = 0;
-    const Window w = NewGameOnMap(d, game, outDir, "war-", &pid, 2);
-    unsetenv("TORVANE_SEED");
+    const Window w = WarOnBattleMap(d, game, outDir, &pid);
     if (w == 0) return 1;
     const std::string rules = outDir + "/e2e-war-rules.png";
-    if (OpenBattleMap(w, pid, outDir, rules, "war-") != 0) return 1;
     int turns = 0;
     bool fought = false;
     for (long start = NowMs(); !fought && NowMs() - start < 150000;) {
