@@ -2,7 +2,8 @@
 // from its own start of the program: a new game from the title (the first
 // scenario, a protagonist confirmed on his sheet, the rules' "決定", soldiers
 // recruited from his castle's menu, the turn ended from the system menu), the
-// unification ending, a war, the first historical event, "登用", gifts to a
+// unification ending, a war left by the commander's withdrawal and one
+// marched to a fight, the first historical event, "登用", gifts to a
 // house and to a local power, a visit's chat, a castle left to the computer,
 // a whole turn through its three phases and the month end with the computer
 // lords' war decisions, a retainer's purchase of rice ordered on "指示", and
@@ -126,6 +127,15 @@ std::string Run(const std::string& command) {
     pclose(p);
     while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
     return out;
+}
+
+// The pointer rests on (x, y) a moment before the click and the button is
+// held over a few frames, so a button the game lights under the pointer is
+// lit when the press comes and no frame misses it.
+void SteadyClick(Window w, int x, int y) {
+    std::string command = "xdotool mousemove --window " + std::to_string(w) + " " + std::to_string(x) + " " +
+                          std::to_string(y) + " sleep 0.3 mousedown 1 sleep 0.15 mouseup 1";
+    if (std::system(command.c_str()) != 0) std::fprintf(stderr, "e2e: xdotool click failed\n");
 }
 
 void Click(Window w, int x, int y, int button = 1) {
@@ -695,8 +705,8 @@ int RunUnificationEnding(Display* d, const std::string& self, const std::string&
 // pictures of the battle map, at the rim of the reach (farthest from the
 // middle of the brightened cells); false when none was brightened. A point
 // counts only with its four neighbours 8 pixels away brightened too, so it
-// lies well inside its cell.
-bool FindMarkedCell(const std::string& marked, const std::string& plain, int* x, int* y) {
+// lies well inside its cell. With northward the topmost such cell instead.
+bool FindMarkedCell(const std::string& marked, const std::string& plain, int* x, int* y, bool northward = false) {
     const std::string out = Run("convert '" + marked + "' '" + plain +
                                 "' -fx '(u.r+u.g+u.b-v.r-v.g-v.b)/3' -sample 80x60! -depth 8 txt:- | tail -n +2");
     static bool lit[60][80];
@@ -723,7 +733,7 @@ bool FindMarkedCell(const std::string& marked, const std::string& plain, int* x,
     for (int cy = 8; cy < 52; ++cy)
         for (int cx = 1; cx < 79; ++cx)
             if (lit[cy][cx] && lit[cy - 1][cx] && lit[cy + 1][cx] && lit[cy][cx - 1] && lit[cy][cx + 1]) {
-                const int far = std::abs(cx * count - sumX) + std::abs(cy * count - sumY);
+                const int far = northward ? 60 - cy : std::abs(cx * count - sumX) + std::abs(cy * count - sumY);
                 if (far > best) {
                     best = far;
                     *x = cx * 8 + 4;
@@ -744,61 +754,188 @@ bool BattleFieldShown(const std::string& shot) {
     return PixelColour(shot, 320, 200, &r, &g, &b) && r + g + b > 60 && !(r >= 220 && g >= 210 && b >= 185);
 }
 
-// A war led by the player: the second scenario's young daimyo, in the
-// tactics phase, opens the war menu at 宮浜城, "合戦"; on the sortie screen
-// "全自動編成", "目標" on 稲葉山城 (the neighbour of another house, bound to
-// his by no treaty in that scenario), "出陣"; "援軍と参謀設定" closed with
-// "終了", "直接采配を取りますか？" answered "はい". The battle map stands with
-// its tiles and the weather and day panel. TORVANE_SEED makes every draw
-// the same from run to run.
-int WarRoadRun(Display* d, const std::string& game, const std::string& outDir) {
-    setenv("TORVANE_SEED", "2606", 1);
-    pid_t pid = 0;
-    const Window w = NewGameOnMap(d, game, outDir, "war-", &pid, 2);
-    unsetenv("TORVANE_SEED");
-    if (w == 0) return 1;
-    const std::string rules = outDir + "/e2e-war-rules.png";
+// The pulse over the acting unit's cell: red added between a picture of his
+// turn and one of the map drawn without it (under a question), where the
+// white marks of his reach add as much to every colour and the pure red
+// sight over an enemy in reach keeps little green; the panels at the
+// top and the pointer at the bottom right stand outside. Its middle, false
+// when no pulse was seen.
+bool FindPulse(const std::string& marked, const std::string& plain, int* x, int* y) {
+    const std::string out = Run("convert '" + marked + "' '" + plain +
+                                "' -fx '(u.g>0.35)*min(u.r-v.r-u.g+v.g,u.r-v.r-u.b+v.b)+0.5' -sample 80x60! -depth 8 txt:- | tail -n +2");
+    int count = 0, sumX = 0, sumY = 0;
+    for (size_t at = 0; at < out.size();) {
+        size_t end = out.find('\n', at);
+        if (end == std::string::npos) end = out.size();
+        int cx = 0, cy = 0, v = 0;
+        if (std::sscanf(out.c_str() + at, "%d,%d: (%d", &cx, &cy, &v) == 3 && cy >= 9 && cy < 55 && cx < 75 && v >= 160) {
+            ++count;
+            sumX += cx;
+            sumY += cy;
+        }
+        at = end + 1;
+    }
+    std::printf("e2e: %d cells of the pulse seen\n", count);
+    if (count < 2) return false;
+    *x = sumX * 8 / count + 4;
+    *y = sumY * 8 / count + 4;
+    return true;
+}
+
+// The question whether to start an engagement: its small window in the
+// middle, under the place where a plain question's window begins.
+bool EngagementAskShown(const std::string& shot) {
+    return IsParchment(shot, 320, 240) && IsParchment(shot, 270, 265) && !IsParchment(shot, 320, 200);
+}
+
+// One of his units withdraws on its turn, the unit's pulse at (x, y):
+// "自部隊情報" of its cell opens the unit's command menu at the pointer (in
+// a base the cell offers three entries in a menu centred on the pointer,
+// "自部隊情報" the middle one), "退却" and "はい". False when the menu did
+// not open.
+bool WithdrawUnit(Window w, const std::string& outDir, int x, int y, int withdrawn) {
+    const int menuX = x < 560 ? x : 560, menuY = y < 315 ? y : 315;
+    bool menu = false;
+    for (int tries = 0; tries < 2 && !menu; ++tries) {
+        Click(w, x, y);
+        SleepMs(800);
+        menu = IsParchment(Shot(w, outDir, "war-command-menu"), menuX + 65, menuY + 30);
+    }
+    if (!menu) {
+        Click(w, 630, 470, 3);  // whatever opened closes
+        return false;
+    }
+    const std::string name = "war-command-menu" + std::to_string(withdrawn);
+    Run("cp '" + outDir + "/e2e-war-command-menu.png' '" + outDir + "/e2e-" + name + ".png'");
+    Click(w, menuX + 24, menuY + 57);  // "退却", third of the menu
+    SleepMs(800);
+    Shot(w, outDir, "war-retreat-ask" + std::to_string(withdrawn));
+    Click(w, 240, 262);  // "はい" of "この部隊を退却させますか？"
+    SleepMs(800);
+    return true;
+}
+
+// The days after his first move: every other unit takes its turn; an
+// engagement the enemy opens against him is left to the automatic fight (a
+// right click). Each of his units withdraws on its next turn, on a day it
+// has not moved ("退却" of its command menu); the commander's withdrawal
+// takes his whole side along: the battle ends, and the strategy map comes
+// back with the turn going on.
+int WarRoadLaterDays(Display* d, Window w, pid_t pid, const std::string& outDir, const std::string& rules) {
+    int fights = 0, withdrawn = 0;
+    bool back = false;
+    for (long start = NowMs(); !back && NowMs() - start < 150000;) {
+        Run("xdotool mousemove --window " + std::to_string(w) + " 630 470");
+        SleepMs(700);
+        const std::string marked = Shot(w, outDir, "war-day");
+        back = withdrawn > 0 && PlayerScreenBack(marked, rules);
+        if (back) {
+            Run("cp '" + marked + "' '" + outDir + "/e2e-war-strategy-map.png'");
+            break;
+        }
+        if (EngagementAskShown(marked)) {
+            Run("cp '" + marked + "' '" + outDir + "/e2e-war-engagement-ask.png'");
+            std::printf("e2e: the engagement window shown\n");
+            ++fights;
+        }
+        Click(w, 630, 470, 3);
+        SleepMs(700);
+        const std::string plain = Shot(w, outDir, "war-day-ask");
+        if (!WindowAtCentre(plain)) continue;
+        int unitX = 0, unitY = 0;
+        const bool his = FindPulse(marked, plain, &unitX, &unitY);
+        Click(w, 320, 262);  // "いいえ", or the message closes
+        SleepMs(500);
+        if (his && WithdrawUnit(w, outDir, unitX, unitY, withdrawn)) {
+            std::printf("e2e: his unit at (%d, %d) withdrew from its command menu\n", unitX, unitY);
+            ++withdrawn;
+        }
+    }
+    std::printf("e2e: %d of his units withdrew; %d engagements\n", withdrawn, fights);
+    if (withdrawn == 0) return Fail(pid, "no unit of his withdrew");
+    if (!back) return Fail(pid, "the strategy map did not come back after the withdrawal");
+    std::printf("e2e: the strategy map came back after the retreat\n");
+    SendDeleteWindow(d, w);
+    return WaitExit(pid, 3000, "the window was closed after the war");
+}
+
+// From the strategy map into the battle: the turn ended, in the tactics
+// phase the war menu at 宮浜城, "合戦"; on the sortie screen "全自動編成",
+// "目標" on 稲葉山城 (the neighbour of another house, bound to his by no
+// treaty in that scenario), "出陣"; "援軍と参謀設定" closed with "終了",
+// "直接采配を取りますか？" answered "はい"; the battle map with its tiles and
+// the weather and day panel. 0 when every step was seen.
+int OpenBattleMap(Window w, pid_t pid, const std::string& outDir, const std::string& rules,
+                  const std::string& prefix) {
     EndTurn(w);
     bool tactics = false;
     for (long start = NowMs(); !tactics && NowMs() - start < 20000;) {
         SleepMs(500);
-        tactics = PlayerScreenBack(Shot(w, outDir, "war-tactics"), rules);
+        tactics = PlayerScreenBack(Shot(w, outDir, prefix + "tactics"), rules);
     }
     if (!tactics) return Fail(pid, "the player's screen did not come back in the tactics phase");
     Click(w, 330, 250);  // his castle, 宮浜城
     SleepMs(800);
-    Shot(w, outDir, "war-menu");
+    Shot(w, outDir, prefix + "menu");
     Click(w, 29, 324);  // "合戦", first of the war menu
     SleepMs(1000);
-    if (!IsParchment(Shot(w, outDir, "war-sortie"), 470, 330)) return Fail(pid, "no sortie screen after \"合戦\"");
+    if (!IsParchment(Shot(w, outDir, prefix + "sortie"), 470, 330)) return Fail(pid, "no sortie screen after \"合戦\"");
     std::printf("e2e: the sortie screen shown\n");
     Click(w, 360, 448);  // "全自動編成"
     SleepMs(800);
-    Shot(w, outDir, "war-composed");
+    Shot(w, outDir, prefix + "composed");
     Click(w, 484, 428);  // "目標": the castles on the map
     SleepMs(800);
-    Shot(w, outDir, "war-targets");
+    Shot(w, outDir, prefix + "targets");
     Click(w, 329, 137);  // 稲葉山城's icon
     SleepMs(800);
-    Shot(w, outDir, "war-target");
+    Shot(w, outDir, prefix + "target");
     Click(w, 434, 448);  // "出陣"
     SleepMs(2500);
-    const std::string setup = Shot(w, outDir, "war-setup");
+    const std::string setup = Shot(w, outDir, prefix + "setup");
     if (!IsParchment(setup, 375, 250)) return Fail(pid, "no \"援軍と参謀設定\" window after \"出陣\"");
     std::printf("e2e: the reinforcement and staff window shown\n");
     Click(w, 284, 287);  // "終了"
     SleepMs(1500);
-    Shot(w, outDir, "war-direct");
+    Shot(w, outDir, prefix + "direct");
     Click(w, 255, 262);  // "はい" of "直接采配を取りますか？"
     bool field = false;
     std::string map;
     for (long start = NowMs(); !field && NowMs() - start < 30000;) {
         SleepMs(1000);
-        map = Shot(w, outDir, "war-field");
+        map = Shot(w, outDir, prefix + "field");
         field = BattleFieldShown(map) && BattlePanelShown(map);
     }
     if (!field) return Fail(pid, "no battle map after \"はい\"");
     std::printf("e2e: the battle map shown with its weather and day panel\n");
+    return 0;
+}
+
+// A new game on the second scenario as its young daimyo, with every draw
+// the same from run to run (TORVANE_SEED), taken onto the battle map of his
+// war. The game's window, or 0 when a step failed (the game is then ended).
+Window WarOnBattleMap(Display* d, const std::string& game, const std::string& outDir, pid_t* pid) {
+    setenv("TORVANE_SEED", "2606", 1);
+    const Window w = NewGameOnMap(d, game, outDir, "war-", pid, 2);
+    unsetenv("TORVANE_SEED");
+    if (w == 0) return 0;
+    return OpenBattleMap(w, *pid, outDir, outDir + "/e2e-war-rules.png", "war-") == 0 ? w : 0;
+}
+
+// A war led by the player: the second scenario's young daimyo, in the
+// tactics phase, opens the war menu at 宮浜城, "合戦"; on the sortie screen
+// "全自動編成", "目標" on 稲葉山城 (the neighbour of another house, bound to
+// his by no treaty in that scenario), "出陣"; "援軍と参謀設定" closed with
+// "終了", "直接采配を取りますか？" answered "はい". The battle map stands with
+// its tiles and the weather and day panel; his unit moves, then on the later
+// days his units withdraw until the commander's withdrawal ends the battle
+// and the strategy map comes back. TORVANE_SEED makes every draw the same
+// from run to run.
+int WarRoadRun(Display* d, const std::string& game, const std::string& outDir) {
+    pid_t pid = 0;
+    const Window w = WarOnBattleMap(d, game, outDir, &pid);
+    if (w == 0) return 1;
+    const std::string rules = outDir + "/e2e-war-rules.png";
 
     // His unit's turn: the cells in his reach are brightened. A right click
     // asks "行動を終了しますか？" over the map drawn without them; "いいえ"
@@ -835,8 +972,100 @@ int WarRoadRun(Display* d, const std::string& game, const std::string& outDir) {
     Click(w, 255, 262);  // "はい" of "行動を終了しますか？"
     SleepMs(1500);
     Shot(w, outDir, "war-next-unit");
-    SendDeleteWindow(d, w);
-    return WaitExit(pid, 3000, "the window was closed on the battle map");
+    return WarRoadLaterDays(d, w, pid, outDir, rules);
+}
+
+// The mark of an enemy in reach of an attack: its red sight over the
+// enemy's cell, the only pure red of the battle map. Its middle, false when
+// none is drawn.
+bool FindTargetMark(const std::string& shot, int* x, int* y) {
+    const std::string out = Run("convert '" + shot +
+                                "' -fx '(r>0.75&&g<0.3&&b<0.3)?1:0' -format '%[fx:int(mean*w*h+0.5)] %@' info: 2>/dev/null");
+    int count = 0, w = 0, h = 0, left = 0, top = 0;
+    if (std::sscanf(out.c_str(), "%d %dx%d+%d+%d", &count, &w, &h, &left, &top) != 5) return false;
+    if (count < 300 || w > 64 || h > 64) return false;
+    *x = left + w / 2;
+    *y = top + h / 2;
+    return true;
+}
+
+// A war marched to its end: his units go north each day, toward the enemy's
+// castle, to the topmost cell in reach, until an enemy unit stands next to
+// one of them; that unit attacks it ("攻撃" on the marked enemy), the
+// "戦闘開始" window is answered "戦闘開始(自動)" and the fight is played; then
+// his units withdraw as in the "war" road until the strategy map is back.
+int WarFightRun(Display* d, const std::string& game, const std::string& outDir) {
+    pid_t pid = 0;
+    const Window w = WarOnBattleMap(d, game, outDir, &pid);
+    if (w == 0) return 1;
+    const std::string rules = outDir + "/e2e-war-rules.png";
+    int turns = 0;
+    bool fought = false;
+    for (long start = NowMs(); !fought && NowMs() - start < 150000;) {
+        Run("xdotool mousemove --window " + std::to_string(w) + " 630 470");
+        SleepMs(700);
+        const std::string marked = Shot(w, outDir, "war-march");
+        Click(w, 630, 470, 3);
+        SleepMs(700);
+        const std::string plain = Shot(w, outDir, "war-march-ask");
+        if (!WindowAtCentre(plain)) continue;
+        int goalX = 0, goalY = 0, foeX = 0, foeY = 0;
+        const bool his = FindMarkedCell(marked, plain, &goalX, &goalY, true);
+        Click(w, 320, 262);  // "いいえ", or the message closes
+        SleepMs(500);
+        if (!his) continue;
+        ++turns;
+        if (FindTargetMark(marked, &foeX, &foeY)) {
+            Run("cp '" + marked + "' '" + outDir + "/e2e-war-foe-marked.png'");
+            std::printf("e2e: an enemy in reach of an attack at (%d, %d) after %d turns\n", foeX, foeY, turns);
+            Click(w, foeX, foeY);  // "攻撃"
+            SleepMs(800);
+            std::string ask = Shot(w, outDir, "war-engagement-ask");
+            if (!EngagementAskShown(ask)) {
+                // On a base cell "拠点情報" is offered too: "攻撃" is the first
+                // of two entries in a menu centred on the pointer.
+                Run("cp '" + ask + "' '" + outDir + "/e2e-war-attack-menu.png'");
+                SteadyClick(w, foeX - 18, foeY - 10);
+                SleepMs(800);
+                ask = Shot(w, outDir, "war-engagement-ask");
+            }
+            if (!EngagementAskShown(ask)) return Fail(pid, "no \"戦闘開始\" window after \"攻撃\"");
+            std::printf("e2e: the engagement window shown\n");
+            SteadyClick(w, 300, 252);  // "戦闘開始(自動)"
+            SleepMs(1200);
+            // The automatic fight is reckoned at once: the window goes, or
+            // stands again for the enemy's answer over the panels' new
+            // soldier counts.
+            const std::string fight = Shot(w, outDir, "war-fight");
+            const long changed = RegionDifference(fight, 0, 0, ask, 0, 0, 640, 480);
+            std::printf("e2e: the screen after the fight differs in %ld pixels\n", changed);
+            if (changed < 5000) return Fail(pid, "no fight after \"戦闘開始(自動)\"");
+            fought = true;
+            continue;
+        }
+        Click(w, goalX, goalY);  // "この場所に移動"
+        SleepMs(700);
+        Click(w, goalX, goalY);  // the unit walks the route
+        SleepMs(2500);
+        Click(w, goalX, goalY, 3);
+        SleepMs(700);
+        Click(w, 255, 262);  // "はい" of "行動を終了しますか？"
+        SleepMs(1000);
+    }
+    if (!fought) return Fail(pid, "no enemy came within reach of an attack");
+    // The fight played out, the attacker's day ends.
+    bool ended = false;
+    for (long start = NowMs(); !ended && NowMs() - start < 60000;) {
+        Run("xdotool mousemove --window " + std::to_string(w) + " 630 470");
+        SleepMs(700);
+        Click(w, 630, 470, 3);
+        SleepMs(700);
+        const std::string shot = Shot(w, outDir, "war-after-fight");
+        ended = WindowAtCentre(shot) && !EngagementAskShown(shot);
+        Click(w, 255, 262);  // "はい" of "行動を終了しますか？", or the message closes
+        SleepMs(1000);
+    }
+    return WarRoadLaterDays(d, w, pid, outDir, rules);
 }
 
 // As the young daimyo: his turns are ended until the personal phase; his
@@ -1288,6 +1517,8 @@ struct Road {
 const Road kRoads[] = {
     {"new-game", NewGameRoad},
     {"war", [](Display* d, const std::string&, const std::string& g, const std::string& o) { return WarRoadRun(d, g, o); }},
+    {"war-fight",
+     [](Display* d, const std::string&, const std::string& g, const std::string& o) { return WarFightRun(d, g, o); }},
     {"first-event",
      [](Display* d, const std::string&, const std::string& g, const std::string& o) {
          return PlayTheFirstHistoricalEvent(d, g, o);
