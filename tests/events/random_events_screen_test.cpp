@@ -1,0 +1,94 @@
+// The travelling merchant at the player's door in the sample world: his
+// offer, the question "購入しますか？", and what yes and no leave behind.
+#include "events/random_events.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "kit/headless.h"
+#include "kit/kit.h"
+#include "shell/settings.h"
+#include "tests/diplomacy/sample_world_menu.h"
+#include "tests/driver/driver.h"
+#include "tests/driver/kit_session.h"
+#include "world/game_header.h"
+#include "world/master_defs.h"
+#include "world/person.h"
+#include "world/storehouse.h"
+
+namespace {
+
+using testing_support::HeadlessGame;
+using testing_support::RunUnderScript;
+using testing_support::ScreenScript;
+
+const int kReturnScan = 0x1C;
+
+// A seed whose first draw brings the merchant (above 2400 of 2500).
+uint32_t MerchantSeed() {
+    for (uint32_t s = 1; s < 1000000; ++s) {
+        KitSrand(s);
+        if (KitRand() % 2500 > 2400) return s;
+    }
+    ADD_FAILURE() << "no seed brings the merchant";
+    return 0;
+}
+
+struct AnswerCase {
+    const char* answer;
+    bool buys;
+};
+
+class MerchantScreenTest : public ::testing::TestWithParam<AnswerCase> {};
+
+TEST_P(MerchantScreenTest, TheMerchantsOfferAndThePlayersAnswer) {
+    const AnswerCase& k = GetParam();
+    HeadlessGame game;
+    const int player = testing_support::PlayAsSampleDaimyo(phaseStrategy);
+    ASSERT_GT(player, 0);
+    settings.musicOff = 1;
+    settings.soundEffectsOff = 1;
+    persons[player].gold = 3000;
+
+    ScreenScript script;
+    std::string findShown;
+    // The merchant's two lines close by themselves; then the question.
+    script.WaitTextContaining("商人が参っております").PressKey(kReturnScan);
+    script.WaitText("商", 600);
+    script.WaitText("購入しますか？", 1200);
+    testing_support::Tap(script, k.answer);
+    if (k.buys) {
+        script.WaitText("商", 600);  // his thanks
+        script.WaitTextContaining("掘り出し物は", 600).Do([&findShown] {
+            findShown = testing_support::DescribeShownTexts();
+        });
+        script.PressKey(kReturnScan);
+    }
+    KitSrand(MerchantSeed());
+    int32_t before[kItemSlots];
+    std::memcpy(before, storehouse, sizeof before);
+    RunUnderScript(script, [] { RunMerchantVisit(); });
+
+    EXPECT_EQ(persons[player].gold, k.buys ? 1000 : 3000);
+    int bought = 0, added = 0;
+    for (int i = 0; i < kItemSlots; ++i) {
+        if (storehouse[i] == before[i]) continue;
+        bought = i;
+        added += storehouse[i] - before[i];
+    }
+    EXPECT_EQ(added, k.buys ? 1 : 0);
+    if (k.buys) {
+        ASSERT_GT(bought, 0);
+        const std::string expected = std::string("掘り出し物は") + itemNames[bought] + "でした。";
+        EXPECT_NE(findShown.find(testing_support::ToUtf8(expected)), std::string::npos) << findShown;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, MerchantScreenTest,
+                         ::testing::Values(AnswerCase{"はい", true}, AnswerCase{"いいえ", false}),
+                         [](const auto& info) { return std::string(info.param.buys ? "Buys" : "Declines"); });
+
+}  // namespace
