@@ -1,5 +1,7 @@
-// The travelling merchant at the player's door in the sample world: his
-// offer, the question "購入しますか？", and what yes and no leave behind.
+// The random events as the player sees them: the travelling merchant at his
+// door in the sample world (his offer, the question "購入しますか？", and what
+// yes and no leave behind), the notice of a regional event, and a local
+// power's tribute.
 #include "events/random_events.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +16,10 @@
 #include "tests/diplomacy/sample_world_menu.h"
 #include "tests/driver/driver.h"
 #include "tests/driver/kit_session.h"
+#include "tests/driver/test_world.h"
+#include "world/castle.h"
 #include "world/game_header.h"
+#include "world/house.h"
 #include "world/master_defs.h"
 #include "world/person.h"
 #include "world/storehouse.h"
@@ -24,6 +29,7 @@ namespace {
 using testing_support::HeadlessGame;
 using testing_support::RunUnderScript;
 using testing_support::ScreenScript;
+using testing_support::TestWorld;
 
 const int kReturnScan = 0x1C;
 
@@ -90,5 +96,70 @@ TEST_P(MerchantScreenTest, TheMerchantsOfferAndThePlayersAnswer) {
 INSTANTIATE_TEST_SUITE_P(Answers, MerchantScreenTest,
                          ::testing::Values(AnswerCase{"はい", true}, AnswerCase{"いいえ", false}),
                          [](const auto& info) { return std::string(info.param.buys ? "Buys" : "Declines"); });
+
+// Each regional event names itself once, whatever number of castles it hit.
+TEST(RegionalNotice, EachEventHasItsOwnWords) {
+    struct NoticeCase {
+        int type;
+        const char* words;
+    };
+    const NoticeCase cases[] = {
+        {disasterPoorHarvest, "一部地域で凶作が発生しています"},
+        {disasterRichHarvest, "一部地域で今年は豊作だったようです"},
+        {disasterTyphoon, "一部地域が台風の被害を受けたようです"},
+        {disasterEarthquake, "一部地域が地震の被害を受けたようです"},
+    };
+    for (const NoticeCase& k : cases) {
+        HeadlessGame game;
+        HeadlessSetRasterizing(0);
+        settings.soundEffectsOff = 1;
+        TestWorld world;
+        const int house = world.AddHouse("榊");
+        for (int c = 0; c < 200; ++c) world.AddCastle(house);
+        KitSrand(3);
+        ScreenScript script;
+        script.WaitText(k.words).PressKey(kReturnScan);
+        RunUnderScript(script, [&k] { ApplyRegionalDisaster(k.type); });
+    }
+}
+
+// The player rules the castle of a band of local samurai, who send their
+// gift with their spokesman's words.
+TEST(TributeNotice, TheSpokesmanSpeaksAndTheGiftIsNamedWithItsAmount) {
+    HeadlessGame game;
+    HeadlessSetRasterizing(0);
+    settings.soundEffectsOff = 1;
+    TestWorld world;
+    const int house = world.AddHouse("榊");
+    const int castle = world.AddCastle(house);
+    world.SetPlayer(world.AddPerson(house, castle, statusDaimyo));
+    localPowers[1].kind = powerLocalSamurai;
+    localPowers[1].scale = 2;
+    localPowers[1].location = castle;
+    std::strcpy(powerNames[1], "葛衆");
+    powerRelations[house][1].friendship = 200;
+    castles[castle].provisions = castles[castle].horses = 0;
+    // A draw of 0 makes the band pay.
+    uint32_t seed = 1;
+    for (;; ++seed) {
+        KitSrand(seed);
+        if (KitRand() % 1000 == 0) break;
+    }
+    KitSrand(seed);
+    std::string shown;
+    ScreenScript script;
+    // The spokesman's line is drawn a character at a time.
+    script.WaitText("貢").PressKey(kReturnScan);
+    script.WaitTextContaining("献上しました。").Do([&shown] { shown = testing_support::DescribeShownTexts(); });
+    script.PressKey(kReturnScan);
+    RunUnderScript(script, [] { OfferLocalPowerTribute(1); });
+
+    const bool rice = castles[castle].provisions > 0;
+    const int amount = rice ? castles[castle].provisions : castles[castle].horses;
+    ASSERT_GT(amount, 0);
+    const std::string expected = std::string("葛衆は") + (rice ? "兵糧を" : "軍馬を") + std::to_string(amount) +
+                                 "献上しました。";
+    EXPECT_NE(shown.find(testing_support::ToUtf8(expected)), std::string::npos) << shown;
+}
 
 }  // namespace
