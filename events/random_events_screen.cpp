@@ -51,8 +51,6 @@ const int lineHeadAnswers = 928;
 const int kTributeLines[] = {0, 0, 929, 0, 0, 930, 931};
 const char* const kTributeWords[] = {"兵糧を", "軍馬を", "鉄砲を"};
 
-const int kTalkingPose = 17;
-
 // The theatre of a visit: the host seated on the left facing right, with his
 // epithet, and the nameless visitor in his fixed look on the right.
 struct Visit {
@@ -60,24 +58,12 @@ struct Visit {
     int visitor = kNoSceneObject;
 };
 
-void Seat(int object, int x, int mirrored) {
-    if (!IsValidSceneObjectId(object)) return;
-    SceneObject& o = sceneObjects[object];
-    o.x = x;
-    o.y = 224;
-    o.groundY = 224;
-    o.mirrored = mirrored;
-    o.pose = kTalkingPose;
-}
-
 Visit OpenVisit(int backdrop, int host, int look) {
     sceneSetup.background = backdrop;
     LoadSceneGraphics();
     Visit v;
-    v.visitor = AddSceneCharacter(kNamelessPerson, kSpriteSetPersonal, 0, look);
-    Seat(v.visitor, 356, 0);
-    v.host = AddSceneCharacter(host, kSpriteSetPersonal, 0, 0);
-    Seat(v.host, 226, 1);
+    v.visitor = SeatSceneCharacter(0, kNamelessPerson, 356, 0, look);
+    v.host = SeatSceneCharacter(1, host, 226, 1, 0);
     PlaceSpeakerEpithet(host);
     RunSceneFrames(kOpeningFrames);
     return v;
