@@ -44,7 +44,7 @@ void ApplyRegionalDisaster(int type);
 void CheckLordIndependence();
 // A child of the player's person may come of age in his service.
 void CheckChildComingOfAge();
-// The player's persons own children: persons whose father or mother he is.
+// How many persons have the person for their father or mother.
 int CountChildrenOf(int person);
 // A travelling merchant may offer the player a rare find for 2000 gold.
 void RunMerchantVisit();
