@@ -39,7 +39,6 @@ const int kEnvoyMusic = 4;
 const int kAcceptedSound = 101;
 const int kRefusedSound = 105;
 const int kStaffStyle = 2;
-const int kTalkingPose = 17;
 const int kCourtBackdrop = 8;
 const int kPowerBackdrop = 1;
 const int lineAcknowledgeTask = 15;
@@ -53,16 +52,6 @@ const int kRepresentativeSets[7] = {0, 19, 3, 21, 20, 17, 15};
 
 int Actor(int slot) { return sceneSetup.actors[slot]; }
 
-void Stand(int object, int x, int mirrored) {
-    if (object == kNoSceneObject) return;
-    SceneObject& c = sceneObjects[object];
-    c.x = x;
-    c.y = 224;
-    c.groundY = 224;
-    c.mirrored = mirrored;
-    c.pose = kTalkingPose;
-}
-
 }  // namespace
 
 void StagePowerEnvoyScene(const PowerRequestOrder& order) {
@@ -70,13 +59,9 @@ void StagePowerEnvoyScene(const PowerRequestOrder& order) {
     const int kind = localPowers[power].kind;
     sceneSetup.background = kind == powerCourt ? kCourtBackdrop : kPowerBackdrop;
     LoadSceneGraphics();
-    const int envoy = AddSceneCharacter(PersonOrNobody(order.envoy), kSpriteSetPersonal, 0, 0);
-    Stand(envoy, 331, 0);
+    SeatSceneCharacter(0, PersonOrNobody(order.envoy), 331, 0, 0);
     const int set = kind >= powerCourt && kind <= powerMonks ? kRepresentativeSets[kind] : 0;
-    const int representative = AddSceneCharacter(kNamelessPerson, kSpriteSetPersonal, 0, set);
-    Stand(representative, 280, 1);
-    sceneSetup.actors[0] = envoy;
-    sceneSetup.actors[1] = representative;
+    SeatSceneCharacter(1, kNamelessPerson, 280, 1, set);
     RunSceneFrames(kSceneOpeningFrames);
 }
 

@@ -630,6 +630,11 @@ void PlaceDialoguePairClose(int right, int left) {
     PlacePair(right, left, {331, 224, 0, kTalkingPose}, {280, 224, 1, kTalkingPose});
 }
 
+int SeatSceneCharacter(int actor, int person, int x, int mirrored, int forcedSet) {
+    if (actor < 0 || actor >= kSceneActors) return kNoSceneObject;
+    return PlaceCharacter(actor, person, kSpriteSetPersonal, forcedSet, {x, 224, mirrored, kTalkingPose});
+}
+
 void PlaceSingleSpeaker(int person) {
     BeginScene();
     PlaceCharacter(0, person, kSpriteSetPersonal, 0, {331, 224, 0, 0});

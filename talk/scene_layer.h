@@ -77,6 +77,11 @@ int AddSceneCharacter(int person, int setKind, int mounted, int forcedSet);
 void PlaceDialoguePair(int right, int left);
 // The same, close together: right at (331, 224), left at (280, 224).
 void PlaceDialoguePairClose(int right, int left);
+// One person seated as the pair placements seat theirs, at (x, 224) in the
+// talking pose, facing right when mirrored is 1, with his personal set
+// (forcedSet above 0 replacing it), recorded in sceneSetup.actors[actor].
+// Returns the object, or kNoSceneObject when nothing was added.
+int SeatSceneCharacter(int actor, int person, int x, int mirrored, int forcedSet);
 // One person at (331, 224), pose 0.
 void PlaceSingleSpeaker(int person);
 // The person's epithet where the pair placements put the left person's.

@@ -1,6 +1,8 @@
 #include "tests/driver/computer_play.h"
 
 #include "ai/person_turn.h"
+#include "kit/headless.h"
+#include "kit/kit.h"
 #include "shell/ui_state.h"
 #include "world/game_header.h"
 #include "world/person.h"
@@ -17,7 +19,31 @@ void EndTurnAtOnce() {
     uiState.mainState = GameState::nextTurn;
 }
 
+// A right click held one frame and let go the next, while a question shows.
+void DeclineQuestions(void* held) {
+    bool& down = *static_cast<bool*>(held);
+    if (down) {
+        HeadlessSetButtons(0);
+        down = false;
+    } else if (HeadlessFindText("いいえ") != nullptr) {
+        HeadlessSetButtons(kMouseRight);
+        down = true;
+    }
+}
+
+bool rightHeld = false;
+
 }  // namespace
+
+AbsentPlayer::AbsentPlayer() {
+    rightHeld = false;
+    HeadlessSetFrameHook(DeclineQuestions, &rightHeld);
+}
+
+AbsentPlayer::~AbsentPlayer() {
+    HeadlessSetFrameHook(nullptr, nullptr);
+    HeadlessSetButtons(0);
+}
 
 void RunPersonTurnHeadless() {
     if (uiState.actingPerson == gameHeader.playerPerson) {

@@ -9,4 +9,15 @@ namespace testing_support {
 // state standing is ended too, so play goes on whatever is not built yet.
 void RunPersonTurnHeadless();
 
+// While one lives, the player is away from the keyboard: every yes-or-no
+// question put to him (a merchant at his door at the month end) is answered
+// "いいえ" with a right click, so unattended play never waits on him.
+class AbsentPlayer {
+public:
+    AbsentPlayer();
+    ~AbsentPlayer();
+    AbsentPlayer(const AbsentPlayer&) = delete;
+    AbsentPlayer& operator=(const AbsentPlayer&) = delete;
+};
+
 }  // namespace testing_support

@@ -595,6 +595,8 @@ int PlayTheFirstHistoricalEvent(Display* d, const std::string& game, const std::
     if (w == 0) return 1;
     EndTurn(w);
     int pages = 0;
+    std::string lastLook;
+    int sameLooks = 0;
     bool council = false;
     bool back = false;
     for (long start = NowMs(); !back && NowMs() - start < 150000;) {
@@ -615,6 +617,16 @@ int PlayTheFirstHistoricalEvent(Display* d, const std::string& game, const std::
         }
         if (playerScreen) {
             EndTurn(w);  // another phase of the month
+            continue;
+        }
+        // A screen the clicks do not move on is a question of the month end
+        // (a merchant at the door): a right click answers it "いいえ".
+        const std::string look = Run("identify -format '%#' '" + shot + "'");
+        sameLooks = look == lastLook ? sameLooks + 1 : 0;
+        lastLook = look;
+        if (sameLooks >= 3) {
+            Click(w, 630, 470, 3);
+            sameLooks = 0;
             continue;
         }
         if (IsParchment(shot, 320, 240)) {

@@ -334,8 +334,10 @@ protected:
 
 // One turn of the loaded game through the main loop, from the player's
 // strategy turn to the month end (which always moves the month on; the turn
-// counter may stand at its end); an ending or a stuck state stops it.
+// counter may stand at its end); an ending or a stuck state stops it. The
+// player is away: a question put to him at the month end is declined.
 void PlayOneTurn() {
+    testing_support::AbsentPlayer away;
     SetStateHandler(GameState::strategyTurn, testing_support::RunPersonTurnHeadless);
     const int32_t month = gameHeader.month;
     for (int pass = 0; pass < 200000; ++pass) {
