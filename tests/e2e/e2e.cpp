@@ -655,6 +655,26 @@ bool WindowAtCentre(const std::string& shot) {
     return r >= 220 && g >= 210 && b >= 185 && r > b;
 }
 
+// A message window or a yes/no question over the middle of the screen: its
+// parchment shows somewhere down the middle column, whatever its text covers.
+bool NoticeAtCentre(const std::string& shot) {
+    const std::string column = Run("convert '" + shot + "' -crop 1x81+320+200 +repage -depth 8 txt:-");
+    for (size_t at = column.find(": ("); at != std::string::npos; at = column.find(": (", at + 1)) {
+        int r = 0, g = 0, b = 0;
+        if (std::sscanf(column.c_str() + at, ": (%d,%d,%d", &r, &g, &b) == 3 && r >= 220 && g >= 210 &&
+            b >= 185 && r > b) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Closes a notice of the computer turns or the month end with a right click,
+// which also answers a question "いいえ" (a travelling merchant's offer, say).
+void DismissNoticeAtCentre(Window w, const std::string& shot) {
+    if (NoticeAtCentre(shot)) Click(w, 320, 240, 3);
+}
+
 // The realm won: a slot written by the game's own save routine (the
 // unification_slot tool, beside this program) into a copy of the game
 // folder is loaded from the title; the player ends his turn, the next phase
@@ -1403,7 +1423,7 @@ std::string NextPhaseScreen(Window w, const std::string& outDir, const std::stri
             }
             continue;
         }
-        if (WindowAtCentre(shot)) Run("xdotool key Return");
+        DismissNoticeAtCentre(w, shot);
     }
     return "";
 }
@@ -1503,7 +1523,7 @@ int CommissionRun(Display* d, const std::string& game, const std::string& outDir
         SleepMs(500);
         const std::string shot = Shot(w, outDir, "commission-strategy");
         back = PlayerScreenBack(shot, rules);
-        if (!back && IsParchment(shot, 320, 222)) Click(w, 320, 222);
+        if (!back) DismissNoticeAtCentre(w, shot);
     }
     if (!back) return Fail(pid, "the player's screen did not come back after the personal phase");
     const std::string done = openOrders("commission-done");
