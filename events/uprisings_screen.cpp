@@ -21,7 +21,6 @@
 #include "world/effect_lookup.h"
 #include "world/game_header.h"
 #include "world/person.h"
-#include "world/person_names.h"
 #include "world/scene_tables.h"
 #include "world/task_persons.h"
 #include "world/world_queries.h"
@@ -195,16 +194,7 @@ void AdviseUprisingPersuasion(const PersuasionOrder& order, int castle) {
 void PlayUprisingPersuasionScene(const PersuasionOrder& order, int castle, int success) {
     const int envoy = PersonOrNobody(order.envoy);
     const int lord = PersonOrNobody(castles[CastleOrNone(castle)].lord);
-    if (envoy != lord) {
-        sceneSetup.background = 0;
-        LoadSceneGraphics();
-        PlaceDialoguePair(envoy, lord);
-        RunSceneFrames(kSceneOpeningFrames);
-        SayLineInScene(lord, envoy, lineSendToUprising, Actor(1), 0);
-        SayLineInScene(envoy, lord, lineAcknowledgeTask, Actor(0), 1);
-        RemoveSpeechBubbles();
-        FreeSceneGraphics();
-    }
+    if (envoy != lord) PlayTwoPersonDialogue(lord, envoy, lineSendToUprising, lineAcknowledgeTask, 0, 0);
     SwitchSceneMusic(0, kPersuasionMusic);
     sceneSetup.background = kVillageBackdrop;
     LoadSceneGraphics();
