@@ -6,6 +6,7 @@
 #include "battle/unit_actions.h"
 #include "battle/unit_commands.h"
 #include "kit/kit.h"
+#include "shell/main_loop.h"
 #include "shell/ui_state.h"
 #include "strategy/item_lists.h"
 #include "strategy/list_screen.h"
@@ -179,7 +180,12 @@ void RunComputerUnitAction() {
     }
     if (!StillRunning()) return;
     DecideComputerRetreat();
-    if (lead.status < 0) return;
+    // A unit that has just left the field ends its turn at the next pass of
+    // this state; an unseen battle shows no frame meanwhile, so say so.
+    if (lead.status < 0) {
+        CallStateAgain();
+        return;
+    }
     FindNearestThreat();
     void (*const baseSteps[3])() = {DecideStayInBase, ManageBaseOccupation, DefendOwnBase};
     for (auto step : baseSteps) {

@@ -12,7 +12,7 @@ data=$(mktemp)
 stacks=$(mktemp)
 trap 'rm -f "$data" "$stacks"' EXIT
 perf record -q -F 2000 --call-graph dwarf,32768 -o "$data" \
-    "$bench" --benchmark_filter='BM_YearOfTurns/computer_turns:1' >/dev/null 2>&1
+    "$bench" --benchmark_filter='BM_YearOfTurns/computer_turns:1/com_battle_view:1' >/dev/null 2>&1
 # One line per sample: the symbols of its stack.
 perf script -i "$data" -F ip,sym 2>/dev/null | awk 'NF == 0 { if (line != "") print line; line = ""; next }
     { line = line " " $2 } END { if (line != "") print line }' >"$stacks"

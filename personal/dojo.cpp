@@ -3,13 +3,12 @@
 #include <algorithm>
 
 #include "combat/personal_combat.h"
+#include "events/arrival_events.h"
 #include "kit/kit.h"
 #include "shell/dialog.h"
-#include "shell/menu.h"
 #include "shell/ui_state.h"
 #include "talk/dialogue_scenes.h"
 #include "talk/speech_line.h"
-#include "world/castle.h"
 #include "world/effect_lookup.h"
 #include "world/engagement_records.h"
 #include "world/game_header.h"
@@ -30,9 +29,6 @@ const int kPupils = 3;
 const int kLessonWon = 50, kLessonLost = 40;
 const int kTrainingPayWon = 250, kTrainingPayLost = 100;
 const int kRenownedFame = 2000;
-// The tournament is held in its castle in month 7; the master tells of it before.
-const int kTournamentMonth = 7;
-const int kTournamentCastle = 186;
 const int kTaleMerit = 1000;
 
 const int kEffectSwordMaster = 27;
@@ -257,8 +253,9 @@ int CheckSpecialDojoEvent() {
     if (!IsValidPersonId(a)) return 0;
     if (std::clamp(progressFlags[kDojoTaleToldFlag], 0, 1) != 0) return 0;
     if (persons[a].martialMerit < kTaleMerit || !HasSwordGift(a)) return 0;
+    // The master tells of the tournament before its month comes round.
     if (gameHeader.month == kTournamentMonth) return 0;
-    return ContainsText(castleNames[kTournamentCastle], "槙島城");
+    return HasTournamentCastle();
 }
 
 void RunSpecialDojoEvent() {

@@ -74,6 +74,8 @@ void SetStateHandler(int state, StateHandler handler) {
     if (state >= 0 && state < kStateCount) stateHandlers[state] = handler;
 }
 
+StateHandler GetStateHandler(int state) { return state >= 0 && state < kStateCount ? stateHandlers[state] : nullptr; }
+
 void ClearStateHandlers() {
     for (StateHandler& h : stateHandlers) h = nullptr;
 }

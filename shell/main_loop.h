@@ -34,6 +34,9 @@ void ShutDownShell();
 typedef void (*StateHandler)();
 const int kStateCount = 62;
 void SetStateHandler(int state, StateHandler handler);
+// The handler installed for the state; nullptr for none or a state outside
+// the table.
+StateHandler GetStateHandler(int state);
 void ClearStateHandlers();
 // A handler that has done a step of its work and wants to be called again at
 // once, its state left in place, says so; a pass that neither changes the

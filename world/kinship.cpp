@@ -98,8 +98,13 @@ bool MakeMarriageMutual(int a, int b) {
 // order, 0 for a missing link: every id the parent searches compare.
 const int kTreeSize = 1 + 3 + 9 + 27;
 int32_t familyTrees[kPersonSlots][kTreeSize];
-// familyMark[id] == i while the rebuild works person i and id is in his tree.
-int32_t familyMark[kPersonSlots];
+// For each id, the persons whose family tree holds it: treeMembers from
+// treeMemberStart[id] up to treeMemberStart[id + 1].
+int32_t treeMemberStart[kPersonSlots + 1];
+int32_t treeMembers[kPersonSlots * kTreeSize];
+// sharedTreeMark[j] == i while the rebuild works person i and j's tree shares
+// an id with his.
+int32_t sharedTreeMark[kPersonSlots];
 
 void BuildFamilyTree(int person, int32_t tree[kTreeSize]) {
     tree[0] = person;
@@ -119,11 +124,37 @@ bool MayBeRelated(int i, int j) {
     if (si > 0 && (persons[si].father == j || persons[si].mother == j)) return true;
     int sj = Link(persons[j].spouse);
     if (sj > 0 && (persons[sj].father == i || persons[sj].mother == i)) return true;
-    for (int k = 0; k < kTreeSize; ++k) {
-        int id = familyTrees[j][k];
-        if (id > 0 && familyMark[id] == i) return true;
+    return sharedTreeMark[j] == i;
+}
+
+// Indexes the trees of the filled slots by the ids they hold.
+void IndexFamilyTrees() {
+    for (int id = 0; id <= kPersonSlots; ++id) treeMemberStart[id] = 0;
+    for (int p = 1; p < personLimit; ++p) {
+        if (persons[p].birthYear <= 0) continue;
+        for (int k = 0; k < kTreeSize; ++k) {
+            if (familyTrees[p][k] > 0) ++treeMemberStart[familyTrees[p][k] + 1];
+        }
     }
-    return false;
+    for (int id = 0; id < kPersonSlots; ++id) treeMemberStart[id + 1] += treeMemberStart[id];
+    int32_t next[kPersonSlots];
+    for (int id = 0; id < kPersonSlots; ++id) next[id] = treeMemberStart[id];
+    for (int p = 1; p < personLimit; ++p) {
+        if (persons[p].birthYear <= 0) continue;
+        for (int k = 0; k < kTreeSize; ++k) {
+            const int id = familyTrees[p][k];
+            if (id > 0) treeMembers[next[id]++] = p;
+        }
+    }
+}
+
+// Marks every person whose tree shares an id with person i's.
+void MarkSharedTrees(int i) {
+    for (int k = 0; k < kTreeSize; ++k) {
+        const int id = familyTrees[i][k];
+        if (id <= 0) continue;
+        for (int m = treeMemberStart[id]; m < treeMemberStart[id + 1]; ++m) sharedTreeMark[treeMembers[m]] = i;
+    }
 }
 
 }  // namespace
@@ -131,12 +162,13 @@ bool MayBeRelated(int i, int j) {
 void RebuildKinship() {
     for (int i = 0; i < kPersonSlots; ++i) {
         kinship[i][i] = kinNone;
-        familyMark[i] = 0;
+        sharedTreeMark[i] = 0;
         if (i > 0 && i < personLimit && persons[i].birthYear > 0) BuildFamilyTree(i, familyTrees[i]);
     }
+    IndexFamilyTrees();
     for (int i = 1; i < personLimit; ++i) {
         if (persons[i].birthYear <= 0) continue;
-        for (int k = 0; k < kTreeSize; ++k) familyMark[familyTrees[i][k]] = i;
+        MarkSharedTrees(i);
         for (int j = i + 1; j < personLimit; ++j) {
             if (persons[j].birthYear <= 0) continue;
             kinship[i][j] = MayBeRelated(i, j) ? ComputeKinshipCode(i, j) : kinNone;

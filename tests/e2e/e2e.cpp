@@ -4,9 +4,10 @@
 // recruited from his castle's menu, the turn ended from the system menu), the
 // unification ending, a war, the first historical event, "登用", gifts to a
 // house and to a local power, a visit's chat, a castle left to the computer,
-// an uprising at the player's castle talked down, and "終了" on the title.
-// Each screen is checked on a screenshot of the window; a road ends by
-// closing the window the way a window manager does
+// a whole turn through its three phases and the month end with the computer
+// lords' war decisions, an uprising at the player's castle talked down, and
+// "終了" on the title. Each screen is checked on a screenshot of the window;
+// a road ends by closing the window the way a window manager does
 // (a WM_DELETE_WINDOW client message)
 // and the program must then exit with code 0. `torvane_e2e GAME OUTDIR ROAD`
 // runs one road; without ROAD every road runs in turn.
@@ -1219,6 +1220,70 @@ int DelegateRun(Display* d, const std::string& game, const std::string& outDir) 
     return WaitExit(pid, 2000, "the window was closed");
 }
 
+// The player's screen of the next phase, its panels pinned at the right by
+// the pointer: its phase word differs from the one of the screenshot before
+// (whose panels stand at beforeX) or, in the next month, matches the first
+// phase's word of the map as the game opened while the date differs.
+// Message windows of the computer turns and of the month end are answered
+// with RETURN meanwhile. The screenshot seen, or "" when it did not come
+// within ms.
+std::string NextPhaseScreen(Window w, const std::string& outDir, const std::string& rules, const std::string& before,
+                            int beforeX, const std::string& map, bool newMonth, const std::string& name, long ms) {
+    for (long start = NowMs(); NowMs() - start < ms;) {
+        SleepMs(500);
+        const std::string shot = Shot(w, outDir, name);
+        if (PlayerScreenShown(shot, rules, 370, name.c_str())) {
+            bool next = false;
+            if (newMonth) {
+                const long phase = RegionDifference(shot, 525, 15, map, 160, 15, 100, 20);
+                const long date = RegionDifference(shot, 380, 15, map, 15, 15, 120, 20);
+                std::printf("e2e: %s: phase word differs from the first in %ld pixels, date in %ld\n",
+                            name.c_str(), phase, date);
+                next = phase == 0 && date > 20;
+            } else {
+                next = RegionDifference(shot, 525, 15, before, beforeX + 155, 15, 100, 20) > 20;
+            }
+            if (next) {
+                const std::string seen = outDir + "/e2e-" + name + "-seen.png";
+                Run("cp '" + shot + "' '" + seen + "'");
+                return seen;
+            }
+            continue;
+        }
+        if (WindowAtCentre(shot)) Run("xdotool key Return");
+    }
+    return "";
+}
+
+// A whole turn of the first scenario as its young daimyo, every other
+// person's turn the computer's: his turn is ended in the strategy phase, his
+// screen comes back in the tactics phase (the computer lords have made their
+// war decisions), then in the personal phase, and after the month end in the
+// strategy phase of the next month. The window is closed at the end.
+int FullTurnRun(Display* d, const std::string& game, const std::string& outDir) {
+    setenv("TORVANE_SEED", "3838", 1);
+    pid_t pid = 0;
+    const Window w = NewGameOnMap(d, game, outDir, "full-turn-", &pid);
+    unsetenv("TORVANE_SEED");
+    if (w == 0) return 1;
+    const std::string rules = outDir + "/e2e-full-turn-rules.png";
+    const std::string map = outDir + "/e2e-full-turn-map.png";
+    std::string before = map;
+    int beforeX = 5;  // the pointer rested on the right half as the map opened
+    for (const char* phase : {"full-turn-tactics", "full-turn-personal", "full-turn-next-month"}) {
+        EndTurn(w);
+        const bool newMonth = std::strcmp(phase, "full-turn-next-month") == 0;
+        before = NextPhaseScreen(w, outDir, rules, before, beforeX, map, newMonth, phase, 60000);
+        if (before.empty()) return Fail(pid, (std::string("the player's screen did not come back: ") + phase).c_str());
+        beforeX = 370;
+        std::printf("e2e: %s reached\n", phase);
+    }
+    int status = 0;
+    if (waitpid(pid, &status, WNOHANG) == pid) return Fail(0, "the game ended before it was closed");
+    SendDeleteWindow(d, w);
+    return WaitExit(pid, 2000, "the window was closed in the next month");
+}
+
 struct Road {
     const char* name;
     int (*run)(Display*, const std::string& self, const std::string& game, const std::string& outDir);
@@ -1245,6 +1310,8 @@ const Road kRoads[] = {
      [](Display* d, const std::string&, const std::string& g, const std::string& o) { return TavernRun(d, g, o); }},
     {"delegate",
      [](Display* d, const std::string&, const std::string& g, const std::string& o) { return DelegateRun(d, g, o); }},
+    {"full-turn",
+     [](Display* d, const std::string&, const std::string& g, const std::string& o) { return FullTurnRun(d, g, o); }},
     {"uprising", UprisingRun},
 };
 
