@@ -1,6 +1,7 @@
 // An uprising at the player's castle on the sample world: the warning, the
-// question, the persuasion screen with its grey items, backing out, and the
-// nameless envoy sent by "決定" through the scene to either outcome.
+// question, the persuasion screen with its grey items, backing out, the
+// nameless envoy sent by "決定" through the scene to either outcome, and the
+// castle given up.
 #include "events/uprisings.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@
 #include "world/battle_unit.h"
 #include "world/castle.h"
 #include "world/game_header.h"
+#include "world/house.h"
 #include "world/person.h"
 
 namespace {
@@ -114,6 +116,24 @@ TEST_F(UprisingScreenTest, BackingOutAsksAgainAndGiftsStayWithinTheStocks) {
     EXPECT_EQ(gold, 3000) << "5000 asked, 3000 in the castle";
     EXPECT_EQ(uiState.mainState, GameState::enemyAttack);
     EXPECT_EQ(castles[castle_].gold, 3000) << "a suppressed uprising is paid nothing";
+}
+
+TEST_F(UprisingScreenTest, AnAbandonedCastleStopsThePassUntilItsOutcome) {
+    int later = 0;
+    for (int c = castle_ + 1; c <= kLastCastle && later == 0; ++c)
+        if (IsCastleOnMap(c) && castles[c].house > 0) later = c;
+    ASSERT_GT(later, 0) << "no owned castle after the player's";
+    castles[later].unrestPending = 1;
+    const int house = castles[castle_].house;
+    houses[house].fame = 500;
+    ScreenScript script;
+    script.WaitTextContaining("下の地侍が不穏な動きを見せています").Frames(2).PressKey(kReturnScan);
+    script.WaitText("どうしますか？").Click("城を放棄する");
+    RunUnderScript(script, [] { ProcessUprisingsAndLocalPowers(); });
+    EXPECT_EQ(uiState.mainState, GameState::warOutcome);
+    EXPECT_EQ(houses[house].fame, 450);
+    EXPECT_EQ(warState.battleCastle, castle_);
+    EXPECT_EQ(castles[later].unrestPending, 1) << "the castle handed over is settled first";
 }
 
 }  // namespace
