@@ -504,7 +504,7 @@ bool DecodePictureFile(const char* path, DecodedPicture* out) {
 
 namespace {
 
-// A picture file decoded before, with the bytes it was decoded from. Its
+// A picture file decoded before, and what its files held then. Its
 // pixels are kept from its second decoding on, so a picture the game loads
 // again and again (the battle map's tile sheet at every battle) is copied
 // instead of decoded, while the many pictures loaded once cost no second
