@@ -720,7 +720,7 @@ int RunUnificationEnding(Display* d, const std::string& self, const std::string&
 // lies well inside its cell. With northward the topmost such cell instead.
 bool FindMarkedCell(const std::string& marked, const std::string& plain, int* x, int* y, bool northward = false) {
     const std::string out = Run("convert '" + marked + "' '" + plain +
-                                "' -fx '(u.r+u.g+u.b-v.r-v.g-v.b)/3' -sample 80x60! -depth 8 txt:- | tail -n +2");
+                                "' -sample 80x60! -fx '(u.r+u.g+u.b-v.r-v.g-v.b)/3' -depth 8 txt:- | tail -n +2");
     static bool lit[60][80];
     std::memset(lit, 0, sizeof lit);
     for (size_t at = 0; at < out.size();) {
@@ -774,7 +774,7 @@ bool BattleFieldShown(const std::string& shot) {
 // when no pulse was seen.
 bool FindPulse(const std::string& marked, const std::string& plain, int* x, int* y) {
     const std::string out = Run("convert '" + marked + "' '" + plain +
-                                "' -fx '(u.g>0.35)*min(u.r-v.r-u.g+v.g,u.r-v.r-u.b+v.b)+0.5' -sample 80x60! -depth 8 txt:- | tail -n +2");
+                                "' -sample 80x60! -fx '(u.g>0.35)*min(u.r-v.r-u.g+v.g,u.r-v.r-u.b+v.b)+0.5' -depth 8 txt:- | tail -n +2");
     int count = 0, sumX = 0, sumY = 0;
     for (size_t at = 0; at < out.size();) {
         size_t end = out.find('\n', at);
@@ -992,7 +992,9 @@ int WarRoadRun(Display* d, const std::string& game, const std::string& outDir) {
 // none is drawn.
 bool FindTargetMark(const std::string& shot, int* x, int* y) {
     const std::string out = Run("convert '" + shot +
-                                "' -fx '(r>0.75&&g<0.3&&b<0.3)?1:0' -format '%[fx:int(mean*w*h+0.5)] %@' info: 2>/dev/null");
+                                "' -channel G,B -negate +channel -channel R -threshold 75% -channel G,B -threshold 70% "
+                                "+channel -separate -evaluate-sequence min -format '%[fx:int(mean*w*h+0.5)] %@' info: "
+                                "2>/dev/null");
     int count = 0, w = 0, h = 0, left = 0, top = 0;
     if (std::sscanf(out.c_str(), "%d %dx%d+%d+%d", &count, &w, &h, &left, &top) != 5) return false;
     if (count < 300 || w > 64 || h > 64) return false;
@@ -1022,12 +1024,15 @@ int WarFightRun(Display* d, const std::string& game, const std::string& outDir) 
         const std::string plain = Shot(w, outDir, "war-march-ask");
         if (!WindowAtCentre(plain)) continue;
         int goalX = 0, goalY = 0, foeX = 0, foeY = 0;
+        // A unit held by an enemy beside it may have no cell in reach: the
+        // sight over that enemy still marks his turn.
+        const bool foe = FindTargetMark(marked, &foeX, &foeY);
         const bool his = FindMarkedCell(marked, plain, &goalX, &goalY, true);
         Click(w, 320, 262);  // "いいえ", or the message closes
         SleepMs(500);
-        if (!his) continue;
+        if (!his && !foe) continue;
         ++turns;
-        if (FindTargetMark(marked, &foeX, &foeY)) {
+        if (foe) {
             Run("cp '" + marked + "' '" + outDir + "/e2e-war-foe-marked.png'");
             std::printf("e2e: an enemy in reach of an attack at (%d, %d) after %d turns\n", foeX, foeY, turns);
             Click(w, foeX, foeY);  // "攻撃"
@@ -1563,6 +1568,8 @@ int main(int argc, char** argv) {
     const std::string game = argv[1];
     const std::string outDir = argv[2];
     const std::string only = argc > 3 ? argv[3] : "";
+    // Each step's line reaches the log as it happens, also through a pipe.
+    setvbuf(stdout, nullptr, _IOLBF, 0);
     bool known = only.empty();
     for (const Road& road : kRoads) known = known || only == road.name;
     if (!known) {
