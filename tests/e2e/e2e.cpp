@@ -1003,11 +1003,31 @@ bool FindTargetMark(const std::string& shot, int* x, int* y) {
     return true;
 }
 
+// The order screen of an engagement the player directs: the windows of his
+// side's orders and the buttons "決定" and "自動" under them, on the right.
+bool OrderScreenShown(const std::string& shot) {
+    return IsParchment(shot, 620, 200) && IsParchment(shot, 330, 300) && IsParchment(shot, 395, 300);
+}
+
+// A tactic's timeline during its veil: the scene blacked out around the
+// officers it concerns, and the tactic's scroll lit over it. A fade between
+// the scene and the map darkens everything at once and lights nothing.
+bool TacticVeilShown(const std::string& shot) {
+    const std::string out = Run("convert '" + shot +
+                                "' -colorspace gray \\( +clone -threshold 3% -negate -format '%[fx:mean] ' -write info: "
+                                "+delete \\) -threshold 80% -format '%[fx:mean]' info:");
+    double black = 0, bright = 0;
+    if (std::sscanf(out.c_str(), "%lf %lf", &black, &bright) != 2) return false;
+    return black >= 0.6 && black <= 0.97 && bright >= 0.01;
+}
+
 // A war marched to its end: his units go north each day, toward the enemy's
 // castle, to the topmost cell in reach, until an enemy unit stands next to
 // one of them; that unit attacks it ("攻撃" on the marked enemy), the
-// "戦闘開始" window is answered "戦闘開始(自動)" and the fight is played; then
-// his units withdraw as in the "war" road until the strategy map is back.
+// "戦闘開始" window is answered "戦闘開始(指示)", the order screen filled by
+// "自動" and confirmed by "決定", and the engagement is played until a
+// tactic's scroll is caught under its veil; then his units withdraw as in
+// the "war" road until the strategy map is back.
 int WarFightRun(Display* d, const std::string& game, const std::string& outDir) {
     pid_t pid = 0;
     const Window w = WarOnBattleMap(d, game, outDir, &pid);
@@ -1048,15 +1068,34 @@ int WarFightRun(Display* d, const std::string& game, const std::string& outDir) 
             }
             if (!EngagementAskShown(ask)) return Fail(pid, "no \"戦闘開始\" window after \"攻撃\"");
             std::printf("e2e: the engagement window shown\n");
-            SteadyClick(w, 300, 252);  // "戦闘開始(自動)"
-            SleepMs(1200);
-            // The automatic fight is reckoned at once: the window goes, or
-            // stands again for the enemy's answer over the panels' new
-            // soldier counts.
+            SteadyClick(w, 300, 227);  // "戦闘開始(指示)"
+            bool orders = false;
+            std::string shot;
+            for (long begin = NowMs(); !orders && NowMs() - begin < 10000;) {
+                SleepMs(500);
+                shot = Shot(w, outDir, "war-orders");
+                orders = OrderScreenShown(shot);
+            }
+            if (!orders) return Fail(pid, "no order screen after \"戦闘開始(指示)\"");
+            std::printf("e2e: the engagement's order screen shown\n");
+            SteadyClick(w, 370, 312);  // "自動": the orders filled in
+            SleepMs(800);
+            Shot(w, outDir, "war-orders-filled");
+            SteadyClick(w, 304, 312);  // "決定": the engagement is played
+            // Pictures as fast as they come, until a tactic's veil is caught.
+            bool veil = false;
+            for (long begin = NowMs(); !veil && NowMs() - begin < 15000;) {
+                shot = Shot(w, outDir, "war-engagement");
+                veil = TacticVeilShown(shot);
+            }
+            if (!veil) return Fail(pid, "no tactic's veil during the engagement");
+            Run("cp '" + shot + "' '" + outDir + "/e2e-war-tactic-veil.png'");
+            std::printf("e2e: a tactic played under its veil during the engagement\n");
+            SleepMs(6000);
             const std::string fight = Shot(w, outDir, "war-fight");
             const long changed = RegionDifference(fight, 0, 0, ask, 0, 0, 640, 480);
             std::printf("e2e: the screen after the fight differs in %ld pixels\n", changed);
-            if (changed < 5000) return Fail(pid, "no fight after \"戦闘開始(自動)\"");
+            if (changed < 5000) return Fail(pid, "no fight after the orders");
             fought = true;
             continue;
         }
