@@ -20,6 +20,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -1021,9 +1022,63 @@ bool TacticVeilShown(const std::string& shot) {
     return black >= 0.6 && black <= 0.97 && bright >= 0.01;
 }
 
+// The word a map tactic leaves over its target: white (250, 250, 250) text
+// over a grey shadow, in the cells around the target's middle (x, y).
+bool TacticWordShown(const std::string& shot, int x, int y) {
+    const std::string out = Run("convert '" + shot + "' -crop 80x40+" + std::to_string(x - 40) + "+" +
+                                std::to_string(y - 15) +
+                                " +repage -fill black +opaque 'rgb(250,250,250)' -fill white -opaque "
+                                "'rgb(250,250,250)' -colorspace gray -format '%[fx:int(mean*w*h+0.5)]' info:");
+    return std::atoi(out.c_str()) >= 30;
+}
+
+// His unit at (unitX, unitY) shakes the enemy beside it at (foeX, foeY):
+// "戦術" of the unit's command menu opens the tactic list at the pointer,
+// "威嚇" is its third row (after the two every unit has), the enemy's cell
+// is aimed at and "決定" confirms; the tactic's scene plays and its word
+// stands over the enemy. His turn then ends. 0 when every step was seen.
+int ShakeTheEnemy(Window w, pid_t pid, const std::string& outDir, int unitX, int unitY, int foeX, int foeY) {
+    const int menuX = unitX < 560 ? unitX : 560, menuY = unitY < 315 ? unitY : 315;
+    Click(w, unitX, unitY);
+    SleepMs(800);
+    if (!IsParchment(Shot(w, outDir, "war-tactic-menu"), menuX + 65, menuY + 30))
+        return Fail(pid, "no command menu on his unit beside the enemy");
+    const int pickX = menuX + 24, pickY = menuY + 17;
+    SteadyClick(w, pickX, pickY);  // "戦術"
+    SleepMs(800);
+    const int listX = std::min(std::max(pickX - 20, 0), 150), listY = std::min(std::max(pickY - 20, 0), 220);
+    if (!IsParchment(Shot(w, outDir, "war-tactic-list"), listX + 400, listY + 200))
+        return Fail(pid, "no tactic list after \"戦術\"");
+    std::printf("e2e: the tactic list shown\n");
+    SteadyClick(w, listX + 30, listY + 77);  // "威嚇"
+    SleepMs(800);
+    Shot(w, outDir, "war-tactic-aim");
+    SteadyClick(w, foeX, foeY);
+    SleepMs(800);
+    if (!EngagementAskShown(Shot(w, outDir, "war-tactic-confirm")))
+        return Fail(pid, "no \"決定\" window after the enemy was aimed at");
+    SteadyClick(w, 282, 227);  // "決定"
+    bool word = false;
+    for (long begin = NowMs(); !word && NowMs() - begin < 15000;) {
+        const std::string shot = Shot(w, outDir, "war-tactic");
+        word = TacticWordShown(shot, foeX, foeY);
+        if (word) Run("cp '" + shot + "' '" + outDir + "/e2e-war-tactic-word.png'");
+    }
+    if (!word) return Fail(pid, "no tactic's word over the enemy");
+    std::printf("e2e: the tactic's word stands over the enemy\n");
+    SleepMs(1500);
+    Click(w, 630, 470, 3);
+    SleepMs(700);
+    Shot(w, outDir, "war-tactic-end-turn");
+    Click(w, 255, 262);  // "はい" of "行動を終了しますか？"
+    SleepMs(1000);
+    return 0;
+}
+
 // A war marched to its end: his units go north each day, toward the enemy's
 // castle, to the topmost cell in reach, until an enemy unit stands next to
-// one of them; that unit attacks it ("攻撃" on the marked enemy), the
+// one of them; that unit shakes it with "威嚇" from "戦術", and on its next
+// turn attacks it ("攻撃" on the marked enemy), the
 // "戦闘開始" window is answered "戦闘開始(指示)", the order screen filled by
 // "自動" and confirmed by "決定", and the engagement is played until a
 // tactic's scroll is caught under its veil; then his units withdraw as in
@@ -1035,6 +1090,7 @@ int WarFightRun(Display* d, const std::string& game, const std::string& outDir) 
     const std::string rules = outDir + "/e2e-war-rules.png";
     int turns = 0;
     bool fought = false;
+    bool shaken = false;
     for (long start = NowMs(); !fought && NowMs() - start < 150000;) {
         Run("xdotool mousemove --window " + std::to_string(w) + " 630 470");
         SleepMs(700);
@@ -1052,6 +1108,14 @@ int WarFightRun(Display* d, const std::string& game, const std::string& outDir) 
         SleepMs(500);
         if (!his && !foe) continue;
         ++turns;
+        if (foe && !shaken) {
+            int unitX = 0, unitY = 0;
+            if (!FindPulse(marked, plain, &unitX, &unitY)) return Fail(pid, "his unit beside the enemy was not found");
+            std::printf("e2e: his unit at (%d, %d) stands beside an enemy at (%d, %d)\n", unitX, unitY, foeX, foeY);
+            if (ShakeTheEnemy(w, pid, outDir, unitX, unitY, foeX, foeY) != 0) return 1;
+            shaken = true;
+            continue;
+        }
         if (foe) {
             Run("cp '" + marked + "' '" + outDir + "/e2e-war-foe-marked.png'");
             std::printf("e2e: an enemy in reach of an attack at (%d, %d) after %d turns\n", foeX, foeY, turns);
