@@ -913,7 +913,7 @@ bool EngagementAskShown(const std::string& shot) {
 // "自部隊情報" of its cell opens the unit's command menu at the pointer (in
 // a base the cell offers three entries in a menu centred on the pointer,
 // "自部隊情報" the middle one), "退却" and "はい". False when the menu did
-// not open.
+// not open or "退却" was greyed (his turn is then ended).
 bool WithdrawUnit(Window w, const std::string& outDir, int x, int y, int withdrawn) {
     const int menuX = x < 560 ? x : 560, menuY = y < 315 ? y : 315;
     bool menu = false;
@@ -930,7 +930,18 @@ bool WithdrawUnit(Window w, const std::string& outDir, int x, int y, int withdra
     Run("cp '" + outDir + "/e2e-war-command-menu.png' '" + outDir + "/e2e-" + name + ".png'");
     Click(w, menuX + 24, menuY + 57);  // "退却", third of the menu
     SleepMs(800);
-    Shot(w, outDir, "war-retreat-ask" + std::to_string(withdrawn));
+    if (!WindowAtCentre(Shot(w, outDir, "war-retreat-ask" + std::to_string(withdrawn)))) {
+        // "退却" is greyed on a day the unit has moved or acted: the menu
+        // closes and his turn ends ("はい" of "行動を終了しますか？"), to
+        // withdraw on another day.
+        Click(w, 630, 470, 3);
+        SleepMs(700);
+        Click(w, 630, 470, 3);
+        SleepMs(700);
+        Click(w, 255, 262);
+        SleepMs(800);
+        return false;
+    }
     Click(w, 240, 262);  // "はい" of "この部隊を退却させますか？"
     SleepMs(800);
     return true;
@@ -939,17 +950,19 @@ bool WithdrawUnit(Window w, const std::string& outDir, int x, int y, int withdra
 // The days after his first move: every other unit takes its turn; an
 // engagement the enemy opens against him is left to the automatic fight (a
 // right click). Each of his units withdraws on its next turn, on a day it
-// has not moved ("退却" of its command menu); the commander's withdrawal
-// takes his whole side along: the battle ends, and the strategy map comes
-// back with the turn going on.
-int WarRoadLaterDays(Display* d, Window w, pid_t pid, const std::string& outDir, const std::string& rules) {
+// has not moved ("退却" of its command menu; on a day it has, his turn
+// ends); the commander's withdrawal takes his whole side along: the battle
+// ends, and the strategy map comes back with the turn going on. Unless
+// mustWithdraw, a battle ended by victory first ends the road as well.
+int WarRoadLaterDays(Display* d, Window w, pid_t pid, const std::string& outDir, const std::string& rules,
+                     bool mustWithdraw) {
     int fights = 0, withdrawn = 0;
     bool back = false;
     for (long start = NowMs(); !back && NowMs() - start < 150000;) {
         Run("xdotool mousemove --window " + std::to_string(w) + " 630 470");
         SleepMs(700);
         const std::string marked = Shot(w, outDir, "war-day");
-        back = withdrawn > 0 && PlayerScreenBack(marked, rules);
+        back = (withdrawn > 0 || !mustWithdraw) && PlayerScreenBack(marked, rules);
         if (back) {
             Run("cp '" + marked + "' '" + outDir + "/e2e-war-strategy-map.png'");
             break;
@@ -973,7 +986,7 @@ int WarRoadLaterDays(Display* d, Window w, pid_t pid, const std::string& outDir,
         }
     }
     std::printf("e2e: %d of his units withdrew; %d engagements\n", withdrawn, fights);
-    if (withdrawn == 0) return Fail(pid, "no unit of his withdrew");
+    if (withdrawn == 0 && mustWithdraw) return Fail(pid, "no unit of his withdrew");
     if (!back) return Fail(pid, "the strategy map did not come back after the withdrawal");
     std::printf("e2e: the strategy map came back after the retreat\n");
     SendDeleteWindow(d, w);
@@ -1093,7 +1106,7 @@ int WarRoadRun(Display* d, const std::string& game, const std::string& outDir) {
     Click(w, 255, 262);  // "はい" of "行動を終了しますか？"
     SleepMs(1500);
     Shot(w, outDir, "war-next-unit");
-    return WarRoadLaterDays(d, w, pid, outDir, rules);
+    return WarRoadLaterDays(d, w, pid, outDir, rules, true);
 }
 
 // The mark of an enemy in reach of an attack: its red sight over the
@@ -1293,7 +1306,9 @@ int WarFightRun(Display* d, const std::string& game, const std::string& outDir) 
         Click(w, 255, 262);  // "はい" of "行動を終了しますか？", or the message closes
         SleepMs(1000);
     }
-    return WarRoadLaterDays(d, w, pid, outDir, rules);
+    // After the fight the battle may end by victory before any of his units
+    // has withdrawn.
+    return WarRoadLaterDays(d, w, pid, outDir, rules, false);
 }
 
 // As the young daimyo: his turns are ended until the personal phase; his
@@ -1319,6 +1334,8 @@ bool ReachPersonalPhase(Window w, const std::string& outDir, const std::string& 
             if (next) {
                 before = outDir + "/e2e-" + prefix + "phase-seen" + std::to_string(phase) + ".png";
                 Run("cp '" + shot + "' '" + before + "'");
+            } else {
+                DismissNoticeAtCentre(w, shot);  // a tea party's or a computer turn's notice
             }
         }
         if (!next) return false;
