@@ -176,6 +176,43 @@ TEST_F(PowerCovertAiTest, APowerIsSentAgainstTheCastleEachModeNames) {
     }
 }
 
+TEST_F(PowerCovertAiTest, HiredPiratesPlunderTheTargetHousesLastCastleThoughTheTargetLikesThemALittle) {
+    const int cove = world_.AddCastle(0, scaleSmall, 100, 0, "磯城");
+    const int pirates = AddPower(powerPirates, cove, 150);
+    powerRelations[house_][pirates].contribution = 300;
+    powerRelations[rival_][pirates].friendship = 40;
+    powerRelations[rival_][0].friendship = 0;  // the empty slot stands for no choice yet
+    const int first = AddRivalCastle(200, 0);
+    AddRivalCastle(900, 900);
+    const int last = AddRivalCastle(300, 0);
+    world_.Link(cove, first);
+    HirePowerAgainstTargetAi(hirePlunder);
+    EXPECT_EQ(localPowers[pirates].orderTarget, last);
+    EXPECT_EQ(powerRelations[house_][pirates].contribution, 100);
+}
+
+TEST_F(PowerCovertAiTest, UnderTheOpenPlotRangeAnUnscoutedCastleIsForgottenAgainWhateverTheOutcome) {
+    struct Case {
+        const char* routine;
+        void (*run)();
+    };
+    const Case cases[] = {
+        {"incitement", [] { TryCastlePlotAi(covertIncitement); }},
+        {"assassination", [] { TryAssassinationAi(); }},
+    };
+    for (const Case& c : cases) {
+        Rebuild();
+        gameHeader.plotRange = 1;
+        persons[daimyo_].actionPoints = 15;  // enough to plot, too few to go himself
+        const int castle = AddRivalCastle(3000, 0);
+        world_.AddPerson(rival_, castle, statusRetainer, {.superior = lords_[castle]});
+        castleKnowledge[house_][castle] = 0;
+        c.run();
+        EXPECT_EQ(castleKnowledge[house_][castle], 0) << c.routine;
+        EXPECT_EQ(castles[home_].gold, kHomeGold) << c.routine;
+    }
+}
+
 TEST_F(PowerCovertAiTest, CovertOperationsStartOnTheThirdTurnOrAtOnceOnTheAdvancedGame) {
     struct Case {
         int turns;
