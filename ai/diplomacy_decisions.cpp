@@ -246,7 +246,10 @@ int ChooseDiplomaticProposal(const HouseNeighbourTable& table, int kind) {
     for (int n = 0; n < kProposalTries; ++n) {
         uiState.missionTarget = choice;
         IssueDiplomaticRequest(kind, 0, 0, 0, 0);
-        if (Points() < kDiplomacyStepPoints || IsAimReached(kind, own, choice)) break;
+        // Only the player refuses a proposal the score favours: he is not asked again this turn.
+        if (Points() < kDiplomacyStepPoints || IsAimReached(kind, own, choice) ||
+            Rel(own, choice).refusalCooldown > 0)
+            break;
     }
     return 1;
 }
@@ -345,7 +348,8 @@ void ProposeMarriageToHouse(int bride) {
     for (int n = 0; n < kProposalTries; ++n) {
         uiState.missionTarget = house;
         IssueDiplomaticRequest(diplomacyMarriage, bride, groom, 0, 0);
-        if (Rel(own, house).married == 1 || Points() < kDiplomacyStepPoints) break;
+        if (Rel(own, house).married == 1 || Rel(own, house).marriageMark > 0 || Points() < kDiplomacyStepPoints)
+            break;
     }
 }
 
@@ -434,6 +438,11 @@ void IssueDiplomaticRequest(int kind, int bride, int groom, int castle, int targ
     uiState.selectedCastle = pay;
     order.envoyCastle = pay;
     const Castle& purse = castles[pay];
+    // Breaking a pact asks nobody's consent: no score weighs it and it never turns into a gift.
+    if (kind == diplomacyBreakPact) {
+        ExecuteDiplomacyMission(order, kind);
+        return;
+    }
 
     int s = ComputeDiplomacySuccessScore(order, kind);
     if ((kind == diplomacySubmission || kind == diplomacyAid) && s <= 0) return;

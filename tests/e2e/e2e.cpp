@@ -566,6 +566,28 @@ bool PlayerScreenBack(const std::string& shot, const std::string& rules) {
            PlayerScreenShown(shot, rules, 370, "the player's screen");
 }
 
+// Another house's envoy at the player's castle: while he speaks in the
+// reception room, RETURN moves his lines on; when the proposal window waits
+// for an answer (its light inside on both sides of the row of answers and at
+// its top left), "拒否" is clicked. true when the envoy was answered.
+bool AnswerEnvoy(Window w, const std::string& shot) {
+    const auto light = [&](int x, int y) {
+        int r = 0, g = 0, b = 0;
+        if (std::sscanf(Pixel(shot, x, y).c_str(), "%d,%d,%d", &r, &g, &b) != 3) return false;
+        return r >= 220 && g >= 210 && b >= 185 && r > b;
+    };
+    if (light(115, 160) && light(115, 335) && light(295, 335)) {
+        std::printf("e2e: another house's proposal refused\n");
+        SteadyClick(w, 196, 348);
+        return true;
+    }
+    if (Pixel(shot, 230, 200) == "214,176,74" && Pixel(shot, 225, 280) == "200,190,120") {
+        Run("xdotool key Return");
+        return true;
+    }
+    return false;
+}
+
 // RETURN held a while answers a page or a line each frame.
 void HoldReturn() {
     Run("xdotool keydown Return");
@@ -602,6 +624,7 @@ int PlayTheFirstHistoricalEvent(Display* d, const std::string& game, const std::
     for (long start = NowMs(); !back && NowMs() - start < 150000;) {
         SleepMs(400);
         const std::string shot = Shot(w, outDir, "event-now");
+        if (AnswerEnvoy(w, shot)) continue;
         if (!council && CouncilTheatreShown(shot, backdrop)) {
             council = true;
             Run("cp '" + shot + "' '" + outDir + "/e2e-event-council.png'");
@@ -700,6 +723,7 @@ int RunUnificationEnding(Display* d, const std::string& self, const std::string&
         const std::string shot = Shot(w, outDir, "unification-ending");
         title = TitleShown(shot);
         if (title) break;
+        if (AnswerEnvoy(w, shot)) continue;
         if (WindowAtCentre(shot) && ++windows == 1) Run("cp '" + shot + "' '" + outDir + "/e2e-unification-message.png'");
         Click(w, 630, 20);
     }
@@ -883,7 +907,9 @@ int OpenBattleMap(Window w, pid_t pid, const std::string& outDir, const std::str
     bool tactics = false;
     for (long start = NowMs(); !tactics && NowMs() - start < 20000;) {
         SleepMs(500);
-        tactics = PlayerScreenBack(Shot(w, outDir, prefix + "tactics"), rules);
+        const std::string shot = Shot(w, outDir, prefix + "tactics");
+        tactics = PlayerScreenBack(shot, rules);
+        if (!tactics) AnswerEnvoy(w, shot);
     }
     if (!tactics) return Fail(pid, "the player's screen did not come back in the tactics phase");
     Click(w, 330, 250);  // his castle, 宮浜城
@@ -1098,6 +1124,7 @@ bool ReachPersonalPhase(Window w, const std::string& outDir, const std::string& 
         for (long start = NowMs(); !next && NowMs() - start < 30000;) {
             SleepMs(500);
             const std::string shot = Shot(w, outDir, prefix + "phase" + std::to_string(phase));
+            if (AnswerEnvoy(w, shot)) continue;
             next = PlayerScreenShown(shot, rules, 370, "the next phase") &&
                    RegionDifference(shot, 525, 15, before, phase == 0 ? 160 : 525, 15, 100, 20) > 20;
             if (next) {
@@ -1296,6 +1323,7 @@ int NewGameRoad(Display* d, const std::string& self, const std::string& game, co
     for (long start = NowMs(); !nextPhase && NowMs() - start < 20000;) {
         SleepMs(500);
         next = Shot(w, outDir, "next-phase");
+        if (AnswerEnvoy(w, next)) continue;
         // The pointer rests on the left half now: the date window at 370, the
         // phase window at 515 with another phase's word than before.
         nextPhase = PlayerScreenShown(next, rules, 370, "the next phase") &&
@@ -1359,7 +1387,9 @@ int DelegateRun(Display* d, const std::string& game, const std::string& outDir) 
     bool back = false;
     for (long start = NowMs(); !back && NowMs() - start < 30000;) {
         SleepMs(500);
-        back = PlayerScreenBack(Shot(w, outDir, "delegate-tactics"), rules);
+        const std::string shot = Shot(w, outDir, "delegate-tactics");
+        back = PlayerScreenBack(shot, rules);
+        if (!back) AnswerEnvoy(w, shot);
     }
     if (!back) return Fail(pid, "the player's screen did not come back in the tactics phase");
     Click(w, kDelegatedX, kDelegatedY);
@@ -1385,6 +1415,7 @@ std::string NextPhaseScreen(Window w, const std::string& outDir, const std::stri
     for (long start = NowMs(); NowMs() - start < ms;) {
         SleepMs(500);
         const std::string shot = Shot(w, outDir, name);
+        if (AnswerEnvoy(w, shot)) continue;
         if (PlayerScreenShown(shot, rules, 370, name.c_str())) {
             bool next = false;
             if (newMonth) {
@@ -1503,6 +1534,7 @@ int CommissionRun(Display* d, const std::string& game, const std::string& outDir
         SleepMs(500);
         const std::string shot = Shot(w, outDir, "commission-strategy");
         back = PlayerScreenBack(shot, rules);
+        if (!back && AnswerEnvoy(w, shot)) continue;
         if (!back && IsParchment(shot, 320, 222)) Click(w, 320, 222);
     }
     if (!back) return Fail(pid, "the player's screen did not come back after the personal phase");
