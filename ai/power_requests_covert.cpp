@@ -328,6 +328,9 @@ void RunLocalPowerRequestsAi() {
     // On the beginner's game the other houses leave the local powers alone.
     if (GameDifficulty() == difficultyBeginner && house != PlayerHouse()) return;
     if (HasTooFewPoints(kRequestLeastPoints)) return;
+    // The requests go out from where the lord stands; the castle sequence
+    // that called goes on with its own castle afterwards.
+    const int sequenced = uiState.selectedCastle;
     uiState.actingHouse = house;
     uiState.selectedCastle = home;
 
@@ -340,6 +343,7 @@ void RunLocalPowerRequestsAi() {
     RequestPowerPropagandaAi(defamationOfTarget);
     SendPowerGiftsAi(giftForFriendship);
     SendPowerGiftsAi(giftForContribution);
+    uiState.selectedCastle = sequenced;
 }
 
 void RequestPowerTradeAi() {

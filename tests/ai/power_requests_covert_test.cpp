@@ -140,6 +140,17 @@ TEST_F(PowerCovertAiTest, OnTheBeginnersGameOnlyThePlayersHouseDealsWithLocalPow
     }
 }
 
+TEST_F(PowerCovertAiTest, ALordAwayFromHisCastleDealsFromWhereHeStandsAndTheSequenceKeepsItsCastle) {
+    const int camp = world_.AddCastle(house_, scaleSmall, 0, 1000, "陣城");
+    castles[camp].gold = kHomeGold;
+    persons[daimyo_].location = camp;
+    AddPower(powerMerchants, world_.AddCastle(0, scaleSmall, 0, 1100, "市城"), 100);
+    RunLocalPowerRequestsAi();
+    EXPECT_LT(castles[camp].gold, kHomeGold);
+    EXPECT_EQ(castles[home_].gold, kHomeGold);
+    EXPECT_EQ(uiState.selectedCastle, home_);
+}
+
 TEST_F(PowerCovertAiTest, APowerIsSentAgainstTheCastleEachModeNames) {
     // The ninja's own castle; 霧島's castles in id order after its seat.
     enum Castle { byRoadFar, nearUnlinked, byRoadNear, farAway };
