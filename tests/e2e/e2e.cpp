@@ -678,37 +678,63 @@ bool WindowAtCentre(const std::string& shot) {
     return r >= 220 && g >= 210 && b >= 185 && r > b;
 }
 
-// The realm won: a slot written by the game's own save routine (the
-// unification_slot tool, beside this program) into a copy of the game
-// folder is loaded from the title; the player ends his turn, the next phase
-// change finds his house over every other, and the unification messages and
-// his epilogue lead back to the title.
-int RunUnificationEnding(Display* d, const std::string& self, const std::string& game, const std::string& outDir) {
+// A copy of the game folder in outDir/<name>-game whose slot 1 the slot tool
+// (beside this program) writes with the game's own save routine, started
+// and the slot loaded from the title. The copied game's window, 0 (with a
+// failure) when a step failed; *pid the copy's process.
+Window LoadSlotInCopy(Display* d, const std::string& self, const std::string& game, const std::string& outDir,
+                      const std::string& name, const char* tool, pid_t* pid) {
+    *pid = 0;
     const std::string tools = self.substr(0, self.find_last_of('/') + 1);
     const std::string from = game.substr(0, game.find_last_of('/'));
-    const std::string folder = outDir + "/unification-game";
+    const std::string folder = outDir + "/" + name + "-game";
     std::string copy = "rm -rf '" + folder + "' && mkdir -p '" + folder + "' && cp '" + game + "' '" + folder +
                        "/torvane' && ln -s '" + from + "/sdata' '" + folder + "/sdata'";
     for (const char* sub : {"data", "gdata", "mdata", "music", "se", "savedata"})
         copy += std::string(" && cp -r '") + from + "/" + sub + "' '" + folder + "/" + sub + "'";
-    if (std::system(copy.c_str()) != 0) return Fail(0, "cannot copy the game folder");
-    if (std::system(("'" + tools + "torvane_e2e_slot' '" + folder + "'").c_str()) != 0)
-        return Fail(0, "the realm-won slot was not written");
-
-    pid_t pid = StartGame(folder + "/torvane");
-    if (pid < 0) return Fail(0, "cannot start the copied game");
-    Window w = WaitForWindow(d, pid);
-    if (w == 0) return Fail(pid, "no window for the copied game");
+    if (std::system(copy.c_str()) != 0) {
+        Fail(0, "cannot copy the game folder");
+        return 0;
+    }
+    if (std::system(("'" + tools + tool + "' '" + folder + "'").c_str()) != 0) {
+        Fail(0, "the slot was not written");
+        return 0;
+    }
+    *pid = StartGame(folder + "/torvane");
+    if (*pid < 0) {
+        Fail(0, "cannot start the copied game");
+        return 0;
+    }
+    Window w = WaitForWindow(d, *pid);
+    if (w == 0) {
+        Fail(*pid, "no window for the copied game");
+        return 0;
+    }
     SleepMs(2000);
-    if (!TitleShown(Shot(w, outDir, "unification-title"))) return Fail(pid, "no title menu in the copied game");
+    if (!TitleShown(Shot(w, outDir, name + "-title"))) {
+        Fail(*pid, "no title menu in the copied game");
+        return 0;
+    }
     Click(w, 280, 367);  // "続きから始める"
     SleepMs(800);
-    Shot(w, outDir, "unification-slots");
+    Shot(w, outDir, name + "-slots");
     Click(w, 232, 159);  // "記録" of the first slot
     SleepMs(600);
-    Shot(w, outDir, "unification-load");
+    Shot(w, outDir, name + "-load");
     Click(w, 240, 262);  // "はい" of "この記録を読み込みますか？"
     SleepMs(3000);
+    return w;
+}
+
+// The realm won: a slot written by the game's own save routine (the
+// unification_slot tool) into a copy of the game folder is loaded from the
+// title; the player ends his turn, the next phase change finds his house
+// over every other, and the unification messages and his epilogue lead back
+// to the title.
+int RunUnificationEnding(Display* d, const std::string& self, const std::string& game, const std::string& outDir) {
+    pid_t pid = 0;
+    const Window w = LoadSlotInCopy(d, self, game, outDir, "unification", "torvane_e2e_slot", &pid);
+    if (w == 0) return 1;
     const std::string rules = outDir + "/e2e-rules.png";
     const std::string loaded = Shot(w, outDir, "unification-map");
     if (!PlayerScreenBack(loaded, rules)) return Fail(pid, "no strategy-turn screen after the load");
@@ -733,7 +759,7 @@ int RunUnificationEnding(Display* d, const std::string& self, const std::string&
     std::printf("e2e: the unification ending came back to the title\n");
     SendDeleteWindow(d, w);
     const int exited = WaitExit(pid, 2000, "the window was closed after the ending");
-    Run("rm -rf '" + folder + "'");
+    Run("rm -rf '" + outDir + "/unification-game'");
     return exited;
 }
 
@@ -1551,6 +1577,65 @@ int CommissionRun(Display* d, const std::string& game, const std::string& outDir
     return WaitExit(pid, 2000, "the window was closed after the report");
 }
 
+// A computer neighbour's alliance put to the player: a new game's rule
+// screen is seen (the reference for his screen's windows), then a slot the
+// alliance_slot tool writes into a copy of the game folder is loaded from
+// the title. His turn ended, the neighbour's envoy speaks (RETURN moves the
+// lines on) and the proposal window waits: "受諾" is clicked, the news of
+// the alliance is shown, and his screen comes back. 0 when every step was seen.
+int AllianceProposalRun(Display* d, const std::string& self, const std::string& game, const std::string& outDir) {
+    pid_t pid = 0;
+    Window w = NewGameOnMap(d, game, outDir, "alliance-", &pid);
+    if (w == 0) return 1;
+    SendDeleteWindow(d, w);
+    if (WaitExit(pid, 2000, "the window was closed after the new game") != 0) return 1;
+    w = LoadSlotInCopy(d, self, game, outDir, "alliance", "torvane_e2e_alliance_slot", &pid);
+    if (w == 0) return 1;
+    const std::string rules = outDir + "/e2e-alliance-rules.png";
+    if (!PlayerScreenBack(Shot(w, outDir, "alliance-map"), rules))
+        return Fail(pid, "no strategy-turn screen after the load");
+    EndTurn(w);
+    bool proposal = false;
+    for (long start = NowMs(); !proposal && NowMs() - start < 40000;) {
+        SleepMs(500);
+        const std::string shot = Shot(w, outDir, "alliance-wait");
+        proposal = IsParchment(shot, 115, 160) && IsParchment(shot, 115, 335) && IsParchment(shot, 295, 335);
+        if (proposal) {
+            Run("cp '" + shot + "' '" + outDir + "/e2e-alliance-proposal.png'");
+        } else if (PlayerScreenBack(shot, rules)) {
+            return Fail(pid, "the player's screen came back with no proposal");
+        } else if (WindowAtCentre(shot)) {
+            Run("xdotool key Return");
+        } else {
+            AnswerEnvoy(w, shot);
+        }
+    }
+    if (!proposal) return Fail(pid, "no proposal window after the turn was ended");
+    std::printf("e2e: the neighbour's proposal shown\n");
+    SteadyClick(w, 146, 348);  // "受諾"
+    bool news = false, back = false;
+    for (long start = NowMs(); !back && NowMs() - start < 40000;) {
+        SleepMs(500);
+        const std::string shot = Shot(w, outDir, "alliance-after");
+        back = PlayerScreenBack(shot, rules);
+        if (back) break;
+        if (WindowAtCentre(shot)) {
+            if (!news) Run("cp '" + shot + "' '" + outDir + "/e2e-alliance-news.png'");
+            news = true;
+            Run("xdotool key Return");
+        } else {
+            AnswerEnvoy(w, shot);
+        }
+    }
+    if (!news) return Fail(pid, "no news of the alliance after \"受諾\"");
+    if (!back) return Fail(pid, "the player's screen did not come back after the alliance");
+    std::printf("e2e: the alliance announced and the player's screen back\n");
+    SendDeleteWindow(d, w);
+    const int exited = WaitExit(pid, 2000, "the window was closed after the alliance");
+    Run("rm -rf '" + outDir + "/alliance-game'");
+    return exited;
+}
+
 struct Road {
     const char* name;
     int (*run)(Display*, const std::string& self, const std::string& game, const std::string& outDir);
@@ -1583,6 +1668,7 @@ const Road kRoads[] = {
      [](Display* d, const std::string&, const std::string& g, const std::string& o) { return FullTurnRun(d, g, o); }},
     {"commission",
      [](Display* d, const std::string&, const std::string& g, const std::string& o) { return CommissionRun(d, g, o); }},
+    {"alliance-proposal", AllianceProposalRun},
 };
 
 }  // namespace
