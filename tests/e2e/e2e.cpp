@@ -566,8 +566,15 @@ bool PlayerScreenBack(const std::string& shot, const std::string& rules) {
            PlayerScreenShown(shot, rules, 370, "the player's screen");
 }
 
+// RETURN held a while answers a page or a line each frame.
+void HoldReturn() {
+    Run("xdotool keydown Return");
+    SleepMs(1500);
+    Run("xdotool keyup Return");
+}
+
 // Another house's envoy at the player's castle: while he speaks in the
-// reception room, RETURN moves his lines on; when the proposal window waits
+// reception room, RETURN held a moment moves his lines on; when the proposal window waits
 // for an answer (its light inside on both sides of the row of answers and at
 // its top left), "拒否" is clicked. true when the envoy was answered.
 bool AnswerEnvoy(Window w, const std::string& shot) {
@@ -582,17 +589,11 @@ bool AnswerEnvoy(Window w, const std::string& shot) {
         return true;
     }
     if (Pixel(shot, 230, 200) == "214,176,74" && Pixel(shot, 225, 280) == "200,190,120") {
-        Run("xdotool key Return");
+        // Held a few frames only: a window after the scene must not go unseen.
+        Run("xdotool keydown Return sleep 0.3 keyup Return");
         return true;
     }
     return false;
-}
-
-// RETURN held a while answers a page or a line each frame.
-void HoldReturn() {
-    Run("xdotool keydown Return");
-    SleepMs(1500);
-    Run("xdotool keyup Return");
 }
 
 // The system menu's "行動終了" and its "はい".

@@ -54,6 +54,8 @@ int main(int argc, char** argv) {
     for (int h = 1; h <= kLastHouse; ++h) {
         if (h == ruling || houses[h].head <= 0) continue;
         houseRelations[ruling][h].treaty = treatyVassal;
+        // Cold vassals send their liege no envoys before the realm is his.
+        houseRelations[ruling][h].friendship = 0;
         SyncHouseRelation(ruling, h);
     }
     RecomputeHouseTotals();
