@@ -803,6 +803,7 @@ int UprisingRun(Display* d, const std::string& self, const std::string& game, co
     for (long start = NowMs(); !asked && NowMs() - start < 60000;) {
         SleepMs(700);
         const std::string shot = Shot(w, outDir, "uprising-opening");
+        if (AnswerEnvoy(w, shot)) continue;
         // Below the one line of a message; the question's window reaches lower.
         const bool window = IsParchment(shot, 375, 256);
         asked = window && IsParchment(shot, 375, 286);
@@ -1699,8 +1700,10 @@ int AllianceProposalRun(Display* d, const std::string& self, const std::string& 
     if (!proposal) return Fail(pid, "no proposal window after the turn was ended");
     std::printf("e2e: the neighbour's proposal shown\n");
     SteadyClick(w, 146, 348);  // "受諾"
+    // The envoy's last lines go by themselves: RETURN held on them could
+    // close the news unseen.
     bool news = false, back = false;
-    for (long start = NowMs(); !back && NowMs() - start < 40000;) {
+    for (long start = NowMs(); !back && NowMs() - start < 60000;) {
         SleepMs(500);
         const std::string shot = Shot(w, outDir, "alliance-after");
         back = PlayerScreenBack(shot, rules);
@@ -1709,8 +1712,6 @@ int AllianceProposalRun(Display* d, const std::string& self, const std::string& 
             if (!news) Run("cp '" + shot + "' '" + outDir + "/e2e-alliance-news.png'");
             news = true;
             Run("xdotool key Return");
-        } else {
-            AnswerEnvoy(w, shot);
         }
     }
     if (!news) return Fail(pid, "no news of the alliance after \"受諾\"");
