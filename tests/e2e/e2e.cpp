@@ -1644,9 +1644,15 @@ int CommissionRun(Display* d, const std::string& game, const std::string& outDir
         SleepMs(500);
         const std::string shot = Shot(w, outDir, "commission-strategy");
         back = PlayerScreenBack(shot, rules);
-        if (!back && AnswerEnvoy(w, shot)) continue;
-        if (!back && IsParchment(shot, 320, 222)) Click(w, 320, 222);
-        if (!back) DismissNoticeAtCentre(w, shot);
+        if (back || AnswerEnvoy(w, shot)) continue;
+        if (IsParchment(shot, 320, 222)) {
+            Click(w, 320, 222);
+            // A notice closed by that click must not draw a right click onto the map.
+            SleepMs(300);
+            DismissNoticeAtCentre(w, Shot(w, outDir, "commission-strategy"));
+            continue;
+        }
+        DismissNoticeAtCentre(w, shot);
     }
     if (!back) return Fail(pid, "the player's screen did not come back after the personal phase");
     const std::string done = openOrders("commission-done");

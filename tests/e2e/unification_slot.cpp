@@ -6,7 +6,8 @@
 // castle is restless instead: its uprising waits for the tactics phase, its
 // people are content enough (popular support 200, nameless officers of
 // politics 80) for the nameless envoy to calm it, and nothing else stirs:
-// no other castle restless, every local power at rest this month.
+// no other castle restless, every local power at rest this month, and no
+// house warm enough to his to send him an envoy.
 // With "alliance", one computer neighbour likes his house and no other, aims
 // at another house, and has the points and gold to propose an alliance in
 // its turn; every other house is cold to his, so that no other envoy comes.
@@ -66,6 +67,12 @@ int StirHisCastle(int ruling) {
     for (int p = 1; p <= kLastPower; ++p) {
         localPowers[p].actedThisMonth = 1;
         localPowers[p].orderTarget = 0;
+    }
+    // Cold neighbours send no envoys to stand before the warning.
+    for (int h = 1; h <= kLastHouse; ++h) {
+        if (h == ruling) continue;
+        houseRelations[ruling][h].friendship = 0;
+        SyncHouseRelation(ruling, h);
     }
     return 0;
 }
