@@ -164,18 +164,6 @@ bool IsAimReached(int kind, int own, int other) {
     return treaty == treatyVassal;
 }
 
-void ChooseTargetHouse(const HouseNeighbourTable& table, int own) {
-    int target = 0;
-    for (int i = 1; i <= kLastHouse; ++i) {
-        if (!table.entries[i].neighbour || Rel(own, i).treaty == treatyVassal) continue;
-        if (target == 0 || Castles(i) < Castles(target) ||
-            (Rel(own, i).treaty == treatyNone && Rel(own, target).treaty != treatyNone) ||
-            (Castles(i) == Castles(target) && Rel(own, i).friendship < Rel(own, target).friendship))
-            target = i;
-    }
-    houses[own].targetHouse = target;
-}
-
 }  // namespace
 
 void BuildHouseNeighbourTable(HouseNeighbourTable& table, int house) {
@@ -195,6 +183,21 @@ void BuildHouseNeighbourTable(HouseNeighbourTable& table, int house) {
             if (castleLinks[j][k] != 0 || IsCastleReachable(house, j, k, routeOwnOnly) > 0) e.neighbour = 1;
         }
     }
+}
+
+int ChooseTargetHouse(const HouseNeighbourTable& table, int own) {
+    own = HouseOrNone(own);
+    if (own == 0) return 0;
+    int target = 0;
+    for (int i = 1; i <= kLastHouse; ++i) {
+        if (!table.entries[i].neighbour || Rel(own, i).treaty == treatyVassal) continue;
+        if (target == 0 || Castles(i) < Castles(target) ||
+            (Rel(own, i).treaty == treatyNone && Rel(own, target).treaty != treatyNone) ||
+            (Castles(i) == Castles(target) && Rel(own, i).friendship < Rel(own, target).friendship))
+            target = i;
+    }
+    houses[own].targetHouse = target;
+    return target;
 }
 
 void RunDaimyoDiplomacyAi() {

@@ -24,6 +24,10 @@ struct HouseNeighbourTable {
 void RunDaimyoDiplomacyAi();
 // Fills the table for house H from the castles of H.
 void BuildHouseNeighbourTable(HouseNeighbourTable& table, int house);
+// The house H aims at: a neighbour not its vassal, the smallest, one without a
+// treaty before one with, the least liked among equals. Written to
+// House.targetHouse and returned, 0 when none.
+int ChooseTargetHouse(const HouseNeighbourTable& table, int house);
 // One proposal of a DiplomacyKind (alliance, vassalage or submission
 // demand) to the best candidate: 1 when one was issued, 0 when none could be.
 int ChooseDiplomaticProposal(const HouseNeighbourTable& table, int kind);

@@ -42,6 +42,16 @@ struct PictureSlot {
     int nextFree = -1;
 };
 
+// What a drawing call reads: a whole picture, or a rectangle of one drawn
+// straight from its parent's pixels, without a handle of its own.
+struct PictureView {
+    const PixelStore* store = nullptr;
+    int x = 0, y = 0;  // top left inside store
+    int width = 0, height = 0;
+    uint32_t key = 0;
+    bool hasAlpha = false;
+};
+
 // A handle is (generation << 16) | slot: a deleted handle never names the
 // picture that later reuses its slot.
 const int kSlotBits = 16;
@@ -294,6 +304,26 @@ inline uint32_t* MutablePictureRow(const PictureSlot& p, int row) {
 
 inline const uint32_t* PictureRow(const PictureSlot& p, int row) { return MutablePictureRow(p, row); }
 
+inline const uint32_t* PictureRow(const PictureView& p, int row) {
+    return p.store->pixels.data() + static_cast<ptrdiff_t>(p.y + row) * p.store->width + p.x;
+}
+
+PictureView ViewOf(const PictureSlot& p) {
+    return PictureView{p.store.get(), p.x, p.y, p.width, p.height, p.key, p.hasAlpha};
+}
+
+// The rectangle clipped to the parent as CreateSubImage cuts it; false when
+// nothing of it lies inside.
+bool CutView(const PictureSlot& parent, int64_t x, int64_t y, int64_t width, int64_t height, PictureView* out) {
+    const int64_t x1 = std::max<int64_t>(x, 0), y1 = std::max<int64_t>(y, 0);
+    const int64_t x2 = std::min<int64_t>(x + width, parent.width);
+    const int64_t y2 = std::min<int64_t>(y + height, parent.height);
+    if (x1 >= x2 || y1 >= y2) return false;
+    *out = PictureView{parent.store.get(), parent.x + static_cast<int>(x1), parent.y + static_cast<int>(y1),
+                       static_cast<int>(x2 - x1), static_cast<int>(y2 - y1), parent.key, parent.hasAlpha};
+    return true;
+}
+
 int AddPicture(std::shared_ptr<PixelStore> store, int x, int y, int width, int height, uint32_t key,
                bool hasAlpha) {
     int slot = gFreeSlot;
@@ -330,12 +360,9 @@ void FreeAllPictures() {
 }
 
 int SubImage(const PictureSlot& parent, int64_t x, int64_t y, int64_t width, int64_t height) {
-    const int64_t x1 = std::max<int64_t>(x, 0), y1 = std::max<int64_t>(y, 0);
-    const int64_t x2 = std::min<int64_t>(x + width, parent.width);
-    const int64_t y2 = std::min<int64_t>(y + height, parent.height);
-    if (x1 >= x2 || y1 >= y2) return -1;
-    return AddPicture(parent.store, parent.x + static_cast<int>(x1), parent.y + static_cast<int>(y1),
-                      static_cast<int>(x2 - x1), static_cast<int>(y2 - y1), parent.key, parent.hasAlpha);
+    PictureView cut;
+    if (!CutView(parent, x, y, width, height, &cut)) return -1;
+    return AddPicture(parent.store, cut.x, cut.y, cut.width, cut.height, parent.key, parent.hasAlpha);
 }
 
 int LoadPicture(const char* name) {
@@ -343,7 +370,7 @@ int LoadPicture(const char* name) {
     char path[4096];
     if (ResolveGamePath(name, path, static_cast<int>(sizeof path)) != 0) return -1;
     kit::DecodedPicture decoded;
-    if (!kit::DecodePictureFile(path, &decoded)) return -1;
+    if (!kit::DecodePictureFileKept(path, &decoded)) return -1;
     if (decoded.width <= 0 || decoded.height <= 0 ||
         static_cast<int64_t>(decoded.width) * decoded.height > kMaxPicturePixels ||
         decoded.pixels.size() != static_cast<size_t>(decoded.width) * static_cast<size_t>(decoded.height))
@@ -356,7 +383,8 @@ int LoadPicture(const char* name) {
     return AddPicture(std::move(store), 0, 0, w, h, gTransparentKey, decoded.hasAlpha);
 }
 
-int SourceKindFor(const PictureSlot& p, int transparent) {
+template <typename Picture>
+int SourceKindFor(const Picture& p, int transparent) {
     if (transparent == 0) return kOpaque;
     return p.hasAlpha ? kMasked : kKeyed;
 }
@@ -383,6 +411,7 @@ bool GraphicsStart() {
 
 void GraphicsShutDown() {
     FreeAllPictures();
+    kit::ForgetKeptPictures();
     TargetBackScreen();
     gStarted = false;
 }
@@ -592,34 +621,33 @@ int DrawImageRegion(int x, int y, int srcX, int srcY, int width, int height, int
     return 0;
 }
 
-int DrawImageStretched(int x1, int y1, int x2, int y2, int handle, int transparent) {
-    const PictureSlot* p = FindPicture(handle);
-    if (p == nullptr || !gStarted) return -1;
-    if (!kit::RasterisingEnabled()) return 0;
+namespace {
+
+void StretchView(int x1, int y1, int x2, int y2, const PictureView& p, int transparent) {
     const bool mirror = x2 < x1, flip = y2 < y1;
     const int64_t left = std::min(x1, x2), top = std::min(y1, y2);
     const int64_t w = std::max<int64_t>(x1, x2) - left, h = std::max<int64_t>(y1, y2) - top;
     int X1, X2, Y1, Y2;
     if (!ClipRange(left, left + w, gClipX1, gClipX2, &X1, &X2) ||
         !ClipRange(top, top + h, gClipY1, gClipY2, &Y1, &Y2))
-        return 0;
+        return;
     RowBlender blend;
     BlendContext ctx;
-    if (!PrepareBlend(SourceKindFor(*p, transparent), p->key, &blend, &ctx)) return 0;
+    if (!PrepareBlend(SourceKindFor(p, transparent), p.key, &blend, &ctx)) return;
     // The source pixel under each destination pixel centre.
     const int n = X2 - X1;
     int* column = gColumnIndex.data();
     for (int i = 0; i < n; ++i) {
-        const int c = static_cast<int>(((X1 - left + i) * 2 + 1) * p->width / (2 * w));
-        column[i] = mirror ? p->width - 1 - c : c;
+        const int c = static_cast<int>(((X1 - left + i) * 2 + 1) * p.width / (2 * w));
+        column[i] = mirror ? p.width - 1 - c : c;
     }
     // At its own width the columns are consecutive: no gathering.
-    const bool direct = !mirror && w == p->width;
+    const bool direct = !mirror && w == p.width;
     uint32_t* buf = gRowBuffer.data();
     for (int Y = Y1; Y < Y2; ++Y) {
-        int r = static_cast<int>(((Y - top) * 2 + 1) * p->height / (2 * h));
-        if (flip) r = p->height - 1 - r;
-        const uint32_t* row = PictureRow(*p, r);
+        int r = static_cast<int>(((Y - top) * 2 + 1) * p.height / (2 * h));
+        if (flip) r = p.height - 1 - r;
+        const uint32_t* row = PictureRow(p, r);
         if (direct) {
             blend(TargetRow(Y) + X1, row + column[0], n, ctx);
             continue;
@@ -627,6 +655,25 @@ int DrawImageStretched(int x1, int y1, int x2, int y2, int handle, int transpare
         for (int i = 0; i < n; ++i) buf[i] = row[column[i]];
         blend(TargetRow(Y) + X1, buf, n, ctx);
     }
+}
+
+}  // namespace
+
+int DrawImageStretched(int x1, int y1, int x2, int y2, int handle, int transparent) {
+    const PictureSlot* p = FindPicture(handle);
+    if (p == nullptr || !gStarted) return -1;
+    if (!kit::RasterisingEnabled()) return 0;
+    StretchView(x1, y1, x2, y2, ViewOf(*p), transparent);
+    return 0;
+}
+
+int DrawImagePartStretched(int x1, int y1, int x2, int y2, int srcX, int srcY, int width, int height, int handle,
+                           int transparent) {
+    const PictureSlot* p = FindPicture(handle);
+    PictureView part;
+    if (p == nullptr || !CutView(*p, srcX, srcY, width, height, &part) || !gStarted) return -1;
+    if (!kit::RasterisingEnabled()) return 0;
+    StretchView(x1, y1, x2, y2, part, transparent);
     return 0;
 }
 
@@ -642,21 +689,16 @@ int64_t StepsInside(int64_t q, int64_t step, int size) {
     return INT64_MAX;
 }
 
-}  // namespace
-
-int DrawImageRotated(int cx, int cy, double scale, double angle, int handle, int transparent, int mirror) {
-    const PictureSlot* p = FindPicture(handle);
-    if (p == nullptr || !gStarted) return -1;
-    if (!kit::RasterisingEnabled()) return 0;
-    if (!(scale > 0) || !std::isfinite(scale) || !std::isfinite(angle)) return 0;
+void RotateView(int cx, int cy, double scale, double angle, const PictureView& p, int transparent, int mirror) {
+    if (!(scale > 0) || !std::isfinite(scale) || !std::isfinite(angle)) return;
     RowBlender blend;
     BlendContext ctx;
-    if (!PrepareBlend(SourceKindFor(*p, transparent), p->key, &blend, &ctx)) return 0;
+    if (!PrepareBlend(SourceKindFor(p, transparent), p.key, &blend, &ctx)) return;
     double c = std::cos(angle), s = std::sin(angle);
     // Quarter turns land exactly on pixel centres; cos(pi/2) is not quite 0.
     if (std::fabs(c) < 1e-12) c = 0;
     if (std::fabs(s) < 1e-12) s = 0;
-    const int w = p->width, h = p->height;
+    const int w = p.width, h = p.height;
     // The pivot: integer halves, where a region drawn at (cx - w/2, cy - h/2)
     // has its centre.
     const double hx = w / 2, hy = h / 2;
@@ -676,7 +718,7 @@ int DrawImageRotated(int cx, int cy, double scale, double angle, int handle, int
     const double bx2 = std::min(std::ceil(maxX), static_cast<double>(gClipX2));
     const double by1 = std::max(std::floor(minY), static_cast<double>(gClipY1));
     const double by2 = std::min(std::ceil(maxY), static_cast<double>(gClipY2));
-    if (!(bx1 < bx2) || !(by1 < by2)) return 0;
+    if (!(bx1 < bx2) || !(by1 < by2)) return;
     const int X1 = static_cast<int>(bx1), X2 = static_cast<int>(bx2);
     const int Y1 = static_cast<int>(by1), Y2 = static_cast<int>(by2);
 
@@ -688,10 +730,10 @@ int DrawImageRotated(int cx, int cy, double scale, double angle, int handle, int
     const double kOne = 4294967296.0;
     // Below this the whole picture is far less than a pixel, and a pixel's
     // step would overflow the fixed point.
-    if (std::fabs(du) + std::fabs(dv) > 1 << 24) return 0;
+    if (std::fabs(du) + std::fabs(dv) > 1 << 24) return;
     const int64_t stepU = std::llround(du * kOne), stepV = std::llround(dv * kOne);
-    const uint32_t* pixels = PictureRow(*p, 0);
-    const ptrdiff_t pitch = p->store->width;
+    const uint32_t* pixels = PictureRow(p, 0);
+    const ptrdiff_t pitch = p.store->width;
     uint32_t* buf = gRowBuffer.data();
     for (int Y = Y1; Y < Y2; ++Y) {
         const double fy = Y + 0.5 - cy;
@@ -743,6 +785,25 @@ int DrawImageRotated(int cx, int cy, double scale, double angle, int handle, int
         }
         blend(out, buf, count, ctx);
     }
+}
+
+}  // namespace
+
+int DrawImageRotated(int cx, int cy, double scale, double angle, int handle, int transparent, int mirror) {
+    const PictureSlot* p = FindPicture(handle);
+    if (p == nullptr || !gStarted) return -1;
+    if (!kit::RasterisingEnabled()) return 0;
+    RotateView(cx, cy, scale, angle, ViewOf(*p), transparent, mirror);
+    return 0;
+}
+
+int DrawImagePartRotated(int cx, int cy, double scale, double angle, int srcX, int srcY, int width, int height,
+                         int handle, int transparent, int mirror) {
+    const PictureSlot* p = FindPicture(handle);
+    PictureView part;
+    if (p == nullptr || !CutView(*p, srcX, srcY, width, height, &part) || !gStarted) return -1;
+    if (!kit::RasterisingEnabled()) return 0;
+    RotateView(cx, cy, scale, angle, part, transparent, mirror);
     return 0;
 }
 

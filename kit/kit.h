@@ -179,6 +179,12 @@ int DrawImageRotated(int cx, int cy, double scale, double angle, int handle,
 // The whole picture stretched onto (x1, y1)-(x2, y2); x2 < x1 turns it left
 // to right, y2 < y1 upside down.
 int DrawImageStretched(int x1, int y1, int x2, int y2, int handle, int transparent);
+// The rectangle (srcX, srcY, width, height) of the picture, turned or
+// stretched exactly as a sub-image of it would be, with no handle made.
+int DrawImagePartRotated(int cx, int cy, double scale, double angle, int srcX, int srcY, int width, int height,
+                         int handle, int transparent, int mirror);
+int DrawImagePartStretched(int x1, int y1, int x2, int y2, int srcX, int srcY, int width, int height, int handle,
+                           int transparent);
 int DrawRectangle(int x1, int y1, int x2, int y2, int colour, int filled);
 // From (x1, y1) towards (x2, y2), the end point itself not drawn.
 int DrawLineSegment(int x1, int y1, int x2, int y2, int colour, int thickness = 1);

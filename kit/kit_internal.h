@@ -40,6 +40,11 @@ void DrawCoverageMask(int x, int y, const uint8_t* mask, int width, int height,
 // Decodes a file by its content (PNG, JPEG, BMP, TGA) and applies the "_a"
 // companion mask when one exists beside it. path is a path of this machine.
 bool DecodePictureFile(const char* path, DecodedPicture* out);
+// DecodePictureFile for the pictures the game loads: a file decoded before
+// and unchanged on disk since is copied from the pixels kept of it.
+bool DecodePictureFileKept(const char* path, DecodedPicture* out);
+// Drops every kept picture (the kit shutting down).
+void ForgetKeptPictures();
 bool DecodePictureMemory(const uint8_t* data, size_t size, DecodedPicture* out);
 // Writes 0x..RRGGBB pixels as an opaque RGB PNG.
 bool WritePng(const char* path, const uint32_t* pixels, int width, int height, int pitch);

@@ -9,7 +9,9 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -453,6 +455,24 @@ PixelImageSlot* FindPixelImage(int handle) {
     return s.used && s.generation == generation ? &s : nullptr;
 }
 
+// The picture's bytes decoded, with the mask's bytes (when maskRead) as its
+// alpha. The mask is optional: broken or of another size, it is ignored.
+bool DecodePictureBytes(const std::vector<uint8_t>& bytes, const std::vector<uint8_t>& maskBytes, bool maskRead,
+                        DecodedPicture* out) {
+    DecodedPicture pic;
+    if (!DecodePictureMemory(bytes.data(), bytes.size(), &pic)) return false;
+    DecodedPicture mask;
+    if (maskRead && DecodePictureMemory(maskBytes.data(), maskBytes.size(), &mask) && mask.width == pic.width &&
+        mask.height == pic.height) {
+        for (size_t i = 0; i < pic.pixels.size(); ++i) {
+            pic.pixels[i] = (pic.pixels[i] & 0x00FFFFFFu) | ((mask.pixels[i] << 8) & 0xFF000000u);
+        }
+        pic.hasAlpha = true;
+    }
+    *out = std::move(pic);
+    return true;
+}
+
 }  // namespace
 
 bool DecodePictureMemory(const uint8_t* data, size_t size, DecodedPicture* out) {
@@ -476,23 +496,123 @@ bool DecodePictureMemory(const uint8_t* data, size_t size, DecodedPicture* out) 
 
 bool DecodePictureFile(const char* path, DecodedPicture* out) {
     if (!path || !out) return false;
-    std::vector<uint8_t> bytes;
-    DecodedPicture pic;
-    if (!ReadWholeFile(path, &bytes) || !DecodePictureMemory(bytes.data(), bytes.size(), &pic)) {
-        return false;
+    std::vector<uint8_t> bytes, maskBytes;
+    if (!ReadWholeFile(path, &bytes)) return false;
+    const bool maskRead = ReadWholeFile(CompanionMaskPath(path).c_str(), &maskBytes);
+    return DecodePictureBytes(bytes, maskBytes, maskRead, out);
+}
+
+namespace {
+
+// A picture file decoded before, and what its files held then. Its
+// pixels are kept from its second decoding on, so a picture the game loads
+// again and again (the battle map's tile sheet at every battle) is copied
+// instead of decoded, while the many pictures loaded once cost no second
+// copy. The files' contents, not their times, tell a rewrite: their
+// lengths and 64-bit hashes.
+struct FileContent {
+    bool read = false;
+    size_t size = 0;
+    size_t hash = 0;
+    bool operator==(const FileContent&) const = default;
+};
+
+FileContent ContentOf(bool read, const std::vector<uint8_t>& bytes) {
+    FileContent c;
+    c.read = read;
+    if (!read) return c;
+    c.size = bytes.size();
+    c.hash = std::hash<std::string_view>()(
+        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    return c;
+}
+
+struct KeptPicture {
+    std::string path;
+    FileContent picture, mask;
+    bool pixelsKept = false;
+    DecodedPicture decoded;
+    uint64_t lastUse = 0;
+};
+
+const size_t kMostKeptPaths = 64;
+const int64_t kMostKeptBytes = int64_t{8} << 20;
+
+std::vector<KeptPicture>& KeptPictures() {
+    static std::vector<KeptPicture> kept;
+    return kept;
+}
+
+uint64_t keptClock = 0;
+
+int64_t KeptBytes() {
+    int64_t bytes = 0;
+    for (const KeptPicture& k : KeptPictures())
+        if (k.pixelsKept) bytes += int64_t(k.decoded.pixels.capacity() * sizeof(uint32_t));
+    return bytes;
+}
+
+// The least recently used entry, pixels-holding ones only when asked.
+KeptPicture* LeastRecentlyUsed(bool withPixels) {
+    KeptPicture* oldest = nullptr;
+    for (KeptPicture& k : KeptPictures()) {
+        if (withPixels && !k.pixelsKept) continue;
+        if (oldest == nullptr || k.lastUse < oldest->lastUse) oldest = &k;
     }
-    // The mask is optional: missing, broken or of another size, it is ignored.
-    DecodedPicture mask;
-    if (ReadWholeFile(CompanionMaskPath(path).c_str(), &bytes) &&
-        DecodePictureMemory(bytes.data(), bytes.size(), &mask) && mask.width == pic.width &&
-        mask.height == pic.height) {
-        for (size_t i = 0; i < pic.pixels.size(); ++i) {
-            pic.pixels[i] = (pic.pixels[i] & 0x00FFFFFFu) | ((mask.pixels[i] << 8) & 0xFF000000u);
+    return oldest;
+}
+
+}  // namespace
+
+bool DecodePictureFileKept(const char* path, DecodedPicture* out) {
+    if (!path || !out) return false;
+    std::vector<uint8_t> bytes, maskBytes;
+    if (!ReadWholeFile(path, &bytes)) return false;
+    const bool maskRead = ReadWholeFile(CompanionMaskPath(path).c_str(), &maskBytes);
+    std::vector<KeptPicture>& kept = KeptPictures();
+    KeptPicture* entry = nullptr;
+    for (KeptPicture& k : kept) {
+        if (k.path == path) entry = &k;
+    }
+    const FileContent picture = ContentOf(true, bytes), mask = ContentOf(maskRead, maskBytes);
+    const bool unchanged = entry != nullptr && entry->picture == picture && entry->mask == mask;
+    if (unchanged && entry->pixelsKept) {
+        entry->lastUse = ++keptClock;
+        *out = entry->decoded;
+        return true;
+    }
+    if (!DecodePictureBytes(bytes, maskBytes, maskRead, out)) return false;
+    if (entry == nullptr) {
+        if (kept.size() >= kMostKeptPaths) {
+            entry = LeastRecentlyUsed(false);
+            *entry = KeptPicture();
+        } else {
+            entry = &kept.emplace_back();
         }
-        pic.hasAlpha = true;
+        entry->path = path;
     }
-    *out = std::move(pic);
+    const bool keep = unchanged && int64_t(out->pixels.size() * sizeof(uint32_t)) <= kMostKeptBytes;
+    entry->picture = picture;
+    entry->mask = mask;
+    entry->pixelsKept = false;
+    entry->decoded = DecodedPicture();
+    entry->lastUse = ++keptClock;
+    if (keep) {
+        while (KeptBytes() + int64_t(out->pixels.size() * sizeof(uint32_t)) > kMostKeptBytes) {
+            KeptPicture* oldest = LeastRecentlyUsed(true);
+            oldest->pixelsKept = false;
+            oldest->decoded = DecodedPicture();
+        }
+        entry->decoded = *out;
+        entry->pixelsKept = true;
+    }
     return true;
+}
+
+void ForgetKeptPictures() {
+    std::vector<KeptPicture>& kept = KeptPictures();
+    kept.clear();
+    kept.shrink_to_fit();
 }
 
 namespace {

@@ -54,21 +54,32 @@ double TurnInRadians(int angle, int mirror) {
     return angle * kRadiansPerDegree;
 }
 
-void DrawStretchedPicture(int x, int y, int w, int h, int picture, int transparent, int flip,
-                          int dstW, int dstH, int centred) {
+// The corners a stretched drawing lands on; flip 1 turns it left to right,
+// 2 upside down, 3 both.
+void StretchedCorners(int x, int y, int w, int h, int flip, int dstW, int dstH, int centred, int* x1, int* y1,
+                      int* x2, int* y2) {
     if (centred == 1) {
         x -= (dstW - w) / 2;
         y -= (dstH - h) / 2;
     }
-    int x1 = x, y1 = y, x2 = x + dstW, y2 = y + dstH;
+    *x1 = x;
+    *y1 = y;
+    *x2 = x + dstW;
+    *y2 = y + dstH;
     if (flip == 1 || flip == 3) {
-        x1 = x + dstW;
-        x2 = x;
+        *x1 = x + dstW;
+        *x2 = x;
     }
     if (flip == 2 || flip == 3) {
-        y1 = y + dstH;
-        y2 = y;
+        *y1 = y + dstH;
+        *y2 = y;
     }
+}
+
+void DrawStretchedPicture(int x, int y, int w, int h, int picture, int transparent, int flip,
+                          int dstW, int dstH, int centred) {
+    int x1, y1, x2, y2;
+    StretchedCorners(x, y, w, h, flip, dstW, dstH, centred, &x1, &y1, &x2, &y2);
     DrawImageStretched(x1, y1, x2, y2, picture, transparent);
 }
 
@@ -127,19 +138,17 @@ void DrawSpritePartRotated(int kind, int x, int y, int srcX, int srcY, int w, in
                            int image, int mirror, int angle, double scale) {
     if (IsPartSkipped(x, y, w, h, alpha)) return;
     const int transparent = ApplySpriteKind(kind, alpha);
-    const int part = CreateSubImage(srcX, srcY, w, h, image);
-    DrawImageRotated(x + w / 2, y + h / 2, scale, TurnInRadians(angle, mirror), part, transparent,
-                     mirror == 1 ? 1 : 0);
-    DeleteImage(part);
+    DrawImagePartRotated(x + w / 2, y + h / 2, scale, TurnInRadians(angle, mirror), srcX, srcY, w, h, image,
+                         transparent, mirror == 1 ? 1 : 0);
 }
 
 void DrawSpritePartStretched(int kind, int x, int y, int srcX, int srcY, int w, int h, int alpha,
                              int image, int flip, int dstW, int dstH, int centred) {
     if (IsPartSkipped(x, y, w, h, alpha)) return;
     const int transparent = ApplySpriteKind(kind, alpha);
-    const int part = CreateSubImage(srcX, srcY, w, h, image);
-    DrawStretchedPicture(x, y, w, h, part, transparent, flip, dstW, dstH, centred);
-    DeleteImage(part);
+    int x1, y1, x2, y2;
+    StretchedCorners(x, y, w, h, flip, dstW, dstH, centred, &x1, &y1, &x2, &y2);
+    DrawImagePartStretched(x1, y1, x2, y2, srcX, srcY, w, h, image, transparent);
 }
 
 void DrawSpriteRotated(int kind, int x, int y, int alpha, int image, int mirror, int angle,

@@ -151,6 +151,21 @@ bool IsSceneObject(int index) {
     return scene.active && !scene.foreign[index] && sceneObjects[index].kind > 0;
 }
 
+// Runs visit(i) for every foreign entry, reading the flags eight to a word:
+// a scene has few foreign objects or none, and this runs thrice a frame.
+template <typename Visit>
+void ForEachForeign(Visit visit) {
+    static_assert(kSceneObjectSlots % 8 == 0, "the flags are read in whole words");
+    for (int base = 0; base < kSceneObjectSlots; base += 8) {
+        uint64_t word;
+        std::memcpy(&word, scene.foreign + base, sizeof word);
+        if (word == 0) continue;
+        for (int i = base; i < base + 8; ++i) {
+            if (scene.foreign[i]) visit(i);
+        }
+    }
+}
+
 void BeginScene() {
     if (scene.active) return;
     scene.active = true;
@@ -436,24 +451,20 @@ void DrawSceneObject(int index) {
 // The passes mark what they run, and the ordered pass clears every mark;
 // the screen underneath gets its objects' marks back as they were.
 void KeepForeignMarks() {
-    for (int i = 0; i < kSceneObjectSlots; ++i) {
-        if (scene.foreign[i]) scene.foreignHandled[i] = sceneObjects[i].handled;
-    }
+    ForEachForeign([](int i) { scene.foreignHandled[i] = sceneObjects[i].handled; });
 }
 
 void RestoreForeignMarks() {
-    for (int i = 0; i < kSceneObjectSlots; ++i) {
-        if (scene.foreign[i]) sceneObjects[i].handled = scene.foreignHandled[i];
-    }
+    ForEachForeign([](int i) { sceneObjects[i].handled = scene.foreignHandled[i]; });
 }
 
 // The ordered pass must not wait on a foreign object standing higher: it
 // counts as already run.
 void SetForeignAsRun(int layer) {
-    for (int i = 0; i < kSceneObjectSlots; ++i) {
+    ForEachForeign([layer](int i) {
         SceneObject& o = sceneObjects[i];
-        if (scene.foreign[i] && o.kind > 0 && o.layer == layer) o.handled = 1;
-    }
+        if (o.kind > 0 && o.layer == layer) o.handled = 1;
+    });
 }
 
 // One frame: the screen underneath, the theatre, the bubbles. False once

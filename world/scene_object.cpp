@@ -57,10 +57,14 @@ void RunSceneObjectOrderedPass(int layer, SceneObjectHandler run) {
         // The next in the painter's order is the first of the highest: the
         // one IsNextOrderedEffect would name, found in one scan of the pool.
         int next = kNoSceneObject;
+        int32_t nextY = 0;
         for (int i = 0; i < kSceneObjectSlots; ++i) {
             const SceneObject& object = sceneObjects[i];
             if (!IsInLayer(object, layer) || object.handled != 0) continue;
-            if (next == kNoSceneObject || object.y < sceneObjects[next].y) next = i;
+            if (next == kNoSceneObject || object.y < nextY) {
+                next = i;
+                nextY = object.y;
+            }
         }
         if (next == kNoSceneObject) break;
         uiState.currentObject = next;
@@ -68,7 +72,11 @@ void RunSceneObjectOrderedPass(int layer, SceneObjectHandler run) {
         sceneObjects[next].handled = 1;
     }
     if (layer == 0) {
-        for (SceneObject& object : sceneObjects) object.handled = 0;
+        // Most entries are free and already clear: writing only the marked
+        // ones spares the pool a store per entry every frame.
+        for (SceneObject& object : sceneObjects) {
+            if (object.handled != 0) object.handled = 0;
+        }
     }
 }
 

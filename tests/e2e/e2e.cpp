@@ -6,12 +6,12 @@
 // marched to a fight, the first historical event, "登用", gifts to a
 // house and to a local power, a visit's chat, a castle left to the computer,
 // a whole turn through its three phases and the month end with the computer
-// lords' war decisions, a retainer's purchase of rice ordered on "指示", and
-// "終了" on the title. Each screen is checked on a screenshot of the window; a
-// road ends by closing the window the way a window manager does (a
-// WM_DELETE_WINDOW client message) and the program must then exit with code 0.
-// `torvane_e2e GAME OUTDIR ROAD` runs one road; without ROAD every road runs
-// in turn.
+// lords' war decisions, a retainer's purchase of rice ordered on "指示", an
+// uprising at the player's castle talked down, and "終了" on the title. Each
+// screen is checked on a screenshot of the window; a road ends by closing the
+// window the way a window manager does (a WM_DELETE_WINDOW client message)
+// and the program must then exit with code 0. `torvane_e2e GAME OUTDIR ROAD`
+// runs one road; without ROAD every road runs in turn.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -566,8 +566,15 @@ bool PlayerScreenBack(const std::string& shot, const std::string& rules) {
            PlayerScreenShown(shot, rules, 370, "the player's screen");
 }
 
+// RETURN held a while answers a page or a line each frame.
+void HoldReturn() {
+    Run("xdotool keydown Return");
+    SleepMs(1500);
+    Run("xdotool keyup Return");
+}
+
 // Another house's envoy at the player's castle: while he speaks in the
-// reception room, RETURN moves his lines on; when the proposal window waits
+// reception room, RETURN held a moment moves his lines on; when the proposal window waits
 // for an answer (its light inside on both sides of the row of answers and at
 // its top left), "拒否" is clicked. true when the envoy was answered.
 bool AnswerEnvoy(Window w, const std::string& shot) {
@@ -582,17 +589,11 @@ bool AnswerEnvoy(Window w, const std::string& shot) {
         return true;
     }
     if (Pixel(shot, 230, 200) == "214,176,74" && Pixel(shot, 225, 280) == "200,190,120") {
-        Run("xdotool key Return");
+        // Held a few frames only: a window after the scene must not go unseen.
+        Run("xdotool keydown Return sleep 0.3 keyup Return");
         return true;
     }
     return false;
-}
-
-// RETURN held a while answers a page or a line each frame.
-void HoldReturn() {
-    Run("xdotool keydown Return");
-    SleepMs(1500);
-    Run("xdotool keyup Return");
 }
 
 // The system menu's "行動終了" and its "はい".
@@ -678,37 +679,82 @@ bool WindowAtCentre(const std::string& shot) {
     return r >= 220 && g >= 210 && b >= 185 && r > b;
 }
 
+// A message window or a yes/no question over the middle of the screen: its
+// parchment shows somewhere down the middle column, whatever its text covers.
+bool NoticeAtCentre(const std::string& shot) {
+    const std::string column = Run("convert '" + shot + "' -crop 1x81+320+200 +repage -depth 8 txt:-");
+    for (size_t at = column.find(": ("); at != std::string::npos; at = column.find(": (", at + 1)) {
+        int r = 0, g = 0, b = 0;
+        if (std::sscanf(column.c_str() + at, ": (%d,%d,%d", &r, &g, &b) == 3 && r >= 220 && g >= 210 &&
+            b >= 185 && r > b) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Closes a notice of the computer turns or the month end with a right click,
+// which also answers a question "いいえ" (a travelling merchant's offer, say).
+void DismissNoticeAtCentre(Window w, const std::string& shot) {
+    if (NoticeAtCentre(shot)) Click(w, 320, 240, 3);
+}
+
+// A copy of the game folder with slot 1 written by the game's own save
+// routine (the torvane_e2e_slot tool beside this program; slotKind as it takes
+// it after the folder). false when either fails.
+bool CopyGameWithSlot(const std::string& self, const std::string& game, const std::string& folder,
+                      const std::string& slotKind) {
+    const std::string tools = self.substr(0, self.find_last_of('/') + 1);
+    const std::string from = game.substr(0, game.find_last_of('/'));
+    std::string copy = "rm -rf '" + folder + "' && mkdir -p '" + folder + "' && cp '" + game + "' '" + folder +
+                       "/torvane' && ln -s '" + from + "/sdata' '" + folder + "/sdata'";
+    for (const char* sub : {"data", "gdata", "mdata", "music", "se", "savedata"})
+        copy += std::string(" && cp -r '") + from + "/" + sub + "' '" + folder + "/" + sub + "'";
+    if (std::system(copy.c_str()) != 0) return false;
+    return std::system(("'" + tools + "torvane_e2e_slot' '" + folder + "' " + slotKind).c_str()) == 0;
+}
+
+// The copied game started and its slot 1 loaded from the title: its window,
+// 0 after a failure (reported).
+Window LoadFirstSlot(Display* d, const std::string& folder, const std::string& outDir, const std::string& prefix,
+                     pid_t* pid) {
+    *pid = StartGame(folder + "/torvane");
+    if (*pid < 0) {
+        Fail(0, "cannot start the copied game");
+        return 0;
+    }
+    Window w = WaitForWindow(d, *pid);
+    if (w == 0) {
+        Fail(*pid, "no window for the copied game");
+        return 0;
+    }
+    SleepMs(2000);
+    if (!TitleShown(Shot(w, outDir, prefix + "-title"))) {
+        Fail(*pid, "no title menu in the copied game");
+        return 0;
+    }
+    Click(w, 280, 367);  // "続きから始める"
+    SleepMs(800);
+    Shot(w, outDir, prefix + "-slots");
+    Click(w, 232, 159);  // "記録" of the first slot
+    SleepMs(600);
+    Shot(w, outDir, prefix + "-load");
+    Click(w, 240, 262);  // "はい" of "この記録を読み込みますか？"
+    SleepMs(3000);
+    return w;
+}
+
 // The realm won: a slot written by the game's own save routine (the
 // unification_slot tool, beside this program) into a copy of the game
 // folder is loaded from the title; the player ends his turn, the next phase
 // change finds his house over every other, and the unification messages and
 // his epilogue lead back to the title.
 int RunUnificationEnding(Display* d, const std::string& self, const std::string& game, const std::string& outDir) {
-    const std::string tools = self.substr(0, self.find_last_of('/') + 1);
-    const std::string from = game.substr(0, game.find_last_of('/'));
     const std::string folder = outDir + "/unification-game";
-    std::string copy = "rm -rf '" + folder + "' && mkdir -p '" + folder + "' && cp '" + game + "' '" + folder +
-                       "/torvane' && ln -s '" + from + "/sdata' '" + folder + "/sdata'";
-    for (const char* sub : {"data", "gdata", "mdata", "music", "se", "savedata"})
-        copy += std::string(" && cp -r '") + from + "/" + sub + "' '" + folder + "/" + sub + "'";
-    if (std::system(copy.c_str()) != 0) return Fail(0, "cannot copy the game folder");
-    if (std::system(("'" + tools + "torvane_e2e_slot' '" + folder + "'").c_str()) != 0)
-        return Fail(0, "the realm-won slot was not written");
-
-    pid_t pid = StartGame(folder + "/torvane");
-    if (pid < 0) return Fail(0, "cannot start the copied game");
-    Window w = WaitForWindow(d, pid);
-    if (w == 0) return Fail(pid, "no window for the copied game");
-    SleepMs(2000);
-    if (!TitleShown(Shot(w, outDir, "unification-title"))) return Fail(pid, "no title menu in the copied game");
-    Click(w, 280, 367);  // "続きから始める"
-    SleepMs(800);
-    Shot(w, outDir, "unification-slots");
-    Click(w, 232, 159);  // "記録" of the first slot
-    SleepMs(600);
-    Shot(w, outDir, "unification-load");
-    Click(w, 240, 262);  // "はい" of "この記録を読み込みますか？"
-    SleepMs(3000);
+    if (!CopyGameWithSlot(self, game, folder, "")) return Fail(0, "the realm-won slot was not written");
+    pid_t pid = 0;
+    const Window w = LoadFirstSlot(d, folder, outDir, "unification", &pid);
+    if (w == 0) return 1;
     const std::string rules = outDir + "/e2e-rules.png";
     const std::string loaded = Shot(w, outDir, "unification-map");
     if (!PlayerScreenBack(loaded, rules)) return Fail(pid, "no strategy-turn screen after the load");
@@ -733,6 +779,70 @@ int RunUnificationEnding(Display* d, const std::string& self, const std::string&
     std::printf("e2e: the unification ending came back to the title\n");
     SendDeleteWindow(d, w);
     const int exited = WaitExit(pid, 2000, "the window was closed after the ending");
+    Run("rm -rf '" + folder + "'");
+    return exited;
+}
+
+// The uprising at the player's castle: a slot written by the game's own save
+// routine, whose player's castle is restless, is loaded from the title; the
+// turn is ended, the tactics phase opens with the warning and "どうしますか？",
+// "説得する" opens the persuasion screen, "決定" sends the nameless envoy
+// through the scene, and the player's screen comes back.
+int UprisingRun(Display* d, const std::string& self, const std::string& game, const std::string& outDir) {
+    const std::string folder = outDir + "/uprising-game";
+    if (!CopyGameWithSlot(self, game, folder, "uprising")) return Fail(0, "the restless slot was not written");
+    pid_t pid = 0;
+    const Window w = LoadFirstSlot(d, folder, outDir, "uprising", &pid);
+    if (w == 0) return 1;
+    Shot(w, outDir, "uprising-map");
+    EndTurn(w);
+
+    // A message window first, then the question's taller window; the
+    // computer's turns in between are clicked through where nothing waits.
+    bool warned = false, asked = false;
+    for (long start = NowMs(); !asked && NowMs() - start < 60000;) {
+        SleepMs(700);
+        const std::string shot = Shot(w, outDir, "uprising-opening");
+        if (AnswerEnvoy(w, shot)) continue;
+        // Below the one line of a message; the question's window reaches lower.
+        const bool window = IsParchment(shot, 375, 256);
+        asked = window && IsParchment(shot, 375, 286);
+        if (asked) {
+            Run("cp '" + shot + "' '" + outDir + "/e2e-uprising-question.png'");
+        } else if (window) {
+            if (!warned) Run("cp '" + shot + "' '" + outDir + "/e2e-uprising-warning.png'");
+            warned = true;
+            Click(w, 630, 20);
+        }
+    }
+    if (!warned) return Fail(pid, "no warning before the question");
+    if (!asked) return Fail(pid, "the question never came");
+    Click(w, 290, 232);  // "説得する"
+    SleepMs(1000);
+    const std::string screen = Shot(w, outDir, "uprising-persuasion");
+    // The envoy's window and the castle's stocks beside it.
+    if (!IsParchment(screen, 200, 300) || !IsParchment(screen, 460, 225))
+        return Fail(pid, "the persuasion screen did not open");
+    Click(w, 199, 292);  // "決定"
+    SleepMs(1500);
+    const std::string scene = Shot(w, outDir, "uprising-scene");
+    if (IsParchment(scene, 460, 225)) return Fail(pid, "no scene after the envoy was sent");
+
+    // The lines are clicked away until the player's window is back, with
+    // the standard frame's corner as the persuasion screen drew it.
+    bool back = false;
+    for (long start = NowMs(); !back && NowMs() - start < 60000;) {
+        SleepMs(700);
+        const std::string shot = Shot(w, outDir, "uprising-after");
+        back = RegionDifference(shot, 5, 5, screen, 165, 175, 4, 12) == 0 ||
+               RegionDifference(shot, 370, 5, screen, 165, 175, 4, 12) == 0;
+        if (back) Run("cp '" + shot + "' '" + outDir + "/e2e-uprising-back.png'");
+        if (!back) Click(w, 630, 470);
+    }
+    if (!back) return Fail(pid, "the map did not come back after the persuasion");
+    std::printf("e2e: the persuaded uprising gave the map back\n");
+    SendDeleteWindow(d, w);
+    const int exited = WaitExit(pid, 2000, "the window was closed after the uprising");
     Run("rm -rf '" + folder + "'");
     return exited;
 }
@@ -1434,7 +1544,7 @@ std::string NextPhaseScreen(Window w, const std::string& outDir, const std::stri
             }
             continue;
         }
-        if (WindowAtCentre(shot)) Run("xdotool key Return");
+        DismissNoticeAtCentre(w, shot);
     }
     return "";
 }
@@ -1534,8 +1644,15 @@ int CommissionRun(Display* d, const std::string& game, const std::string& outDir
         SleepMs(500);
         const std::string shot = Shot(w, outDir, "commission-strategy");
         back = PlayerScreenBack(shot, rules);
-        if (!back && AnswerEnvoy(w, shot)) continue;
-        if (!back && IsParchment(shot, 320, 222)) Click(w, 320, 222);
+        if (back || AnswerEnvoy(w, shot)) continue;
+        if (IsParchment(shot, 320, 222)) {
+            Click(w, 320, 222);
+            // A notice closed by that click must not draw a right click onto the map.
+            SleepMs(300);
+            DismissNoticeAtCentre(w, Shot(w, outDir, "commission-strategy"));
+            continue;
+        }
+        DismissNoticeAtCentre(w, shot);
     }
     if (!back) return Fail(pid, "the player's screen did not come back after the personal phase");
     const std::string done = openOrders("commission-done");
@@ -1549,6 +1666,67 @@ int CommissionRun(Display* d, const std::string& game, const std::string& outDir
     std::printf("e2e: the order is done and his rice has grown\n");
     SendDeleteWindow(d, w);
     return WaitExit(pid, 2000, "the window was closed after the report");
+}
+
+// A computer neighbour's alliance put to the player: a new game's rule
+// screen is seen (the reference for his screen's windows), then a slot the
+// torvane_e2e_slot tool writes ("alliance") into a copy of the game folder
+// is loaded from the title. His turn ended, the neighbour's envoy speaks (RETURN moves the
+// lines on) and the proposal window waits: "受諾" is clicked, the news of
+// the alliance is shown, and his screen comes back. 0 when every step was seen.
+int AllianceProposalRun(Display* d, const std::string& self, const std::string& game, const std::string& outDir) {
+    pid_t pid = 0;
+    Window w = NewGameOnMap(d, game, outDir, "alliance-", &pid);
+    if (w == 0) return 1;
+    SendDeleteWindow(d, w);
+    if (WaitExit(pid, 2000, "the window was closed after the new game") != 0) return 1;
+    const std::string folder = outDir + "/alliance-game";
+    if (!CopyGameWithSlot(self, game, folder, "alliance")) return Fail(0, "the alliance slot was not written");
+    w = LoadFirstSlot(d, folder, outDir, "alliance", &pid);
+    if (w == 0) return 1;
+    const std::string rules = outDir + "/e2e-alliance-rules.png";
+    if (!PlayerScreenBack(Shot(w, outDir, "alliance-map"), rules))
+        return Fail(pid, "no strategy-turn screen after the load");
+    EndTurn(w);
+    bool proposal = false;
+    for (long start = NowMs(); !proposal && NowMs() - start < 40000;) {
+        SleepMs(500);
+        const std::string shot = Shot(w, outDir, "alliance-wait");
+        proposal = IsParchment(shot, 115, 160) && IsParchment(shot, 115, 335) && IsParchment(shot, 295, 335);
+        if (proposal) {
+            Run("cp '" + shot + "' '" + outDir + "/e2e-alliance-proposal.png'");
+        } else if (PlayerScreenBack(shot, rules)) {
+            return Fail(pid, "the player's screen came back with no proposal");
+        } else if (WindowAtCentre(shot)) {
+            Run("xdotool key Return");
+        } else {
+            AnswerEnvoy(w, shot);
+        }
+    }
+    if (!proposal) return Fail(pid, "no proposal window after the turn was ended");
+    std::printf("e2e: the neighbour's proposal shown\n");
+    SteadyClick(w, 146, 348);  // "受諾"
+    // The envoy's last lines go by themselves: RETURN held on them could
+    // close the news unseen.
+    bool news = false, back = false;
+    for (long start = NowMs(); !back && NowMs() - start < 60000;) {
+        SleepMs(500);
+        const std::string shot = Shot(w, outDir, "alliance-after");
+        back = PlayerScreenBack(shot, rules);
+        if (back) break;
+        if (WindowAtCentre(shot)) {
+            if (!news) Run("cp '" + shot + "' '" + outDir + "/e2e-alliance-news.png'");
+            news = true;
+            Run("xdotool key Return");
+        }
+    }
+    if (!news) return Fail(pid, "no news of the alliance after \"受諾\"");
+    if (!back) return Fail(pid, "the player's screen did not come back after the alliance");
+    std::printf("e2e: the alliance announced and the player's screen back\n");
+    SendDeleteWindow(d, w);
+    const int exited = WaitExit(pid, 2000, "the window was closed after the alliance");
+    Run("rm -rf '" + folder + "'");
+    return exited;
 }
 
 struct Road {
@@ -1583,6 +1761,8 @@ const Road kRoads[] = {
      [](Display* d, const std::string&, const std::string& g, const std::string& o) { return FullTurnRun(d, g, o); }},
     {"commission",
      [](Display* d, const std::string&, const std::string& g, const std::string& o) { return CommissionRun(d, g, o); }},
+    {"alliance-proposal", AllianceProposalRun},
+    {"uprising", UprisingRun},
 };
 
 }  // namespace

@@ -626,3 +626,90 @@ TEST_F(KitGraphicsPicture, TurnedAndStretchedScenesKeepEveryPixel) {
             EXPECT_EQ(ScreenHash(), expected[m][s]) << "mode " << modes[m].mode << " source " << s;
         }
 }
+
+// A rectangle of a picture drawn straight from it lands exactly as the same
+// rectangle cut as a sub-image would, also where the rectangle runs over the
+// picture's edge; one wholly outside draws nothing.
+TEST_F(KitGraphicsPicture, PartsDrawLikeTheirSubImages) {
+    const int masked = LoadScatteredPicture(true);
+    ASSERT_GE(masked, 1);
+    struct Part {
+        int x, y, w, h;
+    };
+    const Part parts[] = {{0, 0, 37, 23}, {5, 3, 16, 16}, {30, 15, 16, 16}, {-4, -2, 12, 9}, {40, 0, 8, 8}};
+    for (const Part& part : parts) {
+        const int sub = CreateSubImage(part.x, part.y, part.w, part.h, masked);
+        for (int transparent = 0; transparent <= 1; ++transparent) {
+            auto scene = [&](bool whole) {
+                uint32_t* screen = kit::MutableBackScreenPixels();
+                for (int i = 0; i < kit::kScreenWidth * kit::kScreenHeight; ++i)
+                    screen[i] = static_cast<uint32_t>(i * 2654435761u) & 0x00FFFFFFu;
+                SetBlendMode(kBlendAlpha, 170);
+                const double turns[3][2] = {{1.0, 0.0}, {0.5, 0.0}, {2.5, 0.7}};
+                for (int k = 0; k < 3; ++k)
+                    for (int mirror = 0; mirror <= 1; ++mirror) {
+                        const int cx = 60 + k * 120, cy = 60 + mirror * 120;
+                        if (whole)
+                            DrawImageRotated(cx, cy, turns[k][0], turns[k][1], sub, transparent, mirror);
+                        else
+                            DrawImagePartRotated(cx, cy, turns[k][0], turns[k][1], part.x, part.y, part.w, part.h,
+                                                 masked, transparent, mirror);
+                    }
+                const int corners[3][4] = {{400, 300, 416, 316}, {500, 300, 470, 380}, {600, 470, 630, 400}};
+                for (const auto& c : corners) {
+                    if (whole)
+                        DrawImageStretched(c[0], c[1], c[2], c[3], sub, transparent);
+                    else
+                        DrawImagePartStretched(c[0], c[1], c[2], c[3], part.x, part.y, part.w, part.h, masked,
+                                               transparent);
+                }
+                SetBlendMode(kBlendNone, 255);
+                return ScreenHash();
+            };
+            const uint64_t viaSubImage = scene(true);
+            EXPECT_EQ(scene(false), viaSubImage) << "part at " << part.x << "," << part.y << " transparent "
+                                                 << transparent;
+        }
+        DeleteImage(sub);
+    }
+}
+
+// A picture loaded again comes from the pixels kept of it while its file is
+// unchanged, and from the file again once the file is rewritten.
+TEST_F(KitGraphicsPicture, PictureLoadedAgainFollowsItsFile) {
+    char dir[] = "/tmp/kitgfx-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    const std::string path = std::string(dir) + "/sheet.png";
+    auto write = [&](uint8_t red) {
+        std::vector<uint8_t> rgb(4 * 2 * 3, 0);
+        for (size_t i = 0; i < rgb.size(); i += 3) rgb[i] = red;
+        png_image image{};
+        image.version = PNG_IMAGE_VERSION;
+        image.width = 4;
+        image.height = 2;
+        image.format = PNG_FORMAT_RGB;
+        return png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr) != 0;
+    };
+    auto topLeft = [&] {
+        const int picture = LoadImageFile(path.c_str());
+        FillScreen(kBlack);
+        DrawImageRegion(0, 0, 0, 0, 1, 1, picture, 0, 0);
+        DeleteImage(picture);
+        return Pixel(0, 0);
+    };
+    ASSERT_TRUE(write(0x40));
+    for (int load = 0; load < 3; ++load) EXPECT_EQ(topLeft(), 0x400000u) << "load " << load;
+    // Drawing into a loaded picture leaves the next load as the file is.
+    const int drawnOn = LoadImageFile(path.c_str());
+    SetDrawTarget(drawnOn);
+    DrawRectangle(0, 0, 4, 2, static_cast<int>(kGreen), 1);
+    SetDrawTarget(kDrawTargetBackScreen);
+    EXPECT_EQ(topLeft(), 0x400000u);
+    DeleteImage(drawnOn);
+    ASSERT_TRUE(write(0x90));
+    EXPECT_EQ(topLeft(), 0x900000u);
+    EXPECT_EQ(topLeft(), 0x900000u);
+    std::remove(path.c_str());
+    EXPECT_EQ(LoadImageFile(path.c_str()), -1);
+    rmdir(dir);
+}
