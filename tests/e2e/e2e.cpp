@@ -20,6 +20,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -854,7 +855,7 @@ int UprisingRun(Display* d, const std::string& self, const std::string& game, co
 // lies well inside its cell. With northward the topmost such cell instead.
 bool FindMarkedCell(const std::string& marked, const std::string& plain, int* x, int* y, bool northward = false) {
     const std::string out = Run("convert '" + marked + "' '" + plain +
-                                "' -fx '(u.r+u.g+u.b-v.r-v.g-v.b)/3' -sample 80x60! -depth 8 txt:- | tail -n +2");
+                                "' -sample 80x60! -fx '(u.r+u.g+u.b-v.r-v.g-v.b)/3' -depth 8 txt:- | tail -n +2");
     static bool lit[60][80];
     std::memset(lit, 0, sizeof lit);
     for (size_t at = 0; at < out.size();) {
@@ -908,7 +909,7 @@ bool BattleFieldShown(const std::string& shot) {
 // when no pulse was seen.
 bool FindPulse(const std::string& marked, const std::string& plain, int* x, int* y) {
     const std::string out = Run("convert '" + marked + "' '" + plain +
-                                "' -fx '(u.g>0.35)*min(u.r-v.r-u.g+v.g,u.r-v.r-u.b+v.b)+0.5' -sample 80x60! -depth 8 txt:- | tail -n +2");
+                                "' -sample 80x60! -fx '(u.g>0.35)*min(u.r-v.r-u.g+v.g,u.r-v.r-u.b+v.b)+0.5' -depth 8 txt:- | tail -n +2");
     int count = 0, sumX = 0, sumY = 0;
     for (size_t at = 0; at < out.size();) {
         size_t end = out.find('\n', at);
@@ -1128,7 +1129,9 @@ int WarRoadRun(Display* d, const std::string& game, const std::string& outDir) {
 // none is drawn.
 bool FindTargetMark(const std::string& shot, int* x, int* y) {
     const std::string out = Run("convert '" + shot +
-                                "' -fx '(r>0.75&&g<0.3&&b<0.3)?1:0' -format '%[fx:int(mean*w*h+0.5)] %@' info: 2>/dev/null");
+                                "' -channel G,B -negate +channel -channel R -threshold 75% -channel G,B -threshold 70% "
+                                "+channel -separate -evaluate-sequence min -format '%[fx:int(mean*w*h+0.5)] %@' info: "
+                                "2>/dev/null");
     int count = 0, w = 0, h = 0, left = 0, top = 0;
     if (std::sscanf(out.c_str(), "%d %dx%d+%d+%d", &count, &w, &h, &left, &top) != 5) return false;
     if (count < 300 || w > 64 || h > 64) return false;
@@ -1137,11 +1140,85 @@ bool FindTargetMark(const std::string& shot, int* x, int* y) {
     return true;
 }
 
+// The order screen of an engagement the player directs: the windows of his
+// side's orders and the buttons "決定" and "自動" under them, on the right.
+bool OrderScreenShown(const std::string& shot) {
+    return IsParchment(shot, 620, 200) && IsParchment(shot, 330, 300) && IsParchment(shot, 395, 300);
+}
+
+// A tactic's timeline during its veil: the scene blacked out around the
+// officers it concerns, and the tactic's scroll lit over it. A fade between
+// the scene and the map darkens everything at once and lights nothing.
+bool TacticVeilShown(const std::string& shot) {
+    const std::string out = Run("convert '" + shot +
+                                "' -colorspace gray \\( +clone -threshold 3% -negate -format '%[fx:mean] ' -write info: "
+                                "+delete \\) -threshold 80% -format '%[fx:mean]' info:");
+    double black = 0, bright = 0;
+    if (std::sscanf(out.c_str(), "%lf %lf", &black, &bright) != 2) return false;
+    return black >= 0.6 && black <= 0.97 && bright >= 0.01;
+}
+
+// The word a map tactic leaves over its target: white (250, 250, 250) text
+// over a grey shadow, in the cells around the target's middle (x, y).
+bool TacticWordShown(const std::string& shot, int x, int y) {
+    const std::string out = Run("convert '" + shot + "' -crop 80x40+" + std::to_string(x - 40) + "+" +
+                                std::to_string(y - 15) +
+                                " +repage -fill black +opaque 'rgb(250,250,250)' -fill white -opaque "
+                                "'rgb(250,250,250)' -colorspace gray -format '%[fx:int(mean*w*h+0.5)]' info:");
+    return std::atoi(out.c_str()) >= 30;
+}
+
+// His unit at (unitX, unitY) shakes the enemy beside it at (foeX, foeY):
+// "戦術" of the unit's command menu opens the tactic list at the pointer,
+// "威嚇" is its third row (after the two every unit has), the enemy's cell
+// is aimed at and "決定" confirms; the tactic's scene plays and its word
+// stands over the enemy. His turn then ends. 0 when every step was seen.
+int ShakeTheEnemy(Window w, pid_t pid, const std::string& outDir, int unitX, int unitY, int foeX, int foeY) {
+    const int menuX = unitX < 560 ? unitX : 560, menuY = unitY < 315 ? unitY : 315;
+    Click(w, unitX, unitY);
+    SleepMs(800);
+    if (!IsParchment(Shot(w, outDir, "war-tactic-menu"), menuX + 65, menuY + 30))
+        return Fail(pid, "no command menu on his unit beside the enemy");
+    const int pickX = menuX + 24, pickY = menuY + 17;
+    SteadyClick(w, pickX, pickY);  // "戦術"
+    SleepMs(800);
+    const int listX = std::min(std::max(pickX - 20, 0), 150), listY = std::min(std::max(pickY - 20, 0), 220);
+    if (!IsParchment(Shot(w, outDir, "war-tactic-list"), listX + 400, listY + 200))
+        return Fail(pid, "no tactic list after \"戦術\"");
+    std::printf("e2e: the tactic list shown\n");
+    SteadyClick(w, listX + 30, listY + 77);  // "威嚇"
+    SleepMs(800);
+    Shot(w, outDir, "war-tactic-aim");
+    SteadyClick(w, foeX, foeY);
+    SleepMs(800);
+    if (!EngagementAskShown(Shot(w, outDir, "war-tactic-confirm")))
+        return Fail(pid, "no \"決定\" window after the enemy was aimed at");
+    SteadyClick(w, 282, 227);  // "決定"
+    bool word = false;
+    for (long begin = NowMs(); !word && NowMs() - begin < 15000;) {
+        const std::string shot = Shot(w, outDir, "war-tactic");
+        word = TacticWordShown(shot, foeX, foeY);
+        if (word) Run("cp '" + shot + "' '" + outDir + "/e2e-war-tactic-word.png'");
+    }
+    if (!word) return Fail(pid, "no tactic's word over the enemy");
+    std::printf("e2e: the tactic's word stands over the enemy\n");
+    SleepMs(1500);
+    Click(w, 630, 470, 3);
+    SleepMs(700);
+    Shot(w, outDir, "war-tactic-end-turn");
+    Click(w, 255, 262);  // "はい" of "行動を終了しますか？"
+    SleepMs(1000);
+    return 0;
+}
+
 // A war marched to its end: his units go north each day, toward the enemy's
 // castle, to the topmost cell in reach, until an enemy unit stands next to
-// one of them; that unit attacks it ("攻撃" on the marked enemy), the
-// "戦闘開始" window is answered "戦闘開始(自動)" and the fight is played; then
-// his units withdraw as in the "war" road until the strategy map is back.
+// one of them; that unit shakes it with "威嚇" from "戦術", and on its next
+// turn attacks it ("攻撃" on the marked enemy), the
+// "戦闘開始" window is answered "戦闘開始(指示)", the order screen filled by
+// "自動" and confirmed by "決定", and the engagement is played until a
+// tactic's scroll is caught under its veil; then his units withdraw as in
+// the "war" road until the strategy map is back.
 int WarFightRun(Display* d, const std::string& game, const std::string& outDir) {
     pid_t pid = 0;
     const Window w = WarOnBattleMap(d, game, outDir, &pid);
@@ -1149,6 +1226,7 @@ int WarFightRun(Display* d, const std::string& game, const std::string& outDir) 
     const std::string rules = outDir + "/e2e-war-rules.png";
     int turns = 0;
     bool fought = false;
+    bool shaken = false;
     for (long start = NowMs(); !fought && NowMs() - start < 150000;) {
         Run("xdotool mousemove --window " + std::to_string(w) + " 630 470");
         SleepMs(700);
@@ -1158,12 +1236,23 @@ int WarFightRun(Display* d, const std::string& game, const std::string& outDir) 
         const std::string plain = Shot(w, outDir, "war-march-ask");
         if (!WindowAtCentre(plain)) continue;
         int goalX = 0, goalY = 0, foeX = 0, foeY = 0;
+        // A unit held by an enemy beside it may have no cell in reach: the
+        // sight over that enemy still marks his turn.
+        const bool foe = FindTargetMark(marked, &foeX, &foeY);
         const bool his = FindMarkedCell(marked, plain, &goalX, &goalY, true);
         Click(w, 320, 262);  // "いいえ", or the message closes
         SleepMs(500);
-        if (!his) continue;
+        if (!his && !foe) continue;
         ++turns;
-        if (FindTargetMark(marked, &foeX, &foeY)) {
+        if (foe && !shaken) {
+            int unitX = 0, unitY = 0;
+            if (!FindPulse(marked, plain, &unitX, &unitY)) return Fail(pid, "his unit beside the enemy was not found");
+            std::printf("e2e: his unit at (%d, %d) stands beside an enemy at (%d, %d)\n", unitX, unitY, foeX, foeY);
+            if (ShakeTheEnemy(w, pid, outDir, unitX, unitY, foeX, foeY) != 0) return 1;
+            shaken = true;
+            continue;
+        }
+        if (foe) {
             Run("cp '" + marked + "' '" + outDir + "/e2e-war-foe-marked.png'");
             std::printf("e2e: an enemy in reach of an attack at (%d, %d) after %d turns\n", foeX, foeY, turns);
             Click(w, foeX, foeY);  // "攻撃"
@@ -1179,15 +1268,34 @@ int WarFightRun(Display* d, const std::string& game, const std::string& outDir) 
             }
             if (!EngagementAskShown(ask)) return Fail(pid, "no \"戦闘開始\" window after \"攻撃\"");
             std::printf("e2e: the engagement window shown\n");
-            SteadyClick(w, 300, 252);  // "戦闘開始(自動)"
-            SleepMs(1200);
-            // The automatic fight is reckoned at once: the window goes, or
-            // stands again for the enemy's answer over the panels' new
-            // soldier counts.
+            SteadyClick(w, 300, 227);  // "戦闘開始(指示)"
+            bool orders = false;
+            std::string shot;
+            for (long begin = NowMs(); !orders && NowMs() - begin < 10000;) {
+                SleepMs(500);
+                shot = Shot(w, outDir, "war-orders");
+                orders = OrderScreenShown(shot);
+            }
+            if (!orders) return Fail(pid, "no order screen after \"戦闘開始(指示)\"");
+            std::printf("e2e: the engagement's order screen shown\n");
+            SteadyClick(w, 370, 312);  // "自動": the orders filled in
+            SleepMs(800);
+            Shot(w, outDir, "war-orders-filled");
+            SteadyClick(w, 304, 312);  // "決定": the engagement is played
+            // Pictures as fast as they come, until a tactic's veil is caught.
+            bool veil = false;
+            for (long begin = NowMs(); !veil && NowMs() - begin < 15000;) {
+                shot = Shot(w, outDir, "war-engagement");
+                veil = TacticVeilShown(shot);
+            }
+            if (!veil) return Fail(pid, "no tactic's veil during the engagement");
+            Run("cp '" + shot + "' '" + outDir + "/e2e-war-tactic-veil.png'");
+            std::printf("e2e: a tactic played under its veil during the engagement\n");
+            SleepMs(6000);
             const std::string fight = Shot(w, outDir, "war-fight");
             const long changed = RegionDifference(fight, 0, 0, ask, 0, 0, 640, 480);
             std::printf("e2e: the screen after the fight differs in %ld pixels\n", changed);
-            if (changed < 5000) return Fail(pid, "no fight after \"戦闘開始(自動)\"");
+            if (changed < 5000) return Fail(pid, "no fight after the orders");
             fought = true;
             continue;
         }
@@ -1775,6 +1883,8 @@ int main(int argc, char** argv) {
     const std::string game = argv[1];
     const std::string outDir = argv[2];
     const std::string only = argc > 3 ? argv[3] : "";
+    // Each step's line reaches the log as it happens, also through a pipe.
+    setvbuf(stdout, nullptr, _IOLBF, 0);
     bool known = only.empty();
     for (const Road& road : kRoads) known = known || only == road.name;
     if (!known) {
