@@ -1,6 +1,5 @@
 #include "ai/diplomacy_decisions.h"
 
-#include "battle/castle_routes.h"
 #include "diplomacy/diplomacy.h"
 #include "kit/kit.h"
 #include "shell/menu.h"
@@ -90,6 +89,13 @@ const int kOtherGroomWeight = 1;
 
 HouseNeighbourTable neighbourTable;
 ListRow candidateRows[kPersonListRows];
+// Where an army of the house may march from one of its castles, through its
+// own castles only: the castles of that march, and every castle a road leads
+// to from one of them. One march per castle of the house, not one per castle
+// it might reach.
+int32_t marchCastles[kCastleSlots];
+int32_t marchStack[kCastleSlots];
+int32_t marchReach[kCastleSlots];
 
 int Acting() { return PersonOrNobody(uiState.actingPerson); }
 int ActingHouse() { return HouseOrNone(uiState.actingHouse); }
@@ -156,6 +162,23 @@ bool IsDroppedCandidate(int kind, int own, int i) {
     }
 }
 
+void MarkOwnMarch(int house, int from) {
+    for (int i = 0; i < kCastleSlots; ++i) marchCastles[i] = marchReach[i] = 0;
+    int top = 0;
+    marchCastles[from] = 1;
+    marchStack[top++] = from;
+    while (top > 0) {
+        const int at = marchStack[--top];
+        for (int i = 1; i <= kLastCastle; ++i) {
+            if (castleLinks[at][i] <= 0 || i == at) continue;
+            marchReach[i] = 1;
+            if (marchCastles[i] || !IsCastleOnMap(i) || castles[i].house != house) continue;
+            marchCastles[i] = 1;
+            marchStack[top++] = i;
+        }
+    }
+}
+
 bool IsAimReached(int kind, int own, int other) {
     if (kind == diplomacySubmission && !Exists(other)) return true;
     const int treaty = Rel(own, other).treaty;
@@ -173,6 +196,7 @@ void BuildHouseNeighbourTable(HouseNeighbourTable& table, int house) {
     const int liege = Liege(house);
     for (int j = 1; j <= kLastCastle; ++j) {
         if (!IsCastleOnMap(j) || castles[j].house != house) continue;
+        MarkOwnMarch(house, j);
         for (int k = 1; k <= kLastCastle; ++k) {
             const int a = IsCastleOnMap(k) ? HouseOrNone(castles[k].house) : 0;
             HouseNeighbourEntry& e = table.entries[a];
@@ -180,7 +204,7 @@ void BuildHouseNeighbourTable(HouseNeighbourTable& table, int house) {
             if (d < e.distance) e.distance = d;
             if (liege > 0 && a > 0 && Rel(a, liege).treaty == treatyLiege) e.fellowVassal = 1;
             if (a == house || a == 0 || e.neighbour) continue;
-            if (castleLinks[j][k] != 0 || IsCastleReachable(house, j, k, routeOwnOnly) > 0) e.neighbour = 1;
+            if (castleLinks[j][k] != 0 || marchReach[k]) e.neighbour = 1;
         }
     }
 }

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "ai/diplomacy_decisions.h"
+#include "battle/castle_routes.h"
 #include "diplomacy/diplomacy.h"
 #include "kit/kit.h"
 #include "shell/ui_state.h"
+#include "tests/driver/kit_session.h"
 #include "tests/driver/test_world.h"
 #include "world/castle.h"
 #include "world/game_header.h"
@@ -341,6 +343,36 @@ TEST_F(MarriageDecisionsTest, AHouseThatRefusedOnceIsNeverAskedAgain) {
     ProposeMarriagesAi();
     EXPECT_EQ(persons[bride_].spouse, 0);
     EXPECT_EQ(persons[daimyo_].actionPoints, 300);
+}
+
+// Across a whole sample realm, a neighbour is a house one of whose castles
+// is a road away, or that an army of ours reaches marching through our own
+// castles only: the same answer as the war's route search, house by house.
+TEST(HouseNeighbours, EveryHouseOfASampleRealmBordersWhomItsArmiesReach) {
+    testing_support::HeadlessGame game;
+    ASSERT_EQ(testing_support::LoadSampleScenario(3), 0) << "the sample world is not built";
+    int houseCount = 0, neighbourCount = 0;
+    for (int own = 1; own <= kLastHouse; ++own) {
+        if (houses[own].head <= 0) continue;
+        HouseNeighbourTable table{};
+        BuildHouseNeighbourTable(table, own);
+        int32_t reached[kHouseSlots] = {};
+        for (int j = 1; j <= kLastCastle; ++j) {
+            if (!IsCastleOnMap(j) || castles[j].house != own) continue;
+            for (int k = 1; k <= kLastCastle; ++k) {
+                const int other = IsCastleOnMap(k) ? castles[k].house : 0;
+                if (other <= 0 || other == own) continue;
+                if (castleLinks[j][k] != 0 || IsCastleReachable(own, j, k, routeOwnOnly) > 0) reached[other] = 1;
+            }
+        }
+        ++houseCount;
+        for (int other = 0; other <= kLastHouse; ++other) {
+            EXPECT_EQ(table.entries[other].neighbour, reached[other]) << "house " << own << " and " << other;
+            neighbourCount += reached[other];
+        }
+    }
+    EXPECT_GT(houseCount, 10);
+    EXPECT_GT(neighbourCount, houseCount);
 }
 
 }  // namespace
