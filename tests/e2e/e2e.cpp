@@ -606,17 +606,36 @@ void EndTurn(Window w) {
     Click(w, 255, 262);
 }
 
-// A new game on the second scenario as its young daimyo: his turns are ended
-// until the first month end, when the invader's ambush tells its first pages
-// and opens its war council in the theatre; everything is clicked through
-// until the player's screen is back. The window is closed at the end.
-int PlayTheFirstHistoricalEvent(Display* d, const std::string& game, const std::string& outDir) {
+bool CopyGameWithSlot(const std::string& self, const std::string& game, const std::string& folder,
+                      const std::string& slotKind);
+Window LoadFirstSlot(Display* d, const std::string& folder, const std::string& outDir, const std::string& prefix,
+                     pid_t* pid);
+bool SystemMenuShown(const std::string& shot);
+
+// The second scenario as its young daimyo: a new game shows his screen (the
+// reference for his windows), then a slot of that start with every other
+// house cold to his and the computer's battles not shown ("quiet") is
+// loaded from the title, so that his month passes without envoys. His turns
+// are ended until the first month end, when the invader's ambush tells its
+// first pages and opens its war council in the theatre; everything is
+// clicked through until the player's screen is back. The window is closed at
+// the end.
+int PlayTheFirstHistoricalEvent(Display* d, const std::string& self, const std::string& game,
+                                const std::string& outDir) {
     const std::string gameFolder = game.substr(0, game.find_last_of('/'));
     const std::string backdrop = gameFolder + "/gdata/ehai00.gdat";
     const std::string rules = outDir + "/e2e-event-rules.png";
     pid_t pid = 0;
-    const Window w = NewGameOnMap(d, game, outDir, "event-", &pid, 2);
+    Window w = NewGameOnMap(d, game, outDir, "event-", &pid, 2);
     if (w == 0) return 1;
+    SendDeleteWindow(d, w);
+    if (WaitExit(pid, 2000, "the window was closed after the new game") != 0) return 1;
+    const std::string folder = outDir + "/event-game";
+    if (!CopyGameWithSlot(self, game, folder, "quiet")) return Fail(0, "the quiet slot was not written");
+    w = LoadFirstSlot(d, folder, outDir, "event", &pid);
+    if (w == 0) return 1;
+    if (!PlayerScreenBack(Shot(w, outDir, "event-map"), rules))
+        return Fail(pid, "no strategy-turn screen after the load");
     EndTurn(w);
     int pages = 0;
     std::string lastLook;
@@ -626,12 +645,17 @@ int PlayTheFirstHistoricalEvent(Display* d, const std::string& game, const std::
     for (long start = NowMs(); !back && NowMs() - start < 150000;) {
         SleepMs(400);
         const std::string shot = Shot(w, outDir, "event-now");
-        if (AnswerEnvoy(w, shot)) continue;
+        // The council's theatre before an envoy: RETURN must not pass it unseen.
         if (!council && CouncilTheatreShown(shot, backdrop)) {
             council = true;
             Run("cp '" + shot + "' '" + outDir + "/e2e-event-council.png'");
             std::printf("e2e: the war council shown after %d pages\n", pages);
             HoldReturn();
+            continue;
+        }
+        if (AnswerEnvoy(w, shot)) continue;
+        if (SystemMenuShown(shot)) {
+            Click(w, 320, 400, 3);  // a right click that found no question
             continue;
         }
         const bool playerScreen = PlayerScreenBack(shot, rules);
@@ -692,6 +716,17 @@ bool NoticeAtCentre(const std::string& shot) {
         }
     }
     return false;
+}
+
+// The system menu over the map: its two columns of light, the dark rule
+// between them.
+bool SystemMenuShown(const std::string& shot) {
+    const auto light = [&](int x, int y) {
+        int r = 0, g = 0, b = 0;
+        if (std::sscanf(Pixel(shot, x, y).c_str(), "%d,%d,%d", &r, &g, &b) != 3) return false;
+        return r >= 220 && g >= 210 && b >= 185 && r > b;
+    };
+    return light(310, 140) && light(310, 335) && light(435, 140) && light(435, 335) && !light(320, 240);
 }
 
 // Closes a notice of the computer turns or the month end with a right click,
@@ -1063,8 +1098,9 @@ int OpenBattleMap(Window w, pid_t pid, const std::string& outDir, const std::str
 // A new game on the second scenario as its young daimyo, with every draw
 // the same from run to run (TORVANE_SEED), taken onto the battle map of his
 // war. The game's window, or 0 when a step failed (the game is then ended).
-Window WarOnBattleMap(Display* d, const std::string& game, const std::string& outDir, pid_t* pid) {
-    setenv("TORVANE_SEED", "2606", 1);
+Window WarOnBattleMap(Display* d, const std::string& game, const std::string& outDir, pid_t* pid,
+                      const char* seed = "2606") {
+    setenv("TORVANE_SEED", seed, 1);
     const Window w = NewGameOnMap(d, game, outDir, "war-", pid, 2);
     unsetenv("TORVANE_SEED");
     if (w == 0) return 0;
@@ -1753,6 +1789,12 @@ int CommissionRun(Display* d, const std::string& game, const std::string& outDir
         const std::string shot = Shot(w, outDir, "commission-strategy");
         back = PlayerScreenBack(shot, rules);
         if (back || AnswerEnvoy(w, shot)) continue;
+        // A right click meant for a notice that had closed by itself opens
+        // the system menu on the map: a right click closes it again.
+        if (SystemMenuShown(shot)) {
+            Click(w, 320, 400, 3);
+            continue;
+        }
         if (IsParchment(shot, 320, 222)) {
             Click(w, 320, 222);
             // A notice closed by that click must not draw a right click onto the map.
@@ -1850,8 +1892,8 @@ const Road kRoads[] = {
     {"war-fight",
      [](Display* d, const std::string&, const std::string& g, const std::string& o) { return WarFightRun(d, g, o); }},
     {"first-event",
-     [](Display* d, const std::string&, const std::string& g, const std::string& o) {
-         return PlayTheFirstHistoricalEvent(d, g, o);
+     [](Display* d, const std::string& self, const std::string& g, const std::string& o) {
+         return PlayTheFirstHistoricalEvent(d, self, g, o);
      }},
     {"recruit-person",
      [](Display* d, const std::string&, const std::string& g, const std::string& o) { return RecruitPersonRun(d, g, o); }},

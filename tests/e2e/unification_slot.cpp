@@ -11,6 +11,9 @@
 // With "alliance", one computer neighbour likes his house and no other, aims
 // at another house, and has the points and gold to propose an alliance in
 // its turn; every other house is cold to his, so that no other envoy comes.
+// With "quiet", the new game as it starts, but every other house cold to
+// his and the computer's own battles not shown, so that his month passes
+// with nothing but the month's own events to click through.
 // The end-to-end run loads the slot from the title.
 #include <cstdio>
 #include <cstring>
@@ -21,6 +24,7 @@
 #include "kit/kit.h"
 #include "shell/main_loop.h"
 #include "shell/menu.h"
+#include "shell/settings.h"
 #include "shell/ui_state.h"
 #include "world/castle.h"
 #include "world/game_header.h"
@@ -36,6 +40,8 @@ namespace {
 
 const int kScenario = 2;
 const int kPlayer = 1;
+// "COM戦闘表示" at "非表示".
+const int kComputerBattlesHidden = 2;
 
 void GiveHimTheRealm(int ruling) {
     for (int c = 1; c <= kLastCastle; ++c)
@@ -44,6 +50,15 @@ void GiveHimTheRealm(int ruling) {
         if (h == ruling || houses[h].head <= 0) continue;
         houseRelations[ruling][h].treaty = treatyVassal;
         // Cold vassals send their liege no envoys before the realm is his.
+        houseRelations[ruling][h].friendship = 0;
+        SyncHouseRelation(ruling, h);
+    }
+}
+
+// Every other house cold to his: none sends him an envoy.
+void ColdTowards(int ruling) {
+    for (int h = 1; h <= kLastHouse; ++h) {
+        if (h == ruling) continue;
         houseRelations[ruling][h].friendship = 0;
         SyncHouseRelation(ruling, h);
     }
@@ -69,11 +84,7 @@ int StirHisCastle(int ruling) {
         localPowers[p].orderTarget = 0;
     }
     // Cold neighbours send no envoys to stand before the warning.
-    for (int h = 1; h <= kLastHouse; ++h) {
-        if (h == ruling) continue;
-        houseRelations[ruling][h].friendship = 0;
-        SyncHouseRelation(ruling, h);
-    }
+    ColdTowards(ruling);
     return 0;
 }
 
@@ -131,7 +142,7 @@ int PrepareAllianceProposal(int player) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s GAME_FOLDER [uprising|alliance]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s GAME_FOLDER [uprising|alliance|quiet]\n", argv[0]);
         return 2;
     }
     SetKitBackend(kKitBackendHeadless);
@@ -154,7 +165,11 @@ int main(int argc, char** argv) {
     }
     const bool uprising = argc > 2 && std::strcmp(argv[2], "uprising") == 0;
     const bool alliance = argc > 2 && std::strcmp(argv[2], "alliance") == 0;
-    if (uprising) {
+    const bool quiet = argc > 2 && std::strcmp(argv[2], "quiet") == 0;
+    if (quiet) {
+        ColdTowards(ruling);
+        settings.comBattleView = kComputerBattlesHidden;
+    } else if (uprising) {
         if (StirHisCastle(ruling) != 0) return 1;
     } else if (alliance) {
         if (PrepareAllianceProposal(ruling) != 0) return 1;
