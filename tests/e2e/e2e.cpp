@@ -1096,8 +1096,8 @@ int OpenBattleMap(Window w, pid_t pid, const std::string& outDir, const std::str
 }
 
 // A new game on the second scenario as its young daimyo, with every draw
-// the same from run to run (TORVANE_SEED), taken onto the battle map of his
-// war. The game's window, or 0 when a step failed (the game is then ended).
+// the same from run to run (TORVANE_SEED, the seed given), taken onto the
+// battle map of his war. The game's window, or 0 when a step failed (the game is then ended).
 Window WarOnBattleMap(Display* d, const std::string& game, const std::string& outDir, pid_t* pid,
                       const char* seed = "2606") {
     setenv("TORVANE_SEED", seed, 1);
@@ -1257,7 +1257,9 @@ int ShakeTheEnemy(Window w, pid_t pid, const std::string& outDir, int unitX, int
 // the "war" road until the strategy map is back.
 int WarFightRun(Display* d, const std::string& game, const std::string& outDir) {
     pid_t pid = 0;
-    const Window w = WarOnBattleMap(d, game, outDir, &pid);
+    // A start whose draws bring an enemy within reach, and leave his
+    // commander free to withdraw after the fight.
+    const Window w = WarOnBattleMap(d, game, outDir, &pid, "2718");
     if (w == 0) return 1;
     const std::string rules = outDir + "/e2e-war-rules.png";
     int turns = 0;
