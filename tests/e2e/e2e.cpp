@@ -1386,6 +1386,11 @@ bool ReachPersonalPhase(Window w, const std::string& outDir, const std::string& 
             if (next) {
                 before = outDir + "/e2e-" + prefix + "phase-seen" + std::to_string(phase) + ".png";
                 Run("cp '" + shot + "' '" + before + "'");
+            } else if (SystemMenuShown(shot)) {
+                Click(w, 320, 400, 3);  // a right click whose notice had closed by itself
+            } else {
+                // News of the computer's turns waits for a click.
+                DismissNoticeAtCentre(w, shot);
             }
         }
         if (!next) return false;
