@@ -44,10 +44,6 @@ const int kBreakPactCost = 10;
 const int kEnvoyFee = 250;
 const int kPactBrokenSound = 106;
 
-// A pair of scenario daimyo who never bow to each other.
-const int kProudDemander = 3;
-const int kProudNeighbour = 62;
-
 int Head(int house) { return house > 0 ? PersonOrNobody(houses[house].head) : 0; }
 int HasHead(int house) { return Head(house) > 0 ? 1 : 0; }
 int Castles(int house) { return houses[house].castleCount; }
@@ -82,13 +78,8 @@ Sides ReadSides(const DiplomacyOrder& order) {
 
 // What the envoy brings to the table, whatever he asks.
 int OfferValue(const DiplomacyOrder& order, const Sides& s) {
-    const Person& e = persons[s.envoy];
-    int v = e.politics;
-    if (Has(s.envoy, kEffectEnvoy)) v += 50;
-    if (Has(s.envoy, kEffectEloquence)) v += 30;
-    if (Has(s.envoy, kEffectCharm)) v += 15;
-    if (Has(s.envoy, kEffectCourtesy)) v += 20;
-    if (e.status == statusDaimyo) v += 20;
+    int v = ComputeEnvoyPersuasion(s.envoy);
+    if (persons[s.envoy].status == statusDaimyo) v += 20;
     if (order.gold > 0) v += order.gold / 500 + 5;
     if (order.rice > 0) v += order.rice / 5000 + 5;
     const int married = houseRelations[s.own][s.target].married;
@@ -204,6 +195,12 @@ int EnmityDifficulty(const Sides& s, int d) {
 }
 
 }  // namespace
+
+int ComputeEnvoyPersuasion(int person) {
+    person = PersonOrNobody(person);
+    return persons[person].politics + 50 * Has(person, kEffectEnvoy) + 30 * Has(person, kEffectEloquence) +
+           15 * Has(person, kEffectCharm) + 20 * Has(person, kEffectCourtesy);
+}
 
 int GetMissionReceiver(int targetCastle, int targetHouse) {
     const int castle = CastleOrNone(targetCastle);

@@ -24,7 +24,13 @@ const int kDiplomacyImpossible = 9999;
 // A grudge of the other head against ours.
 const int kDiplomacyGrudge = 99999;
 
+// A pair of scenario daimyo who never bow to each other.
+const int kProudDemander = 3;
+const int kProudNeighbour = 62;
+
 // diplomacy.cpp
+// What an envoy's politics and gifts of persuasion bring to any mission.
+int ComputeEnvoyPersuasion(int person);
 // The person who receives an envoy at the castle: its lord, else its corps
 // commander, else the head of the house; 0 when none of them is a person.
 int GetMissionReceiver(int targetCastle, int targetHouse);

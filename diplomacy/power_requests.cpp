@@ -28,9 +28,7 @@ int Max(int a, int b) { return a > b ? a : b; }
 
 // The envoy's gifts of persuasion.
 const int kEffectEnvoy = 16;
-const int kEffectEloquence = 97;
 const int kEffectCharm = 73;
-const int kEffectCourtesy = 146;
 const int kDiplomacySkill = 8;
 const int kEnvoyCost = 50;
 const int kEnvoyFee = 250;
@@ -221,8 +219,7 @@ int ComputePowerRequestScore(const PowerRequestOrder& order) {
     const int t = TargetHouse(order);
     const int ft = powerRelations[t][p].friendship;
     const int fame = houses[h].fame / 100;
-    int b = persons[e].politics + 50 * Has(e, kEffectEnvoy) + 30 * Has(e, kEffectEloquence) +
-            15 * Has(e, kEffectCharm) + 20 * Has(e, kEffectCourtesy);
+    int b = ComputeEnvoyPersuasion(e);
     int d = 0;
     bool impossible = false;
     // A hired power must like us better than our enemy, and not hate him too little to strike.

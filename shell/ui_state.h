@@ -50,7 +50,6 @@ struct UiState {
     int32_t messageContext[9];      // what the next spoken line refers to
     int32_t actingHouse;            // house of the acting person during a command or computer turn
     int32_t missionTarget;          // the other house of a mission being issued
-    int32_t missionPartner;         // the other party of a mission being issued
     int32_t actingUnit;             // battle unit whose action state 9 runs
     int32_t currentUnit, targetUnit;        // battle units being processed
     int32_t currentSlot, targetSlot;        // their officer slots

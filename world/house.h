@@ -107,7 +107,7 @@ struct HouseRelation {
     int32_t friendship;       // "友好" 0..200
     int32_t debt;             // what a owes b for help, 0..9999; one-sided
     int32_t refusalCooldown;  // month ends before the computer proposes again, 2 after a refusal
-    int32_t marriageMark;     // 6 after a marriage, never counted down; computer proposals need 0
+    int32_t marriageMark;     // 6 after a refused marriage proposal, never counted down; computer proposals need 0
     int32_t reserved6[3];
 };
 static_assert(sizeof(HouseRelation) == 36, "HouseRelation is a file layout");

@@ -19,7 +19,8 @@ void EndTurnAtOnce() {
     uiState.mainState = GameState::nextTurn;
 }
 
-// A right click held one frame and let go the next, while a question shows.
+// A click held one frame and let go the next, while a question or a
+// proposal shows.
 void DeclineQuestions(void* held) {
     bool& down = *static_cast<bool*>(held);
     if (down) {
@@ -28,6 +29,13 @@ void DeclineQuestions(void* held) {
     } else if (HeadlessFindText("いいえ") != nullptr) {
         HeadlessSetButtons(kMouseRight);
         down = true;
+    } else if (HeadlessFindText("受諾") != nullptr) {
+        // Another house's envoy waits for an answer: "拒否", a left click on it.
+        if (const DrawnText* refuse = HeadlessFindText("拒否")) {
+            HeadlessMovePointer(refuse->x + refuse->width / 2, refuse->y + refuse->height / 2);
+            HeadlessSetButtons(kMouseLeft);
+            down = true;
+        }
     }
 }
 

@@ -11,7 +11,8 @@ void RunPersonTurnHeadless();
 
 // While one lives, the player is away from the keyboard: every yes-or-no
 // question put to him (a merchant at his door at the month end) is answered
-// "いいえ" with a right click, so unattended play never waits on him.
+// "いいえ" with a right click, and another house's proposal "拒否", so
+// unattended play never waits on him.
 class AbsentPlayer {
 public:
     AbsentPlayer();

@@ -574,6 +574,29 @@ void HoldReturn() {
     Run("xdotool keyup Return");
 }
 
+// Another house's envoy at the player's castle: while he speaks in the
+// reception room, RETURN held a moment moves his lines on; when the proposal window waits
+// for an answer (its light inside on both sides of the row of answers and at
+// its top left), "拒否" is clicked. true when the envoy was answered.
+bool AnswerEnvoy(Window w, const std::string& shot) {
+    const auto light = [&](int x, int y) {
+        int r = 0, g = 0, b = 0;
+        if (std::sscanf(Pixel(shot, x, y).c_str(), "%d,%d,%d", &r, &g, &b) != 3) return false;
+        return r >= 220 && g >= 210 && b >= 185 && r > b;
+    };
+    if (light(115, 160) && light(115, 335) && light(295, 335)) {
+        std::printf("e2e: another house's proposal refused\n");
+        SteadyClick(w, 196, 348);
+        return true;
+    }
+    if (Pixel(shot, 230, 200) == "214,176,74" && Pixel(shot, 225, 280) == "200,190,120") {
+        // Held a few frames only: a window after the scene must not go unseen.
+        Run("xdotool keydown Return sleep 0.3 keyup Return");
+        return true;
+    }
+    return false;
+}
+
 // The system menu's "行動終了" and its "はい".
 void EndTurn(Window w) {
     Click(w, 100, 400, 3);
@@ -583,17 +606,36 @@ void EndTurn(Window w) {
     Click(w, 255, 262);
 }
 
-// A new game on the second scenario as its young daimyo: his turns are ended
-// until the first month end, when the invader's ambush tells its first pages
-// and opens its war council in the theatre; everything is clicked through
-// until the player's screen is back. The window is closed at the end.
-int PlayTheFirstHistoricalEvent(Display* d, const std::string& game, const std::string& outDir) {
+bool CopyGameWithSlot(const std::string& self, const std::string& game, const std::string& folder,
+                      const std::string& slotKind);
+Window LoadFirstSlot(Display* d, const std::string& folder, const std::string& outDir, const std::string& prefix,
+                     pid_t* pid);
+bool SystemMenuShown(const std::string& shot);
+
+// The second scenario as its young daimyo: a new game shows his screen (the
+// reference for his windows), then a slot of that start with every other
+// house cold to his and the computer's battles not shown ("quiet") is
+// loaded from the title, so that his month passes without envoys. His turns
+// are ended until the first month end, when the invader's ambush tells its
+// first pages and opens its war council in the theatre; everything is
+// clicked through until the player's screen is back. The window is closed at
+// the end.
+int PlayTheFirstHistoricalEvent(Display* d, const std::string& self, const std::string& game,
+                                const std::string& outDir) {
     const std::string gameFolder = game.substr(0, game.find_last_of('/'));
     const std::string backdrop = gameFolder + "/gdata/ehai00.gdat";
     const std::string rules = outDir + "/e2e-event-rules.png";
     pid_t pid = 0;
-    const Window w = NewGameOnMap(d, game, outDir, "event-", &pid, 2);
+    Window w = NewGameOnMap(d, game, outDir, "event-", &pid, 2);
     if (w == 0) return 1;
+    SendDeleteWindow(d, w);
+    if (WaitExit(pid, 2000, "the window was closed after the new game") != 0) return 1;
+    const std::string folder = outDir + "/event-game";
+    if (!CopyGameWithSlot(self, game, folder, "quiet")) return Fail(0, "the quiet slot was not written");
+    w = LoadFirstSlot(d, folder, outDir, "event", &pid);
+    if (w == 0) return 1;
+    if (!PlayerScreenBack(Shot(w, outDir, "event-map"), rules))
+        return Fail(pid, "no strategy-turn screen after the load");
     EndTurn(w);
     int pages = 0;
     std::string lastLook;
@@ -603,11 +645,17 @@ int PlayTheFirstHistoricalEvent(Display* d, const std::string& game, const std::
     for (long start = NowMs(); !back && NowMs() - start < 150000;) {
         SleepMs(400);
         const std::string shot = Shot(w, outDir, "event-now");
+        // The council's theatre before an envoy: RETURN must not pass it unseen.
         if (!council && CouncilTheatreShown(shot, backdrop)) {
             council = true;
             Run("cp '" + shot + "' '" + outDir + "/e2e-event-council.png'");
             std::printf("e2e: the war council shown after %d pages\n", pages);
             HoldReturn();
+            continue;
+        }
+        if (AnswerEnvoy(w, shot)) continue;
+        if (SystemMenuShown(shot)) {
+            Click(w, 320, 400, 3);  // a right click that found no question
             continue;
         }
         const bool playerScreen = PlayerScreenBack(shot, rules);
@@ -668,6 +716,17 @@ bool NoticeAtCentre(const std::string& shot) {
         }
     }
     return false;
+}
+
+// The system menu over the map: its two columns of light, the dark rule
+// between them.
+bool SystemMenuShown(const std::string& shot) {
+    const auto light = [&](int x, int y) {
+        int r = 0, g = 0, b = 0;
+        if (std::sscanf(Pixel(shot, x, y).c_str(), "%d,%d,%d", &r, &g, &b) != 3) return false;
+        return r >= 220 && g >= 210 && b >= 185 && r > b;
+    };
+    return light(310, 140) && light(310, 335) && light(435, 140) && light(435, 335) && !light(320, 240);
 }
 
 // Closes a notice of the computer turns or the month end with a right click,
@@ -746,6 +805,7 @@ int RunUnificationEnding(Display* d, const std::string& self, const std::string&
         const std::string shot = Shot(w, outDir, "unification-ending");
         title = TitleShown(shot);
         if (title) break;
+        if (AnswerEnvoy(w, shot)) continue;
         if (WindowAtCentre(shot) && ++windows == 1) Run("cp '" + shot + "' '" + outDir + "/e2e-unification-message.png'");
         Click(w, 630, 20);
     }
@@ -779,6 +839,7 @@ int UprisingRun(Display* d, const std::string& self, const std::string& game, co
     for (long start = NowMs(); !asked && NowMs() - start < 60000;) {
         SleepMs(700);
         const std::string shot = Shot(w, outDir, "uprising-opening");
+        if (AnswerEnvoy(w, shot)) continue;
         // Below the one line of a message; the question's window reaches lower.
         const bool window = IsParchment(shot, 375, 256);
         asked = window && IsParchment(shot, 375, 286);
@@ -1005,7 +1066,9 @@ int OpenBattleMap(Window w, pid_t pid, const std::string& outDir, const std::str
     bool tactics = false;
     for (long start = NowMs(); !tactics && NowMs() - start < 20000;) {
         SleepMs(500);
-        tactics = PlayerScreenBack(Shot(w, outDir, prefix + "tactics"), rules);
+        const std::string shot = Shot(w, outDir, prefix + "tactics");
+        tactics = PlayerScreenBack(shot, rules);
+        if (!tactics) AnswerEnvoy(w, shot);
     }
     if (!tactics) return Fail(pid, "the player's screen did not come back in the tactics phase");
     Click(w, 330, 250);  // his castle, 宮浜城
@@ -1046,10 +1109,11 @@ int OpenBattleMap(Window w, pid_t pid, const std::string& outDir, const std::str
 }
 
 // A new game on the second scenario as its young daimyo, with every draw
-// the same from run to run (TORVANE_SEED), taken onto the battle map of his
-// war. The game's window, or 0 when a step failed (the game is then ended).
-Window WarOnBattleMap(Display* d, const std::string& game, const std::string& outDir, pid_t* pid) {
-    setenv("TORVANE_SEED", "2606", 1);
+// the same from run to run (TORVANE_SEED, the seed given), taken onto the
+// battle map of his war. The game's window, or 0 when a step failed (the game is then ended).
+Window WarOnBattleMap(Display* d, const std::string& game, const std::string& outDir, pid_t* pid,
+                      const char* seed = "2606") {
+    setenv("TORVANE_SEED", seed, 1);
     const Window w = NewGameOnMap(d, game, outDir, "war-", pid, 2);
     unsetenv("TORVANE_SEED");
     if (w == 0) return 0;
@@ -1206,7 +1270,9 @@ int ShakeTheEnemy(Window w, pid_t pid, const std::string& outDir, int unitX, int
 // the "war" road until the strategy map is back.
 int WarFightRun(Display* d, const std::string& game, const std::string& outDir) {
     pid_t pid = 0;
-    const Window w = WarOnBattleMap(d, game, outDir, &pid);
+    // A start whose draws bring an enemy within reach, and leave his
+    // commander free to withdraw after the fight.
+    const Window w = WarOnBattleMap(d, game, outDir, &pid, "2718");
     if (w == 0) return 1;
     const std::string rules = outDir + "/e2e-war-rules.png";
     int turns = 0;
@@ -1329,13 +1395,17 @@ bool ReachPersonalPhase(Window w, const std::string& outDir, const std::string& 
         for (long start = NowMs(); !next && NowMs() - start < 30000;) {
             SleepMs(500);
             const std::string shot = Shot(w, outDir, prefix + "phase" + std::to_string(phase));
+            if (AnswerEnvoy(w, shot)) continue;
             next = PlayerScreenShown(shot, rules, 370, "the next phase") &&
                    RegionDifference(shot, 525, 15, before, phase == 0 ? 160 : 525, 15, 100, 20) > 20;
             if (next) {
                 before = outDir + "/e2e-" + prefix + "phase-seen" + std::to_string(phase) + ".png";
                 Run("cp '" + shot + "' '" + before + "'");
+            } else if (SystemMenuShown(shot)) {
+                Click(w, 320, 400, 3);  // a right click whose notice had closed by itself
             } else {
-                DismissNoticeAtCentre(w, shot);  // a tea party's or a computer turn's notice
+                // News of the computer's turns waits for a click.
+                DismissNoticeAtCentre(w, shot);
             }
         }
         if (!next) return false;
@@ -1529,6 +1599,7 @@ int NewGameRoad(Display* d, const std::string& self, const std::string& game, co
     for (long start = NowMs(); !nextPhase && NowMs() - start < 20000;) {
         SleepMs(500);
         next = Shot(w, outDir, "next-phase");
+        if (AnswerEnvoy(w, next)) continue;
         // The pointer rests on the left half now: the date window at 370, the
         // phase window at 515 with another phase's word than before.
         nextPhase = PlayerScreenShown(next, rules, 370, "the next phase") &&
@@ -1592,7 +1663,9 @@ int DelegateRun(Display* d, const std::string& game, const std::string& outDir) 
     bool back = false;
     for (long start = NowMs(); !back && NowMs() - start < 30000;) {
         SleepMs(500);
-        back = PlayerScreenBack(Shot(w, outDir, "delegate-tactics"), rules);
+        const std::string shot = Shot(w, outDir, "delegate-tactics");
+        back = PlayerScreenBack(shot, rules);
+        if (!back) AnswerEnvoy(w, shot);
     }
     if (!back) return Fail(pid, "the player's screen did not come back in the tactics phase");
     Click(w, kDelegatedX, kDelegatedY);
@@ -1618,6 +1691,7 @@ std::string NextPhaseScreen(Window w, const std::string& outDir, const std::stri
     for (long start = NowMs(); NowMs() - start < ms;) {
         SleepMs(500);
         const std::string shot = Shot(w, outDir, name);
+        if (AnswerEnvoy(w, shot)) continue;
         if (PlayerScreenShown(shot, rules, 370, name.c_str())) {
             bool next = false;
             if (newMonth) {
@@ -1736,7 +1810,21 @@ int CommissionRun(Display* d, const std::string& game, const std::string& outDir
         SleepMs(500);
         const std::string shot = Shot(w, outDir, "commission-strategy");
         back = PlayerScreenBack(shot, rules);
-        if (!back) DismissNoticeAtCentre(w, shot);
+        if (back || AnswerEnvoy(w, shot)) continue;
+        // A right click meant for a notice that had closed by itself opens
+        // the system menu on the map: a right click closes it again.
+        if (SystemMenuShown(shot)) {
+            Click(w, 320, 400, 3);
+            continue;
+        }
+        if (IsParchment(shot, 320, 222)) {
+            Click(w, 320, 222);
+            // A notice closed by that click must not draw a right click onto the map.
+            SleepMs(300);
+            DismissNoticeAtCentre(w, Shot(w, outDir, "commission-strategy"));
+            continue;
+        }
+        DismissNoticeAtCentre(w, shot);
     }
     if (!back) return Fail(pid, "the player's screen did not come back after the personal phase");
     const std::string done = openOrders("commission-done");
@@ -1752,6 +1840,67 @@ int CommissionRun(Display* d, const std::string& game, const std::string& outDir
     return WaitExit(pid, 2000, "the window was closed after the report");
 }
 
+// A computer neighbour's alliance put to the player: a new game's rule
+// screen is seen (the reference for his screen's windows), then a slot the
+// torvane_e2e_slot tool writes ("alliance") into a copy of the game folder
+// is loaded from the title. His turn ended, the neighbour's envoy speaks (RETURN moves the
+// lines on) and the proposal window waits: "受諾" is clicked, the news of
+// the alliance is shown, and his screen comes back. 0 when every step was seen.
+int AllianceProposalRun(Display* d, const std::string& self, const std::string& game, const std::string& outDir) {
+    pid_t pid = 0;
+    Window w = NewGameOnMap(d, game, outDir, "alliance-", &pid);
+    if (w == 0) return 1;
+    SendDeleteWindow(d, w);
+    if (WaitExit(pid, 2000, "the window was closed after the new game") != 0) return 1;
+    const std::string folder = outDir + "/alliance-game";
+    if (!CopyGameWithSlot(self, game, folder, "alliance")) return Fail(0, "the alliance slot was not written");
+    w = LoadFirstSlot(d, folder, outDir, "alliance", &pid);
+    if (w == 0) return 1;
+    const std::string rules = outDir + "/e2e-alliance-rules.png";
+    if (!PlayerScreenBack(Shot(w, outDir, "alliance-map"), rules))
+        return Fail(pid, "no strategy-turn screen after the load");
+    EndTurn(w);
+    bool proposal = false;
+    for (long start = NowMs(); !proposal && NowMs() - start < 40000;) {
+        SleepMs(500);
+        const std::string shot = Shot(w, outDir, "alliance-wait");
+        proposal = IsParchment(shot, 115, 160) && IsParchment(shot, 115, 335) && IsParchment(shot, 295, 335);
+        if (proposal) {
+            Run("cp '" + shot + "' '" + outDir + "/e2e-alliance-proposal.png'");
+        } else if (PlayerScreenBack(shot, rules)) {
+            return Fail(pid, "the player's screen came back with no proposal");
+        } else if (WindowAtCentre(shot)) {
+            Run("xdotool key Return");
+        } else {
+            AnswerEnvoy(w, shot);
+        }
+    }
+    if (!proposal) return Fail(pid, "no proposal window after the turn was ended");
+    std::printf("e2e: the neighbour's proposal shown\n");
+    SteadyClick(w, 146, 348);  // "受諾"
+    // The envoy's last lines go by themselves: RETURN held on them could
+    // close the news unseen.
+    bool news = false, back = false;
+    for (long start = NowMs(); !back && NowMs() - start < 60000;) {
+        SleepMs(500);
+        const std::string shot = Shot(w, outDir, "alliance-after");
+        back = PlayerScreenBack(shot, rules);
+        if (back) break;
+        if (WindowAtCentre(shot)) {
+            if (!news) Run("cp '" + shot + "' '" + outDir + "/e2e-alliance-news.png'");
+            news = true;
+            Run("xdotool key Return");
+        }
+    }
+    if (!news) return Fail(pid, "no news of the alliance after \"受諾\"");
+    if (!back) return Fail(pid, "the player's screen did not come back after the alliance");
+    std::printf("e2e: the alliance announced and the player's screen back\n");
+    SendDeleteWindow(d, w);
+    const int exited = WaitExit(pid, 2000, "the window was closed after the alliance");
+    Run("rm -rf '" + folder + "'");
+    return exited;
+}
+
 struct Road {
     const char* name;
     int (*run)(Display*, const std::string& self, const std::string& game, const std::string& outDir);
@@ -1765,8 +1914,8 @@ const Road kRoads[] = {
     {"war-fight",
      [](Display* d, const std::string&, const std::string& g, const std::string& o) { return WarFightRun(d, g, o); }},
     {"first-event",
-     [](Display* d, const std::string&, const std::string& g, const std::string& o) {
-         return PlayTheFirstHistoricalEvent(d, g, o);
+     [](Display* d, const std::string& self, const std::string& g, const std::string& o) {
+         return PlayTheFirstHistoricalEvent(d, self, g, o);
      }},
     {"recruit-person",
      [](Display* d, const std::string&, const std::string& g, const std::string& o) { return RecruitPersonRun(d, g, o); }},
@@ -1784,6 +1933,7 @@ const Road kRoads[] = {
      [](Display* d, const std::string&, const std::string& g, const std::string& o) { return FullTurnRun(d, g, o); }},
     {"commission",
      [](Display* d, const std::string&, const std::string& g, const std::string& o) { return CommissionRun(d, g, o); }},
+    {"alliance-proposal", AllianceProposalRun},
     {"uprising", UprisingRun},
 };
 

@@ -6,14 +6,25 @@
 // castle is restless instead: its uprising waits for the tactics phase, its
 // people are content enough (popular support 200, nameless officers of
 // politics 80) for the nameless envoy to calm it, and nothing else stirs:
-// no other castle restless, every local power at rest this month.
+// no other castle restless, every local power at rest this month, and no
+// house warm enough to his to send him an envoy.
+// With "alliance", one computer neighbour likes his house and no other, aims
+// at another house, and has the points and gold to propose an alliance in
+// its turn; every other house is cold to his, so that no other envoy comes.
+// With "quiet", the new game as it starts, but every other house cold to
+// his and the computer's own battles not shown, so that his month passes
+// with nothing but the month's own events to click through.
 // The end-to-end run loads the slot from the title.
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
+#include "ai/diplomacy_decisions.h"
 #include "kit/headless.h"
 #include "kit/kit.h"
 #include "shell/main_loop.h"
+#include "shell/menu.h"
+#include "shell/settings.h"
 #include "shell/ui_state.h"
 #include "world/castle.h"
 #include "world/game_header.h"
@@ -29,6 +40,8 @@ namespace {
 
 const int kScenario = 2;
 const int kPlayer = 1;
+// "COM戦闘表示" at "非表示".
+const int kComputerBattlesHidden = 2;
 
 void GiveHimTheRealm(int ruling) {
     for (int c = 1; c <= kLastCastle; ++c)
@@ -36,6 +49,17 @@ void GiveHimTheRealm(int ruling) {
     for (int h = 1; h <= kLastHouse; ++h) {
         if (h == ruling || houses[h].head <= 0) continue;
         houseRelations[ruling][h].treaty = treatyVassal;
+        // Cold vassals send their liege no envoys before the realm is his.
+        houseRelations[ruling][h].friendship = 0;
+        SyncHouseRelation(ruling, h);
+    }
+}
+
+// Every other house cold to his: none sends him an envoy.
+void ColdTowards(int ruling) {
+    for (int h = 1; h <= kLastHouse; ++h) {
+        if (h == ruling) continue;
+        houseRelations[ruling][h].friendship = 0;
         SyncHouseRelation(ruling, h);
     }
 }
@@ -59,6 +83,58 @@ int StirHisCastle(int ruling) {
         localPowers[p].actedThisMonth = 1;
         localPowers[p].orderTarget = 0;
     }
+    // Cold neighbours send no envoys to stand before the warning.
+    ColdTowards(ruling);
+    return 0;
+}
+
+
+void Cool(int a, int b) {
+    for (HouseRelation* r : {&houseRelations[a][b], &houseRelations[b][a]}) {
+        r->treaty = treatyNone;
+        r->married = 0;
+        r->friendship = 0;
+        r->refusalCooldown = 0;
+    }
+}
+
+// A computer house bordering the player's, whose target is another house
+// and to which the player's house is of a size to ally with; 0 when none.
+int FindProposer(int player) {
+    static HouseNeighbourTable table;
+    for (int h = 1; h <= kLastHouse; ++h) {
+        const int head = houses[h].head;
+        if (h == player || head <= 0 || head >= personLimit || persons[head].house != h) continue;
+        if (!IsCastleOnMap(persons[head].homeCastle)) continue;
+        BuildHouseNeighbourTable(table, h);
+        if (!table.entries[player].neighbour) continue;
+        const int ratio = ComputePercentage(houses[h].castleCount, houses[player].castleCount);
+        if (ratio < 70 || (ratio >= 200 && houses[player].castleCount >= 4)) continue;
+        if (ChooseTargetHouse(table, h) != player) return h;
+    }
+    return 0;
+}
+
+// 0 when a neighbour is set to propose as the comment at the top says.
+int PrepareAllianceProposal(int player) {
+    RecomputeHouseTotals();
+    for (int h = 1; h <= kLastHouse; ++h)
+        if (h != player) Cool(player, h);
+    const int proposer = FindProposer(player);
+    if (proposer == 0) {
+        std::fprintf(stderr, "alliance slot: no computer house may propose to house %d\n", player);
+        return 1;
+    }
+    for (int h = 1; h <= kLastHouse; ++h)
+        if (h != proposer) Cool(proposer, h);
+    houseRelations[proposer][player].friendship = houseRelations[player][proposer].friendship = 150;
+    const int head = houses[proposer].head;
+    persons[head].actionPoints = 400;
+    persons[head].duty = dutyNone;
+    persons[head].grudgeTarget = persons[kPlayer].grudgeTarget = 0;
+    affinity[head][kPlayer] = affinity[kPlayer][head] = 100;
+    castles[persons[head].homeCastle].gold = 50000;
+    gameHeader.daimyoDiplomacyForbidden = 0;
     return 0;
 }
 
@@ -66,7 +142,7 @@ int StirHisCastle(int ruling) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s GAME_FOLDER [uprising]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s GAME_FOLDER [uprising|alliance|quiet]\n", argv[0]);
         return 2;
     }
     SetKitBackend(kKitBackendHeadless);
@@ -88,8 +164,15 @@ int main(int argc, char** argv) {
         return 1;
     }
     const bool uprising = argc > 2 && std::strcmp(argv[2], "uprising") == 0;
-    if (uprising) {
+    const bool alliance = argc > 2 && std::strcmp(argv[2], "alliance") == 0;
+    const bool quiet = argc > 2 && std::strcmp(argv[2], "quiet") == 0;
+    if (quiet) {
+        ColdTowards(ruling);
+        settings.comBattleView = kComputerBattlesHidden;
+    } else if (uprising) {
         if (StirHisCastle(ruling) != 0) return 1;
+    } else if (alliance) {
+        if (PrepareAllianceProposal(ruling) != 0) return 1;
     } else {
         GiveHimTheRealm(ruling);
     }

@@ -1,0 +1,331 @@
+// The computer lord's dealings with the local powers and his covert
+// operations against his house's target: who is in reach, which castle a
+// hired power is sent against, when operations start, and what an operation
+// becomes when the castle is unknown or the man cannot be turned.
+#include "ai/power_requests_covert.h"
+
+#include <gtest/gtest.h>
+
+#include "diplomacy/covert.h"
+#include "diplomacy/power_requests.h"
+#include "kit/headless.h"
+#include "kit/kit.h"
+#include "shell/settings.h"
+#include "shell/ui_state.h"
+#include "tests/driver/driver.h"
+#include "tests/driver/kit_session.h"
+#include "tests/driver/test_world.h"
+#include "world/castle.h"
+#include "world/game_header.h"
+#include "world/house.h"
+#include "world/person.h"
+
+namespace {
+
+using testing_support::HeadlessGame;
+using testing_support::PersonTraits;
+using testing_support::RunUnderScript;
+using testing_support::ScreenScript;
+using testing_support::TestWorld;
+
+const int kHomeGold = 20000;
+const int kKnownMonths = 6;
+const int kReturnScan = 0x1C;
+
+// 鷲尾's daimyo at his capital aims at 霧島, whose seat lies far away.
+class PowerCovertAiTest : public ::testing::Test {
+protected:
+    void SetUp() override { Build(); }
+    void Rebuild() {
+        world_ = TestWorld();
+        Build();
+    }
+    void Build() {
+        gameHeader.difficulty = difficultyAdvanced;
+        gameHeader.turnsElapsed = 12;
+        house_ = world_.AddHouse("鷲尾");
+        rival_ = world_.AddHouse("霧島");
+        home_ = world_.AddCastle(house_, scaleLarge, 0, 0, "鷲尾城");
+        castles[home_].gold = kHomeGold;
+        daimyo_ = world_.AddPerson(house_, home_, statusDaimyo);
+        persons[daimyo_].actionPoints = 400;
+        seat_ = world_.AddCastle(rival_, scaleMedium, 5000, 5000, "霧島城");
+        rivalHead_ = world_.AddPerson(rival_, seat_, statusDaimyo);
+        houses[house_].targetHouse = rival_;
+        uiState.actingPerson = daimyo_;
+        uiState.actingHouse = house_;
+        uiState.selectedCastle = home_;
+    }
+    // A local power of the kind at the castle, as friendly to 鷲尾 as given.
+    int AddPower(int kind, int castle, int friendship, int scale = 3) {
+        const int p = nextPower_++;
+        localPowers[p] = LocalPower{};
+        localPowers[p].kind = kind;
+        localPowers[p].scale = scale;
+        localPowers[p].location = castle;
+        powerRelations[house_][p].friendship = friendship;
+        return p;
+    }
+    // A castle of 霧島 that 鷲尾 knows, held by a lord of the house.
+    int AddRivalCastle(int x, int y, const PersonTraits& lord = {}) {
+        const int c = world_.AddCastle(rival_, scaleMedium, x, y);
+        castleKnowledge[house_][c] = kKnownMonths;
+        PersonTraits t = lord;
+        t.superior = rivalHead_;
+        lords_[c] = world_.AddPerson(rival_, c, statusCastleLord, t);
+        return c;
+    }
+    int AddAgent(int intellect) {
+        const int a = world_.AddPerson(house_, home_, statusRetainer, {.superior = daimyo_, .intellect = intellect});
+        persons[a].actionPoints = 400;
+        return a;
+    }
+
+    TestWorld world_;
+    int nextPower_ = 1;
+    int house_ = 0, rival_ = 0, home_ = 0, daimyo_ = 0, seat_ = 0, rivalHead_ = 0;
+    int lords_[kCastleSlots] = {};
+};
+
+TEST_F(PowerCovertAiTest, APowerIsInReachWithin180OrByRoadOwnershipCourtOrTheOpenRange) {
+    struct Case {
+        int distance;
+        bool byRoad;
+        bool ownCastle;
+        int openRange;
+        int kind;
+        bool reached;
+    };
+    const Case cases[] = {
+        {180, false, false, 0, powerMerchants, true}, {181, false, false, 0, powerMerchants, false},
+        {181, true, false, 0, powerMerchants, true},  {181, false, true, 0, powerMerchants, true},
+        {181, false, false, 1, powerMerchants, true}, {181, false, false, 0, powerCourt, true},
+    };
+    for (const Case& c : cases) {
+        Rebuild();
+        nextPower_ = 1;
+        gameHeader.powerDiplomacyRange = c.openRange;
+        const int at = world_.AddCastle(c.ownCastle ? house_ : 0, scaleSmall, c.distance, 0, "湊城");
+        if (c.byRoad) world_.Link(home_, at);
+        const int power = AddPower(c.kind, at, 100);
+        RunLocalPowerRequestsAi();
+        EXPECT_EQ(castles[home_].gold < kHomeGold, c.reached) << c.distance << " " << c.byRoad << c.ownCastle
+                                                              << c.openRange << " kind " << c.kind;
+        EXPECT_EQ(powerRelations[house_][power].friendship > 100, c.reached);
+    }
+}
+
+TEST_F(PowerCovertAiTest, OnTheBeginnersGameOnlyThePlayersHouseDealsWithLocalPowers) {
+    struct Case {
+        int difficulty;
+        bool playerServesHere;
+        bool requested;
+    };
+    const Case cases[] = {
+        {difficultyBeginner, false, false},
+        {difficultyBeginner, true, true},
+        {difficultyIntermediate, false, true},
+    };
+    for (const Case& c : cases) {
+        Rebuild();
+        nextPower_ = 1;
+        gameHeader.difficulty = c.difficulty;
+        const int elsewhere = world_.AddCastle(house_, scaleSmall, 3000, 0, "砦");
+        const int player = world_.AddPerson(c.playerServesHere ? house_ : rival_, c.playerServesHere ? elsewhere : seat_,
+                                            statusRetainer);
+        world_.SetPlayer(player);
+        AddPower(powerMerchants, world_.AddCastle(0, scaleSmall, 100, 0, "市城"), 100);
+        RunLocalPowerRequestsAi();
+        EXPECT_EQ(castles[home_].gold < kHomeGold, c.requested) << c.difficulty << " " << c.playerServesHere;
+    }
+}
+
+TEST_F(PowerCovertAiTest, ALordAwayFromHisCastleDealsFromWhereHeStandsAndTheSequenceKeepsItsCastle) {
+    const int camp = world_.AddCastle(house_, scaleSmall, 0, 1000, "陣城");
+    castles[camp].gold = kHomeGold;
+    persons[daimyo_].location = camp;
+    AddPower(powerMerchants, world_.AddCastle(0, scaleSmall, 0, 1100, "市城"), 100);
+    RunLocalPowerRequestsAi();
+    EXPECT_LT(castles[camp].gold, kHomeGold);
+    EXPECT_EQ(castles[home_].gold, kHomeGold);
+    EXPECT_EQ(uiState.selectedCastle, home_);
+}
+
+TEST_F(PowerCovertAiTest, APowerIsSentAgainstTheCastleEachModeNames) {
+    // The ninja's own castle; 霧島's castles in id order after its seat.
+    enum Castle { byRoadFar, nearUnlinked, byRoadNear, farAway };
+    struct Case {
+        int mode;
+        bool homeLinkedToNear;
+        int expected;
+    };
+    const Case cases[] = {
+        {0, false, byRoadFar},    {1, false, nearUnlinked}, {2, false, byRoadFar}, {2, true, byRoadNear},
+        {3, false, nearUnlinked}, {3, true, byRoadNear},    {4, false, farAway},
+    };
+    for (const Case& c : cases) {
+        Rebuild();
+        nextPower_ = 1;
+        const int den = world_.AddCastle(0, scaleSmall, 1000, 0, "隠れ里");
+        const int power = AddPower(powerNinja, den, 100, 1);  // sways within 80, strikes within 800
+        int ids[4];
+        ids[byRoadFar] = AddRivalCastle(1000, 900);
+        ids[nearUnlinked] = AddRivalCastle(1050, 0);
+        ids[byRoadNear] = AddRivalCastle(1000, 60);
+        ids[farAway] = AddRivalCastle(4000, 0);
+        world_.Link(den, ids[byRoadFar]);
+        world_.Link(den, ids[byRoadNear]);
+        castles[ids[byRoadFar]].totalTroops = 3000;
+        castles[ids[byRoadNear]].totalTroops = 5000;
+        castles[ids[nearUnlinked]].guard = 20;
+        castles[ids[nearUnlinked]].intelligence = 20;
+        castles[ids[byRoadNear]].guard = 50;
+        castles[ids[byRoadNear]].intelligence = 50;
+        if (c.homeLinkedToNear) world_.Link(home_, ids[byRoadNear]);
+        EXPECT_EQ(FindPowerTargetCastle(power, rival_, c.mode), ids[c.expected])
+            << "mode " << c.mode << " linked " << c.homeLinkedToNear;
+    }
+}
+
+TEST_F(PowerCovertAiTest, HiredPiratesPlunderTheTargetHousesLastCastleThoughTheTargetLikesThemALittle) {
+    const int cove = world_.AddCastle(0, scaleSmall, 100, 0, "磯城");
+    const int pirates = AddPower(powerPirates, cove, 150);
+    powerRelations[house_][pirates].contribution = 300;
+    powerRelations[rival_][pirates].friendship = 40;
+    powerRelations[rival_][0].friendship = 0;  // the empty slot stands for no choice yet
+    const int first = AddRivalCastle(200, 0);
+    AddRivalCastle(900, 900);
+    const int last = AddRivalCastle(300, 0);
+    world_.Link(cove, first);
+    HirePowerAgainstTargetAi(hirePlunder);
+    EXPECT_EQ(localPowers[pirates].orderTarget, last);
+    EXPECT_EQ(powerRelations[house_][pirates].contribution, 100);
+}
+
+TEST_F(PowerCovertAiTest, UnderTheOpenPlotRangeAnUnscoutedCastleIsForgottenAgainWhateverTheOutcome) {
+    struct Case {
+        const char* routine;
+        void (*run)();
+    };
+    const Case cases[] = {
+        {"incitement", [] { TryCastlePlotAi(covertIncitement); }},
+        {"assassination", [] { TryAssassinationAi(); }},
+    };
+    for (const Case& c : cases) {
+        Rebuild();
+        gameHeader.plotRange = 1;
+        persons[daimyo_].actionPoints = 15;  // enough to plot, too few to go himself
+        const int castle = AddRivalCastle(3000, 0);
+        world_.AddPerson(rival_, castle, statusRetainer, {.superior = lords_[castle]});
+        castleKnowledge[house_][castle] = 0;
+        c.run();
+        EXPECT_EQ(castleKnowledge[house_][castle], 0) << c.routine;
+        EXPECT_EQ(castles[home_].gold, kHomeGold) << c.routine;
+    }
+}
+
+TEST_F(PowerCovertAiTest, CovertOperationsStartOnTheThirdTurnOrAtOnceOnTheAdvancedGame) {
+    struct Case {
+        int turns;
+        int difficulty;
+        bool scouted;
+    };
+    const Case cases[] = {
+        {2, difficultyIntermediate, false},
+        {3, difficultyIntermediate, true},
+        {0, difficultyAdvanced, true},
+    };
+    for (const Case& c : cases) {
+        Rebuild();
+        gameHeader.turnsElapsed = c.turns;
+        gameHeader.difficulty = c.difficulty;
+        const int unknown = world_.AddCastle(rival_, scaleSmall, 900, 0, "朧城");
+        world_.Link(home_, unknown);
+        KitSrand(7);
+        RunCovertOperationsAi();
+        EXPECT_EQ(castleKnowledge[house_][unknown] > 0, c.scouted) << c.turns << " " << c.difficulty;
+    }
+}
+
+TEST_F(PowerCovertAiTest, ARumourIsNeverSpreadAboutThePlayersPerson) {
+    for (const bool aboutThePlayer : {true, false}) {
+        Rebuild();
+        const int castle = AddRivalCastle(100, 0);
+        const int man = world_.AddPerson(rival_, castle, statusRetainer, {.superior = lords_[castle]});
+        affinity[man][lords_[castle]] = 0;
+        if (aboutThePlayer) world_.SetPlayer(man);
+        EXPECT_EQ(IssueCovertOperation(castle, man, covertRumour), aboutThePlayer ? covertNotCarriedOut : covertCarriedOut);
+        EXPECT_EQ(castles[home_].gold, kHomeGold) << "a man already at odds costs nothing";
+    }
+}
+
+TEST_F(PowerCovertAiTest, AnUnscoutedCastleTurnsAnyOperationIntoScouting) {
+    for (const int kind : {covertIncitement, covertArson, covertWallSabotage, covertRobbery, covertAssassination,
+                           covertDefection}) {
+        Rebuild();
+        const int castle = AddRivalCastle(100, 0);
+        castleKnowledge[house_][castle] = 0;
+        castles[castle].gold = 5000;
+        castles[castle].defense = 3000;
+        const Castle before = castles[castle];
+        const int lord = lords_[castle];
+        EXPECT_EQ(IssueCovertOperation(castle, lord, kind), covertCarriedOut) << kind;
+        EXPECT_GT(castleKnowledge[house_][castle], 0) << kind;
+        EXPECT_EQ(castles[home_].gold, kHomeGold - kCovertCostPlot) << kind;
+        EXPECT_EQ(castles[castle].defense, before.defense) << kind;
+        EXPECT_EQ(castles[castle].gold, before.gold) << kind;
+        EXPECT_EQ(castles[castle].popularSupport, before.popularSupport) << kind;
+        EXPECT_EQ(persons[lord].house, rival_) << kind;
+        EXPECT_EQ(persons[lord].injury, injuryNone) << kind;
+    }
+}
+
+TEST_F(PowerCovertAiTest, ALordWhoCannotBeTurnedHearsRumoursUpToTenTimesWhileTheCastleKeeps10000Gold) {
+    struct Case {
+        int gold;
+        int rumours;
+    };
+    const Case cases[] = {{20000, 10}, {11000, 3}, {9999, 1}};
+    for (const Case& c : cases) {
+        Rebuild();
+        castles[home_].gold = c.gold;
+        const int castle = AddRivalCastle(100, 0, {.intellect = 10});
+        const int lord = lords_[castle];
+        persons[lord].fidelity = 10;
+        affinity[lord][rivalHead_] = 200;
+        AddAgent(90);
+        AddAgent(90);
+        TryDefectionPlotAi();
+        EXPECT_EQ(c.gold - castles[home_].gold, c.rumours * 400) << c.gold;
+        EXPECT_EQ(persons[lord].house, rival_);
+        EXPECT_LT(affinity[lord][rivalHead_], 200) << c.gold;
+    }
+}
+
+// The player holds a castle of the target house.
+class CovertAgainstPlayerTest : public PowerCovertAiTest {
+protected:
+    void SetUp() override {
+        PowerCovertAiTest::SetUp();
+        HeadlessSetRasterizing(0);
+        settings.windowed = 1;
+        settings.soundEffectsOff = 1;
+    }
+    HeadlessGame game_;
+};
+
+TEST_F(CovertAgainstPlayerTest, ABlowAtThePlayersCastleIsReportedToHim) {
+    const int castle = AddRivalCastle(100, 0, {.leadership = 10, .intellect = 10});
+    castles[castle].defense = 3000;
+    castles[castle].guard = 0;
+    castles[castle].intelligence = 0;
+    world_.SetPlayer(lords_[castle]);
+    AddAgent(120);
+    ScreenScript script;
+    script.WaitTextContaining("下で何者かが城壁を破壊したようです！", 3000).Frames(2).PressKey(kReturnScan).Frames(5);
+    RunUnderScript(script, [] { TryCastlePlotAi(covertWallSabotage); });
+    EXPECT_TRUE(script.Finished()) << script.Failure();
+    EXPECT_LT(castles[castle].defense, 3000);
+}
+
+}  // namespace
