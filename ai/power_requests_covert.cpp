@@ -101,12 +101,6 @@ bool HasTooFewPoints(int least) {
     return a.actionPoints < least || (a.duty != dutyNone && a.actionPoints < kMagistrateLeastPoints);
 }
 
-int PowerOrNone(int id) {
-    if (id <= 0 || id > kLastPower) return 0;
-    const int kind = localPowers[id].kind;
-    return kind >= powerCourt && kind <= powerMonks ? id : 0;
-}
-
 int PowerCastle(int power) {
     const int castle = CastleOrNone(localPowers[PowerOrNone(power)].location);
     return IsCastleOnMap(castle) ? castle : 0;

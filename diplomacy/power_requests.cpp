@@ -21,7 +21,6 @@
 
 namespace {
 
-int PowerOrNone(int id) { return id > 0 && id <= kLastPower && localPowers[id].kind > powerNone ? id : 0; }
 int Has(int person, int effect) { return FindEffectSource(person, effect) > 0 ? 1 : 0; }
 int Min(int a, int b) { return a < b ? a : b; }
 int Max(int a, int b) { return a > b ? a : b; }

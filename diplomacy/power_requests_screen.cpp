@@ -30,8 +30,6 @@
 
 namespace {
 
-int PowerOrNone(int id) { return id > 0 && id <= kLastPower && localPowers[id].kind > powerNone ? id : 0; }
-
 // --- the envoy's scene -----------------------------------------------------------
 
 const int kSceneOpeningFrames = 5;

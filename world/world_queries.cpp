@@ -268,3 +268,9 @@ int PersonOrNobody(int id) { return id > 0 && id < personLimit ? id : 0; }
 int HouseOrNone(int id) { return id > 0 && id <= kLastHouse ? id : 0; }
 
 int CastleOrNone(int id) { return id > 0 && id <= kLastCastle ? id : 0; }
+
+int PowerOrNone(int id) {
+    if (id <= 0 || id > kLastPower) return 0;
+    const int kind = localPowers[id].kind;
+    return kind >= powerCourt && kind <= powerMonks ? id : 0;
+}

@@ -60,3 +60,6 @@ const char* CastleName(int castle);
 int PersonOrNobody(int id);
 int HouseOrNone(int id);
 int CastleOrNone(int id);
+// A local power's id read from a record: the id when its slot holds a power
+// of a known kind, else 0.
+int PowerOrNone(int id);
