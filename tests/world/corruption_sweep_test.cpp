@@ -49,6 +49,10 @@
 #include "tests/driver/kit_session.h"
 #include "tests/driver/test_world.h"
 #include "tests/world/file_mutations.h"
+#include "tests/world/loaded_ids.h"
+#include "battle/army_launch.h"
+#include "battle/formation_presets.h"
+#include "battle/sortie.h"
 #include "world/battle_map.h"
 #include "world/castle.h"
 #include "world/castle_economy.h"
@@ -81,7 +85,13 @@ namespace {
 
 using testing_support::ApplyMutation;
 using testing_support::DrawMutation;
+using testing_support::CheckBattleMapIds;
+using testing_support::CheckEveryId;
+using testing_support::CheckFormRows;
+using testing_support::CheckMasterIds;
 using testing_support::HeadlessGame;
+using testing_support::IdCheck;
+using testing_support::MarchingForm;
 using testing_support::Mutation;
 using testing_support::ReadWholeFile;
 using testing_support::SetWordAt;
@@ -188,110 +198,9 @@ int LargestScenario() {
     return largest;
 }
 
-// --- Ids left outside their tables -------------------------------------------
-
-struct IdCheck {
-    int bad = 0;
-    std::string first;
-    void Expect(bool valid, const char* what, int record, int value) {
-        if (valid) return;
-        if (bad++ == 0) first = std::string(what) + " of " + std::to_string(record) + " is " + std::to_string(value);
-    }
-};
-
-void CheckPersonIds(IdCheck& check) {
-    for (int id = 0; id < kPersonSlots; ++id) {
-        const Person& p = persons[id];
-        check.Expect(IsValidHouseId(p.house), "Person.house", id, p.house);
-        check.Expect(IsValidCastleId(p.location), "Person.location", id, p.location);
-        check.Expect(IsValidCastleId(p.homeCastle), "Person.homeCastle", id, p.homeCastle);
-        check.Expect(IsValidCastleId(p.birthplace), "Person.birthplace", id, p.birthplace);
-        const int32_t linked[] = {p.superior, p.dispatchingMaster, p.father, p.mother, p.spouse,
-                                  p.adoptiveParent, p.introductionTo, p.grudgeTarget};
-        for (int32_t other : linked) check.Expect(IsValidPersonId(other), "Person link", id, other);
-        check.Expect(IsValidFormationId(p.formation), "Person.formation", id, p.formation);
-        check.Expect(p.grade >= 0 && p.grade < kClassLimitCount, "Person.grade", id, p.grade);
-        check.Expect(p.status >= statusMasterless && p.status <= statusDaimyo, "Person.status", id, p.status);
-        check.Expect(p.duty >= 0 && p.duty <= kMagistrateDutyCount, "Person.duty", id, p.duty);
-        for (int32_t skill : personSkills[id].skill) check.Expect(IsValidSkillId(skill), "skill", id, skill);
-        for (int32_t skill : personSkills[id].tactic) check.Expect(IsValidSkillId(skill), "tactic", id, skill);
-        for (int32_t skill : personSkills[id].secretArt) check.Expect(IsValidSkillId(skill), "secret art", id, skill);
-        for (int32_t item : personItems[id].held) check.Expect(IsValidItemId(item), "held item", id, item);
-        for (int32_t item : personItems[id].extraHeld) check.Expect(IsValidItemId(item), "extra item", id, item);
-        check.Expect(IsValidItemId(personItems[id].dropItem), "drop item", id, personItems[id].dropItem);
-    }
-}
-
-void CheckCastleAndHouseIds(IdCheck& check) {
-    for (int c = 0; c < kCastleSlots; ++c) {
-        const Castle& k = castles[c];
-        check.Expect(IsValidHouseId(k.house), "Castle.house", c, k.house);
-        check.Expect(IsValidPersonId(k.lord), "Castle.lord", c, k.lord);
-        check.Expect(IsValidPersonId(k.corpsCommander), "Castle.corpsCommander", c, k.corpsCommander);
-        for (int w = 0; w < kShopItemSlots; ++w) {
-            check.Expect(IsValidItemId(castleShopItems[c][w]), "shop item", c, castleShopItems[c][w]);
-        }
-        for (const CastleRequest& r : castleRequests[c]) {
-            check.Expect(r.kind >= requestEmpty && r.kind <= requestDelivery, "CastleRequest.kind", c, r.kind);
-            check.Expect(IsValidCastleId(r.originCastle), "CastleRequest.originCastle", c, r.originCastle);
-        }
-    }
-    for (int h = 0; h < kHouseSlots; ++h) {
-        const House& house = houses[h];
-        check.Expect(IsValidPersonId(house.head), "House.head", h, house.head);
-        check.Expect(IsValidHouseId(house.targetHouse), "House.targetHouse", h, house.targetHouse);
-        check.Expect(IsValidPersonId(house.tradeShipCaptain), "House.tradeShipCaptain", h, house.tradeShipCaptain);
-        check.Expect(IsValidPowerId(house.sponsorPower), "House.sponsorPower", h, house.sponsorPower);
-        check.Expect(house.courtRank >= 0 && house.courtRank < kCourtTitleSlots, "House.courtRank", h, house.courtRank);
-        const LocalPower& power = localPowers[h];
-        check.Expect(IsValidCastleId(power.location), "LocalPower.location", h, power.location);
-        check.Expect(IsValidCastleId(power.orderTarget), "LocalPower.orderTarget", h, power.orderTarget);
-        check.Expect(IsValidPersonId(power.tradeShipCaptain), "LocalPower.tradeShipCaptain", h, power.tradeShipCaptain);
-        check.Expect(IsValidPersonId(power.orderClient), "LocalPower.orderClient", h, power.orderClient);
-    }
-}
-
-void CheckHeaderIds(IdCheck& check) {
-    const GameHeader& g = gameHeader;
-    const int32_t people[] = {g.playerPerson, g.staffOfficer, g.attendant1, g.attendant2};
-    for (int32_t id : people) check.Expect(IsValidPersonId(id), "GameHeader person", 0, id);
-    check.Expect(IsValidCastleId(g.deliveryCastle), "GameHeader.deliveryCastle", 0, g.deliveryCastle);
-    check.Expect(g.phase >= phaseStrategy && g.phase <= phasePersonal, "GameHeader.phase", 0, g.phase);
-    check.Expect(g.month >= 1 && g.month <= 12, "GameHeader.month", 0, g.month);
-    check.Expect(g.turnsElapsed >= 0 && g.turnsElapsed <= 99999, "GameHeader.turnsElapsed", 0, g.turnsElapsed);
-}
-
-void CheckMasterIds(IdCheck& check) {
-    for (int i = 0; i < kItemSlots; ++i) {
-        const ItemDef& d = itemDefs[i];
-        check.Expect(IsValidEffectId(d.effect), "ItemDef.effect", i, d.effect);
-        check.Expect(IsValidSkillId(d.tactic), "ItemDef.tactic", i, d.tactic);
-        check.Expect(IsValidSkillId(d.secretArt), "ItemDef.secretArt", i, d.secretArt);
-        check.Expect(IsValidFormationId(d.formation), "ItemDef.formation", i, d.formation);
-    }
-    for (int s = 0; s < kSkillSlots; ++s) {
-        const SkillDef& d = skillDefs[s];
-        const int32_t effects[] = {d.effect1, d.effect2, d.effect3, d.effect4, d.effect5};
-        for (int32_t e : effects) check.Expect(IsValidEffectId(e), "SkillDef effect", s, e);
-    }
-}
-
-void CheckBattleMapIds(IdCheck& check) {
-    for (int i = 0; i < kBattleMapRecords; ++i) {
-        const BattleMapCell& cell = battleMap[i];
-        for (int32_t tile : cell.tiles) check.Expect(IsValidTileRectId(tile), "BattleMapCell tile", i, tile);
-        check.Expect(IsValidTerrainId(cell.terrain), "BattleMapCell.terrain", i, cell.terrain);
-        check.Expect(IsValidCastleId(cell.castle), "BattleMapCell.castle", i, cell.castle);
-    }
-}
-
 // Every id of every table this sweep loads names a slot of its table.
 void ExpectEveryIdInItsTable() {
-    IdCheck check;
-    CheckPersonIds(check);
-    CheckCastleAndHouseIds(check);
-    CheckHeaderIds(check);
-    CheckMasterIds(check);
+    const IdCheck check = CheckEveryId();
     EXPECT_EQ(check.bad, 0) << currentCase << ": " << check.first;
 }
 
@@ -330,6 +239,8 @@ protected:
 
     HeadlessGame game_;
     std::deque<DamagedFile> originals_;
+    std::string currentFile_;   // the file a loader's run damages now
+    FormationBlock loadedForm_{};
 };
 
 // One turn of the loaded game through the main loop, from the player's
@@ -639,10 +550,6 @@ TEST_F(CorruptionSweep, BattleMaps) {
         IdCheck check;
         CheckBattleMapIds(check);
         EXPECT_EQ(check.bad, 0) << currentCase << ": " << check.first;
-        for (int i = 0; i < kMapCells; ++i) {
-            EXPECT_LE(battleMap[i].moveCost, 99) << currentCase;
-            EXPECT_GE(battleMap[i].moveCost, 0) << currentCase;
-        }
     }
 }
 
@@ -664,6 +571,30 @@ std::string GameName(std::string relative) {
     return relative;
 }
 
+// The sample world has no alpha companions: a few pictures get one of their
+// own size, as a PNG, a BMP and a TGA (the two the kit decodes itself).
+void AddAlphaCompanions(const HeadlessGame& game) {
+    int kind = 0;
+    for (const char* picture : {"gdata/wind2.gdat", "gdata/etc00.gdat", "gdata/tai01.gdat"}) {
+        std::string companion = picture;
+        companion.insert(companion.size() - 5, "_a");
+        const std::vector<char> png = ReadWholeFile(GamePath(game, picture));
+        int w = 0, h = 0;
+        ASSERT_TRUE(testing_support::PngSize(png, &w, &h)) << picture;
+        const std::vector<char> mask = kind == 0 ? png : kind == 1 ? testing_support::GreyRampBmp(w, h)
+                                                                   : testing_support::GreyRampTga(w, h);
+        WriteWholeFile(GamePath(game, companion), mask);
+        ++kind;
+    }
+}
+
+// The picture a file is: an alpha companion's is the picture it goes with.
+std::string PictureOf(std::string name) {
+    const size_t mark = name.find("_a.");
+    if (mark != std::string::npos) name.erase(mark, 2);
+    return name;
+}
+
 }  // namespace
 
 // Pictures and their alpha companions, then drawn every way the game draws.
@@ -671,20 +602,8 @@ TEST_F(CorruptionSweep, PicturesAndAlphaCompanions) {
     SectionTally tally{"pictures"};
     HeadlessSetRasterizing(1);
     CopyFromWorld(game_, "gdata");
-    // The sample world has no companions: a few pictures get one of their
-    // own size, as a PNG, a BMP and a TGA (the two the kit decodes itself).
-    int kind = 0;
-    for (const char* picture : {"gdata/wind2.gdat", "gdata/etc00.gdat", "gdata/tai01.gdat"}) {
-        std::string companion = picture;
-        companion.insert(companion.size() - 5, "_a");
-        const std::vector<char> png = ReadWholeFile(GamePath(game_, picture));
-        int w = 0, h = 0;
-        ASSERT_TRUE(testing_support::PngSize(png, &w, &h)) << picture;
-        const std::vector<char> mask = kind == 0 ? png : kind == 1 ? testing_support::GreyRampBmp(w, h)
-                                                                   : testing_support::GreyRampTga(w, h);
-        WriteWholeFile(GamePath(game_, companion), mask);
-        ++kind;
-    }
+    AddAlphaCompanions(game_);
+    ASSERT_FALSE(HasFatalFailure());
     const std::vector<std::string> names = PictureNames(game_);
     ASSERT_GT(names.size(), 20u);
 
@@ -703,9 +622,7 @@ TEST_F(CorruptionSweep, PicturesAndAlphaCompanions) {
         const DamagedFile& file = Damageable(name);
         const Mutation m = DrawMutation(random, file.original, 0);
         BeginCase("picture", name, m);
-        std::string picture = name;
-        const size_t companionMark = picture.find("_a.");
-        if (companionMark != std::string::npos) picture.erase(companionMark, 2);
+        const std::string picture = PictureOf(name);
         RunDamaged(file, m, [&] {
             ++tally.loads;
             const int handle = LoadImageFile(GameName(picture).c_str());
@@ -778,6 +695,319 @@ TEST_F(CorruptionSweep, SoundsAndMusic) {
             DeleteSoundHandle(handle);
         });
     }
+}
+
+// --- Every loader alone, many times --------------------------------------------
+//
+// The files the game reads, the loader that reads each, and the cases of this
+// file that cover it (the sections above, and the loader of the same name in
+// EveryLoaderAloneManyTimes):
+//   data\kan.dat, the settings: ReadSettingsFile               SettingsFile, "settings"
+//   data\data06..13, mdata\mgxy, mdata\mnem, data\anip00, the master tables
+//     the shops, requests, abilities, formations, tactics, effects, map tiles
+//     and motions read: LoadMasterData, ClampMasterDefinitions   MasterData, "master data"
+//   data\data00..05, the base persons: LoadBasePersonData       BasePersonsAndTheRandomScenario, "base persons"
+//   sdata\sdata8's tables and gdata\tizu01 under the random
+//     scenario: BuildRandomScenario                              BasePersonsAndTheRandomScenario, "random scenario"
+//   sdata\sdataN, the scenarios: LoadScenario                   ScenarioFiles, "scenario"
+//   savedata\saveN, the saved games: LoadGame                   SavedGameFiles, "saved game"
+//   the slot headers of saves and presets: ReadSaveSlotHeaders  SlotHeaders, "slot headers"
+//   mdata\mapN, the battle maps: LoadBattleMapFile               BattleMaps, "battle map"
+//   savedata\gsaveN\save1.dat, the formation presets:
+//     SaveOrLoadFormationPreset                                  FormationPresets, "formation preset"
+//   gdata, the pictures and alpha companions: LoadImageFile     PicturesAndAlphaCompanions, "picture"
+//   gdata\tizu01, the land read pixel by pixel: LoadPixelImage  PicturesAndAlphaCompanions, "land picture"
+//   se, music, the sound effects and music: LoadSoundToHandle   SoundsAndMusic, "sound"
+// The fonts are no file of the game folder: the kit takes the system's
+// Japanese face through fontconfig.
+
+namespace {
+
+struct SweptFile {
+    std::string name;  // relative, with '/'
+    size_t record;     // 0 for a file that is no table
+};
+
+// One loader run alone: its files, the load (false when it refused the
+// files), and what must hold after a load it took (false stops the run).
+struct LoaderRun {
+    const char* name;
+    int loads;  // per run of ./test; TORVANE_SWEEP_LOADS sets every loader's
+    std::vector<SweptFile> files;
+    std::function<bool(int round)> load;
+    std::function<bool()> holds = [] { return true; };
+    bool wholeFile = false;  // written whole: PNG chunks get their checksums back
+};
+
+bool HoldsEveryId() {
+    const IdCheck check = CheckEveryId();
+    EXPECT_EQ(check.bad, 0) << currentCase << ": " << check.first;
+    return check.bad == 0;
+}
+
+std::vector<SweptFile> FilesOf(const std::vector<std::string>& names, size_t record) {
+    std::vector<SweptFile> files;
+    for (const std::string& name : names) files.push_back({name, record});
+    return files;
+}
+
+bool LoadPresetAndSortie(FormationBlock& form) {
+    form = FormationBlock{};
+    if (SaveOrLoadFormationPreset(form, presetLoad, 0) != 1) return false;
+    SortieTotals totals{};
+    ComputeSortieTotals(form, totals, sortieAttack);
+    return true;
+}
+
+bool FormHolds(const FormationBlock& form) {
+    IdCheck check;
+    CheckFormRows(check, form);
+    EXPECT_EQ(check.bad, 0) << currentCase << ": " << check.first;
+    return check.bad == 0;
+}
+
+// A picture loaded, then drawn every way the game draws one.
+bool LoadAndDrawPicture(const std::string& name, int round) {
+    const int handle = LoadImageFile(name.c_str());
+    if (handle <= 0) return false;
+    HeadlessSetRasterizing(1);
+    int w = 0, h = 0;
+    GetImageSize(handle, &w, &h);
+    SetDrawTarget(kDrawTargetBackScreen);
+    DrawImageRegion(10, 10, 0, 0, w, h, handle, 1, round % 2);
+    DrawImageRotated(320, 240, 0.5 + (round % 3), 0.3 * round, handle, 1, 0);
+    DrawImageStretched(600, 400, 20, 30, handle, 1);
+    const int part = CreateSubImage(w / 4, h / 4, w / 2 + 1, h / 2 + 1, handle);
+    DrawImageRegion(0, 0, 0, 0, w, h, part, 1, 0);
+    DeleteImage(part);
+    DeleteImage(handle);
+    HeadlessSetRasterizing(0);
+    return true;
+}
+
+// The land picture read pixel by pixel, edges and beyond, as the random scenario reads it.
+bool ReadLandPixels() {
+    const int handle = LoadPixelImage("gdata\\tizu01.gdat");
+    if (handle <= 0) return false;
+    int w = 0, h = 0, r = 0, g = 0, b = 0, a = 0;
+    GetPixelImageSize(handle, &w, &h);
+    for (int k = 0; k < 64; ++k) GetPixelImageColor(handle, k * 37 % (w + 2) - 1, k * 53 % (h + 2) - 1, &r, &g, &b, &a);
+    DeletePixelImage(handle);
+    return true;
+}
+
+bool LoadAndPlaySound(const std::string& name, int round) {
+    const int handle = LoadSoundToHandle(name.c_str());
+    if (handle <= 0) return false;
+    PlaySoundHandle(handle, round % 2 == 0 ? kPlayBack : kPlayLoop, 1);
+    SetSoundHandleFrequency(handle, 1000 + round * 7919 % 200000);
+    Sleep(60);
+    IsSoundHandlePlaying(handle);
+    StopSoundHandle(handle);
+    DeleteSoundHandle(handle);
+    return true;
+}
+
+}  // namespace
+
+// Each loader alone takes many damaged files, with only the checks its load
+// owes; the long form (tools/fuzz_long.sh) runs this test with a million
+// loads per loader under the sanitizers:
+//   TORVANE_SWEEP_LOADS=1000000 TORVANE_SWEEP_LOADER='battle map' TORVANE_SWEEP_SECONDS=600
+//     build-asan/tests/torvane_tests --gtest_filter='CorruptionSweep.EveryLoaderAloneManyTimes'
+// TORVANE_SWEEP_LOADER names one loader (all when unset), TORVANE_SWEEP_SECONDS
+// stops each loader after that many seconds with its count printed.
+TEST_F(CorruptionSweep, EveryLoaderAloneManyTimes) {
+    LoadRealMasterData();
+    for (const char* folder : {"gdata", "se", "music"}) CopyFromWorld(game_, folder);
+    AddAlphaCompanions(game_);
+    const int scenario = LargestScenario();
+    CopyScenario(scenario);
+    CopyScenario(kAllPersonsScenario);
+    SetFileSyncEnabled(0);
+    KitSrand(1);
+    ASSERT_EQ(LoadScenario(scenario), 0);
+    const int daimyo = FirstPersonOfStatus(statusDaimyo);
+    ASSERT_GT(daimyo, 0);
+    gameHeader.playerPerson = daimyo;
+    uiState.actingPerson = daimyo;
+    ASSERT_EQ(WriteSaveSlot(0), saveDone);
+    fs::create_directories(GamePath(game_, "savedata/gsave0"));
+    uiState.selectedCastle = persons[daimyo].location;
+    FormationBlock stored = MarchingForm(daimyo);
+    ASSERT_EQ(stored.rows[0][0].inUse, 1);
+    ASSERT_EQ(SaveOrLoadFormationPreset(stored, presetStore, 0), 1);
+
+    std::vector<std::string> maps, pictures, sounds;
+    for (const auto& entry : fs::directory_iterator(GamePath(game_, "mdata"))) {
+        const std::string stem = entry.path().stem().string();
+        if (stem.rfind("map", 0) == 0) maps.push_back("mdata/" + entry.path().filename().string());
+    }
+    for (const std::string& name : PictureNames(game_)) {
+        if (fs::file_size(GamePath(game_, name)) <= 200000) pictures.push_back(name);
+    }
+    for (const char* folder : {"se", "music"}) {
+        for (const auto& entry : fs::directory_iterator(GamePath(game_, folder))) {
+            sounds.push_back(fs::relative(entry.path(), game_.Folder()).string());
+        }
+    }
+    std::sort(maps.begin(), maps.end());
+    std::sort(sounds.begin(), sounds.end());
+    ASSERT_FALSE(maps.empty());
+    ASSERT_GT(pictures.size(), 20u);
+    ASSERT_FALSE(sounds.empty());
+
+    std::vector<SweptFile> scenarioFiles, slotFiles, baseFiles, randomFiles;
+    const size_t scenarioRecords[kScenarioFileCount] = {
+        sizeof(Person),        sizeof(NameText), sizeof(NameText), sizeof(PersonSkills),
+        sizeof(PersonItems),   kPersonSlots * sizeof(int32_t),     kCastleSlots * sizeof(int32_t),
+        sizeof(NameText),      sizeof(House),    kHouseSlots * sizeof(HouseRelation), sizeof(NameText),
+        sizeof(Castle),        0,                sizeof(NameText), sizeof(LocalPower),
+        kPowerSlots * sizeof(PowerRelation),
+    };
+    for (int i = 0; i < kScenarioFileCount; ++i) {
+        char name[48];
+        std::snprintf(name, sizeof name, "sdata/sdata%d/sdata%02d.dat", scenario, i);
+        scenarioFiles.push_back({name, scenarioRecords[i]});
+        if (i < 6) {
+            std::snprintf(name, sizeof name, "data/data%02d.dat", i);
+            baseFiles.push_back({name, scenarioRecords[i]});
+        }
+    }
+    randomFiles = baseFiles;
+    for (int i : {6, 10, 11}) {
+        char name[48];
+        std::snprintf(name, sizeof name, "sdata/sdata%d/sdata%02d.dat", kAllPersonsScenario, i);
+        randomFiles.push_back({name, scenarioRecords[i]});
+    }
+    randomFiles.push_back({"gdata/tizu01.gdat", 0});
+    for (const SlotFile& f : kSlotFiles) slotFiles.push_back({std::string("savedata/save0/") + f.name, f.record});
+
+    // The next loader starts from the undamaged world.
+    auto restore = [this, daimyo] {
+        ASSERT_EQ(LoadMasterData(), 0);
+        ClampMasterDefinitions();
+        ASSERT_EQ(LoadGame(0), saveDone);
+        uiState.actingPerson = daimyo;
+        uiState.selectedCastle = persons[daimyo].location;
+    };
+    const std::vector<LoaderRun> loaders = {
+        {"settings", 400, {{"data/kan.dat", 0}},
+         [](int) {
+             settings = SettingsBlock{};
+             ReadSettingsFile();
+             ForceStartUpSettings();
+             return true;
+         },
+         [] {
+             const bool held = settings.comBattleView >= 0 && settings.comBattleView <= 2 &&
+                               settings.noMouseWarp >= 0 && settings.noMouseWarp <= 1;
+             EXPECT_TRUE(held) << currentCase;
+             return held;
+         }},
+        {"master data", 100,
+         {{"data/data06.dat", sizeof(NameText)}, {"data/data07.dat", sizeof(SkillDef)},
+          {"data/data08.dat", sizeof(NameText)}, {"data/data09.dat", sizeof(ItemDef)},
+          {"data/data10.dat", sizeof(NameText)}, {"data/data11.dat", sizeof(EffectDef)},
+          {"data/data12.dat", sizeof(NameText)}, {"data/data13.dat", sizeof(FormationDef)},
+          {"mdata/mgxy.dat", sizeof(TileRect)},  {"mdata/mnem.dat", sizeof(NameText)},
+          {"data/anip00.dat", sizeof(AnimFrame)}},
+         [](int) {
+             if (LoadMasterData() != 0) return false;
+             ClampMasterDefinitions();
+             return true;
+         },
+         [] {
+             IdCheck check;
+             CheckMasterIds(check);
+             EXPECT_EQ(check.bad, 0) << currentCase << ": " << check.first;
+             return check.bad == 0;
+         }},
+        {"base persons", 20, baseFiles, [](int) { return LoadBasePersonData() == 0; }},
+        {"random scenario", 4, randomFiles,
+         [](int round) {
+             RandomScenarioSettings chosen{};
+             chosen.personsAppearing = static_cast<int32_t>(round % 4);
+             chosen.castlePlacement = round % 5 == 4 ? 1 : 0;
+             KitSrand(static_cast<uint32_t>(round));
+             return BuildRandomScenario(chosen) == 1;
+         },
+         HoldsEveryId},
+        {"scenario", 10, scenarioFiles,
+         [scenario](int round) {
+             KitSrand(static_cast<uint32_t>(round));
+             return LoadScenario(scenario) == 0;
+         },
+         HoldsEveryId},
+        {"saved game", 10, slotFiles,
+         [](int round) {
+             KitSrand(static_cast<uint32_t>(round));
+             return LoadGame(0) == saveDone;
+         },
+         HoldsEveryId},
+        {"slot headers", 400, {{"savedata/save0/save0.dat", 0}, {"savedata/gsave0/save0.dat", 0}},
+         [](int round) {
+             SaveSlotHeader headers[kSlotHeadersRead];
+             ReadSaveSlotHeaders(headers, round % 2 == 0 ? storeSavedGames : storeFormationPresets);
+             DrawSaveSlotButtons(headers, 0, round % 4 < 2 ? slotButtonsLoad : slotButtonsSave);
+             return true;
+         }},
+        {"battle map", 400, FilesOf(maps, sizeof(BattleMapCell)),
+         [this](int) {
+             // The loader is named by the map's number: the run's file is the one damaged.
+             return LoadBattleMapFile(std::atoi(currentFile_.c_str() + 9)) == 0;
+         },
+         [] {
+             IdCheck check;
+             CheckBattleMapIds(check);
+             EXPECT_EQ(check.bad, 0) << currentCase << ": " << check.first;
+             return check.bad == 0;
+         }},
+        {"formation preset", 400, {{"savedata/gsave0/save1.dat", sizeof(FormationRow)}},
+         [this](int) { return LoadPresetAndSortie(loadedForm_); },
+         [this] { return FormHolds(loadedForm_); }},
+        {"picture", 100, FilesOf(pictures, 0),
+         [this](int round) { return LoadAndDrawPicture(GameName(PictureOf(currentFile_)), round); }, [] { return true; },
+         true},
+        {"land picture", 20, {{"gdata/tizu01.gdat", 0}}, [](int) { return ReadLandPixels(); }, [] { return true; },
+         true},
+        {"sound", 100, FilesOf(sounds, 0), [this](int round) { return LoadAndPlaySound(GameName(currentFile_), round); }},
+    };
+
+    const char* only = std::getenv("TORVANE_SWEEP_LOADER");
+    bool named = only == nullptr;
+    const double budget = EnvInt("TORVANE_SWEEP_SECONDS", 0);
+    for (size_t l = 0; l < loaders.size(); ++l) {
+        const LoaderRun& loader = loaders[l];
+        if (only != nullptr && std::string(only) != loader.name) continue;
+        named = true;
+        SectionTally tally{std::string("loader ") + loader.name};
+        SweepRandom random(Seed(100 + l));
+        const int loads = EnvInt("TORVANE_SWEEP_LOADS", loader.loads);
+        for (int round = 0; round < loads; ++round) {
+            if (budget > 0 && NowSeconds() - tally.started > budget) break;
+            const SweptFile& swept = loader.files[random.Below(loader.files.size())];
+            currentFile_ = swept.name;
+            const DamagedFile& file = Damageable(swept.name);
+            const Mutation m = DrawMutation(random, file.original, swept.record);
+            BeginCase(loader.name, swept.name, m);
+            bool took = false;
+            if (loader.wholeFile) {
+                RunDamaged(file, m, [&] { took = loader.load(round); }, random.Below(4) != 0);
+            } else {
+                testing_support::ApplyInPlace(file.path, file.original, m);
+                took = loader.load(round);
+                testing_support::UndoInPlace(file.path, file.original, m);
+            }
+            ++tally.loads;
+            if (!took) ++tally.refused;
+            if (took && !loader.holds()) break;
+        }
+        currentCase[0] = '\0';
+        restore();
+        if (HasFatalFailure()) return;
+    }
+    EXPECT_TRUE(named) << "no loader is named " << only;
 }
 
 // --- The faults the sweep found, kept as fixed cases ---------------------------

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <fstream>
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 namespace testing_support {
@@ -226,6 +228,44 @@ std::vector<char> GreyRampTga(int width, int height) {
         }
     }
     return out;
+}
+
+namespace {
+
+void WriteAt(FILE* f, size_t offset, const void* bytes, size_t size) {
+    const bool written = std::fseek(f, static_cast<long>(offset), SEEK_SET) == 0 &&
+                         std::fwrite(bytes, 1, size, f) == size;
+    EXPECT_TRUE(written) << "cannot write " << size << " bytes at " << offset;
+}
+
+}  // namespace
+
+void ApplyInPlace(const std::string& path, const std::vector<char>& original, const Mutation& mutation) {
+    if (mutation.kind == mutationCut) {
+        EXPECT_EQ(truncate(path.c_str(), static_cast<off_t>(mutation.length)), 0) << "cannot cut " << path;
+        return;
+    }
+    FILE* f = std::fopen(path.c_str(), "r+b");
+    ASSERT_NE(f, nullptr) << "cannot open " << path;
+    for (const ByteChange& change : mutation.changes) {
+        if (change.offset < original.size()) WriteAt(f, change.offset, &change.value, 1);
+    }
+    std::fclose(f);
+}
+
+void UndoInPlace(const std::string& path, const std::vector<char>& original, const Mutation& mutation) {
+    FILE* f = std::fopen(path.c_str(), "r+b");
+    ASSERT_NE(f, nullptr) << "cannot open " << path;
+    if (mutation.kind == mutationCut) {
+        if (mutation.length < original.size()) {
+            WriteAt(f, mutation.length, original.data() + mutation.length, original.size() - mutation.length);
+        }
+    } else {
+        for (const ByteChange& change : mutation.changes) {
+            if (change.offset < original.size()) WriteAt(f, change.offset, &original[change.offset], 1);
+        }
+    }
+    std::fclose(f);
 }
 
 std::vector<char> ReadWholeFile(const std::string& path) {

@@ -63,6 +63,12 @@ bool PngSize(const std::vector<char>& bytes, int* width, int* height);
 std::vector<char> GreyRampBmp(int width, int height);
 std::vector<char> GreyRampTga(int width, int height);
 
+// The mutation written over the file at path, which holds original: only the
+// bytes it changes are written (a cut truncates), so a large table costs no
+// more than a small one; UndoInPlace writes the original bytes back.
+void ApplyInPlace(const std::string& path, const std::vector<char>& original, const Mutation& mutation);
+void UndoInPlace(const std::string& path, const std::vector<char>& original, const Mutation& mutation);
+
 std::vector<char> ReadWholeFile(const std::string& path);
 void WriteWholeFile(const std::string& path, const std::vector<char>& bytes);
 

@@ -1,0 +1,38 @@
+// The sound effects (WAV) and music (MP3), loaded and played for a while.
+#include <algorithm>
+#include <filesystem>
+
+#include "kit/kit.h"
+#include "tests/fuzz/fuzz_support.h"
+
+namespace {
+std::vector<fuzzing::FuzzFile> files;
+}
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzzing::StartGame({"se", "music"});
+    std::vector<std::string> names;
+    for (const char* folder : {"se", "music"}) {
+        for (const auto& entry : std::filesystem::directory_iterator(fuzzing::GameFolder() + "/" + folder))
+            names.push_back(std::filesystem::relative(entry.path(), fuzzing::GameFolder()).string());
+    }
+    std::sort(names.begin(), names.end());
+    for (const std::string& name : names) files.push_back(fuzzing::TakeFile(name, 0));
+    fuzzing::WriteSeeds(files);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const fuzzing::Damage damage = fuzzing::LayOver(files, data, size);
+    if (damage.file == nullptr) return 0;
+    const int handle = LoadSoundToHandle(fuzzing::GameName(damage.file->name).c_str());
+    fuzzing::Undo(damage);
+    if (handle <= 0) return 0;
+    PlaySoundHandle(handle, (data[0] & 1) != 0 ? kPlayBack : kPlayLoop, 1);
+    SetSoundHandleFrequency(handle, 1000 + data[1] * 800);
+    Sleep(60);
+    IsSoundHandlePlaying(handle);
+    StopSoundHandle(handle);
+    DeleteSoundHandle(handle);
+    return 0;
+}
