@@ -12,7 +12,7 @@
 cd "$(dirname "$0")/.."
 LOADS=${LOADS:-1000000}
 SECONDS_EACH=${SECONDS_EACH:-0}
-TESTS=build-asan/tests/torvane_tests
+TESTS=${TESTS:-build-asan/tests/torvane_tests}
 [ -x "$TESTS" ] || { echo "no $TESTS: run ./test (or its sanitizer build) first" >&2; exit 1; }
 if [ $# -eq 0 ]; then
     set -- "settings" "master data" "base persons" "random scenario" "scenario" "saved game" "slot headers" \
@@ -20,22 +20,13 @@ if [ $# -eq 0 ]; then
 fi
 rm -rf build-asan/fuzz-long
 mkdir -p build-asan/fuzz-long
-run_one() {
-    log="build-asan/fuzz-long/$(echo "$1" | tr ' ' '_').log"
+# Two loaders at a time; the next starts as soon as one ends.
+export LOADS SECONDS_EACH TESTS
+for loader in "$@"; do printf '%s\n' "$loader"; done | xargs -P 2 -I{} sh -c '
+    log="build-asan/fuzz-long/$(echo "$1" | tr " " "_").log"
     TORVANE_SWEEP_LOADER="$1" TORVANE_SWEEP_LOADS=$LOADS TORVANE_SWEEP_SECONDS=$SECONDS_EACH \
-        "$TESTS" --gtest_filter='CorruptionSweep.EveryLoaderAloneManyTimes' >"$log" 2>&1
-    echo $? >"$log.status"
-}
-while [ $# -gt 0 ]; do
-    run_one "$1" &
-    first=$!
-    if [ $# -gt 1 ]; then
-        run_one "$2"
-        shift
-    fi
-    wait "$first"
-    shift
-done
+        "$TESTS" --gtest_filter=CorruptionSweep.EveryLoaderAloneManyTimes >"$log" 2>&1
+    echo $? >"$log.status"' sh {}
 status=0
 for log in build-asan/fuzz-long/*.log; do
     line=$(grep '\[sweep\] loader' "$log" || echo "$(basename "$log" .log): no count")

@@ -9,6 +9,7 @@
 #include "world/master_defs.h"
 #include "world/person.h"
 #include "world/scenario_loader.h"
+#include "world/world_queries.h"
 
 namespace {
 std::vector<fuzzing::FuzzFile> files;

@@ -35,6 +35,11 @@
 #include <utility>
 #include <vector>
 
+#include "ai/army_composition.h"
+#include "battle/army_launch.h"
+#include "battle/formation_presets.h"
+#include "battle/sortie.h"
+#include "battle/war_outcome.h"
 #include "frontend/new_game_screen.h"
 #include "frontend/saved_games_screen.h"
 #include "frontend/wiring.h"
@@ -45,14 +50,12 @@
 #include "shell/sound.h"
 #include "shell/ui_state.h"
 #include "strategy/month_end.h"
+#include "tests/battle/sample_war.h"
 #include "tests/driver/computer_play.h"
 #include "tests/driver/kit_session.h"
 #include "tests/driver/test_world.h"
 #include "tests/world/file_mutations.h"
 #include "tests/world/loaded_ids.h"
-#include "battle/army_launch.h"
-#include "battle/formation_presets.h"
-#include "battle/sortie.h"
 #include "world/battle_map.h"
 #include "world/castle.h"
 #include "world/castle_economy.h"
@@ -551,6 +554,73 @@ TEST_F(CorruptionSweep, BattleMaps) {
         CheckBattleMapIds(check);
         EXPECT_EQ(check.bad, 0) << currentCase << ": " << check.first;
     }
+}
+
+namespace {
+
+void StopAtStrategy() { uiState.quitFlag = 1; }
+
+int warOutcomes = 0;
+void CountOutcome() {
+    ++warOutcomes;
+    ResolveWarOutcome();
+}
+
+}  // namespace
+
+// The master tables the battle reads (skills and their effects, items,
+// formations, map tiles, terrain names, motions), damaged, under a war of
+// two computer houses fought unseen from the launch to its outcome.
+TEST_F(CorruptionSweep, MasterDataUnderAComputerWar) {
+    SectionTally tally{"master data under a computer war"};
+    LoadRealMasterData();
+    CopyScenario(1);
+    struct Table {
+        const char* file;
+        size_t record;
+    };
+    const Table tables[] = {
+        {"data/data07.dat", sizeof(SkillDef)},  {"data/data09.dat", sizeof(ItemDef)},
+        {"data/data11.dat", sizeof(EffectDef)}, {"data/data13.dat", sizeof(FormationDef)},
+        {"mdata/mgxy.dat", sizeof(TileRect)},   {"mdata/mnem.dat", sizeof(NameText)},
+        {"data/anip00.dat", sizeof(AnimFrame)},
+    };
+    SweepRandom random(Seed(10));
+    warOutcomes = 0;
+    for (int round = 0; round < Rounds(28); ++round) {
+        const Table& table = tables[round % std::size(tables)];
+        const DamagedFile& file = Damageable(table.file);
+        const Mutation m = DrawMutation(random, file.original, table.record);
+        BeginCase("master data under a war", table.file, m);
+        RunDamaged(file, m, [&] {
+            ++tally.loads;
+            if (LoadMasterData() != 0) {
+                ++tally.refused;
+                return;
+            }
+            ClampMasterDefinitions();
+            KitSrand(static_cast<uint32_t>(round));
+            ASSERT_EQ(LoadScenario(1), 0);
+            const testing_support::SampleAttacker a = testing_support::FindSampleAttacker();
+            ASSERT_GT(a.daimyo, 0);
+            gameHeader.playerPerson = 0;
+            uiState.actingPerson = a.daimyo;
+            uiState.actingHouse = persons[a.daimyo].house;
+            uiState.selectedCastle = a.castle;
+            ASSERT_EQ(ComposeAndLaunchArmy(sortieAttack, sideAttacker, a.target), 1);
+            SetStateHandler(GameState::strategyTurn, StopAtStrategy);
+            SetStateHandler(GameState::nextTurn, StopAtStrategy);
+            SetStateHandler(GameState::warOutcome, CountOutcome);
+            uiState.quitFlag = 0;
+            for (int pass = 0; pass < 200000 && uiState.quitFlag == 0; ++pass) RunMainLoopPass();
+            uiState.quitFlag = 0;
+            ClearStateHandlers();
+            InstallGameWiring();
+            ExpectEveryIdInItsTable();
+        });
+    }
+    // The wars were fought to their end, not stopped at their start.
+    EXPECT_GE(warOutcomes, tally.loads - tally.refused);
 }
 
 namespace {
