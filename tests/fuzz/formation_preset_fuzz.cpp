@@ -6,29 +6,18 @@
 #include "battle/formation_presets.h"
 #include "battle/sortie.h"
 #include "frontend/saved_games_screen.h"
-#include "kit/kit.h"
 #include "shell/ui_state.h"
 #include "tests/fuzz/fuzz_support.h"
-#include "world/game_header.h"
-#include "world/master_data.h"
 #include "world/person.h"
 #include "world/saved_games.h"
-#include "world/scenario_loader.h"
 
 namespace {
 std::vector<fuzzing::FuzzFile> files;
 }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzzing::StartGame({"data", "mdata", "sdata/sdata1"});
-    if (LoadMasterData() != 0) return 1;
-    ClampMasterDefinitions();
-    KitSrand(1);
-    if (LoadScenario(1) != 0) return 1;
-    int lord = 0;
-    for (int p = 1; p < personLimit && lord == 0; ++p) {
-        if (persons[p].state == personActive && persons[p].status == statusDaimyo) lord = p;
-    }
+    if (!fuzzing::StartOnScenario({"data", "mdata", "sdata/sdata1"}, 1)) return 1;
+    const int lord = fuzzing::FirstDaimyo();
     uiState.actingPerson = lord;
     uiState.selectedCastle = persons[lord].location;
     std::filesystem::create_directories(fuzzing::GameFolder() + "/savedata/gsave0");

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +13,9 @@
 #include "shell/frame.h"
 #include "shell/main_loop.h"
 #include "shell/settings.h"
+#include "world/master_data.h"
+#include "world/person.h"
+#include "world/scenario_loader.h"
 #include "world/vocabulary.h"
 
 namespace fuzzing {
@@ -70,6 +74,14 @@ void StartGame(const std::vector<std::string>& folders) {
 
 const std::string& GameFolder() { return folder; }
 
+bool StartOnScenario(const std::vector<std::string>& folders, int n) {
+    StartGame(folders);
+    if (LoadMasterData() != 0) return false;
+    ClampMasterDefinitions();
+    KitSrand(1);
+    return LoadScenario(n) == 0;
+}
+
 std::string GameName(const std::string& relative) {
     std::string name = relative;
     for (char& c : name) c = c == '/' ? '\\' : c;
@@ -118,6 +130,33 @@ void WriteSeeds(const std::vector<FuzzFile>& files) {
             std::fclose(f);
         }
     }
+}
+
+int FirstDaimyo() {
+    for (int p = 1; p < personLimit; ++p) {
+        if (persons[p].state == personActive && persons[p].status == statusDaimyo) return p;
+    }
+    return 0;
+}
+
+std::vector<FuzzFile> TakeFiles(const std::vector<testing_support::TableFile>& tables) {
+    std::vector<FuzzFile> files;
+    for (const testing_support::TableFile& table : tables) files.push_back(TakeFile(table.name, table.record));
+    return files;
+}
+
+std::vector<FuzzFile> TakeFolderFiles(const std::vector<std::string>& folders, size_t largest) {
+    std::vector<std::string> names;
+    for (const std::string& relative : folders) {
+        for (const auto& entry : fs::recursive_directory_iterator(folder + "/" + relative)) {
+            if (entry.is_regular_file() && entry.file_size() <= largest)
+                names.push_back(fs::relative(entry.path(), folder).string());
+        }
+    }
+    std::sort(names.begin(), names.end());
+    std::vector<FuzzFile> files;
+    for (const std::string& name : names) files.push_back(TakeFile(name, 0));
+    return files;
 }
 
 Damage LayOver(const std::vector<FuzzFile>& files, const uint8_t* data, size_t size) {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "tests/world/loaded_ids.h"
+#include "tests/world/loader_files.h"
 
 namespace fuzzing {
 
@@ -30,10 +31,19 @@ struct FuzzFile {
 // read and the sounds and music off.
 void StartGame(const std::vector<std::string>& folders);
 const std::string& GameFolder();
+// StartGame, then the master data and scenario n read as a new game reads
+// them; false when one of them fails.
+bool StartOnScenario(const std::vector<std::string>& folders, int n);
+// The first daimyo in play, 0 when none.
+int FirstDaimyo();
 // The game's name of a file ("gdata\\wind0.gdat").
 std::string GameName(const std::string& relative);
 // Reads the file as it lies in the game folder now.
 FuzzFile TakeFile(const std::string& relative, size_t record);
+std::vector<FuzzFile> TakeFiles(const std::vector<testing_support::TableFile>& tables);
+// Every file under these folders of the game folder no larger than
+// largest bytes, in name order.
+std::vector<FuzzFile> TakeFolderFiles(const std::vector<std::string>& folders, size_t largest);
 
 // Seeds for the target's corpus when TORVANE_FUZZ_SEEDS names a folder: for
 // each file its first records, one from its middle and its last, each as an

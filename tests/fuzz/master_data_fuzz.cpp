@@ -16,16 +16,8 @@ std::vector<fuzzing::FuzzFile> files;
 }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzzing::StartGame({"data", "mdata", "sdata/sdata1"});
-    if (LoadMasterData() != 0) return 1;
-    ClampMasterDefinitions();
-    if (LoadScenario(1) != 0) return 1;
-    files = {fuzzing::TakeFile("data/data06.dat", sizeof(NameText)), fuzzing::TakeFile("data/data07.dat", sizeof(SkillDef)),
-             fuzzing::TakeFile("data/data08.dat", sizeof(NameText)), fuzzing::TakeFile("data/data09.dat", sizeof(ItemDef)),
-             fuzzing::TakeFile("data/data10.dat", sizeof(NameText)), fuzzing::TakeFile("data/data11.dat", sizeof(EffectDef)),
-             fuzzing::TakeFile("data/data12.dat", sizeof(NameText)), fuzzing::TakeFile("data/data13.dat", sizeof(FormationDef)),
-             fuzzing::TakeFile("mdata/mgxy.dat", sizeof(TileRect)),  fuzzing::TakeFile("mdata/mnem.dat", sizeof(NameText)),
-             fuzzing::TakeFile("data/anip00.dat", sizeof(AnimFrame))};
+    if (!fuzzing::StartOnScenario({"data", "mdata", "sdata/sdata1"}, 1)) return 1;
+    files = fuzzing::TakeFiles(testing_support::MasterFiles());
     fuzzing::WriteSeeds(files);
     return 0;
 }

@@ -2,9 +2,6 @@
 // picture the random scenario reads pixel by pixel. Bit 1 of the input's
 // sixth byte gives a PNG's chunks their checksums back, so the damage
 // reaches the decoder.
-#include <algorithm>
-#include <filesystem>
-
 #include "kit/headless.h"
 #include "kit/kit.h"
 #include "tests/fuzz/fuzz_support.h"
@@ -17,13 +14,7 @@ std::vector<fuzzing::FuzzFile> files;
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzzing::StartGame({"gdata"});
     HeadlessSetRasterizing(1);
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(fuzzing::GameFolder() + "/gdata")) {
-        if (entry.is_regular_file() && entry.file_size() <= 200000)
-            names.push_back(std::filesystem::relative(entry.path(), fuzzing::GameFolder()).string());
-    }
-    std::sort(names.begin(), names.end());
-    for (const std::string& name : names) files.push_back(fuzzing::TakeFile(name, 0));
+    files = fuzzing::TakeFolderFiles({"gdata"}, 200000);
     fuzzing::WriteSeeds(files);
     return 0;
 }

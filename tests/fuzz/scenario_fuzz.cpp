@@ -1,12 +1,7 @@
 // A scenario's sixteen files, loaded and prepared as a new game loads them.
-#include <cstdio>
-
 #include "kit/kit.h"
 #include "tests/fuzz/fuzz_support.h"
-#include "world/castle.h"
-#include "world/house.h"
 #include "world/master_data.h"
-#include "world/person.h"
 #include "world/scenario_loader.h"
 
 namespace {
@@ -18,18 +13,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzzing::StartGame({"data", "mdata", "sdata/sdata1"});
     if (LoadMasterData() != 0) return 1;
     ClampMasterDefinitions();
-    const size_t records[kScenarioFileCount] = {
-        sizeof(Person),      sizeof(NameText), sizeof(NameText), sizeof(PersonSkills),
-        sizeof(PersonItems), kPersonSlots * sizeof(int32_t),     kCastleSlots * sizeof(int32_t),
-        sizeof(NameText),    sizeof(House),    kHouseSlots * sizeof(HouseRelation), sizeof(NameText),
-        sizeof(Castle),      0,                sizeof(NameText), sizeof(LocalPower),
-        kPowerSlots * sizeof(PowerRelation),
-    };
-    for (int i = 0; i < kScenarioFileCount; ++i) {
-        char name[48];
-        std::snprintf(name, sizeof name, "sdata/sdata%d/sdata%02d.dat", kScenario, i);
-        files.push_back(fuzzing::TakeFile(name, records[i]));
-    }
+    files = fuzzing::TakeFiles(testing_support::ScenarioFiles(kScenario));
     fuzzing::WriteSeeds(files);
     return 0;
 }

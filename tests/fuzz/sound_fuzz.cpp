@@ -1,6 +1,5 @@
 // The sound effects (WAV) and music (MP3), loaded and played for a while.
-#include <algorithm>
-#include <filesystem>
+#include <cstdint>
 
 #include "kit/kit.h"
 #include "tests/fuzz/fuzz_support.h"
@@ -11,13 +10,7 @@ std::vector<fuzzing::FuzzFile> files;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzzing::StartGame({"se", "music"});
-    std::vector<std::string> names;
-    for (const char* folder : {"se", "music"}) {
-        for (const auto& entry : std::filesystem::directory_iterator(fuzzing::GameFolder() + "/" + folder))
-            names.push_back(std::filesystem::relative(entry.path(), fuzzing::GameFolder()).string());
-    }
-    std::sort(names.begin(), names.end());
-    for (const std::string& name : names) files.push_back(fuzzing::TakeFile(name, 0));
+    files = fuzzing::TakeFolderFiles({"se", "music"}, SIZE_MAX);
     fuzzing::WriteSeeds(files);
     return 0;
 }

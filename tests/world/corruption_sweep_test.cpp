@@ -56,6 +56,7 @@
 #include "tests/driver/test_world.h"
 #include "tests/world/file_mutations.h"
 #include "tests/world/loaded_ids.h"
+#include "tests/world/loader_files.h"
 #include "world/battle_map.h"
 #include "world/castle.h"
 #include "world/castle_economy.h"
@@ -99,6 +100,7 @@ using testing_support::Mutation;
 using testing_support::ReadWholeFile;
 using testing_support::SetWordAt;
 using testing_support::SweepRandom;
+using testing_support::TableFile;
 using testing_support::TestWorld;
 using testing_support::WriteWholeFile;
 
@@ -293,9 +295,45 @@ TEST_F(CorruptionSweep, SettingsFile) {
     }
 }
 
+namespace {
+
+void StopAtStrategy() { uiState.quitFlag = 1; }
+
+int warOutcomes = 0;
+void CountOutcome() {
+    ++warOutcomes;
+    ResolveWarOutcome();
+}
+
+// A war of two computer houses of scenario 1, fought unseen from the launch
+// to its outcome on the master tables as they stand.
+void FightComputerWar(int round) {
+    KitSrand(static_cast<uint32_t>(round));
+    ASSERT_EQ(LoadScenario(1), 0);
+    const testing_support::SampleAttacker a = testing_support::FindSampleAttacker();
+    ASSERT_GT(a.daimyo, 0);
+    gameHeader.playerPerson = 0;
+    uiState.actingPerson = a.daimyo;
+    uiState.actingHouse = persons[a.daimyo].house;
+    uiState.selectedCastle = a.castle;
+    ASSERT_EQ(ComposeAndLaunchArmy(sortieAttack, sideAttacker, a.target), 1);
+    SetStateHandler(GameState::strategyTurn, StopAtStrategy);
+    SetStateHandler(GameState::nextTurn, StopAtStrategy);
+    SetStateHandler(GameState::warOutcome, CountOutcome);
+    uiState.quitFlag = 0;
+    for (int pass = 0; pass < 200000 && uiState.quitFlag == 0; ++pass) RunMainLoopPass();
+    uiState.quitFlag = 0;
+    ClearStateHandlers();
+    InstallGameWiring();
+}
+
+}  // namespace
+
 // Every master table, then the routines that read the definitions: the
 // shops and requests of every castle, every person's abilities from his
-// items, and a month end with its learning and growth.
+// items, a month end with its learning and growth, and a war of two
+// computer houses fought unseen (formations, skills and their effects, the
+// battle map's tiles and terrain, the motions).
 TEST_F(CorruptionSweep, MasterData) {
     SectionTally tally{"master data"};
     LoadRealMasterData();
@@ -303,24 +341,15 @@ TEST_F(CorruptionSweep, MasterData) {
     CopyScenario(scenario);
     KitSrand(1);
     ASSERT_EQ(LoadScenario(scenario), 0);
-    struct Table {
-        const char* file;
-        size_t record;
-    };
-    const Table tables[] = {
-        {"data/data06.dat", sizeof(NameText)}, {"data/data07.dat", sizeof(SkillDef)},
-        {"data/data08.dat", sizeof(NameText)}, {"data/data09.dat", sizeof(ItemDef)},
-        {"data/data10.dat", sizeof(NameText)}, {"data/data11.dat", sizeof(EffectDef)},
-        {"data/data12.dat", sizeof(NameText)}, {"data/data13.dat", sizeof(FormationDef)},
-        {"mdata/mgxy.dat", sizeof(TileRect)},  {"mdata/mnem.dat", sizeof(NameText)},
-        {"data/anip00.dat", sizeof(AnimFrame)},
-    };
+    const std::vector<TableFile> tables = testing_support::MasterFiles();
     SweepRandom random(Seed(2));
+    int wars = 0;
+    warOutcomes = 0;
     for (int round = 0; round < Rounds(440); ++round) {
-        const Table& table = tables[round % std::size(tables)];
-        const DamagedFile& file = Damageable(table.file);
+        const TableFile& table = tables[round % tables.size()];
+        const DamagedFile& file = Damageable(table.name);
         const Mutation m = DrawMutation(random, file.original, table.record);
-        BeginCase("master data", table.file, m);
+        BeginCase("master data", table.name, m);
         RunDamaged(file, m, [&] {
             ++tally.loads;
             if (LoadMasterData() != 0) {
@@ -335,10 +364,16 @@ TEST_F(CorruptionSweep, MasterData) {
             }
             RecomputeAllPersonAbilities();
             if (round % 11 == 0) ProcessMonthEnd();
+            if (round % 16 == 5) {
+                ++wars;
+                FightComputerWar(round);
+            }
         });
         ExpectEveryIdInItsTable();
         ASSERT_EQ(LoadMasterData(), 0);
     }
+    // The wars were fought to their end, not stopped at their start.
+    EXPECT_GE(warOutcomes, wars);
 }
 
 // The base persons and the scenario 8 tables the random scenario reads,
@@ -348,23 +383,13 @@ TEST_F(CorruptionSweep, BasePersonsAndTheRandomScenario) {
     LoadRealMasterData();
     CopyScenario(kAllPersonsScenario);
     CopyFromWorld(game_, "gdata/tizu01.gdat");
-    struct Table {
-        const char* file;
-        size_t record;
-    };
-    const Table tables[] = {
-        {"data/data00.dat", sizeof(Person)},       {"data/data01.dat", sizeof(NameText)},
-        {"data/data02.dat", sizeof(NameText)},     {"data/data03.dat", sizeof(PersonSkills)},
-        {"data/data04.dat", sizeof(PersonItems)},  {"data/data05.dat", kPersonSlots * sizeof(int32_t)},
-        {"sdata/sdata8/sdata06.dat", kCastleSlots * sizeof(int32_t)},
-        {"sdata/sdata8/sdata10.dat", sizeof(NameText)}, {"sdata/sdata8/sdata11.dat", sizeof(Castle)},
-    };
+    const std::vector<TableFile> tables = testing_support::RandomScenarioFiles();
     SweepRandom random(Seed(3));
     for (int round = 0; round < Rounds(18); ++round) {
-        const Table& table = tables[round % std::size(tables)];
-        const DamagedFile& file = Damageable(table.file);
+        const TableFile& table = tables[round % tables.size()];
+        const DamagedFile& file = Damageable(table.name);
         const Mutation m = DrawMutation(random, file.original, table.record);
-        BeginCase("random scenario", table.file, m);
+        BeginCase("random scenario", table.name, m);
         RunDamaged(file, m, [&] {
             ++tally.loads;
             RandomScenarioSettings chosen{};
@@ -387,21 +412,13 @@ TEST_F(CorruptionSweep, ScenarioFiles) {
     SectionTally tally{"scenario files of scenario " + std::to_string(scenario)};
     LoadRealMasterData();
     CopyScenario(scenario);
-    const size_t records[kScenarioFileCount] = {
-        sizeof(Person),        sizeof(NameText), sizeof(NameText), sizeof(PersonSkills),
-        sizeof(PersonItems),   kPersonSlots * sizeof(int32_t),     kCastleSlots * sizeof(int32_t),
-        sizeof(NameText),      sizeof(House),    kHouseSlots * sizeof(HouseRelation), sizeof(NameText),
-        sizeof(Castle),        0,                sizeof(NameText), sizeof(LocalPower),
-        kPowerSlots * sizeof(PowerRelation),
-    };
+    const std::vector<TableFile> files = testing_support::ScenarioFiles(scenario);
     SweepRandom random(Seed(4));
     for (int round = 0; round < Rounds(96); ++round) {
-        const int index = round % kScenarioFileCount;
-        char name[48];
-        std::snprintf(name, sizeof name, "sdata/sdata%d/sdata%02d.dat", scenario, index);
-        const DamagedFile& file = Damageable(name);
-        const Mutation m = DrawMutation(random, file.original, records[index]);
-        BeginCase("scenario", name, m);
+        const TableFile& table = files[round % files.size()];
+        const DamagedFile& file = Damageable(table.name);
+        const Mutation m = DrawMutation(random, file.original, table.record);
+        BeginCase("scenario", table.name, m);
         RunDamaged(file, m, [&] {
             ++tally.loads;
             KitSrand(static_cast<uint32_t>(round));
@@ -417,39 +434,6 @@ TEST_F(CorruptionSweep, ScenarioFiles) {
 }
 
 namespace {
-
-// The files of a slot folder with the size of their records.
-struct SlotFile {
-    const char* name;
-    size_t record;
-};
-const SlotFile kSlotFiles[] = {
-    {"save0.dat", 0},
-    {"save1.dat", sizeof(Person)},
-    {"save2.dat", sizeof(NameText)},
-    {"save3.dat", sizeof(NameText)},
-    {"save4.dat", sizeof(PersonSkills)},
-    {"save5.dat", sizeof(PersonItems)},
-    {"save6.dat", kPersonSlots * sizeof(int32_t)},
-    {"save6a.dat", kPersonSlots * sizeof(int32_t)},
-    {"save7.dat", 0},
-    {"save8.dat", 0},
-    {"save9.dat", sizeof(NameText)},
-    {"save10.dat", sizeof(House)},
-    {"save11.dat", kHouseSlots * sizeof(HouseRelation)},
-    {"save12.dat", sizeof(NameText)},
-    {"save13.dat", sizeof(Castle)},
-    {"save14.dat", kCastleSlots * sizeof(int32_t)},
-    {"save15.dat", kSkillProgressColumns * sizeof(int32_t)},
-    {"save16.dat", kCastleSlots * sizeof(int32_t)},
-    {"save17.dat", 0},
-    {"save18.dat", kShopRowWords * sizeof(int32_t)},
-    {"save19.dat", sizeof(CastleRequest)},
-    {"save20.dat", 0},
-    {"save21.dat", sizeof(NameText)},
-    {"save22.dat", sizeof(LocalPower)},
-    {"save23.dat", kPowerSlots * sizeof(PowerRelation)},
-};
 
 // The first person in play of the given status, 0 when none.
 int FirstPersonOfStatus(int status) {
@@ -480,13 +464,13 @@ TEST_F(CorruptionSweep, SavedGameFiles) {
     ApplyNewGameRules(0);
     ASSERT_EQ(WriteSaveSlot(0), saveDone);
 
+    const std::vector<TableFile> files = testing_support::SaveSlotFiles(0);
     SweepRandom random(Seed(5));
     for (int round = 0; round < Rounds(100); ++round) {
-        const SlotFile& slotFile = kSlotFiles[round % std::size(kSlotFiles)];
-        const std::string name = std::string("savedata/save0/") + slotFile.name;
-        const DamagedFile& file = Damageable(name);
-        const Mutation m = DrawMutation(random, file.original, slotFile.record);
-        BeginCase("saved game", name, m);
+        const TableFile& table = files[round % files.size()];
+        const DamagedFile& file = Damageable(table.name);
+        const Mutation m = DrawMutation(random, file.original, table.record);
+        BeginCase("saved game", table.name, m);
         RunDamaged(file, m, [&] {
             ++tally.loads;
             KitSrand(static_cast<uint32_t>(round));
@@ -558,73 +542,6 @@ TEST_F(CorruptionSweep, BattleMaps) {
 
 namespace {
 
-void StopAtStrategy() { uiState.quitFlag = 1; }
-
-int warOutcomes = 0;
-void CountOutcome() {
-    ++warOutcomes;
-    ResolveWarOutcome();
-}
-
-}  // namespace
-
-// The master tables the battle reads (skills and their effects, items,
-// formations, map tiles, terrain names, motions), damaged, under a war of
-// two computer houses fought unseen from the launch to its outcome.
-TEST_F(CorruptionSweep, MasterDataUnderAComputerWar) {
-    SectionTally tally{"master data under a computer war"};
-    LoadRealMasterData();
-    CopyScenario(1);
-    struct Table {
-        const char* file;
-        size_t record;
-    };
-    const Table tables[] = {
-        {"data/data07.dat", sizeof(SkillDef)},  {"data/data09.dat", sizeof(ItemDef)},
-        {"data/data11.dat", sizeof(EffectDef)}, {"data/data13.dat", sizeof(FormationDef)},
-        {"mdata/mgxy.dat", sizeof(TileRect)},   {"mdata/mnem.dat", sizeof(NameText)},
-        {"data/anip00.dat", sizeof(AnimFrame)},
-    };
-    SweepRandom random(Seed(10));
-    warOutcomes = 0;
-    for (int round = 0; round < Rounds(28); ++round) {
-        const Table& table = tables[round % std::size(tables)];
-        const DamagedFile& file = Damageable(table.file);
-        const Mutation m = DrawMutation(random, file.original, table.record);
-        BeginCase("master data under a war", table.file, m);
-        RunDamaged(file, m, [&] {
-            ++tally.loads;
-            if (LoadMasterData() != 0) {
-                ++tally.refused;
-                return;
-            }
-            ClampMasterDefinitions();
-            KitSrand(static_cast<uint32_t>(round));
-            ASSERT_EQ(LoadScenario(1), 0);
-            const testing_support::SampleAttacker a = testing_support::FindSampleAttacker();
-            ASSERT_GT(a.daimyo, 0);
-            gameHeader.playerPerson = 0;
-            uiState.actingPerson = a.daimyo;
-            uiState.actingHouse = persons[a.daimyo].house;
-            uiState.selectedCastle = a.castle;
-            ASSERT_EQ(ComposeAndLaunchArmy(sortieAttack, sideAttacker, a.target), 1);
-            SetStateHandler(GameState::strategyTurn, StopAtStrategy);
-            SetStateHandler(GameState::nextTurn, StopAtStrategy);
-            SetStateHandler(GameState::warOutcome, CountOutcome);
-            uiState.quitFlag = 0;
-            for (int pass = 0; pass < 200000 && uiState.quitFlag == 0; ++pass) RunMainLoopPass();
-            uiState.quitFlag = 0;
-            ClearStateHandlers();
-            InstallGameWiring();
-            ExpectEveryIdInItsTable();
-        });
-    }
-    // The wars were fought to their end, not stopped at their start.
-    EXPECT_GE(warOutcomes, tally.loads - tally.refused);
-}
-
-namespace {
-
 // Pictures of the sample world, as the game names them.
 std::vector<std::string> PictureNames(const HeadlessGame& game) {
     std::vector<std::string> names;
@@ -656,6 +573,48 @@ void AddAlphaCompanions(const HeadlessGame& game) {
         WriteWholeFile(GamePath(game, companion), mask);
         ++kind;
     }
+}
+
+// A picture loaded, then drawn every way the game draws one.
+bool LoadAndDrawPicture(const std::string& name, int round) {
+    const int handle = LoadImageFile(name.c_str());
+    if (handle <= 0) return false;
+    HeadlessSetRasterizing(1);
+    int w = 0, h = 0;
+    GetImageSize(handle, &w, &h);
+    SetDrawTarget(kDrawTargetBackScreen);
+    DrawImageRegion(10, 10, 0, 0, w, h, handle, 1, round % 2);
+    DrawImageRotated(320, 240, 0.5 + (round % 3), 0.3 * round, handle, 1, 0);
+    DrawImageStretched(600, 400, 20, 30, handle, 1);
+    const int part = CreateSubImage(w / 4, h / 4, w / 2 + 1, h / 2 + 1, handle);
+    DrawImageRegion(0, 0, 0, 0, w, h, part, 1, 0);
+    DeleteImage(part);
+    DeleteImage(handle);
+    HeadlessSetRasterizing(0);
+    return true;
+}
+
+// The land picture read pixel by pixel, edges and beyond, as the random scenario reads it.
+bool ReadLandPixels() {
+    const int handle = LoadPixelImage("gdata\\tizu01.gdat");
+    if (handle <= 0) return false;
+    int w = 0, h = 0, r = 0, g = 0, b = 0, a = 0;
+    GetPixelImageSize(handle, &w, &h);
+    for (int k = 0; k < 64; ++k) GetPixelImageColor(handle, k * 37 % (w + 2) - 1, k * 53 % (h + 2) - 1, &r, &g, &b, &a);
+    DeletePixelImage(handle);
+    return true;
+}
+
+bool LoadAndPlaySound(const std::string& name, int round) {
+    const int handle = LoadSoundToHandle(name.c_str());
+    if (handle <= 0) return false;
+    PlaySoundHandle(handle, round % 2 == 0 ? kPlayBack : kPlayLoop, 1);
+    SetSoundHandleFrequency(handle, 1000 + round * 7919 % 200000);
+    Sleep(60);
+    IsSoundHandlePlaying(handle);
+    StopSoundHandle(handle);
+    DeleteSoundHandle(handle);
+    return true;
 }
 
 // The picture a file is: an alpha companion's is the picture it goes with.
@@ -695,21 +654,7 @@ TEST_F(CorruptionSweep, PicturesAndAlphaCompanions) {
         const std::string picture = PictureOf(name);
         RunDamaged(file, m, [&] {
             ++tally.loads;
-            const int handle = LoadImageFile(GameName(picture).c_str());
-            if (handle <= 0) {
-                ++tally.refused;
-                return;
-            }
-            int w = 0, h = 0;
-            GetImageSize(handle, &w, &h);
-            SetDrawTarget(kDrawTargetBackScreen);
-            DrawImageRegion(10, 10, 0, 0, w, h, handle, 1, round % 2);
-            DrawImageRotated(320, 240, 0.5 + (round % 3), 0.3 * round, handle, 1, 0);
-            DrawImageStretched(600, 400, 20, 30, handle, 1);
-            const int part = CreateSubImage(w / 4, h / 4, w / 2 + 1, h / 2 + 1, handle);
-            DrawImageRegion(0, 0, 0, 0, w, h, part, 1, 0);
-            DeleteImage(part);
-            DeleteImage(handle);
+            if (!LoadAndDrawPicture(GameName(picture), round)) ++tally.refused;
         }, random.Below(4) != 0);
     }
     // The land picture is read pixel by pixel by the random scenario.
@@ -719,15 +664,7 @@ TEST_F(CorruptionSweep, PicturesAndAlphaCompanions) {
         BeginCase("pixel picture", "gdata/tizu01.gdat", m);
         RunDamaged(land, m, [&] {
             ++tally.loads;
-            const int handle = LoadPixelImage("gdata\\tizu01.gdat");
-            if (handle <= 0) {
-                ++tally.refused;
-                return;
-            }
-            int w = 0, h = 0, r = 0, g = 0, b = 0, a = 0;
-            GetPixelImageSize(handle, &w, &h);
-            for (int k = 0; k < 64; ++k) GetPixelImageColor(handle, k * 37 % (w + 2) - 1, k * 53 % (h + 2) - 1, &r, &g, &b, &a);
-            DeletePixelImage(handle);
+            if (!ReadLandPixels()) ++tally.refused;
         }, true);
     }
 }
@@ -793,17 +730,12 @@ TEST_F(CorruptionSweep, SoundsAndMusic) {
 
 namespace {
 
-struct SweptFile {
-    std::string name;  // relative, with '/'
-    size_t record;     // 0 for a file that is no table
-};
-
 // One loader run alone: its files, the load (false when it refused the
 // files), and what must hold after a load it took (false stops the run).
 struct LoaderRun {
     const char* name;
     int loads;  // per run of ./test; TORVANE_SWEEP_LOADS sets every loader's
-    std::vector<SweptFile> files;
+    std::vector<TableFile> files;
     std::function<bool(int round)> load;
     std::function<bool()> holds = [] { return true; };
     bool wholeFile = false;  // written whole: PNG chunks get their checksums back
@@ -815,8 +747,8 @@ bool HoldsEveryId() {
     return check.bad == 0;
 }
 
-std::vector<SweptFile> FilesOf(const std::vector<std::string>& names, size_t record) {
-    std::vector<SweptFile> files;
+std::vector<TableFile> FilesOf(const std::vector<std::string>& names, size_t record) {
+    std::vector<TableFile> files;
     for (const std::string& name : names) files.push_back({name, record});
     return files;
 }
@@ -834,48 +766,6 @@ bool FormHolds(const FormationBlock& form) {
     CheckFormRows(check, form);
     EXPECT_EQ(check.bad, 0) << currentCase << ": " << check.first;
     return check.bad == 0;
-}
-
-// A picture loaded, then drawn every way the game draws one.
-bool LoadAndDrawPicture(const std::string& name, int round) {
-    const int handle = LoadImageFile(name.c_str());
-    if (handle <= 0) return false;
-    HeadlessSetRasterizing(1);
-    int w = 0, h = 0;
-    GetImageSize(handle, &w, &h);
-    SetDrawTarget(kDrawTargetBackScreen);
-    DrawImageRegion(10, 10, 0, 0, w, h, handle, 1, round % 2);
-    DrawImageRotated(320, 240, 0.5 + (round % 3), 0.3 * round, handle, 1, 0);
-    DrawImageStretched(600, 400, 20, 30, handle, 1);
-    const int part = CreateSubImage(w / 4, h / 4, w / 2 + 1, h / 2 + 1, handle);
-    DrawImageRegion(0, 0, 0, 0, w, h, part, 1, 0);
-    DeleteImage(part);
-    DeleteImage(handle);
-    HeadlessSetRasterizing(0);
-    return true;
-}
-
-// The land picture read pixel by pixel, edges and beyond, as the random scenario reads it.
-bool ReadLandPixels() {
-    const int handle = LoadPixelImage("gdata\\tizu01.gdat");
-    if (handle <= 0) return false;
-    int w = 0, h = 0, r = 0, g = 0, b = 0, a = 0;
-    GetPixelImageSize(handle, &w, &h);
-    for (int k = 0; k < 64; ++k) GetPixelImageColor(handle, k * 37 % (w + 2) - 1, k * 53 % (h + 2) - 1, &r, &g, &b, &a);
-    DeletePixelImage(handle);
-    return true;
-}
-
-bool LoadAndPlaySound(const std::string& name, int round) {
-    const int handle = LoadSoundToHandle(name.c_str());
-    if (handle <= 0) return false;
-    PlaySoundHandle(handle, round % 2 == 0 ? kPlayBack : kPlayLoop, 1);
-    SetSoundHandleFrequency(handle, 1000 + round * 7919 % 200000);
-    Sleep(60);
-    IsSoundHandlePlaying(handle);
-    StopSoundHandle(handle);
-    DeleteSoundHandle(handle);
-    return true;
 }
 
 }  // namespace
@@ -927,32 +817,6 @@ TEST_F(CorruptionSweep, EveryLoaderAloneManyTimes) {
     ASSERT_GT(pictures.size(), 20u);
     ASSERT_FALSE(sounds.empty());
 
-    std::vector<SweptFile> scenarioFiles, slotFiles, baseFiles, randomFiles;
-    const size_t scenarioRecords[kScenarioFileCount] = {
-        sizeof(Person),        sizeof(NameText), sizeof(NameText), sizeof(PersonSkills),
-        sizeof(PersonItems),   kPersonSlots * sizeof(int32_t),     kCastleSlots * sizeof(int32_t),
-        sizeof(NameText),      sizeof(House),    kHouseSlots * sizeof(HouseRelation), sizeof(NameText),
-        sizeof(Castle),        0,                sizeof(NameText), sizeof(LocalPower),
-        kPowerSlots * sizeof(PowerRelation),
-    };
-    for (int i = 0; i < kScenarioFileCount; ++i) {
-        char name[48];
-        std::snprintf(name, sizeof name, "sdata/sdata%d/sdata%02d.dat", scenario, i);
-        scenarioFiles.push_back({name, scenarioRecords[i]});
-        if (i < 6) {
-            std::snprintf(name, sizeof name, "data/data%02d.dat", i);
-            baseFiles.push_back({name, scenarioRecords[i]});
-        }
-    }
-    randomFiles = baseFiles;
-    for (int i : {6, 10, 11}) {
-        char name[48];
-        std::snprintf(name, sizeof name, "sdata/sdata%d/sdata%02d.dat", kAllPersonsScenario, i);
-        randomFiles.push_back({name, scenarioRecords[i]});
-    }
-    randomFiles.push_back({"gdata/tizu01.gdat", 0});
-    for (const SlotFile& f : kSlotFiles) slotFiles.push_back({std::string("savedata/save0/") + f.name, f.record});
-
     // The next loader starts from the undamaged world.
     auto restore = [this, daimyo] {
         ASSERT_EQ(LoadMasterData(), 0);
@@ -975,13 +839,7 @@ TEST_F(CorruptionSweep, EveryLoaderAloneManyTimes) {
              EXPECT_TRUE(held) << currentCase;
              return held;
          }},
-        {"master data", 100,
-         {{"data/data06.dat", sizeof(NameText)}, {"data/data07.dat", sizeof(SkillDef)},
-          {"data/data08.dat", sizeof(NameText)}, {"data/data09.dat", sizeof(ItemDef)},
-          {"data/data10.dat", sizeof(NameText)}, {"data/data11.dat", sizeof(EffectDef)},
-          {"data/data12.dat", sizeof(NameText)}, {"data/data13.dat", sizeof(FormationDef)},
-          {"mdata/mgxy.dat", sizeof(TileRect)},  {"mdata/mnem.dat", sizeof(NameText)},
-          {"data/anip00.dat", sizeof(AnimFrame)}},
+        {"master data", 100, testing_support::MasterFiles(),
          [](int) {
              if (LoadMasterData() != 0) return false;
              ClampMasterDefinitions();
@@ -993,8 +851,8 @@ TEST_F(CorruptionSweep, EveryLoaderAloneManyTimes) {
              EXPECT_EQ(check.bad, 0) << currentCase << ": " << check.first;
              return check.bad == 0;
          }},
-        {"base persons", 20, baseFiles, [](int) { return LoadBasePersonData() == 0; }},
-        {"random scenario", 4, randomFiles,
+        {"base persons", 20, testing_support::BasePersonFiles(), [](int) { return LoadBasePersonData() == 0; }},
+        {"random scenario", 4, testing_support::RandomScenarioFiles(),
          [](int round) {
              RandomScenarioSettings chosen{};
              chosen.personsAppearing = static_cast<int32_t>(round % 4);
@@ -1003,13 +861,13 @@ TEST_F(CorruptionSweep, EveryLoaderAloneManyTimes) {
              return BuildRandomScenario(chosen) == 1;
          },
          HoldsEveryId},
-        {"scenario", 10, scenarioFiles,
+        {"scenario", 10, testing_support::ScenarioFiles(scenario),
          [scenario](int round) {
              KitSrand(static_cast<uint32_t>(round));
              return LoadScenario(scenario) == 0;
          },
          HoldsEveryId},
-        {"saved game", 10, slotFiles,
+        {"saved game", 10, testing_support::SaveSlotFiles(0),
          [](int round) {
              KitSrand(static_cast<uint32_t>(round));
              return LoadGame(0) == saveDone;
@@ -1056,7 +914,7 @@ TEST_F(CorruptionSweep, EveryLoaderAloneManyTimes) {
         const int loads = EnvInt("TORVANE_SWEEP_LOADS", loader.loads);
         for (int round = 0; round < loads; ++round) {
             if (budget > 0 && NowSeconds() - tally.started > budget) break;
-            const SweptFile& swept = loader.files[random.Below(loader.files.size())];
+            const TableFile& swept = loader.files[random.Below(loader.files.size())];
             currentFile_ = swept.name;
             const DamagedFile& file = Damageable(swept.name);
             const Mutation m = DrawMutation(random, file.original, swept.record);
