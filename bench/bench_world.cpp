@@ -5,28 +5,16 @@
 #include <filesystem>
 #include <string>
 
-#include "frontend/wiring.h"
+#include "bench/bench_game.h"
 #include "kit/headless.h"
 #include "kit/kit.h"
-#include "shell/frame.h"
 #include "shell/main_loop.h"
 #include "shell/settings.h"
-#include "world/master_data.h"
-#include "world/vocabulary.h"
 
 bool StartBenchKit(benchmark::State& state, const char* folder, bool rasterising) {
-    SetKitBackend(kKitBackendHeadless);
-    SetGameFolder(folder);
-    if (StartKit() != 0) {
-        state.SkipWithError("kit did not start");
-        return false;
-    }
-    HeadlessSetRasterizing(rasterising ? 1 : 0);
-    InstallGameWiring();
-    CreateSharedFonts();
-    InitInput();
-    InstallGameWiring();
-    return true;
+    if (StartHeadlessKit(folder, rasterising)) return true;
+    state.SkipWithError("kit did not start");
+    return false;
 }
 
 bool OpenSampleWorld(benchmark::State& state, const char* requiredFile) {
@@ -36,8 +24,7 @@ bool OpenSampleWorld(benchmark::State& state, const char* requiredFile) {
         return false;
     }
     if (!StartBenchKit(state, world.c_str(), false)) return false;
-    LoadVocabularyTables();
-    LoadMasterData();
+    LoadWorldTables();
     return true;
 }
 

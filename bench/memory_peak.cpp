@@ -17,21 +17,18 @@
 // The headless backend has no window: the real program adds the SDL and X
 // libraries and the window's own picture (bench/start_time.sh's program, at
 // the title, shows how much).
-#include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "bench/process_memory.h"
 #include "frontend/start_up.h"
 #include "frontend/wiring.h"
 #include "kit/headless.h"
 #include "kit/kit.h"
 #include "shell/ui_state.h"
 #include "world/game_header.h"
-
-extern "C" char __bss_start;  // the linker's marks around the static tables
-extern "C" char _end;
 
 namespace {
 
@@ -53,45 +50,6 @@ const char* const kScenarioLabels[] = {
     "1614年　～落日の城～　旧き主家が最後の籠城に臨む",
     "1600年　～群雄割拠～　全国の城に新たな主が立つ",
 };
-
-// kB of a line of /proc/self/status, 0 when it is missing.
-int64_t StatusKb(const char* field) {
-    FILE* f = std::fopen("/proc/self/status", "r");
-    if (f == nullptr) return 0;
-    char line[256];
-    int64_t kb = 0;
-    const size_t n = std::strlen(field);
-    while (std::fgets(line, sizeof line, f) != nullptr) {
-        if (std::strncmp(line, field, n) == 0 && line[n] == ':') {
-            kb = std::strtoll(line + n + 1, nullptr, 10);
-            break;
-        }
-    }
-    std::fclose(f);
-    return kb;
-}
-
-// kB resident of the mappings over the static tables (.bss), from smaps.
-int64_t StaticTablesKb() {
-    const uintptr_t from = reinterpret_cast<uintptr_t>(&__bss_start);
-    const uintptr_t to = reinterpret_cast<uintptr_t>(&_end);
-    FILE* f = std::fopen("/proc/self/smaps", "r");
-    if (f == nullptr) return 0;
-    char line[512];
-    bool inside = false;
-    int64_t kb = 0;
-    while (std::fgets(line, sizeof line, f) != nullptr) {
-        uintptr_t a = 0, b = 0;
-        if (std::sscanf(line, "%" SCNxPTR "-%" SCNxPTR " ", &a, &b) == 2 && std::strchr(line, ':') != nullptr &&
-            std::strchr(line, '-') < std::strchr(line, ' ')) {
-            inside = a < to && b > from;
-            continue;
-        }
-        if (inside && std::strncmp(line, "Rss:", 4) == 0) kb += std::strtoll(line + 4, nullptr, 10);
-    }
-    std::fclose(f);
-    return kb;
-}
 
 // The kernel's VmHWM is raised only at some of the moments resident memory
 // falls, so the peak is also taken from VmRSS at every frame.

@@ -1,16 +1,26 @@
-// A year of play: six turns of the sample world's busiest scenario (3) run
-// through the main loop on the headless backend with rasterising off. The
-// player is a masterless person whose own turns end at once, so the figure
-// is the turn engine, the computer persons' turns and the month ends;
+// Turns of the sample world's largest scenario (3, the most persons in play)
+// run through the main loop on the headless backend with rasterising off.
+// The player is a masterless person whose own turns end at once, so every
+// other person is run by the computer and the figure is the turn engine, the
+// computer persons' turns, the battles they start (computer houses against
+// each other, fought unseen in the main loop's battle states), the events
+// and the month ends. Goals: a whole turn under 50 ms at the median, a whole
+// year under 300 ms; the program prints both against their goal at the end.
+//
+// BM_FullTurn: one game played five years, every turn timed; the median
+// single turn, each year's total, and where a turn's time goes (the computer
+// persons' turns of each phase, the battles, the month ends, the rest).
+//
+// BM_YearOfTurns: the first year again and again.
 // computer_ms_per_turn is the part spent inside the computer persons' turns
-// (personal_ms_per_turn the part of it in the personal phase);
-// the battles they start (computer houses against each other, fought unseen)
-// run afterwards in the main loop's battle states and are timed apart:
-// battles_per_year and battle_share, under the player's COM戦闘表示 setting
-// (com_battle_view: 1 the default, 2 nothing drawn). median_turn_ms is the
-// middle one of the single turns of every year run. The castle routines' share of the computer
-// side: bench/castle_share.sh.
-// Goal: a whole turn under 50 ms at the median.
+// (personal_ms_per_turn the part of it in the personal phase); the battles
+// are timed apart: battles_per_year and battle_share, under the player's
+// COM戦闘表示 setting (com_battle_view: 1 the default, 2 nothing drawn).
+// median_turn_ms is the middle one of the single turns of every year run.
+// computer_turns 0 ends the computer persons' turns at once too, leaving the
+// turn engine and the month ends alone in the figure.
+//
+// The routine families' shares of the computer side: bench/castle_share.sh.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -19,7 +29,9 @@
 #include <vector>
 
 #include "ai/person_turn.h"
+#include "bench/bench_game.h"
 #include "bench/bench_world.h"
+#include "bench/goals.h"
 #include "frontend/wiring.h"
 #include "kit/headless.h"
 #include "kit/kit.h"
@@ -29,26 +41,30 @@
 #include "shell/ui_state.h"
 #include "world/game_header.h"
 #include "world/person.h"
-#include "world/scenario_loader.h"
-#include "world/new_game_rules.h"
 
 namespace {
 
 const int kScenario = 3;
 const int kTurnsPerYear = 6;
-// Passes of the main loop after which a year is taken to be stuck (a state
+const int kYearsOfFullTurn = 5;
+const double kTurnGoalMs = 50;
+const double kYearGoalMs = 300;
+// Passes of the main loop after which a turn is taken to be stuck (a state
 // whose handler never moves on).
-const int kMostPassesPerYear = 2000000;
+const int kMostPassesPerTurn = 2000000;
 
-// 0: the computer persons' turns end at once too, leaving the turn engine
-// and the month ends alone in the figure.
+// 0: the computer persons' turns end at once too.
 bool computerTurnsRun = true;
-// Wall-clock time spent inside the computer persons' turns, and the part of
-// it in the personal phase.
-double computerMs = 0;
-// Wall-clock time spent in the battle states, and the attacks begun.
-double battleMs = 0;
-int64_t battles = 0;
+
+// Wall-clock milliseconds of the parts of a turn, summed over a run.
+struct TurnParts {
+    double computer[3] = {0, 0, 0};  // the computer persons' turns, by phase
+    double monthEnd = 0;             // the turn engine's step that ended the turn
+    double engine = 0;               // its other steps: picking, phase openings
+    double battles = 0;              // the battle states
+    int64_t battlesBegun = 0;
+};
+TurnParts parts;
 
 // The game's own handlers of the battle states, each run under a clock.
 const int kFirstBattleState = GameState::enemyAttack;
@@ -57,10 +73,10 @@ StateHandler battleHandlers[kLastBattleState + 1];
 
 template <int S>
 void TimedBattleState() {
-    if (S == kFirstBattleState) ++battles;
+    if (S == kFirstBattleState) ++parts.battlesBegun;
     const double start = BenchNowMs();
     if (battleHandlers[S] != nullptr) battleHandlers[S]();
-    battleMs += BenchNowMs() - start;
+    parts.battles += BenchNowMs() - start;
 }
 
 template <int S>
@@ -75,59 +91,138 @@ template <int... S>
 void TimeBattleStates(std::integer_sequence<int, S...>) {
     (TimeBattleState<kFirstBattleState + S>(), ...);
 }
-double personalMs = 0;
 
-// A turn done as soon as it begins.
-void EndTurnAtOnce() {
-    const int player = uiState.actingPerson;
-    persons[player].actedThisTurn = 1;
-    persons[player].location = persons[player].homeCastle;
-    uiState.mainState = GameState::nextTurn;
+StateHandler gameAdvanceTurn = nullptr;
+
+void TimedAdvanceTurn() {
+    const int turn = gameHeader.turnsElapsed;
+    const double start = BenchNowMs();
+    gameAdvanceTurn();
+    const double spent = BenchNowMs() - start;
+    (gameHeader.turnsElapsed != turn ? parts.monthEnd : parts.engine) += spent;
 }
 
-void RunPersonTurnForBench() {
+void TimedPersonTurn() {
     if (uiState.actingPerson == gameHeader.playerPerson || !computerTurnsRun) {
         EndTurnAtOnce();
         return;
     }
+    const int phase = std::clamp(static_cast<int>(gameHeader.phase), 0, 2);
     const double start = BenchNowMs();
-    RunComputerPersonTurn();
-    const double spent = BenchNowMs() - start;
-    computerMs += spent;
-    if (gameHeader.phase == phasePersonal) personalMs += spent;
-    // A computer turn that returns without ending itself is ended here, so
-    // the year runs on while the computer players are not fully built.
-    if (uiState.mainState == GameState::strategyTurn) EndTurnAtOnce();
+    RunBenchPersonTurn();
+    parts.computer[phase] += BenchNowMs() - start;
 }
 
-// The first masterless person in play.
-int FindMasterlessPerson() {
-    for (int p = 1; p < personLimit; ++p) {
-        const Person& person = persons[p];
-        if (person.state == personActive && person.injury != injuryDead && person.status == statusMasterless) return p;
+// The sample world opened and the game's handlers put under the clocks.
+bool OpenTimedWorld(benchmark::State& state) {
+    if (!OpenSampleWorld(state, "sdata/sdata3/sdata00.dat")) return false;
+    settings.musicOff = 1;
+    settings.soundEffectsOff = 1;
+    SetStateHandler(GameState::strategyTurn, TimedPersonTurn);
+    if (GetStateHandler(GameState::nextTurn) != TimedAdvanceTurn) {
+        gameAdvanceTurn = GetStateHandler(GameState::nextTurn);
+        SetStateHandler(GameState::nextTurn, TimedAdvanceTurn);
     }
-    return 0;
-}
-
-// A new game of the scenario at its first turn, the masterless player chosen.
-bool StartNewGame() {
-    KitSrand(1);
-    if (LoadScenario(kScenario) != 0) return false;
-    const int player = FindMasterlessPerson();
-    if (player == 0) return false;
-    gameHeader.playerPerson = player;
-    uiState.actingPerson = player;
-    ApplyNewGameRules(0);
-    uiState.mainState = GameState::nextTurn;
+    TimeBattleStates(std::make_integer_sequence<int, kLastBattleState - kFirstBattleState + 1>());
+    parts = TurnParts{};
     return true;
 }
 
+void CloseTimedWorld() {
+    InstallGameWiring();
+    ShutDownKit();
+}
+
+// Plays turns of the game begun through the main loop, the wall-clock time
+// of each appended to singleTurns. False, the benchmark stopped with the
+// reason, when the game ends or a turn never ends.
+bool PlayTurns(benchmark::State& state, int turns, std::vector<double>& singleTurns) {
+    for (int t = 0; t < turns; ++t) {
+        const int turn = gameHeader.turnsElapsed;
+        const double start = BenchNowMs();
+        int passes = 0;
+        while (gameHeader.turnsElapsed == turn && uiState.mainState < GameState::playerDeathEnding &&
+               RunMainLoopPass() == 0 && ++passes < kMostPassesPerTurn) {
+        }
+        if (gameHeader.turnsElapsed == turn) {
+            state.SkipWithError(("turn " + std::to_string(turn) + " stopped in main state " +
+                                 std::to_string(uiState.mainState)).c_str());
+            return false;
+        }
+        singleTurns.push_back(BenchNowMs() - start);
+    }
+    return true;
+}
+
+double Median(std::vector<double> values) {
+    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+    return values[values.size() / 2];
+}
+
+std::string ScenarioLabel(int personsInPlay) {
+    return "scenario " + std::to_string(kScenario) + ", " + std::to_string(personsInPlay) + " persons in play";
+}
+
+void BM_FullTurn(benchmark::State& state) {
+    if (!OpenTimedWorld(state)) return;
+    computerTurnsRun = true;
+    settings.comBattleView = 1;
+    const size_t turns = kYearsOfFullTurn * kTurnsPerYear;
+    std::vector<double> singleTurns;
+    int personsInPlay = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!StartMasterlessGame(kScenario)) {
+            state.SkipWithError("no new game with a masterless player");
+            break;
+        }
+        personsInPlay = gameHeader.personsInPlay;
+        state.ResumeTiming();
+        const size_t first = singleTurns.size();
+        if (!PlayTurns(state, static_cast<int>(turns), singleTurns)) break;
+        for (size_t t = 0; t < turns; ++t) {
+            RecordGoalFigure("a full turn, 5 years of scenario 3, all computer-run", singleTurns[first + t],
+                             kTurnGoalMs, "ms");
+        }
+        for (int y = 0; y < kYearsOfFullTurn; ++y) {
+            double year = 0;
+            for (int t = 0; t < kTurnsPerYear; ++t) year += singleTurns[first + y * kTurnsPerYear + t];
+            RecordGoalFigure("a whole year, each of 5 years of scenario 3", year, kYearGoalMs, "ms");
+        }
+    }
+    // Only whole games: a game stopped early has already failed the benchmark.
+    if (!singleTurns.empty() && singleTurns.size() % turns == 0) {
+        const double n = static_cast<double>(singleTurns.size());
+        double total = 0;
+        for (double t : singleTurns) total += t;
+        state.counters["median_turn_ms"] = Median(singleTurns);
+        state.counters["slowest_turn_ms"] = *std::max_element(singleTurns.begin(), singleTurns.end());
+        state.counters["mean_turn_ms"] = total / n;
+        // Where a turn's time goes, in ms per turn.
+        state.counters["strategy_ms"] = parts.computer[phaseStrategy] / n;
+        state.counters["tactics_ms"] = parts.computer[phaseTactics] / n;
+        state.counters["personal_ms"] = parts.computer[phasePersonal] / n;
+        state.counters["battle_ms"] = parts.battles / n;
+        state.counters["month_end_ms"] = parts.monthEnd / n;
+        state.counters["engine_ms"] = parts.engine / n;
+        state.counters["rest_ms"] = (total - parts.computer[0] - parts.computer[1] - parts.computer[2] -
+                                     parts.battles - parts.monthEnd - parts.engine) / n;
+        state.counters["battles_per_year"] = static_cast<double>(parts.battlesBegun) * kTurnsPerYear / n;
+        // Each year of the last game played.
+        const size_t last = singleTurns.size() - turns;
+        for (int y = 0; y < kYearsOfFullTurn; ++y) {
+            double year = 0;
+            for (int t = 0; t < kTurnsPerYear; ++t) year += singleTurns[last + y * kTurnsPerYear + t];
+            state.counters["year" + std::to_string(y + 1) + "_ms"] = year;
+        }
+    }
+    state.SetLabel(ScenarioLabel(personsInPlay));
+    CloseTimedWorld();
+}
+BENCHMARK(BM_FullTurn)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
+
 void BM_YearOfTurns(benchmark::State& state) {
-    if (!OpenSampleWorld(state, "sdata/sdata3/sdata00.dat")) return;
-    settings.musicOff = 1;
-    settings.soundEffectsOff = 1;
-    SetStateHandler(GameState::strategyTurn, RunPersonTurnForBench);
-    TimeBattleStates(std::make_integer_sequence<int, kLastBattleState - kFirstBattleState + 1>());
+    if (!OpenTimedWorld(state)) return;
     computerTurnsRun = state.range(0) == 1;
     // COM戦闘表示 as the player sets it: 1 (簡易) draws each day's small map of
     // an unseen battle, 2 (非表示) leaves even that out.
@@ -137,15 +232,12 @@ void BM_YearOfTurns(benchmark::State& state) {
     int64_t turns = 0;
     int64_t years = 0;
     double turnMs = 0;
-    computerMs = 0;
-    battleMs = 0;
-    battles = 0;
     std::vector<double> singleTurns;
-    personalMs = 0;
     int personsInPlay = 0;
+    const std::string view = std::to_string(settings.comBattleView);
     for (auto _ : state) {
         state.PauseTiming();
-        if (!StartNewGame()) {
+        if (!StartMasterlessGame(kScenario)) {
             state.SkipWithError("no new game with a masterless player");
             break;
         }
@@ -153,47 +245,36 @@ void BM_YearOfTurns(benchmark::State& state) {
         const int framesBefore = HeadlessFrameCount();
         state.ResumeTiming();
         const double start = BenchNowMs();
-
-        const int lastTurn = gameHeader.turnsElapsed + kTurnsPerYear;
-        int passes = 0;
-        int turnSeen = gameHeader.turnsElapsed;
-        double turnStart = start;
-        // An ending (the realm unified, the player dead) stops the year early.
-        while (gameHeader.turnsElapsed < lastTurn && uiState.mainState < GameState::playerDeathEnding &&
-               RunMainLoopPass() == 0 && ++passes < kMostPassesPerYear) {
-            if (gameHeader.turnsElapsed == turnSeen) continue;
-            const double now = BenchNowMs();
-            singleTurns.push_back(now - turnStart);
-            turnStart = now;
-            turnSeen = gameHeader.turnsElapsed;
+        const size_t first = singleTurns.size();
+        if (!PlayTurns(state, kTurnsPerYear, singleTurns)) break;
+        const double year = BenchNowMs() - start;
+        if (computerTurnsRun) {
+            for (size_t t = first; t < singleTurns.size(); ++t) {
+                RecordGoalFigure(("a full turn, first year of scenario 3, COM battle view " + view).c_str(),
+                                 singleTurns[t], kTurnGoalMs, "ms");
+            }
+            RecordGoalFigure(("the first year of scenario 3, COM battle view " + view).c_str(), year, kYearGoalMs,
+                             "ms");
         }
-        if (gameHeader.turnsElapsed < lastTurn) {
-            state.SkipWithError(("the year stopped in main state " + std::to_string(uiState.mainState)).c_str());
-            break;
-        }
-        turnMs += BenchNowMs() - start;
+        turnMs += year;
         frames += HeadlessFrameCount() - framesBefore;
         turns += kTurnsPerYear;
         ++years;
     }
 
     if (turns > 0) {
+        const double computerMs = parts.computer[0] + parts.computer[1] + parts.computer[2];
         state.counters["ms_per_turn"] = turnMs / static_cast<double>(turns);
         state.counters["computer_ms_per_turn"] = computerMs / static_cast<double>(turns);
-        state.counters["personal_ms_per_turn"] = personalMs / static_cast<double>(turns);
+        state.counters["personal_ms_per_turn"] = parts.computer[phasePersonal] / static_cast<double>(turns);
         state.counters["frames_per_turn"] = static_cast<double>(frames) / static_cast<double>(turns);
         state.counters["computer_share"] = computerMs / turnMs;
-        state.counters["battles_per_year"] = static_cast<double>(battles) / static_cast<double>(years);
-        state.counters["battle_share"] = battleMs / turnMs;
+        state.counters["battles_per_year"] = static_cast<double>(parts.battlesBegun) / static_cast<double>(years);
+        state.counters["battle_share"] = parts.battles / turnMs;
+        state.counters["median_turn_ms"] = Median(singleTurns);
     }
-    if (!singleTurns.empty()) {
-        std::nth_element(singleTurns.begin(), singleTurns.begin() + singleTurns.size() / 2, singleTurns.end());
-        state.counters["median_turn_ms"] = singleTurns[singleTurns.size() / 2];
-    }
-    state.SetLabel("scenario " + std::to_string(kScenario) + ", " + std::to_string(personsInPlay) +
-                   " persons in play");
-    InstallGameWiring();
-    ShutDownKit();
+    state.SetLabel(ScenarioLabel(personsInPlay));
+    CloseTimedWorld();
 }
 BENCHMARK(BM_YearOfTurns)
     ->ArgNames({"computer_turns", "com_battle_view"})

@@ -1,0 +1,120 @@
+// Peak resident memory of a soak-like run: a new game of the sample world's
+// largest scenario played 100 turns (about seventeen years) through the main
+// loop on the headless backend with rasterising off, the player a masterless
+// person who ends each of his turns at once and every other person run by
+// the computer, as the soak runs play it. The figure is the process's own
+// high-water mark (VmHWM of /proc/self/status); every ten turns the program
+// prints it with what holds the resident memory at that moment: the static
+// tables (the world tables and the kit's fixed buffers), the pictures, the
+// sounds, the fonts' glyph caches, and the rest (code, libraries, the heap).
+// Goal: a peak of at most 150 MB.
+//
+//   build/bench/torvane_soak_memory [turns] [scenario]
+//
+// torvane_memory_peak measures the real program's start and a year played
+// through its screens instead.
+#include <time.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "bench/bench_game.h"
+#include "bench/process_memory.h"
+#include "frontend/wiring.h"
+#include "kit/headless.h"
+#include "kit/kit.h"
+#include "shell/main_loop.h"
+#include "shell/settings.h"
+#include "shell/ui_state.h"
+#include "world/game_header.h"
+
+namespace {
+
+const int kLargestScenario = 3;  // the most persons in play of the sample world
+const int kSoakTurns = 100;
+const int kReportEvery = 10;
+const double kGoalMb = 150;
+// Passes of the main loop after which a turn is taken to be stuck.
+const int kMostPassesPerTurn = 2000000;
+
+double Mb(int64_t kb) { return static_cast<double>(kb) / 1024.0; }
+
+double NowSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+void Report(const char* stage, int turn, double msPerTurn) {
+    const KitMemoryUse kit = HeadlessMemoryUse();
+    const int64_t rss = StatusKb("VmRSS");
+    const int64_t tables = StaticTablesKb();
+    const int64_t held = tables + (kit.pictures + kit.sounds + kit.fonts) / 1024;
+    std::printf("%-8s %3d  peak %6.1f MB  now %6.1f MB = tables %5.1f + pictures %4.1f + sounds %4.1f + fonts %4.1f"
+                " + rest %5.1f",
+                stage, turn, Mb(StatusKb("VmHWM")), Mb(rss), Mb(tables), Mb(kit.pictures / 1024),
+                Mb(kit.sounds / 1024), Mb(kit.fonts / 1024), Mb(rss - held));
+    if (msPerTurn > 0) std::printf("  (%.0f ms a turn since the last line)", msPerTurn);
+    std::printf("\n");
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int turns = argc > 1 ? std::atoi(argv[1]) : kSoakTurns;
+    const int scenario = argc > 2 ? std::atoi(argv[2]) : kLargestScenario;
+    if (turns < 1 || scenario < 1 || scenario > 8) {
+        std::fprintf(stderr, "soak_memory: [turns, 1 or more] [scenario, 1 to 8]\n");
+        return 2;
+    }
+    if (!StartHeadlessKit(TORVANE_SAMPLE_WORLD_DIR, false)) {
+        std::fprintf(stderr, "soak_memory: the kit did not start in %s\n", TORVANE_SAMPLE_WORLD_DIR);
+        return 1;
+    }
+    SetFileSyncEnabled(0);
+    LoadWorldTables();
+    settings.musicOff = 1;
+    settings.soundEffectsOff = 1;
+    SetStateHandler(GameState::strategyTurn, RunBenchPersonTurn);
+    Report("started", 0, 0);
+    if (!StartMasterlessGame(scenario)) {
+        std::fprintf(stderr, "soak_memory: no new game of scenario %d with a masterless player\n", scenario);
+        return 1;
+    }
+    const int personsInPlay = gameHeader.personsInPlay;
+    Report("new game", 0, 0);
+
+    const double start = NowSeconds();
+    double lastReport = start;
+    int lastReportTurn = 0;
+    int played = 0;
+    while (played < turns) {
+        const int turn = gameHeader.turnsElapsed;
+        int passes = 0;
+        while (gameHeader.turnsElapsed == turn && uiState.mainState < GameState::playerDeathEnding &&
+               RunMainLoopPass() == 0 && ++passes < kMostPassesPerTurn) {
+        }
+        if (gameHeader.turnsElapsed == turn) break;
+        ++played;
+        if (played % kReportEvery == 0 || played == turns) {
+            const double now = NowSeconds();
+            Report("turn", played, 1000 * (now - lastReport) / (played - lastReportTurn));
+            lastReport = NowSeconds();  // the report's own reading left out
+            lastReportTurn = played;
+        }
+    }
+    const double seconds = NowSeconds() - start;
+    const double peak = Mb(StatusKb("VmHWM"));
+    InstallGameWiring();
+    ShutDownKit();
+
+    if (played < turns) {
+        std::fprintf(stderr, "soak_memory: stopped after %d turns in main state %d\n", played, uiState.mainState);
+        return 1;
+    }
+    std::printf("scenario %d, %d persons in play, %d turns in %.1f s\n", scenario, personsInPlay, played, seconds);
+    std::printf("peak resident memory (VmHWM) over the run: %.1f MB, goal %.0f MB: %s\n", peak, kGoalMb,
+                peak <= kGoalMb ? "met" : "MISSED");
+    return 0;
+}
