@@ -252,20 +252,24 @@ void PlaceUnitAtEntry(int unit) {
     base.occupant = 0;
 }
 
-int FindFreeDeployCell(int unit) {
+int FindFreeDeployCell(int unit) { return FindFreeDeployCellBesides(unit, -1); }
+
+int FindFreeDeployCellBesides(int unit, int barred) {
     if (!IsValidBattleUnitId(unit)) return -1;
     BattleUnit& u = battleUnits[unit];
     const int entry = ClampCellIndex(uiState.currentCell);
     int found = -1;
-    if (battleMap[entry].moveCost > 0 && battleMap[entry].occupant == 0 && entry > 0) {
+    if (battleMap[entry].moveCost > 0 && battleMap[entry].occupant == 0 && entry > 0 && entry != barred) {
         battleMap[entry].occupant = unit;
         for (int s = 0; s < kUnitOfficers; ++s) u.slot[s].cell = entry;
         return entry;
     }
     int distance = 0;
-    for (int i = 1; i < kMapCells; ++i) IsDeployCell(i, &found, &distance, battleMap[entry].x, battleMap[entry].y);
+    for (int i = 1; i < kMapCells; ++i) {
+        if (i != barred) IsDeployCell(i, &found, &distance, battleMap[entry].x, battleMap[entry].y);
+    }
     // Cell 0 is the last resort, and only when it is free and passable.
-    if (found < 0) IsDeployCell(0, &found, &distance, battleMap[entry].x, battleMap[entry].y);
+    if (found < 0 && barred != 0) IsDeployCell(0, &found, &distance, battleMap[entry].x, battleMap[entry].y);
     if (found < 0) {
         // Nowhere to stand: the unit marches one more day and tries again.
         for (int s = 0; s < kUnitOfficers; ++s) {

@@ -34,6 +34,9 @@ void PlaceUnitAtEntry(int unit);
 // neither terrain 5 nor 6 (lower index on ties). Returns the cell, or -1 when
 // no cell is free: the unit then marches one day more and tries again.
 int FindFreeDeployCell(int unit);
+// The same, the barred cell never taken (-1 bars none): a unit leaving the
+// base it waited in does not stand on that base's own cell.
+int FindFreeDeployCellBesides(int unit, int barred);
 // Every officer's starting morale and strategy points from his affinity to
 // his leader (a unit leader: to his side's commander).
 void ResetBattleSlots();

@@ -40,9 +40,17 @@ int HouseOf(int person) { return IsValidPersonId(person) ? persons[person].house
 
 int EnemyLordOf(int side) { return Valid(side == sideAttacker ? warState.defenderLord : warState.attackerLord); }
 
+// Units leaving a unit that waits inside its base step out beside the base:
+// on the base's own cell they would stand where that unit still waits, and
+// turncoats there would take the base they left at once.
+int CellToBar(int unit) {
+    const OfficerSlot& lead = battleUnits[unit].slot[0];
+    return lead.status == slotInBase ? ClampCellIndex(lead.cell) : -1;
+}
+
 void PlaceNear(int newUnit, int oldUnit) {
     uiState.currentCell = ClampCellIndex(battleUnits[oldUnit].slot[0].cell);
-    FindFreeDeployCell(newUnit);
+    FindFreeDeployCellBesides(newUnit, CellToBar(oldUnit));
 }
 
 void Announce(int speakerUnit, int houseBefore, int enemyHouse, int answerUnit) {
@@ -183,6 +191,7 @@ void DefectWholeUnit(int unit, int) {
     const int houseBefore = HouseOf(leader);
     const int ownCommander = u.slot[0].side == sideAttacker ? warState.attackerCommanderUnit : warState.defenderCommanderUnit;
     const int wasOnField = u.slot[0].status == slotOnField;
+    const int base = CellToBar(unit);
     TurnSlotOver(unit, 0, 0);
     bool splitOff = false;
     for (int k = 1; k < kUnitOfficers; ++k) {
@@ -193,7 +202,7 @@ void DefectWholeUnit(int unit, int) {
     if (splitOff) SplitOffLoyalMembers(unit);
     if (!wasOnField) {
         uiState.currentCell = ClampCellIndex(u.slot[0].cell);
-        const int cell = FindFreeDeployCell(unit);
+        const int cell = FindFreeDeployCellBesides(unit, base);
         if (cell >= 0) {
             for (int k = 0; k < kUnitOfficers; ++k) {
                 if (u.slot[k].status == slotOnField || u.slot[k].status == slotInBase) {

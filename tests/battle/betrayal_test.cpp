@@ -8,13 +8,16 @@
 #include <functional>
 #include <vector>
 
+#include "battle/battle_end.h"
 #include "kit/kit.h"
+#include "shell/ui_state.h"
 #include "tests/driver/test_world.h"
 #include "world/battle_map.h"
 #include "world/battle_unit.h"
 #include "world/game_header.h"
 #include "world/house.h"
 #include "world/person.h"
+#include "world/world_queries.h"
 
 namespace {
 
@@ -249,6 +252,54 @@ TEST_F(BetrayalTest, WithNoFreeUnitTheOfficerStaysThisTime) {
         EXPECT_EQ(std::memcmp(unitsBefore.data(), battleUnits, sizeof battleUnits), 0) << c.what;
         EXPECT_EQ(std::memcmp(&traitorBefore, &persons[traitor_], sizeof(Person)), 0) << c.what;
         EXPECT_EQ(std::memcmp(&memberBefore, &persons[member], sizeof(Person)), 0) << c.what;
+    }
+}
+
+// The attacking lord and the tempted retainer both wait inside the
+// attackers' base. Whoever turns steps out beside the base: its cell stays
+// free for the lord still inside, and the battle goes on.
+TEST_F(BetrayalTest, TurncoatsInsideTheBaseStepOutBesideIt) {
+    const int base = 150;
+    struct Case { const char* what; int slot; } cases[] = {
+        {"the leader turns with his unit", 0},
+        {"a member turns with his own men", 1},
+    };
+    for (const Case& c : cases) {
+        world_ = TestWorld();
+        SetUp();
+        battleMap[base].terrain = terrainBase;
+        warState.attackerBaseCell = base;
+        for (int u : {1, 2}) battleUnits[u].slot[0].moraleCap = 100;
+        if (c.slot == 1) Seat(3, 1, sideAttacker, Tempted(traitor_), slotOnField);
+        for (int u : {1, 3}) {
+            battleMap[battleUnits[u].slot[0].cell].occupant = 0;
+            for (OfficerSlot& s : battleUnits[u].slot) {
+                if (s.status == slotEmpty) continue;
+                s.status = slotInBase;
+                s.cell = base;
+            }
+        }
+        if (c.slot == 0) {
+            DefectWholeUnit(3, 0);
+        } else {
+            DefectMember(3, 1);
+        }
+        int turned = 0;
+        for (int u = 3; u <= kLastBattleUnit && turned == 0; ++u) {
+            if (battleUnits[u].slot[0].side == sideDefender && battleUnits[u].slot[0].defected == 1) turned = u;
+        }
+        ASSERT_GT(turned, 0) << c.what;
+        const int cell = battleUnits[turned].slot[0].cell;
+        EXPECT_EQ(battleUnits[turned].slot[0].status, slotOnField) << c.what;
+        EXPECT_EQ(battleMap[cell].occupant, turned) << c.what;
+        EXPECT_EQ(ManhattanDistance(battleMap[cell].x, battleMap[cell].y, battleMap[base].x, battleMap[base].y),
+                  kCellPixels)
+            << c.what;
+        EXPECT_EQ(battleMap[base].occupant, 0) << c.what;
+        uiState.mainState = GameState::battleSchedule;
+        CheckBattleEnd();
+        EXPECT_EQ(uiState.mainState, GameState::battleSchedule) << c.what;
+        EXPECT_EQ(warState.result, resultRunning) << c.what;
     }
 }
 
