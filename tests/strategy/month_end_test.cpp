@@ -307,6 +307,19 @@ TEST_F(MonthEndTest, PersonsInPlayCountsTheActiveNotTheChildrenOrThoseWhoseCastl
     EXPECT_GT(persons[retainer].actionPoints, 0);
 }
 
+TEST_F(MonthEndTest, ThoseWhoDieOfOldAgeAtTheMonthEndAreNotCountedInPlay) {
+    const int kElders = 6;
+    int elders[kElders];
+    // Born in 1480, each is ten years past his death year.
+    for (int& e : elders) e = world_.AddPerson(house_, castle_, statusRetainer, {.superior = daimyo_, .birthYear = 1480});
+
+    ProcessPersonsMonthly();
+    int died = 0;
+    for (int e : elders) died += persons[e].state == personDead ? 1 : 0;
+    ASSERT_GT(died, 0) << "nobody died: the count was not put to the test";
+    EXPECT_EQ(gameHeader.personsInPlay, 2 + kElders - died);
+}
+
 TEST_F(MonthEndTest, UnrewardedMeritBreedsDiscontentThatCostsTheLordAffinity) {
     struct Case {
         const char* name;
