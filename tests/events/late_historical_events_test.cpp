@@ -271,6 +271,7 @@ TEST_F(LateHistoricalEventsTest, TheLordsPlayerGoesOnAsTheAvengerAndTheSonsAsThe
         EXPECT_EQ(gameHeader.playerPerson, c.after);
         EXPECT_EQ(uiState.mainState, c.state) << "the game goes on, no death ending";
         EXPECT_EQ(persons[c.after].state, personActive);
+        for (int k = 1; k <= kLastCastle; ++k) EXPECT_NE(castles[k].lord, c.player) << "castle " << k << " held by the dead";
     }
 }
 
