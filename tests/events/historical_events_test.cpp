@@ -535,6 +535,7 @@ TEST_F(HistoricalEventsSample, ThePlayersOldDaimyoWithoutAnHeirStillGoesOnAsTheY
     EXPECT_EQ(progressFlags[HistoricalEvent::fatherSonWar], 1);
     EXPECT_EQ(gameHeader.playerPerson, kYoungDaimyo);
     EXPECT_EQ(uiState.mainState, GameState::strategyTurn) << "not the death ending";
+    for (int k = 1; k <= kLastCastle; ++k) EXPECT_NE(castles[k].lord, kOldDaimyo) << "castle " << k << " held by the dead";
 }
 
 TEST_F(HistoricalEventsSample, ThePlayersSonKeepsPlayingWithHisNotoriety) {
