@@ -195,6 +195,7 @@ TEST_F(SuccessionTest, AHouseBroughtDownLeavesItsMembersMasterlessAndItsCastlesB
     castles[home_].hasMine = 1;
     castleKnowledge[house_][outpost_] = 5;
     powerRelations[house_][3].friendship = 80;
+    houses[victorHouse].targetHouse = house_;
     Settle();
 
     DestroyHouse(house_, victorHouse, 1);
@@ -213,6 +214,8 @@ TEST_F(SuccessionTest, AHouseBroughtDownLeavesItsMembersMasterlessAndItsCastlesB
     EXPECT_EQ(castles[home_].hasMine, 0);
     EXPECT_EQ(castleKnowledge[house_][outpost_], 0);
     EXPECT_EQ(powerRelations[house_][3].friendship, 0);
+    // Nobody aims at the fallen house: a house founded later in its slot is another.
+    EXPECT_EQ(houses[victorHouse].targetHouse, 0);
     EXPECT_EQ(SoundAfterRecount(), "");
 }
 
