@@ -342,7 +342,9 @@ void HandleNoHeir(int person) {
 
 void DestroyHouse(int house, int destroyer, int silent) {
     if (house <= 0 || house > kLastHouse) return;
-    const int victor = destroyer > 0 && destroyer <= kLastHouse ? houses[destroyer].head : 0;
+    // An uprising's or a local power's army ends with its battle, and so does
+    // its leader: nobody keeps a grudge against him.
+    const int victor = destroyer > 0 && destroyer < kUprisingHouse ? houses[destroyer].head : 0;
     if (silent == 0) {
         ConcatTextLong(textLine, HouseName(house), "は滅亡しました");
         ShowMessage(textLine);
