@@ -333,6 +333,21 @@ TEST_F(MonthEndTest, ThoseWhoDieOfOldAgeAtTheMonthEndAreNotCountedInPlay) {
     EXPECT_EQ(gameHeader.personsInPlay, 2 + kElders - died);
 }
 
+TEST_F(MonthEndTest, AChildWhoInheritsFromAFatherDyingLaterInTheMonthEndIsCountedInPlay) {
+    // The son has the lower id: the month end has passed him, still a child,
+    // when his father dies and he takes his place.
+    const int son = AddChild(1555);
+    const int father = world_.AddPerson(house_, castle_, statusRetainer, {.superior = daimyo_, .birthYear = 1480});
+    persons[son].father = father;
+    RebuildKinship();
+    for (int month = 0; month < 20 && persons[father].state != personDead; ++month) ProcessPersonsMonthly();
+    ASSERT_EQ(persons[father].state, personDead);
+    ASSERT_EQ(persons[son].state, personActive) << "the son did not inherit: the count was not put to the test";
+    int active = 0;
+    for (int p = 1; p < personLimit; ++p) active += persons[p].state == personActive && persons[p].injury != injuryDead;
+    EXPECT_EQ(gameHeader.personsInPlay, active);
+}
+
 TEST_F(MonthEndTest, UnrewardedMeritBreedsDiscontentThatCostsTheLordAffinity) {
     struct Case {
         const char* name;
