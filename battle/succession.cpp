@@ -222,6 +222,8 @@ void TransferPosition(int holder, int heir, int retiring) {
 
     n.state = personActive;
     n.house = h;
+    // A magistrate's duty is a post at the castle he leaves for the holder's.
+    if (n.homeCastle != k) n.duty = dutyNone;
     n.location = k;
     n.homeCastle = k;
     n.status = o.status;

@@ -232,4 +232,21 @@ TEST_F(SuccessionTest, AHouseBroughtDownByAnUprisingBearsItsPassingLeaderNoGrudg
     houses[kUprisingHouse].head = 0;
 }
 
+TEST_F(SuccessionTest, AnHeirWhoMovesToHisFathersCastleLeavesHisMagistrateDutyBehind) {
+    // The son is lord of the second castle and its guard magistrate.
+    const int son = Child(head_, sexMale, 1530, statusCastleLord);
+    persons[son].location = persons[son].homeCastle = outpost_;
+    castles[home_].lord = head_;
+    castles[outpost_].lord = son;
+    persons[son].duty = dutyGuard;
+    Settle();
+
+    KillPerson(head_, son);
+
+    EXPECT_EQ(houses[house_].head, son);
+    EXPECT_EQ(persons[son].homeCastle, home_);
+    EXPECT_EQ(persons[son].duty, dutyNone);
+    EXPECT_EQ(SoundAfterRecount(), "");
+}
+
 }  // namespace
