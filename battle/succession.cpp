@@ -222,6 +222,8 @@ void TransferPosition(int holder, int heir, int retiring) {
 
     n.state = personActive;
     n.house = h;
+    // A magistrate's duty is a post at the castle he leaves for the holder's.
+    if (n.homeCastle != k) n.duty = dutyNone;
     n.location = k;
     n.homeCastle = k;
     n.status = o.status;
@@ -342,7 +344,9 @@ void HandleNoHeir(int person) {
 
 void DestroyHouse(int house, int destroyer, int silent) {
     if (house <= 0 || house > kLastHouse) return;
-    const int victor = destroyer > 0 && destroyer <= kLastHouse ? houses[destroyer].head : 0;
+    // An uprising's or a local power's army ends with its battle, and so does
+    // its leader: nobody keeps a grudge against him.
+    const int victor = destroyer > 0 && destroyer < kUprisingHouse ? houses[destroyer].head : 0;
     if (silent == 0) {
         ConcatTextLong(textLine, HouseName(house), "は滅亡しました");
         ShowMessage(textLine);
@@ -375,6 +379,10 @@ void DestroyHouse(int house, int destroyer, int silent) {
         ClampCastleValues(c);
     }
     ClearHouseRecord(house);
+    // Nobody aims at a house that is gone: one founded later in the slot is another house.
+    for (int h = 1; h <= kLastHouse; ++h) {
+        if (houses[h].targetHouse == house) houses[h].targetHouse = 0;
+    }
     for (int power = 0; power < kPowerSlots; ++power) powerRelations[house][power] = PowerRelation{};
     for (int c = 0; c < kCastleSlots; ++c) castleKnowledge[house][c] = 0;
 }

@@ -124,9 +124,14 @@ void ProcessPersonsMonthly() {
         p.actedThisTurn = 0;
         ComputeMonthlyActionPoints(id);
         if (p.status == statusRetainer && id != h.playerPerson) CheckDesertion(id);
-        if (p.state == personActive) h.personsInPlay += 1;
         CheckNaturalDeath(id);
         ClampPersonValues(id);
+    }
+    // Counted once every person's month is done: one who died of old age is
+    // out of play for the turn the count serves, and an heir brought into
+    // play by a death later in the month is in it.
+    for (int id = 1; id < personLimit; ++id) {
+        if (persons[id].state == personActive && persons[id].injury != injuryDead) h.personsInPlay += 1;
     }
     RecomputePosts();
     RebuildKinship();

@@ -188,13 +188,14 @@ TEST_F(SuccessionTest, AHouseBroughtDownLeavesItsMembersMasterlessAndItsCastlesB
     const int admirer = world_.AddPerson(house_, home_, statusRetainer, {.superior = head_});
     const int child = world_.AddPerson(house_, home_, statusMasterless);
     persons[child].state = personChild;
-    affinity[admirer][victor] = 100;
+    affinity[admirer][victor] = affinity[victor][admirer] = 100;
     persons[resentful].troops = 1500;
     castles[home_].troops = 3000;
     castles[home_].population = 10000;
     castles[home_].hasMine = 1;
     castleKnowledge[house_][outpost_] = 5;
     powerRelations[house_][3].friendship = 80;
+    houses[victorHouse].targetHouse = house_;
     Settle();
 
     DestroyHouse(house_, victorHouse, 1);
@@ -213,6 +214,38 @@ TEST_F(SuccessionTest, AHouseBroughtDownLeavesItsMembersMasterlessAndItsCastlesB
     EXPECT_EQ(castles[home_].hasMine, 0);
     EXPECT_EQ(castleKnowledge[house_][outpost_], 0);
     EXPECT_EQ(powerRelations[house_][3].friendship, 0);
+    // Nobody aims at the fallen house: a house founded later in its slot is another.
+    EXPECT_EQ(houses[victorHouse].targetHouse, 0);
+    EXPECT_EQ(SoundAfterRecount(), "");
+}
+
+TEST_F(SuccessionTest, AHouseBroughtDownByAnUprisingBearsItsPassingLeaderNoGrudge) {
+    const int leader = world_.AddPerson(0, home_, statusMasterless);
+    houses[kUprisingHouse].head = leader;
+    const int member = world_.AddPerson(house_, home_, statusRetainer, {.superior = head_});
+    Settle();
+
+    DestroyHouse(house_, kUprisingHouse, 1);
+
+    EXPECT_EQ(persons[member].house, 0);
+    EXPECT_EQ(persons[member].grudgeTarget, 0);
+    houses[kUprisingHouse].head = 0;
+}
+
+TEST_F(SuccessionTest, AnHeirWhoMovesToHisFathersCastleLeavesHisMagistrateDutyBehind) {
+    // The son is lord of the second castle and its guard magistrate.
+    const int son = Child(head_, sexMale, 1530, statusCastleLord);
+    persons[son].location = persons[son].homeCastle = outpost_;
+    castles[home_].lord = head_;
+    castles[outpost_].lord = son;
+    persons[son].duty = dutyGuard;
+    Settle();
+
+    KillPerson(head_, son);
+
+    EXPECT_EQ(houses[house_].head, son);
+    EXPECT_EQ(persons[son].homeCastle, home_);
+    EXPECT_EQ(persons[son].duty, dutyNone);
     EXPECT_EQ(SoundAfterRecount(), "");
 }
 
