@@ -40,8 +40,10 @@ int IsCastleReachable(int house, int from, int to, int mode) {
     if (mode != routeAnyOwner && HasRoad(from, to)) return 1;
     int32_t visited[kRouteVisitedFlags] = {};
     visited[from] = 1;
+    // The road first: a castle has few roads, and its row of links is at hand
+    // where every other castle's record is not.
     for (int k = 1; k <= kLastCastle; ++k) {
-        if (!IsCastleOnMap(k) || !HasRoad(from, k) || k == from || k == to || visited[k]) continue;
+        if (!HasRoad(from, k) || !IsCastleOnMap(k) || k == from || k == to || visited[k]) continue;
         if (SearchRoute(house, k, to, visited, mode) == 1) return 1;
     }
     return 0;
@@ -54,7 +56,7 @@ int SearchRoute(int house, int castle, int to, int32_t* visited, int mode) {
     if (!IsPassable(house, castle, mode)) return 0;
     if (HasRoad(castle, to)) return 1;
     for (int i = 1; i <= kLastCastle; ++i) {
-        if (!IsCastleOnMap(i) || !HasRoad(castle, i) || i == castle || i == to || visited[i]) continue;
+        if (!HasRoad(castle, i) || !IsCastleOnMap(i) || i == castle || i == to || visited[i]) continue;
         if (SearchRoute(house, i, to, visited, mode) == 1) return 1;
     }
     return 0;
