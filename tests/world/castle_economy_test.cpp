@@ -338,6 +338,37 @@ TEST(SumSubordinateFiefs, CountsThoseServingTheLordDirectlyOrByHisDispatch) {
     EXPECT_EQ(SumSubordinateFiefs(kPersonSlots), 0);
 }
 
+// Every castle at once sums the servants' fiefs in one reading of the
+// persons; a daimyo's seat must still pay what its lord's servants below
+// corps commander hold, as the castle alone would.
+TEST(ComputeAllCastleIncomes, ADaimyosSeatPaysHisLowerRankServantsFiefsAsTheCastleAloneWould) {
+    TestWorld world;
+    int house = world.AddHouse();
+    int seat = world.AddCastle(house);
+    int outpost = world.AddCastle(house);
+    int head = world.AddPerson(house, seat, statusDaimyo);
+    int commander = world.AddPerson(house, outpost, statusCorpsCommander, {.superior = head});
+    int retainer = world.AddPerson(house, seat, statusRetainer, {.superior = head});
+    int attached = world.AddPerson(house, seat, statusRetainer, {.superior = commander});
+    int borrowed = world.AddPerson(house, seat, statusRetainer, {.superior = head});
+    persons[commander].fief = 3000;
+    persons[retainer].fief = 200;
+    persons[attached].fief = 50;
+    persons[attached].dispatchingMaster = head;
+    persons[borrowed].fief = 7;
+    persons[borrowed].dispatchingMaster = commander;
+    persons[borrowed + 1].fief = 9;  // an empty slot names nobody's servant
+
+    ComputeAllCastleIncomes();
+    ASSERT_EQ(castles[seat].lord, head);
+    EXPECT_EQ(castleIncome[seat].provisionsExpense, 200 + 50);
+    const CastleIncome all = castleIncome[seat];
+    castleIncome[seat] = CastleIncome{};
+    ComputeCastleIncome(seat);
+    EXPECT_EQ(castleIncome[seat].provisionsExpense, all.provisionsExpense);
+    EXPECT_EQ(castleIncome[seat].provisions, all.provisions);
+}
+
 TEST(ProjectCastleRiceAtHarvest, CountsTheTurnsLeftToMonthNine) {
     struct Case {
         int month;
