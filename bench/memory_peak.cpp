@@ -3,10 +3,13 @@
 // title, "新しく始める", the largest sample scenario, the first person of the
 // list confirmed on his sheet, the rules' "決定", and a year of turns (or as
 // many as asked), each of the player's turns ended from the system menu; a
-// proposal of another house to his is accepted, and against an attack he
-// sends nobody out. A small player reads the texts of each frame and clicks
-// as a player would; whatever else asks him something (a message, a
-// question, a scene) gets RETURN.
+// proposal of another house to his is accepted. A small player reads the
+// texts of each frame and clicks as a player would; whatever else asks him
+// something (a message, a question, a scene) gets RETURN. He does not fight:
+// an army sent against his castle leaves him on the sortie screen, and the
+// run stops there, printing that screen's texts (the kit's random numbers
+// are seeded from the clock, so the turn it happens at differs from run to
+// run; a year mostly goes through).
 //
 // At each stage it prints the process's resident memory (/proc/self/status)
 // and what holds it: the static tables (the world tables and the kit's fixed
@@ -99,7 +102,6 @@ struct Player {
     int playerTurnsEnded = 0;  // from the system menu
     int returnsPressed = 0;    // to other screens
     int proposalsAccepted = 0;
-    int mustersDeclined = 0;
     int turnsReported = 0;
     bool failed = false;
 };
@@ -247,14 +249,9 @@ void Play(void*) {
     const bool menu = !askEnd && Shown("行動終了");
     // Another house's proposal to the player's house waits for a button.
     const bool proposal = !askEnd && !menu && Shown("受諾") && Shown("拒否");
-    // An army set out against the player's castle: he sends nobody out.
-    const bool muster = !askEnd && !menu && !proposal && Shown("全自動編成") && Shown("出陣");
-    const bool own = !askEnd && !menu && !proposal && !muster && OnPlayersOwnScreen();
-    if (!Settled(askEnd || menu || proposal || muster || own)) {
+    const bool own = !askEnd && !menu && !proposal && OnPlayersOwnScreen();
+    if (!Settled(askEnd || menu || proposal || own)) {
         if (p.idle > kIdleBeforeReturn) PressReturn();
-    } else if (muster) {
-        ClickText("取消し");
-        ++p.mustersDeclined;
     } else if (proposal) {
         ClickText("受諾");
         ++p.proposalsAccepted;
@@ -290,9 +287,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "memory_peak: the turns were not played through\n");
         return 1;
     }
-    std::printf("the player ended %d turns from the system menu, accepted %d proposals, sent nobody out %d times"
-                " and pressed RETURN on %d other screens\n",
-                player.playerTurnsEnded, player.proposalsAccepted, player.mustersDeclined, player.returnsPressed);
+    std::printf("the player ended %d turns from the system menu, accepted %d proposals and pressed RETURN on %d"
+                " other screens\n",
+                player.playerTurnsEnded, player.proposalsAccepted, player.returnsPressed);
     const double peak = PeakKb() / 1024.0;
     std::printf("peak resident memory over %d turns: %.1f MB, goal %.0f MB: %s\n", player.turns, peak, kGoalMb,
                 peak <= kGoalMb ? "met" : "MISSED");
