@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 #include "bench/bench_game.h"
 #include "bench/process_memory.h"
@@ -101,7 +102,9 @@ int main(int argc, char** argv) {
     // COM戦闘表示 as the program starts with it: 1 (簡易), a small map of each
     // day of an unseen battle.
     settings.comBattleView = 1;
-    SetStateHandler(GameState::strategyTurn, RunBenchPersonTurn);
+    SetStateHandler(GameState::strategyTurn, testing_support::RunPersonTurnHeadless);
+    std::optional<testing_support::AbsentPlayer> absent;
+    absent.emplace();
     Report("started", 0, 0);
     if (!StartMasterlessGame(scenario)) {
         std::fprintf(stderr, "soak_memory: no new game of scenario %d with a masterless player\n", scenario);
@@ -132,6 +135,7 @@ int main(int argc, char** argv) {
     const double seconds = NowSeconds() - start;
     const double peak = Mb(StatusKb("VmHWM"));
     const uint64_t digest = WorldDigest();
+    absent.reset();
     InstallGameWiring();
     ShutDownKit();
 

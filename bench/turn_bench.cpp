@@ -26,6 +26,7 @@
 #include <time.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -111,7 +112,7 @@ void TimedPersonTurn() {
     }
     const int phase = std::clamp(static_cast<int>(gameHeader.phase), 0, 2);
     const double start = BenchNowMs();
-    RunBenchPersonTurn();
+    testing_support::RunPersonTurnHeadless();
     parts.computer[phase] += BenchNowMs() - start;
 }
 
@@ -179,6 +180,8 @@ std::string ScenarioLabel(int personsInPlay) {
 
 void BM_FullTurn(benchmark::State& state) {
     if (!OpenTimedWorld(state)) return;
+    std::optional<testing_support::AbsentPlayer> absent;
+    absent.emplace();
     computerTurnsRun = true;
     settings.comBattleView = 1;
     const size_t turns = kYearsOfFullTurn * kTurnsPerYear;
@@ -236,12 +239,15 @@ void BM_FullTurn(benchmark::State& state) {
         }
     }
     state.SetLabel(ScenarioLabel(personsInPlay));
+    absent.reset();
     CloseTimedWorld();
 }
 BENCHMARK(BM_FullTurn)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
 
 void BM_YearOfTurns(benchmark::State& state) {
     if (!OpenTimedWorld(state)) return;
+    std::optional<testing_support::AbsentPlayer> absent;
+    absent.emplace();
     computerTurnsRun = state.range(0) == 1;
     // COM戦闘表示 as the player sets it: 1 (簡易) draws each day's small map of
     // an unseen battle, 2 (非表示) leaves even that out.
@@ -293,6 +299,7 @@ void BM_YearOfTurns(benchmark::State& state) {
         state.counters["median_turn_ms"] = Median(singleTurns);
     }
     state.SetLabel(ScenarioLabel(personsInPlay));
+    absent.reset();
     CloseTimedWorld();
 }
 BENCHMARK(BM_YearOfTurns)
