@@ -60,6 +60,10 @@ uint64_t WorldDigest() {
     return h;
 }
 
+// The game gone back to the title (an ending, or a stuck state the main loop
+// gave up on) ends the run instead of waiting there for a player.
+void StopAtTitle() { uiState.quitFlag = 1; }
+
 double Mb(int64_t kb) { return static_cast<double>(kb) / 1024.0; }
 
 double NowSeconds() {
@@ -103,6 +107,7 @@ int main(int argc, char** argv) {
     // day of an unseen battle.
     settings.comBattleView = 1;
     SetStateHandler(GameState::strategyTurn, testing_support::RunPersonTurnHeadless);
+    SetStateHandler(GameState::titleScreen, StopAtTitle);
     std::optional<testing_support::AbsentPlayer> absent;
     absent.emplace();
     Report("started", 0, 0);
