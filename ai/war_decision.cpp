@@ -121,12 +121,20 @@ int FindWarTarget(int house, int castle) {
     if (house == 0 || !IsCastleOnMap(castle)) return 0;
     int target = 0;
     int targetDist = 0;
+    // The castles this army may cross, marked at the first road question.
+    int32_t crossed[kRouteVisitedFlags];
+    bool marked = false;
+    auto reachable = [&](int k) {
+        if (!marked) MarkCrossedCastles(house, castle, routeOwnOrTreaty, crossed);
+        marked = true;
+        return IsCastleReachableThrough(crossed, house, castle, k, routeOwnOrTreaty) == 1;
+    };
     for (int k = 1; k <= kLastCastle; ++k) {
         if (k == castle || !IsCastleOnMap(k)) continue;
         const int owner = HouseOrNone(castles[k].house);
         if (owner == house || houseRelations[house][owner].treaty != treatyNone) continue;
         if (owner == 0) {
-            if (IsCastleReachable(house, castle, k, routeOwnOrTreaty) == 1) return k;
+            if (reachable(k)) return k;
             continue;
         }
         const int dist = ManhattanDistance(castles[castle].mapX, castles[castle].mapY, castles[k].mapX,
@@ -135,7 +143,7 @@ int FindWarTarget(int house, int castle) {
         // The road search is the dear part: asked only of a candidate that
         // would win, which gives the same target as asking every one.
         if (!BeatsTarget(house, castle, k, dist, target, targetDist, recordDistance)) continue;
-        if (IsCastleReachable(house, castle, k, routeOwnOrTreaty) != 1) continue;
+        if (!reachable(k)) continue;
         target = k;
         if (recordDistance) targetDist = dist;
     }

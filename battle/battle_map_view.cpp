@@ -65,14 +65,15 @@ int GetUnitIconScale(int totalSoldiers) { return Clamp(totalSoldiers / 50 + 30, 
 
 void DrawCellTiles(int cell, int x, int y, int size, int shade) {
     const BattleMapCell& c = battleMap[ClampCellIndex(cell)];
+    // One shade for the ground layers; the minimap draws every cell of the
+    // map each battle day, so the tint is not set again layer by layer.
+    SetDrawTint(shade, shade, shade);
     for (int layer = 0; layer < kCellTileLayers; ++layer) {
-        // The base flags show their side's colour.
-        if (layer == 5 && cell > 0 && cell == warState.attackerBaseCell) {
+        // The base flags, on the top layer, show their side's colour.
+        if (layer == kCellTileLayers - 1 && cell > 0 && cell == warState.attackerBaseCell) {
             SetDrawTint(250, 100, 100);
-        } else if (layer == 5 && cell > 0 && cell == warState.defenderBaseCell) {
+        } else if (layer == kCellTileLayers - 1 && cell > 0 && cell == warState.defenderBaseCell) {
             SetDrawTint(100, 100, 250);
-        } else {
-            SetDrawTint(shade, shade, shade);
         }
         DrawTile(c.tiles[layer], layer, x, y, size);
     }

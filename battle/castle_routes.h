@@ -23,3 +23,10 @@ int IsCastleReachable(int house, int from, int to, int mode);
 // One depth-first step: marks the castle visited; 1 when it may be crossed and
 // a road leads from it, directly or through unvisited castles, to castle to.
 int SearchRoute(int house, int castle, int to, int32_t* visited, int mode);
+// For one army asked about many castles: marks (1) every castle the army of
+// the house in castle from may cross on its way, reached by road through
+// such castles; the others 0. One search stands for all the questions.
+void MarkCrossedCastles(int house, int from, int mode, int32_t* crossed);
+// IsCastleReachable's answer for castle to, from the marks MarkCrossedCastles
+// left for the same house, castle from and mode, the world unchanged since.
+int IsCastleReachableThrough(const int32_t* crossed, int house, int from, int to, int mode);

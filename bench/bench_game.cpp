@@ -1,6 +1,5 @@
 #include "bench/bench_game.h"
 
-#include "ai/person_turn.h"
 #include "frontend/wiring.h"
 #include "kit/headless.h"
 #include "kit/kit.h"
@@ -56,15 +55,4 @@ void EndTurnAtOnce() {
     persons[person].actedThisTurn = 1;
     persons[person].location = persons[person].homeCastle;
     uiState.mainState = GameState::nextTurn;
-}
-
-void RunBenchPersonTurn() {
-    if (uiState.actingPerson == gameHeader.playerPerson) {
-        EndTurnAtOnce();
-        return;
-    }
-    RunComputerPersonTurn();
-    // A computer turn that returns without ending itself is ended here, so
-    // the game runs on wherever a computer routine leaves the turn open.
-    if (uiState.mainState == GameState::strategyTurn) EndTurnAtOnce();
 }

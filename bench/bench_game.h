@@ -4,6 +4,8 @@
 // every other person of the scenario is run by the computer.
 #pragma once
 
+#include "tests/driver/computer_play.h"
+
 // Starts the kit on the headless backend in the game folder with the shared
 // fonts, the input tables and the program's wiring; false when it does not
 // start.
@@ -23,6 +25,6 @@ bool StartMasterlessGame(int scenario);
 // The acting person's turn, done as soon as it begins.
 void EndTurnAtOnce();
 
-// Handler of the strategy-turn state for such a game: the player's turns end
-// at once, every other person's turn is the computer's.
-void RunBenchPersonTurn();
+// The strategy-turn handler of such a game, and the absent player who
+// answers every question put to him as the soak runs do: the test driver's
+// own (tests/driver/computer_play.h), so the benchmarks play as they play.

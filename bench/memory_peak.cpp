@@ -1,10 +1,15 @@
 // Peak resident memory of a game as a new player plays it: the program's own
 // start (RunTorvane, on the headless backend with every picture drawn), the
 // title, "新しく始める", the largest sample scenario, the first person of the
-// list confirmed on his sheet, the rules' "決定", and a year of turns, each of
-// the player's turns ended from the system menu. A small player reads the
+// list confirmed on his sheet, the rules' "決定", and a year of turns (or as
+// many as asked), each of the player's turns ended from the system menu; a
+// proposal of another house to his is accepted. A small player reads the
 // texts of each frame and clicks as a player would; whatever else asks him
-// something (a message, a question, a scene) gets RETURN.
+// something (a message, a question, a scene) gets RETURN. He does not fight:
+// an army sent against his castle leaves him on the sortie screen, and the
+// run stops there, printing that screen's texts (the kit's random numbers
+// are seeded from the clock, so the turn it happens at differs from run to
+// run; a year mostly goes through).
 //
 // At each stage it prints the process's resident memory (/proc/self/status)
 // and what holds it: the static tables (the world tables and the kit's fixed
@@ -12,7 +17,7 @@
 // the rest (code, libraries, the heap's own bookkeeping). Goal: a peak of at
 // most 150 MB.
 //
-//   build/bench/torvane_memory_peak [scenario]
+//   build/bench/torvane_memory_peak [scenario] [turns, 6 by default]
 //
 // The headless backend has no window: the real program adds the SDL and X
 // libraries and the window's own picture (bench/start_time.sh's program, at
@@ -34,8 +39,10 @@ namespace {
 
 const int kLargestScenario = 3;  // the most persons in play of the sample world
 const int kTurnsPerYear = 6;
-// A year that has not ended after this many frames is stuck somewhere.
-const int kMostFrames = 200000;
+const double kGoalMb = 150;
+// A turn (or the way to the first) that has not ended after this many
+// frames is stuck somewhere.
+const int kMostFramesPerTurn = 30000;
 const int kSettle = 3;
 const int kIdleBeforeReturn = 60;
 
@@ -81,6 +88,7 @@ enum Step { kAtTitle, kPickScenario, kPickPerson, kCloseSheet, kConfirmPerson, k
 
 struct Player {
     int scenario = kLargestScenario;
+    int turns = kTurnsPerYear;
     Step step = kAtTitle;
     int wait = 0;           // frames before the next action
     int releaseButtons = 0;  // a click's button is let go the next frame
@@ -88,9 +96,12 @@ struct Player {
     int idle = 0;
     int shownFor = 0;  // frames the screen the player waits for has been up
     int frames = 0;
+    int turnFirstFrame = 0;  // the frame the turn under way began at
+    int turnSeen = -1;
     int firstTurn = -1;
     int playerTurnsEnded = 0;  // from the system menu
     int returnsPressed = 0;    // to other screens
+    int proposalsAccepted = 0;
     int turnsReported = 0;
     bool failed = false;
 };
@@ -141,12 +152,27 @@ void Stop(const char* why) {
     HeadlessRequestClose();
 }
 
+// A turn that does not end: the texts of the screen it stands on say where.
+void StopStuck() {
+    std::fprintf(stderr, "memory_peak: turn %d did not end; main state %d, acting person %d; the screen shows:\n",
+                 gameHeader.turnsElapsed, uiState.mainState, uiState.actingPerson);
+    for (int i = 0; i < HeadlessTextCount(); ++i) {
+        const DrawnText* t = HeadlessText(i);
+        std::fprintf(stderr, "  (%d, %d) %s\n", t->x, t->y, t->text);
+    }
+    Stop("the turns did not end");
+}
+
 // One frame of the player: at most one action, then a few frames' pause.
 void Play(void*) {
     Player& p = player;
     PeakKb();
     if (p.step == kDone) return;
-    if (++p.frames > kMostFrames) return Stop("the year did not end");
+    if (gameHeader.turnsElapsed != p.turnSeen) {
+        p.turnSeen = gameHeader.turnsElapsed;
+        p.turnFirstFrame = p.frames;
+    }
+    if (++p.frames - p.turnFirstFrame > kMostFramesPerTurn) return StopStuck();
     if (p.releaseButtons != 0 || p.releaseKey != 0) {
         HeadlessSetButtons(0);
         if (p.releaseKey != 0) HeadlessSetKey(p.releaseKey, 0);
@@ -203,7 +229,7 @@ void Play(void*) {
             return;
     }
     if (p.firstTurn >= 0 && uiState.mainState >= GameState::playerDeathEnding)
-        return Stop("the game ended within the year");
+        return Stop("the game ended within the turns");
     if (p.firstTurn < 0 && OnPlayersOwnScreen()) {
         p.firstTurn = gameHeader.turnsElapsed;
         Report("new game, first turn");
@@ -211,18 +237,24 @@ void Play(void*) {
     }
     if (p.firstTurn >= 0) {
         const int turns = gameHeader.turnsElapsed - p.firstTurn;
-        if (turns > p.turnsReported) {
+        // Every turn of a year, every tenth of a longer run.
+        if (turns > p.turnsReported && (p.turns <= 12 || turns % 10 == 0 || turns == p.turns)) {
             p.turnsReported = turns;
             std::string stage = "turn " + std::to_string(turns);
             Report(stage.c_str());
         }
-        if (turns >= kTurnsPerYear) return Stop(nullptr);
+        if (turns >= p.turns) return Stop(nullptr);
     }
     const bool askEnd = Shown("ターンを終了しますか？");
     const bool menu = !askEnd && Shown("行動終了");
-    const bool own = !askEnd && !menu && OnPlayersOwnScreen();
-    if (!Settled(askEnd || menu || own)) {
+    // Another house's proposal to the player's house waits for a button.
+    const bool proposal = !askEnd && !menu && Shown("受諾") && Shown("拒否");
+    const bool own = !askEnd && !menu && !proposal && OnPlayersOwnScreen();
+    if (!Settled(askEnd || menu || proposal || own)) {
         if (p.idle > kIdleBeforeReturn) PressReturn();
+    } else if (proposal) {
+        ClickText("受諾");
+        ++p.proposalsAccepted;
     } else if (askEnd) {
         ClickText("はい");
         ++p.playerTurnsEnded;
@@ -237,8 +269,9 @@ void Play(void*) {
 
 int main(int argc, char** argv) {
     if (argc > 1) player.scenario = std::atoi(argv[1]);
-    if (player.scenario < 1 || player.scenario > 8) {
-        std::fprintf(stderr, "memory_peak: a scenario from 1 to 8\n");
+    if (argc > 2) player.turns = std::atoi(argv[2]);
+    if (player.scenario < 1 || player.scenario > 8 || player.turns < 1) {
+        std::fprintf(stderr, "memory_peak: [a scenario from 1 to 8] [turns, 1 or more]\n");
         return 2;
     }
     SetKitBackend(kKitBackendHeadless);
@@ -251,11 +284,14 @@ int main(int argc, char** argv) {
     HeadlessSetFrameHook(nullptr, nullptr);
     Report("shut down");
     if (result != 0 || player.failed || player.step != kDone) {
-        std::fprintf(stderr, "memory_peak: the year was not played through\n");
+        std::fprintf(stderr, "memory_peak: the turns were not played through\n");
         return 1;
     }
-    std::printf("the player ended %d turns from the system menu and pressed RETURN on %d other screens\n",
-                player.playerTurnsEnded, player.returnsPressed);
-    std::printf("peak resident memory: %.1f MB (goal 150 MB)\n", PeakKb() / 1024.0);
+    std::printf("the player ended %d turns from the system menu, accepted %d proposals and pressed RETURN on %d"
+                " other screens\n",
+                player.playerTurnsEnded, player.proposalsAccepted, player.returnsPressed);
+    const double peak = PeakKb() / 1024.0;
+    std::printf("peak resident memory over %d turns: %.1f MB, goal %.0f MB: %s\n", player.turns, peak, kGoalMb,
+                peak <= kGoalMb ? "met" : "MISSED");
     return 0;
 }

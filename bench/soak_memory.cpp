@@ -15,8 +15,11 @@
 // through its screens instead.
 #include <time.h>
 
+#include <cinttypes>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 #include "bench/bench_game.h"
 #include "bench/process_memory.h"
@@ -26,7 +29,10 @@
 #include "shell/main_loop.h"
 #include "shell/settings.h"
 #include "shell/ui_state.h"
+#include "world/castle.h"
 #include "world/game_header.h"
+#include "world/house.h"
+#include "world/person.h"
 
 namespace {
 
@@ -36,6 +42,27 @@ const int kReportEvery = 10;
 const double kGoalMb = 150;
 // Passes of the main loop after which a turn is taken to be stuck.
 const int kMostPassesPerTurn = 2000000;
+
+// FNV-1a over the tables a run of turns writes: one seed and one build
+// always give the same, and a change that only speeds the game up leaves it.
+uint64_t WorldDigest() {
+    uint64_t h = 1469598103934665603ull;
+    auto add = [&h](const void* p, size_t n) {
+        const unsigned char* c = static_cast<const unsigned char*>(p);
+        for (size_t i = 0; i < n; ++i) h = (h ^ c[i]) * 1099511628211ull;
+    };
+    add(&gameHeader, sizeof gameHeader);
+    add(persons, sizeof persons);
+    add(castles, sizeof castles);
+    add(houses, sizeof houses);
+    add(houseRelations, sizeof houseRelations);
+    add(castleKnowledge, sizeof castleKnowledge);
+    return h;
+}
+
+// The game gone back to the title (an ending, or a stuck state the main loop
+// gave up on) ends the run instead of waiting there for a player.
+void StopAtTitle() { uiState.quitFlag = 1; }
 
 double Mb(int64_t kb) { return static_cast<double>(kb) / 1024.0; }
 
@@ -76,7 +103,13 @@ int main(int argc, char** argv) {
     LoadWorldTables();
     settings.musicOff = 1;
     settings.soundEffectsOff = 1;
-    SetStateHandler(GameState::strategyTurn, RunBenchPersonTurn);
+    // COM戦闘表示 as the program starts with it: 1 (簡易), a small map of each
+    // day of an unseen battle.
+    settings.comBattleView = 1;
+    SetStateHandler(GameState::strategyTurn, testing_support::RunPersonTurnHeadless);
+    SetStateHandler(GameState::titleScreen, StopAtTitle);
+    std::optional<testing_support::AbsentPlayer> absent;
+    absent.emplace();
     Report("started", 0, 0);
     if (!StartMasterlessGame(scenario)) {
         std::fprintf(stderr, "soak_memory: no new game of scenario %d with a masterless player\n", scenario);
@@ -106,6 +139,8 @@ int main(int argc, char** argv) {
     }
     const double seconds = NowSeconds() - start;
     const double peak = Mb(StatusKb("VmHWM"));
+    const uint64_t digest = WorldDigest();
+    absent.reset();
     InstallGameWiring();
     ShutDownKit();
 
@@ -114,6 +149,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::printf("scenario %d, %d persons in play, %d turns in %.1f s\n", scenario, personsInPlay, played, seconds);
+    std::printf("world digest after the run: %016" PRIx64 "\n", digest);
     std::printf("peak resident memory (VmHWM) over the run: %.1f MB, goal %.0f MB: %s\n", peak, kGoalMb,
                 peak <= kGoalMb ? "met" : "MISSED");
     return 0;

@@ -23,7 +23,10 @@
 // The routine families' shares of the computer side: bench/castle_share.sh.
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -109,7 +112,7 @@ void TimedPersonTurn() {
     }
     const int phase = std::clamp(static_cast<int>(gameHeader.phase), 0, 2);
     const double start = BenchNowMs();
-    RunBenchPersonTurn();
+    testing_support::RunPersonTurnHeadless();
     parts.computer[phase] += BenchNowMs() - start;
 }
 
@@ -133,12 +136,23 @@ void CloseTimedWorld() {
     ShutDownKit();
 }
 
+// Milliseconds of processor time this thread has used: on a machine shared
+// with other work the wall clock counts their time too.
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 // Plays turns of the game begun through the main loop, the wall-clock time
-// of each appended to singleTurns. False, the benchmark stopped with the
-// reason, when the game ends or a turn never ends.
-bool PlayTurns(benchmark::State& state, int turns, std::vector<double>& singleTurns) {
+// of each appended to singleTurns (and its processor time to cpuTurns, when
+// given). False, the benchmark stopped with the reason, when the game ends
+// or a turn never ends.
+bool PlayTurns(benchmark::State& state, int turns, std::vector<double>& singleTurns,
+               std::vector<double>* cpuTurns = nullptr) {
     for (int t = 0; t < turns; ++t) {
         const int turn = gameHeader.turnsElapsed;
+        const double cpuStart = ThreadCpuMs();
         const double start = BenchNowMs();
         int passes = 0;
         while (gameHeader.turnsElapsed == turn && uiState.mainState < GameState::playerDeathEnding &&
@@ -150,6 +164,7 @@ bool PlayTurns(benchmark::State& state, int turns, std::vector<double>& singleTu
             return false;
         }
         singleTurns.push_back(BenchNowMs() - start);
+        if (cpuTurns != nullptr) cpuTurns->push_back(ThreadCpuMs() - cpuStart);
     }
     return true;
 }
@@ -165,10 +180,12 @@ std::string ScenarioLabel(int personsInPlay) {
 
 void BM_FullTurn(benchmark::State& state) {
     if (!OpenTimedWorld(state)) return;
+    std::optional<testing_support::AbsentPlayer> absent;
+    absent.emplace();
     computerTurnsRun = true;
     settings.comBattleView = 1;
     const size_t turns = kYearsOfFullTurn * kTurnsPerYear;
-    std::vector<double> singleTurns;
+    std::vector<double> singleTurns, cpuTurns;
     int personsInPlay = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -179,15 +196,20 @@ void BM_FullTurn(benchmark::State& state) {
         personsInPlay = gameHeader.personsInPlay;
         state.ResumeTiming();
         const size_t first = singleTurns.size();
-        if (!PlayTurns(state, static_cast<int>(turns), singleTurns)) break;
+        if (!PlayTurns(state, static_cast<int>(turns), singleTurns, &cpuTurns)) break;
         for (size_t t = 0; t < turns; ++t) {
             RecordGoalFigure("a full turn, 5 years of scenario 3, all computer-run", singleTurns[first + t],
                              kTurnGoalMs, "ms");
+            RecordGoalFigure("  the same turns in processor time", cpuTurns[first + t], kTurnGoalMs, "ms");
         }
         for (int y = 0; y < kYearsOfFullTurn; ++y) {
-            double year = 0;
-            for (int t = 0; t < kTurnsPerYear; ++t) year += singleTurns[first + y * kTurnsPerYear + t];
+            double year = 0, cpuYear = 0;
+            for (int t = 0; t < kTurnsPerYear; ++t) {
+                year += singleTurns[first + y * kTurnsPerYear + t];
+                cpuYear += cpuTurns[first + y * kTurnsPerYear + t];
+            }
             RecordGoalFigure("a whole year, each of 5 years of scenario 3", year, kYearGoalMs, "ms");
+            RecordGoalFigure("  the same years in processor time", cpuYear, kYearGoalMs, "ms");
         }
     }
     // Only whole games: a game stopped early has already failed the benchmark.
@@ -217,12 +239,15 @@ void BM_FullTurn(benchmark::State& state) {
         }
     }
     state.SetLabel(ScenarioLabel(personsInPlay));
+    absent.reset();
     CloseTimedWorld();
 }
 BENCHMARK(BM_FullTurn)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
 
 void BM_YearOfTurns(benchmark::State& state) {
     if (!OpenTimedWorld(state)) return;
+    std::optional<testing_support::AbsentPlayer> absent;
+    absent.emplace();
     computerTurnsRun = state.range(0) == 1;
     // COM戦闘表示 as the player sets it: 1 (簡易) draws each day's small map of
     // an unseen battle, 2 (非表示) leaves even that out.
@@ -274,6 +299,7 @@ void BM_YearOfTurns(benchmark::State& state) {
         state.counters["median_turn_ms"] = Median(singleTurns);
     }
     state.SetLabel(ScenarioLabel(personsInPlay));
+    absent.reset();
     CloseTimedWorld();
 }
 BENCHMARK(BM_YearOfTurns)

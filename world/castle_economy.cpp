@@ -1,5 +1,6 @@
 #include "world/castle_economy.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -71,21 +72,36 @@ bool IsBeginnersHomeCastle(int castle) {
     return persons[player].homeCastle == castle && persons[player].house > 0;
 }
 
-// Serves the lord: dispatched by him, or under him and dispatched by nobody.
-bool ServesLord(const Person& p, int lord) {
-    return p.dispatchingMaster == lord || (p.superior == lord && p.dispatchingMaster == 0);
-}
+// The lord a person serves: the one who dispatched him, or else his superior.
+int ServedLord(const Person& p) { return p.dispatchingMaster != 0 ? p.dispatchingMaster : p.superior; }
 
 int SumFiefsOfServants(int lord, bool lowerRanksOnly) {
     if (lord <= 0 || !IsValidPersonId(lord)) return 0;
     int64_t sum = 0;
     for (int id = 1; id < personLimit; ++id) {
         const Person& p = persons[id];
-        if (!ServesLord(p, lord)) continue;
+        if (ServedLord(p) != lord) continue;
         if (lowerRanksOnly && p.status >= statusCorpsCommander) continue;
         sum += p.fief;
     }
     return sum > INT32_MAX ? INT32_MAX : static_cast<int>(sum);
+}
+
+// SumLowerRankFiefs of every person at once, for a recompute of every
+// castle: asked castle by castle, each daimyo's castle would read every
+// person again.
+int64_t lowerRankFiefsOf[personLimit];
+
+void ComputeCastleIncomeOf(int castle, bool summed);
+
+void SumEveryLowerRankFiefs() {
+    std::memset(lowerRankFiefsOf, 0, sizeof lowerRankFiefsOf);
+    for (int id = 1; id < personLimit; ++id) {
+        const Person& p = persons[id];
+        if (p.status >= statusCorpsCommander) continue;
+        const int lord = ServedLord(p);
+        if (lord > 0 && lord < personLimit) lowerRankFiefsOf[lord] += p.fief;
+    }
 }
 
 int ClampToInt(int64_t value) {
@@ -104,9 +120,10 @@ void SpreadStock(int32_t& stock) {
 
 void ComputeAllCastleIncomes() {
     std::memset(castleIncome, 0, sizeof castleIncome);
+    SumEveryLowerRankFiefs();
     for (int castle = 1; castle <= kLastCastle; ++castle) {
         const Castle& c = castles[castle];
-        if (IsCastleOnMap(castle) && c.house > 0 && IsValidHouseId(c.house)) ComputeCastleIncome(castle);
+        if (IsCastleOnMap(castle) && c.house > 0 && IsValidHouseId(c.house)) ComputeCastleIncomeOf(castle, true);
     }
 }
 
@@ -118,7 +135,12 @@ int ComputeIncomeFactor(int population, int houseFame, int courtRank, int popula
     return factor;
 }
 
-void ComputeCastleIncome(int castle) {
+void ComputeCastleIncome(int castle) { ComputeCastleIncomeOf(castle, false); }
+
+namespace {
+
+// summed: lowerRankFiefsOf holds this moment's sums.
+void ComputeCastleIncomeOf(int castle, bool summed) {
     if (!IsCastleOnMap(castle)) return;
     Castle& c = castles[castle];
     if (c.house <= 0 || !IsValidHouseId(c.house)) return;
@@ -156,7 +178,8 @@ void ComputeCastleIncome(int castle) {
 
     int32_t fiefs = 0;
     if (lord > 0 && persons[lord].status == statusDaimyo) {
-        fiefs = SumLowerRankFiefs(lord);
+        fiefs = summed ? static_cast<int32_t>(std::min<int64_t>(lowerRankFiefsOf[lord], INT32_MAX))
+                       : SumLowerRankFiefs(lord);
     } else if (lord > 0 && persons[lord].status == statusCorpsCommander) {
         fiefs = persons[lord].fief;
     }
@@ -187,6 +210,8 @@ void ComputeCastleIncome(int castle) {
     row.provisionsExpense += fiefs;
     row.provisionsConsumption += consumption;
 }
+
+}  // namespace
 
 int SumSubordinateFiefs(int lord) {
     return SumFiefsOfServants(lord, false);

@@ -118,4 +118,48 @@ TEST_F(CastleRoutesTest, CastlesOutsideTheMapReachNothing) {
     EXPECT_EQ(visited[between_], 1);
 }
 
+// One search marked for an army answers as the search asked castle by castle,
+// on roads through every kind of owner, loops, a castle gone from the map and
+// castles reached only through the one asked about.
+TEST_F(CastleRoutesTest, MarkedCrossingsAnswerAsEverySearch) {
+    MakeAllies();
+    const int ally = world_.AddCastle(ally_);
+    const int ownA = world_.AddCastle(own_);
+    const int ownB = world_.AddCastle(own_);
+    const int spur = world_.AddCastle(own_);
+    const int beyond = world_.AddCastle(own_);
+    const int unowned = world_.AddCastle(0);
+    const int gone = world_.AddCastle(own_);
+    const int far = world_.AddCastle(enemy_);
+    world_.Link(from_, ally);
+    world_.Link(ally, far);
+    world_.Link(from_, ownA);
+    world_.Link(ownA, ownB);
+    world_.Link(ownB, from_);
+    world_.Link(ownB, unowned);
+    world_.Link(unowned, far);
+    world_.Link(from_, spur);
+    world_.Link(spur, beyond);  // beyond reaches the spur only through itself
+    world_.Link(from_, gone);
+    world_.Link(gone, target_);
+    castles[gone].exists = 0;
+    castleLinks[between_][between_] = 1;  // a road to itself leads nowhere
+
+    const int all[] = {from_, between_, target_, ally, ownA, ownB, spur, beyond, unowned, gone, far, 0};
+    for (int rule = 0; rule <= 1; ++rule) {
+        gameHeader.warCapableCastles = rule;
+        for (int mode = routeOwnOrTreaty; mode <= routeAnyOwner; ++mode) {
+            for (int from : all) {
+                int32_t crossed[kRouteVisitedFlags];
+                MarkCrossedCastles(own_, from, mode, crossed);
+                for (int to : all) {
+                    EXPECT_EQ(IsCastleReachableThrough(crossed, own_, from, to, mode),
+                              IsCastleReachable(own_, from, to, mode))
+                        << "from " << from << " to " << to << ", mode " << mode << ", war-capable rule " << rule;
+                }
+            }
+        }
+    }
+}
+
 }  // namespace

@@ -317,8 +317,9 @@ TEST(SumSubordinateFiefs, CountsThoseServingTheLordDirectlyOrByHisDispatch) {
     TestWorld world;
     int house = world.AddHouse();
     int seat = world.AddCastle(house);
+    int outpost = world.AddCastle(house);
     int head = world.AddPerson(house, seat, statusDaimyo);
-    int commander = world.AddPerson(house, seat, statusCorpsCommander, {.superior = head});
+    int commander = world.AddPerson(house, outpost, statusCorpsCommander, {.superior = head});
     int retainer = world.AddPerson(house, seat, statusRetainer, {.superior = head});
     int attached = world.AddPerson(house, seat, statusRetainer, {.superior = commander});
     int borrowed = world.AddPerson(house, seat, statusRetainer, {.superior = head});
@@ -336,6 +337,16 @@ TEST(SumSubordinateFiefs, CountsThoseServingTheLordDirectlyOrByHisDispatch) {
     EXPECT_EQ(SumLowerRankFiefs(0), 0);
     EXPECT_EQ(SumSubordinateFiefs(-3), 0);
     EXPECT_EQ(SumSubordinateFiefs(kPersonSlots), 0);
+
+    // Every castle at once, the fiefs summed in one reading of the persons:
+    // the daimyo's seat owes what the castle alone would.
+    ComputeAllCastleIncomes();
+    ASSERT_EQ(castles[seat].lord, head);
+    EXPECT_EQ(castleIncome[seat].provisionsExpense, 200 + 50);
+    const CastleIncome all = castleIncome[seat];
+    castleIncome[seat] = CastleIncome{};
+    ComputeCastleIncome(seat);
+    EXPECT_EQ(castleIncome[seat].provisionsExpense, all.provisionsExpense);
 }
 
 TEST(ProjectCastleRiceAtHarvest, CountsTheTurnsLeftToMonthNine) {
