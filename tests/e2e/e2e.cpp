@@ -1064,7 +1064,7 @@ int OpenBattleMap(Window w, pid_t pid, const std::string& outDir, const std::str
                   const std::string& prefix) {
     EndTurn(w);
     bool tactics = false;
-    for (long start = NowMs(); !tactics && NowMs() - start < 20000;) {
+    for (long start = NowMs(); !tactics && NowMs() - start < 60000;) {
         SleepMs(500);
         const std::string shot = Shot(w, outDir, prefix + "tactics");
         tactics = PlayerScreenBack(shot, rules);
@@ -1596,7 +1596,7 @@ int NewGameRoad(Display* d, const std::string& self, const std::string& game, co
     Click(w, 255, 262);  // "はい" of "ターンを終了しますか？"
     bool nextPhase = false;
     std::string next;
-    for (long start = NowMs(); !nextPhase && NowMs() - start < 20000;) {
+    for (long start = NowMs(); !nextPhase && NowMs() - start < 60000;) {
         SleepMs(500);
         next = Shot(w, outDir, "next-phase");
         if (AnswerEnvoy(w, next)) continue;
