@@ -45,6 +45,8 @@ void SayRequestGranted(int person, int superior, int requestLine) {
 }
 
 void MoveResidence(int person, int castle) {
+    // A magistrate's duty is a post at the castle he leaves.
+    if (persons[person].homeCastle != castle) persons[person].duty = dutyNone;
     persons[person].location = castle;
     persons[person].homeCastle = castle;
 }

@@ -77,6 +77,15 @@ TEST_F(CastleLordsTest, ANewLordTakesHisMenAlongAndTheCastleKeepsItsPolicy) {
     EXPECT_EQ(persons[hisMan_].homeCastle, huge_);
 }
 
+TEST_F(CastleLordsTest, MagistratesWhoMoveWithTheNewLordLeaveTheirDutiesBehind) {
+    persons[retainer_].duty = dutyCommerce;
+    persons[man_].duty = dutyGuard;
+    OfferCastleLordship(retainer_, small_);
+    EXPECT_EQ(persons[retainer_].homeCastle, small_);
+    EXPECT_EQ(persons[retainer_].duty, dutyNone);
+    EXPECT_EQ(persons[man_].duty, dutyNone);
+}
+
 TEST_F(CastleLordsTest, AGrantedRequestMakesHimLordAtTheCastlesPrice) {
     Person& r = persons[retainer_];
     r.influence = 4000;
