@@ -287,7 +287,12 @@ void TransferPosition(int holder, int heir, int retiring) {
                 if (castles[c].corpsCommander == heir) castles[c].corpsCommander = 0;
             }
             break;
-        default: break;
+        default:
+            // Without a post the heir serves where the holder served, not
+            // whoever he followed before (a child follows his father).
+            if (o.superior != heir) n.superior = o.superior;
+            if (o.dispatchingMaster != heir) n.dispatchingMaster = o.dispatchingMaster;
+            break;
     }
 
     if (retiring == 1) {

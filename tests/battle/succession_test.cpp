@@ -77,6 +77,22 @@ TEST_F(SuccessionTest, TheSonOfADeadEldestSonComesBeforeAYoungerSon) {
     EXPECT_EQ(SoundAfterRecount(), "");
 }
 
+TEST_F(SuccessionTest, ARetainersHeirServesHisLordAndNotTheManHeFollowedBefore) {
+    const int retainer = Child(head_, sexMale, 1520);
+    const int guardian = world_.AddPerson(0, home_, statusMasterless, {.birthYear = 1515});
+    const int son = world_.AddPerson(0, home_, statusMasterless, {.superior = guardian, .birthYear = 1545});
+    persons[son].father = retainer;
+    persons[son].state = personChild;
+    Settle();
+
+    KillPerson(retainer, son);
+
+    EXPECT_EQ(persons[son].house, house_);
+    EXPECT_EQ(persons[son].status, statusRetainer);
+    EXPECT_EQ(persons[son].superior, head_);
+    EXPECT_EQ(SoundAfterRecount(), "");
+}
+
 TEST_F(SuccessionTest, WithoutSuchAGrandsonTheOldestLivingSonInherits) {
     const int eldest = Child(head_, sexMale, 1520);
     const int younger = Child(head_, sexMale, 1525);
