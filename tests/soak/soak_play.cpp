@@ -8,6 +8,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "battle/succession.h"
 #include "battle/unit_actions.h"
 #include "diplomacy/mission_order.h"
 #include "domestic/castle_policy.h"
@@ -79,6 +80,39 @@ void ClickOn(const DrawnText* text) {
     clickHeld = true;
 }
 
+// The player's person died with kin to succeed him: he names the heir the
+// computer would name, and confirms.
+int heirToName = 0;
+bool heirPicked = false;
+
+bool AnswerHeirChoice() {
+    if (HeadlessFindText("後継者を決めてください") != nullptr) {
+        heirToName = ChooseHeirAutomatically(gameHeader.playerPerson);
+        heirPicked = false;
+    }
+    if (heirToName <= 0) return false;
+    if (HeadlessFindText("この人物を後継者にしますか？") != nullptr) {
+        if (const DrawnText* yes = HeadlessFindText("はい")) {
+            ClickOn(yes);
+            heirToName = 0;
+            return true;
+        }
+    }
+    if (!heirPicked) {
+        if (const DrawnText* name = HeadlessFindText(fullNames[heirToName])) {
+            ClickOn(name);
+            heirPicked = true;
+            return true;
+        }
+        return false;
+    }
+    // His sheet closes with a right click; the question follows.
+    HeadlessSetButtons(kMouseRight);
+    clickHeld = true;
+    heirPicked = false;
+    return true;
+}
+
 bool AnswerSortieScreen() {
     const DrawnText* compose = HeadlessFindText("全自動編成");
     if (sortieStep == sortieConfirmLeaving) {
@@ -132,6 +166,12 @@ bool WatchFrame() {
         ClickOn(putDown);
         return true;
     }
+    if (AnswerHeirChoice()) return true;
+    // A captive taken by the player's person is let go.
+    if (const DrawnText* release = HeadlessFindText("解き放つ")) {
+        ClickOn(release);
+        return true;
+    }
     if (AnswerSortieScreen()) return true;
     if (boutRunning) {
         for (int k = 1; k <= 4; ++k) combatants[k].playerCommanded = 0;
@@ -142,6 +182,14 @@ bool WatchFrame() {
         }
     }
     return false;
+}
+
+// The game ended (the player's death, the unification) or left for the
+// title: play stops there.
+int endedIn = 0;
+void StopAtEnding() {
+    if (endedIn == 0) endedIn = uiState.mainState;
+    uiState.quitFlag = 1;
 }
 
 StateHandler realSetUpBattle = nullptr;
@@ -181,6 +229,10 @@ void CountBattleStates() {
     if (realEngagement != nullptr) SetStateHandler(GameState::engagement, CountedEngagement);
     if (realAutoEngagement != nullptr) SetStateHandler(GameState::autoEngagement, CountedAutoEngagement);
     if (realUnitAction != nullptr) SetStateHandler(GameState::unitAction, DelegatedUnitAction);
+    for (int state : {GameState::playerDeathEnding, GameState::unificationEnding, GameState::titleFadeOut,
+                      GameState::titleScreen}) {
+        SetStateHandler(state, StopAtEnding);
+    }
 }
 
 // --- what changed between two turns --------------------------------------------
@@ -210,26 +262,27 @@ void CountChanges(const Snapshot& before, const Snapshot& after) {
 
 bool IsLiving(int p) { return persons[p].state == personActive && persons[p].injury != injuryDead; }
 
-// The youngest grown masterless person, who has the most years ahead of him.
-int PickMasterless() {
-    int best = 0;
+// The players to choose from, best first: for the masterless run the grown
+// masterless persons, youngest first, who have the most years ahead of them;
+// for the daimyo run the heads of houses, those with the most castles first.
+std::vector<int> PlayerCandidates(PlayerKind kind) {
+    std::vector<int> found;
     for (int p = 1; p < personLimit; ++p) {
-        if (!IsLiving(p) || persons[p].status != statusMasterless) continue;
-        if (gameHeader.year - persons[p].birthYear < 16) continue;
-        if (best == 0 || persons[p].birthYear > persons[best].birthYear) best = p;
+        if (!IsLiving(p)) continue;
+        if (kind == playerMasterless && persons[p].status == statusMasterless &&
+            gameHeader.year - persons[p].birthYear >= 16) {
+            found.push_back(p);
+        }
+        if (kind == playerDaimyo && persons[p].status == statusDaimyo && IsValidHouseId(persons[p].house) &&
+            persons[p].house > 0 && houses[persons[p].house].head == p) {
+            found.push_back(p);
+        }
     }
-    return best;
-}
-
-// The head of the house with the most castles, the first of equals.
-int PickDaimyo() {
-    int best = 0;
-    for (int h = 1; h <= kLastScenarioHouse; ++h) {
-        const int head = houses[h].head;
-        if (head <= 0 || !IsValidPersonId(head) || !IsLiving(head)) continue;
-        if (best == 0 || houses[h].castleCount > houses[persons[best].house].castleCount) best = head;
-    }
-    return best;
+    std::stable_sort(found.begin(), found.end(), [kind](int a, int b) {
+        if (kind == playerMasterless) return persons[a].birthYear > persons[b].birthYear;
+        return houses[persons[a].house].castleCount > houses[persons[b].house].castleCount;
+    });
+    return found;
 }
 
 // Every castle the daimyo rules directly and holds through no lord of his
@@ -324,24 +377,27 @@ std::vector<std::pair<std::string, std::vector<char>>> ReadSave(const std::strin
 
 Tally CurrentTally() { return tally; }
 
-RunReport PlayScenario(int scenario, PlayerKind kind, int turns, unsigned seed, bool keepSave) {
+RunReport PlayScenario(int scenario, PlayerKind kind, int turns, unsigned seed, bool keepSave, int candidate) {
     RunReport report;
     HeadlessGame game;
     if (!LoadWorld(game, scenario, seed)) {
         report.failure = Describe(scenario, kind, 0) + "the world did not load (is the sample world built?)";
         return report;
     }
-    const int player = kind == playerMasterless ? PickMasterless() : PickDaimyo();
-    if (player == 0) {
+    const std::vector<int> candidates = PlayerCandidates(kind);
+    if (candidate < 0 || candidate >= static_cast<int>(candidates.size())) {
         report.failure = Describe(scenario, kind, 0) + "no such player in the world";
         return report;
     }
+    const int player = candidates[candidate];
     testing_support::StartComputerGame(player);
     if (kind == playerDaimyo) SetStateHandler(GameState::strategyTurn, RunDelegatingPlayerTurn);
     CountBattleStates();
     workedTurn = -1;
     boutFought = false;
-    uprisingShown = fightShown = clickHeld = boutRunning = false;
+    uprisingShown = fightShown = clickHeld = boutRunning = heirPicked = false;
+    heirToName = 0;
+    endedIn = 0;
     sortieStep = sortieCompose;
     testing_support::AbsentPlayer absent(WatchFrame);
 
@@ -350,8 +406,12 @@ RunReport PlayScenario(int scenario, PlayerKind kind, int turns, unsigned seed, 
     Snap(before);
     for (int turn = 1; turn <= turns; ++turn) {
         if (!testing_support::PlayUntil([&] { return gameHeader.turnsElapsed >= start + turn; })) {
+            if (endedIn == GameState::playerDeathEnding) {
+                report.playerDied = true;
+                return report;
+            }
             report.failure = Describe(scenario, kind, turn) + "play stopped in main state " +
-                             std::to_string(uiState.mainState) + (uiState.quitFlag != 0 ? " (quitting)" : "");
+                             std::to_string(endedIn != 0 ? endedIn : uiState.mainState) + (uiState.quitFlag != 0 ? " (quitting)" : "");
             return report;
         }
         report.turnsPlayed = turn;

@@ -42,6 +42,9 @@ Tally CurrentTally();
 
 struct RunReport {
     int turnsPlayed = 0;
+    // The player's person died without an heir: the game ended there, which
+    // is no fault; the run may be played again with another player.
+    bool playerDied = false;
     // Empty when every turn was played and every check held; else what went
     // wrong, with the scenario, the run and the turn.
     std::string failure;
@@ -51,9 +54,11 @@ struct RunReport {
 };
 
 // Plays the scenario for the given turns in a headless game of its own,
-// rasterising off, seeded with seed. The daimyo run also fights one bout at
-// the dojo in the player's first personal phase.
-RunReport PlayScenario(int scenario, PlayerKind kind, int turns, unsigned seed, bool keepSave);
+// rasterising off, seeded with seed, the player the candidate-th of his kind
+// (0 the best: the youngest masterless person, the daimyo with the most
+// castles). The daimyo run also fights one bout at the dojo in the player's
+// first personal phase.
+RunReport PlayScenario(int scenario, PlayerKind kind, int turns, unsigned seed, bool keepSave, int candidate = 0);
 
 // The process's peak resident memory in kB (VmHWM), 0 when unknown.
 int64_t PeakResidentKb();

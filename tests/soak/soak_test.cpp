@@ -48,6 +48,22 @@ TEST(SoakShort, TwoScenariosPlayThirtyTurnsSoundlyAndOneSeedSavesOneGame) {
     EXPECT_GT(soak::CurrentTally().count[soak::happenedPersonalCombat], 0);
 }
 
+// A run whose player dies without an heir ends with the game; it is played
+// again with the next player of his kind, so that every world plays on.
+const int kPlayersTried = 6;
+
+RunReport PlayAHundredTurns(int scenario, soak::PlayerKind kind, bool keepSave) {
+    RunReport report;
+    for (int candidate = 0; candidate < kPlayersTried; ++candidate) {
+        report = PlayScenario(scenario, kind, 100, kSeed, keepSave, candidate);
+        if (!report.playerDied) return report;
+        std::printf("soak: scenario %d, %s player %d died at turn %d; the next one plays\n", scenario,
+                    kind == soak::playerMasterless ? "masterless" : "daimyo", candidate, report.turnsPlayed);
+    }
+    report.failure = "every player died before the hundredth turn";
+    return report;
+}
+
 TEST(SoakFull, EveryScenarioPlaysAHundredTurnsAndEveryRuleIsReached) {
     const double start = Now();
     RunReport first;
@@ -55,15 +71,16 @@ TEST(SoakFull, EveryScenarioPlaysAHundredTurnsAndEveryRuleIsReached) {
         for (const int scenario : kScenarios) {
             const double runStart = Now();
             const bool keep = first.save.empty() && first.failure.empty();
-            RunReport report = PlayScenario(scenario, kind, 100, kSeed, keep);
+            RunReport report = PlayAHundredTurns(scenario, kind, keep);
             EXPECT_EQ(report.failure, "");
             std::printf("soak: scenario %d, %s player: %d turns in %.1f s\n", scenario,
                         kind == soak::playerMasterless ? "masterless" : "daimyo", report.turnsPlayed,
                         SecondsSince(runStart));
+            std::fflush(stdout);
             if (keep) first = std::move(report);
         }
     }
-    const RunReport again = PlayScenario(kScenarios[0], soak::playerMasterless, 100, kSeed, true);
+    const RunReport again = PlayAHundredTurns(kScenarios[0], soak::playerMasterless, true);
     ExpectSameSave(first, again);
 
     const soak::Tally tally = soak::CurrentTally();
