@@ -219,16 +219,22 @@ void TransferPosition(int holder, int heir, int retiring) {
     const int h = IsValidHouseId(o.house) ? o.house : 0;
     const int k = IsValidCastleId(o.homeCastle) ? o.homeCastle : 0;
     const int lord = GetPersonLord(holder);
+    // A holder without a post leaves none to hand on: an heir who already
+    // serves the house as high or higher keeps his own post and place.
+    const bool keepsOwnPost = o.status <= statusRetainer && h > 0 && n.house == h && n.state == personActive &&
+                              n.injury != injuryDead && n.status >= o.status;
 
-    n.state = personActive;
-    n.house = h;
-    n.location = k;
-    n.homeCastle = k;
-    n.status = o.status;
-    n.grade = o.grade;
-    n.troops = o.troops;
-    n.training = o.training;
-    n.fief = o.fief;
+    if (!keepsOwnPost) {
+        n.state = personActive;
+        n.house = h;
+        n.location = k;
+        n.homeCastle = k;
+        n.status = o.status;
+        n.grade = o.grade;
+        n.troops = o.troops;
+        n.training = o.training;
+        n.fief = o.fief;
+    }
     // The soldiers pass to the heir; a retired lord does not keep a second host.
     o.troops = 0;
     if (retiring == 0) {
@@ -290,6 +296,7 @@ void TransferPosition(int holder, int heir, int retiring) {
         default:
             // Without a post the heir serves where the holder served, not
             // whoever he followed before (a child follows his father).
+            if (keepsOwnPost) break;
             if (o.superior != heir) n.superior = o.superior;
             if (o.dispatchingMaster != heir) n.dispatchingMaster = o.dispatchingMaster;
             break;

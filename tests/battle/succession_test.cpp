@@ -93,6 +93,21 @@ TEST_F(SuccessionTest, ARetainersHeirServesHisLordAndNotTheManHeFollowedBefore) 
     EXPECT_EQ(SoundAfterRecount(), "");
 }
 
+TEST_F(SuccessionTest, ASonWhoHoldsACastleKeepsItWhenHisFatherARetainerDies) {
+    const int father = Child(head_, sexMale, 1500);
+    const int son = world_.AddPerson(house_, outpost_, statusCastleLord, {.superior = head_, .birthYear = 1525});
+    persons[son].father = father;
+    Settle();
+
+    KillPerson(father, son);
+
+    EXPECT_EQ(persons[son].status, statusCastleLord);
+    EXPECT_EQ(persons[son].homeCastle, outpost_);
+    EXPECT_EQ(castles[outpost_].lord, son);
+    EXPECT_EQ(persons[son].superior, head_);
+    EXPECT_EQ(SoundAfterRecount(), "");
+}
+
 TEST_F(SuccessionTest, WithoutSuchAGrandsonTheOldestLivingSonInherits) {
     const int eldest = Child(head_, sexMale, 1520);
     const int younger = Child(head_, sexMale, 1525);
