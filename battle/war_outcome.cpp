@@ -200,11 +200,12 @@ void ResolveWarOutcome() {
 
     warState = WarState{};
     for (BattleUnit& unit : battleUnits) unit = BattleUnit{};
+    ValidateCastleLords();
+    // The posts may send men after their superiors: counted once they stand.
+    RecomputePosts();
     RecountCastlePersonnel();
     RecomputeHouseTotals();
     CountPersonsPerHouse();
-    ValidateCastleLords();
-    RecomputePosts();
 
     // The turn the war interrupted goes on, unless the game has ended with
     // the player's death or the person whose turn it was died without heir.

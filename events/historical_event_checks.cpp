@@ -287,6 +287,11 @@ void CheckFatherSonWarEvent() {
         // succession stored for the end of his person is undone.
         gameHeader.playerPerson = kYoungDaimyo;
         uiState.mainState = stateFound;
+        // A succession that ended his game left his house and castle to the
+        // dead: now that the game goes on, they pass on as for anyone without heir.
+        if (persons[kOldDaimyo].state == personDead && houses[persons[kOldDaimyo].house].head == kOldDaimyo) {
+            HandleNoHeir(kOldDaimyo);
+        }
     }
     MarkDone(HistoricalEvent::fatherSonWar);
     RecomputePosts();

@@ -168,6 +168,12 @@ void CheckVassalRevoltEvent() {
     if (player == kLord || player == kEldestSon) {
         gameHeader.playerPerson = player == kLord ? kRisingRetainer : kDesignatedHeir;
         uiState.mainState = stateFound;
+        // A succession that ended his game left his castle and his men to the
+        // dead: now that the game goes on, they pass on as for anyone without heir.
+        if (persons[player].state == personDead) {
+            HandleNoHeir(player);
+            RecomputePosts();
+        }
     }
 }
 

@@ -583,9 +583,11 @@ void ReturnAuxiliaries(int person) {
     }
 }
 
-// The person now serves master directly and lives at his castle.
+// The person now serves master directly and lives at his castle; a
+// magistrate's duty stays behind at the castle he leaves.
 void PlaceUnder(int person, int master) {
     Person& p = persons[person];
+    if (p.homeCastle != persons[master].homeCastle) p.duty = dutyNone;
     p.superior = master;
     p.dispatchingMaster = 0;
     p.location = p.homeCastle = persons[master].homeCastle;

@@ -124,8 +124,10 @@ void ProcessPersonsMonthly() {
         p.actedThisTurn = 0;
         ComputeMonthlyActionPoints(id);
         if (p.status == statusRetainer && id != h.playerPerson) CheckDesertion(id);
-        if (p.state == personActive) h.personsInPlay += 1;
         CheckNaturalDeath(id);
+        // Counted after his death check: one who dies now is out of play
+        // for the turn the count serves.
+        if (p.state == personActive) h.personsInPlay += 1;
         ClampPersonValues(id);
     }
     RecomputePosts();

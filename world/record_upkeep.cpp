@@ -101,7 +101,11 @@ bool IsBattleRunning() {
     return uiState.mainState >= GameState::enemyAttack && uiState.mainState <= kLastBattleState;
 }
 
+// A magistrate's duty is a post at the castle he lives in: moving home, he
+// leaves it there, or he would hold a place of the new castle's duty that
+// nobody gave him.
 void MoveTo(Person& p, int castle) {
+    if (p.homeCastle != castle) p.duty = dutyNone;
     p.location = castle;
     p.homeCastle = castle;
 }

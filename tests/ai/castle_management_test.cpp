@@ -18,6 +18,7 @@
 #include "tests/driver/item_table_kept.h"
 #include "tests/driver/kit_session.h"
 #include "tests/driver/test_world.h"
+#include "tests/driver/world_invariants.h"
 #include "world/castle.h"
 #include "world/castle_economy.h"
 #include "world/game_header.h"
@@ -528,7 +529,12 @@ protected:
         uiState.mainState = GameState::strategyTurn;
         persons[daimyo_].actionPoints = 0;
     }
+    // Set, with its reason, by a test whose world the checker cannot hold on.
+    bool partialWorld_ = false;
     void TearDown() override {
+        if (!partialWorld_) {
+            EXPECT_EQ(testing_support::CheckWorldInvariantsMidTurn(), "") << "the world after the run";
+        }
         HeadlessSetFrameHook(nullptr, nullptr);
         HeadlessSetButtons(0);
         PollInput();

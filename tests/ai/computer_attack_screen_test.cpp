@@ -15,6 +15,7 @@
 #include "tests/driver/driver.h"
 #include "tests/driver/kit_session.h"
 #include "tests/driver/shown_texts.h"
+#include "tests/driver/world_invariants.h"
 #include "world/battle_unit.h"
 #include "world/castle.h"
 #include "world/game_header.h"
@@ -144,6 +145,7 @@ TEST(ComputerAttackScreen, TheNeighbourMarchesInTheTacticsPhaseAndThePlayerIsAsk
     EXPECT_EQ(actorAtAttack, b.daimyo);
     EXPECT_EQ(warState.battleCastle, b.castle);
     EXPECT_EQ(warState.attackerHouse, castles[b.home].house);
+    EXPECT_EQ(testing_support::CheckWorldInvariantsMidTurn(), "");
 }
 
 }  // namespace

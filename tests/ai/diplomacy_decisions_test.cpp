@@ -11,6 +11,7 @@
 #include "shell/ui_state.h"
 #include "tests/driver/kit_session.h"
 #include "tests/driver/test_world.h"
+#include "tests/driver/world_invariants.h"
 #include "world/castle.h"
 #include "world/game_header.h"
 #include "world/house.h"
@@ -25,6 +26,14 @@ using testing_support::TestWorld;
 // player. Both neighbours' heads sit in their own castles.
 class DiplomacyDecisionsTest : public ::testing::Test {
 protected:
+    // The world after each test's run of the rules.
+    void TearDown() override {
+        if (!partialWorld_) {
+            EXPECT_EQ(testing_support::CheckWorldInvariantsMidTurn(), "") << "the world after the run";
+        }
+    }
+    // Set, with its reason, by a test whose world the checker cannot hold on.
+    bool partialWorld_ = false;
     void SetUp() override {
         KitSrand(11);
         own_ = world_.AddHouse("鷹森");
@@ -73,6 +82,7 @@ protected:
 };
 
 TEST_F(DiplomacyDecisionsTest, TheNeighbourTableKnowsRoadsDistancesAndFellowVassals) {
+    partialWorld_ = true;  // the test builds its houses' posts by hand
     const int far = world_.AddHouse("遠江");
     const int farSeat = world_.AddCastle(far, scaleSmall, 300, 200);
     world_.AddPerson(far, farSeat, statusDaimyo);
@@ -148,6 +158,7 @@ TEST_F(DiplomacyDecisionsTest, CandidatesForSubmissionAndAllianceByRatio) {
 // never asks person 3's house to take his as vassal; the other way round
 // both may.
 TEST_F(DiplomacyDecisionsTest, TheProudPairNeverBowsOneWay) {
+    partialWorld_ = true;  // the test makes one person lord of two castles
     FillPersonsUpTo(kProudNeighbour + 1);
     const struct {
         int kind, daimyo, head, issued;
@@ -310,6 +321,7 @@ TEST_F(MarriageDecisionsTest, TheGroomIsTheHeadsNearestKinThenTheEldest) {
 }
 
 TEST_F(MarriageDecisionsTest, APartnerMustExistAmongTheScenarioHousesThenTheLargestIsChosen) {
+    partialWorld_ = true;  // the fixture's houses hold castles or members without a head
     const struct {
         const char* what;
         bool otherQualifies;
@@ -336,6 +348,7 @@ TEST_F(MarriageDecisionsTest, APartnerMustExistAmongTheScenarioHousesThenTheLarg
 }
 
 TEST_F(MarriageDecisionsTest, AHouseThatRefusedOnceIsNeverAskedAgain) {
+    partialWorld_ = true;  // the test sets a kinship one way only
     Relation(other_, treatyAlliance, 150);
     houseRelations[other_][own_].friendship = 150;
     Groom(other_, otherHead_, otherSeat_, kinSon, 1540);

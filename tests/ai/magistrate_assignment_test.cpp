@@ -8,6 +8,7 @@
 #include "tests/driver/driver.h"
 #include "tests/driver/kit_session.h"
 #include "tests/driver/test_world.h"
+#include "tests/driver/world_invariants.h"
 #include "world/castle.h"
 #include "world/castle_economy.h"
 #include "world/game_header.h"
@@ -61,6 +62,7 @@ TEST(MagistrateAssignment, ACastleUnder1000GoldKeepsItsMagistratesAndBudgets) {
     EXPECT_EQ(persons[a].duty, dutyAgriculture);
     EXPECT_EQ(castles[s.castle].magistrateBudget[0], 1500);
     EXPECT_EQ(castles[s.castle].reservedGold, 0);
+    // No world check after this run: its castles are developed by hand past the room their clamp leaves.
 }
 
 TEST(MagistrateAssignment, BudgetsFollowTheGoldAndAreSetAside) {
@@ -85,6 +87,7 @@ TEST(MagistrateAssignment, BudgetsFollowTheGoldAndAreSetAside) {
         EXPECT_EQ(castles[s.castle].gold, k.gold - k.budget) << k.gold << " task " << k.task;
         EXPECT_EQ(flags.decided[k.task], 1);
     }
+    // No world check after this run: its castles are developed by hand past the room their clamp leaves.
 }
 
 TEST(MagistrateAssignment, EqualScoresNameTheLaterCandidateButNeverTheActingPersonOverAnother) {
@@ -109,6 +112,7 @@ TEST(MagistrateAssignment, EqualScoresNameTheLaterCandidateButNeverTheActingPers
     // The lord does not push the retainer out of the first place; he takes the second.
     EXPECT_EQ(persons[other].duty, dutyCommerce);
     EXPECT_EQ(persons[t.lord].duty, dutyCommerce);
+    // No world check after this run: its castles are developed by hand past the room their clamp leaves.
 }
 
 TEST(MagistrateAssignment, ATaskAskedEarlyIsNotConsideredAgainAndDefenceNeedsLeadership) {
@@ -126,6 +130,7 @@ TEST(MagistrateAssignment, ATaskAskedEarlyIsNotConsideredAgainAndDefenceNeedsLea
     // Guard and intelligence took 4000 of the 30000 first.
     EXPECT_EQ(castles[s.castle].magistrateBudget[kDefence], 1800);
     EXPECT_EQ(castles[s.castle].magistrateBudget[kIntelligence], 2000);
+    // No world check after this run: its castles are developed by hand past the room their clamp leaves.
 }
 
 TEST(MagistrateAssignment, ATransportCastleGetsNoGuardFromTheFullList) {
@@ -136,6 +141,7 @@ TEST(MagistrateAssignment, ATransportCastleGetsNoGuardFromTheFullList) {
     EXPECT_EQ(persons[fighter].duty, dutyNone);
     EXPECT_EQ(castles[s.castle].magistrateBudget[kGuard], 0);
     EXPECT_GT(castles[s.castle].magistrateBudget[kCommerce], 0);
+    // No world check after this run: its castles are developed by hand past the room their clamp leaves.
 }
 
 TEST(MagistrateAssignment, ThePlayerNamedByHisLordIsTold) {
@@ -147,6 +153,7 @@ TEST(MagistrateAssignment, ThePlayerNamedByHisLordIsTold) {
     script.WaitText("城1の奉行を命じられました。").ClickAt(320, 240);
     RunUnderScript(script, [&] { AssignMagistrates(); });
     EXPECT_EQ(persons[player].duty, dutyCommerce);
+    // No world check after this run: its castles are developed by hand past the room their clamp leaves.
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "shell/ui_state.h"
 #include "tests/driver/kit_session.h"
 #include "tests/driver/test_world.h"
+#include "tests/driver/world_invariants.h"
 #include "world/castle.h"
 #include "world/game_header.h"
 #include "world/person.h"
@@ -78,6 +79,7 @@ TEST(AiPersonTurn, PhaseAndStatusChooseTheRoutine) {
         EXPECT_EQ(GetComputerTurnRoutine(c.phase, c.status), c.routine)
             << "phase " << c.phase << " status " << c.status;
     }
+    // No world check after this run: its castles are developed by hand past the room their clamp leaves.
 }
 
 TEST(AiPersonTurn, CastlesInChargeAreTheHousesInTheCorpsWithNoOtherLord) {
@@ -118,6 +120,7 @@ TEST(AiPersonTurn, CastlesInChargeAreTheHousesInTheCorpsWithNoOtherLord) {
         EXPECT_EQ(IsCastleInPersonsCharge(c.castle, c.house, c.corps, c.person), c.expected)
             << "castle " << c.castle << " corps " << c.corps << " person " << c.person;
     }
+    // No world check after this run: its houses hold castles or members without a head.
 }
 
 // The turn ends the same way whatever routine ran: he is counted, goes home
@@ -151,6 +154,7 @@ TEST(AiPersonTurn, TurnEndsWithActedFlagHomeAndNextTurn) {
         EXPECT_EQ(gameHeader.actorsDone, 7) << c.phase << "/" << c.status;
         EXPECT_EQ(gameHeader.thinkingPanelCountdown, 4) << c.phase << "/" << c.status;
     }
+    EXPECT_EQ(testing_support::CheckWorldInvariantsMidTurn(), "") << "the world after the run";
 }
 
 // After a battle that opens the tactics phase nobody is acting yet: the turn
@@ -183,6 +187,7 @@ TEST(AiPersonTurn, NamelessOrUnknownActingPersonHandsStraightBack) {
         EXPECT_EQ(gameHeader.actorsDone, 4) << acting;
         EXPECT_EQ(HeadlessFrameCount(), frames) << acting;
     }
+    // No world check after this run: its houses hold castles or members without a head.
 }
 
 TEST(AiPersonTurn, QuitFlagLeavesTheTurnAlone) {
@@ -202,6 +207,7 @@ TEST(AiPersonTurn, QuitFlagLeavesTheTurnAlone) {
     EXPECT_EQ(persons[retainer].actedThisTurn, 0);
     EXPECT_EQ(persons[retainer].location, away);
     EXPECT_EQ(gameHeader.actorsDone, 0);
+    // No world check after this run: its houses hold castles or members without a head.
 }
 
 // Defend and transport included, a daimyo's directly ruled castles are the
@@ -240,6 +246,7 @@ TEST(AiPersonTurn, DaimyoFreesEveryCastleHeRulesDirectly) {
     EXPECT_EQ(castles[players].policy, policyDefend);
     EXPECT_EQ(castles[corps].policy, policyManual);
     EXPECT_EQ(castles[foreign].policy, policyDefend);
+    // No world check after this run: its houses hold castles or members without a head.
 }
 
 // A corps commander's castles take the policy of the castle he stands in; a
@@ -282,6 +289,7 @@ TEST(AiPersonTurn, CommanderSpreadsHisCastlesPolicyOverHisCorps) {
         EXPECT_EQ(castles[otherCorps].policy, policyManual) << c.standing;
         EXPECT_EQ(castles[capital].policy, policyManual) << c.standing;
     }
+    EXPECT_EQ(testing_support::CheckWorldInvariantsMidTurn(), "") << "the world after the run";
 }
 
 // Each castle sequence ends by putting the magistrate budgets held back
@@ -333,6 +341,7 @@ TEST(AiPersonTurn, StrategyTurnRunsTheCastlesTheLordRunsHimself) {
                 << "person " << c.person << " castle " << castle;
         }
     }
+    EXPECT_EQ(testing_support::CheckWorldInvariantsMidTurn(), "") << "the world after the run";
 }
 
 // A castle lord whose home castle is left to manual policy only trains there.
@@ -358,6 +367,7 @@ TEST(AiPersonTurn, CastleLordRunsHisHomeCastleOnlyWhenDelegated) {
         EXPECT_EQ(castles[home].policy, policy) << policy;
         EXPECT_EQ(persons[lord].actedThisTurn, 1) << policy;
     }
+    EXPECT_EQ(testing_support::CheckWorldInvariantsMidTurn(), "") << "the world after the run";
 }
 
 TEST(AiPersonTurn, ProgressPanelShowsThePhaseAndTheShareDone) {
@@ -392,6 +402,7 @@ TEST(AiPersonTurn, ProgressPanelShowsThePhaseAndTheShareDone) {
         EXPECT_NE(HeadlessScreenPixel(65, 25), kBarColour);
         EXPECT_NE(HeadlessScreenPixel(15, 35), kBarColour);
     }
+    EXPECT_EQ(testing_support::CheckWorldInvariantsMidTurn(), "") << "the world after the run";
 }
 
 TEST(AiPersonTurn, ProgressBarPastTheCountAndNoBarWithoutOne) {
@@ -411,6 +422,7 @@ TEST(AiPersonTurn, ProgressBarPastTheCountAndNoBarWithoutOne) {
     ShowComputerProgress();
     EXPECT_EQ(HeadlessScreenPixel(264, 25), kBarColour);
     EXPECT_NE(HeadlessScreenPixel(265, 25), kBarColour);
+    EXPECT_EQ(testing_support::CheckWorldInvariantsMidTurn(), "") << "the world after the run";
 }
 
 // Between the panel's redraws the turns cost no frame: it shows for the
@@ -439,6 +451,7 @@ TEST(AiPersonTurn, ProgressPanelDrawnForTheFirstAndEveryEleventhPerson) {
     EXPECT_EQ(drawn[1], 12);
     EXPECT_EQ(drawn[2], 23);
     EXPECT_EQ(gameHeader.actorsDone, 25);
+    // No world check after this run: its houses hold castles or members without a head.
 }
 
 TEST(AiPersonTurn, ClosedWindowAtTheProgressPanelQuits) {
@@ -453,6 +466,7 @@ TEST(AiPersonTurn, ClosedWindowAtTheProgressPanelQuits) {
     EXPECT_EQ(uiState.quitFlag, 1);
     EXPECT_EQ(HeadlessFrameCount(), frames);
     uiState.quitFlag = 0;
+    EXPECT_EQ(testing_support::CheckWorldInvariantsMidTurn(), "") << "the world after the run";
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "tests/driver/item_table_kept.h"
 #include "tests/driver/kit_session.h"
 #include "tests/driver/test_world.h"
+#include "tests/driver/world_invariants.h"
 #include "world/castle.h"
 #include "world/castle_economy.h"
 #include "world/game_header.h"
@@ -85,6 +86,7 @@ TEST(PersonalPhase, AManShortOfRiceHandsHisRetainersUp) {
         HandOverRetainersWhenShortAi();
         EXPECT_EQ(persons[follower].superior, k.handed ? h.lord : h.man) << k.provisions;
     }
+    EXPECT_EQ(testing_support::CheckWorldInvariantsMidTurn(), "") << "the world after the run";
 }
 
 TEST(PersonalPhase, TheSpouseAndThePlayerStayWhileTheStrongestGoFirst) {
@@ -107,6 +109,7 @@ TEST(PersonalPhase, TheSpouseAndThePlayerStayWhileTheStrongestGoFirst) {
     EXPECT_EQ(persons[weak].superior, h.man);
     EXPECT_EQ(persons[spouse].superior, h.man);
     EXPECT_EQ(persons[player].superior, h.man);
+    EXPECT_EQ(testing_support::CheckWorldInvariantsMidTurn(), "") << "the world after the run";
 }
 
 TEST(PersonalPhase, ADaimyoShortOfRiceHalvesTheFiefOfHisSpouseToo) {
@@ -122,6 +125,7 @@ TEST(PersonalPhase, ADaimyoShortOfRiceHalvesTheFiefOfHisSpouseToo) {
     uiState.actingPerson = h.lord;
     CutRetainerFiefsWhenShortAi();
     EXPECT_EQ(persons[h.man].fief, 401);
+    EXPECT_EQ(testing_support::CheckWorldInvariantsMidTurn(), "") << "the world after the run";
 }
 
 TEST(PersonalPhase, RiceIsBoughtBelowFiveThousand) {
@@ -139,6 +143,7 @@ TEST(PersonalPhase, RiceIsBoughtBelowFiveThousand) {
         EXPECT_EQ(m.provisions > k.provisions, k.buys) << k.provisions;
         EXPECT_EQ(m.gold < 5000, k.buys) << k.provisions;
     }
+    EXPECT_EQ(testing_support::CheckWorldInvariantsMidTurn(), "") << "the world after the run";
 }
 
 TEST(PersonalPhase, TheLaterOfTwoLikeItemsIsSoldUnlessItsArtIsFree) {
@@ -167,6 +172,7 @@ TEST(PersonalPhase, TheLaterOfTwoLikeItemsIsSoldUnlessItsArtIsFree) {
         EXPECT_EQ(personItems[h.man].held[1], sword) << k.artFree;
         EXPECT_EQ(personItems[h.man].held[3], k.artFree ? sword : 0) << k.artFree;
     }
+    EXPECT_EQ(testing_support::CheckWorldInvariantsMidTurn(), "") << "the world after the run";
 }
 
 TEST(PersonalPhase, LearningFromSomeoneBetterInNothingIsAChat) {
@@ -179,6 +185,7 @@ TEST(PersonalPhase, LearningFromSomeoneBetterInNothingIsAChat) {
     EXPECT_GT(affinity[h.man][h.lord], before);
     EXPECT_EQ(m.actionPoints, 180);
     EXPECT_EQ(m.abilityExp[abilityValor], 0);
+    EXPECT_EQ(testing_support::CheckWorldInvariantsMidTurn(), "") << "the world after the run";
 }
 
 TEST(PersonalPhase, SubordinateVisitsWaitForIntermediateDifficulty) {
@@ -200,6 +207,7 @@ TEST(PersonalPhase, SubordinateVisitsWaitForIntermediateDifficulty) {
         ChooseVisitOrTraining();
         EXPECT_EQ(affinity[h.lord][lent] > 50, k.visited) << k.difficulty;
     }
+    EXPECT_EQ(testing_support::CheckWorldInvariantsMidTurn(), "") << "the world after the run";
 }
 
 TEST(PersonalPhase, ThreeAcquaintancesAreAllInvited) {
@@ -213,6 +221,7 @@ TEST(PersonalPhase, ThreeAcquaintancesAreAllInvited) {
         for (int i = 0; i < 3; ++i) EXPECT_EQ(rows[i].ticked, 1) << seed;
         EXPECT_EQ(rows[3].ticked, 0) << seed;
     }
+    EXPECT_EQ(testing_support::CheckWorldInvariantsMidTurn(), "") << "the world after the run";
 }
 
 TEST(PersonalPhase, APlayerTheHostLikesTooLittleIsNeverInvited) {
@@ -230,6 +239,7 @@ TEST(PersonalPhase, APlayerTheHostLikesTooLittleIsNeverInvited) {
         PickTeaPartyGuests(rows);
         EXPECT_EQ(rows[0].ticked, k.ticked) << k.affinity;
     }
+    // No world check after this run: the test sets an affinity one way only.
 }
 
 TEST(PersonalPhase, ATrainingLessonTeachesLessTheBetterHeIs) {
@@ -263,6 +273,7 @@ TEST(PersonalPhase, ATrainingLessonTeachesLessTheBetterHeIs) {
         EXPECT_EQ(m.merit, 5) << k.target;
         EXPECT_EQ(m.standingOrder, standingAbilityTraining) << k.target;
     }
+    EXPECT_EQ(testing_support::CheckWorldInvariantsMidTurn(), "") << "the world after the run";
 }
 
 TEST(PersonalPhase, ASaleForTheLordWaitsUntilHeHoldsTheAmount) {
@@ -284,6 +295,7 @@ TEST(PersonalPhase, ASaleForTheLordWaitsUntilHeHoldsTheAmount) {
         EXPECT_EQ(persons[h.lord].provisions, k.lordRice - (500 - k.amountLeft)) << k.lordRice;
         EXPECT_EQ(m.provisions, 3000) << k.lordRice;
     }
+    EXPECT_EQ(testing_support::CheckWorldInvariantsMidTurn(), "") << "the world after the run";
 }
 
 TEST(PersonalPhase, APurchaseForTheLordStopsAtHisGoldAndKeepsTheRest) {
@@ -301,6 +313,7 @@ TEST(PersonalPhase, APurchaseForTheLordStopsAtHisGoldAndKeepsTheRest) {
     EXPECT_EQ(persons[h.lord].provisions, 5000 - m.standingOrderAmount);
     EXPECT_EQ(m.gold, 70);
     EXPECT_EQ(m.standingOrder, standingBuySupplies);
+    EXPECT_EQ(testing_support::CheckWorldInvariantsMidTurn(), "") << "the world after the run";
 }
 
 TEST(PersonalPhase, AnItemForTheStorehouseWaitsUntilTheLordCanPayAll) {
@@ -328,6 +341,7 @@ TEST(PersonalPhase, AnItemForTheStorehouseWaitsUntilTheLordCanPayAll) {
         EXPECT_EQ(m.standingOrder, k.bought ? standingNone : standingBuyGoods) << k.lordGold;
         storehouse[bowl] = 0;
     }
+    EXPECT_EQ(testing_support::CheckWorldInvariantsMidTurn(), "") << "the world after the run";
 }
 
 TEST(PersonalPhase, ScoutingWithNothingLeftInReachCostsNothing) {
@@ -348,6 +362,7 @@ TEST(PersonalPhase, ScoutingWithNothingLeftInReachCostsNothing) {
     EXPECT_EQ(m.actionPoints, 150);
     EXPECT_EQ(persons[h.lord].gold, 950);
     EXPECT_EQ(m.standingOrder, standingScouting);
+    EXPECT_EQ(testing_support::CheckWorldInvariantsMidTurn(), "") << "the world after the run";
 }
 
 TEST(PersonalPhase, ThePlayerHearsOfEveryFinishedOrder) {
@@ -391,6 +406,7 @@ TEST(PersonalPhase, ThePlayerHearsOfEveryFinishedOrder) {
         EXPECT_EQ(m.gold, 100) << k.report;
         storehouse[bowl] = 0;
     }
+    EXPECT_EQ(testing_support::CheckWorldInvariantsMidTurn(), "") << "the world after the run";
 }
 
 }  // namespace

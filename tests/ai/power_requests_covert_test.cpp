@@ -15,6 +15,7 @@
 #include "tests/driver/driver.h"
 #include "tests/driver/kit_session.h"
 #include "tests/driver/test_world.h"
+#include "tests/driver/world_invariants.h"
 #include "world/castle.h"
 #include "world/game_header.h"
 #include "world/house.h"
@@ -35,6 +36,14 @@ const int kReturnScan = 0x1C;
 // 鷲尾's daimyo at his capital aims at 霧島, whose seat lies far away.
 class PowerCovertAiTest : public ::testing::Test {
 protected:
+    // The world after each test's run of the rules.
+    void TearDown() override {
+        if (!partialWorld_) {
+            EXPECT_EQ(testing_support::CheckWorldInvariantsMidTurn(), "") << "the world after the run";
+        }
+    }
+    // Set, with its reason, by a test whose world the checker cannot hold on.
+    bool partialWorld_ = false;
     void SetUp() override { Build(); }
     void Rebuild() {
         world_ = TestWorld();
@@ -248,6 +257,7 @@ TEST_F(PowerCovertAiTest, CovertOperationsStartOnTheThirdTurnOrAtOnceOnTheAdvanc
 }
 
 TEST_F(PowerCovertAiTest, ARumourIsNeverSpreadAboutThePlayersPerson) {
+    partialWorld_ = true;  // the test sets an affinity one way only
     for (const bool aboutThePlayer : {true, false}) {
         Rebuild();
         const int castle = AddRivalCastle(100, 0);

@@ -15,6 +15,7 @@
 #include "tests/driver/driver.h"
 #include "tests/driver/kit_session.h"
 #include "tests/driver/test_world.h"
+#include "tests/driver/world_invariants.h"
 #include "world/castle.h"
 #include "world/castle_economy.h"
 #include "world/game_header.h"
@@ -52,6 +53,14 @@ uint32_t SeedWithFirstDraw(int value) {
 // his ruled directly stands on a road to a castle nobody holds.
 class OrganisationAiTest : public ::testing::Test {
 protected:
+    // The world after each test's run of the rules.
+    void TearDown() override {
+        if (!partialWorld_) {
+            EXPECT_EQ(testing_support::CheckWorldInvariantsMidTurn(), "") << "the world after the run";
+        }
+    }
+    // Set, with its reason, by a test whose world the checker cannot hold on.
+    bool partialWorld_ = false;
     void SetUp() override { Build(); }
     // A fresh world for the next case of a table.
     void Rebuild() {
@@ -200,6 +209,7 @@ TEST_F(OrganisationAiTest, AMasterlessManIsOfferedNoMoreThan3000NorAThirdOfHisFa
 }
 
 TEST_F(OrganisationAiTest, TheHarderTheGameTheSurerTheLordOfHisAppointee) {
+    partialWorld_ = true;  // the test sets an affinity one way only
     struct Case {
         int difficulty, liking, steadfast, appointed;
     } cases[] = {

@@ -17,6 +17,7 @@
 #include "shell/ui_state.h"
 #include "tests/driver/kit_session.h"
 #include "tests/driver/test_world.h"
+#include "tests/driver/world_invariants.h"
 #include "world/battle_unit.h"
 #include "world/castle.h"
 #include "world/game_header.h"
@@ -146,6 +147,7 @@ TEST(BattleFlow, ALaunchedWarDeploysCountsADayAndEndsAsTheMapWas) {
     EXPECT_EQ(std::memcmp(loadedBefore, effectPictureLoaded, sizeof loadedBefore), 0);
     EXPECT_EQ(mapTileSheet, tileSheetBefore);
     EXPECT_EQ(HeadlessLivePictureCount(), livePictures);
+    EXPECT_EQ(testing_support::CheckWorldInvariantsMidTurn(), "");
 }
 
 }  // namespace

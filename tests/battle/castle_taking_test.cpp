@@ -77,6 +77,7 @@ TEST_F(CastleTakingTest, AWonTakingFoundsAHouseAndALostOneLeavesEveryoneMasterle
     for (int player : {0, 1}) {
         for (int result : {int(resultAttackerWon), int(resultDefenderWon)}) {
             SCOPED_TRACE(testing::Message() << "player " << player << " result " << result);
+            world_ = TestWorld();
             SetUp();
             ASSERT_NE(StartCastleTaking(), 0);
             if (player == 1) world_.SetPlayer(taker_);
@@ -107,6 +108,9 @@ TEST_F(CastleTakingTest, AWonTakingFoundsAHouseAndALostOneLeavesEveryoneMasterle
                 EXPECT_EQ(castles[castle_].house, owner_);
             }
             EXPECT_EQ(houses[kUprisingHouse].head, 0);
+            // Their soldiers spent, they keep no training.
+            EXPECT_EQ(persons[taker_].troops + persons[taker_].training, 0);
+            EXPECT_EQ(persons[companion_].troops + persons[companion_].training, 0);
             EXPECT_EQ(uiState.mainState, GameState::strategyTurn);
             EXPECT_EQ(CheckWorldInvariants() + CheckWarTablesCleared(), "");
         }

@@ -16,6 +16,7 @@
 #include "shell/ui_state.h"
 #include "tests/battle/sample_war.h"
 #include "tests/driver/kit_session.h"
+#include "tests/driver/world_invariants.h"
 #include "world/battle_map.h"
 #include "world/battle_unit.h"
 #include "world/castle.h"
@@ -138,6 +139,7 @@ TEST(ComputerWar, TwoComputerHousesFightItOutTheSameWayForOneSeed) {
     EXPECT_EQ(warLog.results, firstLog.results);
     ASSERT_EQ(first.size(), second.size());
     EXPECT_TRUE(first == second) << "the same seed left other tables";
+    EXPECT_EQ(testing_support::CheckWorldInvariants() + testing_support::CheckWarTablesCleared(), "");
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "tests/driver/driver.h"
 #include "tests/driver/kit_session.h"
 #include "tests/driver/shown_texts.h"
+#include "tests/driver/world_invariants.h"
 #include "world/battle_map.h"
 #include "world/battle_unit.h"
 #include "world/effect_lookup.h"
@@ -221,6 +222,7 @@ TEST(SiegeTactics, AShakingTacticShowsItsWordOverTheEnemyAndTheCastleAttackLower
     EXPECT_LT(siege.enemyMoraleAfter, siege.enemyMoraleBefore);
     EXPECT_GT(siege.defenceBefore, 0);
     EXPECT_LT(siege.defenceAfter, siege.defenceBefore);
+    EXPECT_EQ(testing_support::CheckWorldInvariantsMidTurn(), "");
 }
 
 }  // namespace

@@ -219,7 +219,7 @@ TEST_F(SuccessionTest, AHouseBroughtDownLeavesItsMembersMasterlessAndItsCastlesB
     const int admirer = world_.AddPerson(house_, home_, statusRetainer, {.superior = head_});
     const int child = world_.AddPerson(house_, home_, statusMasterless);
     persons[child].state = personChild;
-    affinity[admirer][victor] = 100;
+    affinity[admirer][victor] = affinity[victor][admirer] = 100;
     persons[resentful].troops = 1500;
     castles[home_].troops = 3000;
     castles[home_].population = 10000;

@@ -205,7 +205,7 @@ TEST_F(WarOutcomeTest, AHouseThatLosesItsLastCastleIsDestroyed) {
     castles[retreat_].house = attacker_;
     warState.retreatCastle = 0;
     const int admirer = world_.AddPerson(defender_, target_, statusRetainer, {.superior = foe_});
-    affinity[admirer][general_] = 100;
+    affinity[admirer][general_] = affinity[general_][admirer] = 100;
     RecountWorld();
     warState.result = resultAttackerWon;
 

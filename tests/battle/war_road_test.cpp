@@ -16,6 +16,7 @@
 #include "tests/battle/sample_war.h"
 #include "tests/driver/driver.h"
 #include "tests/driver/kit_session.h"
+#include "tests/driver/world_invariants.h"
 #include "world/battle_map.h"
 #include "world/battle_unit.h"
 #include "world/world_queries.h"
@@ -175,6 +176,7 @@ TEST(WarRoad, FromTheWarMenuToTheFieldAFightAndARetreatHome) {
     EXPECT_EQ(warState.battleCastle, 0) << "the war is over";
     EXPECT_EQ(uiState.mainState, GameState::strategyTurn);
     EXPECT_EQ(uiState.sceneKind, kSceneStrategyMap);
+    EXPECT_EQ(testing_support::CheckWorldInvariants(), "");
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "tests/driver/driver.h"
 #include "tests/driver/kit_session.h"
 #include "tests/driver/test_world.h"
+#include "tests/driver/world_invariants.h"
 #include "world/battle_unit.h"
 #include "world/castle.h"
 #include "world/engagement_records.h"
@@ -140,6 +141,7 @@ TEST(EngagementFlow, BothKindsFightOneRoundAndGiveTheMapBack) {
             for (const OfficerSlot& o : battleUnits[u].slot) EXPECT_EQ(o.troopType, o.launchTroopType);
         }
     }
+    EXPECT_EQ(testing_support::CheckWorldInvariantsMidTurn(), "");
 }
 
 }  // namespace

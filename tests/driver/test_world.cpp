@@ -159,6 +159,8 @@ int TestWorld::AddPerson(int house, int castle, int status, const PersonTraits& 
 
     if (status == statusDaimyo && house > 0) houses[house].head = id;
     if (status >= statusCastleLord && castle > 0) castles[castle].lord = id;
+    // Counted in play as a scenario's preparation counts him.
+    gameHeader.personsInPlay += 1;
     return id;
 }
 

@@ -59,7 +59,7 @@ public:
     // An active, healthy person of the house (0 masterless) standing and
     // living in the castle. The posts follow the status: a daimyo heads his
     // house, and a daimyo, corps commander or castle lord holds his castle.
-    // Affinity with everyone starts neutral (50).
+    // Affinity with everyone starts neutral (50). The header counts him in play.
     int AddPerson(int house, int castle, int status, const PersonTraits& traits = {});
 
     // Puts the castle in the commander's corps.

@@ -1,8 +1,10 @@
-// The world's own consistency, checked after any rule that moves persons,
-// castles or houses around: ids inside their tables, posts held by living
-// members of the right house, houses in being, and the stored counters equal
-// to a fresh recount. Each check returns the violations, one a line; an
-// empty text means the world is sound.
+// The world's own consistency, checked after any run of the rules: every id
+// a record holds names a living entry of its table, the mirrored tables agree
+// as the rules mirror them, nobody holds two posts, the stored counters equal
+// a fresh recount, every value lies within the clamp the rules hold it to,
+// and nobody dead is in play. Each check returns the violations, one a line;
+// an empty text means the world is sound. The check leaves the world as it
+// found it.
 #pragma once
 
 #include <string>
@@ -10,6 +12,11 @@
 namespace testing_support {
 
 std::string CheckWorldInvariants();
+// For a run that stops between two month ends: the posts and the counters,
+// which the rules leave to the month end to derive again, are settled as it
+// settles them (the house relations are left as the run left them), then
+// every check runs.
+std::string CheckWorldInvariantsMidTurn();
 // Derives the posts and recounts every stored counter, as the month end does.
 void RecountWorld();
 // After a war has been written back: both war tables all zero.

@@ -14,6 +14,7 @@
 #include "shell/ui_state.h"
 #include "tests/domestic/domestic_fixture.h"
 #include "tests/driver/driver.h"
+#include "tests/driver/world_invariants.h"
 #include "tests/personal/personal_life_fixture.h"
 #include "world/castle.h"
 #include "world/castle_requests.h"
@@ -35,6 +36,14 @@ const int kReturnScan = testing_support::kReturnKeyScan;
 
 class ArrivalEventsTest : public testing_support::PersonalLifeTest {
 protected:
+    // The world after each test's run of the rules.
+    void TearDown() override {
+        if (!partialWorld_) {
+            EXPECT_EQ(testing_support::CheckWorldInvariantsMidTurn(), "") << "the world after the run";
+        }
+    }
+    // Set, with its reason, by a test whose world the checker cannot hold on.
+    bool partialWorld_ = false;
     void SetUp() override {
         PersonalLifeTest::SetUp();
         std::memset(storehouse, 0, sizeof storehouse);
@@ -94,6 +103,7 @@ protected:
 // --- when it is held ---
 
 TEST_F(ArrivalEventsTest, TheTournamentIsHeldOnlyForThePlayerAtItsCastleInItsMonthAndPhase) {
+    partialWorld_ = true;  // the fixture's houses hold castles or members without a head
     const int other = AddRetainer();
     struct Case {
         const char* what;
@@ -118,6 +128,7 @@ TEST_F(ArrivalEventsTest, TheTournamentIsHeldOnlyForThePlayerAtItsCastleInItsMon
 // --- the opponents ---
 
 TEST_F(ArrivalEventsTest, EarlyBoutsFightAQualifyingSwordsmanElseAMadeStandIn) {
+    partialWorld_ = true;  // the fixture's houses hold castles or members without a head
     struct Case {
         int bout, martialArts, stamina, item1, item2, skill1, skill2;
     } cases[] = {
@@ -150,6 +161,7 @@ TEST_F(ArrivalEventsTest, EarlyBoutsFightAQualifyingSwordsmanElseAMadeStandIn) {
 }
 
 TEST_F(ArrivalEventsTest, TheSemiFinalFallsBackOnAStrengthenedCopyOfItsSwordsman) {
+    partialWorld_ = true;  // the fixture's houses hold castles or members without a head
     for (int state : {personActive, personAbsent}) {
         PlaceModel(589, "上総", state);
         const int o = MakeTournamentOpponent(3);
@@ -170,6 +182,7 @@ TEST_F(ArrivalEventsTest, TheSemiFinalFallsBackOnAStrengthenedCopyOfItsSwordsman
 }
 
 TEST_F(ArrivalEventsTest, TheFinalsModelIsTheFirstOfItsSwordsmenInPlay) {
+    partialWorld_ = true;  // the fixture's houses hold castles or members without a head
     struct Case {
         int inPlay187, inPlay1146, inPlay1225;
         const char* model;
@@ -199,6 +212,7 @@ TEST_F(ArrivalEventsTest, TheFinalsModelIsTheFirstOfItsSwordsmenInPlay) {
 }
 
 TEST_F(ArrivalEventsTest, NoOpponentIsMadeWhenEveryTemporarySlotIsTaken) {
+    partialWorld_ = true;  // the fixture's houses hold castles or members without a head
     PlaceModel(589, "上総", personActive);
     PlaceModel(187, "一", personActive);
     for (int t = kFirstTemporaryPerson; t <= kLastTemporaryPerson; ++t) PlaceModel(t, "客", personActive);
@@ -208,6 +222,7 @@ TEST_F(ArrivalEventsTest, NoOpponentIsMadeWhenEveryTemporarySlotIsTaken) {
 // --- the prizes and the ambush ---
 
 TEST_F(ArrivalEventsTest, PrizesGoToThoseWhoLackThemAndPayFameAndMerit) {
+    partialWorld_ = true;  // the fixture's houses hold castles or members without a head
     struct Case {
         const char* what;
         int result, stored, carried, draw;  // draw: the next draw % 100, -1 none taken
@@ -243,6 +258,7 @@ TEST_F(ArrivalEventsTest, PrizesGoToThoseWhoLackThemAndPayFameAndMerit) {
 }
 
 TEST_F(ArrivalEventsTest, TheAmbushWaitsOnlyWhereTheHeldDeliverysAddresseeStands) {
+    partialWorld_ = true;  // the fixture's houses hold castles or members without a head
     const int addressee = AddRetainer();
     const int origin = world_.AddCastle(house_, scaleSmall, 100, 100, "葦原城");
     CastleRequest& r = HoldDelivery(origin, 1, addressee);
@@ -311,6 +327,7 @@ struct TournamentCase {
 class TournamentScreenTest : public ArrivalEventsTest, public ::testing::WithParamInterface<TournamentCase> {};
 
 TEST_P(TournamentScreenTest, TheYearsOfferEndsInTheEntryPrizeOrTheFinalsPrize) {
+    partialWorld_ = true;  // the fixture's houses hold castles or members without a head
     const TournamentCase& c = GetParam();
     MakeStrong(player_);
     persons[player_].fame = 100;
@@ -370,6 +387,7 @@ struct AmbushCase {
 class AmbushScreenTest : public ArrivalEventsTest, public ::testing::WithParamInterface<AmbushCase> {};
 
 TEST_P(AmbushScreenTest, TheBearerFightsTheAssassinAtTheAddresseesCastle) {
+    partialWorld_ = true;  // the fixture's houses hold castles or members without a head
     const AmbushCase& c = GetParam();
     progressFlags[kTournamentOfferedFlag] = 1;
     const int origin = world_.AddCastle(house_, scaleSmall, 100, 100, "葦原城");

@@ -19,6 +19,7 @@
 #include "tests/driver/driver.h"
 #include "tests/driver/kit_session.h"
 #include "tests/driver/shown_texts.h"
+#include "tests/driver/world_invariants.h"
 #include "world/castle.h"
 #include "world/game_header.h"
 #include "world/house.h"
@@ -66,6 +67,14 @@ bool Carries(int person, int item) {
 
 class HistoricalEventsSample : public ::testing::Test {
 protected:
+    // The world after each test's run of the rules.
+    void TearDown() override {
+        if (!partialWorld_) {
+            EXPECT_EQ(testing_support::CheckWorldInvariantsMidTurn(), "") << "the world after the run";
+        }
+    }
+    // Set, with its reason, by a test whose world the checker cannot hold on.
+    bool partialWorld_ = false;
     void SetUp() override {
         const std::string world = TORVANE_SAMPLE_WORLD_DIR;
         ASSERT_TRUE(std::filesystem::exists(world + "/sdata/sdata8/sdata11.dat"))
@@ -443,6 +452,7 @@ TEST_F(HistoricalEventsSample, WithTheHostageOutOfPlayTheInvaderStillFallsAndNob
 }
 
 TEST_F(HistoricalEventsSample, TheAllianceLeavesNoMarriageOneSided) {
+    partialWorld_ = true;  // the test builds its houses' posts by hand
     Load(2);
     progressFlags[HistoricalEvent::invaderAmbushed] = 1;
     const int a = FindHouseHeadedBy(kYoungDaimyo);
@@ -535,6 +545,7 @@ TEST_F(HistoricalEventsSample, ThePlayersOldDaimyoWithoutAnHeirStillGoesOnAsTheY
     EXPECT_EQ(progressFlags[HistoricalEvent::fatherSonWar], 1);
     EXPECT_EQ(gameHeader.playerPerson, kYoungDaimyo);
     EXPECT_EQ(uiState.mainState, GameState::strategyTurn) << "not the death ending";
+    for (int k = 1; k <= kLastCastle; ++k) EXPECT_NE(castles[k].lord, kOldDaimyo) << "castle " << k << " held by the dead";
 }
 
 TEST_F(HistoricalEventsSample, ThePlayersSonKeepsPlayingWithHisNotoriety) {

@@ -22,6 +22,7 @@
 #include "strategy/month_end.h"
 #include "tests/driver/driver.h"
 #include "tests/driver/kit_session.h"
+#include "tests/driver/world_invariants.h"
 #include "world/castle.h"
 #include "world/game_header.h"
 #include "world/house.h"
@@ -67,7 +68,12 @@ protected:
         LoadVocabularyTables();
         LoadMasterData();
     }
+    // Set, with its reason, by a test whose world the checker cannot hold on.
+    bool partialWorld_ = false;
     void TearDown() override {
+        if (!partialWorld_) {
+            EXPECT_EQ(testing_support::CheckWorldInvariantsMidTurn(), "") << "the world after the run";
+        }
         HeadlessSetFrameHook(nullptr, nullptr);
         game_.reset();
     }
@@ -271,10 +277,12 @@ TEST_F(LateHistoricalEventsTest, TheLordsPlayerGoesOnAsTheAvengerAndTheSonsAsThe
         EXPECT_EQ(gameHeader.playerPerson, c.after);
         EXPECT_EQ(uiState.mainState, c.state) << "the game goes on, no death ending";
         EXPECT_EQ(persons[c.after].state, personActive);
+        for (int k = 1; k <= kLastCastle; ++k) EXPECT_NE(castles[k].lord, c.player) << "castle " << k << " held by the dead";
     }
 }
 
 TEST_F(LateHistoricalEventsTest, ARevoltWithNoHouseSlotLeftPassesNoCastleToNoHouse) {
+    partialWorld_ = true;  // every free house slot is filled with a placeholder head
     Load(4);
     for (int h = 1; h <= kLastScenarioHouse; ++h)
         if (houses[h].head == 0) houses[h].head = personLimit - 1;

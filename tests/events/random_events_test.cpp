@@ -14,6 +14,7 @@
 #include "shell/settings.h"
 #include "tests/driver/kit_session.h"
 #include "tests/driver/test_world.h"
+#include "tests/driver/world_invariants.h"
 #include "world/castle.h"
 #include "world/game_header.h"
 #include "world/house.h"
@@ -45,6 +46,14 @@ uint32_t SeedDrawing(int die, int value, uint32_t from = 1) {
 // A headless game whose windows close by themselves, over a fresh world.
 class RandomEventsTest : public ::testing::Test {
 protected:
+    // The world after each test's run of the rules.
+    void TearDown() override {
+        if (!partialWorld_) {
+            EXPECT_EQ(testing_support::CheckWorldInvariantsMidTurn(), "") << "the world after the run";
+        }
+    }
+    // Set, with its reason, by a test whose world the checker cannot hold on.
+    bool partialWorld_ = false;
     void SetUp() override {
         HeadlessSetRasterizing(0);
         settings.musicOff = 1;
@@ -59,6 +68,7 @@ protected:
 // --- harvests and disasters --------------------------------------------------
 
 TEST_F(RandomEventsTest, APoorAndARichHarvestNeverFallInTheSameMonth) {
+    partialWorld_ = true;  // the fixture's houses hold castles or members without a head
     const int house = world_.AddHouse("榊");
     for (int i = 0; i < 60; ++i) world_.AddCastle(house);
     int poorMonths = 0, richMonths = 0;
@@ -93,6 +103,7 @@ struct DisasterCase {
 class DisasterTest : public RandomEventsTest, public ::testing::WithParamInterface<DisasterCase> {};
 
 TEST_P(DisasterTest, StruckCastlesLoseTheirShareAndTheOthersNothing) {
+    partialWorld_ = true;  // the fixture's houses hold castles or members without a head
     const DisasterCase& k = GetParam();
     const int house = world_.AddHouse("榊");
     for (int c = 1; c <= kLastCastle - 1; ++c) {
@@ -134,6 +145,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, DisasterTest,
                                            DisasterCase{disasterTyphoon, 150, 150, 5, 20, true}));
 
 TEST_F(RandomEventsTest, AHarvestMarksTheStruckCastlesAndTheNewYearClearsThem) {
+    partialWorld_ = true;  // the fixture's houses hold castles or members without a head
     const int house = world_.AddHouse("榊");
     for (int i = 0; i < 200; ++i) world_.AddCastle(house);
     ApplyRegionalDisaster(disasterRichHarvest);
@@ -344,7 +356,10 @@ protected:
         RandomEventsTest::SetUp();
         std::memcpy(savedDefs_, itemDefs, sizeof itemDefs);
     }
-    void TearDown() override { std::memcpy(itemDefs, savedDefs_, sizeof itemDefs); }
+    void TearDown() override {
+        RandomEventsTest::TearDown();
+        std::memcpy(itemDefs, savedDefs_, sizeof itemDefs);
+    }
 
     ItemDef savedDefs_[kItemSlots];
 };
@@ -444,6 +459,7 @@ struct EligibilityCase {
 class EnvoyEligibilityTest : public EnvoyTest, public ::testing::WithParamInterface<EligibilityCase> {};
 
 TEST_P(EnvoyEligibilityTest, TheHouseThatServedTheCourtBest) {
+    partialWorld_ = true;  // its local power has no seat
     const EligibilityCase& k = GetParam();
     Serve(first_, k.firstFriendship, k.firstContribution);
     houses[first_].envoyCooldown = k.firstCooldown;
@@ -466,6 +482,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // With contribution 1000 the envoy comes on draws 0 to 1000 of 10000.
 TEST_F(EnvoyTest, AContributionOf1000BringsTheEnvoyOnDrawsUpTo1000) {
+    partialWorld_ = true;  // its local power has no seat
     for (int draw : {1000, 1001}) {
         Serve(first_, 150, 1000);
         houses[first_].envoyCooldown = 0;
@@ -476,6 +493,7 @@ TEST_F(EnvoyTest, AContributionOf1000BringsTheEnvoyOnDrawsUpTo1000) {
 }
 
 TEST_F(EnvoyTest, TheVisitHonoursTheHouseAndWarmsEveryMemberToHisLord) {
+    partialWorld_ = true;  // its local power has no seat
     Serve(first_, 150, 1000);
     houses[first_].fame = 9900;
     persons[head_].fame = 500;
@@ -589,6 +607,7 @@ TEST_F(TributeTest, ThePaymentIsTheBaseTimesTheFriendlyShare) {
 }
 
 TEST_F(TributeTest, OnlyTheCastlesOwnerIsPaidAndAnOwnerlessCastleNothing) {
+    partialWorld_ = true;  // the test builds its houses' posts by hand
     powerRelations[house_][1].friendship = 200;
     castles[castle_].house = 0;
     castles[castle_].provisions = castles[castle_].horses = 0;

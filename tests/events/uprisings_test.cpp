@@ -18,6 +18,7 @@
 #include "tests/domestic/effects.h"
 #include "tests/driver/kit_session.h"
 #include "tests/driver/test_world.h"
+#include "tests/driver/world_invariants.h"
 #include "world/battle_unit.h"
 #include "world/castle.h"
 #include "world/game_header.h"
@@ -38,6 +39,14 @@ using testing_support::TestWorld;
 // The player is nobody here, so no scene plays.
 class UprisingTest : public ::testing::Test {
 protected:
+    // The world after each test's run of the rules.
+    void TearDown() override {
+        if (!partialWorld_) {
+            EXPECT_EQ(testing_support::CheckWorldInvariantsMidTurn(), "") << "the world after the run";
+        }
+    }
+    // Set, with its reason, by a test whose world the checker cannot hold on.
+    bool partialWorld_ = false;
     void SetUp() override {
         HeadlessSetRasterizing(0);
         settings.soundEffectsOff = 1;
@@ -165,6 +174,7 @@ TEST_F(UprisingTest, TheComputerRaisesRiceThenGoldNeverBeyondItsStock) {
 }
 
 TEST_F(UprisingTest, TheComputerSendsItsMostPersuasiveCandidate) {
+    partialWorld_ = true;  // the test kills persons by hand
     const int eloquent = world_.AddPerson(house_, seat_, statusRetainer, {.superior = head_, .politics = 40});
     effects_.Give(eloquent, 16);
     const int elsewhere = world_.AddPerson(house_, world_.AddCastle(house_), statusRetainer,
@@ -181,6 +191,7 @@ TEST_F(UprisingTest, TheComputerSendsItsMostPersuasiveCandidate) {
 }
 
 TEST_F(UprisingTest, TheUprisingsArmyMarchesUnderATemporaryLeaderOfHouse350) {
+    partialWorld_ = true;  // the test builds its houses' posts by hand
     const struct {
         int quality, training;
     } cases[] = {{qualityNormal, 70}, {qualityWeak, 50}, {qualityStrong, 100}};
@@ -223,6 +234,7 @@ TEST_F(UprisingTest, TheUprisingsArmyMarchesUnderATemporaryLeaderOfHouse350) {
 }
 
 TEST_F(UprisingTest, WithoutATemporarySlotTheUprisingMarchesLeaderless) {
+    partialWorld_ = true;  // the test leaves a person standing nowhere
     for (int p = kFirstTemporaryPerson; p <= kLastTemporaryPerson; ++p) {
         persons[p].birthYear = 1500;
         persons[p].state = personActive;
@@ -234,6 +246,7 @@ TEST_F(UprisingTest, WithoutATemporarySlotTheUprisingMarchesLeaderless) {
 }
 
 TEST_F(UprisingTest, AbandoningCostsFiftyFameAndGoesStraightToTheOutcome) {
+    partialWorld_ = true;  // the test builds its houses' posts by hand
     for (const auto& k : {std::pair{1000, 950}, std::pair{30, 0}}) {
         Reset();
         houses[house_].fame = k.first;

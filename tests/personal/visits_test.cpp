@@ -394,6 +394,22 @@ TEST_F(VisitsTest, ARecommendedSubordinateWithTwoFollowersBringsTheActorInfluenc
     EXPECT_EQ(persons[p].homeCastle, persons[lord].homeCastle);
 }
 
+TEST_F(VisitsTest, ARecommendedMagistrateKeepsHisDutyOnlyWhenHisNewMasterLivesWhereHeDoes) {
+    const int head = Add(house_, statusDaimyo);
+    const int outpost = world_.AddCastle(house_);
+    const int farLord = world_.AddPerson(house_, outpost, statusCastleLord, {.superior = head});
+    const int a = Add(house_, statusRetainer, {.superior = head});
+    const int stays = Add(house_, statusRetainer, {.superior = a});
+    const int leaves = Add(house_, statusRetainer, {.superior = a});
+    persons[stays].duty = persons[leaves].duty = dutyGuard;
+    Act(a);
+    MakeDirectRetainer(head, stays);
+    MakeDirectRetainer(farLord, leaves);
+    EXPECT_EQ(persons[stays].duty, dutyGuard);
+    EXPECT_EQ(persons[leaves].homeCastle, outpost);
+    EXPECT_EQ(persons[leaves].duty, dutyNone);
+}
+
 TEST_F(VisitsTest, DirectServiceIsRefusedForTheLordsSpouseAndWhenTheLordIsLikedMore) {
     const int head = Add(house_, statusDaimyo);
     const int a = Add(house_, statusCastleLord, {.superior = head});

@@ -17,6 +17,7 @@
 #include "tests/driver/driver.h"
 #include "tests/driver/kit_session.h"
 #include "tests/driver/test_world.h"
+#include "tests/driver/world_invariants.h"
 #include "world/castle.h"
 #include "world/game_header.h"
 #include "world/house.h"
@@ -99,7 +100,12 @@ protected:
         for (int p = 1; p <= rivalHead_; ++p) persons[p].actionPoints = 400;
         uiState.mainState = GameState::strategyTurn;
     }
+    // Set, with its reason, by a test whose world the checker cannot hold on.
+    bool partialWorld_ = false;
     void TearDown() override {
+        if (!partialWorld_) {
+            EXPECT_EQ(testing_support::CheckWorldInvariantsMidTurn(), "") << "the world after the run";
+        }
         HeadlessSetFrameHook(nullptr, nullptr);
         std::memset(&itemDefs[kTeaSet], 0, sizeof itemDefs[kTeaSet]);
     }

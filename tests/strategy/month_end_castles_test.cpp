@@ -5,6 +5,7 @@
 #include "kit/kit.h"
 #include "strategy/month_end_castles.h"
 #include "tests/driver/test_world.h"
+#include "tests/driver/world_invariants.h"
 #include "world/castle.h"
 #include "world/castle_economy.h"
 #include "world/game_header.h"
@@ -43,6 +44,7 @@ TEST(ProcessCastlesMonthly, GarrisonEatsAFifthOfItsNumberOrDesertsByHalf) {
         EXPECT_EQ(castles[castle].troops, k.troopsAfter);
         EXPECT_EQ(castles[castle].provisions, k.provisionsAfter);
     }
+    // No world check after this run: its houses hold castles or members without a head.
 }
 
 TEST(ProcessCastlesMonthly, RiceOfTheHarvestComesInMonthNineOnly) {
@@ -66,6 +68,7 @@ TEST(ProcessCastlesMonthly, RiceOfTheHarvestComesInMonthNineOnly) {
         EXPECT_EQ(castles[castle].horses, income.horses);
         EXPECT_EQ(castles[castle].guns, income.guns);
     }
+    EXPECT_EQ(testing_support::CheckWorldInvariantsMidTurn(), "") << "the world after the run";
 }
 
 // A house whose head holds castle 2 and whose castle 1, with a mine, is held
@@ -129,6 +132,7 @@ TEST(ProcessCastlesMonthly, MineYieldIsSharedWithTheCastleWhereTheHeadStands) {
             EXPECT_EQ(Yield(w.spare, before[w.spare]), 0);
         }
     }
+    // No world check after this run: the test makes one person lord of two castles.
 }
 
 TEST(ProcessCastlesMonthly, TradePortYieldIsDrawnApartFromTheMine) {
@@ -147,6 +151,7 @@ TEST(ProcessCastlesMonthly, TradePortYieldIsDrawnApartFromTheMine) {
     int32_t both = Yield(w.mine, before);
     EXPECT_GE(both, 7500);
     EXPECT_LE(both, 10500);
+    // No world check after this run: the test makes one person lord of two castles.
 }
 
 TEST(ProcessCastlesMonthly, AllowanceFollowsTheLordsRankAndOrderWinsSupport) {
@@ -180,6 +185,7 @@ TEST(ProcessCastlesMonthly, AllowanceFollowsTheLordsRankAndOrderWinsSupport) {
     EXPECT_EQ(castles[content].popularSupport, 150);
     EXPECT_EQ(castles[unruly].popularSupport, 140);
     EXPECT_EQ(castles[unruly].withdrawalAllowance, 0);  // no lord
+    // No world check after this run: its houses hold castles or members without a head.
 }
 
 TEST(ProcessCastlesMonthly, IdleDutiesAreHalvedAndWornDown) {
@@ -197,6 +203,7 @@ TEST(ProcessCastlesMonthly, IdleDutiesAreHalvedAndWornDown) {
     EXPECT_EQ(castles[castle].intelligenceWorked, 0);
     EXPECT_GE(castles[castle].publicOrder, 80);
     EXPECT_LE(castles[castle].publicOrder, 100);
+    // No world check after this run: its houses hold castles or members without a head.
 }
 
 TEST(ProcessCastlesMonthly, CastleWithoutOwnerIsLeftAsItIs) {
@@ -219,6 +226,7 @@ TEST(ProcessCastlesMonthly, CastleWithoutOwnerIsLeftAsItIs) {
     EXPECT_EQ(after.ricePrice, before.ricePrice);
     EXPECT_EQ(after.guard, before.guard);
     EXPECT_EQ(after.publicOrder, before.publicOrder);
+    // No world check after this run: its castles are developed by hand past the room their clamp leaves.
 }
 
 TEST(ProcessCastlesMonthly, TownGrowsInTheFirstMonthOnly) {
@@ -235,6 +243,7 @@ TEST(ProcessCastlesMonthly, TownGrowsInTheFirstMonthOnly) {
             EXPECT_EQ(castles[castle].population, 10000);
         }
     }
+    // No world check after this run: its houses hold castles or members without a head.
 }
 
 TEST(ProcessCastlesMonthly, NoUprisingInTheFirstTurnsEvenInAnUnhappyTown) {
@@ -248,6 +257,7 @@ TEST(ProcessCastlesMonthly, NoUprisingInTheFirstTurnsEvenInAnUnhappyTown) {
         RunMonth(3, seed);
         ASSERT_EQ(castles[castle].unrestPending, 0) << "seed " << seed;
     }
+    // No world check after this run: its houses hold castles or members without a head.
 }
 
 TEST(GrowCastleYearly, GrowsByATwentyFifthScaledByOrderAndFields) {
@@ -277,6 +287,7 @@ TEST(GrowCastleYearly, GrowsByATwentyFifthScaledByOrderAndFields) {
             EXPECT_EQ(castles[castle].population, expected) << "order " << k.order << ", seed " << seed;
         }
     }
+    // No world check after this run: its houses hold castles or members without a head.
 }
 
 TEST(CheckPeasantUprising, StartsOnlyFromTheThirdTurnOrAtAdvancedDifficulty) {
@@ -307,6 +318,7 @@ TEST(CheckPeasantUprising, StartsOnlyFromTheThirdTurnOrAtAdvancedDifficulty) {
         }
         EXPECT_EQ(risings > 0, k.canRise) << "turns " << k.turns << ", difficulty " << k.difficulty;
     }
+    // No world check after this run: its houses hold castles or members without a head.
 }
 
 TEST(CheckPeasantUprising, ChanceGrowsWithDiscontentAndTheLordsNotoriety) {
@@ -342,6 +354,7 @@ TEST(CheckPeasantUprising, ChanceGrowsWithDiscontentAndTheLordsNotoriety) {
                 << "support " << k.support << ", seed " << seed;
         }
     }
+    EXPECT_EQ(testing_support::CheckWorldInvariantsMidTurn(), "") << "the world after the run";
 }
 
 TEST(CheckPeasantUprising, PendingUprisingIsNotDrawnAgain) {
@@ -356,6 +369,7 @@ TEST(CheckPeasantUprising, PendingUprisingIsNotDrawnAgain) {
     KitSrand(3);
     EXPECT_EQ(next, KitRand());  // no draw was spent
     EXPECT_EQ(castles[castle].unrestPending, 1);
+    // No world check after this run: its houses hold castles or members without a head.
 }
 
 TEST(UpdateCastleIntelligence, SharpSpiesRevealTheNeighbourhood) {
@@ -389,6 +403,7 @@ TEST(UpdateCastleIntelligence, SharpSpiesRevealTheNeighbourhood) {
     castles[spy].intelligence = 69;
     UpdateCastleIntelligence(spy);
     EXPECT_EQ(castleKnowledge[house][near], 0);
+    // No world check after this run: its houses hold castles or members without a head.
 }
 
 TEST(UpdateCastleMarket, StocksWearDownAndTheHarvestRefillsTheRice) {
@@ -429,6 +444,7 @@ TEST(UpdateCastleMarket, StocksWearDownAndTheHarvestRefillsTheRice) {
             EXPECT_GT(c.ricePrice, 0);
         }
     }
+    // No world check after this run: its houses hold castles or members without a head.
 }
 
 TEST(UpdateCastleMarket, NewYearBringsHorsesAndArms) {
@@ -463,6 +479,7 @@ TEST(UpdateCastleMarket, NewYearBringsHorsesAndArms) {
             EXPECT_LE(c.cannonStock, k.cannonHigh);
         }
     }
+    // No world check after this run: its houses hold castles or members without a head.
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "tests/driver/driver.h"
 #include "tests/driver/kit_session.h"
 #include "tests/driver/test_world.h"
+#include "tests/driver/world_invariants.h"
 #include "world/castle.h"
 #include "world/game_header.h"
 #include "world/house.h"
@@ -35,6 +36,14 @@ const int kReturnScan = 0x1C;
 
 class MonthEndTest : public ::testing::Test {
 protected:
+    // The world after each test's run of the rules.
+    void TearDown() override {
+        if (!partialWorld_) {
+            EXPECT_EQ(testing_support::CheckWorldInvariantsMidTurn(), "") << "the world after the run";
+        }
+    }
+    // Set, with its reason, by a test whose world the checker cannot hold on.
+    bool partialWorld_ = false;
     void SetUp() override {
         settings.musicOff = 1;
         settings.soundEffectsOff = 1;
@@ -112,6 +121,7 @@ TEST_F(MonthEndTest, TheRuleThatRevealsTheMapMakesEveryCastleKnownToEveryHouse) 
 }
 
 TEST_F(MonthEndTest, AChildOfTwelveJoinsTheFirstRelativeWhoCanTakeHim) {
+    partialWorld_ = true;  // the test kills persons by hand
     enum Relative { kNone, kSpouse, kAdoptive, kFather, kMother };
     struct Case {
         const char* name;
@@ -177,6 +187,7 @@ TEST_F(MonthEndTest, AChildOfTwelveJoinsTheFirstRelativeWhoCanTakeHim) {
 }
 
 TEST_F(MonthEndTest, WithParentsGoneTheClosestLivingKinTakesHimUnderHisOwnName) {
+    partialWorld_ = true;  // the test kills persons by hand
     const int grandfather = world_.AddPerson(otherHouse_, otherCastle_, statusCastleLord, {.birthYear = 1500});
     const int father = world_.AddPerson(house_, castle_, statusRetainer);
     persons[father].father = grandfather;
@@ -193,6 +204,7 @@ TEST_F(MonthEndTest, WithParentsGoneTheClosestLivingKinTakesHimUnderHisOwnName) 
 }
 
 TEST_F(MonthEndTest, AChildUnderTwelveStaysAChildAtHisBirthplaceAndOutOfEveryHouse) {
+    partialWorld_ = true;  // the test leaves a person standing nowhere
     const int child = AddChild(1549);
     persons[child].father = daimyo_;
     persons[child].house = house_;
@@ -270,6 +282,7 @@ TEST_F(MonthEndTest, TroopsEatAFifthOfTheirNumberAndHalveWhenRiceRunsShort) {
 }
 
 TEST_F(MonthEndTest, WoundsHealOneStepAMonthAndTheDeadAreLeftAlone) {
+    partialWorld_ = true;  // the test kills persons by hand
     const int wounded = world_.AddPerson(house_, castle_, statusRetainer, {.superior = daimyo_, .valor = 80});
     const int fallen = world_.AddPerson(house_, castle_, statusRetainer, {.superior = daimyo_});
     persons[wounded].injury = injuryBadlyWounded;
@@ -305,6 +318,19 @@ TEST_F(MonthEndTest, PersonsInPlayCountsTheActiveNotTheChildrenOrThoseWhoseCastl
     EXPECT_EQ(persons[retainer].actedThisTurn, 0);
     EXPECT_EQ(persons[retainer].reserved55, 0);
     EXPECT_GT(persons[retainer].actionPoints, 0);
+}
+
+TEST_F(MonthEndTest, ThoseWhoDieOfOldAgeAtTheMonthEndAreNotCountedInPlay) {
+    const int kElders = 6;
+    int elders[kElders];
+    // Born in 1480, each is ten years past his death year.
+    for (int& e : elders) e = world_.AddPerson(house_, castle_, statusRetainer, {.superior = daimyo_, .birthYear = 1480});
+
+    ProcessPersonsMonthly();
+    int died = 0;
+    for (int e : elders) died += persons[e].state == personDead ? 1 : 0;
+    ASSERT_GT(died, 0) << "nobody died: the count was not put to the test";
+    EXPECT_EQ(gameHeader.personsInPlay, 2 + kElders - died);
 }
 
 TEST_F(MonthEndTest, UnrewardedMeritBreedsDiscontentThatCostsTheLordAffinity) {

@@ -19,6 +19,7 @@
 #include "tests/driver/kit_session.h"
 #include "tests/driver/shown_texts.h"
 #include "tests/driver/test_world.h"
+#include "tests/driver/world_invariants.h"
 #include "world/castle.h"
 #include "world/castle_requests.h"
 #include "world/game_header.h"
@@ -91,7 +92,12 @@ protected:
         uiState.strategyScrollY = 0;
         uiState.mainState = GameState::strategyTurn;
     }
+    // Set, with its reason, by a test whose world the checker cannot hold on.
+    bool partialWorld_ = false;
     void TearDown() override {
+        if (!partialWorld_) {
+            EXPECT_EQ(testing_support::CheckWorldInvariantsMidTurn(), "") << "the world after the run";
+        }
         HeadlessSetFrameHook(nullptr, nullptr);
         uiSheet = 0;
         strategyMapImage = 0;
@@ -180,6 +186,7 @@ TEST_F(PlayerTurnTest, StatusPanelStandsAwayFromThePointerWithTheDaimyosValues) 
 }
 
 TEST_F(PlayerTurnTest, StatusPanelOnTheRightShowsARetainersInfluenceAndTheDeliveryJob) {
+    partialWorld_ = true;  // the test posts a request by hand
     PlayAs(commander_);
     persons[commander_].influence = 321;
     gameHeader.phase = phasePersonal;
@@ -439,6 +446,7 @@ TEST_F(PlayerTurnTest, EntryCentresTheViewOnThePlayersCastleAtEitherZoom) {
 }
 
 TEST_F(PlayerTurnTest, ADeadPlayersTurnPassesWithoutAScreen) {
+    partialWorld_ = true;  // the test kills persons by hand
     persons[daimyo_].injury = injuryDead;
     const int frames = HeadlessFrameCount();
     RunPlayerTurn();

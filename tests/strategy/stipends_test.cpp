@@ -14,6 +14,7 @@
 #include "tests/driver/driver.h"
 #include "tests/driver/kit_session.h"
 #include "tests/driver/test_world.h"
+#include "tests/driver/world_invariants.h"
 #include "world/castle.h"
 #include "world/house.h"
 #include "world/person.h"
@@ -28,6 +29,14 @@ const int kReturnScan = 0x1C;
 
 class StipendsTest : public ::testing::Test {
 protected:
+    // The world after each test's run of the rules.
+    void TearDown() override {
+        if (!partialWorld_) {
+            EXPECT_EQ(testing_support::CheckWorldInvariantsMidTurn(), "") << "the world after the run";
+        }
+    }
+    // Set, with its reason, by a test whose world the checker cannot hold on.
+    bool partialWorld_ = false;
     void SetUp() override {
         settings.soundEffectsOff = 1;
         KitSrand(1);
@@ -196,6 +205,7 @@ TEST_F(StipendsTest, KnowledgeFadesButOwnedCastlesStayKnownAndEnvoysComeCloser) 
 }
 
 TEST_F(StipendsTest, AHouseWhoseHeadHasLeftItEndsInsteadOfItsUpkeep) {
+    partialWorld_ = true;  // the fixture's houses hold castles or members without a head
     const int other = world_.AddHouse();
     persons[daimyo_].house = other;
     houses[house_].envoyCooldown = 3;

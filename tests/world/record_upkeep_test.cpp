@@ -759,6 +759,36 @@ TEST(RecordUpkeepPosts, ARetainerFollowsHisSuperiorIntoAnotherHouse) {
     EXPECT_EQ(persons[w.seatRetainer].superior, otherHead);
 }
 
+TEST(RecordUpkeepPosts, ARetainerMovedToAnotherCastleLeavesHisMagistrateDutyBehind) {
+    struct Case {
+        const char* route;
+        bool moves;
+        void (*arrange)(PostsWorld& w);
+    };
+    const Case cases[] = {
+        {"stays at home", false, [](PostsWorld&) {}},
+        {"follows his superior into another house", true,
+         [](PostsWorld& w) {
+             int otherHouse = w.world.AddHouse();
+             int otherCastle = w.world.AddCastle(otherHouse, scaleMedium, 50, 50);
+             persons[w.seatRetainer].superior = w.world.AddPerson(otherHouse, otherCastle, statusDaimyo);
+         }},
+        {"goes to the lord who lent him out", true,
+         [](PostsWorld& w) {
+             persons[w.seatRetainer].superior = w.head;
+             persons[w.seatRetainer].dispatchingMaster = w.lord;
+         }},
+    };
+    for (const Case& c : cases) {
+        PostsWorld w;
+        c.arrange(w);
+        persons[w.seatRetainer].duty = dutyAgriculture;
+        RecomputePosts();
+        EXPECT_EQ(persons[w.seatRetainer].homeCastle != w.seat, c.moves) << c.route;
+        EXPECT_EQ(persons[w.seatRetainer].duty, c.moves ? dutyNone : dutyAgriculture) << c.route;
+    }
+}
+
 TEST(RecordUpkeepPosts, AChildNamingOnlyHisFatherGetsHisFathersWife) {
     PostsWorld w;
     int wife = w.world.AddPerson(w.house, w.seat, statusRetainer, {.sex = sexFemale});

@@ -400,6 +400,7 @@ TEST(ScenarioLoad, AMissingOrShortFileEndsTheLoadWithItsMessage) {
         HeadlessSetRasterizing(0);
         SmallScenario scenario;
         gameHeader.month = 4;
+        gameHeader.personsInPlay = 0;  // the file holds no count
         WriteScenario(game, kScenario, c.missing, c.shortFile);
         std::memcpy(fullNames[scenario.daimyo], "stale", 6);
         char message[64];

@@ -1,0 +1,145 @@
+// The world checker: every sample scenario and a random one start sound, and
+// each kind of fault put into a small sound world by hand is caught and named.
+#include "tests/driver/world_invariants.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "kit/kit.h"
+#include "shell/ui_state.h"
+#include "tests/driver/kit_session.h"
+#include "tests/driver/test_world.h"
+#include "world/battle_unit.h"
+#include "world/castle.h"
+#include "world/castle_requests.h"
+#include "world/game_header.h"
+#include "world/house.h"
+#include "world/kinship.h"
+#include "world/person.h"
+#include "world/random_scenario.h"
+
+namespace {
+
+using testing_support::CheckWorldInvariants;
+
+TEST(WorldInvariants, EverySampleScenarioAndARandomOneStartSound) {
+    testing_support::HeadlessGame game;
+    for (int scenario : {1, 2, 3, 4, 5, 6, 7, 8, 20, 21, 22, 23, 24}) {
+        ASSERT_EQ(testing_support::LoadSampleScenario(scenario), 0) << "scenario " << scenario << " is not built";
+        // As a new game starts the first turn.
+        uiState.mainState = GameState::nextTurn;
+        EXPECT_EQ(CheckWorldInvariants(), "") << "scenario " << scenario;
+    }
+    KitSrand(5);
+    ASSERT_EQ(BuildRandomScenario(RandomScenarioSettings{0, 0, 0, 0}), 1);
+    uiState.mainState = GameState::nextTurn;
+    EXPECT_EQ(CheckWorldInvariants(), "") << "the random scenario";
+}
+
+// Two houses of a daimyo and a retainer each, a third castle of the first
+// house under its own lord, and a masterless person: sound as built.
+struct SmallWorld {
+    testing_support::TestWorld world;
+    int east = world.AddHouse("東雲");
+    int west = world.AddHouse("西風");
+    int eastCastle = world.AddCastle(east, scaleMedium, 10, 10, "朝霧城");
+    int westCastle = world.AddCastle(west, scaleMedium, 60, 10, "夕凪城");
+    int outpost = world.AddCastle(east, scaleSmall, 20, 40, "小波城");
+    int eastHead = world.AddPerson(east, eastCastle, statusDaimyo);
+    int eastAide = world.AddPerson(east, eastCastle, statusRetainer, {.superior = eastHead});
+    int outpostLord = world.AddPerson(east, outpost, statusCastleLord, {.superior = eastHead});
+    int westHead = world.AddPerson(west, westCastle, statusDaimyo);
+    int westAide = world.AddPerson(west, westCastle, statusRetainer, {.superior = westHead});
+    int wanderer = world.AddPerson(0, westCastle, statusMasterless);
+
+    SmallWorld() {
+        testing_support::RecountWorld();
+        uiState.mainState = GameState::nextTurn;
+    }
+};
+
+void Kill(int person) {
+    persons[person].state = personDead;
+    persons[person].injury = injuryDead;
+}
+
+TEST(WorldInvariants, EachKindOfFaultIsCaughtWithItsMessage) {
+    struct Case {
+        const char* fault;
+        std::function<void(SmallWorld&)> breakIt;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"an id outside its table", [](SmallWorld& w) { persons[w.eastAide].house = kHouseSlots + 5; },
+         "person 2 holds an id outside its table"},
+        {"a post held by the dead", [](SmallWorld& w) { Kill(w.outpostLord); }, "lord of 3 is 3, not alive"},
+        {"a family link to an empty slot", [](SmallWorld& w) { persons[w.westAide].father = 77; },
+         "father of 5 is 77, an empty slot"},
+        {"a house's castle with no head", [](SmallWorld& w) { houses[w.west].head = 0; }, "castle 2 of house 2, not in being"},
+        {"affinity on one side", [](SmallWorld& w) { affinity[w.eastHead][w.westHead] = 80; }, "affinity of 1 and 4 is 80/50"},
+        {"a treaty on one side", [](SmallWorld& w) { houseRelations[w.east][w.west].treaty = treatyVassal; },
+         "houses 1 and 2 disagree: treaty 2/0"},
+        {"kinship that is not its own mirror",
+         [](SmallWorld& w) {
+             kinship[w.eastAide][w.eastHead] = kinFather;
+             kinship[w.eastHead][w.eastAide] = kinNephew;
+         },
+         "kinship of 1 and 2 is 29/1, not each other's mirror"},
+        {"two castles under one lord", [](SmallWorld& w) { castles[w.eastCastle].lord = w.outpostLord; },
+         "person 3 is lord of castles 1 and 3"},
+        {"a fourth magistrate of a duty",
+         [](SmallWorld& w) {
+             for (int i = 0; i < 3; ++i) persons[w.world.AddPerson(w.east, w.eastCastle, statusRetainer, {.superior = w.eastHead})].duty = dutyCommerce;
+             persons[w.eastAide].duty = dutyCommerce;
+             testing_support::RecountWorld();
+         },
+         "holds a fourth place of duty 2 at castle 1"},
+        {"a stale castle count", [](SmallWorld& w) { castles[w.westCastle].roninCount = 0; }, "castle 2 counts 2/0/"},
+        {"a value past its clamp", [](SmallWorld& w) { persons[w.wanderer].gold = kPersonPurseCap + 1; },
+         "person 6 word 57 is 50001, its clamp makes it 50000"},
+        {"the dead in play", [](SmallWorld& w) { persons[w.wanderer].injury = injuryDead; }, "person 6 is dead but in play"},
+        {"a wrong count of persons in play", [](SmallWorld&) { gameHeader.personsInPlay = 7; },
+         "the header counts 7 persons in play, not 6"},
+        {"a unit led by the dead",
+         [](SmallWorld& w) {
+             OfficerSlot& leader = battleUnits[1].slot[0];
+             leader.status = slotOnField;
+             leader.officer = w.westAide;
+             leader.house = w.west;
+             leader.originCastle = w.westCastle;
+             Kill(w.westAide);
+         },
+         "officer of unit 1 is 5, not alive"},
+        {"a request naming nobody",
+         [](SmallWorld& w) {
+             CastleRequest& r = castleRequests[w.outpost][0];
+             r.kind = requestDelivery;
+             r.originCastle = w.outpost;
+             r.target = kPersonSlots + 1;
+         },
+         "request 0 of castle 3 of kind 5 names nothing it may"},
+    };
+    for (const Case& c : cases) {
+        SmallWorld w;
+        ASSERT_EQ(CheckWorldInvariants(), "") << "the small world is not sound before " << c.fault;
+        c.breakIt(w);
+        const std::string found = CheckWorldInvariants();
+        EXPECT_NE(found.find(c.message), std::string::npos) << c.fault << ": got\n" << found;
+    }
+}
+
+TEST(WorldInvariants, TheCheckLeavesTheWorldAsItFoundIt) {
+    SmallWorld w;
+    persons[w.wanderer].gold = kPersonPurseCap + 1;
+    castles[w.westCastle].roninCount = 0;
+    houseRelations[w.east][w.west].friendship = 90;
+    CheckWorldInvariants();
+    EXPECT_EQ(persons[w.wanderer].gold, kPersonPurseCap + 1);
+    EXPECT_EQ(castles[w.westCastle].roninCount, 0);
+    EXPECT_EQ(houseRelations[w.east][w.west].friendship, 90);
+    EXPECT_NE(houseRelations[w.west][w.east].friendship, 90);
+}
+
+}  // namespace
