@@ -212,6 +212,18 @@ TEST_F(SuccessionTest, TheDeadDieOnceAndADeadHeirLeavesTheChoiceToTheRules) {
     EXPECT_EQ(persons[0].state, personAbsent);
 }
 
+TEST_F(SuccessionTest, AHouseBroughtDownIsNoLongerAnyHousesAim) {
+    const int rival = world_.AddHouse("葛城");
+    world_.AddPerson(rival, world_.AddCastle(rival), statusDaimyo);
+    houses[rival].targetHouse = house_;
+    Settle();
+
+    DestroyHouse(house_, rival, 1);
+
+    EXPECT_EQ(houses[rival].targetHouse, 0);
+    EXPECT_EQ(SoundAfterRecount(), "");
+}
+
 TEST_F(SuccessionTest, AHouseBroughtDownLeavesItsMembersMasterlessAndItsCastlesBare) {
     const int victorHouse = world_.AddHouse("葛城");
     const int victor = world_.AddPerson(victorHouse, world_.AddCastle(victorHouse), statusDaimyo);
