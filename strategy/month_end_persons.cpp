@@ -125,10 +125,13 @@ void ProcessPersonsMonthly() {
         ComputeMonthlyActionPoints(id);
         if (p.status == statusRetainer && id != h.playerPerson) CheckDesertion(id);
         CheckNaturalDeath(id);
-        // Counted after his death check: one who dies now is out of play
-        // for the turn the count serves.
-        if (p.state == personActive) h.personsInPlay += 1;
         ClampPersonValues(id);
+    }
+    // Counted once every death is checked: one who dies now is out of play
+    // for the turn the count serves, and the heir a later death brings into
+    // play may have a lower id than the dead man.
+    for (int id = 1; id < personLimit; ++id) {
+        if (persons[id].state == personActive && persons[id].injury != injuryDead) h.personsInPlay += 1;
     }
     RecomputePosts();
     RebuildKinship();

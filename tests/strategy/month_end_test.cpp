@@ -333,6 +333,27 @@ TEST_F(MonthEndTest, ThoseWhoDieOfOldAgeAtTheMonthEndAreNotCountedInPlay) {
     EXPECT_EQ(gameHeader.personsInPlay, 2 + kElders - died);
 }
 
+TEST_F(MonthEndTest, AnHeirWhomADeathBringsIntoPlayIsCountedWhateverHisId) {
+    const int kElders = 6;
+    int sons[kElders];
+    // Each son, a child not yet of age, has a lower id than his father.
+    for (int& son : sons) {
+        son = AddChild(1550);
+        const int father = world_.AddPerson(house_, castle_, statusRetainer, {.superior = daimyo_, .birthYear = 1480});
+        persons[son].father = father;
+    }
+    RebuildKinship();
+
+    ProcessPersonsMonthly();
+    int inherited = 0, inPlay = 0;
+    for (int son : sons) inherited += persons[son].state == personActive ? 1 : 0;
+    ASSERT_GT(inherited, 0) << "no son came into play: the count was not put to the test";
+    for (int id = 1; id < personLimit; ++id) {
+        inPlay += persons[id].state == personActive && persons[id].injury != injuryDead ? 1 : 0;
+    }
+    EXPECT_EQ(gameHeader.personsInPlay, inPlay);
+}
+
 TEST_F(MonthEndTest, UnrewardedMeritBreedsDiscontentThatCostsTheLordAffinity) {
     struct Case {
         const char* name;
