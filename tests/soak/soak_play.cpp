@@ -197,20 +197,29 @@ StateHandler realEngagement = nullptr;
 StateHandler realAutoEngagement = nullptr;
 StateHandler realUnitAction = nullptr;
 
+// The wrapped state that ran last: a state called again for the next step of
+// the same battle or engagement is not counted twice.
+int lastWrapped = 0;
+
+void CountEntry(int state, Happening happening) {
+    if (lastWrapped != state) ++tally.count[happening];
+    lastWrapped = state;
+}
 void CountedSetUpBattle() {
-    ++tally.count[happenedBattle];
+    CountEntry(GameState::battleSetup, happenedBattle);
     realSetUpBattle();
 }
 void CountedEngagement() {
-    ++tally.count[happenedEngagement];
+    CountEntry(GameState::engagement, happenedEngagement);
     realEngagement();
 }
 void CountedAutoEngagement() {
-    ++tally.count[happenedEngagement];
+    CountEntry(GameState::autoEngagement, happenedEngagement);
     realAutoEngagement();
 }
 // The player's units are handed to the computer ("委任") before they act.
 void DelegatedUnitAction() {
+    lastWrapped = GameState::unitAction;
     for (int u = 1; u < kBattleUnitSlots; ++u) {
         if (battleUnits[u].slot[0].playerControlled == 1) DelegateUnit(u);
     }
@@ -398,6 +407,7 @@ RunReport PlayScenario(int scenario, PlayerKind kind, int turns, unsigned seed, 
     uprisingShown = fightShown = clickHeld = boutRunning = heirPicked = false;
     heirToName = 0;
     endedIn = 0;
+    lastWrapped = 0;
     sortieStep = sortieCompose;
     testing_support::AbsentPlayer absent(WatchFrame);
 
@@ -408,6 +418,10 @@ RunReport PlayScenario(int scenario, PlayerKind kind, int turns, unsigned seed, 
         if (!testing_support::PlayUntil([&] { return gameHeader.turnsElapsed >= start + turn; })) {
             if (endedIn == GameState::playerDeathEnding) {
                 report.playerDied = true;
+                return report;
+            }
+            if (endedIn == GameState::unificationEnding) {
+                report.unified = true;
                 return report;
             }
             report.failure = Describe(scenario, kind, turn) + "play stopped in main state " +

@@ -45,6 +45,9 @@ struct RunReport {
     // The player's person died without an heir: the game ended there, which
     // is no fault; the run may be played again with another player.
     bool playerDied = false;
+    // One house came to hold every castle with every other house its
+    // vassal: the game's own end, reached before the last turn.
+    bool unified = false;
     // Empty when every turn was played and every check held; else what went
     // wrong, with the scenario, the run and the turn.
     std::string failure;

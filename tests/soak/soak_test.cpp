@@ -16,6 +16,8 @@ using soak::RunReport;
 
 // The sample world's scenarios: the historical ones and their variants.
 const int kScenarios[] = {1, 2, 3, 4, 5, 6, 7, 8, 20, 21, 22, 23, 24, soak::kRandomWorld};
+// Scenario 21 starts with every man masterless: it has no daimyo to play.
+const int kDaimyolessScenario = 21;
 const unsigned kSeed = 4242;
 
 void ExpectSameSave(const RunReport& first, const RunReport& second) {
@@ -69,13 +71,14 @@ TEST(SoakFull, EveryScenarioPlaysAHundredTurnsAndEveryRuleIsReached) {
     RunReport first;
     for (const soak::PlayerKind kind : {soak::playerMasterless, soak::playerDaimyo}) {
         for (const int scenario : kScenarios) {
+            if (kind == soak::playerDaimyo && scenario == kDaimyolessScenario) continue;
             const double runStart = Now();
             const bool keep = first.save.empty() && first.failure.empty();
             RunReport report = PlayAHundredTurns(scenario, kind, keep);
             EXPECT_EQ(report.failure, "");
-            std::printf("soak: scenario %d, %s player: %d turns in %.1f s\n", scenario,
+            std::printf("soak: scenario %d, %s player: %d turns in %.1f s%s\n", scenario,
                         kind == soak::playerMasterless ? "masterless" : "daimyo", report.turnsPlayed,
-                        SecondsSince(runStart));
+                        SecondsSince(runStart), report.unified ? ", then one house ruled the land" : "");
             std::fflush(stdout);
             if (keep) first = std::move(report);
         }
