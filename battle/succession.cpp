@@ -354,7 +354,10 @@ void HandleNoHeir(int person) {
 
 void DestroyHouse(int house, int destroyer, int silent) {
     if (house <= 0 || house > kLastHouse) return;
-    const int victor = destroyer > 0 && destroyer <= kLastHouse ? houses[destroyer].head : 0;
+    // A grudge is held against a person of the age: the leader of an uprising
+    // or a local power's army stands in a temporary slot emptied after the war.
+    const int head = destroyer > 0 && destroyer <= kLastHouse ? houses[destroyer].head : 0;
+    const int victor = head < kFirstTemporaryPerson ? head : 0;
     if (silent == 0) {
         ConcatTextLong(textLine, HouseName(house), "は滅亡しました");
         ShowMessage(textLine);

@@ -224,6 +224,18 @@ TEST_F(SuccessionTest, AHouseBroughtDownIsNoLongerAnyHousesAim) {
     EXPECT_EQ(SoundAfterRecount(), "");
 }
 
+TEST_F(SuccessionTest, AHouseBroughtDownByAnUprisingBearsNoGrudgeAgainstItsPassingLeader) {
+    const int resentful = world_.AddPerson(house_, home_, statusRetainer, {.superior = head_});
+    houses[kUprisingHouse].head = kFirstTemporaryPerson;
+    Settle();
+
+    DestroyHouse(house_, kUprisingHouse, 1);
+    houses[kUprisingHouse].head = 0;
+
+    EXPECT_EQ(persons[resentful].grudgeTarget, 0);
+    EXPECT_EQ(persons[head_].grudgeTarget, 0);
+}
+
 TEST_F(SuccessionTest, AHouseBroughtDownLeavesItsMembersMasterlessAndItsCastlesBare) {
     const int victorHouse = world_.AddHouse("葛城");
     const int victor = world_.AddPerson(victorHouse, world_.AddCastle(victorHouse), statusDaimyo);
