@@ -45,8 +45,11 @@ void SayRequestGranted(int person, int superior, int requestLine) {
 }
 
 void MoveResidence(int person, int castle) {
-    persons[person].location = castle;
-    persons[person].homeCastle = castle;
+    Person& p = persons[person];
+    // A magistrate's place is at his old castle; he does not take it along.
+    if (p.homeCastle != castle) p.duty = dutyNone;
+    p.location = castle;
+    p.homeCastle = castle;
 }
 
 void RecountOrganisation() {

@@ -83,7 +83,8 @@ void RunCorpsScreen(int commander);
 // (twice over with one who values honour). 1 when the post is taken: a
 // computer-run person always takes it.
 int OfferPost(int person, int offerLine, int castle, const char* question);
-// The person lives and stands at the castle from now on.
+// The person lives and stands at the castle from now on; moving to another
+// castle, he leaves his magistrate duty behind.
 void MoveResidence(int person, int castle);
 // The castles' and houses' counts after the player changed who serves where.
 void RecountOrganisation();
