@@ -390,9 +390,9 @@ void DestroyHouse(int house, int destroyer, int silent) {
         ClampCastleValues(c);
     }
     ClearHouseRecord(house);
-    // Nobody aims at a house that is gone: its slot may hold a new house later.
-    for (int other = 1; other <= kLastHouse; ++other) {
-        if (houses[other].targetHouse == house) houses[other].targetHouse = 0;
+    // Nobody aims at a house that is gone: one founded later in the slot is another house.
+    for (int h = 1; h <= kLastHouse; ++h) {
+        if (houses[h].targetHouse == house) houses[h].targetHouse = 0;
     }
     for (int power = 0; power < kPowerSlots; ++power) powerRelations[house][power] = PowerRelation{};
     for (int c = 0; c < kCastleSlots; ++c) castleKnowledge[house][c] = 0;

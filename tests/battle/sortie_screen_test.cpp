@@ -19,6 +19,7 @@
 #include "tests/driver/driver.h"
 #include "tests/driver/kit_session.h"
 #include "tests/driver/test_world.h"
+#include "tests/driver/world_invariants.h"
 #include "world/battle_unit.h"
 #include "world/castle.h"
 #include "world/game_header.h"
@@ -98,6 +99,7 @@ TEST(SortieScreenSampleWorld, ADaimyoComposesTargetsAndLaunchesFromTheWarMenu) {
     SetStateHandler(GameState::enemyAttack, CountEnemyAttack);
     RunMainLoopPass();
     EXPECT_EQ(stateSixCalls, 1);
+    EXPECT_EQ(testing_support::CheckWorldInvariantsMidTurn(), "");
 }
 
 // 鷲尾城 with its lord and a captain of 300 men, 1000 soldiers in the castle.
@@ -124,7 +126,12 @@ protected:
         warState.battleCastle = home_;
         warState.defenderHouse = own_;
     }
+    // Set, with its reason, by a test whose world the checker cannot hold on.
+    bool partialWorld_ = false;
     void TearDown() override {
+        if (!partialWorld_) {
+            EXPECT_EQ(testing_support::CheckWorldInvariantsMidTurn(), "") << "the world after the run";
+        }
         HeadlessSetFrameHook(nullptr, nullptr);
         uiSheet = 0;
         strategyMapImage = 0;

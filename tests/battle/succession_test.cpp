@@ -212,18 +212,6 @@ TEST_F(SuccessionTest, TheDeadDieOnceAndADeadHeirLeavesTheChoiceToTheRules) {
     EXPECT_EQ(persons[0].state, personAbsent);
 }
 
-TEST_F(SuccessionTest, AHouseBroughtDownIsNoLongerAnyHousesAim) {
-    const int rival = world_.AddHouse("葛城");
-    world_.AddPerson(rival, world_.AddCastle(rival), statusDaimyo);
-    houses[rival].targetHouse = house_;
-    Settle();
-
-    DestroyHouse(house_, rival, 1);
-
-    EXPECT_EQ(houses[rival].targetHouse, 0);
-    EXPECT_EQ(SoundAfterRecount(), "");
-}
-
 TEST_F(SuccessionTest, AHouseBroughtDownByAnUprisingBearsNoGrudgeAgainstItsPassingLeader) {
     const int resentful = world_.AddPerson(house_, home_, statusRetainer, {.superior = head_});
     houses[kUprisingHouse].head = kFirstTemporaryPerson;
@@ -250,6 +238,7 @@ TEST_F(SuccessionTest, AHouseBroughtDownLeavesItsMembersMasterlessAndItsCastlesB
     castles[home_].hasMine = 1;
     castleKnowledge[house_][outpost_] = 5;
     powerRelations[house_][3].friendship = 80;
+    houses[victorHouse].targetHouse = house_;
     Settle();
 
     DestroyHouse(house_, victorHouse, 1);
@@ -268,6 +257,8 @@ TEST_F(SuccessionTest, AHouseBroughtDownLeavesItsMembersMasterlessAndItsCastlesB
     EXPECT_EQ(castles[home_].hasMine, 0);
     EXPECT_EQ(castleKnowledge[house_][outpost_], 0);
     EXPECT_EQ(powerRelations[house_][3].friendship, 0);
+    // Nobody aims at the fallen house: a house founded later in its slot is another.
+    EXPECT_EQ(houses[victorHouse].targetHouse, 0);
     EXPECT_EQ(SoundAfterRecount(), "");
 }
 

@@ -78,6 +78,8 @@ protected:
         uiState.strategyScrollX = 0;
         uiState.strategyScrollY = 0;
     }
+    // No world check after these runs: the enemy houses hold their castles
+    // without a head, a world the checker cannot hold on.
     void TearDown() override {
         HeadlessSetFrameHook(nullptr, nullptr);
         uiSheet = 0;

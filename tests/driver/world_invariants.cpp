@@ -180,7 +180,7 @@ void CheckCastles(Report& out) {
 
 // A duty has three places at a castle; a fourth holder holds a place that is not there.
 void CheckMagistrates(Report& out, const InPlay& list) {
-    static int8_t holders[kCastleSlots][kMagistrateDutyCount + 1];
+    static int16_t holders[kCastleSlots][kMagistrateDutyCount + 1];
     std::memset(holders, 0, sizeof holders);
     for (int n = 0; n < list.count; ++n) {
         const int i = list.ids[n];
@@ -188,7 +188,7 @@ void CheckMagistrates(Report& out, const InPlay& list) {
         if (p.duty <= dutyNone || p.duty > kMagistrateDutyCount || !InCastle(p.homeCastle)) continue;
         if (p.house == 0 || castles[p.homeCastle].house != p.house || p.location != p.homeCastle) continue;
         if (++holders[p.homeCastle][p.duty] > kMagistratePlaces) {
-            out << "person " << i << " holds a fourth place of duty " << p.duty << " at castle " << p.homeCastle << "\n";
+            out << "person " << i << " holds a place past the three of duty " << p.duty << " at castle " << p.homeCastle << "\n";
         }
     }
 }

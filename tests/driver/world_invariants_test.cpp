@@ -95,7 +95,7 @@ TEST(WorldInvariants, EachKindOfFaultIsCaughtWithItsMessage) {
              persons[w.eastAide].duty = dutyCommerce;
              testing_support::RecountWorld();
          },
-         "holds a fourth place of duty 2 at castle 1"},
+         "holds a place past the three of duty 2 at castle 1"},
         {"a stale castle count", [](SmallWorld& w) { castles[w.westCastle].roninCount = 0; }, "castle 2 counts 2/0/"},
         {"a value past its clamp", [](SmallWorld& w) { persons[w.wanderer].gold = kPersonPurseCap + 1; },
          "person 6 word 57 is 50001, its clamp makes it 50000"},

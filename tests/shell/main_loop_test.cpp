@@ -27,6 +27,8 @@ void Log(int state) { passLog += std::to_string(state) + " "; }
 
 }  // namespace
 
+// The passes here run stand-in handlers over an empty world: there is no
+// world for the world check to hold on.
 TEST(ShellMainLoop, HigherStatesRunInTheSamePassLowerOnesInTheNext) {
     HeadlessGame game;
     passLog.clear();
