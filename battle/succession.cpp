@@ -225,6 +225,8 @@ void TransferPosition(int holder, int heir, int retiring) {
                               n.injury != injuryDead && n.status >= o.status;
 
     if (!keepsOwnPost) {
+        // A magistrate's place stays at his old castle.
+        if (n.homeCastle != k) n.duty = dutyNone;
         n.state = personActive;
         n.house = h;
         n.location = k;

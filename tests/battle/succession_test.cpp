@@ -108,6 +108,19 @@ TEST_F(SuccessionTest, ASonWhoHoldsACastleKeepsItWhenHisFatherARetainerDies) {
     EXPECT_EQ(SoundAfterRecount(), "");
 }
 
+TEST_F(SuccessionTest, AnHeirWhoComesFromAnotherCastleLeavesHisMagistrateDutyThere) {
+    const int son = world_.AddPerson(house_, outpost_, statusCastleLord, {.superior = head_, .birthYear = 1525});
+    persons[son].father = head_;
+    persons[son].duty = 3;
+    Settle();
+
+    KillPerson(head_, son);
+
+    EXPECT_EQ(persons[son].homeCastle, home_);
+    EXPECT_EQ(persons[son].duty, dutyNone);
+    EXPECT_EQ(SoundAfterRecount(), "");
+}
+
 TEST_F(SuccessionTest, WithoutSuchAGrandsonTheOldestLivingSonInherits) {
     const int eldest = Child(head_, sexMale, 1520);
     const int younger = Child(head_, sexMale, 1525);
