@@ -219,10 +219,10 @@ void TransferPosition(int holder, int heir, int retiring) {
     const int h = IsValidHouseId(o.house) ? o.house : 0;
     const int k = IsValidCastleId(o.homeCastle) ? o.homeCastle : 0;
     const int lord = GetPersonLord(holder);
-    // A holder without a post leaves none to hand on: an heir who already
-    // serves the house as high or higher keeps his own post and place.
-    const bool keepsOwnPost = o.status <= statusRetainer && h > 0 && n.house == h && n.state == personActive &&
-                              n.injury != injuryDead && n.status >= o.status;
+    // An heir who already serves the house as high as the holder or higher
+    // keeps his own post and place; a post of the holder's lapses.
+    const bool keepsOwnPost = h > 0 && n.house == h && n.state == personActive && n.injury != injuryDead &&
+                              n.status >= o.status && o.status < statusDaimyo;
 
     if (!keepsOwnPost) {
         // A magistrate's place stays at his old castle.
@@ -270,7 +270,13 @@ void TransferPosition(int holder, int heir, int retiring) {
         if (q.dispatchingMaster == holder) q.dispatchingMaster = heir;
     }
 
-    switch (o.status) {
+    if (keepsOwnPost) {
+        for (int c = 1; c <= kLastCastle; ++c) {
+            if (castles[c].lord == holder) castles[c].lord = 0;
+            if (castles[c].corpsCommander == holder) castles[c].corpsCommander = 0;
+        }
+    }
+    switch (keepsOwnPost ? statusRetainer : o.status) {
         case statusCastleLord:
             n.status = statusCastleLord;
             castles[k].lord = heir;

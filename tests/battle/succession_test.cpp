@@ -121,6 +121,22 @@ TEST_F(SuccessionTest, AnHeirWhoComesFromAnotherCastleLeavesHisMagistrateDutyThe
     EXPECT_EQ(SoundAfterRecount(), "");
 }
 
+TEST_F(SuccessionTest, ACorpsCommanderKeepsHisCorpsWhenHisFatherALordDies) {
+    const int son = world_.AddPerson(house_, outpost_, statusCorpsCommander, {.superior = head_, .birthYear = 1525});
+    world_.AssignCorps(outpost_, son);
+    const int third = world_.AddCastle(house_, scaleSmall, 300, 100);
+    const int father = world_.AddPerson(house_, third, statusCastleLord, {.superior = head_, .birthYear = 1500});
+    persons[son].father = father;
+    Settle();
+
+    KillPerson(father, son);
+
+    EXPECT_EQ(persons[son].status, statusCorpsCommander);
+    EXPECT_EQ(castles[outpost_].corpsCommander, son);
+    EXPECT_EQ(castles[third].lord, 0);
+    EXPECT_EQ(SoundAfterRecount(), "");
+}
+
 TEST_F(SuccessionTest, WithoutSuchAGrandsonTheOldestLivingSonInherits) {
     const int eldest = Child(head_, sexMale, 1520);
     const int younger = Child(head_, sexMale, 1525);
