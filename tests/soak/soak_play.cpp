@@ -442,7 +442,14 @@ RunReport PlayScenario(int scenario, PlayerKind kind, int turns, unsigned seed, 
         report.failure = Describe(scenario, kind, turns) + "the player never had the points for his bout";
     }
     if (keepSave) {
-        if (WriteSaveSlot(0) != saveDone) {
+        // The slot is dated with the wall clock: one fixed moment for every
+        // run, so that two saves of one game are alike to the byte.
+        const LocalTime savedAt = {2026, 1, 4, 1, 12, 0, 0, 0};
+        HeadlessSetLocalTime(&savedAt);
+        const int saved = WriteSaveSlot(0);
+        const LocalTime wallClock = {};
+        HeadlessSetLocalTime(&wallClock);
+        if (saved != saveDone) {
             report.failure += Describe(scenario, kind, turns) + "the game could not be saved";
         } else {
             report.save = ReadSave(game.Folder() + "/savedata/save0");
