@@ -340,6 +340,20 @@ void RunDelegatingPlayerTurn() {
     testing_support::EndTurnAtOnce();
 }
 
+// While one lives, the headless wall clock shows one fixed moment.
+struct StillClock {
+    StillClock() {
+        const LocalTime moment = {2026, 1, 4, 1, 12, 0, 0, 0};
+        HeadlessSetLocalTime(&moment);
+    }
+    ~StillClock() {
+        const LocalTime running = {};
+        HeadlessSetLocalTime(&running);
+    }
+    StillClock(const StillClock&) = delete;
+    StillClock& operator=(const StillClock&) = delete;
+};
+
 // --- the world -------------------------------------------------------------------
 
 bool LoadWorld(const HeadlessGame& game, int scenario, unsigned seed) {
@@ -389,6 +403,10 @@ Tally CurrentTally() { return tally; }
 RunReport PlayScenario(int scenario, PlayerKind kind, int turns, unsigned seed, bool keepSave, int candidate) {
     RunReport report;
     HeadlessGame game;
+    // The frames read the wall clock and a save is dated with it: it stands
+    // at one moment for every run, so that two saves of one game are alike
+    // to the byte.
+    const StillClock stillClock;
     if (!LoadWorld(game, scenario, seed)) {
         report.failure = Describe(scenario, kind, 0) + "the world did not load (is the sample world built?)";
         return report;
@@ -442,14 +460,7 @@ RunReport PlayScenario(int scenario, PlayerKind kind, int turns, unsigned seed, 
         report.failure = Describe(scenario, kind, turns) + "the player never had the points for his bout";
     }
     if (keepSave) {
-        // The slot is dated with the wall clock: one fixed moment for every
-        // run, so that two saves of one game are alike to the byte.
-        const LocalTime savedAt = {2026, 1, 4, 1, 12, 0, 0, 0};
-        HeadlessSetLocalTime(&savedAt);
-        const int saved = WriteSaveSlot(0);
-        const LocalTime wallClock = {};
-        HeadlessSetLocalTime(&wallClock);
-        if (saved != saveDone) {
+        if (WriteSaveSlot(0) != saveDone) {
             report.failure += Describe(scenario, kind, turns) + "the game could not be saved";
         } else {
             report.save = ReadSave(game.Folder() + "/savedata/save0");
