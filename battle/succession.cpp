@@ -219,18 +219,24 @@ void TransferPosition(int holder, int heir, int retiring) {
     const int h = IsValidHouseId(o.house) ? o.house : 0;
     const int k = IsValidCastleId(o.homeCastle) ? o.homeCastle : 0;
     const int lord = GetPersonLord(holder);
+    // An heir who already serves the house as high as the holder or higher
+    // keeps his own post and place; a post of the holder's lapses.
+    const bool keepsOwnPost = h > 0 && n.house == h && n.state == personActive && n.injury != injuryDead &&
+                              n.status >= o.status && o.status < statusDaimyo;
 
-    n.state = personActive;
-    n.house = h;
-    // A magistrate's duty is a post at the castle he leaves for the holder's.
-    if (n.homeCastle != k) n.duty = dutyNone;
-    n.location = k;
-    n.homeCastle = k;
-    n.status = o.status;
-    n.grade = o.grade;
-    n.troops = o.troops;
-    n.training = o.training;
-    n.fief = o.fief;
+    if (!keepsOwnPost) {
+        // A magistrate's place stays at his old castle.
+        if (n.homeCastle != k) n.duty = dutyNone;
+        n.state = personActive;
+        n.house = h;
+        n.location = k;
+        n.homeCastle = k;
+        n.status = o.status;
+        n.grade = o.grade;
+        n.troops = o.troops;
+        n.training = o.training;
+        n.fief = o.fief;
+    }
     // The soldiers pass to the heir; a retired lord does not keep a second host.
     o.troops = 0;
     if (retiring == 0) {
@@ -264,7 +270,13 @@ void TransferPosition(int holder, int heir, int retiring) {
         if (q.dispatchingMaster == holder) q.dispatchingMaster = heir;
     }
 
-    switch (o.status) {
+    if (keepsOwnPost) {
+        for (int c = 1; c <= kLastCastle; ++c) {
+            if (castles[c].lord == holder) castles[c].lord = 0;
+            if (castles[c].corpsCommander == holder) castles[c].corpsCommander = 0;
+        }
+    }
+    switch (keepsOwnPost ? statusRetainer : o.status) {
         case statusCastleLord:
             n.status = statusCastleLord;
             castles[k].lord = heir;
@@ -289,7 +301,13 @@ void TransferPosition(int holder, int heir, int retiring) {
                 if (castles[c].corpsCommander == heir) castles[c].corpsCommander = 0;
             }
             break;
-        default: break;
+        default:
+            // Without a post the heir serves where the holder served, not
+            // whoever he followed before (a child follows his father).
+            if (keepsOwnPost) break;
+            if (o.superior != heir) n.superior = o.superior;
+            if (o.dispatchingMaster != heir) n.dispatchingMaster = o.dispatchingMaster;
+            break;
     }
 
     if (retiring == 1) {
@@ -344,9 +362,10 @@ void HandleNoHeir(int person) {
 
 void DestroyHouse(int house, int destroyer, int silent) {
     if (house <= 0 || house > kLastHouse) return;
-    // An uprising's or a local power's army ends with its battle, and so does
-    // its leader: nobody keeps a grudge against him.
-    const int victor = destroyer > 0 && destroyer < kUprisingHouse ? houses[destroyer].head : 0;
+    // A grudge is held against a person of the age: the leader of an uprising
+    // or a local power's army stands in a temporary slot emptied after the war.
+    const int head = destroyer > 0 && destroyer <= kLastHouse ? houses[destroyer].head : 0;
+    const int victor = head < kFirstTemporaryPerson ? head : 0;
     if (silent == 0) {
         ConcatTextLong(textLine, HouseName(house), "は滅亡しました");
         ShowMessage(textLine);

@@ -76,6 +76,9 @@ void MakePersonMasterless(int person) {
     p.troops /= 2;
     if (p.troops > kMasterlessSoldierCap) p.troops = kMasterlessSoldierCap;
     p.status = statusMasterless;
+    // Lent out by a lord of the house, he is nobody's attached retainer now:
+    // a master kept on record would pull him out of any house he joins later.
+    p.dispatchingMaster = 0;
     p.grade = gradeNone;
     p.duty = 0;
     p.fief = 0;

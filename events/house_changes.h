@@ -15,5 +15,5 @@ void MovePersonToHouse(int house, int lord, int person);
 // the masterless among them as retainers.
 void MoveFollowersToHouse(int person, int house);
 // The person leaves his house's service: no house, post, grade, merit or
-// fief, and at most 600 of half his soldiers.
+// fief, no master who lent him out, and at most 600 of half his soldiers.
 void MakePersonMasterless(int person);

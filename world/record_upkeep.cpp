@@ -377,6 +377,14 @@ void RecomputePosts() {
     }
 }
 
+namespace {
+
+// A master who died or serves no house any more has nobody to call back: the
+// retainer he lent out stays where he serves.
+bool IsMasterGone(int master) { return master > 0 && (IsDead(master) || persons[master].house <= 0); }
+
+}  // namespace
+
 void FixPersonStatus(int person) {
     if (!IsValidPersonId(person)) return;
     Person& p = persons[person];
@@ -385,7 +393,7 @@ void FixPersonStatus(int person) {
     const int lord = CheckPersonId(castles[home].lord);
     const int corps = CheckPersonId(castles[home].corpsCommander);
     int sup = CheckPersonId(p.superior);
-    CheckPersonId(p.dispatchingMaster);
+    if (IsMasterGone(CheckPersonId(p.dispatchingMaster))) p.dispatchingMaster = 0;
 
     if (house > 0 && p.status == statusMasterless) p.status = statusRetainer;
     if (lord == person && p.status == statusRetainer) p.status = statusCastleLord;
@@ -488,7 +496,11 @@ void FixHomeCastle(int person) {
     if (master > 0) {
         Person& m = persons[master];
         if (p.superior == master) p.dispatchingMaster = 0;
-        if (m.house != p.house) {
+        if (IsMasterGone(master)) {
+            p.dispatchingMaster = 0;
+            master = 0;
+        }
+        if (master > 0 && m.house != p.house) {
             // The master has gone to another house: the attached retainer goes with him.
             p.house = CheckHouseId(m.house);
             MoveTo(p, CheckCastleId(m.location));

@@ -19,7 +19,6 @@
 #include "world/castle.h"
 #include "world/game_header.h"
 #include "world/house.h"
-#include "world/new_game_rules.h"
 #include "world/person.h"
 
 namespace {
@@ -27,9 +26,9 @@ namespace {
 using testing_support::GoodsLedger;
 using testing_support::HeadlessGame;
 
+using testing_support::PlayUntil;
+
 const int kScenario = 3;
-// Main-loop passes after which the play is taken to be stuck.
-const int kMostPasses = 2000000;
 
 // A new game of the scenario, seeded, the first masterless person in play
 // its player. False when the sample world or such a person is missing.
@@ -44,23 +43,8 @@ bool StartMasterlessGame(unsigned seed) {
         }
     }
     if (player == 0) return false;
-    gameHeader.playerPerson = player;
-    uiState.actingPerson = player;
-    ApplyNewGameRules(0);
-    uiState.mainState = GameState::nextTurn;
-    SetStateHandler(GameState::strategyTurn, testing_support::RunPersonTurnHeadless);
+    testing_support::StartComputerGame(player);
     return true;
-}
-
-// Runs the main loop until done() holds; false when it stopped or stuck first.
-template <typename Done>
-bool PlayUntil(Done done) {
-    for (int pass = 0; pass < kMostPasses; ++pass) {
-        if (done()) return true;
-        if (uiState.quitFlag == 1 || uiState.mainState >= GameState::playerDeathEnding) return false;
-        if (RunMainLoopPass() != 0) return false;
-    }
-    return false;
 }
 
 bool SameGoods(const GoodsLedger& a, const GoodsLedger& b) {

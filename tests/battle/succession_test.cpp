@@ -77,6 +77,66 @@ TEST_F(SuccessionTest, TheSonOfADeadEldestSonComesBeforeAYoungerSon) {
     EXPECT_EQ(SoundAfterRecount(), "");
 }
 
+TEST_F(SuccessionTest, ARetainersHeirServesHisLordAndNotTheManHeFollowedBefore) {
+    const int retainer = Child(head_, sexMale, 1520);
+    const int guardian = world_.AddPerson(0, home_, statusMasterless, {.birthYear = 1515});
+    const int son = world_.AddPerson(0, home_, statusMasterless, {.superior = guardian, .birthYear = 1545});
+    persons[son].father = retainer;
+    persons[son].state = personChild;
+    Settle();
+
+    KillPerson(retainer, son);
+
+    EXPECT_EQ(persons[son].house, house_);
+    EXPECT_EQ(persons[son].status, statusRetainer);
+    EXPECT_EQ(persons[son].superior, head_);
+    EXPECT_EQ(SoundAfterRecount(), "");
+}
+
+TEST_F(SuccessionTest, ASonWhoHoldsACastleKeepsItWhenHisFatherARetainerDies) {
+    const int father = Child(head_, sexMale, 1500);
+    const int son = world_.AddPerson(house_, outpost_, statusCastleLord, {.superior = head_, .birthYear = 1525});
+    persons[son].father = father;
+    Settle();
+
+    KillPerson(father, son);
+
+    EXPECT_EQ(persons[son].status, statusCastleLord);
+    EXPECT_EQ(persons[son].homeCastle, outpost_);
+    EXPECT_EQ(castles[outpost_].lord, son);
+    EXPECT_EQ(persons[son].superior, head_);
+    EXPECT_EQ(SoundAfterRecount(), "");
+}
+
+TEST_F(SuccessionTest, AnHeirWhoComesFromAnotherCastleLeavesHisMagistrateDutyThere) {
+    const int son = world_.AddPerson(house_, outpost_, statusCastleLord, {.superior = head_, .birthYear = 1525});
+    persons[son].father = head_;
+    persons[son].duty = 3;
+    Settle();
+
+    KillPerson(head_, son);
+
+    EXPECT_EQ(persons[son].homeCastle, home_);
+    EXPECT_EQ(persons[son].duty, dutyNone);
+    EXPECT_EQ(SoundAfterRecount(), "");
+}
+
+TEST_F(SuccessionTest, ACorpsCommanderKeepsHisCorpsWhenHisFatherALordDies) {
+    const int son = world_.AddPerson(house_, outpost_, statusCorpsCommander, {.superior = head_, .birthYear = 1525});
+    world_.AssignCorps(outpost_, son);
+    const int third = world_.AddCastle(house_, scaleSmall, 300, 100);
+    const int father = world_.AddPerson(house_, third, statusCastleLord, {.superior = head_, .birthYear = 1500});
+    persons[son].father = father;
+    Settle();
+
+    KillPerson(father, son);
+
+    EXPECT_EQ(persons[son].status, statusCorpsCommander);
+    EXPECT_EQ(castles[outpost_].corpsCommander, son);
+    EXPECT_EQ(castles[third].lord, 0);
+    EXPECT_EQ(SoundAfterRecount(), "");
+}
+
 TEST_F(SuccessionTest, WithoutSuchAGrandsonTheOldestLivingSonInherits) {
     const int eldest = Child(head_, sexMale, 1520);
     const int younger = Child(head_, sexMale, 1525);
@@ -179,6 +239,18 @@ TEST_F(SuccessionTest, TheDeadDieOnceAndADeadHeirLeavesTheChoiceToTheRules) {
     EXPECT_EQ(houses[house_].head, headBefore);
     KillPerson(0, kChooseHeir);
     EXPECT_EQ(persons[0].state, personAbsent);
+}
+
+TEST_F(SuccessionTest, AHouseBroughtDownByAnUprisingBearsNoGrudgeAgainstItsPassingLeader) {
+    const int resentful = world_.AddPerson(house_, home_, statusRetainer, {.superior = head_});
+    houses[kUprisingHouse].head = kFirstTemporaryPerson;
+    Settle();
+
+    DestroyHouse(house_, kUprisingHouse, 1);
+    houses[kUprisingHouse].head = 0;
+
+    EXPECT_EQ(persons[resentful].grudgeTarget, 0);
+    EXPECT_EQ(persons[head_].grudgeTarget, 0);
 }
 
 TEST_F(SuccessionTest, AHouseBroughtDownLeavesItsMembersMasterlessAndItsCastlesBare) {

@@ -217,6 +217,16 @@ TEST_F(CorpsTest, TheCastlesOneMayAskOnesSuperiorFor) {
     EXPECT_TRUE(pickable(lordless));
 }
 
+TEST_F(CorpsTest, AMagistrateWhoMovesHomeLeavesHisDutyAtTheOldCastle) {
+    persons[man_].duty = 3;
+    persons[hisMan_].duty = 3;
+    MoveResidence(man_, capital_);
+    MoveResidence(hisMan_, direct_);
+    EXPECT_EQ(persons[man_].duty, dutyNone);
+    EXPECT_EQ(persons[man_].homeCastle, capital_);
+    EXPECT_EQ(persons[hisMan_].duty, 3);
+}
+
 TEST_F(CorpsTest, IdsThatNameNobodyInARecordAreTakenAsNobody) {
     // A saved game with a lord, a commander, a superior and a lender outside
     // their tables, and a castle of no known scale.

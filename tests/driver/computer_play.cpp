@@ -5,24 +5,19 @@
 #include "kit/kit.h"
 #include "shell/ui_state.h"
 #include "world/game_header.h"
+#include "world/new_game_rules.h"
 #include "world/person.h"
 
 namespace testing_support {
 namespace {
 
-void EndTurnAtOnce() {
-    const int acting = uiState.actingPerson;
-    if (IsValidPersonId(acting)) {
-        persons[acting].actedThisTurn = 1;
-        persons[acting].location = persons[acting].homeCastle;
-    }
-    uiState.mainState = GameState::nextTurn;
-}
+bool (*frameWatch)() = nullptr;
 
 // A click held one frame and let go the next, while a question or a
 // proposal shows.
 void DeclineQuestions(void* held) {
     bool& down = *static_cast<bool*>(held);
+    if (frameWatch != nullptr && frameWatch()) return;
     if (down) {
         HeadlessSetButtons(0);
         down = false;
@@ -43,7 +38,25 @@ bool rightHeld = false;
 
 }  // namespace
 
-AbsentPlayer::AbsentPlayer() {
+void EndTurnAtOnce() {
+    const int acting = uiState.actingPerson;
+    if (IsValidPersonId(acting)) {
+        persons[acting].actedThisTurn = 1;
+        persons[acting].location = persons[acting].homeCastle;
+    }
+    uiState.mainState = GameState::nextTurn;
+}
+
+void StartComputerGame(int player) {
+    gameHeader.playerPerson = player;
+    uiState.actingPerson = player;
+    ApplyNewGameRules(0);
+    uiState.mainState = GameState::nextTurn;
+    SetStateHandler(GameState::strategyTurn, RunPersonTurnHeadless);
+}
+
+AbsentPlayer::AbsentPlayer(bool (*watch)()) {
+    frameWatch = watch;
     rightHeld = false;
     HeadlessSetFrameHook(DeclineQuestions, &rightHeld);
 }
@@ -51,6 +64,7 @@ AbsentPlayer::AbsentPlayer() {
 AbsentPlayer::~AbsentPlayer() {
     HeadlessSetFrameHook(nullptr, nullptr);
     HeadlessSetButtons(0);
+    frameWatch = nullptr;
 }
 
 void RunPersonTurnHeadless() {

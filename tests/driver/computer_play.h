@@ -3,7 +3,34 @@
 // computer's.
 #pragma once
 
+#include "shell/main_loop.h"
+#include "shell/ui_state.h"
+
 namespace testing_support {
+
+// Main-loop passes after which unattended play is taken to be stuck.
+const int kMostPasses = 2000000;
+
+// Makes the person the player of the world loaded last and starts the game
+// as a new game does, every turn but his the computer's: the next pass runs
+// the turn order.
+void StartComputerGame(int player);
+
+// Ends the acting person's turn as the player's "行動終了" does, without the
+// question: he has acted and goes home.
+void EndTurnAtOnce();
+
+// Runs the main loop until done() holds; false when it stopped (the game
+// quitting or an ending) or stuck first.
+template <typename Done>
+bool PlayUntil(Done done) {
+    for (int pass = 0; pass < kMostPasses; ++pass) {
+        if (done()) return true;
+        if (uiState.quitFlag == 1 || uiState.mainState >= GameState::playerDeathEnding) return false;
+        if (RunMainLoopPass() != 0) return false;
+    }
+    return false;
+}
 
 // The strategy-turn handler of such play. A computer turn that leaves its
 // state standing is ended too, so play goes on whatever is not built yet.
@@ -13,9 +40,12 @@ void RunPersonTurnHeadless();
 // question put to him (a merchant at his door at the month end) is answered
 // "いいえ" with a right click, and another house's proposal "拒否", so
 // unattended play never waits on him.
+// watch, when given, is called every frame before the question is looked
+// for, so a test may follow what the frames show; when it answers true it
+// has dealt with the frame itself and the question waits.
 class AbsentPlayer {
 public:
-    AbsentPlayer();
+    explicit AbsentPlayer(bool (*watch)() = nullptr);
     ~AbsentPlayer();
     AbsentPlayer(const AbsentPlayer&) = delete;
     AbsentPlayer& operator=(const AbsentPlayer&) = delete;

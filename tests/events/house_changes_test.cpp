@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "battle/succession.h"
+
 #include "tests/driver/test_world.h"
 #include "tests/driver/world_invariants.h"
 #include "world/castle.h"
@@ -65,6 +67,26 @@ TEST_F(IndependenceTest, TheLordTakesHisCastlesAndHisFollowersButNotALentOfficer
     EXPECT_EQ(persons[head_].grudgeTarget, rebel_);
     EXPECT_EQ(persons[rebel_].grudgeTarget, head_);
     EXPECT_EQ(affinity[rebel_][head_], 0);
+    RecountWorld();
+    EXPECT_EQ(CheckWorldInvariants(), "");
+}
+
+TEST_F(IndependenceTest, AFallenHousesLentOfficerFollowsTheManHeServedIntoHisNewHouse) {
+    DestroyHouse(old_, 0, 1);
+    EXPECT_EQ(persons[lent_].status, statusMasterless);
+    EXPECT_EQ(persons[lent_].dispatchingMaster, 0);
+
+    // The man he served takes a castle and founds a house with his band.
+    const int house = world_.AddHouse("梶");
+    persons[rebel_].house = house;
+    persons[rebel_].status = statusDaimyo;
+    houses[house].head = rebel_;
+    castles[own_].house = house;
+    castles[own_].lord = rebel_;
+    MoveFollowersToHouse(rebel_, house);
+    RecomputePosts();
+    EXPECT_EQ(persons[lent_].house, house);
+    EXPECT_EQ(persons[lent_].status, statusRetainer);
     RecountWorld();
     EXPECT_EQ(CheckWorldInvariants(), "");
 }

@@ -717,6 +717,23 @@ TEST(RecordUpkeepPosts, ACastleLordServingADeadCorpsCommanderTurnsToTheHead) {
     EXPECT_EQ(persons[w.lord].superior, w.head);
 }
 
+TEST(RecordUpkeepPosts, AnOfficerLentByAMasterWhoDiedOrLostHisHouseStaysWhereHeServes) {
+    for (const bool died : {true, false}) {
+        SCOPED_TRACE(died ? "died" : "masterless");
+        PostsWorld w;
+        const int lender = w.world.AddPerson(w.house, w.seat, statusRetainer);
+        persons[w.outpostRetainer].dispatchingMaster = lender;
+        persons[lender].house = 0;
+        persons[lender].status = statusMasterless;
+        if (died) persons[lender].injury = injuryDead;
+        RecomputePosts();
+        EXPECT_EQ(persons[w.outpostRetainer].house, w.house);
+        EXPECT_EQ(persons[w.outpostRetainer].status, statusRetainer);
+        EXPECT_EQ(persons[w.outpostRetainer].dispatchingMaster, 0);
+        EXPECT_EQ(persons[w.outpostRetainer].homeCastle, w.outpost);
+    }
+}
+
 TEST(RecordUpkeepPosts, ACommanderOutrankedInHisCastleTakesTheNearestCastleOfHisCorps) {
     PostsWorld w;
     int farOutpost = w.world.AddCastle(w.house, scaleSmall, 40, 0);
