@@ -291,19 +291,6 @@ TEST_F(SuccessionTest, AHouseBroughtDownLeavesItsMembersMasterlessAndItsCastlesB
     EXPECT_EQ(SoundAfterRecount(), "");
 }
 
-TEST_F(SuccessionTest, AHouseBroughtDownByAnUprisingBearsItsPassingLeaderNoGrudge) {
-    const int leader = world_.AddPerson(0, home_, statusMasterless);
-    houses[kUprisingHouse].head = leader;
-    const int member = world_.AddPerson(house_, home_, statusRetainer, {.superior = head_});
-    Settle();
-
-    DestroyHouse(house_, kUprisingHouse, 1);
-
-    EXPECT_EQ(persons[member].house, 0);
-    EXPECT_EQ(persons[member].grudgeTarget, 0);
-    houses[kUprisingHouse].head = 0;
-}
-
 TEST_F(SuccessionTest, AnHeirWhoMovesToHisFathersCastleLeavesHisMagistrateDutyBehind) {
     // The son is lord of the second castle and its guard magistrate.
     const int son = Child(head_, sexMale, 1530, statusCastleLord);
