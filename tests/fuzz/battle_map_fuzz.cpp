@@ -14,7 +14,7 @@ std::vector<int> numbers;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzzing::StartGame({"data", "mdata"});
-    if (LoadMasterData() != 0) return 1;
+    fuzzing::Require(LoadMasterData() == 0, "the master data read");
     ClampMasterDefinitions();
     for (const auto& entry : std::filesystem::directory_iterator(fuzzing::GameFolder() + "/mdata")) {
         const std::string stem = entry.path().stem().string();

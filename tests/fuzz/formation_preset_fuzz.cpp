@@ -16,13 +16,14 @@ std::vector<fuzzing::FuzzFile> files;
 }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    if (!fuzzing::StartOnScenario({"data", "mdata", "sdata/sdata1"}, 1)) return 1;
+    fuzzing::Require(fuzzing::StartOnScenario({"data", "mdata", "sdata/sdata1"}, 1), "scenario 1 loaded");
     const int lord = fuzzing::FirstDaimyo();
     uiState.actingPerson = lord;
     uiState.selectedCastle = persons[lord].location;
     std::filesystem::create_directories(fuzzing::GameFolder() + "/savedata/gsave0");
     FormationBlock form = testing_support::MarchingForm(lord);
-    if (SaveOrLoadFormationPreset(form, presetStore, 0) != 1) return 1;
+    fuzzing::Require(form.rows[0][1].inUse == 1, "the lord has an officer to march with");
+    fuzzing::Require(SaveOrLoadFormationPreset(form, presetStore, 0) == 1, "the form stored");
     files = {fuzzing::TakeFile("savedata/gsave0/save1.dat", sizeof(FormationRow)),
              fuzzing::TakeFile("savedata/gsave0/save0.dat", 0)};
     fuzzing::WriteSeeds(files);

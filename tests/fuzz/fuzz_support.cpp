@@ -132,6 +132,12 @@ void WriteSeeds(const std::vector<FuzzFile>& files) {
     }
 }
 
+void Require(bool holds, const char* what) {
+    if (holds) return;
+    std::fprintf(stderr, "the fuzz target cannot start: %s\n", what);
+    std::abort();
+}
+
 int FirstDaimyo() {
     for (int p = 1; p < personLimit; ++p) {
         if (persons[p].state == personActive && persons[p].status == statusDaimyo) return p;

@@ -34,6 +34,8 @@ const std::string& GameFolder();
 // StartGame, then the master data and scenario n read as a new game reads
 // them; false when one of them fails.
 bool StartOnScenario(const std::vector<std::string>& folders, int n);
+// Stops the target, saying what its start lacked, unless holds.
+void Require(bool holds, const char* what);
 // The first daimyo in play, 0 when none.
 int FirstDaimyo();
 // The game's name of a file ("gdata\\wind0.gdat").

@@ -16,7 +16,7 @@ std::vector<fuzzing::FuzzFile> files;
 }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    if (!fuzzing::StartOnScenario({"data", "mdata", "sdata/sdata1"}, 1)) return 1;
+    fuzzing::Require(fuzzing::StartOnScenario({"data", "mdata", "sdata/sdata1"}, 1), "scenario 1 loaded");
     files = fuzzing::TakeFiles(testing_support::MasterFiles());
     fuzzing::WriteSeeds(files);
     return 0;

@@ -11,7 +11,7 @@ std::vector<fuzzing::FuzzFile> files;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzzing::StartGame({"data", "mdata", "sdata/sdata8", "gdata/tizu01.gdat"});
-    if (LoadMasterData() != 0) return 1;
+    fuzzing::Require(LoadMasterData() == 0, "the master data read");
     ClampMasterDefinitions();
     files = fuzzing::TakeFiles(testing_support::RandomScenarioFiles());
     fuzzing::WriteSeeds(files);

@@ -12,11 +12,11 @@ std::vector<fuzzing::FuzzFile> files;
 }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    if (!fuzzing::StartOnScenario({"data", "mdata", "music", "sdata/sdata1"}, 1)) return 1;
+    fuzzing::Require(fuzzing::StartOnScenario({"data", "mdata", "music", "sdata/sdata1"}, 1), "scenario 1 loaded");
     gameHeader.playerPerson = fuzzing::FirstDaimyo();
     uiState.actingPerson = gameHeader.playerPerson;
     SetFileSyncEnabled(0);
-    if (WriteSaveSlot(0) != saveDone) return 1;
+    fuzzing::Require(WriteSaveSlot(0) == saveDone, "the game saved");
     files = fuzzing::TakeFiles(testing_support::SaveSlotFiles(0));
     fuzzing::WriteSeeds(files);
     return 0;

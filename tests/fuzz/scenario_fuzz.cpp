@@ -11,7 +11,7 @@ const int kScenario = 1;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzzing::StartGame({"data", "mdata", "sdata/sdata1"});
-    if (LoadMasterData() != 0) return 1;
+    fuzzing::Require(LoadMasterData() == 0, "the master data read");
     ClampMasterDefinitions();
     files = fuzzing::TakeFiles(testing_support::ScenarioFiles(kScenario));
     fuzzing::WriteSeeds(files);

@@ -712,7 +712,7 @@ TEST_F(CorruptionSweep, SoundsAndMusic) {
 //   data\kan.dat, the settings: ReadSettingsFile               SettingsFile, "settings"
 //   data\data06..13, mdata\mgxy, mdata\mnem, data\anip00, the master tables
 //     the shops, requests, abilities, formations, tactics, effects, map tiles
-//     and motions read: LoadMasterData, ClampMasterDefinitions   MasterData, "master data"
+//     and motions read: LoadMasterData, ClampMasterDefinitions   MasterData (a war too), "master data"
 //   data\data00..05, the base persons: LoadBasePersonData       BasePersonsAndTheRandomScenario, "base persons"
 //   sdata\sdata8's tables and gdata\tizu01 under the random
 //     scenario: BuildRandomScenario                              BasePersonsAndTheRandomScenario, "random scenario"
@@ -721,7 +721,7 @@ TEST_F(CorruptionSweep, SoundsAndMusic) {
 //   the slot headers of saves and presets: ReadSaveSlotHeaders  SlotHeaders, "slot headers"
 //   mdata\mapN, the battle maps: LoadBattleMapFile               BattleMaps, "battle map"
 //   savedata\gsaveN\save1.dat, the formation presets:
-//     SaveOrLoadFormationPreset                                  FormationPresets, "formation preset"
+//     SaveOrLoadFormationPreset, then the sortie's count         "formation preset"
 //   gdata, the pictures and alpha companions: LoadImageFile     PicturesAndAlphaCompanions, "picture"
 //   gdata\tizu01, the land read pixel by pixel: LoadPixelImage  PicturesAndAlphaCompanions, "land picture"
 //   se, music, the sound effects and music: LoadSoundToHandle   SoundsAndMusic, "sound"
@@ -795,8 +795,12 @@ TEST_F(CorruptionSweep, EveryLoaderAloneManyTimes) {
     fs::create_directories(GamePath(game_, "savedata/gsave0"));
     uiState.selectedCastle = persons[daimyo].location;
     FormationBlock stored = MarchingForm(daimyo);
+    // The lord and at least one officer under him: the load has marchers to check.
     ASSERT_EQ(stored.rows[0][0].inUse, 1);
+    ASSERT_EQ(stored.rows[0][1].inUse, 1);
     ASSERT_EQ(SaveOrLoadFormationPreset(stored, presetStore, 0), 1);
+    ASSERT_TRUE(LoadPresetAndSortie(loadedForm_));
+    ASSERT_EQ(loadedForm_.rows[0][1].officer, stored.rows[0][1].officer) << "the undamaged form lost its officer";
 
     std::vector<std::string> maps, pictures, sounds;
     for (const auto& entry : fs::directory_iterator(GamePath(game_, "mdata"))) {
