@@ -918,10 +918,13 @@ int UprisingRun(Display* d, const std::string& self, const std::string& game, co
 // pictures of the battle map, at the rim of the reach (farthest from the
 // middle of the brightened cells); false when none was brightened. A point
 // counts only with its four neighbours 8 pixels away brightened too, so it
-// lies well inside its cell. With northward the topmost such cell instead.
-bool FindMarkedCell(const std::string& marked, const std::string& plain, int* x, int* y, bool northward = false) {
+// lies well inside its cell; a red one is a unit's mark, never a cell in
+// reach. With northward the topmost such cell instead.
+// The cell around (skipX, skipY), where the unit itself stands, is passed over.
+bool FindMarkedCell(const std::string& marked, const std::string& plain, int* x, int* y, bool northward = false,
+                    int skipX = -100, int skipY = -100) {
     const std::string out = Run("convert '" + marked + "' '" + plain +
-                                "' -sample 80x60! -fx '(u.r+u.g+u.b-v.r-v.g-v.b)/3' -depth 8 txt:- | tail -n +2");
+                                "' -sample 80x60! -fx 'u.r-u.g>0.2 ? 0 : (u.r+u.g+u.b-v.r-v.g-v.b)/3' -depth 8 txt:- | tail -n +2");
     static bool lit[60][80];
     std::memset(lit, 0, sizeof lit);
     for (size_t at = 0; at < out.size();) {
@@ -946,6 +949,7 @@ bool FindMarkedCell(const std::string& marked, const std::string& plain, int* x,
     for (int cy = 8; cy < 52; ++cy)
         for (int cx = 1; cx < 79; ++cx)
             if (lit[cy][cx] && lit[cy - 1][cx] && lit[cy + 1][cx] && lit[cy][cx - 1] && lit[cy][cx + 1]) {
+                if (std::abs(cx * 8 + 4 - skipX) < 24 && std::abs(cy * 8 + 4 - skipY) < 24) continue;
                 const int far = northward ? 60 - cy : std::abs(cx * count - sumX) + std::abs(cy * count - sumY);
                 if (far > best) {
                     best = far;
@@ -953,7 +957,7 @@ bool FindMarkedCell(const std::string& marked, const std::string& plain, int* x,
                     *y = cy * 8 + 4;
                 }
             }
-    return true;
+    return best >= 0;
 }
 
 // The weather and day panel of the battle map, at the top or the bottom
@@ -1321,13 +1325,26 @@ int ShakeTheEnemy(Window w, pid_t pid, const std::string& outDir, int unitX, int
 // "自動" and confirmed by "決定", and the engagement is played until a
 // tactic's scroll is caught under its veil; then his units withdraw as in
 // the "war" road until the strategy map is back.
+int FightOneEngagement(Window w, pid_t pid, const std::string& outDir, bool shake);
+
 int WarFightRun(Display* d, const std::string& game, const std::string& outDir) {
     pid_t pid = 0;
     // A start whose draws bring an enemy within reach, and leave his
     // commander free to withdraw after the fight.
     const Window w = WarOnBattleMap(d, game, outDir, &pid, "2718");
     if (w == 0) return 1;
-    const std::string rules = outDir + "/e2e-war-rules.png";
+    if (FightOneEngagement(w, pid, outDir, true) != 0) return 1;
+    // After the fight the battle may end by victory before any of his units
+    // has withdrawn.
+    return WarRoadLaterDays(d, w, pid, outDir, outDir + "/e2e-war-rules.png", false);
+}
+
+// On the battle map his units march north, each to the topmost cell in its
+// reach other than its own (a unit with none ends its turn), until one
+// stands in reach of an enemy; with shake it first shakes it with "威嚇".
+// Then it attacks it, the engagement is directed and played until a
+// tactic's veil, and the attacker's day is ended. 0 when every step was seen.
+int FightOneEngagement(Window w, pid_t pid, const std::string& outDir, bool shake) {
     int turns = 0;
     bool fought = false;
     bool shaken = false;
@@ -1343,14 +1360,21 @@ int WarFightRun(Display* d, const std::string& game, const std::string& outDir) 
         // A unit held by an enemy beside it may have no cell in reach: the
         // sight over that enemy still marks his turn.
         const bool foe = FindTargetMark(marked, &foeX, &foeY);
-        const bool his = FindMarkedCell(marked, plain, &goalX, &goalY, true);
+        int unitX = -100, unitY = -100;
+        FindPulse(marked, plain, &unitX, &unitY);
+        const bool his = FindMarkedCell(marked, plain, &goalX, &goalY, true, unitX, unitY);
         Click(w, 320, 262);  // "いいえ", or the message closes
         SleepMs(500);
+        if (!his && !foe && unitX >= 0) {
+            Click(w, 630, 470, 3);
+            SleepMs(700);
+            Click(w, 255, 262);  // "はい" of "行動を終了しますか？"
+            SleepMs(1000);
+        }
         if (!his && !foe) continue;
         ++turns;
-        if (foe && !shaken) {
-            int unitX = 0, unitY = 0;
-            if (!FindPulse(marked, plain, &unitX, &unitY)) return Fail(pid, "his unit beside the enemy was not found");
+        if (foe && shake && !shaken) {
+            if (unitX < 0) return Fail(pid, "his unit beside the enemy was not found");
             std::printf("e2e: his unit at (%d, %d) stands beside an enemy at (%d, %d)\n", unitX, unitY, foeX, foeY);
             if (ShakeTheEnemy(w, pid, outDir, unitX, unitY, foeX, foeY) != 0) return 1;
             shaken = true;
@@ -1425,9 +1449,7 @@ int WarFightRun(Display* d, const std::string& game, const std::string& outDir) 
         Click(w, 255, 262);  // "はい" of "行動を終了しますか？", or the message closes
         SleepMs(1000);
     }
-    // After the fight the battle may end by victory before any of his units
-    // has withdrawn.
-    return WarRoadLaterDays(d, w, pid, outDir, rules, false);
+    return 0;
 }
 
 // As the young daimyo: his turns are ended until the personal phase; his
@@ -1611,6 +1633,45 @@ int TavernRun(Display* d, const std::string& game, const std::string& outDir) {
     return WaitExit(pid, 2000, "the window was closed in the tavern");
 }
 
+// His castle's menu (his castle in the middle of the map), "募兵", "決定"
+// with nobody in charge: he sends the nameless officer (the lines of a
+// scene, each closed by a click), then the report window stands alone over
+// the map; the report and the recruiting window close, the castle menu
+// stays. Its screenshot from before, or "" when a step failed (the game is
+// then ended).
+std::string RecruitAtHisCastle(Window w, pid_t pid, const std::string& outDir, const std::string& rules,
+                               const std::string& prefix) {
+    Click(w, 330, 250);  // his castle
+    SleepMs(800);
+    const std::string menu = Shot(w, outDir, prefix + "castle-menu");
+    Click(w, 160, 362);  // "募兵", third of the fourth column
+    SleepMs(800);
+    if (!RecruitWindowsShown(Shot(w, outDir, prefix + "recruit"), rules)) {
+        Fail(pid, "no recruiting window");
+        return "";
+    }
+    std::printf("e2e: the recruiting window shown\n");
+    Click(w, 212, 284);  // "決定"
+    bool reported = false;
+    for (long start = NowMs(); !reported && NowMs() - start < 25000;) {
+        SleepMs(1500);
+        const std::string report = Shot(w, outDir, prefix + "report");
+        reported = !RecruitWindowsShown(report, rules) && IsParchment(report, 320, 240) &&
+                   IsParchment(report, 300, 225);
+        if (!reported) Click(w, 320, 400);  // the next line of the scene
+    }
+    if (!reported) {
+        Fail(pid, "no report window after recruiting");
+        return "";
+    }
+    std::printf("e2e: the report window shown\n");
+    Click(w, 320, 400);     // the report closes
+    SleepMs(600);
+    Click(w, 320, 400, 3);  // the recruiting window closes
+    SleepMs(800);
+    return menu;
+}
+
 // The first road: a new game, soldiers recruited, the turn ended; then the
 // unification ending from a written slot, and "終了" on the title.
 int NewGameRoad(Display* d, const std::string& self, const std::string& game, const std::string& outDir) {
@@ -1621,33 +1682,8 @@ int NewGameRoad(Display* d, const std::string& self, const std::string& game, co
     const std::string rules = outDir + "/e2e-rules.png";
     const std::string map = outDir + "/e2e-map.png";
 
-    // His castle's menu, "募兵", "決定" with nobody in charge: he sends the
-    // nameless officer (the lines of a scene, each closed by a click), then
-    // the report window stands alone over the map.
-    Click(w, 330, 250);  // his castle, 宮浜城
-    SleepMs(800);
-    Shot(w, outDir, "castle-menu");
-    Click(w, 160, 362);  // "募兵", third of the fourth column
-    SleepMs(800);
-    const std::string recruit = Shot(w, outDir, "recruit");
-    if (!RecruitWindowsShown(recruit, rules)) return Fail(pid, "no recruiting window");
-    std::printf("e2e: the recruiting window shown\n");
-    Click(w, 212, 284);  // "決定"
-    bool reported = false;
-    for (long start = NowMs(); !reported && NowMs() - start < 25000;) {
-        SleepMs(1500);
-        const std::string report = Shot(w, outDir, "report");
-        reported = !RecruitWindowsShown(report, rules) && IsParchment(report, 320, 240) &&
-                   IsParchment(report, 300, 225);
-        if (!reported) Click(w, 320, 400);  // the next line of the scene
-    }
-    if (!reported) return Fail(pid, "no report window after recruiting");
-    std::printf("e2e: the report window shown\n");
-    Click(w, 320, 400);     // the report closes
-    SleepMs(600);
-    Click(w, 320, 400, 3);  // the recruiting window closes
-    SleepMs(600);
-    Click(w, 320, 400, 3);  // and the castle menu
+    if (RecruitAtHisCastle(w, pid, outDir, rules, "").empty()) return 1;
+    Click(w, 320, 400, 3);  // the castle menu closes
     SleepMs(600);
 
     // The system menu, "行動終了", "はい": the turn passes, and the player's
@@ -1971,13 +2007,25 @@ int AllianceProposalRun(Display* d, const std::string& self, const std::string& 
 }
 
 // The largest sample scenario (the third, the most persons in play), its
-// first castle lord on the first page of the person list, 水城貞冬 of
-// 鉄山城, with every draw the same from run to run.
+// second castle lord in the person list, 水城貞冬 of 鉄山城 (the first page
+// holds the daimyos, then the castle lords), and a start whose draws leave
+// 葛谷城 of another house in reach of his army and bring its defenders
+// within reach of an attack.
 const int kYearScenario = 3;
 const int kYearLordRow = 19;
 const char kYearSeed[] = "1570";
 
+// A year of the largest scenario as a castle lord, in a copy of the game
+// folder (its saves its own): his turn comes after his seniors'; "募兵" at
+// his castle, its soldiers and gold changed in the castle's window; in the
+// tactics phase "合戦" on 葛谷城, the battle map, his units marched to an
+// engagement he directs, then withdrawn; in the personal phase a visit's
+// chat; the system menu's "記録" into the first slot, "初期画面へ", the slot
+// loaded from the title; then his turns ended, the computer's turns and the
+// month ends clicked through, until the date window shows the next year.
+// The window is closed at the end. 0 when every step was seen.
 int SoakYearRun(Display* d, const std::string& game, const std::string& outDir) {
+    const long began = NowMs();
     const std::string folder = outDir + "/soak-year-game";
     if (!CopyGameFolder(game, folder)) return Fail(0, "the game folder was not copied");
     setenv("TORVANE_SEED", kYearSeed, 1);
@@ -1987,26 +2035,8 @@ int SoakYearRun(Display* d, const std::string& game, const std::string& outDir) 
     if (w == 0) return 1;
     const std::string rules = outDir + "/e2e-year-rules.png";
     const std::string map = outDir + "/e2e-year-map.png";
-    Click(w, 330, 250);  // his castle
-    SleepMs(800);
-    const std::string before = Shot(w, outDir, "year-castle-menu");
-    Click(w, 160, 362);  // "募兵", third of the fourth column
-    SleepMs(800);
-    if (!RecruitWindowsShown(Shot(w, outDir, "year-recruit"), rules)) return Fail(pid, "no recruiting window");
-    Click(w, 212, 284);  // "決定"
-    bool reported = false;
-    for (long start = NowMs(); !reported && NowMs() - start < 25000;) {
-        SleepMs(1500);
-        const std::string report = Shot(w, outDir, "year-report");
-        reported = !RecruitWindowsShown(report, rules) && IsParchment(report, 320, 240) &&
-                   IsParchment(report, 300, 225);
-        if (!reported) Click(w, 320, 400);  // the next line of the scene
-    }
-    if (!reported) return Fail(pid, "no report window after recruiting");
-    Click(w, 320, 400);     // the report closes
-    SleepMs(600);
-    Click(w, 320, 400, 3);  // the recruiting window closes
-    SleepMs(800);
+    const std::string before = RecruitAtHisCastle(w, pid, outDir, rules, "year-");
+    if (before.empty()) return 1;
     const std::string after = Shot(w, outDir, "year-castle-after");
     // The castle's gold and soldiers in its window at the right.
     const long figures = RegionDifference(after, 410, 195, before, 410, 195, 225, 95);
@@ -2018,7 +2048,9 @@ int SoakYearRun(Display* d, const std::string& game, const std::string& outDir) 
     const std::string tactics = NextPhaseScreen(w, outDir, rules, map, 5, map, false, "year-tactics", 90000);
     if (tactics.empty()) return Fail(pid, "the player's screen did not come back in the tactics phase");
     if (LaunchWar(w, pid, outDir, "year-war-", 385, 67) != 0) return 1;
-    if (WithdrawUntilMapBack(w, pid, outDir, rules, true) != 0) return 1;
+    if (FightOneEngagement(w, pid, outDir, false) != 0) return 1;
+    if (WithdrawUntilMapBack(w, pid, outDir, rules, false) != 0) return 1;
+    std::printf("e2e: the war over after %ld s\n", (NowMs() - began) / 1000);
 
     // The tactics phase goes on after the war: his turn ended, the personal
     // phase, a visit.
@@ -2069,6 +2101,7 @@ int SoakYearRun(Display* d, const std::string& game, const std::string& outDir) 
     std::printf("e2e: back on the title\n");
     SleepMs(2500);  // the title's pictures fade in before its menu answers
     LoadFirstSlotFromTitle(w, outDir, "year-reload");
+    std::printf("e2e: the slot loaded after %ld s\n", (NowMs() - began) / 1000);
 
     // Turns played on until the year on the date window changes: the year's
     // digits as the game began stand at (15, 15), at (380, 15) when the
@@ -2115,7 +2148,7 @@ int SoakYearRun(Display* d, const std::string& game, const std::string& outDir) 
     std::printf("e2e: %d turns ended after the load\n", turnsEnded);
     if (!loaded) return Fail(pid, "the saved game did not come back after the load");
     if (!newYear) return Fail(pid, "the year did not change");
-    std::printf("e2e: the next year reached\n");
+    std::printf("e2e: the next year reached after %ld s\n", (NowMs() - began) / 1000);
     SendDeleteWindow(d, w);
     const int exited = WaitExit(pid, 3000, "the window was closed in the next year");
     Run("rm -rf '" + folder + "'");
