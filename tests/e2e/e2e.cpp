@@ -7,7 +7,9 @@
 // house and to a local power, a visit's chat, a castle left to the computer,
 // a whole turn through its three phases and the month end with the computer
 // lords' war decisions, a retainer's purchase of rice ordered on "指示", an
-// uprising at the player's castle talked down, and "終了" on the title. Each
+// uprising at the player's castle talked down, a year played as a castle
+// lord of the largest scenario (a war, a visit, a save loaded again from the
+// title on the way), and "終了" on the title. Each
 // screen is checked on a screenshot of the window; a road ends by closing the
 // window the way a window manager does (a WM_DELETE_WINDOW client message)
 // and the program must then exit with code 0. `torvane_e2e GAME OUTDIR ROAD`
@@ -1317,6 +1319,8 @@ int ShakeTheEnemy(Window w, pid_t pid, const std::string& outDir, int unitX, int
     return 0;
 }
 
+int FightOneEngagement(Window w, pid_t pid, const std::string& outDir, bool shake);
+
 // A war marched to its end: his units go north each day, toward the enemy's
 // castle, to the topmost cell in reach, until an enemy unit stands next to
 // one of them; that unit shakes it with "威嚇" from "戦術", and on its next
@@ -1325,8 +1329,6 @@ int ShakeTheEnemy(Window w, pid_t pid, const std::string& outDir, int unitX, int
 // "自動" and confirmed by "決定", and the engagement is played until a
 // tactic's scroll is caught under its veil; then his units withdraw as in
 // the "war" road until the strategy map is back.
-int FightOneEngagement(Window w, pid_t pid, const std::string& outDir, bool shake);
-
 int WarFightRun(Display* d, const std::string& game, const std::string& outDir) {
     pid_t pid = 0;
     // A start whose draws bring an enemy within reach, and leave his
