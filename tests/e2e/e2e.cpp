@@ -7,7 +7,9 @@
 // house and to a local power, a visit's chat, a castle left to the computer,
 // a whole turn through its three phases and the month end with the computer
 // lords' war decisions, a retainer's purchase of rice ordered on "指示", an
-// uprising at the player's castle talked down, and "終了" on the title. Each
+// uprising at the player's castle talked down, a year played as a castle
+// lord of the largest scenario (a war, a visit, a save loaded again from the
+// title on the way), and "終了" on the title. Each
 // screen is checked on a screenshot of the window; a road ends by closing the
 // window the way a window manager does (a WM_DELETE_WINDOW client message)
 // and the program must then exit with code 0. `torvane_e2e GAME OUTDIR ROAD`
@@ -145,6 +147,15 @@ void Click(Window w, int x, int y, int button = 1) {
     if (std::system(command.c_str()) != 0) std::fprintf(stderr, "e2e: xdotool click failed\n");
 }
 
+// The pointer's height over the window's top, where the game may have put
+// it; -1 when it cannot be told.
+int PointerY(Window w) {
+    const std::string pointer = Run("xdotool getmouselocation --shell | sed -n 's/^Y=//p'");
+    const std::string window = Run("xdotool getwindowgeometry --shell " + std::to_string(w) + " | sed -n 's/^Y=//p'");
+    if (pointer.empty() || window.empty()) return -1;
+    return std::atoi(pointer.c_str()) - std::atoi(window.c_str());
+}
+
 std::string Shot(Window w, const std::string& outDir, const std::string& name) {
     std::string path = outDir + "/e2e-" + name + ".png";
     std::string command = "import -window " + std::to_string(w) + " " + path;
@@ -241,18 +252,23 @@ int WaitExit(pid_t pid, long ms, const char* after) {
     return Fail(pid, "the game did not exit in time");
 }
 
+bool AnswerEnvoy(Window w, const std::string& shot);
+bool NoticeAtCentre(const std::string& shot);
+bool SystemMenuShown(const std::string& shot);
+
 const char kTitleGrey[] = "177,177,177";
 // Where 稲葉山城 stands on the map when the third edit scenario opens.
 const int kDelegatedX = 329, kDelegatedY = 137;
 const char kBlack[] = "0,0,0";
 
 // A new game from the title to the strategy map: the title menu, "新しく始める",
-// the scenario's row (the first unless told), its first person confirmed
-// on his sheet, the rules' "決定" and his strategy-turn screen, each checked
-// on a screenshot named prefix + the step. The game's window, or 0 when a
-// step failed (the game is then ended).
+// the scenario's row (the first unless told), the person of the given row
+// of the list's first page (the first unless told) confirmed on his sheet,
+// the rules' "決定" and his strategy-turn screen, each checked on a
+// screenshot named prefix + the step. The game's window, or 0 when a step
+// failed (the game is then ended).
 Window NewGameOnMap(Display* d, const std::string& game, const std::string& outDir, const std::string& prefix,
-                    pid_t* started, int scenario = 1) {
+                    pid_t* started, int scenario = 1, int personRow = 0) {
     pid_t pid = StartGame(game);
     *started = pid;
     if (pid < 0) {
@@ -283,7 +299,7 @@ Window NewGameOnMap(Display* d, const std::string& game, const std::string& outD
         Fail(pid, "no person list");
         return 0;
     }
-    Click(w, 40, 47);  // the first person's name
+    Click(w, 40, 47 + 20 * personRow);  // the person's name
     SleepMs(600);
     Shot(w, outDir, prefix + "sheet");
     Click(w, 320, 400, 3);  // the sheet closes on a right click
@@ -298,9 +314,17 @@ Window NewGameOnMap(Display* d, const std::string& game, const std::string& outD
     }
     Click(w, 487, 364);  // "決定"
     SleepMs(3000);       // the screen closes, the turns begin, the player's screen opens
-    const std::string map = Shot(w, outDir, prefix + "map");
-    // The pointer rests on the right half: the panels stand at the left.
-    if (!PlayerScreenShown(map, rules, 5, "the strategy map")) {
+    // A retainer's or a castle lord's turn comes after his seniors': their
+    // news waits for a click (at the right, where the pointer must rest for
+    // the panels to stand at the left).
+    bool shown = false;
+    for (long start = NowMs(); !shown && NowMs() - start < 60000; SleepMs(500)) {
+        const std::string map = Shot(w, outDir, prefix + "map");
+        shown = PlayerScreenShown(map, rules, 5, "the strategy map");
+        if (shown || AnswerEnvoy(w, map)) continue;
+        if (NoticeAtCentre(map) || SystemMenuShown(map)) Click(w, 600, 420, 3);
+    }
+    if (!shown) {
         Fail(pid, "no strategy-turn screen after the set-up");
         return 0;
     }
@@ -610,7 +634,6 @@ bool CopyGameWithSlot(const std::string& self, const std::string& game, const st
                       const std::string& slotKind);
 Window LoadFirstSlot(Display* d, const std::string& folder, const std::string& outDir, const std::string& prefix,
                      pid_t* pid);
-bool SystemMenuShown(const std::string& shot);
 
 // The second scenario as its young daimyo: a new game shows his screen (the
 // reference for his windows), then a slot of that start with every other
@@ -735,19 +758,36 @@ void DismissNoticeAtCentre(Window w, const std::string& shot) {
     if (NoticeAtCentre(shot)) Click(w, 320, 240, 3);
 }
 
+// A copy of the game folder whose saves are its own; false when it failed.
+bool CopyGameFolder(const std::string& game, const std::string& folder) {
+    const std::string from = game.substr(0, game.find_last_of('/'));
+    std::string copy = "rm -rf '" + folder + "' && mkdir -p '" + folder + "' && cp '" + game + "' '" + folder +
+                       "/torvane' && ln -s '" + from + "/sdata' '" + folder + "/sdata'";
+    for (const char* sub : {"data", "gdata", "mdata", "music", "se", "savedata"})
+        copy += std::string(" && cp -r '") + from + "/" + sub + "' '" + folder + "/" + sub + "'";
+    return std::system(copy.c_str()) == 0;
+}
+
 // A copy of the game folder with slot 1 written by the game's own save
 // routine (the torvane_e2e_slot tool beside this program; slotKind as it takes
 // it after the folder). false when either fails.
 bool CopyGameWithSlot(const std::string& self, const std::string& game, const std::string& folder,
                       const std::string& slotKind) {
     const std::string tools = self.substr(0, self.find_last_of('/') + 1);
-    const std::string from = game.substr(0, game.find_last_of('/'));
-    std::string copy = "rm -rf '" + folder + "' && mkdir -p '" + folder + "' && cp '" + game + "' '" + folder +
-                       "/torvane' && ln -s '" + from + "/sdata' '" + folder + "/sdata'";
-    for (const char* sub : {"data", "gdata", "mdata", "music", "se", "savedata"})
-        copy += std::string(" && cp -r '") + from + "/" + sub + "' '" + folder + "/" + sub + "'";
-    if (std::system(copy.c_str()) != 0) return false;
+    if (!CopyGameFolder(game, folder)) return false;
     return std::system(("'" + tools + "torvane_e2e_slot' '" + folder + "' " + slotKind).c_str()) == 0;
+}
+
+// On the title: "続きから始める", the first slot's "記録" and "はい".
+void LoadFirstSlotFromTitle(Window w, const std::string& outDir, const std::string& prefix) {
+    Click(w, 280, 367);  // "続きから始める"
+    SleepMs(800);
+    Shot(w, outDir, prefix + "-slots");
+    Click(w, 232, 159);  // "記録" of the first slot
+    SleepMs(600);
+    Shot(w, outDir, prefix + "-load");
+    Click(w, 240, 262);  // "はい" of "この記録を読み込みますか？"
+    SleepMs(3000);
 }
 
 // The copied game started and its slot 1 loaded from the title: its window,
@@ -769,14 +809,7 @@ Window LoadFirstSlot(Display* d, const std::string& folder, const std::string& o
         Fail(*pid, "no title menu in the copied game");
         return 0;
     }
-    Click(w, 280, 367);  // "続きから始める"
-    SleepMs(800);
-    Shot(w, outDir, prefix + "-slots");
-    Click(w, 232, 159);  // "記録" of the first slot
-    SleepMs(600);
-    Shot(w, outDir, prefix + "-load");
-    Click(w, 240, 262);  // "はい" of "この記録を読み込みますか？"
-    SleepMs(3000);
+    LoadFirstSlotFromTitle(w, outDir, prefix);
     return w;
 }
 
@@ -887,10 +920,13 @@ int UprisingRun(Display* d, const std::string& self, const std::string& game, co
 // pictures of the battle map, at the rim of the reach (farthest from the
 // middle of the brightened cells); false when none was brightened. A point
 // counts only with its four neighbours 8 pixels away brightened too, so it
-// lies well inside its cell. With northward the topmost such cell instead.
-bool FindMarkedCell(const std::string& marked, const std::string& plain, int* x, int* y, bool northward = false) {
+// lies well inside its cell; a red one is a unit's mark, never a cell in
+// reach. With northward the topmost such cell instead.
+// The cell around (skipX, skipY), where the unit itself stands, is passed over.
+bool FindMarkedCell(const std::string& marked, const std::string& plain, int* x, int* y, bool northward = false,
+                    int skipX = -100, int skipY = -100) {
     const std::string out = Run("convert '" + marked + "' '" + plain +
-                                "' -sample 80x60! -fx '(u.r+u.g+u.b-v.r-v.g-v.b)/3' -depth 8 txt:- | tail -n +2");
+                                "' -sample 80x60! -fx 'u.r-u.g>0.2 ? 0 : (u.r+u.g+u.b-v.r-v.g-v.b)/3' -depth 8 txt:- | tail -n +2");
     static bool lit[60][80];
     std::memset(lit, 0, sizeof lit);
     for (size_t at = 0; at < out.size();) {
@@ -915,6 +951,7 @@ bool FindMarkedCell(const std::string& marked, const std::string& plain, int* x,
     for (int cy = 8; cy < 52; ++cy)
         for (int cx = 1; cx < 79; ++cx)
             if (lit[cy][cx] && lit[cy - 1][cx] && lit[cy + 1][cx] && lit[cy][cx - 1] && lit[cy][cx + 1]) {
+                if (std::abs(cx * 8 + 4 - skipX) < 24 && std::abs(cy * 8 + 4 - skipY) < 24) continue;
                 const int far = northward ? 60 - cy : std::abs(cx * count - sumX) + std::abs(cy * count - sumY);
                 if (far > best) {
                     best = far;
@@ -922,7 +959,7 @@ bool FindMarkedCell(const std::string& marked, const std::string& plain, int* x,
                     *y = cy * 8 + 4;
                 }
             }
-    return true;
+    return best >= 0;
 }
 
 // The weather and day panel of the battle map, at the top or the bottom
@@ -1015,8 +1052,9 @@ bool WithdrawUnit(Window w, const std::string& outDir, int x, int y, int withdra
 // ends); the commander's withdrawal takes his whole side along: the battle
 // ends, and the strategy map comes back with the turn going on. Unless
 // mustWithdraw, a battle ended by victory first ends the road as well.
-int WarRoadLaterDays(Display* d, Window w, pid_t pid, const std::string& outDir, const std::string& rules,
-                     bool mustWithdraw) {
+// 0 when the strategy map came back.
+int WithdrawUntilMapBack(Window w, pid_t pid, const std::string& outDir, const std::string& rules,
+                         bool mustWithdraw) {
     int fights = 0, withdrawn = 0;
     bool back = false;
     for (long start = NowMs(); !back && NowMs() - start < 150000;) {
@@ -1050,9 +1088,20 @@ int WarRoadLaterDays(Display* d, Window w, pid_t pid, const std::string& outDir,
     if (withdrawn == 0 && mustWithdraw) return Fail(pid, "no unit of his withdrew");
     if (!back) return Fail(pid, "the strategy map did not come back after the withdrawal");
     std::printf("e2e: the strategy map came back after the retreat\n");
+    return 0;
+}
+
+// The days after his first move as WithdrawUntilMapBack plays them; the
+// window is closed at the end.
+int WarRoadLaterDays(Display* d, Window w, pid_t pid, const std::string& outDir, const std::string& rules,
+                     bool mustWithdraw) {
+    if (WithdrawUntilMapBack(w, pid, outDir, rules, mustWithdraw) != 0) return 1;
     SendDeleteWindow(d, w);
     return WaitExit(pid, 3000, "the window was closed after the war");
 }
+
+int LaunchWar(Window w, pid_t pid, const std::string& outDir, const std::string& prefix, int targetX,
+              int targetY);
 
 // From the strategy map into the battle: the turn ended, in the tactics
 // phase the war menu at 宮浜城, "合戦"; on the sortie screen "全自動編成",
@@ -1071,7 +1120,17 @@ int OpenBattleMap(Window w, pid_t pid, const std::string& outDir, const std::str
         if (!tactics) AnswerEnvoy(w, shot);
     }
     if (!tactics) return Fail(pid, "the player's screen did not come back in the tactics phase");
-    Click(w, 330, 250);  // his castle, 宮浜城
+    return LaunchWar(w, pid, outDir, prefix, 329, 137);  // 稲葉山城's icon
+}
+
+// In the tactics phase, the war menu at the player's castle in the middle
+// of the map, "合戦"; the sortie screen's "全自動編成", "目標" on the castle
+// at (targetX, targetY), "出陣"; "援軍と参謀設定" closed with "終了",
+// "直接采配を取りますか？" answered "はい"; the battle map with its tiles
+// and the weather and day panel. 0 when every step was seen.
+int LaunchWar(Window w, pid_t pid, const std::string& outDir, const std::string& prefix, int targetX,
+              int targetY) {
+    Click(w, 330, 250);  // his castle
     SleepMs(800);
     Shot(w, outDir, prefix + "menu");
     Click(w, 29, 324);  // "合戦", first of the war menu
@@ -1084,7 +1143,7 @@ int OpenBattleMap(Window w, pid_t pid, const std::string& outDir, const std::str
     Click(w, 484, 428);  // "目標": the castles on the map
     SleepMs(800);
     Shot(w, outDir, prefix + "targets");
-    Click(w, 329, 137);  // 稲葉山城's icon
+    Click(w, targetX, targetY);
     SleepMs(800);
     Shot(w, outDir, prefix + "target");
     Click(w, 434, 448);  // "出陣"
@@ -1260,6 +1319,8 @@ int ShakeTheEnemy(Window w, pid_t pid, const std::string& outDir, int unitX, int
     return 0;
 }
 
+int FightOneEngagement(Window w, pid_t pid, const std::string& outDir, bool shake);
+
 // A war marched to its end: his units go north each day, toward the enemy's
 // castle, to the topmost cell in reach, until an enemy unit stands next to
 // one of them; that unit shakes it with "威嚇" from "戦術", and on its next
@@ -1274,7 +1335,18 @@ int WarFightRun(Display* d, const std::string& game, const std::string& outDir) 
     // commander free to withdraw after the fight.
     const Window w = WarOnBattleMap(d, game, outDir, &pid, "2718");
     if (w == 0) return 1;
-    const std::string rules = outDir + "/e2e-war-rules.png";
+    if (FightOneEngagement(w, pid, outDir, true) != 0) return 1;
+    // After the fight the battle may end by victory before any of his units
+    // has withdrawn.
+    return WarRoadLaterDays(d, w, pid, outDir, outDir + "/e2e-war-rules.png", false);
+}
+
+// On the battle map his units march north, each to the topmost cell in its
+// reach other than its own (a unit with none ends its turn), until one
+// stands in reach of an enemy; with shake it first shakes it with "威嚇".
+// Then it attacks it, the engagement is directed and played until a
+// tactic's veil, and the attacker's day is ended. 0 when every step was seen.
+int FightOneEngagement(Window w, pid_t pid, const std::string& outDir, bool shake) {
     int turns = 0;
     bool fought = false;
     bool shaken = false;
@@ -1290,14 +1362,21 @@ int WarFightRun(Display* d, const std::string& game, const std::string& outDir) 
         // A unit held by an enemy beside it may have no cell in reach: the
         // sight over that enemy still marks his turn.
         const bool foe = FindTargetMark(marked, &foeX, &foeY);
-        const bool his = FindMarkedCell(marked, plain, &goalX, &goalY, true);
+        int unitX = -100, unitY = -100;
+        FindPulse(marked, plain, &unitX, &unitY);
+        const bool his = FindMarkedCell(marked, plain, &goalX, &goalY, true, unitX, unitY);
         Click(w, 320, 262);  // "いいえ", or the message closes
         SleepMs(500);
+        if (!his && !foe && unitX >= 0) {
+            Click(w, 630, 470, 3);
+            SleepMs(700);
+            Click(w, 255, 262);  // "はい" of "行動を終了しますか？"
+            SleepMs(1000);
+        }
         if (!his && !foe) continue;
         ++turns;
-        if (foe && !shaken) {
-            int unitX = 0, unitY = 0;
-            if (!FindPulse(marked, plain, &unitX, &unitY)) return Fail(pid, "his unit beside the enemy was not found");
+        if (foe && shake && !shaken) {
+            if (unitX < 0) return Fail(pid, "his unit beside the enemy was not found");
             std::printf("e2e: his unit at (%d, %d) stands beside an enemy at (%d, %d)\n", unitX, unitY, foeX, foeY);
             if (ShakeTheEnemy(w, pid, outDir, unitX, unitY, foeX, foeY) != 0) return 1;
             shaken = true;
@@ -1372,9 +1451,7 @@ int WarFightRun(Display* d, const std::string& game, const std::string& outDir) 
         Click(w, 255, 262);  // "はい" of "行動を終了しますか？", or the message closes
         SleepMs(1000);
     }
-    // After the fight the battle may end by victory before any of his units
-    // has withdrawn.
-    return WarRoadLaterDays(d, w, pid, outDir, rules, false);
+    return 0;
 }
 
 // As the young daimyo: his turns are ended until the personal phase; his
@@ -1414,6 +1491,8 @@ bool ReachPersonalPhase(Window w, const std::string& outDir, const std::string& 
     return true;
 }
 
+int VisitAndChat(Window w, pid_t pid, const std::string& outDir, const std::string& prefix);
+
 int VisitChatRun(Display* d, const std::string& game, const std::string& outDir) {
     pid_t pid = 0;
     const Window w = NewGameOnMap(d, game, outDir, "visit-", &pid);
@@ -1421,12 +1500,23 @@ int VisitChatRun(Display* d, const std::string& game, const std::string& outDir)
     if (!ReachPersonalPhase(w, outDir, "visit-")) {
         return Fail(pid, "the player's screen did not come back in the next phase");
     }
-    Click(w, 330, 250);  // his castle, 宮浜城: the personal menu
+    if (VisitAndChat(w, pid, outDir, "visit-") != 0) return 1;
+    SendDeleteWindow(d, w);
+    return WaitExit(pid, 2000, "the window was closed after the visit");
+}
+
+// In the personal phase: his castle's personal menu, "訪問", the first person
+// standing there, then "雑談" of the visit menu. The chat's scene in the
+// visit room and the closing message "両者は語り合い親交を深めました" in its
+// window over the map are each seen on a screenshot named prefix + the
+// step. 0 when every step was seen.
+int VisitAndChat(Window w, pid_t pid, const std::string& outDir, const std::string& prefix) {
+    Click(w, 330, 250);  // his castle in the middle of the map: the personal menu
     SleepMs(800);
-    Shot(w, outDir, "visit-menu-personal");
+    Shot(w, outDir, prefix + "menu-personal");
     Click(w, 30, 322);  // "訪問", first of the first column
     SleepMs(800);
-    if (!ScreenShows(Shot(w, outDir, "visit-list"), "the persons standing in his castle",
+    if (!ScreenShows(Shot(w, outDir, prefix + "list"), "the persons standing in his castle",
                      {{3, 3, nullptr}, {320, 240, nullptr}})) {
         return Fail(pid, "no list of the persons to visit");
     }
@@ -1435,7 +1525,7 @@ int VisitChatRun(Display* d, const std::string& game, const std::string& outDir)
     bool arrived = false, menu = false;
     for (long start = NowMs(); !menu && NowMs() - start < 30000;) {
         SleepMs(800);
-        const SceneShot seen = ReadScene(Shot(w, outDir, "visit-arrival"));
+        const SceneShot seen = ReadScene(Shot(w, outDir, prefix + "arrival"));
         if (seen.visitRoom) {
             arrived = true;
             Click(w, 600, 460);  // the next line
@@ -1445,21 +1535,21 @@ int VisitChatRun(Display* d, const std::string& game, const std::string& outDir)
     }
     if (!menu) return Fail(pid, "no arrival scene or no visit menu after it");
     SleepMs(800);
-    Shot(w, outDir, "visit-menu");
+    Shot(w, outDir, prefix + "menu");
     std::printf("e2e: the arrival played and the visit menu shown\n");
-    // Five entries for him: the window stands at y 190 and "雑談" at y 220.
-    Click(w, 284, 227);  // "雑談", the menu's first entry
+    // The menu put the pointer at the left of its first entry, "雑談".
+    Click(w, 284, PointerY(w) + 7);
     // The chat's lines close by themselves: a click on the last one would
     // also close the message that follows it.
     bool scene = false, message = false;
     for (long start = NowMs(); !message && NowMs() - start < 90000;) {
         SleepMs(700);
-        const std::string shot = Shot(w, outDir, "visit-chat");
+        const std::string shot = Shot(w, outDir, prefix + "chat");
         const SceneShot seen = ReadScene(shot);
         if (seen.visitRoom) {
             if (!scene && (seen.upperBubble || seen.lowerBubble)) {
                 scene = true;
-                Run("cp '" + shot + "' '" + outDir + "/e2e-visit-chat-scene.png'");
+                Run("cp '" + shot + "' '" + outDir + "/e2e-" + prefix + "chat-scene.png'");
                 std::printf("e2e: the chat's scene shown\n");
             }
             continue;
@@ -1467,14 +1557,13 @@ int VisitChatRun(Display* d, const std::string& game, const std::string& outDir)
         // The message window is wider than the visit menu behind it.
         message = scene && IsParchment(shot, 215, 250) && IsParchment(shot, 425, 250);
         if (message) {
-            Run("cp '" + shot + "' '" + outDir + "/e2e-visit-chat-message.png'");
+            Run("cp '" + shot + "' '" + outDir + "/e2e-" + prefix + "chat-message.png'");
             std::printf("e2e: the chat's closing message shown\n");
         }
     }
     if (!scene) return Fail(pid, "no chat scene after \"雑談\"");
     if (!message) return Fail(pid, "no closing message after the chat");
-    SendDeleteWindow(d, w);
-    return WaitExit(pid, 2000, "the window was closed after the visit");
+    return 0;
 }
 
 // The tavern's backdrop in the theatre at (220, 190): the dark timber wall
@@ -1546,6 +1635,45 @@ int TavernRun(Display* d, const std::string& game, const std::string& outDir) {
     return WaitExit(pid, 2000, "the window was closed in the tavern");
 }
 
+// His castle's menu (his castle in the middle of the map), "募兵", "決定"
+// with nobody in charge: he sends the nameless officer (the lines of a
+// scene, each closed by a click), then the report window stands alone over
+// the map; the report and the recruiting window close, the castle menu
+// stays. Its screenshot from before, or "" when a step failed (the game is
+// then ended).
+std::string RecruitAtHisCastle(Window w, pid_t pid, const std::string& outDir, const std::string& rules,
+                               const std::string& prefix) {
+    Click(w, 330, 250);  // his castle
+    SleepMs(800);
+    const std::string menu = Shot(w, outDir, prefix + "castle-menu");
+    Click(w, 160, 362);  // "募兵", third of the fourth column
+    SleepMs(800);
+    if (!RecruitWindowsShown(Shot(w, outDir, prefix + "recruit"), rules)) {
+        Fail(pid, "no recruiting window");
+        return "";
+    }
+    std::printf("e2e: the recruiting window shown\n");
+    Click(w, 212, 284);  // "決定"
+    bool reported = false;
+    for (long start = NowMs(); !reported && NowMs() - start < 25000;) {
+        SleepMs(1500);
+        const std::string report = Shot(w, outDir, prefix + "report");
+        reported = !RecruitWindowsShown(report, rules) && IsParchment(report, 320, 240) &&
+                   IsParchment(report, 300, 225);
+        if (!reported) Click(w, 320, 400);  // the next line of the scene
+    }
+    if (!reported) {
+        Fail(pid, "no report window after recruiting");
+        return "";
+    }
+    std::printf("e2e: the report window shown\n");
+    Click(w, 320, 400);     // the report closes
+    SleepMs(600);
+    Click(w, 320, 400, 3);  // the recruiting window closes
+    SleepMs(800);
+    return menu;
+}
+
 // The first road: a new game, soldiers recruited, the turn ended; then the
 // unification ending from a written slot, and "終了" on the title.
 int NewGameRoad(Display* d, const std::string& self, const std::string& game, const std::string& outDir) {
@@ -1556,33 +1684,8 @@ int NewGameRoad(Display* d, const std::string& self, const std::string& game, co
     const std::string rules = outDir + "/e2e-rules.png";
     const std::string map = outDir + "/e2e-map.png";
 
-    // His castle's menu, "募兵", "決定" with nobody in charge: he sends the
-    // nameless officer (the lines of a scene, each closed by a click), then
-    // the report window stands alone over the map.
-    Click(w, 330, 250);  // his castle, 宮浜城
-    SleepMs(800);
-    Shot(w, outDir, "castle-menu");
-    Click(w, 160, 362);  // "募兵", third of the fourth column
-    SleepMs(800);
-    const std::string recruit = Shot(w, outDir, "recruit");
-    if (!RecruitWindowsShown(recruit, rules)) return Fail(pid, "no recruiting window");
-    std::printf("e2e: the recruiting window shown\n");
-    Click(w, 212, 284);  // "決定"
-    bool reported = false;
-    for (long start = NowMs(); !reported && NowMs() - start < 25000;) {
-        SleepMs(1500);
-        const std::string report = Shot(w, outDir, "report");
-        reported = !RecruitWindowsShown(report, rules) && IsParchment(report, 320, 240) &&
-                   IsParchment(report, 300, 225);
-        if (!reported) Click(w, 320, 400);  // the next line of the scene
-    }
-    if (!reported) return Fail(pid, "no report window after recruiting");
-    std::printf("e2e: the report window shown\n");
-    Click(w, 320, 400);     // the report closes
-    SleepMs(600);
-    Click(w, 320, 400, 3);  // the recruiting window closes
-    SleepMs(600);
-    Click(w, 320, 400, 3);  // and the castle menu
+    if (RecruitAtHisCastle(w, pid, outDir, rules, "").empty()) return 1;
+    Click(w, 320, 400, 3);  // the castle menu closes
     SleepMs(600);
 
     // The system menu, "行動終了", "はい": the turn passes, and the player's
@@ -1708,6 +1811,10 @@ std::string NextPhaseScreen(Window w, const std::string& outDir, const std::stri
                 Run("cp '" + shot + "' '" + seen + "'");
                 return seen;
             }
+            continue;
+        }
+        if (SystemMenuShown(shot)) {
+            Click(w, 320, 400, 3);  // a right click whose notice had closed by itself
             continue;
         }
         DismissNoticeAtCentre(w, shot);
@@ -1901,6 +2008,155 @@ int AllianceProposalRun(Display* d, const std::string& self, const std::string& 
     return exited;
 }
 
+// The largest sample scenario (the third, the most persons in play), its
+// second castle lord in the person list, 水城貞冬 of 鉄山城 (the first page
+// holds the daimyos, then the castle lords), and a start whose draws leave
+// 葛谷城 of another house in reach of his army and bring its defenders
+// within reach of an attack.
+const int kYearScenario = 3;
+const int kYearLordRow = 19;
+const char kYearSeed[] = "1570";
+
+// A year of the largest scenario as a castle lord, in a copy of the game
+// folder (its saves its own): his turn comes after his seniors'; "募兵" at
+// his castle, its soldiers and gold changed in the castle's window; in the
+// tactics phase "合戦" on 葛谷城, the battle map, his units marched to an
+// engagement he directs, then withdrawn; in the personal phase a visit's
+// chat; the system menu's "記録" into the first slot, "初期画面へ", the slot
+// loaded from the title; then his turns ended, the computer's turns and the
+// month ends clicked through, until the date window shows the next year.
+// The window is closed at the end. 0 when every step was seen.
+int SoakYearRun(Display* d, const std::string& game, const std::string& outDir) {
+    const long began = NowMs();
+    const std::string folder = outDir + "/soak-year-game";
+    if (!CopyGameFolder(game, folder)) return Fail(0, "the game folder was not copied");
+    setenv("TORVANE_SEED", kYearSeed, 1);
+    pid_t pid = 0;
+    const Window w = NewGameOnMap(d, folder + "/torvane", outDir, "year-", &pid, kYearScenario, kYearLordRow);
+    unsetenv("TORVANE_SEED");
+    if (w == 0) return 1;
+    const std::string rules = outDir + "/e2e-year-rules.png";
+    const std::string map = outDir + "/e2e-year-map.png";
+    const std::string before = RecruitAtHisCastle(w, pid, outDir, rules, "year-");
+    if (before.empty()) return 1;
+    const std::string after = Shot(w, outDir, "year-castle-after");
+    // The castle's gold and soldiers in its window at the right.
+    const long figures = RegionDifference(after, 410, 195, before, 410, 195, 225, 95);
+    std::printf("e2e: the castle's figures differ in %ld pixels after recruiting\n", figures);
+    if (figures <= 0) return Fail(pid, "the castle's window shows no soldiers recruited");
+    Click(w, 320, 400, 3);  // the castle menu closes
+    SleepMs(600);
+    EndTurn(w);
+    const std::string tactics = NextPhaseScreen(w, outDir, rules, map, 5, map, false, "year-tactics", 90000);
+    if (tactics.empty()) return Fail(pid, "the player's screen did not come back in the tactics phase");
+    if (LaunchWar(w, pid, outDir, "year-war-", 385, 67) != 0) return 1;
+    if (FightOneEngagement(w, pid, outDir, false) != 0) return 1;
+    if (WithdrawUntilMapBack(w, pid, outDir, rules, false) != 0) return 1;
+    std::printf("e2e: the war over after %ld s\n", (NowMs() - began) / 1000);
+
+    // The tactics phase goes on after the war: his turn ended, the personal
+    // phase, a visit.
+    EndTurn(w);
+    const std::string personal = NextPhaseScreen(w, outDir, rules, tactics, 370, map, false, "year-personal", 90000);
+    if (personal.empty()) return Fail(pid, "the player's screen did not come back in the personal phase");
+    if (VisitAndChat(w, pid, outDir, "year-visit-") != 0) return 1;
+
+    // Right clicks close the visit menu and the personal menu, and open the
+    // system menu over the map; its "記録", the first slot, "はい": the
+    // slot's row shows the save's date; then "初期画面へ" and "はい".
+    bool systemMenu = false;
+    for (int tries = 0; tries < 6 && !systemMenu; ++tries) {
+        SleepMs(800);
+        systemMenu = SystemMenuShown(Shot(w, outDir, "year-system-menu"));
+        if (!systemMenu) Click(w, 100, 400, 3);
+    }
+    if (!systemMenu) return Fail(pid, "no system menu for the save");
+    Click(w, 345, 267);  // "記録", seventh of the right
+    SleepMs(800);
+    const std::string slots = Shot(w, outDir, "year-slots");
+    Click(w, 232, 159);  // "記録" of the first slot
+    SleepMs(800);
+    Shot(w, outDir, "year-save-ask");
+    Click(w, 240, 262);  // "はい" of "この場所に記録しますか？"
+    SleepMs(2500);
+    const std::string saved = Shot(w, outDir, "year-saved");
+    const long row = RegionDifference(saved, 245, 150, slots, 245, 150, 180, 20);
+    std::printf("e2e: the first slot's row differs in %ld pixels after the save\n", row);
+    if (row <= 20) return Fail(pid, "the first slot shows no save");
+    systemMenu = false;
+    for (int tries = 0; tries < 4 && !systemMenu; ++tries) {
+        Click(w, 320, 400, 3);  // the slots close
+        SleepMs(800);
+        systemMenu = SystemMenuShown(Shot(w, outDir, "year-system-menu-again"));
+    }
+    if (!systemMenu) return Fail(pid, "no system menu after the save");
+    Click(w, 355, 327);  // "初期画面へ"
+    SleepMs(800);
+    Shot(w, outDir, "year-to-title-ask");
+    Click(w, 257, 262);  // "はい" of "初期画面へ戻りますか？"
+    bool title = false;
+    for (long start = NowMs(); !title && NowMs() - start < 15000;) {
+        SleepMs(1000);
+        title = TitleShown(Shot(w, outDir, "year-title-again"));
+    }
+    if (!title) return Fail(pid, "the title did not come back");
+    std::printf("e2e: back on the title\n");
+    SleepMs(2500);  // the title's pictures fade in before its menu answers
+    LoadFirstSlotFromTitle(w, outDir, "year-reload");
+    std::printf("e2e: the slot loaded after %ld s\n", (NowMs() - began) / 1000);
+
+    // Turns played on until the year on the date window changes: the year's
+    // digits as the game began stand at (15, 15), at (380, 15) when the
+    // panels stand at the right.
+    int turnsEnded = 0;
+    bool loaded = false, newYear = false;
+    std::string lastLook;
+    int sameLooks = 0;
+    for (long start = NowMs(); !newYear && NowMs() - start < 300000;) {
+        SleepMs(500);
+        const std::string shot = Shot(w, outDir, "year-turns");
+        if (AnswerEnvoy(w, shot)) continue;
+        const bool left = PlayerScreenShown(shot, rules, 5, "the player's screen");
+        if (left || PlayerScreenShown(shot, rules, 370, "the player's screen")) {
+            if (!loaded) {
+                loaded = true;
+                Run("cp '" + shot + "' '" + outDir + "/e2e-year-loaded.png'");
+                std::printf("e2e: the saved game loaded from the title\n");
+            }
+            const long year = RegionDifference(shot, left ? 15 : 380, 15, map, 15, 15, 45, 20);
+            std::printf("e2e: the year's digits differ in %ld pixels\n", year);
+            newYear = year > 20;
+            if (newYear) {
+                Run("cp '" + shot + "' '" + outDir + "/e2e-year-next.png'");
+                break;
+            }
+            EndTurn(w);
+            ++turnsEnded;
+            continue;
+        }
+        if (SystemMenuShown(shot) || NoticeAtCentre(shot)) {
+            Click(w, 320, 400, 3);  // a notice, or a question answered "いいえ"
+            continue;
+        }
+        // A scene or page the pictures do not move on waits for a click.
+        const std::string look = Run("identify -format '%#' '" + shot + "'");
+        sameLooks = look == lastLook ? sameLooks + 1 : 0;
+        lastLook = look;
+        if (sameLooks >= 3) {
+            Click(w, 630, 470);
+            sameLooks = 0;
+        }
+    }
+    std::printf("e2e: %d turns ended after the load\n", turnsEnded);
+    if (!loaded) return Fail(pid, "the saved game did not come back after the load");
+    if (!newYear) return Fail(pid, "the year did not change");
+    std::printf("e2e: the next year reached after %ld s\n", (NowMs() - began) / 1000);
+    SendDeleteWindow(d, w);
+    const int exited = WaitExit(pid, 3000, "the window was closed in the next year");
+    Run("rm -rf '" + folder + "'");
+    return exited;
+}
+
 struct Road {
     const char* name;
     int (*run)(Display*, const std::string& self, const std::string& game, const std::string& outDir);
@@ -1935,6 +2191,8 @@ const Road kRoads[] = {
      [](Display* d, const std::string&, const std::string& g, const std::string& o) { return CommissionRun(d, g, o); }},
     {"alliance-proposal", AllianceProposalRun},
     {"uprising", UprisingRun},
+    {"soak-year",
+     [](Display* d, const std::string&, const std::string& g, const std::string& o) { return SoakYearRun(d, g, o); }},
 };
 
 }  // namespace
