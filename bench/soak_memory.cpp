@@ -29,6 +29,7 @@
 #include "shell/main_loop.h"
 #include "shell/settings.h"
 #include "shell/ui_state.h"
+#include "tests/driver/computer_play.h"
 #include "world/castle.h"
 #include "world/game_header.h"
 #include "world/house.h"
@@ -51,12 +52,7 @@ uint64_t WorldDigest() {
         const unsigned char* c = static_cast<const unsigned char*>(p);
         for (size_t i = 0; i < n; ++i) h = (h ^ c[i]) * 1099511628211ull;
     };
-    add(&gameHeader, sizeof gameHeader);
-    add(persons, sizeof persons);
-    add(castles, sizeof castles);
-    add(houses, sizeof houses);
-    add(houseRelations, sizeof houseRelations);
-    add(castleKnowledge, sizeof castleKnowledge);
+    testing_support::VisitPlayedTables(add);
     return h;
 }
 

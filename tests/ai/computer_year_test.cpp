@@ -116,12 +116,7 @@ std::vector<char> TableImages() {
         const char* c = static_cast<const char*>(p);
         bytes.insert(bytes.end(), c, c + n);
     };
-    add(&gameHeader, sizeof gameHeader);
-    add(persons, sizeof persons);
-    add(castles, sizeof castles);
-    add(houses, sizeof houses);
-    add(houseRelations, sizeof houseRelations);
-    add(castleKnowledge, sizeof castleKnowledge);
+    testing_support::VisitPlayedTables(add);
     return bytes;
 }
 

@@ -3,8 +3,14 @@
 // computer's.
 #pragma once
 
+#include <cstddef>
+
 #include "shell/main_loop.h"
 #include "shell/ui_state.h"
+#include "world/castle.h"
+#include "world/game_header.h"
+#include "world/house.h"
+#include "world/person.h"
 
 namespace testing_support {
 
@@ -30,6 +36,18 @@ bool PlayUntil(Done done) {
         if (RunMainLoopPass() != 0) return false;
     }
     return false;
+}
+
+// Hands add(bytes, size) each table a run of turns writes, in one order, so
+// two runs can be compared or digested.
+template <typename Add>
+void VisitPlayedTables(Add add) {
+    add(&gameHeader, sizeof gameHeader);
+    add(persons, sizeof persons);
+    add(castles, sizeof castles);
+    add(houses, sizeof houses);
+    add(houseRelations, sizeof houseRelations);
+    add(castleKnowledge, sizeof castleKnowledge);
 }
 
 // The strategy-turn handler of such play. A computer turn that leaves its
