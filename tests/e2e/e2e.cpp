@@ -1414,28 +1414,43 @@ int WarFightRun(Display* d, const std::string& game, const std::string& outDir) 
     return WarRoadLaterDays(d, w, pid, outDir, rules, false);
 }
 
-// Every sight of an attack on the battle map (over an enemy or a castle in
-// reach), as FindTargetMark sees one: up to max middles, their count.
-int FindTargetMarks(const std::string& shot, int* xs, int* ys, int max) {
-    const std::string out = Run("convert '" + shot +
-                                "' -channel G,B -negate +channel -channel R -threshold 75% -channel G,B -threshold 70% "
-                                "+channel -separate -evaluate-sequence min -define connected-components:verbose=true "
-                                "-connected-components 8 null: 2>/dev/null");
-    int count = 0;
-    for (size_t at = 0; at < out.size() && count < max;) {
+// The white patches of a picture the convert arguments turn black and
+// white, as ImageMagick's connected components list them.
+struct Patch {
+    int w, h, left, top, area;
+};
+std::vector<Patch> WhitePatches(const std::string& shot, const std::string& toBlackAndWhite) {
+    const std::string out = Run("convert '" + shot + "' " + toBlackAndWhite +
+                                " -define connected-components:verbose=true -connected-components 8 null: 2>/dev/null");
+    std::vector<Patch> patches;
+    for (size_t at = 0; at < out.size();) {
         size_t end = out.find('\n', at);
         if (end == std::string::npos) end = out.size();
         const std::string line = out.substr(at, end - at);
-        int id = 0, w = 0, h = 0, left = 0, top = 0, area = 0;
+        int id = 0;
+        Patch p{};
         double cx = 0, cy = 0;
         if (line.find("gray(255)") != std::string::npos &&
-            std::sscanf(line.c_str(), " %d: %dx%d+%d+%d %lf,%lf %d", &id, &w, &h, &left, &top, &cx, &cy, &area) == 8 &&
-            area >= 300 && w <= 64 && h <= 64) {
-            xs[count] = left + w / 2;
-            ys[count] = top + h / 2;
-            ++count;
+            std::sscanf(line.c_str(), " %d: %dx%d+%d+%d %lf,%lf %d", &id, &p.w, &p.h, &p.left, &p.top, &cx, &cy,
+                        &p.area) == 8) {
+            patches.push_back(p);
         }
         at = end + 1;
+    }
+    return patches;
+}
+
+// Every sight of an attack on the battle map (over an enemy or a castle in
+// reach), as FindTargetMark sees one: up to max middles, their count.
+int FindTargetMarks(const std::string& shot, int* xs, int* ys, int max) {
+    int count = 0;
+    for (const Patch& p : WhitePatches(shot, "-channel G,B -negate +channel -channel R -threshold 75% -channel G,B "
+                                             "-threshold 70% +channel -separate -evaluate-sequence min")) {
+        if (count < max && p.area >= 300 && p.w <= 64 && p.h <= 64) {
+            xs[count] = p.left + p.w / 2;
+            ys[count] = p.top + p.h / 2;
+            ++count;
+        }
     }
     return count;
 }
@@ -1512,15 +1527,22 @@ int BatterTheCastle(Window w, pid_t pid, const std::string& outDir, int x, int y
     }
     std::printf("e2e: the castle's surroundings changed in %ld pixels during the attack\n", moved);
     if (moved < 2000) return Fail(pid, "no castle attack played on the map");
-    // The view may have moved on: the keep is looked for again.
-    SleepMs(1500);
-    FindCastleKeep(Shot(w, outDir, "war-siege-view"), &x, &y);
-    Run("xdotool mousemove --window " + std::to_string(w) + " " + std::to_string(x) + " " + std::to_string(y));
-    SleepMs(1500);
-    const std::string after = Shot(w, outDir, "war-siege-after");
-    const int top = CellPanelTop(after);
-    // The castle's own panel: its name and the word "防御" as before.
-    const bool same = top >= 0 && RegionDifference(after, 13, top + 6, ask, 13, panelTop + 6, 110, 16) < 10;
+    // The view may have moved on and a message may hide the walls: the keep
+    // is looked for again until the pointer over it brings up the castle's
+    // own panel (its name and the word "防御" as before), drawn once one of
+    // his units has its turn.
+    std::string after;
+    int top = -1;
+    bool same = false;
+    for (long begin = NowMs(); !same && NowMs() - begin < 15000;) {
+        SleepMs(1000);
+        FindCastleKeep(Shot(w, outDir, "war-siege-view"), &x, &y);
+        Run("xdotool mousemove --window " + std::to_string(w) + " " + std::to_string(x) + " " + std::to_string(y));
+        SleepMs(1000);
+        after = Shot(w, outDir, "war-siege-after");
+        top = CellPanelTop(after);
+        same = top >= 0 && RegionDifference(after, 13, top + 6, ask, 13, panelTop + 6, 110, 16) < 10;
+    }
     if (!same) {
         std::printf("e2e: the castle's panel was not shown again after the attack\n");
         return 0;
@@ -1535,24 +1557,14 @@ int BatterTheCastle(Window w, pid_t pid, const std::string& outDir, int x, int y
 // sides, of a red no unit and no roof shares; up to max middles, their count.
 // A base whose unit stands on it hides its flag.
 int FindBaseFlags(const std::string& shot, int* xs, int* ys, int max) {
-    const std::string out = Run("convert '" + shot +
-                                "' -fill white -opaque 'rgb(245,98,98)' -fill black +opaque white -colorspace gray "
-                                "-define connected-components:verbose=true -connected-components 8 null: 2>/dev/null");
     int count = 0;
-    for (size_t at = 0; at < out.size() && count < max;) {
-        size_t end = out.find('\n', at);
-        if (end == std::string::npos) end = out.size();
-        const std::string line = out.substr(at, end - at);
-        int id = 0, w = 0, h = 0, left = 0, top = 0, area = 0;
-        double cx = 0, cy = 0;
-        if (line.find("gray(255)") != std::string::npos &&
-            std::sscanf(line.c_str(), " %d: %dx%d+%d+%d %lf,%lf %d", &id, &w, &h, &left, &top, &cx, &cy, &area) == 8 &&
-            w >= 11 && w <= 15 && h >= 13 && h <= 17 && area >= 130 && area <= 180) {
-            xs[count] = left + w / 2;
-            ys[count] = top + h / 2;
+    for (const Patch& p : WhitePatches(shot, "-fill white -opaque 'rgb(245,98,98)' -fill black +opaque white "
+                                             "-colorspace gray")) {
+        if (count < max && p.w >= 11 && p.w <= 15 && p.h >= 13 && p.h <= 17 && p.area >= 130 && p.area <= 180) {
+            xs[count] = p.left + p.w / 2;
+            ys[count] = p.top + p.h / 2;
             ++count;
         }
-        at = end + 1;
     }
     return count;
 }
@@ -1647,26 +1659,15 @@ bool CastleRoofsShown(const std::string& shot) {
 // slate of their towers and gates (the large patches of that colour, the
 // rocks' few pixels left out); false when too little of it is seen.
 bool FindCastleKeep(const std::string& shot, int* x, int* y) {
-    const std::string out = Run("convert '" + shot +
-                                "' -fill white -fuzz 3% -opaque 'rgb(58,62,76)' -fill black +opaque white -colorspace gray "
-                                "-define connected-components:verbose=true -connected-components 8 null: 2>/dev/null");
     int total = 0, minX = 640, minY = 480, maxX = 0, maxY = 0;
-    for (size_t at = 0; at < out.size();) {
-        size_t end = out.find('\n', at);
-        if (end == std::string::npos) end = out.size();
-        const std::string line = out.substr(at, end - at);
-        int id = 0, w = 0, h = 0, left = 0, top = 0, area = 0;
-        double cx = 0, cy = 0;
-        if (line.find("gray(255)") != std::string::npos &&
-            std::sscanf(line.c_str(), " %d: %dx%d+%d+%d %lf,%lf %d", &id, &w, &h, &left, &top, &cx, &cy, &area) == 8 &&
-            area >= 300) {
-            total += area;
-            minX = std::min(minX, left);
-            minY = std::min(minY, top);
-            maxX = std::max(maxX, left + w);
-            maxY = std::max(maxY, top + h);
-        }
-        at = end + 1;
+    for (const Patch& p : WhitePatches(shot, "-fill white -fuzz 3% -opaque 'rgb(58,62,76)' -fill black +opaque white "
+                                             "-colorspace gray")) {
+        if (p.area < 300) continue;
+        total += p.area;
+        minX = std::min(minX, p.left);
+        minY = std::min(minY, p.top);
+        maxX = std::max(maxX, p.left + p.w);
+        maxY = std::max(maxY, p.top + p.h);
     }
     if (total < 1000) return false;
     *x = (minX + maxX) / 2;
@@ -1683,10 +1684,11 @@ bool FindCastleKeep(const std::string& shot, int* x, int* y) {
 // marches on 笛ヶ谷城, held by one officer. In the field each of his units is
 // handed to the computer ("委任") on its first turn, and the computer fights
 // the field out. Once the castle's own map is seen, Z at a unit's banner
-// takes it back; his units march west toward the castle, and the first that
-// has the castle in its sight attacks it: "城攻め", "決定", and the castle's defence
-// figure falls. Then his units withdraw as in the "war" road until the
-// strategy map is back.
+// takes it back; his units march toward the keep (west while it is out of
+// view), and the first that has the castle in its sight attacks it:
+// "城攻め", "決定", the attack on the map and the castle's defence figure
+// after it. Then his units withdraw as in the "war" road until the strategy
+// map is back.
 int WarSiegeRun(Display* d, const std::string& game, const std::string& outDir) {
     pid_t pid = 0;
     setenv("TORVANE_SEED", "2606", 1);
