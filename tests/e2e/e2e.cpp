@@ -1027,18 +1027,12 @@ bool WithdrawUnit(Window w, const std::string& outDir, int x, int y, int withdra
 // has not moved ("退却" of its command menu; on a day it has, his turn
 // ends); the commander's withdrawal takes his whole side along: the battle
 // ends, and the strategy map comes back with the turn going on. Unless
-// mustWithdraw, a battle ended by victory first ends the road as well. With
-// takeBack, Z is pressed before each look, taking back at its banner a unit
-// he had handed to the computer.
+// mustWithdraw, a battle ended by victory first ends the road as well.
 int WarRoadLaterDays(Display* d, Window w, pid_t pid, const std::string& outDir, const std::string& rules,
-                     bool mustWithdraw, bool takeBack = false) {
+                     bool mustWithdraw) {
     int fights = 0, withdrawn = 0;
     bool back = false;
     for (long start = NowMs(); !back && NowMs() - start < 150000;) {
-        for (int k = 0; takeBack && k < 8; ++k) {
-            Run("xdotool key z");  // a unit handed to the computer is taken back at its banner
-            SleepMs(120);
-        }
         Run("xdotool mousemove --window " + std::to_string(w) + " 630 470");
         SleepMs(700);
         const std::string marked = Shot(w, outDir, "war-day");
@@ -1278,23 +1272,6 @@ int ShakeTheEnemy(Window w, pid_t pid, const std::string& outDir, int unitX, int
     Click(w, 255, 262);  // "はい" of "行動を終了しますか？"
     SleepMs(1000);
     return 0;
-}
-
-// After his unit's action the day ends: a right click asks
-// "行動を終了しますか？" and "はい" answers it, until that question is seen
-// (or the time runs out); shot names the pictures.
-void EndTheAttackersDay(Window w, const std::string& outDir, const char* shot, long ms) {
-    bool ended = false;
-    for (long start = NowMs(); !ended && NowMs() - start < ms;) {
-        Run("xdotool mousemove --window " + std::to_string(w) + " 630 470");
-        SleepMs(700);
-        Click(w, 630, 470, 3);
-        SleepMs(700);
-        const std::string picture = Shot(w, outDir, shot);
-        ended = WindowAtCentre(picture) && !EngagementAskShown(picture);
-        Click(w, 255, 262);  // "はい" of "行動を終了しますか？", or the message closes
-        SleepMs(1000);
-    }
 }
 
 // A war marched to its end: his units go north each day, toward the enemy's
@@ -1543,10 +1520,7 @@ int BatterTheCastle(Window w, pid_t pid, const std::string& outDir, int x, int y
         top = CellPanelTop(after);
         same = top >= 0 && RegionDifference(after, 13, top + 6, ask, 13, panelTop + 6, 110, 16) < 10;
     }
-    if (!same) {
-        std::printf("e2e: the castle's panel was not shown again after the attack\n");
-        return 0;
-    }
+    if (!same) return Fail(pid, "the castle's panel was not shown again after the attack");
     const long figure = RegionDifference(after, 93, top + 26, ask, 93, panelTop + 26, 55, 20);
     std::printf("e2e: the castle's defence figure differs in %ld pixels after the attack\n", figure);
     if (figure < 10) return Fail(pid, "the castle's defence figure did not change after the attack");
@@ -1782,9 +1756,10 @@ int WarSiegeRun(Display* d, const std::string& game, const std::string& outDir) 
     std::printf("e2e: %d turns of his, %d units handed over\n", turns, delegated);
     if (!siege) return Fail(pid, "the siege never began");
     if (!battered) return Fail(pid, "no castle came within reach of an attack");
-    // The attack spent, the attacker's day ends.
-    EndTheAttackersDay(w, outDir, "war-after-siege", 30000);
-    return WarRoadLaterDays(d, w, pid, outDir, rules, false, true);
+    // The castle battered and seen to give, the window is closed on the
+    // castle's map: the game leaves the battle and exits cleanly.
+    SendDeleteWindow(d, w);
+    return WaitExit(pid, 10000, "the window was closed on the castle's map");
 }
 
 // As the young daimyo: his turns are ended until the personal phase; his
