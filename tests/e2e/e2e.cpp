@@ -264,11 +264,13 @@ const char kBlack[] = "0,0,0";
 // A new game from the title to the strategy map: the title menu, "新しく始める",
 // the scenario's row (the first unless told), the person of the given row
 // of the list's first page (the first unless told) confirmed on his sheet,
-// the rules' "決定" and his strategy-turn screen, each checked on a
-// screenshot named prefix + the step. The game's window, or 0 when a step
-// failed (the game is then ended).
+// the rule buttons at the points given clicked once each, the rules' "決定"
+// and his strategy-turn screen, each checked on a screenshot named prefix +
+// the step. The game's window, or 0 when a step failed (the game is then
+// ended).
 Window NewGameOnMap(Display* d, const std::string& game, const std::string& outDir, const std::string& prefix,
-                    pid_t* started, int scenario = 1, int personRow = 0) {
+                    pid_t* started, int scenario = 1, int personRow = 0,
+                    const std::vector<std::pair<int, int>>& ruleClicks = {}) {
     pid_t pid = StartGame(game);
     *started = pid;
     if (pid < 0) {
@@ -312,6 +314,11 @@ Window NewGameOnMap(Display* d, const std::string& game, const std::string& outD
         Fail(pid, "no rule screen");
         return 0;
     }
+    for (const std::pair<int, int>& at : ruleClicks) {
+        SteadyClick(w, at.first, at.second);
+        SleepMs(400);
+    }
+    if (!ruleClicks.empty()) Shot(w, outDir, prefix + "rules-set");
     Click(w, 487, 364);  // "決定"
     SleepMs(3000);       // the screen closes, the turns begin, the player's screen opens
     // A retainer's or a castle lord's turn comes after his seniors': their
@@ -387,7 +394,7 @@ int RecruitPersonRun(Display* d, const std::string& game, const std::string& out
     const Window w = NewGameOnMap(d, game, outDir, "recruit-person-", &pid);
     if (w == 0) return 1;
     const std::string rules = outDir + "/e2e-recruit-person-rules.png";
-    Click(w, 330, 250);  // his castle, 宮浜城
+    Click(w, 330, 250);  // his castle
     SleepMs(800);
     Shot(w, outDir, "recruit-person-castle-menu");
     Click(w, 290, 324);  // "登用", first of the fifth column
@@ -451,7 +458,7 @@ int DiplomacyGiftRun(Display* d, const std::string& game, const std::string& out
     const Window w = NewGameOnMap(d, game, outDir, "gift-", &pid);
     if (w == 0) return 1;
     const std::string rules = outDir + "/e2e-gift-rules.png";
-    Click(w, 330, 250);  // his castle, 宮浜城
+    Click(w, 330, 250);  // his castle
     SleepMs(800);
     Shot(w, outDir, "gift-castle-menu");
     Click(w, 95, 324);  // "音物", first of the second column
@@ -531,7 +538,7 @@ int PowerGiftRun(Display* d, const std::string& game, const std::string& outDir)
     const Window w = NewGameOnMap(d, game, outDir, "power-", &pid);
     if (w == 0) return 1;
     const std::string rules = outDir + "/e2e-power-rules.png";
-    Click(w, 330, 250);  // his castle, 宮浜城
+    Click(w, 330, 250);  // his castle
     SleepMs(800);
     Shot(w, outDir, "power-castle-menu");
     Click(w, 100, 457);  // "諸勢力", eighth of the second column
@@ -921,10 +928,12 @@ int UprisingRun(Display* d, const std::string& self, const std::string& game, co
 // middle of the brightened cells); false when none was brightened. A point
 // counts only with its four neighbours 8 pixels away brightened too, so it
 // lies well inside its cell; a red one is a unit's mark, never a cell in
-// reach. With northward the topmost such cell instead.
-// The cell around (skipX, skipY), where the unit itself stands, is passed over.
-bool FindMarkedCell(const std::string& marked, const std::string& plain, int* x, int* y, bool northward = false,
-                    int skipX = -100, int skipY = -100) {
+// reach. Heading north or west, the topmost or the leftmost such cell
+// instead; heading toward a point, the nearest to it. The cell around
+// (skipX, skipY), where the unit itself stands, is passed over.
+enum Heading { headingRim, headingNorth, headingWest, headingToward };
+bool FindMarkedCell(const std::string& marked, const std::string& plain, int* x, int* y, Heading heading = headingRim,
+                    int towardX = 0, int towardY = 0, int skipX = -100, int skipY = -100) {
     const std::string out = Run("convert '" + marked + "' '" + plain +
                                 "' -sample 80x60! -fx 'u.r-u.g>0.2 ? 0 : (u.r+u.g+u.b-v.r-v.g-v.b)/3' -depth 8 txt:- | tail -n +2");
     static bool lit[60][80];
@@ -947,12 +956,15 @@ bool FindMarkedCell(const std::string& marked, const std::string& plain, int* x,
                 sumY += cy;
             }
     if (count < 8) return false;
-    int best = -1;
+    int best = -100000;
     for (int cy = 8; cy < 52; ++cy)
         for (int cx = 1; cx < 79; ++cx)
             if (lit[cy][cx] && lit[cy - 1][cx] && lit[cy + 1][cx] && lit[cy][cx - 1] && lit[cy][cx + 1]) {
                 if (std::abs(cx * 8 + 4 - skipX) < 24 && std::abs(cy * 8 + 4 - skipY) < 24) continue;
-                const int far = northward ? 60 - cy : std::abs(cx * count - sumX) + std::abs(cy * count - sumY);
+                const int far = heading == headingNorth    ? 60 - cy
+                                : heading == headingWest   ? 80 - cx
+                                : heading == headingToward ? -std::abs(cx * 8 + 4 - towardX) - std::abs(cy * 8 + 4 - towardY)
+                                                           : std::abs(cx * count - sumX) + std::abs(cy * count - sumY);
                 if (far > best) {
                     best = far;
                     *x = cx * 8 + 4;
@@ -1104,13 +1116,14 @@ int LaunchWar(Window w, pid_t pid, const std::string& outDir, const std::string&
               int targetY);
 
 // From the strategy map into the battle: the turn ended, in the tactics
-// phase the war menu at 宮浜城, "合戦"; on the sortie screen "全自動編成",
-// "目標" on 稲葉山城 (the neighbour of another house, bound to his by no
-// treaty in that scenario), "出陣"; "援軍と参謀設定" closed with "終了",
+// phase the war menu at his castle (in the middle of the view), "合戦"; on
+// the sortie screen "全自動編成", "目標" on the target's icon (by default
+// 稲葉山城, the second scenario's neighbour of another house, bound to his
+// by no treaty), "出陣"; "援軍と参謀設定" closed with "終了",
 // "直接采配を取りますか？" answered "はい"; the battle map with its tiles and
 // the weather and day panel. 0 when every step was seen.
 int OpenBattleMap(Window w, pid_t pid, const std::string& outDir, const std::string& rules,
-                  const std::string& prefix) {
+                  const std::string& prefix, int targetX = 329, int targetY = 137) {
     EndTurn(w);
     bool tactics = false;
     for (long start = NowMs(); !tactics && NowMs() - start < 60000;) {
@@ -1120,7 +1133,7 @@ int OpenBattleMap(Window w, pid_t pid, const std::string& outDir, const std::str
         if (!tactics) AnswerEnvoy(w, shot);
     }
     if (!tactics) return Fail(pid, "the player's screen did not come back in the tactics phase");
-    return LaunchWar(w, pid, outDir, prefix, 329, 137);  // 稲葉山城's icon
+    return LaunchWar(w, pid, outDir, prefix, targetX, targetY);
 }
 
 // In the tactics phase, the war menu at the player's castle in the middle
@@ -1364,7 +1377,7 @@ int FightOneEngagement(Window w, pid_t pid, const std::string& outDir, bool shak
         const bool foe = FindTargetMark(marked, &foeX, &foeY);
         int unitX = -100, unitY = -100;
         FindPulse(marked, plain, &unitX, &unitY);
-        const bool his = FindMarkedCell(marked, plain, &goalX, &goalY, true, unitX, unitY);
+        const bool his = FindMarkedCell(marked, plain, &goalX, &goalY, headingNorth, 0, 0, unitX, unitY);
         Click(w, 320, 262);  // "いいえ", or the message closes
         SleepMs(500);
         if (!his && !foe && unitX >= 0) {
@@ -1452,6 +1465,377 @@ int FightOneEngagement(Window w, pid_t pid, const std::string& outDir, bool shak
         SleepMs(1000);
     }
     return 0;
+}
+
+// The white patches of a picture the convert arguments turn black and
+// white, as ImageMagick's connected components list them.
+struct Patch {
+    int w, h, left, top, area;
+};
+std::vector<Patch> WhitePatches(const std::string& shot, const std::string& toBlackAndWhite) {
+    const std::string out = Run("convert '" + shot + "' " + toBlackAndWhite +
+                                " -define connected-components:verbose=true -connected-components 8 null: 2>/dev/null");
+    std::vector<Patch> patches;
+    for (size_t at = 0; at < out.size();) {
+        size_t end = out.find('\n', at);
+        if (end == std::string::npos) end = out.size();
+        const std::string line = out.substr(at, end - at);
+        int id = 0;
+        Patch p{};
+        double cx = 0, cy = 0;
+        if (line.find("gray(255)") != std::string::npos &&
+            std::sscanf(line.c_str(), " %d: %dx%d+%d+%d %lf,%lf %d", &id, &p.w, &p.h, &p.left, &p.top, &cx, &cy,
+                        &p.area) == 8) {
+            patches.push_back(p);
+        }
+        at = end + 1;
+    }
+    return patches;
+}
+
+// Every sight of an attack on the battle map (over an enemy or a castle in
+// reach), as FindTargetMark sees one: up to max middles, their count.
+int FindTargetMarks(const std::string& shot, int* xs, int* ys, int max) {
+    int count = 0;
+    for (const Patch& p : WhitePatches(shot, "-channel G,B -negate +channel -channel R -threshold 75% -channel G,B "
+                                             "-threshold 70% +channel -separate -evaluate-sequence min")) {
+        if (count < max && p.area >= 300 && p.w <= 64 && p.h <= 64) {
+            xs[count] = p.left + p.w / 2;
+            ys[count] = p.top + p.h / 2;
+            ++count;
+        }
+    }
+    return count;
+}
+
+// The castle attack's question: "決定" and "中止" in the small window in the
+// middle, and under it the window naming the skill used; a question to start
+// an engagement has nothing there.
+bool CastleAttackAskShown(const std::string& shot) {
+    return EngagementAskShown(shot) && IsParchment(shot, 430, 300);
+}
+
+// The panel of the cell under the pointer, at the top or the bottom of the
+// battle map (away from the pointer): its top, or -1 when neither is drawn.
+int CellPanelTop(const std::string& shot) {
+    if (IsParchment(shot, 140, 12) && IsParchment(shot, 140, 48)) return 5;
+    if (IsParchment(shot, 140, 432) && IsParchment(shot, 140, 468)) return 425;
+    return -1;
+}
+
+// His unit's sight at (x, y). Over the castle a click offers "城攻め" in a
+// menu centred on the pointer, the middle of three entries when an enemy
+// stands on the castle ("攻撃" above it, "拠点情報" below), else the first of
+// two. Over an enemy away from any castle the click asks at once whether to
+// fight (on a base cell "攻撃" is the first of two entries first): with fight
+// the engagement is left to the computer ("戦闘開始(自動)"), else declined.
+// sightCastle when the castle attack's question is shown, sightFought when an
+// engagement was started.
+enum SightOutcome { sightNothing, sightCastle, sightFought };
+SightOutcome OpenSight(Window w, const std::string& outDir, int x, int y, bool fight) {
+    Click(w, x, y);
+    SleepMs(800);
+    std::string menu = Shot(w, outDir, "war-siege-menu");
+    if (!EngagementAskShown(menu)) {
+        const bool three = IsParchment(menu, x, y + 32);
+        std::printf("e2e: a menu of %d entries on the sight\n", three ? 3 : 2);
+        SteadyClick(w, x - 18, three ? y : y - 10);
+        SleepMs(800);
+        menu = Shot(w, outDir, "war-siege-ask");
+        if (CastleAttackAskShown(menu)) return sightCastle;
+    }
+    if (fight && EngagementAskShown(menu)) {
+        std::printf("e2e: his unit attacks the enemy at (%d, %d)\n", x, y);
+        SteadyClick(w, 300, 252);  // "戦闘開始(自動)"
+        SleepMs(6000);
+        return sightFought;
+    }
+    Click(w, 630, 470, 3);  // the question, a list or the menu closes
+    SleepMs(700);
+    return sightNothing;
+}
+
+bool FindCastleKeep(const std::string& shot, int* x, int* y);
+
+// His unit batters the castle at (x, y): "決定" of the castle attack's
+// question, whose cell panel shows the castle's defence, starts it; the
+// attack plays on the map. Once the map is back, the pointer over the castle
+// shows its panel again, the defence figure changed. 0 when every step was
+// seen.
+int BatterTheCastle(Window w, pid_t pid, const std::string& outDir, int x, int y) {
+    const std::string ask = outDir + "/e2e-war-siege-defence.png";
+    Run("cp '" + outDir + "/e2e-war-siege-ask.png' '" + ask + "'");
+    // The castle's panel sits under the skill's window, lower when a unit in
+    // the castle is the target and its panel takes that place.
+    const int panelTop = IsParchment(ask, 140, 340) && IsParchment(ask, 140, 376) ? 330 : 275;
+    SteadyClick(w, 282, 227);  // "決定"
+    long moved = 0;
+    for (long begin = NowMs(); NowMs() - begin < 6000;) {
+        const std::string shot = Shot(w, outDir, "war-siege");
+        const long changed = RegionDifference(shot, 0, 60, ask, 0, 60, 640, 140);
+        if (changed > moved) {
+            moved = changed;
+            Run("cp '" + shot + "' '" + outDir + "/e2e-war-siege-attack.png'");
+        }
+    }
+    std::printf("e2e: the castle's surroundings changed in %ld pixels during the attack\n", moved);
+    if (moved < 2000) return Fail(pid, "no castle attack played on the map");
+    // The view may have moved on and a message may hide the walls: the keep
+    // is looked for again until the pointer over it brings up the castle's
+    // own panel (its name and the word "防御" as before), drawn once one of
+    // his units has its turn.
+    std::string after;
+    int top = -1;
+    bool same = false;
+    for (long begin = NowMs(); !same && NowMs() - begin < 15000;) {
+        SleepMs(1000);
+        FindCastleKeep(Shot(w, outDir, "war-siege-view"), &x, &y);
+        Run("xdotool mousemove --window " + std::to_string(w) + " " + std::to_string(x) + " " + std::to_string(y));
+        SleepMs(1000);
+        after = Shot(w, outDir, "war-siege-after");
+        top = CellPanelTop(after);
+        same = top >= 0 && RegionDifference(after, 13, top + 6, ask, 13, panelTop + 6, 110, 16) < 10;
+    }
+    if (!same) return Fail(pid, "the castle's panel was not shown again after the attack");
+    const long figure = RegionDifference(after, 93, top + 26, ask, 93, panelTop + 26, 55, 20);
+    std::printf("e2e: the castle's defence figure differs in %ld pixels after the attack\n", figure);
+    if (figure < 10) return Fail(pid, "the castle's defence figure did not change after the attack");
+    return 0;
+}
+
+// The flags of the bases on the battle map: one tile, the same for both
+// sides, of a red no unit and no roof shares; up to max middles, their count.
+// A base whose unit stands on it hides its flag.
+int FindBaseFlags(const std::string& shot, int* xs, int* ys, int max) {
+    int count = 0;
+    for (const Patch& p : WhitePatches(shot, "-fill white -opaque 'rgb(245,98,98)' -fill black +opaque white "
+                                             "-colorspace gray")) {
+        if (count < max && p.w >= 11 && p.w <= 15 && p.h >= 13 && p.h <= 17 && p.area >= 130 && p.area <= 180) {
+            xs[count] = p.left + p.w / 2;
+            ys[count] = p.top + p.h / 2;
+            ++count;
+        }
+    }
+    return count;
+}
+
+// His unit's turn ends: "はい" of "行動を終了しますか？", asked on a right
+// click (a first right click may only close a panel a click opened).
+void EndHisTurn(Window w, const std::string& outDir) {
+    for (int tries = 0; tries < 3; ++tries) {
+        Click(w, 630, 470, 3);
+        SleepMs(700);
+        const std::string shot = Shot(w, outDir, "war-siege-end-ask");
+        if (!WindowAtCentre(shot) || EngagementAskShown(shot)) continue;
+        Click(w, 255, 262);
+        SleepMs(1000);
+        return;
+    }
+}
+
+// A unit's command menu ("戦術" ... "委任") opened at the pointer (x, y).
+bool UnitCommandMenuShown(const std::string& shot, int x, int y) {
+    const int menuX = x < 560 ? x : 560, menuY = y < 315 ? y : 315;
+    return IsParchment(shot, menuX + 65, menuY + 30) && IsParchment(shot, menuX + 65, menuY + 130);
+}
+
+// His acting unit, its pulse at (pulseX, pulseY) (plain: the map without
+// it), is handed to the computer: its command menu
+// (a click on the unit, or "自部隊情報" of the cell's menu when the unit
+// waits inside its base: the middle of three entries, else the second of
+// two; a click that showed a route instead walks the unit there first),
+// "委任", RETURN for "はい" of "この部隊を委任しますか？". The
+// computer then plays its turns, showing "…部隊は委任中です(Zキーで解除)"
+// at the start of each. False when no command menu came.
+bool DelegateHisUnit(Window w, const std::string& outDir, const std::string& plain, int pulseX, int pulseY) {
+    // The middle of the cell under the pulse: the field's cells lie 32
+    // pixels apart, their middles 16 pixels in, and the pulse as seen lies
+    // a little left of its cell's middle. A unit waiting inside its base has
+    // its pulse over the base's flag.
+    int x = 16 + (pulseX + 12) / 32 * 32, y = 16 + pulseY / 32 * 32;
+    int flagX[4] = {}, flagY[4] = {};
+    for (int k = FindBaseFlags(plain, flagX, flagY, 4) - 1; k >= 0; --k) {
+        if (std::abs(flagX[k] - pulseX) + std::abs(flagY[k] - pulseY) < 24) {
+            x = 16 + flagX[k] / 32 * 32;
+            y = 16 + flagY[k] / 32 * 32;
+        }
+    }
+    Click(w, x, y);
+    SleepMs(800);
+    std::string shot = Shot(w, outDir, "war-siege-own");
+    int px = x, py = y;
+    if (!UnitCommandMenuShown(shot, px, py)) {
+        if (IsParchment(shot, x - 18, y) || IsParchment(shot, x - 18, y + 10)) {
+            // The cell's menu.
+            const bool three = IsParchment(shot, x, y + 32);
+            px = x - 18;
+            py = three ? y : y + 10;
+            SteadyClick(w, px, py);
+        } else {
+            // Another cell in reach, its route shown: the unit walks there
+            // and is clicked on its new cell.
+            Click(w, x, y);
+            SleepMs(2500);
+            Click(w, x, y);
+        }
+        SleepMs(800);
+        shot = Shot(w, outDir, "war-siege-own-menu");
+        if (!UnitCommandMenuShown(shot, px, py)) {
+            Click(w, 630, 470, 3);  // whatever opened closes
+            SleepMs(700);
+            return false;
+        }
+    }
+    const int menuX = px < 560 ? px : 560, menuY = py < 315 ? py : 315;
+    Click(w, menuX + 24, menuY + 117);  // "委任", the last of six
+    SleepMs(800);
+    Shot(w, outDir, "war-siege-delegate-ask");
+    Run("xdotool key Return");
+    SleepMs(1000);
+    return true;
+}
+
+// The castle's own map: the slate roofs of its corner towers and gates, a
+// colour the road's field has only in a few rocks.
+bool CastleRoofsShown(const std::string& shot) {
+    const std::string out = Run("convert '" + shot + "' -fill white -fuzz 3% -opaque 'rgb(58,62,76)' -fill black "
+                                "+opaque white -format '%[fx:int(mean*w*h)]' info:");
+    const long roofs = std::strtol(out.c_str(), nullptr, 10);
+    std::printf("e2e: %ld pixels of slate roofs\n", roofs);
+    return roofs >= 1000;
+}
+
+// The castle's keep on its own map: the middle of the walls drawn with the
+// slate of their towers and gates (the large patches of that colour, the
+// rocks' few pixels left out); false when too little of it is seen.
+bool FindCastleKeep(const std::string& shot, int* x, int* y) {
+    int total = 0, minX = 640, minY = 480, maxX = 0, maxY = 0;
+    for (const Patch& p : WhitePatches(shot, "-fill white -fuzz 3% -opaque 'rgb(58,62,76)' -fill black +opaque white "
+                                             "-colorspace gray")) {
+        if (p.area < 300) continue;
+        total += p.area;
+        minX = std::min(minX, p.left);
+        minY = std::min(minY, p.top);
+        maxX = std::max(maxX, p.left + p.w);
+        maxY = std::max(maxY, p.top + p.h);
+    }
+    if (total < 1000) return false;
+    *x = (minX + maxX) / 2;
+    *y = (minY + maxY) / 2;
+    std::printf("e2e: the keep at (%d, %d)\n", *x, *y);
+    return true;
+}
+
+// A castle attacked. A computer lord meets an attack in the field first; a
+// defender withdraws once the field is lost to an army three times his, and
+// the siege follows on the castle's own map ("篭城戦へ移行します"), his army
+// waiting inside the castle. So: the seventh scenario's heir at 葛葉城
+// (third of the person list), no reinforcements and the middle difficulty,
+// marches on 笛ヶ谷城, held by one officer. In the field each of his units is
+// handed to the computer ("委任") on its first turn, and the computer fights
+// the field out. Once the castle's own map is seen, Z at a unit's banner
+// takes it back; his units march toward the keep (west while it is out of
+// view), and the first that has the castle in its sight attacks it:
+// "城攻め", "決定", the attack on the map and the castle's defence figure
+// after it. Then his units withdraw as in the "war" road until the strategy
+// map is back.
+int WarSiegeRun(Display* d, const std::string& game, const std::string& outDir) {
+    pid_t pid = 0;
+    setenv("TORVANE_SEED", "2606", 1);
+    const Window w = NewGameOnMap(d, game, outDir, "siege-", &pid, 7, 2, {{97, 164}, {107, 274}});
+    unsetenv("TORVANE_SEED");
+    if (w == 0) return 1;
+    const std::string rules = outDir + "/e2e-siege-rules.png";
+    if (OpenBattleMap(w, pid, outDir, rules, "siege-", 240, 253) != 0) return 1;
+    int delegated = 0, turns = 0;
+    bool siege = false, battered = false;
+    for (long start = NowMs(); !battered && NowMs() - start < 300000;) {
+        if (siege) {
+            // Z at whichever banner shows takes that unit back.
+            for (int k = 0; k < 8; ++k) {
+                Run("xdotool key z");
+                SleepMs(120);
+            }
+        }
+        Run("xdotool mousemove --window " + std::to_string(w) + " 630 470");
+        SleepMs(700);
+        const std::string marked = Shot(w, outDir, "war-march");
+        if (!siege && delegated > 0 && CastleRoofsShown(marked)) {
+            Run("cp '" + marked + "' '" + outDir + "/e2e-war-siege-begins.png'");
+            std::printf("e2e: the castle's map after %d of his units were handed over\n", delegated);
+            siege = true;
+            continue;
+        }
+        Click(w, 630, 470, 3);
+        SleepMs(700);
+        const std::string plain = Shot(w, outDir, "war-march-ask");
+        if (!WindowAtCentre(plain)) continue;
+        int pulseX = 0, pulseY = 0;
+        if (!FindPulse(marked, plain, &pulseX, &pulseY)) {
+            // Not his unit's turn, or a message: "いいえ" or a click closes it.
+            Click(w, 320, 262);
+            SleepMs(500);
+            continue;
+        }
+        ++turns;
+        Run("cp '" + marked + "' '" + outDir + "/e2e-war-siege-turn" + std::to_string(turns) + ".png'");
+        std::printf("e2e: turn %d: his unit at (%d, %d), siege %d\n", turns, pulseX, pulseY, siege);
+        Click(w, 320, 262);  // "いいえ"
+        SleepMs(500);
+        if (!siege) {
+            if (DelegateHisUnit(w, outDir, plain, pulseX, pulseY)) {
+                ++delegated;
+                std::printf("e2e: his unit at (%d, %d) handed to the computer\n", pulseX, pulseY);
+            } else {
+                EndHisTurn(w, outDir);
+            }
+            continue;
+        }
+        int goalX = 0, goalY = 0, sightX[4] = {}, sightY[4] = {};
+        const int sights = FindTargetMarks(marked, sightX, sightY, 4);
+        int keepX = 0, keepY = 0;
+        // The question's window may hide a wall; the marks of the reach
+        // leave the slate as it is.
+        const bool keep = FindCastleKeep(marked, &keepX, &keepY) || FindCastleKeep(plain, &keepX, &keepY);
+        const bool reach = FindMarkedCell(marked, plain, &goalX, &goalY, keep ? headingToward : headingWest, keepX, keepY);
+        for (int k = 0; k < sights && !battered; ++k) {
+            std::printf("e2e: a sight at (%d, %d) after %d turns\n", sightX[k], sightY[k], turns);
+            if (OpenSight(w, outDir, sightX[k], sightY[k], false) != sightCastle) continue;
+            Run("cp '" + marked + "' '" + outDir + "/e2e-war-siege-sight.png'");
+            std::printf("e2e: the castle attack's question shown\n");
+            if (BatterTheCastle(w, pid, outDir, sightX[k], sightY[k]) != 0) return 1;
+            battered = true;
+        }
+        if (battered) break;
+        if (reach) {
+            Click(w, goalX, goalY);  // "この場所に移動"
+            SleepMs(700);
+            Click(w, goalX, goalY);  // the unit walks the route
+            SleepMs(2500);
+            // Moved, the unit may have the castle beside it in sight.
+            Run("xdotool mousemove --window " + std::to_string(w) + " 630 470");
+            SleepMs(700);
+            const std::string moved = Shot(w, outDir, "war-siege-moved");
+            const int near = FindTargetMarks(moved, sightX, sightY, 4);
+            for (int k = 0; k < near && !battered; ++k) {
+                std::printf("e2e: a sight at (%d, %d) after the move\n", sightX[k], sightY[k]);
+                if (OpenSight(w, outDir, sightX[k], sightY[k], false) != sightCastle) continue;
+                Run("cp '" + moved + "' '" + outDir + "/e2e-war-siege-sight.png'");
+                std::printf("e2e: the castle attack's question shown\n");
+                if (BatterTheCastle(w, pid, outDir, sightX[k], sightY[k]) != 0) return 1;
+                battered = true;
+            }
+            if (battered) break;
+        }
+        EndHisTurn(w, outDir);
+    }
+    std::printf("e2e: %d turns of his, %d units handed over\n", turns, delegated);
+    if (!siege) return Fail(pid, "the siege never began");
+    if (!battered) return Fail(pid, "no castle came within reach of an attack");
+    // The castle battered and seen to give, the window is closed on the
+    // castle's map: the game leaves the battle and exits cleanly.
+    SendDeleteWindow(d, w);
+    return WaitExit(pid, 10000, "the window was closed on the castle's map");
 }
 
 // As the young daimyo: his turns are ended until the personal phase; his
@@ -1592,7 +1976,7 @@ int TavernRun(Display* d, const std::string& game, const std::string& outDir) {
     if (!ReachPersonalPhase(w, outDir, "tavern-")) {
         return Fail(pid, "the player's screen did not come back in the next phase");
     }
-    Click(w, 330, 250);  // his castle, 宮浜城: the personal menu
+    Click(w, 330, 250);  // his castle: the personal menu
     SleepMs(800);
     Shot(w, outDir, "tavern-menu-personal");
     Click(w, 95, 322);  // "酒場", first of the second column
@@ -2169,6 +2553,8 @@ const Road kRoads[] = {
     {"war", [](Display* d, const std::string&, const std::string& g, const std::string& o) { return WarRoadRun(d, g, o); }},
     {"war-fight",
      [](Display* d, const std::string&, const std::string& g, const std::string& o) { return WarFightRun(d, g, o); }},
+    {"war-siege",
+     [](Display* d, const std::string&, const std::string& g, const std::string& o) { return WarSiegeRun(d, g, o); }},
     {"first-event",
      [](Display* d, const std::string& self, const std::string& g, const std::string& o) {
          return PlayTheFirstHistoricalEvent(d, self, g, o);
