@@ -1584,13 +1584,16 @@ int BatterTheCastle(Window w, pid_t pid, const std::string& outDir, int x, int y
     // is looked for again until the pointer over it brings up the castle's
     // own panel (its name and the word "防御" as before), drawn once one of
     // his units has its turn.
+    // The struck cell itself is tried in turn with the keep, whose middle may
+    // be the courtyard's road rather than a castle cell.
     std::string after;
     int top = -1;
     bool same = false;
-    for (long begin = NowMs(); !same && NowMs() - begin < 15000;) {
+    for (long begin = NowMs(), look = 0; !same && NowMs() - begin < 40000; ++look) {
         SleepMs(1000);
-        FindCastleKeep(Shot(w, outDir, "war-siege-view"), &x, &y);
-        Run("xdotool mousemove --window " + std::to_string(w) + " " + std::to_string(x) + " " + std::to_string(y));
+        int px = x, py = y;
+        if (look % 2 == 1) FindCastleKeep(Shot(w, outDir, "war-siege-view"), &px, &py);
+        Run("xdotool mousemove --window " + std::to_string(w) + " " + std::to_string(px) + " " + std::to_string(py));
         SleepMs(1000);
         after = Shot(w, outDir, "war-siege-after");
         top = CellPanelTop(after);
