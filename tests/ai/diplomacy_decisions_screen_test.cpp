@@ -14,6 +14,7 @@
 #include "tests/driver/driver.h"
 #include "tests/driver/kit_session.h"
 #include "tests/driver/shown_texts.h"
+#include "tests/driver/checked_world_test.h"
 #include "tests/driver/world_invariants.h"
 #include "world/castle.h"
 #include "world/game_header.h"
@@ -30,16 +31,8 @@ using testing_support::ScreenScript;
 // The player heads his sample-world house; the first computer house whose
 // castles border his (N) is made to like him and nobody else, its daimyo
 // rested and its treasury full.
-class ProposalFromComputerTest : public ::testing::Test {
+class ProposalFromComputerTest : public testing_support::CheckedWorldTest {
 protected:
-    // The world after each test's run of the rules.
-    void TearDown() override {
-        if (!partialWorld_) {
-            EXPECT_EQ(testing_support::CheckWorldInvariantsMidTurn(), "") << "the world after the run";
-        }
-    }
-    // Set, with its reason, by a test whose world the checker cannot hold on.
-    bool partialWorld_ = false;
     void SetUp() override {
         HeadlessSetRasterizing(0);
         settings.windowed = 1;

@@ -11,6 +11,7 @@
 #include "shell/ui_state.h"
 #include "tests/driver/kit_session.h"
 #include "tests/driver/test_world.h"
+#include "tests/driver/checked_world_test.h"
 #include "tests/driver/world_invariants.h"
 #include "world/castle.h"
 #include "world/game_header.h"
@@ -24,16 +25,8 @@ using testing_support::TestWorld;
 
 // 鷹森 (the acting daimyo, in 霜月城) borders 葦原 and 楓谷; nobody is the
 // player. Both neighbours' heads sit in their own castles.
-class DiplomacyDecisionsTest : public ::testing::Test {
+class DiplomacyDecisionsTest : public testing_support::CheckedWorldTest {
 protected:
-    // The world after each test's run of the rules.
-    void TearDown() override {
-        if (!partialWorld_) {
-            EXPECT_EQ(testing_support::CheckWorldInvariantsMidTurn(), "") << "the world after the run";
-        }
-    }
-    // Set, with its reason, by a test whose world the checker cannot hold on.
-    bool partialWorld_ = false;
     void SetUp() override {
         KitSrand(11);
         own_ = world_.AddHouse("鷹森");

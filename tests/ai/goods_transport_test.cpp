@@ -10,6 +10,7 @@
 #include "shell/ui_state.h"
 #include "tests/driver/kit_session.h"
 #include "tests/driver/test_world.h"
+#include "tests/driver/checked_world_test.h"
 #include "tests/driver/world_invariants.h"
 #include "world/castle.h"
 #include "world/house.h"
@@ -26,16 +27,8 @@ const int kFarAway = 5000;
 // A daimyo's house of three castles on one spot (the source, and two
 // others), and an enemy house whose castle lies far off until a test links
 // it by road or moves it near.
-class GoodsTransportTest : public ::testing::Test {
+class GoodsTransportTest : public testing_support::CheckedWorldTest {
 protected:
-    // The world after each test's run of the rules.
-    void TearDown() override {
-        if (!partialWorld_) {
-            EXPECT_EQ(testing_support::CheckWorldInvariantsMidTurn(), "") << "the world after the run";
-        }
-    }
-    // Set, with its reason, by a test whose world the checker cannot hold on.
-    bool partialWorld_ = false;
     void SetUp() override {
         house_ = world_.AddHouse();
         enemy_ = world_.AddHouse();

@@ -15,6 +15,7 @@
 #include "tests/driver/driver.h"
 #include "tests/driver/kit_session.h"
 #include "tests/driver/test_world.h"
+#include "tests/driver/checked_world_test.h"
 #include "tests/driver/world_invariants.h"
 #include "world/castle.h"
 #include "world/game_header.h"
@@ -34,16 +35,8 @@ const int kKnownMonths = 6;
 const int kReturnScan = 0x1C;
 
 // 鷲尾's daimyo at his capital aims at 霧島, whose seat lies far away.
-class PowerCovertAiTest : public ::testing::Test {
+class PowerCovertAiTest : public testing_support::CheckedWorldTest {
 protected:
-    // The world after each test's run of the rules.
-    void TearDown() override {
-        if (!partialWorld_) {
-            EXPECT_EQ(testing_support::CheckWorldInvariantsMidTurn(), "") << "the world after the run";
-        }
-    }
-    // Set, with its reason, by a test whose world the checker cannot hold on.
-    bool partialWorld_ = false;
     void SetUp() override { Build(); }
     void Rebuild() {
         world_ = TestWorld();

@@ -15,6 +15,7 @@
 #include "tests/driver/driver.h"
 #include "tests/driver/kit_session.h"
 #include "tests/driver/test_world.h"
+#include "tests/driver/checked_world_test.h"
 #include "tests/driver/world_invariants.h"
 #include "world/castle.h"
 #include "world/castle_economy.h"
@@ -51,16 +52,8 @@ uint32_t SeedWithFirstDraw(int value) {
 
 // 鷲尾's daimyo at his capital, far from every enemy; a lordless castle of
 // his ruled directly stands on a road to a castle nobody holds.
-class OrganisationAiTest : public ::testing::Test {
+class OrganisationAiTest : public testing_support::CheckedWorldTest {
 protected:
-    // The world after each test's run of the rules.
-    void TearDown() override {
-        if (!partialWorld_) {
-            EXPECT_EQ(testing_support::CheckWorldInvariantsMidTurn(), "") << "the world after the run";
-        }
-    }
-    // Set, with its reason, by a test whose world the checker cannot hold on.
-    bool partialWorld_ = false;
     void SetUp() override { Build(); }
     // A fresh world for the next case of a table.
     void Rebuild() {

@@ -16,6 +16,7 @@
 #include "tests/driver/computer_play.h"
 #include "tests/driver/kit_session.h"
 #include "tests/driver/test_world.h"
+#include "tests/driver/checked_world_test.h"
 #include "tests/driver/world_invariants.h"
 #include "world/battle_unit.h"
 #include "world/castle.h"
@@ -238,16 +239,8 @@ TEST(WarDecision, AMuchStrongerTargetIsAttackedOnlyFromALargeCastle) {
 }
 
 // The house of 岩倉 in 岩倉城 at (0, 0), looking for a castle to attack.
-class WarTargetTest : public ::testing::Test {
+class WarTargetTest : public testing_support::CheckedWorldTest {
 protected:
-    // The world after each test's run of the rules.
-    void TearDown() override {
-        if (!partialWorld_) {
-            EXPECT_EQ(testing_support::CheckWorldInvariantsMidTurn(), "") << "the world after the run";
-        }
-    }
-    // Set, with its reason, by a test whose world the checker cannot hold on.
-    bool partialWorld_ = false;
     void SetUp() override {
         own_ = world_.AddHouse("岩倉");
         home_ = world_.AddCastle(own_, scaleLarge, 0, 0, "岩倉城");

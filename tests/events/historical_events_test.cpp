@@ -19,6 +19,7 @@
 #include "tests/driver/driver.h"
 #include "tests/driver/kit_session.h"
 #include "tests/driver/shown_texts.h"
+#include "tests/driver/checked_world_test.h"
 #include "tests/driver/world_invariants.h"
 #include "world/castle.h"
 #include "world/game_header.h"
@@ -65,16 +66,8 @@ bool Carries(int person, int item) {
     return false;
 }
 
-class HistoricalEventsSample : public ::testing::Test {
+class HistoricalEventsSample : public testing_support::CheckedWorldTest {
 protected:
-    // The world after each test's run of the rules.
-    void TearDown() override {
-        if (!partialWorld_) {
-            EXPECT_EQ(testing_support::CheckWorldInvariantsMidTurn(), "") << "the world after the run";
-        }
-    }
-    // Set, with its reason, by a test whose world the checker cannot hold on.
-    bool partialWorld_ = false;
     void SetUp() override {
         const std::string world = TORVANE_SAMPLE_WORLD_DIR;
         ASSERT_TRUE(std::filesystem::exists(world + "/sdata/sdata8/sdata11.dat"))

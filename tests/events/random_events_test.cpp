@@ -14,6 +14,7 @@
 #include "shell/settings.h"
 #include "tests/driver/kit_session.h"
 #include "tests/driver/test_world.h"
+#include "tests/driver/checked_world_test.h"
 #include "tests/driver/world_invariants.h"
 #include "world/castle.h"
 #include "world/game_header.h"
@@ -44,16 +45,8 @@ uint32_t SeedDrawing(int die, int value, uint32_t from = 1) {
 }
 
 // A headless game whose windows close by themselves, over a fresh world.
-class RandomEventsTest : public ::testing::Test {
+class RandomEventsTest : public testing_support::CheckedWorldTest {
 protected:
-    // The world after each test's run of the rules.
-    void TearDown() override {
-        if (!partialWorld_) {
-            EXPECT_EQ(testing_support::CheckWorldInvariantsMidTurn(), "") << "the world after the run";
-        }
-    }
-    // Set, with its reason, by a test whose world the checker cannot hold on.
-    bool partialWorld_ = false;
     void SetUp() override {
         HeadlessSetRasterizing(0);
         settings.musicOff = 1;

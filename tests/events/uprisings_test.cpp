@@ -18,6 +18,7 @@
 #include "tests/domestic/effects.h"
 #include "tests/driver/kit_session.h"
 #include "tests/driver/test_world.h"
+#include "tests/driver/checked_world_test.h"
 #include "tests/driver/world_invariants.h"
 #include "world/battle_unit.h"
 #include "world/castle.h"
@@ -37,16 +38,8 @@ using testing_support::TestWorld;
 // 鷺沼 holds 葦原城, ruled by its daimyo; his retainer, of politics 50, stands
 // there. The castle's popular support is 100: the uprising asks for 150.
 // The player is nobody here, so no scene plays.
-class UprisingTest : public ::testing::Test {
+class UprisingTest : public testing_support::CheckedWorldTest {
 protected:
-    // The world after each test's run of the rules.
-    void TearDown() override {
-        if (!partialWorld_) {
-            EXPECT_EQ(testing_support::CheckWorldInvariantsMidTurn(), "") << "the world after the run";
-        }
-    }
-    // Set, with its reason, by a test whose world the checker cannot hold on.
-    bool partialWorld_ = false;
     void SetUp() override {
         HeadlessSetRasterizing(0);
         settings.soundEffectsOff = 1;

@@ -14,6 +14,7 @@
 #include "tests/driver/driver.h"
 #include "tests/driver/kit_session.h"
 #include "tests/driver/test_world.h"
+#include "tests/driver/checked_world_test.h"
 #include "tests/driver/world_invariants.h"
 #include "world/castle.h"
 #include "world/house.h"
@@ -27,16 +28,8 @@ using testing_support::ToUtf8;
 
 const int kReturnScan = 0x1C;
 
-class StipendsTest : public ::testing::Test {
+class StipendsTest : public testing_support::CheckedWorldTest {
 protected:
-    // The world after each test's run of the rules.
-    void TearDown() override {
-        if (!partialWorld_) {
-            EXPECT_EQ(testing_support::CheckWorldInvariantsMidTurn(), "") << "the world after the run";
-        }
-    }
-    // Set, with its reason, by a test whose world the checker cannot hold on.
-    bool partialWorld_ = false;
     void SetUp() override {
         settings.soundEffectsOff = 1;
         KitSrand(1);
