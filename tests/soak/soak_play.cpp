@@ -5,8 +5,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <sstream>
+#include <vector>
 
 #include "battle/succession.h"
 #include "battle/unit_actions.h"
@@ -385,20 +385,98 @@ std::string Describe(int scenario, PlayerKind kind, int turn) {
     return out.str();
 }
 
-std::vector<std::pair<std::string, std::vector<char>>> ReadSave(const std::string& folder) {
-    std::vector<std::pair<std::string, std::vector<char>>> files;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        std::ifstream in(entry.path(), std::ios::binary);
-        files.emplace_back(entry.path().filename().string(),
-                           std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+// Moves the files of the run's saved game into a temporary folder of their
+// own, which outlives the run's game folder; an empty save when it cannot.
+KeptSave KeepSave(const std::string& saveFolder) {
+    KeptSave kept(testing_support::MakeTempFolder());
+    std::error_code failed;
+    for (const auto& entry : std::filesystem::directory_iterator(saveFolder, failed)) {
+        std::filesystem::rename(entry.path(), std::filesystem::path(kept.Folder()) / entry.path().filename(), failed);
+        if (failed) break;
     }
-    std::sort(files.begin(), files.end());
-    return files;
+    if (failed) return KeptSave();
+    return kept;
+}
+
+std::vector<std::string> FileNames(const std::string& folder) {
+    std::vector<std::string> names;
+    std::error_code unreadable;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, unreadable)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Compares two files of one size a piece at a time: -1 when alike, else the
+// offset of the first byte that differs.
+int64_t FirstDifference(const std::string& first, const std::string& second) {
+    static char a[1 << 16];
+    static char b[1 << 16];
+    std::ifstream one(first, std::ios::binary);
+    std::ifstream other(second, std::ios::binary);
+    // A copy that cannot be opened differs from its first byte.
+    if (!one || !other) return 0;
+    int64_t offset = 0;
+    while (one && other) {
+        one.read(a, sizeof a);
+        other.read(b, sizeof b);
+        const std::streamsize n = one.gcount();
+        if (n != other.gcount()) return offset + std::min(n, other.gcount());
+        if (n == 0) break;
+        if (std::memcmp(a, b, static_cast<size_t>(n)) != 0) {
+            return offset + (std::mismatch(a, a + n, b).first - a);
+        }
+        offset += n;
+    }
+    return -1;
 }
 
 }  // namespace
 
 Tally CurrentTally() { return tally; }
+
+KeptSave::~KeptSave() {
+    if (!folder_.empty()) testing_support::RemoveTree(folder_);
+}
+
+KeptSave& KeptSave::operator=(KeptSave&& other) noexcept {
+    if (this != &other) {
+        if (!folder_.empty()) testing_support::RemoveTree(folder_);
+        folder_ = std::move(other.folder_);
+        other.folder_.clear();
+    }
+    return *this;
+}
+
+std::string CompareSaves(const KeptSave& first, const KeptSave& second) {
+    if (first.empty() || second.empty()) return "a run kept no save\n";
+    const std::vector<std::string> ones = FileNames(first.Folder());
+    const std::vector<std::string> others = FileNames(second.Folder());
+    std::ostringstream out;
+    for (const std::string& name : ones) {
+        if (!std::binary_search(others.begin(), others.end(), name)) out << name << " is only in the first save\n";
+    }
+    for (const std::string& name : others) {
+        if (!std::binary_search(ones.begin(), ones.end(), name)) out << name << " is only in the second save\n";
+    }
+    for (const std::string& name : ones) {
+        if (!std::binary_search(others.begin(), others.end(), name)) continue;
+        const std::string one = first.Folder() + "/" + name;
+        const std::string other = second.Folder() + "/" + name;
+        std::error_code unreadable;
+        const auto size = std::filesystem::file_size(one, unreadable);
+        const auto otherSize = std::filesystem::file_size(other, unreadable);
+        if (unreadable) {
+            out << name << " cannot be read\n";
+        } else if (size != otherSize) {
+            out << name << " is " << size << " bytes in the first save, " << otherSize << " in the second\n";
+        } else if (const int64_t at = FirstDifference(one, other); at >= 0) {
+            out << name << " differs from byte " << at << "\n";
+        }
+    }
+    return out.str();
+}
 
 RunReport PlayScenario(int scenario, PlayerKind kind, int turns, unsigned seed, bool keepSave, int candidate) {
     RunReport report;
@@ -463,7 +541,8 @@ RunReport PlayScenario(int scenario, PlayerKind kind, int turns, unsigned seed, 
         if (WriteSaveSlot(0) != saveDone) {
             report.failure += Describe(scenario, kind, turns) + "the game could not be saved";
         } else {
-            report.save = ReadSave(game.Folder() + "/savedata/save0");
+            report.save = KeepSave(game.Folder() + "/savedata/save0");
+            if (report.save.empty()) report.failure += Describe(scenario, kind, turns) + "the save could not be kept";
         }
     }
     return report;

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
+#include <utility>
 
 namespace soak {
 
@@ -40,6 +40,33 @@ struct Tally {
 };
 Tally CurrentTally();
 
+// A run's saved game, moved out of the run's own game folder into a
+// temporary folder that goes with it: two saves are compared on the disk, a
+// piece at a time, so a run's end never holds whole saves in memory.
+class KeptSave {
+public:
+    KeptSave() = default;
+    // Takes the folder over; it is removed with everything in it.
+    explicit KeptSave(std::string folder) : folder_(std::move(folder)) {}
+    ~KeptSave();
+    KeptSave(KeptSave&& other) noexcept : folder_(std::move(other.folder_)) { other.folder_.clear(); }
+    KeptSave& operator=(KeptSave&& other) noexcept;
+    KeptSave(const KeptSave&) = delete;
+    KeptSave& operator=(const KeptSave&) = delete;
+
+    bool empty() const { return folder_.empty(); }
+    // The folder the save's files are in.
+    const std::string& Folder() const { return folder_; }
+
+private:
+    std::string folder_;
+};
+
+// Empty when the two saves hold the same files, alike to the byte; else each
+// difference, one a line: a file only one of them has, two sizes, or the
+// first byte at which a file's two copies part.
+std::string CompareSaves(const KeptSave& first, const KeptSave& second);
+
 struct RunReport {
     int turnsPlayed = 0;
     // The player's person died without an heir: the game ended there, which
@@ -51,9 +78,9 @@ struct RunReport {
     // Empty when every turn was played and every check held; else what went
     // wrong, with the scenario, the run and the turn.
     std::string failure;
-    // The saved game written at the end through the game's own save routine,
-    // file by file (name, bytes); empty when keepSave was false.
-    std::vector<std::pair<std::string, std::vector<char>>> save;
+    // The saved game written at the end through the game's own save routine;
+    // empty when keepSave was false.
+    KeptSave save;
 };
 
 // Plays the scenario for the given turns in a headless game of its own,

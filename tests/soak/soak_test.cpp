@@ -6,7 +6,12 @@
 #include <time.h>
 
 #include <cstdio>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
 
+#include "tests/driver/kit_session.h"
 #include "tests/soak/soak_play.h"
 
 namespace {
@@ -21,12 +26,7 @@ const int kDaimyolessScenario = 21;
 const unsigned kSeed = 4242;
 
 void ExpectSameSave(const RunReport& first, const RunReport& second) {
-    ASSERT_FALSE(first.save.empty()) << "no save was written";
-    ASSERT_EQ(first.save.size(), second.save.size());
-    for (size_t i = 0; i < first.save.size(); ++i) {
-        EXPECT_EQ(first.save[i].first, second.save[i].first);
-        EXPECT_TRUE(first.save[i].second == second.save[i].second) << first.save[i].first << " differs";
-    }
+    EXPECT_EQ(soak::CompareSaves(first.save, second.save), "");
 }
 
 double Now() {
@@ -49,6 +49,53 @@ TEST(SoakShort, TwoScenariosPlayThirtyTurnsSoundlyAndOneSeedSavesOneGame) {
     // The daimyo's bout is the one way the player's person meets a fight here.
     EXPECT_GT(soak::CurrentTally().count[soak::happenedPersonalCombat], 0);
 }
+
+// --- the comparison of two saves ---------------------------------------------------
+
+using SaveFiles = std::map<std::string, std::vector<char>>;
+
+soak::KeptSave WriteSave(const SaveFiles& files) {
+    soak::KeptSave save(testing_support::MakeTempFolder());
+    for (const auto& [name, bytes] : files) {
+        std::ofstream(save.Folder() + "/" + name, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+    return save;
+}
+
+// The one seed's check rests on it: alike saves pass, and each way two saves
+// can part is named, a difference past the first piece read included.
+TEST(SoakShort, TwoSavesAreComparedToTheByte) {
+    SaveFiles written;
+    written["tables.dat"] = std::vector<char>(70000);
+    for (size_t i = 0; i < written["tables.dat"].size(); ++i) written["tables.dat"][i] = static_cast<char>(i * 7);
+    written["header.dat"] = {'k', 'a', 'g', 'e'};
+    const struct {
+        const char* what;
+        void (*change)(SaveFiles&);
+        const char* found;
+    } cases[] = {
+        {"alike", [](SaveFiles&) {}, ""},
+        {"one byte past the first piece", [](SaveFiles& f) { ++f["tables.dat"][65540]; }, "tables.dat differs from byte 65540\n"},
+        {"the first byte", [](SaveFiles& f) { ++f["header.dat"][0]; }, "header.dat differs from byte 0\n"},
+        {"a byte short", [](SaveFiles& f) { f["tables.dat"].pop_back(); },
+         "tables.dat is 70000 bytes in the first save, 69999 in the second\n"},
+        {"a file missing", [](SaveFiles& f) { f.erase("header.dat"); }, "header.dat is only in the first save\n"},
+        {"a file more", [](SaveFiles& f) { f["extra.dat"] = {'x'}; }, "extra.dat is only in the second save\n"},
+    };
+    const soak::KeptSave first = WriteSave(written);
+    for (const auto& c : cases) {
+        SaveFiles changed = written;
+        c.change(changed);
+        EXPECT_EQ(soak::CompareSaves(first, WriteSave(changed)), c.found) << c.what;
+    }
+    EXPECT_EQ(soak::CompareSaves(first, soak::KeptSave()), "a run kept no save\n");
+}
+
+// --- the runs ---------------------------------------------------------------------
+
+// The process's peak resident memory over the whole soak, the game and this
+// test together: a goal reported, not a check (a sanitiser's build holds far more).
+const double kGoalMb = 150;
 
 // A run whose player dies without an heir ends with the game; it is played
 // again with the next player of his kind, so that every world plays on.
@@ -76,9 +123,10 @@ TEST(SoakFull, EveryScenarioPlaysAHundredTurnsAndEveryRuleIsReached) {
             const bool keep = first.save.empty() && first.failure.empty();
             RunReport report = PlayAHundredTurns(scenario, kind, keep);
             EXPECT_EQ(report.failure, "");
-            std::printf("soak: scenario %d, %s player: %d turns in %.1f s%s\n", scenario,
+            std::printf("soak: scenario %d, %s player: %d turns in %.1f s%s (peak so far %.1f MB)\n", scenario,
                         kind == soak::playerMasterless ? "masterless" : "daimyo", report.turnsPlayed,
-                        SecondsSince(runStart), report.unified ? ", then one house ruled the land" : "");
+                        SecondsSince(runStart), report.unified ? ", then one house ruled the land" : "",
+                        soak::PeakResidentKb() / 1024.0);
             std::fflush(stdout);
             if (keep) first = std::move(report);
         }
@@ -91,8 +139,9 @@ TEST(SoakFull, EveryScenarioPlaysAHundredTurnsAndEveryRuleIsReached) {
         std::printf("soak: %-22s %lld\n", soak::kHappeningNames[h], static_cast<long long>(tally.count[h]));
         EXPECT_GT(tally.count[h], 0) << soak::kHappeningNames[h] << " never happened in any run";
     }
-    std::printf("soak: %.1f s in all, peak resident memory %lld kB\n", SecondsSince(start),
-                static_cast<long long>(soak::PeakResidentKb()));
+    const double peakMb = soak::PeakResidentKb() / 1024.0;
+    std::printf("soak: %.1f s in all, peak resident memory %.1f MB, goal %.0f MB: %s\n", SecondsSince(start), peakMb,
+                kGoalMb, peakMb <= kGoalMb ? "met" : "MISSED");
 }
 
 }  // namespace
