@@ -2404,6 +2404,104 @@ const int kYearScenario = 3;
 const int kYearLordRow = 19;
 const char kYearSeed[] = "1570";
 
+// In the tactics phase, the war menu at his castle in the middle of the
+// map, "合戦"; on the sortie screen only the first unit composed, by its own
+// "自動編成" (one unit has one turn a day to march and withdraw, where the
+// whole army has one per unit), "目標" on the castle at (targetX, targetY),
+// "出陣"; "援軍と参謀設定" closed with "終了", "直接采配を取りますか？"
+// answered "はい"; the battle map with its tiles and the weather and day
+// panel. 0 when every step was seen.
+int LaunchOneUnitWar(Window w, pid_t pid, const std::string& outDir, int targetX, int targetY) {
+    Click(w, 330, 250);  // his castle
+    SleepMs(800);
+    Shot(w, outDir, "year-war-menu");
+    Click(w, 29, 324);  // "合戦", first of the war menu
+    SleepMs(1000);
+    const std::string sortie = Shot(w, outDir, "year-war-sortie");
+    if (!IsParchment(sortie, 470, 330)) return Fail(pid, "no sortie screen after \"合戦\"");
+    std::printf("e2e: the sortie screen shown\n");
+    Click(w, 265, 20);  // "自動編成" of the first unit
+    SleepMs(800);
+    const std::string composed = Shot(w, outDir, "year-war-composed");
+    // The first unit's rows fill in; the second unit's stay empty.
+    const long rows = RegionDifference(composed, 20, 50, sortie, 20, 50, 280, 100);
+    const long second = RegionDifference(composed, 330, 50, sortie, 330, 50, 280, 100);
+    std::printf("e2e: the first unit's rows differ in %ld pixels, the second's in %ld\n", rows, second);
+    if (rows < 200 || second != 0) return Fail(pid, "the first unit alone was not composed");
+    Click(w, 484, 428);  // "目標": the castles on the map
+    SleepMs(800);
+    Shot(w, outDir, "year-war-targets");
+    Click(w, targetX, targetY);
+    SleepMs(800);
+    Shot(w, outDir, "year-war-target");
+    Click(w, 434, 448);  // "出陣"
+    SleepMs(2500);
+    const std::string setup = Shot(w, outDir, "year-war-setup");
+    if (!IsParchment(setup, 375, 250)) return Fail(pid, "no \"援軍と参謀設定\" window after \"出陣\"");
+    std::printf("e2e: the reinforcement and staff window shown\n");
+    Click(w, 284, 287);  // "終了"
+    SleepMs(1500);
+    Shot(w, outDir, "year-war-direct");
+    Click(w, 255, 262);  // "はい" of "直接采配を取りますか？"
+    bool field = false;
+    for (long start = NowMs(); !field && NowMs() - start < 30000;) {
+        SleepMs(1000);
+        const std::string map = Shot(w, outDir, "year-war-field");
+        field = BattleFieldShown(map) && BattlePanelShown(map);
+    }
+    if (!field) return Fail(pid, "no battle map after \"はい\"");
+    std::printf("e2e: the battle map shown with its weather and day panel\n");
+    return 0;
+}
+
+// His unit marches north on its turns, to the topmost cell in its reach,
+// until an enemy stands in reach of an attack: that turn is kept (its
+// question answered "いいえ") for the attack. The walk is given only the
+// time a few cells take. 0 when an enemy came within reach.
+int MarchUntilFoeInReach(Window w, pid_t pid, const std::string& outDir) {
+    int turns = 0;
+    for (long start = NowMs(); NowMs() - start < 150000;) {
+        Run("xdotool mousemove --window " + std::to_string(w) + " 630 470");
+        SleepMs(400);
+        const std::string marked = Shot(w, outDir, "year-march");
+        Click(w, 630, 470, 3);
+        SleepMs(500);
+        const std::string plain = Shot(w, outDir, "year-march-ask");
+        if (!WindowAtCentre(plain)) continue;
+        int foeX = 0, foeY = 0;
+        if (FindTargetMark(marked, &foeX, &foeY)) {
+            Click(w, 320, 262);  // "いいえ": the turn is kept for the attack
+            SleepMs(500);
+            std::printf("e2e: an enemy in reach at (%d, %d) after %d marching turns\n", foeX, foeY, turns);
+            return 0;
+        }
+        int unitX = -100, unitY = -100, goalX = 0, goalY = 0;
+        FindPulse(marked, plain, &unitX, &unitY);
+        const bool his = FindMarkedCell(marked, plain, &goalX, &goalY, headingNorth, 0, 0, unitX, unitY);
+        Click(w, 320, 262);  // "いいえ", or the message closes
+        SleepMs(400);
+        if (!his) {
+            if (unitX < 0) continue;
+            // His unit with nowhere to go ends its turn.
+            Click(w, 630, 470, 3);
+            SleepMs(600);
+            Click(w, 255, 262);  // "はい" of "行動を終了しますか？"
+            SleepMs(600);
+            continue;
+        }
+        ++turns;
+        Click(w, goalX, goalY);  // "この場所に移動"
+        SleepMs(500);
+        Click(w, goalX, goalY);  // the unit walks the route
+        SleepMs(1800);
+        Click(w, goalX, goalY, 3);
+        SleepMs(600);
+        Click(w, 255, 262);  // "はい" of "行動を終了しますか？"
+        SleepMs(600);
+    }
+    return Fail(pid, "no enemy came within reach of an attack");
+}
+
 // A year of the largest scenario as a castle lord, in a copy of the game
 // folder (its saves its own): his turn comes after his seniors'; "募兵" at
 // his castle, its soldiers and gold changed in the castle's window; in the
@@ -2436,7 +2534,8 @@ int SoakYearRun(Display* d, const std::string& game, const std::string& outDir) 
     EndTurn(w);
     const std::string tactics = NextPhaseScreen(w, outDir, rules, map, 5, map, false, "year-tactics", 90000);
     if (tactics.empty()) return Fail(pid, "the player's screen did not come back in the tactics phase");
-    if (LaunchWar(w, pid, outDir, "year-war-", 385, 67) != 0) return 1;
+    if (LaunchOneUnitWar(w, pid, outDir, 385, 67) != 0) return 1;
+    if (MarchUntilFoeInReach(w, pid, outDir) != 0) return 1;
     if (FightOneEngagement(w, pid, outDir, false) != 0) return 1;
     if (WithdrawUntilMapBack(w, pid, outDir, rules, false) != 0) return 1;
     std::printf("e2e: the war over after %ld s\n", (NowMs() - began) / 1000);
@@ -2500,7 +2599,7 @@ int SoakYearRun(Display* d, const std::string& game, const std::string& outDir) 
     std::string lastLook;
     int sameLooks = 0;
     for (long start = NowMs(); !newYear && NowMs() - start < 300000;) {
-        SleepMs(500);
+        SleepMs(250);
         const std::string shot = Shot(w, outDir, "year-turns");
         if (AnswerEnvoy(w, shot)) continue;
         const bool left = PlayerScreenShown(shot, rules, 5, "the player's screen");
@@ -2525,11 +2624,12 @@ int SoakYearRun(Display* d, const std::string& game, const std::string& outDir) 
             Click(w, 320, 400, 3);  // a notice, or a question answered "いいえ"
             continue;
         }
-        // A scene or page the pictures do not move on waits for a click.
+        // A scene or page the pictures do not move on waits for a click: an
+        // event's lines would each wait eight seconds.
         const std::string look = Run("identify -format '%#' '" + shot + "'");
         sameLooks = look == lastLook ? sameLooks + 1 : 0;
         lastLook = look;
-        if (sameLooks >= 3) {
+        if (sameLooks >= 1) {
             Click(w, 630, 470);
             sameLooks = 0;
         }
