@@ -2505,9 +2505,9 @@ int MarchUntilFoeInReach(Window w, pid_t pid, const std::string& outDir) {
 // A year of the largest scenario as a castle lord, in a copy of the game
 // folder (its saves its own): his turn comes after his seniors'; "募兵" at
 // his castle, its soldiers and gold changed in the castle's window; in the
-// tactics phase "合戦" on 葛谷城, the battle map, his units marched to an
-// engagement he directs, then withdrawn; in the personal phase a visit's
-// chat; the system menu's "記録" into the first slot, "初期画面へ", the slot
+// tactics phase "合戦" on 葛谷城 with one unit, the battle map, the unit
+// marched to an engagement he directs, then withdrawn; in the personal phase
+// a visit's chat; the system menu's "記録" into the first slot, "初期画面へ", the slot
 // loaded from the title; then his turns ended, the computer's turns and the
 // month ends clicked through, until the date window shows the next year.
 // The window is closed at the end. 0 when every step was seen.
