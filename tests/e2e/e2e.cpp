@@ -930,7 +930,8 @@ int UprisingRun(Display* d, const std::string& self, const std::string& game, co
 // lies well inside its cell; a red one is a unit's mark, never a cell in
 // reach. Heading north or west, the topmost or the leftmost such cell
 // instead; heading toward a point, the nearest to it. The cell around
-// (skipX, skipY), where the unit itself stands, is passed over.
+// (skipX, skipY), where the unit itself stands, is passed over. Every
+// heading scores a cell at zero or more: a negative best means none was left.
 enum Heading { headingRim, headingNorth, headingWest, headingToward };
 bool FindMarkedCell(const std::string& marked, const std::string& plain, int* x, int* y, Heading heading = headingRim,
                     int towardX = 0, int towardY = 0, int skipX = -100, int skipY = -100) {
@@ -963,7 +964,7 @@ bool FindMarkedCell(const std::string& marked, const std::string& plain, int* x,
                 if (std::abs(cx * 8 + 4 - skipX) < 24 && std::abs(cy * 8 + 4 - skipY) < 24) continue;
                 const int far = heading == headingNorth    ? 60 - cy
                                 : heading == headingWest   ? 80 - cx
-                                : heading == headingToward ? -std::abs(cx * 8 + 4 - towardX) - std::abs(cy * 8 + 4 - towardY)
+                                : heading == headingToward ? 2000 - std::abs(cx * 8 + 4 - towardX) - std::abs(cy * 8 + 4 - towardY)
                                                            : std::abs(cx * count - sumX) + std::abs(cy * count - sumY);
                 if (far > best) {
                     best = far;
@@ -1708,23 +1709,28 @@ bool CastleRoofsShown(const std::string& shot) {
     return roofs >= 1000;
 }
 
-// The castle's keep on its own map: the middle of the walls drawn with the
-// slate of their towers and gates (the large patches of that colour, the
-// rocks' few pixels left out); false when too little of it is seen.
+// The castle's keep on its own map, in the middle of the walls' square, five
+// cells a side, whose towers and gates are drawn in slate: the box around
+// the patches of that colour (the rocks' few pixels left out). A box cut by
+// the edge of the screen or the panels at the top is measured from its
+// other side. False when too little of it is seen.
 bool FindCastleKeep(const std::string& shot, int* x, int* y) {
     int total = 0, minX = 640, minY = 480, maxX = 0, maxY = 0;
     for (const Patch& p : WhitePatches(shot, "-fill white -fuzz 3% -opaque 'rgb(58,62,76)' -fill black +opaque white "
                                              "-colorspace gray")) {
-        if (p.area < 300) continue;
+        // The marks of a unit's reach tint some towers: what stays slate of
+        // them is a patch of 72 pixels.
+        if (p.area < 60) continue;
         total += p.area;
         minX = std::min(minX, p.left);
         minY = std::min(minY, p.top);
         maxX = std::max(maxX, p.left + p.w);
         maxY = std::max(maxY, p.top + p.h);
     }
-    if (total < 1000) return false;
-    *x = (minX + maxX) / 2;
-    *y = (minY + maxY) / 2;
+    if (total < 500) return false;
+    const int side = 160, half = side / 2;
+    *x = maxX - minX >= side - 10 ? (minX + maxX) / 2 : minX <= 2 ? maxX - half : minX + half;
+    *y = maxY - minY >= side - 10 ? (minY + maxY) / 2 : minY <= 64 ? maxY - half : minY + half;
     std::printf("e2e: the keep at (%d, %d)\n", *x, *y);
     return true;
 }
@@ -1795,16 +1801,39 @@ int WarSiegeRun(Display* d, const std::string& game, const std::string& outDir) 
             continue;
         }
         int goalX = 0, goalY = 0, sightX[4] = {}, sightY[4] = {};
-        const int sights = FindTargetMarks(marked, sightX, sightY, 4);
         int keepX = 0, keepY = 0;
         // The question's window may hide a wall; the marks of the reach
         // leave the slate as it is.
-        const bool keep = FindCastleKeep(marked, &keepX, &keepY) || FindCastleKeep(plain, &keepX, &keepY);
-        const bool reach = FindMarkedCell(marked, plain, &goalX, &goalY, keep ? headingToward : headingWest, keepX, keepY);
+        bool keep = FindCastleKeep(marked, &keepX, &keepY) || FindCastleKeep(plain, &keepX, &keepY);
+        std::string seen = marked, bare = plain;
+        if (keep && keepX > 150 && keepX < 490 && keepY > 140 && keepY < 340) {
+            // The view is centred on the acting unit, beside the keep, and the
+            // question's window over the middle of the map hides the cells
+            // of the courtyard and its gates: no mark is seen there and the
+            // unit is never sent in. The view is moved as far up or down as
+            // it goes until the keep's rows stand clear of the window, and
+            // the map is pictured again with and without his marks.
+            for (int end = 0; end < 2; ++end) {
+                const std::string key = end == 0 ? "Up" : "Down";
+                Run("xdotool keydown " + key + " sleep 0.4 keyup " + key);
+                SleepMs(500);
+                seen = Shot(w, outDir, "war-siege-scrolled-" + key);
+                keep = FindCastleKeep(seen, &keepX, &keepY);
+                if (keep && (keepY <= 140 || keepY >= 340)) break;
+            }
+            Click(w, 630, 470, 3);
+            SleepMs(700);
+            bare = Shot(w, outDir, "war-siege-scrolled-ask");
+            if (WindowAtCentre(bare)) Click(w, 320, 262);  // "いいえ"
+            SleepMs(500);
+        }
+        const int sights = FindTargetMarks(seen, sightX, sightY, 4);
+        const bool reach = FindMarkedCell(seen, bare, &goalX, &goalY, keep ? headingToward : headingWest, keepX, keepY);
+        if (reach) std::printf("e2e: his unit sent to (%d, %d), the keep at (%d, %d)\n", goalX, goalY, keepX, keepY);
         for (int k = 0; k < sights && !battered; ++k) {
             std::printf("e2e: a sight at (%d, %d) after %d turns\n", sightX[k], sightY[k], turns);
             if (OpenSight(w, outDir, sightX[k], sightY[k], false) != sightCastle) continue;
-            Run("cp '" + marked + "' '" + outDir + "/e2e-war-siege-sight.png'");
+            Run("cp '" + seen + "' '" + outDir + "/e2e-war-siege-sight.png'");
             std::printf("e2e: the castle attack's question shown\n");
             if (BatterTheCastle(w, pid, outDir, sightX[k], sightY[k]) != 0) return 1;
             battered = true;
