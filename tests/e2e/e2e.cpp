@@ -932,22 +932,35 @@ int UprisingRun(Display* d, const std::string& self, const std::string& game, co
 // instead; heading toward a point, the nearest to it. The cell around
 // (skipX, skipY), where the unit itself stands, is passed over. Every
 // heading scores a cell at zero or more: a negative best means none was left.
+// Clear of banners: a cell where one of his units stands is marked too (his
+// units let a route through) but offers no move, so a point within two
+// steps of a red one is passed over as well.
 enum Heading { headingRim, headingNorth, headingWest, headingToward };
 bool FindMarkedCell(const std::string& marked, const std::string& plain, int* x, int* y, Heading heading = headingRim,
-                    int towardX = 0, int towardY = 0, int skipX = -100, int skipY = -100) {
+                    int towardX = 0, int towardY = 0, int skipX = -100, int skipY = -100,
+                    bool clearOfBanners = false) {
     const std::string out = Run("convert '" + marked + "' '" + plain +
-                                "' -sample 80x60! -fx 'u.r-u.g>0.2 ? 0 : (u.r+u.g+u.b-v.r-v.g-v.b)/3' -depth 8 txt:- | tail -n +2");
-    static bool lit[60][80];
+                                "' -sample 80x60! -fx 'u.r-u.g>0.2 ? 1 : (u.r+u.g+u.b-v.r-v.g-v.b)/3' -depth 8 txt:- | tail -n +2");
+    static bool lit[60][80], red[60][80];
     std::memset(lit, 0, sizeof lit);
+    std::memset(red, 0, sizeof red);
     for (size_t at = 0; at < out.size();) {
         size_t end = out.find('\n', at);
         if (end == std::string::npos) end = out.size();
         int cx = 0, cy = 0, v = 0;
         if (std::sscanf(out.c_str() + at, "%d,%d: (%d", &cx, &cy, &v) == 3 && cx >= 0 && cx < 80 && cy >= 0 &&
-            cy < 60)
+            cy < 60) {
             lit[cy][cx] = v >= 8 && v <= 110;
+            red[cy][cx] = v == 255;
+        }
         at = end + 1;
     }
+    const auto nearBanner = [](int cx, int cy) {
+        for (int y = std::max(cy - 2, 0); y <= std::min(cy + 2, 59); ++y)
+            for (int x = std::max(cx - 2, 0); x <= std::min(cx + 2, 79); ++x)
+                if (red[y][x]) return true;
+        return false;
+    };
     int count = 0, sumX = 0, sumY = 0;
     for (int cy = 8; cy < 52; ++cy)
         for (int cx = 1; cx < 79; ++cx)
@@ -962,6 +975,7 @@ bool FindMarkedCell(const std::string& marked, const std::string& plain, int* x,
         for (int cx = 1; cx < 79; ++cx)
             if (lit[cy][cx] && lit[cy - 1][cx] && lit[cy + 1][cx] && lit[cy][cx - 1] && lit[cy][cx + 1]) {
                 if (std::abs(cx * 8 + 4 - skipX) < 24 && std::abs(cy * 8 + 4 - skipY) < 24) continue;
+                if (clearOfBanners && nearBanner(cx, cy)) continue;
                 const int far = heading == headingNorth    ? 60 - cy
                                 : heading == headingWest   ? 80 - cx
                                 : heading == headingToward ? 2000 - std::abs(cx * 8 + 4 - towardX) - std::abs(cy * 8 + 4 - towardY)
@@ -1699,28 +1713,59 @@ bool DelegateHisUnit(Window w, const std::string& outDir, const std::string& pla
     return true;
 }
 
-// The castle's own map: the slate roofs of its corner towers and gates, a
-// colour the road's field has only in a few rocks.
+// The castle's towers, walls and gates: the patches of their slate roofs,
+// as drawn under a clear sky or as any other weather shades the whole map,
+// whichever covers more. The rain's streaks are never taken for slate's
+// neighbours. Patches under 90 pixels are left out (rocks and the bases'
+// flags come close to the slate under a clear sky, houses on the field have
+// slate eaves), and so is any patch that would stretch the box around the
+// largest one (a wall with its towers) beyond the walls' square, five cells
+// a side: the outlines of banners and of the acting unit's pulse.
+std::vector<Patch> SlatePatches(const std::string& shot) {
+    const int side = 170;
+    std::vector<Patch> best;
+    int bestArea = -1;
+    for (const char* slate : {"rgb(66,70,86)", "rgb(58,62,76)"}) {
+        const std::vector<Patch> all = WhitePatches(
+            shot, std::string("-fill white -fuzz 3% -opaque '") + slate +
+                      "' -fuzz 0 -fill black +opaque white -colorspace gray");
+        const Patch* largest = nullptr;
+        for (const Patch& p : all)
+            if (largest == nullptr || p.area > largest->area) largest = &p;
+        std::vector<Patch> castle;
+        int area = 0;
+        for (const Patch& p : all) {
+            if (p.area < 90 || largest == nullptr) continue;
+            const int left = std::min(p.left, largest->left), top = std::min(p.top, largest->top);
+            const int right = std::max(p.left + p.w, largest->left + largest->w);
+            const int bottom = std::max(p.top + p.h, largest->top + largest->h);
+            if (right - left > side || bottom - top > side) continue;
+            castle.push_back(p);
+            area += p.area;
+        }
+        if (area > bestArea) {
+            best = castle;
+            bestArea = area;
+        }
+    }
+    return best;
+}
+
+// The castle's own map: the slate roofs of its corner towers and gates.
 bool CastleRoofsShown(const std::string& shot) {
-    const std::string out = Run("convert '" + shot + "' -fill white -fuzz 3% -opaque 'rgb(58,62,76)' -fill black "
-                                "+opaque white -format '%[fx:int(mean*w*h)]' info:");
-    const long roofs = std::strtol(out.c_str(), nullptr, 10);
+    long roofs = 0;
+    for (const Patch& p : SlatePatches(shot)) roofs += p.area;
     std::printf("e2e: %ld pixels of slate roofs\n", roofs);
-    return roofs >= 1000;
+    return roofs >= 800;
 }
 
 // The castle's keep on its own map, in the middle of the walls' square, five
-// cells a side, whose towers and gates are drawn in slate: the box around
-// the patches of that colour (the rocks' few pixels left out). A box cut by
-// the edge of the screen or the panels at the top is measured from its
+// cells a side: the box around the slate of its towers and gates. A box cut
+// by the edge of the screen or the panels at the top is measured from its
 // other side. False when too little of it is seen.
 bool FindCastleKeep(const std::string& shot, int* x, int* y) {
     int total = 0, minX = 640, minY = 480, maxX = 0, maxY = 0;
-    for (const Patch& p : WhitePatches(shot, "-fill white -fuzz 3% -opaque 'rgb(58,62,76)' -fill black +opaque white "
-                                             "-colorspace gray")) {
-        // The marks of a unit's reach tint some towers: what stays slate of
-        // them is a patch of 72 pixels.
-        if (p.area < 60) continue;
+    for (const Patch& p : SlatePatches(shot)) {
         total += p.area;
         minX = std::min(minX, p.left);
         minY = std::min(minY, p.top);
@@ -1828,7 +1873,8 @@ int WarSiegeRun(Display* d, const std::string& game, const std::string& outDir) 
             SleepMs(500);
         }
         const int sights = FindTargetMarks(seen, sightX, sightY, 4);
-        const bool reach = FindMarkedCell(seen, bare, &goalX, &goalY, keep ? headingToward : headingWest, keepX, keepY);
+        const bool reach = FindMarkedCell(seen, bare, &goalX, &goalY, keep ? headingToward : headingWest, keepX, keepY,
+                                          -100, -100, true);
         if (reach) std::printf("e2e: his unit sent to (%d, %d), the keep at (%d, %d)\n", goalX, goalY, keepX, keepY);
         for (int k = 0; k < sights && !battered; ++k) {
             std::printf("e2e: a sight at (%d, %d) after %d turns\n", sightX[k], sightY[k], turns);
