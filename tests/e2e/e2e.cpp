@@ -1005,21 +1005,34 @@ bool BattleFieldShown(const std::string& shot) {
 // white marks of his reach add as much to every colour and the pure red
 // sight over an enemy in reach keeps little green; the panels at the
 // top and the pointer at the bottom right stand outside. Its middle, false
-// when no pulse was seen.
-bool FindPulse(const std::string& marked, const std::string& plain, int* x, int* y) {
+// when no pulse was seen. Beside the window: a banner the question's window
+// hides counts as red added too, so what lies under the window counts only
+// when no pulse is seen around it.
+bool FindPulse(const std::string& marked, const std::string& plain, int* x, int* y, bool besideWindow = false) {
     const std::string out = Run("convert '" + marked + "' '" + plain +
                                 "' -sample 80x60! -fx '(u.g>0.35)*min(u.r-v.r-u.g+v.g,u.r-v.r-u.b+v.b)+0.5' -depth 8 txt:- | tail -n +2");
-    int count = 0, sumX = 0, sumY = 0;
+    int count = 0, sumX = 0, sumY = 0, under = 0, underX = 0, underY = 0;
     for (size_t at = 0; at < out.size();) {
         size_t end = out.find('\n', at);
         if (end == std::string::npos) end = out.size();
         int cx = 0, cy = 0, v = 0;
         if (std::sscanf(out.c_str() + at, "%d,%d: (%d", &cx, &cy, &v) == 3 && cy >= 9 && cy < 55 && cx < 75 && v >= 160) {
-            ++count;
-            sumX += cx;
-            sumY += cy;
+            if (besideWindow && cx >= 28 && cx <= 51 && cy >= 24 && cy <= 35) {
+                ++under;
+                underX += cx;
+                underY += cy;
+            } else {
+                ++count;
+                sumX += cx;
+                sumY += cy;
+            }
         }
         at = end + 1;
+    }
+    if (count < 2) {
+        count += under;
+        sumX += underX;
+        sumY += underY;
     }
     std::printf("e2e: %d cells of the pulse seen\n", count);
     if (count < 2) return false;
@@ -1825,7 +1838,7 @@ int WarSiegeRun(Display* d, const std::string& game, const std::string& outDir) 
         const std::string plain = Shot(w, outDir, "war-march-ask");
         if (!WindowAtCentre(plain)) continue;
         int pulseX = 0, pulseY = 0;
-        if (!FindPulse(marked, plain, &pulseX, &pulseY)) {
+        if (!FindPulse(marked, plain, &pulseX, &pulseY, true)) {
             // Not his unit's turn, or a message: "いいえ" or a click closes it.
             Click(w, 320, 262);
             SleepMs(500);
