@@ -1804,8 +1804,8 @@ bool FindCastleKeep(const std::string& shot, int* x, int* y) {
 // takes it back; his units march toward the keep (west while it is out of
 // view), and the first that has the castle in its sight attacks it:
 // "城攻め", "決定", the attack on the map and the castle's defence figure
-// after it. Then his units withdraw as in the "war" road until the strategy
-// map is back.
+// after it. Then the window is closed on the castle's map and the game must
+// exit cleanly.
 int WarSiegeRun(Display* d, const std::string& game, const std::string& outDir) {
     pid_t pid = 0;
     setenv("TORVANE_SEED", "2606", 1);
@@ -1860,8 +1860,8 @@ int WarSiegeRun(Display* d, const std::string& game, const std::string& outDir) 
         }
         int goalX = 0, goalY = 0, sightX[4] = {}, sightY[4] = {};
         int keepX = 0, keepY = 0;
-        // The question's window may hide a wall; the marks of the reach
-        // leave the slate as it is.
+        // The question's window may hide a wall and the marks of the reach
+        // tint some: either picture may show the keep.
         bool keep = FindCastleKeep(marked, &keepX, &keepY) || FindCastleKeep(plain, &keepX, &keepY);
         std::string seen = marked, bare = plain;
         if (keep && keepX > 150 && keepX < 490 && keepY > 140 && keepY < 340) {
