@@ -930,23 +930,37 @@ int UprisingRun(Display* d, const std::string& self, const std::string& game, co
 // lies well inside its cell; a red one is a unit's mark, never a cell in
 // reach. Heading north or west, the topmost or the leftmost such cell
 // instead; heading toward a point, the nearest to it. The cell around
-// (skipX, skipY), where the unit itself stands, is passed over.
+// (skipX, skipY), where the unit itself stands, is passed over. Every
+// heading scores a cell at zero or more: a negative best means none was left.
+// Clear of banners: a cell where one of his units stands is marked too (his
+// units let a route through) but offers no move, so a point within two
+// steps of a red one is passed over as well.
 enum Heading { headingRim, headingNorth, headingWest, headingToward };
 bool FindMarkedCell(const std::string& marked, const std::string& plain, int* x, int* y, Heading heading = headingRim,
-                    int towardX = 0, int towardY = 0, int skipX = -100, int skipY = -100) {
+                    int towardX = 0, int towardY = 0, int skipX = -100, int skipY = -100,
+                    bool clearOfBanners = false) {
     const std::string out = Run("convert '" + marked + "' '" + plain +
-                                "' -sample 80x60! -fx 'u.r-u.g>0.2 ? 0 : (u.r+u.g+u.b-v.r-v.g-v.b)/3' -depth 8 txt:- | tail -n +2");
-    static bool lit[60][80];
+                                "' -sample 80x60! -fx 'u.r-u.g>0.2 ? 1 : (u.r+u.g+u.b-v.r-v.g-v.b)/3' -depth 8 txt:- | tail -n +2");
+    static bool lit[60][80], red[60][80];
     std::memset(lit, 0, sizeof lit);
+    std::memset(red, 0, sizeof red);
     for (size_t at = 0; at < out.size();) {
         size_t end = out.find('\n', at);
         if (end == std::string::npos) end = out.size();
         int cx = 0, cy = 0, v = 0;
         if (std::sscanf(out.c_str() + at, "%d,%d: (%d", &cx, &cy, &v) == 3 && cx >= 0 && cx < 80 && cy >= 0 &&
-            cy < 60)
+            cy < 60) {
             lit[cy][cx] = v >= 8 && v <= 110;
+            red[cy][cx] = v == 255;
+        }
         at = end + 1;
     }
+    const auto nearBanner = [](int cx, int cy) {
+        for (int y = std::max(cy - 2, 0); y <= std::min(cy + 2, 59); ++y)
+            for (int x = std::max(cx - 2, 0); x <= std::min(cx + 2, 79); ++x)
+                if (red[y][x]) return true;
+        return false;
+    };
     int count = 0, sumX = 0, sumY = 0;
     for (int cy = 8; cy < 52; ++cy)
         for (int cx = 1; cx < 79; ++cx)
@@ -961,9 +975,10 @@ bool FindMarkedCell(const std::string& marked, const std::string& plain, int* x,
         for (int cx = 1; cx < 79; ++cx)
             if (lit[cy][cx] && lit[cy - 1][cx] && lit[cy + 1][cx] && lit[cy][cx - 1] && lit[cy][cx + 1]) {
                 if (std::abs(cx * 8 + 4 - skipX) < 24 && std::abs(cy * 8 + 4 - skipY) < 24) continue;
+                if (clearOfBanners && nearBanner(cx, cy)) continue;
                 const int far = heading == headingNorth    ? 60 - cy
                                 : heading == headingWest   ? 80 - cx
-                                : heading == headingToward ? -std::abs(cx * 8 + 4 - towardX) - std::abs(cy * 8 + 4 - towardY)
+                                : heading == headingToward ? 2000 - std::abs(cx * 8 + 4 - towardX) - std::abs(cy * 8 + 4 - towardY)
                                                            : std::abs(cx * count - sumX) + std::abs(cy * count - sumY);
                 if (far > best) {
                     best = far;
@@ -990,21 +1005,34 @@ bool BattleFieldShown(const std::string& shot) {
 // white marks of his reach add as much to every colour and the pure red
 // sight over an enemy in reach keeps little green; the panels at the
 // top and the pointer at the bottom right stand outside. Its middle, false
-// when no pulse was seen.
-bool FindPulse(const std::string& marked, const std::string& plain, int* x, int* y) {
+// when no pulse was seen. Beside the window: a banner the question's window
+// hides counts as red added too, so what lies under the window counts only
+// when no pulse is seen around it.
+bool FindPulse(const std::string& marked, const std::string& plain, int* x, int* y, bool besideWindow = false) {
     const std::string out = Run("convert '" + marked + "' '" + plain +
                                 "' -sample 80x60! -fx '(u.g>0.35)*min(u.r-v.r-u.g+v.g,u.r-v.r-u.b+v.b)+0.5' -depth 8 txt:- | tail -n +2");
-    int count = 0, sumX = 0, sumY = 0;
+    int count = 0, sumX = 0, sumY = 0, under = 0, underX = 0, underY = 0;
     for (size_t at = 0; at < out.size();) {
         size_t end = out.find('\n', at);
         if (end == std::string::npos) end = out.size();
         int cx = 0, cy = 0, v = 0;
         if (std::sscanf(out.c_str() + at, "%d,%d: (%d", &cx, &cy, &v) == 3 && cy >= 9 && cy < 55 && cx < 75 && v >= 160) {
-            ++count;
-            sumX += cx;
-            sumY += cy;
+            if (besideWindow && cx >= 28 && cx <= 51 && cy >= 24 && cy <= 35) {
+                ++under;
+                underX += cx;
+                underY += cy;
+            } else {
+                ++count;
+                sumX += cx;
+                sumY += cy;
+            }
         }
         at = end + 1;
+    }
+    if (count < 2) {
+        count += under;
+        sumX += underX;
+        sumY += underY;
     }
     std::printf("e2e: %d cells of the pulse seen\n", count);
     if (count < 2) return false;
@@ -1698,33 +1726,69 @@ bool DelegateHisUnit(Window w, const std::string& outDir, const std::string& pla
     return true;
 }
 
-// The castle's own map: the slate roofs of its corner towers and gates, a
-// colour the road's field has only in a few rocks.
-bool CastleRoofsShown(const std::string& shot) {
-    const std::string out = Run("convert '" + shot + "' -fill white -fuzz 3% -opaque 'rgb(58,62,76)' -fill black "
-                                "+opaque white -format '%[fx:int(mean*w*h)]' info:");
-    const long roofs = std::strtol(out.c_str(), nullptr, 10);
-    std::printf("e2e: %ld pixels of slate roofs\n", roofs);
-    return roofs >= 1000;
+// The castle's towers, walls and gates: the patches of their slate roofs,
+// as drawn under a clear sky or as any other weather shades the whole map,
+// whichever covers more. The rain's streaks are never taken for slate's
+// neighbours. Patches under 90 pixels are left out (rocks and the bases'
+// flags come close to the slate under a clear sky, houses on the field have
+// slate eaves), and so is any patch that would stretch the box around the
+// largest one (a wall with its towers) beyond the walls' square, five cells
+// a side: the outlines of banners and of the acting unit's pulse.
+std::vector<Patch> SlatePatches(const std::string& shot) {
+    const int side = 170;
+    std::vector<Patch> best;
+    int bestArea = -1;
+    for (const char* slate : {"rgb(66,70,86)", "rgb(58,62,76)"}) {
+        const std::vector<Patch> all = WhitePatches(
+            shot, std::string("-fill white -fuzz 3% -opaque '") + slate +
+                      "' -fuzz 0 -fill black +opaque white -colorspace gray");
+        const Patch* largest = nullptr;
+        for (const Patch& p : all)
+            if (largest == nullptr || p.area > largest->area) largest = &p;
+        std::vector<Patch> castle;
+        int area = 0;
+        for (const Patch& p : all) {
+            if (p.area < 90 || largest == nullptr) continue;
+            const int left = std::min(p.left, largest->left), top = std::min(p.top, largest->top);
+            const int right = std::max(p.left + p.w, largest->left + largest->w);
+            const int bottom = std::max(p.top + p.h, largest->top + largest->h);
+            if (right - left > side || bottom - top > side) continue;
+            castle.push_back(p);
+            area += p.area;
+        }
+        if (area > bestArea) {
+            best = castle;
+            bestArea = area;
+        }
+    }
+    return best;
 }
 
-// The castle's keep on its own map: the middle of the walls drawn with the
-// slate of their towers and gates (the large patches of that colour, the
-// rocks' few pixels left out); false when too little of it is seen.
+// The castle's own map: the slate roofs of its corner towers and gates.
+bool CastleRoofsShown(const std::string& shot) {
+    long roofs = 0;
+    for (const Patch& p : SlatePatches(shot)) roofs += p.area;
+    std::printf("e2e: %ld pixels of slate roofs\n", roofs);
+    return roofs >= 800;
+}
+
+// The castle's keep on its own map, in the middle of the walls' square, five
+// cells a side: the box around the slate of its towers and gates. A box cut
+// by the edge of the screen or the panels at the top is measured from its
+// other side. False when too little of it is seen.
 bool FindCastleKeep(const std::string& shot, int* x, int* y) {
     int total = 0, minX = 640, minY = 480, maxX = 0, maxY = 0;
-    for (const Patch& p : WhitePatches(shot, "-fill white -fuzz 3% -opaque 'rgb(58,62,76)' -fill black +opaque white "
-                                             "-colorspace gray")) {
-        if (p.area < 300) continue;
+    for (const Patch& p : SlatePatches(shot)) {
         total += p.area;
         minX = std::min(minX, p.left);
         minY = std::min(minY, p.top);
         maxX = std::max(maxX, p.left + p.w);
         maxY = std::max(maxY, p.top + p.h);
     }
-    if (total < 1000) return false;
-    *x = (minX + maxX) / 2;
-    *y = (minY + maxY) / 2;
+    if (total < 500) return false;
+    const int side = 160, half = side / 2;
+    *x = maxX - minX >= side - 10 ? (minX + maxX) / 2 : minX <= 2 ? maxX - half : minX + half;
+    *y = maxY - minY >= side - 10 ? (minY + maxY) / 2 : minY <= 64 ? maxY - half : minY + half;
     std::printf("e2e: the keep at (%d, %d)\n", *x, *y);
     return true;
 }
@@ -1740,8 +1804,8 @@ bool FindCastleKeep(const std::string& shot, int* x, int* y) {
 // takes it back; his units march toward the keep (west while it is out of
 // view), and the first that has the castle in its sight attacks it:
 // "城攻め", "決定", the attack on the map and the castle's defence figure
-// after it. Then his units withdraw as in the "war" road until the strategy
-// map is back.
+// after it. Then the window is closed on the castle's map and the game must
+// exit cleanly.
 int WarSiegeRun(Display* d, const std::string& game, const std::string& outDir) {
     pid_t pid = 0;
     setenv("TORVANE_SEED", "2606", 1);
@@ -1774,7 +1838,7 @@ int WarSiegeRun(Display* d, const std::string& game, const std::string& outDir) 
         const std::string plain = Shot(w, outDir, "war-march-ask");
         if (!WindowAtCentre(plain)) continue;
         int pulseX = 0, pulseY = 0;
-        if (!FindPulse(marked, plain, &pulseX, &pulseY)) {
+        if (!FindPulse(marked, plain, &pulseX, &pulseY, true)) {
             // Not his unit's turn, or a message: "いいえ" or a click closes it.
             Click(w, 320, 262);
             SleepMs(500);
@@ -1795,16 +1859,40 @@ int WarSiegeRun(Display* d, const std::string& game, const std::string& outDir) 
             continue;
         }
         int goalX = 0, goalY = 0, sightX[4] = {}, sightY[4] = {};
-        const int sights = FindTargetMarks(marked, sightX, sightY, 4);
         int keepX = 0, keepY = 0;
-        // The question's window may hide a wall; the marks of the reach
-        // leave the slate as it is.
-        const bool keep = FindCastleKeep(marked, &keepX, &keepY) || FindCastleKeep(plain, &keepX, &keepY);
-        const bool reach = FindMarkedCell(marked, plain, &goalX, &goalY, keep ? headingToward : headingWest, keepX, keepY);
+        // The question's window may hide a wall and the marks of the reach
+        // tint some: either picture may show the keep.
+        bool keep = FindCastleKeep(marked, &keepX, &keepY) || FindCastleKeep(plain, &keepX, &keepY);
+        std::string seen = marked, bare = plain;
+        if (keep && keepX > 150 && keepX < 490 && keepY > 140 && keepY < 340) {
+            // The view is centred on the acting unit, beside the keep, and the
+            // question's window over the middle of the map hides the cells
+            // of the courtyard and its gates: no mark is seen there and the
+            // unit is never sent in. The view is moved as far up or down as
+            // it goes until the keep's rows stand clear of the window, and
+            // the map is pictured again with and without his marks.
+            for (int end = 0; end < 2; ++end) {
+                const std::string key = end == 0 ? "Up" : "Down";
+                Run("xdotool keydown " + key + " sleep 0.4 keyup " + key);
+                SleepMs(500);
+                seen = Shot(w, outDir, "war-siege-scrolled-" + key);
+                keep = FindCastleKeep(seen, &keepX, &keepY);
+                if (keep && (keepY <= 140 || keepY >= 340)) break;
+            }
+            Click(w, 630, 470, 3);
+            SleepMs(700);
+            bare = Shot(w, outDir, "war-siege-scrolled-ask");
+            if (WindowAtCentre(bare)) Click(w, 320, 262);  // "いいえ"
+            SleepMs(500);
+        }
+        const int sights = FindTargetMarks(seen, sightX, sightY, 4);
+        const bool reach = FindMarkedCell(seen, bare, &goalX, &goalY, keep ? headingToward : headingWest, keepX, keepY,
+                                          -100, -100, true);
+        if (reach) std::printf("e2e: his unit sent to (%d, %d), the keep at (%d, %d)\n", goalX, goalY, keepX, keepY);
         for (int k = 0; k < sights && !battered; ++k) {
             std::printf("e2e: a sight at (%d, %d) after %d turns\n", sightX[k], sightY[k], turns);
             if (OpenSight(w, outDir, sightX[k], sightY[k], false) != sightCastle) continue;
-            Run("cp '" + marked + "' '" + outDir + "/e2e-war-siege-sight.png'");
+            Run("cp '" + seen + "' '" + outDir + "/e2e-war-siege-sight.png'");
             std::printf("e2e: the castle attack's question shown\n");
             if (BatterTheCastle(w, pid, outDir, sightX[k], sightY[k]) != 0) return 1;
             battered = true;
