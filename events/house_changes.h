@@ -9,7 +9,8 @@
 // new house, 0 when no house slot is free (nothing changes then).
 int DeclareIndependence(int person, int silent);
 // The person joins the house with everyone under him, his castle too when
-// he is its lord; one lent out by another master goes back to that master.
+// he is its lord; one lent out by another master goes back to that master,
+// leaving a magistrate duty at the castle he leaves.
 void MovePersonToHouse(int house, int lord, int person);
 // The castle taker's variant: the person and all under him join the house,
 // the masterless among them as retainers.

@@ -22,7 +22,10 @@ const int kDesertionDiscontent = 70; // below it a retainer does not think of le
 const int kDesertionRollRange = 3001;
 const int kDesertionSound = 106;
 
+// A magistrate's duty is a post at the castle he lives in: moving home, he
+// leaves it there.
 void MoveTo(Person& p, int castle) {
+    if (p.homeCastle != castle) p.duty = dutyNone;
     p.location = castle;
     p.homeCastle = castle;
 }

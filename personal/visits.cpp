@@ -484,6 +484,8 @@ void TakeIntoHousehold(int a, int v) {
     pv.superior = a;
     pv.dispatchingMaster = 0;
     pv.house = persons[a].house;
+    // A magistrate's duty is a post at the castle he leaves for A's.
+    if (pv.homeCastle != persons[a].homeCastle) pv.duty = dutyNone;
     pv.location = pv.homeCastle = persons[a].homeCastle;
     if (pv.house > 0) pv.status = statusRetainer;
 }

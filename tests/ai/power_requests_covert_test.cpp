@@ -291,6 +291,9 @@ TEST_F(PowerCovertAiTest, ALordWhoCannotBeTurnedHearsRumoursUpToTenTimesWhileThe
     const Case cases[] = {{20000, 10}, {11000, 3}, {9999, 1}};
     for (const Case& c : cases) {
         Rebuild();
+        // Each rumour's harm is drawn: a fixed draw leaves him liking his
+        // master still after all ten, whatever the tests before drew.
+        KitSrand(1);
         castles[home_].gold = c.gold;
         const int castle = AddRivalCastle(100, 0, {.intellect = 10});
         const int lord = lords_[castle];

@@ -62,6 +62,10 @@ struct CovertWorld {
     int sender = 0, agent = 0, enemyHead = 0, lord = 0, man = 0;
 
     CovertWorld() {
+        // The effects Grant gives are looked for among the special skills:
+        // this world gives no effect a category of its own, whatever an
+        // earlier test loaded.
+        std::memset(effectDefs, 0, sizeof effectDefs);
         own = world.AddHouse("朝霧");
         enemy = world.AddHouse("夕凪");
         home = world.AddCastle(own, scaleMedium, 100, 100, "朝霧城");

@@ -26,6 +26,9 @@ using testing_support::TestWorld;
 class TradeShipTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The returning ship draws its item from the item table: this world
+        // has none, whatever an earlier test loaded.
+        std::memset(itemDefs, 0, sizeof itemDefs);
         own_ = world_.AddHouse("朝霧");
         other_ = world_.AddHouse("夕凪");
         seat_ = world_.AddCastle(own_, scaleLarge, 0, 0, "霞城");
@@ -90,7 +93,6 @@ TEST_F(TradeShipTest, TheWreckThresholdRisesWithScaleBetweenItsBounds) {
 // Without a fitting item among the draws a scale-2 power brings item 109;
 // the draws 0 and 200 name no item even when those slots look like one.
 TEST_F(TradeShipTest, AReturningShipLandsGoldAtTheCaptainsCastleAndGivesHimAnItem) {
-    std::memset(itemDefs, 0, sizeof itemDefs);
     for (int id : {0, 200}) {
         itemDefs[id].grade = 3;
         itemDefs[id].imported = 1;

@@ -24,6 +24,9 @@ protected:
         lord_ = world_.AddPerson(house_, castle_, statusCastleLord, {.superior = daimyo_});
         retainer_ = world_.AddPerson(house_, castle_, statusRetainer, {.superior = daimyo_});
         uiState.selectedCastle = castle_;
+        // Gifts are made on the strategy map, whatever state an earlier test
+        // left: in a battle the soldiers' training outlasts the soldiers.
+        uiState.mainState = GameState::strategyTurn;
         Act(retainer_);
     }
     static void Act(int person) { uiState.actingPerson = person; }

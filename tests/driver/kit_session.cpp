@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "battle/battle_map_view.h"
+#include "battle/battle_setup.h"
 #include "frontend/wiring.h"
 #include "kit/headless.h"
 #include "kit/kit.h"
@@ -18,6 +20,7 @@
 #include "world/game_header.h"
 #include "world/master_data.h"
 #include "world/scenario_loader.h"
+#include "world/scene_tables.h"
 #include "world/vocabulary.h"
 
 namespace testing_support {
@@ -55,6 +58,22 @@ void ResetGameGlobals() {
     InstallGameWiring();
     for (int& h : seHandles) h = 0;
     for (int c = 0; c < kMusicChannels; ++c) musicHandles[c] = musicLoaded[c] = 0;
+    // A battle or a fight an earlier test left unfinished still holds the
+    // effect sheets it displaced: they are given back, so the next battle
+    // keeps the sheets it finds.
+    FreeEffectSheets();
+    // Pictures of a kit session an earlier test ended: their handles name
+    // nothing in this one, or a picture of this one the game never loaded.
+    strategyMapImage = 0;
+    mapTileSheet = 0;
+    sceneBackgroundImage = 0;
+    combatBackgroundPicture = 0;
+    std::memset(effectPictures, 0, sizeof effectPictures);
+    std::memset(effectPictureLoaded, 0, sizeof effectPictureLoaded);
+    std::memset(weaponSheetHandles, 0, sizeof weaponSheetHandles);
+    std::memset(horseSheetHandles, 0, sizeof horseSheetHandles);
+    std::memset(figureSheetHandles, 0, sizeof figureSheetHandles);
+    std::memset(figureSheetLoaded, 0, sizeof figureSheetLoaded);
 }
 
 HeadlessGame::HeadlessGame() : folder_(MakeTempFolder()) {

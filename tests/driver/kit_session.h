@@ -38,7 +38,7 @@ std::string MakeTempFolder();
 void RemoveTree(const std::string& folder);
 // Puts the process-wide game state back as a new run starts it: the shared
 // words, the settings and header, the input tables, and the game's own
-// state handlers and scene drawers.
+// state handlers and scene drawers, no sound, music or picture loaded.
 void ResetGameGlobals();
 // A short stereo 16-bit tone in WAV form, which the sound loader takes for
 // a music track or an effect.

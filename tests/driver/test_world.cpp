@@ -95,6 +95,9 @@ TestWorld::TestWorld() {
     gameHeader.year = 1560;
     gameHeader.month = 1;
     uiState.actingPerson = 0;
+    // A screen test before may have closed the window: the rules would
+    // stop at once.
+    uiState.quitFlag = 0;
 }
 
 int TestWorld::AddHouse(const char* name) {

@@ -46,7 +46,8 @@ int LaunchFormFrom(FormationBlock& form, int castle, int actor, int sortieType, 
 class TestWorld {
 public:
     // Clears the world; the date is the first month of 1560, the strategy
-    // phase, and the player and the acting person are person 0. The vocabulary
+    // phase, the player and the acting person are person 0, and no quit is
+    // pending. The vocabulary
     // tables (status words, troop caps) are filled once per process, as at
     // start-up.
     TestWorld();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "battle/succession.h"
+#include "domestic/magistrates.h"
 
 #include "tests/driver/test_world.h"
 #include "tests/driver/world_invariants.h"
@@ -68,6 +69,24 @@ TEST_F(IndependenceTest, TheLordTakesHisCastlesAndHisFollowersButNotALentOfficer
     EXPECT_EQ(persons[rebel_].grudgeTarget, head_);
     EXPECT_EQ(affinity[rebel_][head_], 0);
     RecountWorld();
+    EXPECT_EQ(CheckWorldInvariants(), "");
+}
+
+// The head's castle has its three guard places filled: the officer going back
+// there leaves his guard duty behind, while the follower, whose castle goes
+// with the new house, keeps his.
+TEST_F(IndependenceTest, TheLentOfficerLeavesHisMagistrateDutyAtTheCastleHeLeaves) {
+    persons[lent_].duty = persons[follower_].duty = dutyGuard;
+    for (int k = 0; k < kMagistratePlaces; ++k)
+        persons[world_.AddPerson(old_, seat_, statusRetainer, {.superior = head_})].duty = dutyGuard;
+    RecomputePosts();
+
+    ASSERT_GT(DeclareIndependence(rebel_, 1), 0);
+    RecountWorld();
+
+    EXPECT_EQ(persons[lent_].homeCastle, seat_);
+    EXPECT_EQ(persons[lent_].duty, dutyNone);
+    EXPECT_EQ(persons[follower_].duty, dutyGuard);
     EXPECT_EQ(CheckWorldInvariants(), "");
 }
 

@@ -130,6 +130,9 @@ protected:
     void SetUp() override {
         SetKitBackend(kKitBackendHeadless);
         ASSERT_EQ(StartKit(), 0);
+        // The ink is read from the screen: an earlier test may have left the
+        // drawing switched off.
+        HeadlessSetRasterizing(1);
         DrawRectangle(0, 0, 640, 480, MakeScreenColor(0, 0, 0), 1);
     }
     void TearDown() override {

@@ -55,7 +55,12 @@ std::vector<uint32_t> Row(int x, int y, int count) {
 
 class KitGraphics : public testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(kit::GraphicsStart()); }
+    void SetUp() override {
+        // Every test here reads the pixels drawn: an earlier test may have
+        // left the drawing switched off.
+        HeadlessSetRasterizing(1);
+        ASSERT_TRUE(kit::GraphicsStart());
+    }
     void TearDown() override { kit::GraphicsShutDown(); }
 };
 

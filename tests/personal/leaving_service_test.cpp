@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "domestic/magistrates.h"
 #include "events/house_changes.h"
 #include "kit/kit.h"
 #include "tests/domestic/domestic_fixture.h"
@@ -80,6 +81,41 @@ TEST_F(LeavingServiceTest, ABanishedLordTakesHisOwnWhileALentOfficerGoesBackToHi
     EXPECT_EQ(persons[lent].superior, head_);
     EXPECT_EQ(persons[lent].location, seat_);
     EXPECT_EQ(CheckWorldInvariants(), "");
+}
+
+// The castle a leaver's men move to has its three guard places filled: a
+// magistrate who moves there leaves his duty at the castle he leaves.
+TEST_F(LeavingServiceTest, MagistratesWhoMoveWithALeaverLeaveTheirDutiesBehind) {
+    struct Case {
+        const char* route;
+        int mode;
+        bool lent;
+    };
+    const Case cases[] = {
+        {"a dismissed castle lord and his aide go to his superior's castle", leaveStepDown, false},
+        {"an officer lent to a banished lord goes back to his master", leaveBanished, true},
+    };
+    for (const Case& c : cases) {
+        world_ = TestWorld();
+        SetUp();
+        const int lent = world_.AddPerson(house_, corpsCastle_, statusRetainer, {.superior = lord_});
+        if (c.lent) persons[lent].dispatchingMaster = head_;
+        for (int p : {lord_, aide_, lent}) persons[p].duty = dutyGuard;
+        for (int castle : {seat_, corpsSeat_}) {
+            const int holder = castle == seat_ ? head_ : commander_;
+            for (int k = 0; k < kMagistratePlaces; ++k)
+                persons[world_.AddPerson(house_, castle, statusRetainer, {.superior = holder})].duty = dutyGuard;
+        }
+        RecountWorld();
+
+        LeaveService(lord_, c.mode);
+        RecountWorld();
+
+        const int moved = c.lent ? lent : aide_;
+        EXPECT_NE(persons[moved].homeCastle, corpsCastle_) << c.route;
+        EXPECT_EQ(persons[moved].duty, dutyNone) << c.route;
+        EXPECT_EQ(CheckWorldInvariants(), "") << c.route;
+    }
 }
 
 TEST_F(LeavingServiceTest, ASuperiorLoopIsWalkedOnce) {

@@ -54,6 +54,11 @@ protected:
         settings.soundEffectsOff = 1;
         world_ = TestWorld();
         std::memset(storehouse, 0, sizeof storehouse);
+        // The fights give the ambushers their type's skills and items: this
+        // world defines none of them, whatever an earlier test loaded.
+        std::memset(itemDefs, 0, sizeof itemDefs);
+        std::memset(skillDefs, 0, sizeof skillDefs);
+        std::memset(effectDefs, 0, sizeof effectDefs);
         ClearEngagementRecords();
         ClearSceneObjects();
         house_ = world_.AddHouse("鷺沼");

@@ -6,10 +6,12 @@
 
 #include <cstring>
 
+#include "domestic/magistrates.h"
 #include "kit/kit.h"
 #include "shell/ui_state.h"
 #include "tests/domestic/domestic_fixture.h"
 #include "tests/driver/test_world.h"
+#include "tests/driver/world_invariants.h"
 #include "world/castle_requests.h"
 #include "world/game_header.h"
 #include "world/house.h"
@@ -20,6 +22,7 @@
 
 namespace {
 
+using testing_support::CheckWorldInvariantsMidTurn;
 using testing_support::PersonTraits;
 using testing_support::SeedNextDraw;
 using testing_support::TestWorld;
@@ -408,6 +411,29 @@ TEST_F(VisitsTest, ARecommendedMagistrateKeepsHisDutyOnlyWhenHisNewMasterLivesWh
     EXPECT_EQ(persons[stays].duty, dutyGuard);
     EXPECT_EQ(persons[leaves].homeCastle, outpost);
     EXPECT_EQ(persons[leaves].duty, dutyNone);
+}
+
+// A bride who was a magistrate where she lived comes to her husband's castle,
+// whose three places of her duty are filled, without it.
+TEST_F(VisitsTest, ABrideLeavesHerMagistrateDutyAtTheCastleSheLeaves) {
+    for (bool fromOtherHouse : {true, false}) {
+        SetUp();
+        const int groom = Add(house_, statusDaimyo);
+        const int home = world_.AddCastle(fromOtherHouse ? other_ : house_);
+        const int herLord = fromOtherHouse ? world_.AddPerson(other_, home, statusDaimyo)
+                                           : world_.AddPerson(house_, home, statusCastleLord, {.superior = groom});
+        const int bride = world_.AddPerson(fromOtherHouse ? other_ : house_, home, statusRetainer,
+                                           {.superior = herLord, .sex = sexFemale});
+        persons[bride].duty = dutyGuard;
+        for (int k = 0; k < kMagistratePlaces; ++k) persons[Add(house_, statusRetainer, {.superior = groom})].duty = dutyGuard;
+        RecomputePosts();
+        Act(groom);
+
+        ASSERT_EQ(ProposeMarriage(bride), 1) << fromOtherHouse;
+        EXPECT_EQ(persons[bride].homeCastle, castle_) << fromOtherHouse;
+        EXPECT_EQ(persons[bride].duty, dutyNone) << fromOtherHouse;
+        EXPECT_EQ(CheckWorldInvariantsMidTurn(), "") << fromOtherHouse;
+    }
 }
 
 TEST_F(VisitsTest, DirectServiceIsRefusedForTheLordsSpouseAndWhenTheLordIsLikedMore) {

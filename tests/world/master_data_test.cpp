@@ -336,9 +336,9 @@ template <class Record> int32_t Word(const Record& record, int index) {
     return value;
 }
 
-// Every table the reset touches, whole, filled with stale words.
-void FillWorldWithStaleWords() {
-    auto fill = [](auto& table) { std::memset(&table, 0x5A, sizeof table); };
+// Every table the reset touches, whole, filled with the byte.
+void FillWorld(int byte) {
+    auto fill = [byte](auto& table) { std::memset(&table, byte, sizeof table); };
     fill(gameHeader);
     fill(storehouse);
     fill(familyNames);
@@ -374,6 +374,15 @@ void FillWorldWithStaleWords() {
     fill(weatherParticles);
 }
 
+// Every world table full of stale words while it lives, all zero after: the
+// words a clear keeps must not reach the tests that come after.
+struct StaleWorld {
+    StaleWorld() { FillWorld(0x5A); }
+    ~StaleWorld() { FillWorld(0); }
+    StaleWorld(const StaleWorld&) = delete;
+    StaleWorld& operator=(const StaleWorld&) = delete;
+};
+
 // The name is the dashes and zeros after them.
 bool IsDashName(const NameText& name, const char* dashes) {
     NameText expected = {};
@@ -384,7 +393,7 @@ bool IsDashName(const NameText& name, const char* dashes) {
 }  // namespace
 
 TEST(ClearScenarioTables, EmptiesEveryWorldTableAndKeepsTheReservedLastWords) {
-    FillWorldWithStaleWords();
+    StaleWorld stale;
     ClearScenarioTables();
 
     // Header and storehouse.
