@@ -17,9 +17,9 @@
 # TESTS names another build's test program: a sanitizer build with the
 # optimiser on (CMAKE_BUILD_TYPE=RelWithDebInfo beside TORVANE_SANITIZE=ON)
 # takes several times the loads a second of the Debug one.
-# Each loader's output is left in <build>/fuzz-long/<loader>.log; the
-# summary gives the loads, the refused ones, the whole ones and whether the
-# sanitizers or a check spoke.
+# Each loader's output is left in <build>/fuzz-long/<loader>.log, with its
+# count every 10,000 loads; the summary gives the loads, the refused ones,
+# the whole ones and whether the sanitizers or a check spoke.
 cd "$(dirname "$0")/.."
 LOADS=${LOADS:-1000000}
 SECONDS_EACH=${SECONDS_EACH:-0}
@@ -43,7 +43,9 @@ for loader in "$@"; do printf '%s\n' "$loader"; done | xargs -P "$JOBS" -I{} sh 
     echo $? >"$log.status"' sh {}
 status=0
 for log in "$OUT"/*.log; do
-    line=$(grep '\[sweep\] loader' "$log" || echo "$(basename "$log" .log): no count")
+    # A run stopped before its end has only its last count so far.
+    line=$(grep '\[sweep\] loader' "$log" || grep '\[sweep\] so far' "$log" | tail -n 1)
+    [ -n "$line" ] || line="$(basename "$log" .log): no count"
     whole=$(grep '\[sweep\] whole loads' "$log" | sed 's/.*: /, whole /')
     code=$(cat "$log.status" 2>/dev/null || echo "?")
     reports=$(grep -c -E 'ERROR: AddressSanitizer|runtime error|Failure' "$log" || true)

@@ -961,6 +961,12 @@ TEST_F(CorruptionSweep, EveryLoaderAloneManyTimes) {
             }
             ++tally.loads;
             if (!took) ++tally.refused;
+            // A long run shows how far it got even when it is stopped.
+            if (tally.loads % 10000 == 0) {
+                std::printf("[sweep] so far, %s: %d loads, %d refused, %.0f s\n", loader.name, tally.loads,
+                            tally.refused, NowSeconds() - tally.started);
+                std::fflush(stdout);
+            }
             if (readOnly) continue;
             ++whole;
             if (took && !loader.holds()) break;
