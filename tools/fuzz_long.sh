@@ -16,7 +16,10 @@
 # SAMPLE=1 makes every load whole.
 # TESTS names another build's test program: a sanitizer build with the
 # optimiser on (CMAKE_BUILD_TYPE=RelWithDebInfo beside TORVANE_SANITIZE=ON)
-# takes several times the loads a second of the Debug one.
+# takes about twice the loads a second of the Debug one. Even so the reading
+# step of those three is some twenty loads a second on a core of its own
+# (their files are tens of megabytes, read and brought into range whole at
+# every load): a million of them is the better part of a day.
 # Each loader's output is left in <build>/fuzz-long/<loader>.log, with its
 # count every 10,000 loads; the summary gives the loads, the refused ones,
 # the whole ones and whether the sanitizers or a check spoke.
