@@ -906,7 +906,7 @@ int PlaceCastlesRandomly(const RandomScenarioSettings& settings) {
     return 1;
 }
 
-int BuildRandomScenario(const RandomScenarioSettings& settings) {
+int ReadRandomScenarioTables(const RandomScenarioSettings& settings) {
     ClearScenarioTables();
     BeginProgress(4, 0);
     ShowLoadingProgress("データを読み込んでいます。");
@@ -929,7 +929,11 @@ int BuildRandomScenario(const RandomScenarioSettings& settings) {
     ShowLoadingProgress("データを読み込んでいます。");
     // The building trusts the tables: what the files held is brought into range first.
     ClampLoadedWorld();
+    return 1;
+}
 
+int BuildRandomScenario(const RandomScenarioSettings& settings) {
+    if (ReadRandomScenarioTables(settings) == 0) return 0;
     gameHeader.year = 1600;
     gameHeader.month = 1;
     BeginProgress(12, 0);

@@ -22,6 +22,12 @@ const int32_t kWaterRoad = 2;
 // a base person file or the land picture gdata\tizu01.gdat was missing or
 // short (its message shown, the tables left as far as they were made).
 int BuildRandomScenario(const RandomScenarioSettings& settings);
+// BuildRandomScenario's reading step: empties the world, reads the base
+// persons and scenario 8's castle names, then its castles and roads (or
+// places castles on the land picture when the settings say "ランダム"), and
+// brings what was read into range. Nothing is built on it. 1, or 0 as
+// BuildRandomScenario refuses.
+int ReadRandomScenarioTables(const RandomScenarioSettings& settings);
 // Scatters the castles over the land of gdata\tizu01.gdat and joins them by
 // roads, every castle reachable from every other; 0 when the picture is
 // missing or smaller than the strategy map.

@@ -282,16 +282,21 @@ int ReadSavedTables(int slot) {
     return saveDone;
 }
 
-int LoadGame(int slot) {
-    if (ReadSavedTables(slot) != saveDone) {
-        ShowMessage("記録を読み込めませんでした。");
-        return saveFailed;
-    }
+int ReadSavedGame(int slot) {
+    if (ReadSavedTables(slot) != saveDone) return saveFailed;
     // The rebuild and the game trust the tables: what the files held is
     // brought into range first.
     ClampLoadedWorld();
     ClampSettings();
     ClampCastleRequests();
+    return saveDone;
+}
+
+int LoadGame(int slot) {
+    if (ReadSavedGame(slot) != saveDone) {
+        ShowMessage("記録を読み込めませんでした。");
+        return saveFailed;
+    }
     RebuildUnsavedTables();
     // Channel 0 plays on as it did when the game was saved.
     ApplyMusicSetting();

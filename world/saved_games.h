@@ -62,6 +62,9 @@ int WriteSaveSlot(int slot);
 // them into their tables (windowed and colorDepth excepted). Nothing is
 // rebuilt, drawn or played.
 int ReadSavedTables(int slot);
+// ReadSavedTables, then what the tables hold brought into range: the whole
+// of LoadGame but the rebuild, the music and the turn it resumes.
+int ReadSavedGame(int slot);
 // Finishes or undoes a slot swap that was cut short, for every slot: a whole
 // new folder takes the slot, else the previous game comes back; leftovers go.
 // Run at start-up and before the slot headers are read.

@@ -215,7 +215,7 @@ void PrepareScenarioCastles() {
     }
 }
 
-int LoadScenario(int n) {
+int ReadScenarioFiles(int n) {
     ClearScenarioTables();
     BeginProgress(kScenarioReadSteps);
     ShowLoadingProgress("シナリオデータを読込中。");
@@ -232,10 +232,14 @@ int LoadScenario(int n) {
     }
     ReachLastProgressStep();
     ShowLoadingProgress("シナリオデータを読込完了。");
-    // The preparation below trusts the tables: what the files held is
-    // brought into range first.
+    // The preparation trusts the tables: what the files held is brought
+    // into range first.
     ClampLoadedWorld();
+    return 0;
+}
 
+int LoadScenario(int n) {
+    if (ReadScenarioFiles(n) != 0) return -1;
     MakeMonthOdd();
     BeginProgress(kPreparationSteps);
     // Before the persons are prepared, so the fictional ones go through it too.

@@ -16,6 +16,10 @@ const int kFictionalPersonCount = 50;
 // posts, kinship, abilities, incomes and totals. A missing or short file
 // shows "sNNファイルがありません" and ends the load there, unprepared.
 int LoadScenario(int n);  // 0, or -1 when a file was missing or short
+// LoadScenario's reading step: empties the world, reads the sixteen files and
+// brings what they hold into range. Nothing is prepared. 0, or -1 (with its
+// message) when a file was missing or short.
+int ReadScenarioFiles(int n);
 // Fifty masterless generic persons at random castles, unless the header's
 // "架空人物" rule is "無し".
 void CreateFictionalPersons();

@@ -14,6 +14,9 @@
 //   TORVANE_SWEEP_SCALE=20 TORVANE_SWEEP_SEED=7 build-asan/tests/torvane_tests --gtest_filter='CorruptionSweep*'
 // TORVANE_SWEEP_VERBOSE=1 prints every case before it is loaded; under the
 // sanitizers the case at fault is printed with their report in any event.
+// The longest form, a million loads per loader, is tools/fuzz_long.sh over
+// EveryLoaderAloneManyTimes (see there for the loaders whose load is mostly
+// their reading step alone).
 //
 // The faults the sweep found stay below as fixed cases.
 #include <gtest/gtest.h>
@@ -739,7 +742,21 @@ struct LoaderRun {
     std::function<bool(int round)> load;
     std::function<bool()> holds = [] { return true; };
     bool wholeFile = false;  // written whole: PNG chunks get their checksums back
+    // The load's reading step alone (the files read and brought into range,
+    // nothing built on them), for a loader whose load also prepares or
+    // rebuilds the world: the long form runs it on most files and the whole
+    // load with its checks on a sample (TORVANE_SWEEP_SAMPLE).
+    std::function<bool(int round)> readOnly = nullptr;
 };
+
+// The random scenario's settings vary with the round: every size of cast,
+// and the castles placed on the land picture one time in five.
+RandomScenarioSettings RandomSettingsOf(int round) {
+    RandomScenarioSettings chosen{};
+    chosen.personsAppearing = static_cast<int32_t>(round % 4);
+    chosen.castlePlacement = round % 5 == 4 ? 1 : 0;
+    return chosen;
+}
 
 bool HoldsEveryId() {
     const IdCheck check = CheckEveryId();
@@ -777,6 +794,11 @@ bool FormHolds(const FormationBlock& form) {
 //     build-asan/tests/torvane_tests --gtest_filter='CorruptionSweep.EveryLoaderAloneManyTimes'
 // TORVANE_SWEEP_LOADER names one loader (all when unset), TORVANE_SWEEP_SECONDS
 // stops each loader after that many seconds with its count printed.
+// The random scenario, the scenario and the saved game each build or rebuild
+// a whole world on what they read, which bounds them to a few loads a
+// second: with TORVANE_SWEEP_SAMPLE=N their load is only the reading step
+// (the same routine the load begins with: the files read and brought into
+// range), and every Nth load is the whole load with its checks.
 TEST_F(CorruptionSweep, EveryLoaderAloneManyTimes) {
     LoadRealMasterData();
     for (const char* folder : {"gdata", "se", "music"}) CopyFromWorld(game_, folder);
@@ -858,25 +880,26 @@ TEST_F(CorruptionSweep, EveryLoaderAloneManyTimes) {
         {"base persons", 20, testing_support::BasePersonFiles(), [](int) { return LoadBasePersonData() == 0; }},
         {"random scenario", 4, testing_support::RandomScenarioFiles(),
          [](int round) {
-             RandomScenarioSettings chosen{};
-             chosen.personsAppearing = static_cast<int32_t>(round % 4);
-             chosen.castlePlacement = round % 5 == 4 ? 1 : 0;
              KitSrand(static_cast<uint32_t>(round));
-             return BuildRandomScenario(chosen) == 1;
+             return BuildRandomScenario(RandomSettingsOf(round)) == 1;
          },
-         HoldsEveryId},
+         HoldsEveryId, false,
+         [](int round) {
+             KitSrand(static_cast<uint32_t>(round));
+             return ReadRandomScenarioTables(RandomSettingsOf(round)) == 1;
+         }},
         {"scenario", 10, testing_support::ScenarioFiles(scenario),
          [scenario](int round) {
              KitSrand(static_cast<uint32_t>(round));
              return LoadScenario(scenario) == 0;
          },
-         HoldsEveryId},
+         HoldsEveryId, false, [scenario](int) { return ReadScenarioFiles(scenario) == 0; }},
         {"saved game", 10, testing_support::SaveSlotFiles(0),
          [](int round) {
              KitSrand(static_cast<uint32_t>(round));
              return LoadGame(0) == saveDone;
          },
-         HoldsEveryId},
+         HoldsEveryId, false, [](int) { return ReadSavedGame(0) == saveDone; }},
         {"slot headers", 400, {{"savedata/save0/save0.dat", 0}, {"savedata/gsave0/save0.dat", 0}},
          [](int round) {
              SaveSlotHeader headers[kSlotHeadersRead];
@@ -909,11 +932,14 @@ TEST_F(CorruptionSweep, EveryLoaderAloneManyTimes) {
     const char* only = std::getenv("TORVANE_SWEEP_LOADER");
     bool named = only == nullptr;
     const double budget = EnvInt("TORVANE_SWEEP_SECONDS", 0);
+    // 1 (unset): every load whole, with its checks.
+    const int sample = EnvInt("TORVANE_SWEEP_SAMPLE", 1);
     for (size_t l = 0; l < loaders.size(); ++l) {
         const LoaderRun& loader = loaders[l];
         if (only != nullptr && std::string(only) != loader.name) continue;
         named = true;
         SectionTally tally{std::string("loader ") + loader.name};
+        int whole = 0;
         SweepRandom random(Seed(100 + l));
         const int loads = EnvInt("TORVANE_SWEEP_LOADS", loader.loads);
         for (int round = 0; round < loads; ++round) {
@@ -923,18 +949,29 @@ TEST_F(CorruptionSweep, EveryLoaderAloneManyTimes) {
             const DamagedFile& file = Damageable(swept.name);
             const Mutation m = DrawMutation(random, file.original, swept.record);
             BeginCase(loader.name, swept.name, m);
+            const bool readOnly = loader.readOnly && round % sample != 0;
+            const std::function<bool(int)>& load = readOnly ? loader.readOnly : loader.load;
             bool took = false;
             if (loader.wholeFile) {
-                RunDamaged(file, m, [&] { took = loader.load(round); }, random.Below(4) != 0);
+                RunDamaged(file, m, [&] { took = load(round); }, random.Below(4) != 0);
             } else {
                 testing_support::ApplyInPlace(file.path, file.original, m);
-                took = loader.load(round);
+                took = load(round);
                 testing_support::UndoInPlace(file.path, file.original, m);
             }
             ++tally.loads;
             if (!took) ++tally.refused;
+            // A long run shows how far it got even when it is stopped.
+            if (tally.loads % 10000 == 0) {
+                std::printf("[sweep] so far, %s: %d loads, %d refused, %.0f s\n", loader.name, tally.loads,
+                            tally.refused, NowSeconds() - tally.started);
+                std::fflush(stdout);
+            }
+            if (readOnly) continue;
+            ++whole;
             if (took && !loader.holds()) break;
         }
+        if (loader.readOnly) std::printf("[sweep] whole loads of %s: %d\n", loader.name, whole);
         currentCase[0] = '\0';
         restore();
         if (HasFatalFailure()) return;
