@@ -612,7 +612,7 @@ bool LoadAndPlaySound(const std::string& name, int round) {
     const int handle = LoadSoundToHandle(name.c_str());
     if (handle <= 0) return false;
     PlaySoundHandle(handle, round % 2 == 0 ? kPlayBack : kPlayLoop, 1);
-    SetSoundHandleFrequency(handle, 1000 + round * 7919 % 200000);
+    SetSoundHandleFrequency(handle, 1000 + static_cast<int>(static_cast<int64_t>(round) * 7919 % 200000));
     Sleep(60);
     IsSoundHandlePlaying(handle);
     StopSoundHandle(handle);
