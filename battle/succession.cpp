@@ -225,12 +225,9 @@ void TransferPosition(int holder, int heir, int retiring) {
                               n.status >= o.status && o.status < statusDaimyo;
 
     if (!keepsOwnPost) {
-        // A magistrate's place stays at his old castle.
-        if (n.homeCastle != k) n.duty = dutyNone;
+        MoveResidence(heir, k);
         n.state = personActive;
         n.house = h;
-        n.location = k;
-        n.homeCastle = k;
         n.status = o.status;
         n.grade = o.grade;
         n.troops = o.troops;

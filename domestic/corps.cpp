@@ -44,13 +44,6 @@ void SayRequestGranted(int person, int superior, int requestLine) {
     ShowSpokenLine(superior, person, lineGrantRequest);
 }
 
-void MoveResidence(int person, int castle) {
-    // A magistrate's duty is a post at the castle he leaves.
-    if (persons[person].homeCastle != castle) persons[person].duty = dutyNone;
-    persons[person].location = castle;
-    persons[person].homeCastle = castle;
-}
-
 void RecountOrganisation() {
     RecountCastlePersonnel();
     RecomputeHouseTotals();

@@ -83,9 +83,6 @@ void RunCorpsScreen(int commander);
 // (twice over with one who values honour). 1 when the post is taken: a
 // computer-run person always takes it.
 int OfferPost(int person, int offerLine, int castle, const char* question);
-// The person lives and stands at the castle from now on; moving home, he
-// gives up his magistrate duty.
-void MoveResidence(int person, int castle);
 // The castles' and houses' counts after the player changed who serves where.
 void RecountOrganisation();
 // The castle's scale, small for a castle or scale that is not one.

@@ -48,10 +48,7 @@ void MovePerson(int house, int lord, int person, int32_t* visited) {
         p.superior = master;
         p.dispatchingMaster = 0;
         if (p.status <= statusRetainer) {
-            // His magistrate duty is a post at the castle he leaves.
-            if (p.homeCastle != persons[master].location) p.duty = dutyNone;
-            p.location = persons[master].location;
-            p.homeCastle = persons[master].location;
+            MoveResidence(person, persons[master].location);
         } else {
             castles[c].corpsCommander = 0;
         }

@@ -22,13 +22,6 @@ const int kDesertionDiscontent = 70; // below it a retainer does not think of le
 const int kDesertionRollRange = 3001;
 const int kDesertionSound = 106;
 
-// A magistrate's duty is a post at the castle he lives in: moving home, he
-// leaves it there.
-void MoveTo(Person& p, int castle) {
-    if (p.homeCastle != castle) p.duty = dutyNone;
-    p.location = castle;
-    p.homeCastle = castle;
-}
 
 // A person out of his lord's service holds no castle and no corps.
 void GiveUpPosts(int person) {
@@ -48,11 +41,11 @@ void Follow(int leader, int follower, int mode, int32_t* visited) {
             // He was only lent: he goes back to his master, and those under him stay with him.
             const int master = f.dispatchingMaster;
             f.superior = master;
-            MoveTo(f, persons[master].location);
+            MoveResidence(follower, persons[master].location);
             f.dispatchingMaster = 0;
             return;
         }
-        MoveTo(f, leaderPlace);
+        MoveResidence(follower, leaderPlace);
         if (f.status == statusCastleLord) {
             f.status = statusRetainer;
             if (castles[l].lord == follower) castles[l].lord = 0;
@@ -63,7 +56,7 @@ void Follow(int leader, int follower, int mode, int32_t* visited) {
             f.status = statusMasterless;
             GiveUpPosts(follower);
         }
-        MoveTo(f, leaderPlace);
+        MoveResidence(follower, leaderPlace);
     }
     for (int g = 1; g < personLimit; ++g) {
         if (g == follower || visited[g] || persons[g].superior != follower) continue;
@@ -88,7 +81,7 @@ void LeaveService(int person, int mode) {
             for (int c = 1; c <= kLastCastle; ++c) {
                 if (castles[c].lord == person) castles[c].lord = 0;
             }
-            if (s > 0) MoveTo(p, persons[s].location);
+            if (s > 0) MoveResidence(person, persons[s].location);
         } else if (p.status == statusCorpsCommander) {
             // He keeps the castle he holds as a lord; the rest of his corps
             // loses its lords and returns to direct rule.

@@ -484,9 +484,7 @@ void TakeIntoHousehold(int a, int v) {
     pv.superior = a;
     pv.dispatchingMaster = 0;
     pv.house = persons[a].house;
-    // A magistrate's duty is a post at the castle he leaves for A's.
-    if (pv.homeCastle != persons[a].homeCastle) pv.duty = dutyNone;
-    pv.location = pv.homeCastle = persons[a].homeCastle;
+    MoveResidence(v, persons[a].homeCastle);
     if (pv.house > 0) pv.status = statusRetainer;
 }
 
@@ -589,10 +587,9 @@ void ReturnAuxiliaries(int person) {
 // magistrate's duty stays behind at the castle he leaves.
 void PlaceUnder(int person, int master) {
     Person& p = persons[person];
-    if (p.homeCastle != persons[master].homeCastle) p.duty = dutyNone;
     p.superior = master;
     p.dispatchingMaster = 0;
-    p.location = p.homeCastle = persons[master].homeCastle;
+    MoveResidence(person, persons[master].homeCastle);
 }
 
 // The person left his old lord for master: the old lord likes him less and

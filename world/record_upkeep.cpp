@@ -101,15 +101,6 @@ bool IsBattleRunning() {
     return uiState.mainState >= GameState::enemyAttack && uiState.mainState <= kLastBattleState;
 }
 
-// A magistrate's duty is a post at the castle he lives in: moving home, he
-// leaves it there, or he would hold a place of the new castle's duty that
-// nobody gave him.
-void MoveTo(Person& p, int castle) {
-    if (p.homeCastle != castle) p.duty = dutyNone;
-    p.location = castle;
-    p.homeCastle = castle;
-}
-
 void MakeAcquainted(int a, int b) {
     acquaintance[a][b] = 1;
     acquaintance[b][a] = 1;
@@ -421,7 +412,7 @@ void FixPersonStatus(int person) {
         // him out: then he waits for a new superior.
         if (p.dispatchingMaster == 0) {
             p.house = CheckHouseId(persons[sup].house);
-            MoveTo(p, CheckCastleId(persons[sup].location));
+            MoveResidence(person, CheckCastleId(persons[sup].location));
         } else {
             p.superior = 0;
             sup = 0;
@@ -441,7 +432,7 @@ void FixPersonStatus(int person) {
             Person& master = persons[p.dispatchingMaster];
             p.superior = p.dispatchingMaster;
             p.house = CheckHouseId(master.house);
-            MoveTo(p, CheckCastleId(master.location));
+            MoveResidence(person, CheckCastleId(master.location));
         } else if (p.status == statusRetainer) {
             p.superior = lord > 0 ? lord : HeadOf(house);
         } else if (p.status == statusCastleLord) {
@@ -472,7 +463,7 @@ void FixPersonStatus(int person) {
         // Those without a post live where their superior is.
         if (persons[sup].homeCastle != p.homeCastle &&
             (p.status == statusMasterless || p.status == statusRetainer)) {
-            MoveTo(p, CheckCastleId(persons[sup].location));
+            MoveResidence(person, CheckCastleId(persons[sup].location));
             p.duty = dutyNone;
         }
         MakeAcquainted(person, sup);
@@ -503,13 +494,13 @@ void FixHomeCastle(int person) {
         if (master > 0 && m.house != p.house) {
             // The master has gone to another house: the attached retainer goes with him.
             p.house = CheckHouseId(m.house);
-            MoveTo(p, CheckCastleId(m.location));
+            MoveResidence(person, CheckCastleId(m.location));
             p.superior = master;
             p.dispatchingMaster = 0;
             master = 0;
         }
         if (master > 0 && m.status < statusCorpsCommander && m.house == p.house && m.homeCastle != p.homeCastle) {
-            MoveTo(p, CheckCastleId(m.homeCastle));
+            MoveResidence(person, CheckCastleId(m.homeCastle));
             p.superior = master;
             p.dispatchingMaster = 0;
         }
@@ -534,13 +525,13 @@ void FixHomeCastle(int person) {
                 // castle of his corps, or, with none left, serves as a retainer.
                 int c = FindNearestCorpsCastle(home, person);
                 if (c > 0) {
-                    MoveTo(p, c);
+                    MoveResidence(person, c);
                     p.duty = dutyNone;
                     castles[c].lord = person;
                 } else {
                     p.status = statusRetainer;
                     if (corps > 0) {
-                        MoveTo(p, FindNearestCorpsCastle(home, 0));
+                        MoveResidence(person, FindNearestCorpsCastle(home, 0));
                         p.duty = dutyNone;
                     }
                 }
@@ -900,4 +891,14 @@ void ClampGameHeader() {
     if (gameHeader.hiredHelper != 0 && (gameHeader.hiredHelper < 10 || gameHeader.hiredHelper > 14)) {
         gameHeader.hiredHelper = 0;
     }
+}
+
+// A magistrate's duty is a post at the castle he lives in: moving home, he
+// leaves it there, or he would hold a place of the new castle's duty that
+// nobody gave him.
+void MoveResidence(int person, int castle) {
+    Person& p = persons[person];
+    if (p.homeCastle != castle) p.duty = dutyNone;
+    p.location = castle;
+    p.homeCastle = castle;
 }

@@ -63,3 +63,6 @@ int FindNearestCorpsCastle(int castle, int commander);
 void ClampLoadedWorld();
 // The game header's date, phase, turn bookkeeping, persons and rules.
 void ClampGameHeader();
+// The person lives and stands at the castle from now on; moving home, he
+// gives up his magistrate duty.
+void MoveResidence(int person, int castle);

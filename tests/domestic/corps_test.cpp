@@ -2,6 +2,7 @@
 // between a corps and direct rule with their lords and followers, the corps
 // list and the castles one may ask one's superior for.
 #include "domestic/corps.h"
+#include "world/record_upkeep.h"
 
 #include <gtest/gtest.h>
 
