@@ -928,22 +928,16 @@ int UprisingRun(Display* d, const std::string& self, const std::string& game, co
 // middle of the brightened cells); false when none was brightened. A point
 // counts only with its four neighbours 8 pixels away brightened too, so it
 // lies well inside its cell; a red one is a unit's mark, never a cell in
-// reach. Heading north or west, the topmost or the leftmost such cell
-// instead; heading toward a point, the nearest to it. The cell around
+// reach. Heading north, the topmost such cell instead. The cell around
 // (skipX, skipY), where the unit itself stands, is passed over. Every
 // heading scores a cell at zero or more: a negative best means none was left.
-// Clear of banners: a cell where one of his units stands is marked too (his
-// units let a route through) but offers no move, so a point within two
-// steps of a red one is passed over as well.
-enum Heading { headingRim, headingNorth, headingWest, headingToward };
+enum Heading { headingRim, headingNorth };
 bool FindMarkedCell(const std::string& marked, const std::string& plain, int* x, int* y, Heading heading = headingRim,
-                    int towardX = 0, int towardY = 0, int skipX = -100, int skipY = -100,
-                    bool clearOfBanners = false) {
+                    int skipX = -100, int skipY = -100) {
     const std::string out = Run("convert '" + marked + "' '" + plain +
                                 "' -sample 80x60! -fx 'u.r-u.g>0.2 ? 1 : (u.r+u.g+u.b-v.r-v.g-v.b)/3' -depth 8 txt:- | tail -n +2");
-    static bool lit[60][80], red[60][80];
+    static bool lit[60][80];
     std::memset(lit, 0, sizeof lit);
-    std::memset(red, 0, sizeof red);
     for (size_t at = 0; at < out.size();) {
         size_t end = out.find('\n', at);
         if (end == std::string::npos) end = out.size();
@@ -951,16 +945,9 @@ bool FindMarkedCell(const std::string& marked, const std::string& plain, int* x,
         if (std::sscanf(out.c_str() + at, "%d,%d: (%d", &cx, &cy, &v) == 3 && cx >= 0 && cx < 80 && cy >= 0 &&
             cy < 60) {
             lit[cy][cx] = v >= 8 && v <= 110;
-            red[cy][cx] = v == 255;
         }
         at = end + 1;
     }
-    const auto nearBanner = [](int cx, int cy) {
-        for (int y = std::max(cy - 2, 0); y <= std::min(cy + 2, 59); ++y)
-            for (int x = std::max(cx - 2, 0); x <= std::min(cx + 2, 79); ++x)
-                if (red[y][x]) return true;
-        return false;
-    };
     int count = 0, sumX = 0, sumY = 0;
     for (int cy = 8; cy < 52; ++cy)
         for (int cx = 1; cx < 79; ++cx)
@@ -975,11 +962,8 @@ bool FindMarkedCell(const std::string& marked, const std::string& plain, int* x,
         for (int cx = 1; cx < 79; ++cx)
             if (lit[cy][cx] && lit[cy - 1][cx] && lit[cy + 1][cx] && lit[cy][cx - 1] && lit[cy][cx + 1]) {
                 if (std::abs(cx * 8 + 4 - skipX) < 24 && std::abs(cy * 8 + 4 - skipY) < 24) continue;
-                if (clearOfBanners && nearBanner(cx, cy)) continue;
-                const int far = heading == headingNorth    ? 60 - cy
-                                : heading == headingWest   ? 80 - cx
-                                : heading == headingToward ? 2000 - std::abs(cx * 8 + 4 - towardX) - std::abs(cy * 8 + 4 - towardY)
-                                                           : std::abs(cx * count - sumX) + std::abs(cy * count - sumY);
+                const int far = heading == headingNorth ? 60 - cy
+                                                        : std::abs(cx * count - sumX) + std::abs(cy * count - sumY);
                 if (far > best) {
                     best = far;
                     *x = cx * 8 + 4;
@@ -1405,7 +1389,7 @@ int FightOneEngagement(Window w, pid_t pid, const std::string& outDir, bool shak
         const bool foe = FindTargetMark(marked, &foeX, &foeY);
         int unitX = -100, unitY = -100;
         FindPulse(marked, plain, &unitX, &unitY);
-        const bool his = FindMarkedCell(marked, plain, &goalX, &goalY, headingNorth, 0, 0, unitX, unitY);
+        const bool his = FindMarkedCell(marked, plain, &goalX, &goalY, headingNorth, unitX, unitY);
         Click(w, 320, 262);  // "いいえ", or the message closes
         SleepMs(500);
         if (!his && !foe && unitX >= 0) {
@@ -1595,7 +1579,7 @@ int BatterTheCastle(Window w, pid_t pid, const std::string& outDir, int x, int y
     Run("cp '" + outDir + "/e2e-war-siege-ask.png' '" + ask + "'");
     // The castle's panel sits under the skill's window, lower when a unit in
     // the castle is the target and its panel takes that place.
-    const int panelTop = IsParchment(ask, 140, 340) && IsParchment(ask, 140, 376) ? 330 : 275;
+    const int panelTop = IsParchment(ask, 140, 340) && IsParchment(ask, 140, 368) ? 330 : 275;
     SteadyClick(w, 282, 227);  // "決定"
     long moved = 0;
     for (long begin = NowMs(); NowMs() - begin < 6000;) {
@@ -1800,11 +1784,11 @@ bool FindCastleKeep(const std::string& shot, int* x, int* y) {
 // (third of the person list), no reinforcements and the middle difficulty,
 // marches on 笛ヶ谷城, held by one officer. In the field each of his units is
 // handed to the computer ("委任") on its first turn, and the computer fights
-// the field out. Once the castle's own map is seen, Z at a unit's banner
-// takes it back; his units march toward the keep (west while it is out of
-// view), and the first that has the castle in its sight attacks it:
-// "城攻め", "決定", the attack on the map and the castle's defence figure
-// after it. Then the window is closed on the castle's map and the game must
+// the field out. On the castle's own map the computer marches his units on
+// the keep; Z at a unit's banner takes it back for its turn, and the first
+// that has the castle in its sight attacks it: "城攻め", "決定", the attack on
+// the map and the castle's defence figure after it. A unit without that
+// sight goes back to the computer. Then the window is closed on the castle's map and the game must
 // exit cleanly.
 int WarSiegeRun(Display* d, const std::string& game, const std::string& outDir) {
     pid_t pid = 0;
@@ -1815,15 +1799,19 @@ int WarSiegeRun(Display* d, const std::string& game, const std::string& outDir) 
     const std::string rules = outDir + "/e2e-siege-rules.png";
     if (OpenBattleMap(w, pid, outDir, rules, "siege-", 240, 253) != 0) return 1;
     int delegated = 0, turns = 0;
-    bool siege = false, battered = false;
-    for (long start = NowMs(); !battered && NowMs() - start < 300000;) {
-        if (siege) {
+    bool siege = false, battered = false, holdZ = false;
+    long siegeAt = 0;
+    for (long start = NowMs(); !battered && NowMs() - start < 420000;) {
+        // The siege's first minute is the computer's alone: his units, worn
+        // by the field, rest in their base before they march on the keep.
+        if (siege && !holdZ && NowMs() - siegeAt > 60000) {
             // Z at whichever banner shows takes that unit back.
             for (int k = 0; k < 8; ++k) {
                 Run("xdotool key z");
                 SleepMs(120);
             }
         }
+        holdZ = false;
         Run("xdotool mousemove --window " + std::to_string(w) + " 630 470");
         SleepMs(700);
         const std::string marked = Shot(w, outDir, "war-march");
@@ -1831,6 +1819,7 @@ int WarSiegeRun(Display* d, const std::string& game, const std::string& outDir) 
             Run("cp '" + marked + "' '" + outDir + "/e2e-war-siege-begins.png'");
             std::printf("e2e: the castle's map after %d of his units were handed over\n", delegated);
             siege = true;
+            siegeAt = NowMs();
             continue;
         }
         Click(w, 630, 470, 3);
@@ -1858,65 +1847,28 @@ int WarSiegeRun(Display* d, const std::string& game, const std::string& outDir) 
             }
             continue;
         }
-        int goalX = 0, goalY = 0, sightX[4] = {}, sightY[4] = {};
-        int keepX = 0, keepY = 0;
-        // The question's window may hide a wall and the marks of the reach
-        // tint some: either picture may show the keep.
-        bool keep = FindCastleKeep(marked, &keepX, &keepY) || FindCastleKeep(plain, &keepX, &keepY);
-        std::string seen = marked, bare = plain;
-        if (keep && keepX > 150 && keepX < 490 && keepY > 140 && keepY < 340) {
-            // The view is centred on the acting unit, beside the keep, and the
-            // question's window over the middle of the map hides the cells
-            // of the courtyard and its gates: no mark is seen there and the
-            // unit is never sent in. The view is moved as far up or down as
-            // it goes until the keep's rows stand clear of the window, and
-            // the map is pictured again with and without his marks.
-            for (int end = 0; end < 2; ++end) {
-                const std::string key = end == 0 ? "Up" : "Down";
-                Run("xdotool keydown " + key + " sleep 0.4 keyup " + key);
-                SleepMs(500);
-                seen = Shot(w, outDir, "war-siege-scrolled-" + key);
-                keep = FindCastleKeep(seen, &keepX, &keepY);
-                if (keep && (keepY <= 140 || keepY >= 340)) break;
-            }
-            Click(w, 630, 470, 3);
-            SleepMs(700);
-            bare = Shot(w, outDir, "war-siege-scrolled-ask");
-            if (WindowAtCentre(bare)) Click(w, 320, 262);  // "いいえ"
-            SleepMs(500);
-        }
-        const int sights = FindTargetMarks(seen, sightX, sightY, 4);
-        const bool reach = FindMarkedCell(seen, bare, &goalX, &goalY, keep ? headingToward : headingWest, keepX, keepY,
-                                          -100, -100, true);
-        if (reach) std::printf("e2e: his unit sent to (%d, %d), the keep at (%d, %d)\n", goalX, goalY, keepX, keepY);
+        // The computer marches a siege's units on the keep's gates; his unit
+        // is taken back at the start of each of its turns and looks there for
+        // a sight over the castle. With none, it goes back to the computer,
+        // which moves it on this very turn.
+        int sightX[4] = {}, sightY[4] = {};
+        const int sights = FindTargetMarks(marked, sightX, sightY, 4);
         for (int k = 0; k < sights && !battered; ++k) {
             std::printf("e2e: a sight at (%d, %d) after %d turns\n", sightX[k], sightY[k], turns);
             if (OpenSight(w, outDir, sightX[k], sightY[k], false) != sightCastle) continue;
-            Run("cp '" + seen + "' '" + outDir + "/e2e-war-siege-sight.png'");
+            Run("cp '" + marked + "' '" + outDir + "/e2e-war-siege-sight.png'");
             std::printf("e2e: the castle attack's question shown\n");
             if (BatterTheCastle(w, pid, outDir, sightX[k], sightY[k]) != 0) return 1;
             battered = true;
         }
         if (battered) break;
-        if (reach) {
-            Click(w, goalX, goalY);  // "この場所に移動"
-            SleepMs(700);
-            Click(w, goalX, goalY);  // the unit walks the route
-            SleepMs(2500);
-            // Moved, the unit may have the castle beside it in sight.
-            Run("xdotool mousemove --window " + std::to_string(w) + " 630 470");
-            SleepMs(700);
-            const std::string moved = Shot(w, outDir, "war-siege-moved");
-            const int near = FindTargetMarks(moved, sightX, sightY, 4);
-            for (int k = 0; k < near && !battered; ++k) {
-                std::printf("e2e: a sight at (%d, %d) after the move\n", sightX[k], sightY[k]);
-                if (OpenSight(w, outDir, sightX[k], sightY[k], false) != sightCastle) continue;
-                Run("cp '" + moved + "' '" + outDir + "/e2e-war-siege-sight.png'");
-                std::printf("e2e: the castle attack's question shown\n");
-                if (BatterTheCastle(w, pid, outDir, sightX[k], sightY[k]) != 0) return 1;
-                battered = true;
-            }
-            if (battered) break;
+        if (DelegateHisUnit(w, outDir, plain, pulseX, pulseY)) {
+            std::printf("e2e: his unit at (%d, %d) handed back to the computer\n", pulseX, pulseY);
+            // Its banner comes up at once and may still be up when Z is next
+            // pressed, which would take it back where it stands: Z rests a
+            // round.
+            holdZ = true;
+            continue;
         }
         EndHisTurn(w, outDir);
     }
@@ -2565,7 +2517,7 @@ int MarchUntilFoeInReach(Window w, pid_t pid, const std::string& outDir) {
         }
         int unitX = -100, unitY = -100, goalX = 0, goalY = 0;
         FindPulse(marked, plain, &unitX, &unitY);
-        const bool his = FindMarkedCell(marked, plain, &goalX, &goalY, headingNorth, 0, 0, unitX, unitY);
+        const bool his = FindMarkedCell(marked, plain, &goalX, &goalY, headingNorth, unitX, unitY);
         Click(w, 320, 262);  // "いいえ", or the message closes
         SleepMs(400);
         if (!his) {
