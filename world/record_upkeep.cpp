@@ -827,10 +827,31 @@ const WordRange kHeaderRanges[] = {
     WORD_RANGE(GameHeader, namelessAbility, 0, 3, noneOutside),
 };
 
-// Branch-free, so the compiler clamps many cells at once: the person
-// matrices are millions of words, clamped at every load.
-void ClampMatrix(int32_t* cells, size_t count, int32_t low, int32_t high) {
-    for (size_t i = 0; i < count; ++i) cells[i] = std::min(std::max(cells[i], low), high);
+// The person matrices are millions of words, clamped at every load: four
+// cells are read, held to the range and written back as one block, with
+// masks instead of branches. Word by word it took several times as long,
+// and many times as long in the sanitizer build, which checks every access.
+void ClampCells(int32_t* cells, size_t count, int32_t low, int32_t high) {
+    typedef int32_t Block __attribute__((vector_size(16)));
+    const Block lows = {low, low, low, low};
+    const Block highs = {high, high, high, high};
+    const size_t blocks = count / 4;
+    for (size_t b = 0; b < blocks; ++b) {
+        int32_t* at = cells + 4 * b;
+        Block block;
+        std::memcpy(&block, at, sizeof block);
+        const Block under = block < lows;
+        block = (block & ~under) | (lows & under);
+        const Block over = block > highs;
+        block = (block & ~over) | (highs & over);
+        std::memcpy(at, &block, sizeof block);
+    }
+    for (size_t k = 4 * blocks; k < count; ++k) cells[k] = std::min(std::max(cells[k], low), high);
+}
+
+template <size_t Rows, size_t Columns>
+void ClampMatrix(int32_t (&matrix)[Rows][Columns], int32_t low, int32_t high) {
+    for (int32_t(&row)[Columns] : matrix) ClampCells(row, Columns, low, high);
 }
 
 void ClampPersonTables() {
@@ -841,17 +862,17 @@ void ClampPersonTables() {
     }
     ClampTableWords(personSkills, kPersonSkillRanges);
     ClampTableWords(personItems, kPersonItemRanges);
-    ClampMatrix(&affinity[0][0], sizeof affinity / sizeof(int32_t), 0, 200);
-    ClampMatrix(&acquaintance[0][0], sizeof acquaintance / sizeof(int32_t), 0, 1);
-    ClampMatrix(&skillProgress[0][0], sizeof skillProgress / sizeof(int32_t), 0, kMostProgress);
+    ClampMatrix(affinity, 0, 200);
+    ClampMatrix(acquaintance, 0, 1);
+    ClampMatrix(skillProgress, 0, kMostProgress);
 }
 
 void ClampCastleTables() {
     ClampTableWords(castles, kCastleRanges);
     for (int c = 0; c < kCastleSlots; ++c) GetCastleSoldierRoom(c);
     // A road's value is the battle map fought on it.
-    ClampMatrix(&castleLinks[0][0], sizeof castleLinks / sizeof(int32_t), 0, kMostMapUnit);
-    ClampMatrix(&castleKnowledge[0][0], sizeof castleKnowledge / sizeof(int32_t), 0, kFullyKnown);
+    ClampMatrix(castleLinks, 0, kMostMapUnit);
+    ClampMatrix(castleKnowledge, 0, kFullyKnown);
     for (auto& shelf : castleShopItems) {
         for (int place = 0; place < kShopRowWords; ++place) {
             shelf[place] = place < kShopItemSlots ? InWordRange(shelf[place], 0, kLastItemSlot, noneOutside) : 0;

@@ -143,12 +143,23 @@ std::vector<char> ApplyMutation(const std::vector<char>& bytes, const Mutation& 
 
 namespace {
 
-uint32_t Crc32(const char* data, size_t size) {
-    uint32_t crc = 0xFFFFFFFFu;
-    for (size_t i = 0; i < size; ++i) {
-        crc ^= static_cast<uint8_t>(data[i]);
-        for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+// A byte at a time from a table: the land picture's chunks are over a
+// megabyte, checksummed again at every damaged load of it.
+struct CrcTable {
+    uint32_t entry[256];
+    CrcTable() {
+        for (uint32_t byte = 0; byte < 256; ++byte) {
+            uint32_t crc = byte;
+            for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+            entry[byte] = crc;
+        }
     }
+};
+
+uint32_t Crc32(const char* data, size_t size) {
+    static const CrcTable table;
+    uint32_t crc = 0xFFFFFFFFu;
+    for (size_t i = 0; i < size; ++i) crc = (crc >> 8) ^ table.entry[(crc ^ static_cast<uint8_t>(data[i])) & 0xFFu];
     return ~crc;
 }
 
