@@ -48,25 +48,16 @@ template <class Record, size_t N> void ClampRecordWords(Record& record, const Wo
     }
 }
 
-// Range by range down the table: a range's bounds are taken once for all
-// the records, not once per record (the relation tables are hundreds of
-// thousands of records, clamped at every load). Each word still meets its
-// ranges in their order.
+// count records of recordBytes each, every word held to its ranges: range
+// by range down a block of records at a time, so a range's bounds are taken
+// once for the block, not once per record (the relation tables are hundreds
+// of thousands of records, clamped at every load), and the block stays in
+// the cache while its ranges pass over it. Each word still meets its ranges
+// in their order, as ClampRecordWords takes them.
+void ClampRecordsByRange(unsigned char* records, size_t count, size_t recordBytes, const WordRange* ranges,
+                         size_t rangeCount);
+
 template <class Record, size_t Count, size_t N>
 void ClampTableWords(Record (&table)[Count], const WordRange (&ranges)[N]) {
-    unsigned char* bytes = reinterpret_cast<unsigned char*>(&table[0]);
-    for (const WordRange& r : ranges) {
-        const int32_t low = r.low;
-        const int32_t high = r.high;
-        const RangeRule rule = r.rule;
-        for (int i = 0; i < r.count; ++i) {
-            unsigned char* at = bytes + r.offset + static_cast<size_t>(i) * sizeof(int32_t);
-            for (size_t k = 0; k < Count; ++k, at += sizeof(Record)) {
-                int32_t value;
-                std::memcpy(&value, at, sizeof value);
-                value = InWordRange(value, low, high, rule);
-                std::memcpy(at, &value, sizeof value);
-            }
-        }
-    }
+    ClampRecordsByRange(reinterpret_cast<unsigned char*>(&table[0]), Count, sizeof(Record), ranges, N);
 }
