@@ -19,8 +19,8 @@
 # takes up to three times the loads a second of the Debug one (the land
 # picture gains little: most of its load is the PNG library's own). There,
 # four loaders at once on a busy eight-core machine, the saved game took some
-# 57 loads a second, the scenario some 40, the land picture some 34 and the
-# random scenario some 22 (one load in five also places the castles on the
+# 55 loads a second, the scenario some 37, the land picture some 32 and the
+# random scenario some 21 (one load in five also places the castles on the
 # land picture, which it decodes whole): their files are tens of megabytes,
 # read and brought into range at every load, and the land picture is four
 # million pixels. A million is five to thirteen hours per loader.
