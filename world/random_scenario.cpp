@@ -910,7 +910,8 @@ int ReadRandomScenarioTables(const RandomScenarioSettings& settings) {
     ClearScenarioTables();
     BeginProgress(4, 0);
     ShowLoadingProgress("データを読み込んでいます。");
-    LoadBasePersonData();
+    int clamped = 0;
+    LoadBasePersonData(&clamped);
     if (!IsBasePersonDataWhole()) return 0;
     ShowLoadingProgress("データを読み込んでいます。");
     if (!ReadScenarioEightTable(10, castleNames, sizeof castleNames)) return 0;
@@ -928,7 +929,7 @@ int ReadRandomScenarioTables(const RandomScenarioSettings& settings) {
     }
     ShowLoadingProgress("データを読み込んでいます。");
     // The building trusts the tables: what the files held is brought into range first.
-    ClampLoadedWorld();
+    ClampLoadedWorld(clamped);
     return 1;
 }
 

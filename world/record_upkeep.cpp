@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <iterator>
 
 #include "shell/ui_state.h"
 #include "world/castle.h"
@@ -827,13 +829,95 @@ const WordRange kHeaderRanges[] = {
     WORD_RANGE(GameHeader, namelessAbility, 0, 3, noneOutside),
 };
 
-// Branch-free, so the compiler clamps many cells at once: the person
-// matrices are millions of words, clamped at every load.
-void ClampMatrix(int32_t* cells, size_t count, int32_t low, int32_t high) {
-    for (size_t i = 0; i < count; ++i) cells[i] = std::min(std::max(cells[i], low), high);
+// The person matrices are millions of words, clamped at every load: four
+// cells are read, held to the range and written back as one block, with
+// masks instead of branches. Word by word it took several times as long,
+// and many times as long in the sanitizer build, which checks every access.
+void ClampCells(int32_t* cells, size_t count, int32_t low, int32_t high) {
+    typedef int32_t Block __attribute__((vector_size(16)));
+    const Block lows = {low, low, low, low};
+    const Block highs = {high, high, high, high};
+    const size_t blocks = count / 4;
+    for (size_t b = 0; b < blocks; ++b) {
+        int32_t* at = cells + 4 * b;
+        Block block;
+        std::memcpy(&block, at, sizeof block);
+        const Block under = block < lows;
+        block = (block & ~under) | (lows & under);
+        const Block over = block > highs;
+        block = (block & ~over) | (highs & over);
+        std::memcpy(at, &block, sizeof block);
+    }
+    for (size_t k = 4 * blocks; k < count; ++k) cells[k] = std::min(std::max(cells[k], low), high);
 }
 
-void ClampPersonTables() {
+template <size_t Rows, size_t Columns>
+void ClampMatrix(int32_t (&matrix)[Rows][Columns], int32_t low, int32_t high) {
+    for (int32_t(&row)[Columns] : matrix) ClampCells(row, Columns, low, high);
+}
+
+// The cells from byte offset on for length bytes, row by row.
+template <size_t Rows, size_t Columns>
+void ClampMatrixPart(int32_t (&matrix)[Rows][Columns], size_t offset, size_t length, int32_t low, int32_t high) {
+    size_t cell = offset / sizeof(int32_t);
+    const size_t end = (offset + length) / sizeof(int32_t);
+    while (cell < end) {
+        const size_t column = cell % Columns;
+        const size_t count = std::min(Columns - column, end - cell);
+        ClampCells(&matrix[cell / Columns][column], count, low, high);
+        cell += count;
+    }
+}
+
+// The tables whose every word is held to its range by itself, whatever the
+// other tables hold: a part of one can be brought into range as soon as it
+// is read. The bit of the table, 0 for any other.
+int WordTableBit(const void* table) {
+    if (table == affinity) return tableAffinity;
+    if (table == acquaintance) return tableAcquaintance;
+    if (table == skillProgress) return tableSkillProgress;
+    if (table == houseRelations) return tableHouseRelations;
+    if (table == powerRelations) return tablePowerRelations;
+    return 0;
+}
+
+// Bytes offset..offset+length of the table of that bit, brought into range.
+// A relation table's part begins and ends on its records.
+void ClampWordTablePart(int bit, size_t offset, size_t length) {
+    switch (bit) {
+        case tableAffinity:
+            ClampMatrixPart(affinity, offset, length, 0, 200);
+            break;
+        case tableAcquaintance:
+            ClampMatrixPart(acquaintance, offset, length, 0, 1);
+            break;
+        case tableSkillProgress:
+            ClampMatrixPart(skillProgress, offset, length, 0, kMostProgress);
+            break;
+        case tableHouseRelations:
+            ClampRecordsByRange(reinterpret_cast<unsigned char*>(houseRelations) + offset,
+                                length / sizeof(HouseRelation), sizeof(HouseRelation), kHouseRelationRanges,
+                                std::size(kHouseRelationRanges));
+            break;
+        case tablePowerRelations:
+            ClampRecordsByRange(reinterpret_cast<unsigned char*>(powerRelations) + offset,
+                                length / sizeof(PowerRelation), sizeof(PowerRelation), kPowerRelationRanges,
+                                std::size(kPowerRelationRanges));
+            break;
+        default:
+            break;
+    }
+}
+
+void ClampWordTable(int bit, size_t size, int alreadyClamped) {
+    if ((alreadyClamped & bit) != 0) return;
+    if (bit == tableAffinity) return ClampMatrix(affinity, 0, 200);
+    if (bit == tableAcquaintance) return ClampMatrix(acquaintance, 0, 1);
+    if (bit == tableSkillProgress) return ClampMatrix(skillProgress, 0, kMostProgress);
+    ClampWordTablePart(bit, 0, size);
+}
+
+void ClampPersonTables(int alreadyClamped) {
     ClampTableWords(persons, kPersonRanges);
     // Stamina left cannot pass the stamina the person has.
     for (Person& p : persons) {
@@ -841,17 +925,17 @@ void ClampPersonTables() {
     }
     ClampTableWords(personSkills, kPersonSkillRanges);
     ClampTableWords(personItems, kPersonItemRanges);
-    ClampMatrix(&affinity[0][0], sizeof affinity / sizeof(int32_t), 0, 200);
-    ClampMatrix(&acquaintance[0][0], sizeof acquaintance / sizeof(int32_t), 0, 1);
-    ClampMatrix(&skillProgress[0][0], sizeof skillProgress / sizeof(int32_t), 0, kMostProgress);
+    ClampWordTable(tableAffinity, sizeof affinity, alreadyClamped);
+    ClampWordTable(tableAcquaintance, sizeof acquaintance, alreadyClamped);
+    ClampWordTable(tableSkillProgress, sizeof skillProgress, alreadyClamped);
 }
 
 void ClampCastleTables() {
     ClampTableWords(castles, kCastleRanges);
     for (int c = 0; c < kCastleSlots; ++c) GetCastleSoldierRoom(c);
     // A road's value is the battle map fought on it.
-    ClampMatrix(&castleLinks[0][0], sizeof castleLinks / sizeof(int32_t), 0, kMostMapUnit);
-    ClampMatrix(&castleKnowledge[0][0], sizeof castleKnowledge / sizeof(int32_t), 0, kFullyKnown);
+    ClampMatrix(castleLinks, 0, kMostMapUnit);
+    ClampMatrix(castleKnowledge, 0, kFullyKnown);
     for (auto& shelf : castleShopItems) {
         for (int place = 0; place < kShopRowWords; ++place) {
             shelf[place] = place < kShopItemSlots ? InWordRange(shelf[place], 0, kLastItemSlot, noneOutside) : 0;
@@ -859,11 +943,11 @@ void ClampCastleTables() {
     }
 }
 
-void ClampHouseAndPowerTables() {
+void ClampHouseAndPowerTables(int alreadyClamped) {
     ClampTableWords(houses, kHouseRanges);
     ClampTableWords(localPowers, kPowerRanges);
-    for (auto& row : houseRelations) ClampTableWords(row, kHouseRelationRanges);
-    for (auto& row : powerRelations) ClampTableWords(row, kPowerRelationRanges);
+    ClampWordTable(tableHouseRelations, sizeof houseRelations, alreadyClamped);
+    ClampWordTable(tablePowerRelations, sizeof powerRelations, alreadyClamped);
 }
 
 // Counts of the items the player keeps; the words of no item stay 0.
@@ -875,13 +959,34 @@ void ClampStorehouse() {
 
 }  // namespace
 
-void ClampLoadedWorld() {
+// A part small enough to stay in a core's cache from its reading to its
+// clamp, and a whole number of four-word blocks and of relation records.
+const size_t kReadPartBytes = 4 * sizeof(HouseRelation) * 2048;
+static_assert(sizeof(HouseRelation) == sizeof(PowerRelation));
+
+size_t ReadTableInParts(std::FILE* f, void* table, size_t size, int* clamped) {
+    const int bit = WordTableBit(table);
+    if (clamped == nullptr || bit == 0) return std::fread(table, 1, size, f);
+    unsigned char* bytes = static_cast<unsigned char*>(table);
+    size_t read = 0;
+    while (read < size) {
+        const size_t wanted = std::min(kReadPartBytes, size - read);
+        const size_t got = std::fread(bytes + read, 1, wanted, f);
+        ClampWordTablePart(bit, read, got);
+        read += got;
+        if (got < wanted) return read;
+    }
+    *clamped |= bit;
+    return read;
+}
+
+void ClampLoadedWorld(int alreadyClamped) {
     // Any word but 0 marks a castle on the map, as every loader has read it.
     NormaliseCastleExistence();
     ClampGameHeader();
-    ClampPersonTables();
+    ClampPersonTables(alreadyClamped);
     ClampCastleTables();
-    ClampHouseAndPowerTables();
+    ClampHouseAndPowerTables(alreadyClamped);
     ClampStorehouse();
 }
 

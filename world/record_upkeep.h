@@ -11,6 +11,9 @@
 // every id field of their record.
 #pragma once
 
+#include <cstddef>
+#include <cstdio>
+
 // record_upkeep.cpp
 // Clamps the person's bounded fields and clears his ids that name no slot
 // (nothing for an id outside the table, as for every routine here).
@@ -59,8 +62,23 @@ int FindNearestCorpsCastle(int castle, int commander);
 // becomes 0 ("none"), a code outside its enumeration becomes 0 (its plain
 // value), and every other bounded word is pulled to its nearest bound. Words
 // nothing reads (the reserved ones, the sprite sets) are left as they are.
-// Every table a scenario or a saved game fills, the header included.
-void ClampLoadedWorld();
+// Every table a scenario or a saved game fills, the header included, but
+// the tables of alreadyClamped, brought into range as they were read.
+void ClampLoadedWorld(int alreadyClamped = 0);
+// The tables whose words ClampLoadedWorld holds each to its range by itself.
+enum WordTable {
+    tableAffinity = 1 << 0,
+    tableAcquaintance = 1 << 1,
+    tableSkillProgress = 1 << 2,
+    tableHouseRelations = 1 << 3,
+    tablePowerRelations = 1 << 4,
+};
+// Reads size bytes of f into table, as fread. With clamped given, a table of
+// WordTable is read a part at a time and each part brought into range as
+// ClampLoadedWorld would, while it is still in the cache (the tables are
+// tens of megabytes: clamped after the whole reading they came back from
+// memory); once the whole table is read, *clamped gets its bit.
+size_t ReadTableInParts(std::FILE* f, void* table, size_t size, int* clamped);
 // The game header's date, phase, turn bookkeeping, persons and rules.
 void ClampGameHeader();
 // The person lives and stands at the castle from now on; moving home, he

@@ -257,7 +257,11 @@ int WriteSaveSlot(int slot) {
     return saveDone;
 }
 
-int ReadSavedTables(int slot) {
+namespace {
+
+// ReadSavedTables; with clamped given, the tables clamped word by word are
+// brought into range as they are read (see ReadTableInParts).
+int ReadSlotTables(int slot, int* clamped) {
     if (!IsValidSlot(slot)) return saveFailed;
     char folder[kFolderSize];
     SlotFolderName(slot, folderSlot, folder);
@@ -267,7 +271,7 @@ int ReadSavedTables(int slot) {
     bool read = true;
     for (int i = 1; i < kSaveFileCount && read; ++i) {
         const SaveFile& file = kSaveFiles[i];
-        read = std::fread(file.readInto, 1, file.size, files[i]) == file.size;
+        read = ReadTableInParts(files[i], file.readInto, file.size, clamped) == file.size;
         if (read && file.names) TerminateNames(file.readInto, file.size);
     }
     CloseSlotFiles(files);
@@ -282,11 +286,16 @@ int ReadSavedTables(int slot) {
     return saveDone;
 }
 
+}  // namespace
+
+int ReadSavedTables(int slot) { return ReadSlotTables(slot, nullptr); }
+
 int ReadSavedGame(int slot) {
-    if (ReadSavedTables(slot) != saveDone) return saveFailed;
+    int clamped = 0;
+    if (ReadSlotTables(slot, &clamped) != saveDone) return saveFailed;
     // The rebuild and the game trust the tables: what the files held is
     // brought into range first.
-    ClampLoadedWorld();
+    ClampLoadedWorld(clamped);
     ClampSettings();
     ClampCastleRequests();
     return saveDone;

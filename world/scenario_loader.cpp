@@ -22,7 +22,6 @@
 #include "world/person.h"
 #include "world/person_names.h"
 #include "world/record_upkeep.h"
-#include "world/table_file.h"
 #include "world/world_queries.h"
 
 namespace {
@@ -83,13 +82,16 @@ const int32_t kOpeningIncomeRate = 40;
 
 // A short file is as unusable as a missing one: the records after its end
 // would be whatever the table held before. Its size is looked at first, so
-// such a file leaves its table untouched.
-bool ReadWholeTable(const char* name, void* table, size_t size) {
+// such a file leaves its table untouched. With clamped given, the tables
+// clamped word by word are brought into range as they are read (see
+// ReadTableInParts).
+bool ReadWholeTable(const char* name, void* table, size_t size, int* clamped) {
     FILE* f = OpenGameFile(name, "rb");
     if (f == nullptr) return false;
-    bool whole = std::fseek(f, 0, SEEK_END) == 0 && std::ftell(f) >= static_cast<long>(size);
+    const bool whole = std::fseek(f, 0, SEEK_END) == 0 && std::ftell(f) >= static_cast<long>(size) &&
+                       std::fseek(f, 0, SEEK_SET) == 0 && ReadTableInParts(f, table, size, clamped) == size;
     std::fclose(f);
-    return whole && ReadTableImage(name, table, size) == kTableRead;
+    return whole;
 }
 
 // A name that fills its 32 bytes has no zero of its own: it is cut at a
@@ -103,8 +105,8 @@ void TerminateNames(void* table, size_t size) {
     }
 }
 
-bool ReadTableFile(const char* name, const TableImage& image) {
-    if (!ReadWholeTable(name, image.table, image.size)) return false;
+bool ReadTableFile(const char* name, const TableImage& image, int* clamped) {
+    if (!ReadWholeTable(name, image.table, image.size, clamped)) return false;
     if (image.names) TerminateNames(image.table, image.size);
     return true;
 }
@@ -219,10 +221,11 @@ int ReadScenarioFiles(int n) {
     ClearScenarioTables();
     BeginProgress(kScenarioReadSteps);
     ShowLoadingProgress("シナリオデータを読込中。");
+    int clamped = 0;
     for (int file = 0; file < kScenarioFileCount; ++file) {
         char name[48];
         std::snprintf(name, sizeof name, "sdata\\sdata%d\\sdata%02d.dat", n, file);
-        if (!ReadTableFile(name, kScenarioTables[file])) {
+        if (!ReadTableFile(name, kScenarioTables[file], &clamped)) {
             char message[64];
             std::snprintf(message, sizeof message, "s%02d%s", file, "ファイルがありません");
             ShowMessage(message);
@@ -234,7 +237,7 @@ int ReadScenarioFiles(int n) {
     ShowLoadingProgress("シナリオデータを読込完了。");
     // The preparation trusts the tables: what the files held is brought
     // into range first.
-    ClampLoadedWorld();
+    ClampLoadedWorld(clamped);
     return 0;
 }
 
@@ -287,9 +290,9 @@ void CreateFictionalPersons() {
     }
 }
 
-int LoadBasePersonData() {
+int LoadBasePersonData(int* clamped) {
     for (int file = 0; file < kBaseFileCount; ++file) {
-        if (!ReadTableFile(kBaseFileNames[file], kScenarioTables[file])) {
+        if (!ReadTableFile(kBaseFileNames[file], kScenarioTables[file], clamped)) {
             ShowMessage("ファイルがありません");
             return -1;
         }

@@ -26,8 +26,10 @@ void CreateFictionalPersons();
 // Reads the base persons (data00..data05); on success rebuilds every full
 // name and sets up the nameless officer. A missing or short file shows
 // "ファイルがありません" and ends the load: that table and the later ones
-// keep what they held. 0, or -1 after such a file.
-int LoadBasePersonData();
+// keep what they held. 0, or -1 after such a file. With clamped given, the
+// affinities are brought into range as they are read and *clamped gets
+// their bit (see ReadTableInParts).
+int LoadBasePersonData(int* clamped = nullptr);
 
 // The steps of the preparation the random scenario shares.
 // Where the persons being prepared come from.

@@ -48,7 +48,16 @@ template <class Record, size_t N> void ClampRecordWords(Record& record, const Wo
     }
 }
 
+// count records of recordBytes each, every word held to its ranges: range
+// by range down a block of records at a time, so a range's bounds are taken
+// once for the block, not once per record (the relation tables are hundreds
+// of thousands of records, clamped at every load), and the block stays in
+// the cache while its ranges pass over it. Each word still meets its ranges
+// in their order, as ClampRecordWords takes them.
+void ClampRecordsByRange(unsigned char* records, size_t count, size_t recordBytes, const WordRange* ranges,
+                         size_t rangeCount);
+
 template <class Record, size_t Count, size_t N>
 void ClampTableWords(Record (&table)[Count], const WordRange (&ranges)[N]) {
-    for (Record& record : table) ClampRecordWords(record, ranges);
+    ClampRecordsByRange(reinterpret_cast<unsigned char*>(&table[0]), Count, sizeof(Record), ranges, N);
 }

@@ -170,9 +170,9 @@ void RunDamaged(const DamagedFile& file, const Mutation& m, const std::function<
                 bool fixPngCrcs = false) {
     std::vector<char> damaged = ApplyMutation(file.original, m);
     if (fixPngCrcs) testing_support::FixPngChunkCrcs(damaged);
-    WriteWholeFile(file.path, damaged);
+    testing_support::WriteDamage(file.path, file.original, damaged);
     body();
-    WriteWholeFile(file.path, file.original);
+    testing_support::UndoDamage(file.path, file.original, damaged);
 }
 
 // The persons a scenario brings into play: those its file puts in play and

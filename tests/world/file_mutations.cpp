@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 
 #include <unistd.h>
@@ -143,12 +144,23 @@ std::vector<char> ApplyMutation(const std::vector<char>& bytes, const Mutation& 
 
 namespace {
 
-uint32_t Crc32(const char* data, size_t size) {
-    uint32_t crc = 0xFFFFFFFFu;
-    for (size_t i = 0; i < size; ++i) {
-        crc ^= static_cast<uint8_t>(data[i]);
-        for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+// A byte at a time from a table: the land picture's chunks are over a
+// megabyte, checksummed again at every damaged load of it.
+struct CrcTable {
+    uint32_t entry[256];
+    CrcTable() {
+        for (uint32_t byte = 0; byte < 256; ++byte) {
+            uint32_t crc = byte;
+            for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+            entry[byte] = crc;
+        }
     }
+};
+
+uint32_t Crc32(const char* data, size_t size) {
+    static const CrcTable table;
+    uint32_t crc = 0xFFFFFFFFu;
+    for (size_t i = 0; i < size; ++i) crc = (crc >> 8) ^ table.entry[(crc ^ static_cast<uint8_t>(data[i])) & 0xFFu];
     return ~crc;
 }
 
@@ -264,6 +276,61 @@ void UndoInPlace(const std::string& path, const std::vector<char>& original, con
         for (const ByteChange& change : mutation.changes) {
             if (change.offset < original.size()) WriteAt(f, change.offset, &original[change.offset], 1);
         }
+    }
+    std::fclose(f);
+}
+
+namespace {
+
+// Each run of bytes where from and to differ, over their common length, as
+// the offset and length of the run. Equal stretches are passed over a page
+// at a time.
+template <class Visit> void ForEachDifferentRun(const std::vector<char>& from, const std::vector<char>& to, Visit visit) {
+    const size_t common = std::min(from.size(), to.size());
+    size_t at = 0;
+    while (at < common) {
+        const size_t stretch = std::min<size_t>(4096, common - at);
+        if (std::memcmp(from.data() + at, to.data() + at, stretch) == 0) {
+            at += stretch;
+            continue;
+        }
+        for (const size_t stretchEnd = at + stretch; at < stretchEnd;) {
+            if (from[at] == to[at]) {
+                ++at;
+                continue;
+            }
+            size_t end = at + 1;
+            while (end < common && from[end] != to[end]) ++end;
+            visit(at, end - at);
+            at = end;
+        }
+    }
+}
+
+}  // namespace
+
+void WriteDamage(const std::string& path, const std::vector<char>& original, const std::vector<char>& damaged) {
+    if (damaged.size() < original.size()) {
+        EXPECT_EQ(truncate(path.c_str(), static_cast<off_t>(damaged.size())), 0) << "cannot cut " << path;
+    }
+    FILE* f = std::fopen(path.c_str(), "r+b");
+    ASSERT_NE(f, nullptr) << "cannot open " << path;
+    ForEachDifferentRun(original, damaged, [&](size_t at, size_t length) { WriteAt(f, at, damaged.data() + at, length); });
+    if (damaged.size() > original.size()) {
+        WriteAt(f, original.size(), damaged.data() + original.size(), damaged.size() - original.size());
+    }
+    std::fclose(f);
+}
+
+void UndoDamage(const std::string& path, const std::vector<char>& original, const std::vector<char>& damaged) {
+    if (damaged.size() > original.size()) {
+        EXPECT_EQ(truncate(path.c_str(), static_cast<off_t>(original.size())), 0) << "cannot cut " << path;
+    }
+    FILE* f = std::fopen(path.c_str(), "r+b");
+    ASSERT_NE(f, nullptr) << "cannot open " << path;
+    ForEachDifferentRun(original, damaged, [&](size_t at, size_t length) { WriteAt(f, at, original.data() + at, length); });
+    if (damaged.size() < original.size()) {
+        WriteAt(f, damaged.size(), original.data() + damaged.size(), original.size() - damaged.size());
     }
     std::fclose(f);
 }

@@ -69,6 +69,13 @@ std::vector<char> GreyRampTga(int width, int height);
 void ApplyInPlace(const std::string& path, const std::vector<char>& original, const Mutation& mutation);
 void UndoInPlace(const std::string& path, const std::vector<char>& original, const Mutation& mutation);
 
+// The damaged bytes written over the file at path, which holds original:
+// only the runs that differ from it (a shorter file is cut, a longer one
+// lengthened), so a large picture costs no more than a small one;
+// UndoDamage puts the original back.
+void WriteDamage(const std::string& path, const std::vector<char>& original, const std::vector<char>& damaged);
+void UndoDamage(const std::string& path, const std::vector<char>& original, const std::vector<char>& damaged);
+
 std::vector<char> ReadWholeFile(const std::string& path);
 void WriteWholeFile(const std::string& path, const std::vector<char>& bytes);
 

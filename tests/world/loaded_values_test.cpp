@@ -29,6 +29,7 @@
 #include "world/storehouse.h"
 #include "world/table_file.h"
 #include "world/vocabulary.h"
+#include "world/word_ranges.h"
 
 namespace {
 
@@ -110,6 +111,71 @@ TEST(LoadedWorldClamp, IdsBecomeNoneCodesTheirFirstValueAndAmountsTheirNearestBo
         ClampLoadedWorld();
         EXPECT_EQ(*c.word, c.expected) << c.what << " read as " << c.written;
     }
+}
+
+namespace {
+
+// Invented records of an odd and of an even number of words, in tables that
+// end in a part block of records.
+struct OddRecord {
+    int32_t id;
+    int32_t amount[3];
+    int32_t spare;
+    int32_t code;
+    int32_t reversed;
+    int32_t unnamed[2];
+};
+struct EvenRecord {
+    int32_t amount;
+    int32_t id[4];
+    int32_t spare;
+};
+
+const WordRange kOddRanges[] = {
+    WORD_RANGE(OddRecord, id, 0, 401, noneOutside),
+    WORD_RANGES(OddRecord, amount, 3, -100, 99999, nearestBound),
+    WORD_RANGE(OddRecord, code, 2, 5, noneOutside),
+    WORD_RANGE(OddRecord, reversed, 10, 3, nearestBound),  // no value inside: every one goes to a bound
+};
+const WordRange kEvenRanges[] = {
+    WORD_RANGE(EvenRecord, amount, 0, 200, nearestBound),
+    WORD_RANGES(EvenRecord, id, 4, 0, 401, noneOutside),
+};
+// Two ranges over one word: the second takes what the first left (every
+// word ends at 20, where the other order would leave 10).
+const WordRange kOverlappingRanges[] = {
+    WORD_RANGE(EvenRecord, amount, 0, 10, nearestBound),
+    WORD_RANGE(EvenRecord, amount, 20, 30, nearestBound),
+};
+
+template <class Record, size_t Count, size_t N>
+void ExpectTableClampAsRecordByRecord(const char* what, const WordRange (&ranges)[N]) {
+    const int32_t edges[] = {kMin, -101, -100, -1, 0, 1, 2, 3, 5, 6, 10, 55, 60, 200, 201, 401, 402, 99999, 100000, kMax};
+    Record table[Count];
+    uint32_t draw = 12345;
+    for (Record& record : table) {
+        int32_t words[sizeof(Record) / sizeof(int32_t)];
+        for (int32_t& word : words) {
+            draw = draw * 1103515245u + 12345u;
+            word = edges[(draw >> 16) % (sizeof edges / sizeof edges[0])];
+        }
+        std::memcpy(&record, words, sizeof record);
+    }
+    Record expected[Count];
+    std::memcpy(expected, table, sizeof table);
+    for (Record& record : expected) ClampRecordWords(record, ranges);
+    ClampTableWords(table, ranges);
+    EXPECT_EQ(std::memcmp(table, expected, sizeof table), 0) << what;
+}
+
+}  // namespace
+
+// A table is clamped range by range down blocks of records; every word must
+// end as the clamp of its record alone leaves it.
+TEST(LoadedWorldClamp, ATableEndsAsItsRecordsClampedOneByOne) {
+    ExpectTableClampAsRecordByRecord<OddRecord, 1000>("nine-word records", kOddRanges);
+    ExpectTableClampAsRecordByRecord<EvenRecord, 1500>("six-word records", kEvenRanges);
+    ExpectTableClampAsRecordByRecord<EvenRecord, 1500>("a word under two ranges", kOverlappingRanges);
 }
 
 TEST(LoadedWorldClamp, DerivedBoundsFollowTheClampedWords) {
