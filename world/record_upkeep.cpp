@@ -910,11 +910,7 @@ void ClampWordTablePart(int bit, size_t offset, size_t length) {
 }
 
 void ClampWordTable(int bit, size_t size, int alreadyClamped) {
-    if ((alreadyClamped & bit) != 0) return;
-    if (bit == tableAffinity) return ClampMatrix(affinity, 0, 200);
-    if (bit == tableAcquaintance) return ClampMatrix(acquaintance, 0, 1);
-    if (bit == tableSkillProgress) return ClampMatrix(skillProgress, 0, kMostProgress);
-    ClampWordTablePart(bit, 0, size);
+    if ((alreadyClamped & bit) == 0) ClampWordTablePart(bit, 0, size);
 }
 
 void ClampPersonTables(int alreadyClamped) {
