@@ -910,7 +910,9 @@ int ReadRandomScenarioTables(const RandomScenarioSettings& settings) {
     ClearScenarioTables();
     BeginProgress(4, 0);
     ShowLoadingProgress("データを読み込んでいます。");
-    int clamped = 0;
+    // The relations of houses and powers come from no file here: they keep
+    // what the game held, in range already, as do the tables no scenario holds.
+    int clamped = kTablesNoScenarioHolds | tableHouseRelations | tablePowerRelations;
     LoadBasePersonData(&clamped);
     if (!IsBasePersonDataWhole()) return 0;
     ShowLoadingProgress("データを読み込んでいます。");

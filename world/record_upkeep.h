@@ -63,7 +63,8 @@ int FindNearestCorpsCastle(int castle, int commander);
 // value), and every other bounded word is pulled to its nearest bound. Words
 // nothing reads (the reserved ones, the sprite sets) are left as they are.
 // Every table a scenario or a saved game fills, the header included, but
-// the tables of alreadyClamped, brought into range as they were read.
+// the tables of alreadyClamped: brought into range as they were read, or
+// read from no file (they keep what the game held, which is in range).
 void ClampLoadedWorld(int alreadyClamped = 0);
 // The tables whose words ClampLoadedWorld holds each to its range by itself.
 enum WordTable {
@@ -73,6 +74,8 @@ enum WordTable {
     tableHouseRelations = 1 << 3,
     tablePowerRelations = 1 << 4,
 };
+// The word tables no scenario's files hold.
+const int kTablesNoScenarioHolds = tableAcquaintance | tableSkillProgress;
 // Reads size bytes of f into table, as fread. With clamped given, a table of
 // WordTable is read a part at a time and each part brought into range as
 // ClampLoadedWorld would, while it is still in the cache (the tables are

@@ -221,7 +221,9 @@ int ReadScenarioFiles(int n) {
     ClearScenarioTables();
     BeginProgress(kScenarioReadSteps);
     ShowLoadingProgress("シナリオデータを読込中。");
-    int clamped = 0;
+    // A scenario holds no acquaintance and no skill progress: those tables
+    // keep what the game held, in range already.
+    int clamped = kTablesNoScenarioHolds;
     for (int file = 0; file < kScenarioFileCount; ++file) {
         char name[48];
         std::snprintf(name, sizeof name, "sdata\\sdata%d\\sdata%02d.dat", n, file);
