@@ -18,12 +18,12 @@
 # optimiser on (CMAKE_BUILD_TYPE=RelWithDebInfo beside TORVANE_SANITIZE=ON)
 # takes up to three times the loads a second of the Debug one (the land
 # picture gains little: most of its load is the PNG library's own). There,
-# four loaders at once on a busy eight-core machine, the saved game took some
-# 55 loads a second, the scenario some 37, the land picture some 32 and the
-# random scenario some 21 (one load in five also places the castles on the
+# eight runs at once on an eight-core machine, the saved game took some 50
+# loads a second, the scenario some 40, the land picture some 35 and the
+# random scenario some 25 (one load in five also places the castles on the
 # land picture, which it decodes whole): their files are tens of megabytes,
 # read and brought into range at every load, and the land picture is four
-# million pixels. A million is five to thirteen hours per loader.
+# million pixels. A million is five to eleven hours per loader.
 # Each loader's output is left in <build>/fuzz-long/<loader>.log, with its
 # count every 10,000 loads; the summary gives the loads, the refused ones,
 # the whole ones and whether the sanitizers or a check spoke.
