@@ -323,16 +323,7 @@ void WriteDamage(const std::string& path, const std::vector<char>& original, con
 }
 
 void UndoDamage(const std::string& path, const std::vector<char>& original, const std::vector<char>& damaged) {
-    if (damaged.size() > original.size()) {
-        EXPECT_EQ(truncate(path.c_str(), static_cast<off_t>(original.size())), 0) << "cannot cut " << path;
-    }
-    FILE* f = std::fopen(path.c_str(), "r+b");
-    ASSERT_NE(f, nullptr) << "cannot open " << path;
-    ForEachDifferentRun(original, damaged, [&](size_t at, size_t length) { WriteAt(f, at, original.data() + at, length); });
-    if (damaged.size() < original.size()) {
-        WriteAt(f, damaged.size(), original.data() + damaged.size(), original.size() - damaged.size());
-    }
-    std::fclose(f);
+    WriteDamage(path, damaged, original);
 }
 
 std::vector<char> ReadWholeFile(const std::string& path) {

@@ -72,7 +72,7 @@ void UndoInPlace(const std::string& path, const std::vector<char>& original, con
 // The damaged bytes written over the file at path, which holds original:
 // only the runs that differ from it (a shorter file is cut, a longer one
 // lengthened), so a large picture costs no more than a small one;
-// UndoDamage puts the original back.
+// UndoDamage puts the original back the same way.
 void WriteDamage(const std::string& path, const std::vector<char>& original, const std::vector<char>& damaged);
 void UndoDamage(const std::string& path, const std::vector<char>& original, const std::vector<char>& damaged);
 
