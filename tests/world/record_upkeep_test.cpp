@@ -763,6 +763,69 @@ TEST(RecordUpkeepPosts, ACommanderWithNoCastleOfHisCorpsLeftFallsToRetainer) {
     EXPECT_EQ(persons[w.commander].homeCastle, w.corpsSeat);
 }
 
+// Who holds which castle once the posts have settled, each from the posts
+// world with one change.
+TEST(RecordUpkeepPosts, PostHoldersSettleInTheCastlesTheirPostsGiveThem) {
+    struct Case {
+        const char* what;
+        void (*arrange)(PostsWorld& w);
+        void (*check)(const PostsWorld& w);
+    };
+    const Case cases[] = {
+        {"a corps commander moving into a castle of his corps takes it from its castle lord",
+         [](PostsWorld& w) {
+             persons[w.commander].location = persons[w.commander].homeCastle = w.outpost;
+             castles[w.corpsSeat].lord = 0;
+         },
+         [](const PostsWorld& w) {
+             EXPECT_EQ(castles[w.outpost].lord, w.commander);
+             EXPECT_EQ(persons[w.commander].status, statusCorpsCommander);
+             EXPECT_EQ(persons[w.commander].superior, w.head);
+             EXPECT_EQ(persons[w.lord].status, statusRetainer);
+             EXPECT_EQ(persons[w.lord].superior, w.commander);
+         }},
+        {"the head moving into a castle of a corps takes it and rules it directly",
+         [](PostsWorld& w) { persons[w.head].location = persons[w.head].homeCastle = w.outpost; },
+         [](const PostsWorld& w) {
+             EXPECT_EQ(castles[w.outpost].lord, w.head);
+             EXPECT_EQ(castles[w.outpost].corpsCommander, 0);
+             EXPECT_EQ(castles[w.corpsSeat].corpsCommander, w.commander);
+             EXPECT_EQ(persons[w.lord].status, statusRetainer);
+             EXPECT_EQ(persons[w.lord].superior, w.head);
+             EXPECT_EQ(persons[w.outpostRetainer].superior, w.head);
+         }},
+        {"a castle lord given the command of his castle's corps becomes a corps commander",
+         [](PostsWorld& w) { castles[w.outpost].corpsCommander = w.lord; },
+         [](const PostsWorld& w) {
+             EXPECT_EQ(persons[w.lord].status, statusCorpsCommander);
+             EXPECT_EQ(persons[w.lord].superior, w.head);
+             EXPECT_EQ(castles[w.outpost].lord, w.lord);
+             EXPECT_EQ(persons[w.outpostRetainer].superior, w.lord);
+         }},
+        {"an officer lent out whose superior left the house goes to serve his master",
+         [](PostsWorld& w) {
+             int otherHouse = w.world.AddHouse();
+             int otherCastle = w.world.AddCastle(otherHouse, scaleMedium, 50, 50);
+             persons[w.seatRetainer].superior = w.world.AddPerson(otherHouse, otherCastle, statusDaimyo);
+             persons[w.seatRetainer].dispatchingMaster = w.commander;
+         },
+         [](const PostsWorld& w) {
+             EXPECT_EQ(persons[w.seatRetainer].house, w.house);
+             EXPECT_EQ(persons[w.seatRetainer].superior, w.commander);
+             EXPECT_EQ(persons[w.seatRetainer].dispatchingMaster, 0);
+             EXPECT_EQ(persons[w.seatRetainer].homeCastle, w.corpsSeat);
+             EXPECT_EQ(persons[w.seatRetainer].location, w.corpsSeat);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PostsWorld w;
+        c.arrange(w);
+        RecomputePosts();
+        c.check(w);
+    }
+}
+
 TEST(RecordUpkeepPosts, ARetainerFollowsHisSuperiorIntoAnotherHouse) {
     PostsWorld w;
     int otherHouse = w.world.AddHouse();
