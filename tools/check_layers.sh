@@ -3,41 +3,50 @@
 # Layers, lowest first: kit/ <- shell/ <- world/ <- the subsystem folders
 # (which may include one another) <- frontend/ (the screens of the title and
 # the program's entry, which may include everything).
+# One grep over every file and one awk over its lines: a process per include
+# line took minutes on a loaded machine.
 cd "${1:-$(dirname "$0")/..}" || exit 2
 subsystems="strategy talk domestic personal diplomacy battle combat ai events"
 
-allowed() {
-    case "$1" in
-        kit) echo "kit" ;;
-        shell) echo "kit shell" ;;
-        world) echo "kit shell world" ;;
-        frontend) echo "kit shell world $subsystems frontend" ;;
-        *) echo "kit shell world $subsystems" ;;
-    esac
-}
-
-status=0
+files=""
 for folder in kit shell world $subsystems frontend; do
     [ -d "$folder" ] || continue
-    ok=$(allowed "$folder")
     for file in "$folder"/*.h "$folder"/*.cpp; do
-        [ -f "$file" ] || continue
-        grep -n '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$file" |
-        while IFS= read -r line; do
-            target=$(printf '%s\n' "$line" | sed 's/.*#[[:space:]]*include[[:space:]]*"\([^/"]*\)\/.*/\1/')
-            case " $ok " in
-                *" $target "*) ;;
-                *) echo "$file:${line%%:*}: $folder/ may not include $target/" ;;
-            esac
-        done
+        [ -f "$file" ] && files="$files $file"
     done
-done | {
-    found=0
-    while IFS= read -r report; do
-        echo "$report"
-        found=1
-    done
-    exit $found
-} || status=1
+done
+[ -n "$files" ] || { echo "layers: no source files found" >&2; exit 2; }
+
+# shellcheck disable=SC2086
+grep -H -n '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' $files |
+awk -v subsystems="$subsystems" '
+    BEGIN {
+        n = split(subsystems, subs, " ")
+        allowed["kit"] = " kit "
+        allowed["shell"] = " kit shell "
+        allowed["world"] = " kit shell world "
+        middle = " kit shell world "
+        for (i = 1; i <= n; ++i) middle = middle subs[i] " "
+        for (i = 1; i <= n; ++i) allowed[subs[i]] = middle
+        allowed["frontend"] = middle "frontend "
+        found = 0
+    }
+    {
+        # file:line:text
+        file = $0; sub(/:.*/, "", file)
+        rest = substr($0, length(file) + 2)
+        line = rest; sub(/:.*/, "", line)
+        text = substr(rest, length(line) + 2)
+        folder = file; sub(/\/.*/, "", folder)
+        target = text
+        if (match(text, /"[^\/"]*\//)) target = substr(text, RSTART + 1, RLENGTH - 2)
+        if (index(allowed[folder], " " target " ") == 0) {
+            print file ":" line ": " folder "/ may not include " target "/"
+            found = 1
+        }
+    }
+    END { exit found }
+'
+status=$?
 [ $status -eq 0 ] && echo "layers: every include points down"
 exit $status

@@ -85,8 +85,21 @@ void SendDeleteWindow(Display* d, Window w) {
     XFlush(d);
 }
 
+std::string Run(const std::string& command);
+
+// The seed of the road's games (TORVANE_SEED, which every game it starts
+// inherits): a road that fails names it, so that it can be played again on
+// the same world.
+std::string gSeed;
+
+// The road's folder of screenshots, for the last one a failure names.
+std::string gOutDir;
+
 int Fail(pid_t game, const char* why) {
-    std::fprintf(stderr, "e2e: %s\n", why);
+    const std::string last =
+        gOutDir.empty() ? "" : Run("ls -t '" + gOutDir + "'/e2e-*.png 2>/dev/null | head -n 1");
+    std::fprintf(stderr, "e2e: %s (seed %s; the last screenshot is %s)\n", why, gSeed.c_str(),
+                 last.empty() ? "none" : last.c_str());
     if (game > 0) {
         kill(game, SIGKILL);
         waitpid(game, nullptr, 0);
@@ -106,7 +119,7 @@ pid_t StartGame(const std::string& game) {
 // The game's window once it stands; 0 when it did not come, or the game ended.
 Window WaitForWindow(Display* d, pid_t pid) {
     Window w = 0;
-    for (long start = NowMs(); w == 0 && NowMs() - start < 15000; SleepMs(50)) {
+    for (long start = NowMs(); w == 0 && NowMs() - start < 60000; SleepMs(50)) {
         int status;
         if (waitpid(pid, &status, WNOHANG) == pid) return 0;
         w = FindWindow(d, DefaultRootWindow(d));
@@ -115,7 +128,7 @@ Window WaitForWindow(Display* d, pid_t pid) {
     // SDL may remake the window while its renderer starts: look again.
     SleepMs(500);
     w = 0;
-    for (long start = NowMs(); w == 0 && NowMs() - start < 5000; SleepMs(50)) {
+    for (long start = NowMs(); w == 0 && NowMs() - start < 30000; SleepMs(50)) {
         w = FindWindow(d, DefaultRootWindow(d));
     }
     return w;
@@ -141,9 +154,13 @@ void SteadyClick(Window w, int x, int y) {
     if (std::system(command.c_str()) != 0) std::fprintf(stderr, "e2e: xdotool click failed\n");
 }
 
+// The pointer rests a moment before the press and the button is held a tenth
+// of a second, so that a game slowed by a busy machine has lit what lies under
+// the pointer and still sees the button down in one of its frames.
 void Click(Window w, int x, int y, int button = 1) {
-    std::string command = "xdotool mousemove --window " + std::to_string(w) + " " + std::to_string(x) +
-                          " " + std::to_string(y) + " click " + std::to_string(button);
+    const std::string b = std::to_string(button);
+    std::string command = "xdotool mousemove --window " + std::to_string(w) + " " + std::to_string(x) + " " +
+                          std::to_string(y) + " sleep 0.15 mousedown " + b + " sleep 0.1 mouseup " + b;
     if (std::system(command.c_str()) != 0) std::fprintf(stderr, "e2e: xdotool click failed\n");
 }
 
@@ -175,17 +192,12 @@ struct Probe {
     const char* colour;  // "r,g,b"; nullptr: anything but black
 };
 
-bool ScreenShows(const std::string& shot, const char* what, const std::vector<Probe>& probes) {
+bool Shows(const std::string& shot, const std::vector<Probe>& probes) {
     for (const Probe& p : probes) {
         const std::string seen = Pixel(shot, p.x, p.y);
         const bool ok = p.colour != nullptr ? seen == p.colour : (!seen.empty() && seen != "0,0,0");
-        if (!ok) {
-            std::fprintf(stderr, "e2e: %s: pixel (%d, %d) is %s, expected %s (%s)\n", what, p.x, p.y,
-                         seen.c_str(), p.colour != nullptr ? p.colour : "not black", shot.c_str());
-            return false;
-        }
+        if (!ok) return false;
     }
-    std::printf("e2e: %s shown\n", what);
     return true;
 }
 
@@ -202,15 +214,74 @@ long RegionDifference(const std::string& a, int x1, int y1, const std::string& b
     return end == out.c_str() ? -1 : n;
 }
 
+// How long a step waits for the screen it expects. A window opened by a
+// click comes within a moment on a quiet machine; a scenario's load, a new
+// game and the computer's turns (with their messages and proposals) take
+// minutes on a busy one, where the game gets a fraction of a core.
+const long kStepWait = 60000;
+const long kLoadWait = 240000;
+const long kTurnsWait = 480000;
+// Between two screenshots of a wait.
+const long kPoll = 500;
+
+// Screenshots of the window (outDir/e2e-name.png) until one shows what is
+// waited for or ms pass. The screenshot that showed it, or "" after saying
+// what was waited for, for how long, and where the last screenshot is.
+template <typename Seen>
+std::string WaitFor(Window w, const std::string& outDir, const std::string& name, const char* what, Seen seen,
+                    long ms = kStepWait) {
+    const long start = NowMs();
+    for (;;) {
+        const std::string shot = Shot(w, outDir, name);
+        if (seen(shot)) {
+            std::printf("e2e: %s shown after %ld ms\n", what, NowMs() - start);
+            return shot;
+        }
+        if (NowMs() - start >= ms) {
+            std::fprintf(stderr, "e2e: waited %ld s for %s; the last screenshot is %s\n", (NowMs() - start) / 1000,
+                         what, shot.c_str());
+            return "";
+        }
+        SleepMs(kPoll);
+    }
+}
+
+// Waits for the pixels the probes name.
+std::string WaitShows(Window w, const std::string& outDir, const std::string& name, const char* what,
+                      const std::vector<Probe>& probes, long ms = kStepWait) {
+    return WaitFor(w, outDir, name, what, [&](const std::string& shot) { return Shows(shot, probes); }, ms);
+}
+
+// A click that changes the screen: a screenshot before it, the click, then
+// screenshots until at least minPixels differ from the one before (a lit
+// button under the pointer changes fewer), and a moment for the new window to
+// finish drawing. The screenshot after, or "" as WaitFor says.
+std::string ClickAndWait(Window w, int x, int y, const std::string& outDir, const std::string& name,
+                         const char* what, int button = 1, long minPixels = 1500) {
+    const std::string before = Shot(w, outDir, name + "-before");
+    Click(w, x, y, button);
+    const std::string after = WaitFor(w, outDir, name, what, [&](const std::string& shot) {
+        return RegionDifference(shot, 0, 0, before, 0, 0, 640, 480) >= minPixels;
+    });
+    if (after.empty()) return after;
+    SleepMs(300);
+    return Shot(w, outDir, name);
+}
+
 // The player's strategy-turn screen: the date window's frame at x (the same
 // left border as the rule screen's window at (75, 97)), and the white text of
 // the command bar at the bottom left over the map.
-bool PlayerScreenShown(const std::string& shot, const std::string& rules, int x, const char* what) {
-    const long corner = RegionDifference(shot, x, 5, rules, 75, 97, 4, 12);
+// The bright pixels of the command bar's text at the bottom left.
+int CommandBarBrightness(const std::string& shot) {
     const std::string bright = Run("convert '" + shot +
                                    "' -crop 80x14+10+458 +repage -colorspace gray -threshold 78% "
                                    "-format '%[fx:int(mean*w*h+0.5)]' info:");
-    const int white = std::atoi(bright.c_str());
+    return std::atoi(bright.c_str());
+}
+
+bool PlayerScreenShown(const std::string& shot, const std::string& rules, int x, const char* what) {
+    const long corner = RegionDifference(shot, x, 5, rules, 75, 97, 4, 12);
+    const int white = CommandBarBrightness(shot);
     std::printf("e2e: %s: window corner differs in %ld pixels, %d bright bar pixels\n", what, corner, white);
     return corner == 0 && white > 20;
 }
@@ -219,9 +290,7 @@ bool PlayerScreenShown(const std::string& shot, const std::string& rules, int x,
 bool IsParchment(const std::string& shot, int x, int y) {
     int r = 0, g = 0, b = 0;
     if (std::sscanf(Pixel(shot, x, y).c_str(), "%d,%d,%d", &r, &g, &b) != 3) return false;
-    const bool light = r >= 220 && g >= 210 && b >= 185 && r > b;
-    if (!light) std::fprintf(stderr, "e2e: pixel (%d, %d) of %s is %d,%d,%d\n", x, y, shot.c_str(), r, g, b);
-    return light;
+    return r >= 220 && g >= 210 && b >= 185 && r > b;
 }
 
 // The recruiting screen's four windows, each with the standard frame's top
@@ -232,6 +301,37 @@ bool RecruitWindowsShown(const std::string& shot, const std::string& rules) {
         if (RegionDifference(shot, 190, y, rules, 75, 97, 4, 12) != 0) return false;
     }
     return true;
+}
+
+// A castle's command menu over the map: its columns' light inside along the
+// bottom of the screen, below their last entries (the war menu has two
+// columns, the castle menu five).
+bool CommandMenuShown(const std::string& shot) {
+    return IsParchment(shot, 10, 470) && IsParchment(shot, 40, 470) && IsParchment(shot, 100, 470);
+}
+
+// A click on the castle at (x, y) of the strategy map opens its menu (and its
+// window at the right): the screenshot of it, or "" as WaitFor says.
+std::string OpenCastleMenu(Window w, const std::string& outDir, const std::string& name, int x = 330, int y = 250) {
+    Click(w, x, y);
+    const std::string menu = WaitFor(w, outDir, name, "the castle's menu", CommandMenuShown);
+    if (!menu.empty()) SleepMs(300);
+    return menu.empty() ? menu : Shot(w, outDir, name);
+}
+
+// A right click closes the castle's menu over the map; tried again when it
+// went to nothing. false when the menu stayed.
+bool CloseCastleMenu(Window w, const std::string& outDir) {
+    const auto closed = [](const std::string& shot) { return !CommandMenuShown(shot); };
+    for (int tries = 0; tries < 3; ++tries) {
+        if (closed(Shot(w, outDir, "castle-menu-closed"))) return true;
+        Click(w, 320, 400, 3);
+        if (!WaitFor(w, outDir, "castle-menu-closed", "the castle's menu closed", closed, 10000).empty()) {
+            SleepMs(300);
+            return true;
+        }
+    }
+    return false;
 }
 
 // Waits for the game to exit; 0 when it exited 0 within ms.
@@ -284,48 +384,57 @@ Window NewGameOnMap(Display* d, const std::string& game, const std::string& outD
     }
     std::printf("e2e: found the window 0x%lx\n", static_cast<unsigned long>(w));
 
-    SleepMs(2000);  // the title pictures fade in over 32 frames
-    if (!ScreenShows(Shot(w, outDir, prefix + "title"), "the title menu", {{10, 10, kTitleGrey}, {630, 470, kTitleGrey}})) {
+    // The title pictures fade in over 32 frames.
+    if (WaitShows(w, outDir, prefix + "title", "the title menu", {{10, 10, kTitleGrey}, {630, 470, kTitleGrey}},
+                  kLoadWait).empty()) {
         Fail(pid, "no title menu");
         return 0;
     }
-    Click(w, 280, 337);  // "新しく始める"
-    SleepMs(600);
-    if (!ScreenShows(Shot(w, outDir, prefix + "scenarios"), "the scenario list", {{10, 10, kBlack}, {300, 240, nullptr}})) {
+    SleepMs(500);  // the menu answers once the fade is over
+    if (ClickAndWait(w, 280, 337, outDir, prefix + "scenarios", "the scenario list after \"新しく始める\"").empty() ||
+        WaitShows(w, outDir, prefix + "scenarios", "the scenario list", {{10, 10, kBlack}, {300, 240, nullptr}})
+            .empty()) {
         Fail(pid, "no scenario list");
         return 0;
     }
-    Click(w, 60, 89 + 20 * scenario);  // the scenario's row
-    SleepMs(2500);                     // the scenario loads, then the person list opens
-    if (!ScreenShows(Shot(w, outDir, prefix + "persons"), "the person list", {{3, 3, nullptr}, {320, 240, nullptr}})) {
+    Click(w, 60, 89 + 20 * scenario);  // the scenario's row: it loads, then the person list opens
+    if (WaitShows(w, outDir, prefix + "persons", "the person list", {{3, 3, nullptr}, {320, 240, nullptr}}, kLoadWait)
+            .empty()) {
         Fail(pid, "no person list");
         return 0;
     }
-    Click(w, 40, 47 + 20 * personRow);  // the person's name
-    SleepMs(600);
-    Shot(w, outDir, prefix + "sheet");
-    Click(w, 320, 400, 3);  // the sheet closes on a right click
-    SleepMs(600);
-    Shot(w, outDir, prefix + "confirm");
-    Click(w, 240, 262);  // "はい" of "この人物でよろしいですか？"
-    SleepMs(600);
-    const std::string rules = Shot(w, outDir, prefix + "rules");
-    if (!ScreenShows(rules, "the rule screen", {{10, 10, kBlack}, {300, 300, nullptr}})) {
+    SleepMs(300);
+    // The person's name opens his sheet, which a right click closes; then
+    // "はい" of "この人物でよろしいですか？".
+    if (ClickAndWait(w, 40, 47 + 20 * personRow, outDir, prefix + "sheet", "his sheet").empty()) {
+        Fail(pid, "no sheet of the person picked");
+        return 0;
+    }
+    Click(w, 320, 400, 3);
+    if (WaitFor(w, outDir, prefix + "confirm", "\"この人物でよろしいですか？\" alone on the screen",
+                [&](const std::string& shot) { return Shows(shot, {{10, 10, kBlack}}) && NoticeAtCentre(shot); })
+            .empty()) {
+        Fail(pid, "no question after the sheet");
+        return 0;
+    }
+    Click(w, 240, 262);  // "はい"
+    const std::string rules = WaitShows(w, outDir, prefix + "rules", "the rule screen", {{10, 10, kBlack}, {300, 300, nullptr}});
+    if (rules.empty()) {
         Fail(pid, "no rule screen");
         return 0;
     }
+    SleepMs(300);
     for (const std::pair<int, int>& at : ruleClicks) {
         SteadyClick(w, at.first, at.second);
         SleepMs(400);
     }
     if (!ruleClicks.empty()) Shot(w, outDir, prefix + "rules-set");
-    Click(w, 487, 364);  // "決定"
-    SleepMs(3000);       // the screen closes, the turns begin, the player's screen opens
+    Click(w, 487, 364);  // "決定": the screen closes, the turns begin, the player's screen opens
     // A retainer's or a castle lord's turn comes after his seniors': their
     // news waits for a click (at the right, where the pointer must rest for
     // the panels to stand at the left).
     bool shown = false;
-    for (long start = NowMs(); !shown && NowMs() - start < 60000; SleepMs(500)) {
+    for (long start = NowMs(); !shown && NowMs() - start < kTurnsWait; SleepMs(500)) {
         const std::string map = Shot(w, outDir, prefix + "map");
         shown = PlayerScreenShown(map, rules, 5, "the strategy map");
         if (shown || AnswerEnvoy(w, map)) continue;
@@ -394,31 +503,31 @@ int RecruitPersonRun(Display* d, const std::string& game, const std::string& out
     const Window w = NewGameOnMap(d, game, outDir, "recruit-person-", &pid);
     if (w == 0) return 1;
     const std::string rules = outDir + "/e2e-recruit-person-rules.png";
-    Click(w, 330, 250);  // his castle
-    SleepMs(800);
-    Shot(w, outDir, "recruit-person-castle-menu");
+    // his castle
+    if (OpenCastleMenu(w, outDir, "recruit-person-castle-menu").empty()) return Fail(pid, "no menu at his castle");
     Click(w, 290, 324);  // "登用", first of the fifth column
-    SleepMs(800);
-    if (!RecruitPersonWindowsShown(Shot(w, outDir, "recruit-person-screen"), rules)) {
+    if (WaitFor(w, outDir, "recruit-person-screen", "the recruiting window", [&](const std::string& shot) { return RecruitPersonWindowsShown(shot, rules); }).empty()) {
         return Fail(pid, "no recruiting window after \"登用\"");
     }
-    std::printf("e2e: the recruiting window shown\n");
-    Click(w, 280, 302);  // "対象": the castles in range, on the map
-    SleepMs(800);
-    Shot(w, outDir, "recruit-person-castles");
+    // "対象": the castles in range, on the map, the recruiting window gone.
+    if (ClickAndWait(w, 280, 302, outDir, "recruit-person-castles", "the castles in range").empty())
+        return Fail(pid, "no castle choice after \"対象\"");
     Click(w, 330, 250);  // his own castle
-    SleepMs(800);
-    if (!ScreenShows(Shot(w, outDir, "recruit-person-men"), "the men standing in his castle",
-                     {{3, 3, nullptr}, {320, 240, nullptr}})) {
+    if (WaitShows(w, outDir, "recruit-person-men", "the men standing in his castle", {{3, 3, nullptr}, {320, 240, nullptr}})
+            .empty()) {
         return Fail(pid, "no list of the men in his castle");
     }
-    Click(w, 60, 47);  // the one man of no house standing there
-    SleepMs(800);
-    Shot(w, outDir, "recruit-person-chosen");
+    Click(w, 60, 47);  // the one man of no house standing there: the recruiting window again
+    if (WaitFor(w, outDir, "recruit-person-chosen", "the recruiting window with the man chosen",
+                [&](const std::string& shot) { return RecruitPersonWindowsShown(shot, rules); })
+            .empty()) {
+        return Fail(pid, "no recruiting window after the man was chosen");
+    }
+    SleepMs(300);
     Click(w, 280, 342);  // "決定"
 
     bool order = false, answer = false, back = false;
-    for (long start = NowMs(); !back && NowMs() - start < 40000;) {
+    for (long start = NowMs(); !back && NowMs() - start < kLoadWait;) {
         SleepMs(1200);
         const std::string shot = Shot(w, outDir, "recruit-person-scene");
         const SceneShot seen = ReadScene(shot);
@@ -440,12 +549,27 @@ int RecruitPersonRun(Display* d, const std::string& game, const std::string& out
     if (!back) return Fail(pid, "the recruiting window did not come back after the offer");
     std::printf("e2e: the recruiting window came back after the offer\n");
     SendDeleteWindow(d, w);
-    return WaitExit(pid, 2000, "the window was closed");
+    return WaitExit(pid, 30000, "the window was closed");
 }
 
 // The diplomacy screen's windows stand at y 320.
 bool DiplomacyWindowsShown(const std::string& shot, const std::string& rules) {
     return CommandWindowsShown(shot, rules, 320);
+}
+
+// On a diplomacy screen: "贈金" opens the step pad under the pointer,
+// "+1000", and the pad's "決定" gives the amount back to the screen. false
+// when the pad or the screen after it did not come.
+bool GiveOnStepPad(Window w, const std::string& outDir, const std::string& prefix, const std::string& rules) {
+    if (ClickAndWait(w, 280, 377, outDir, prefix + "pad", "the step pad after \"贈金\"").empty()) return false;
+    Click(w, 357, 336);  // "+1000"
+    SleepMs(400);
+    Click(w, 233, 422);  // the pad's "決定"
+    const std::string amount =
+        WaitFor(w, outDir, prefix + "amount", "the diplomacy screen after the pad",
+                [&](const std::string& shot) { return DiplomacyWindowsShown(shot, rules); });
+    if (!amount.empty()) SleepMs(300);
+    return !amount.empty();
 }
 
 // As the young daimyo: "音物" from his castle's menu, the first house of the
@@ -458,35 +582,24 @@ int DiplomacyGiftRun(Display* d, const std::string& game, const std::string& out
     const Window w = NewGameOnMap(d, game, outDir, "gift-", &pid);
     if (w == 0) return 1;
     const std::string rules = outDir + "/e2e-gift-rules.png";
-    Click(w, 330, 250);  // his castle
-    SleepMs(800);
-    Shot(w, outDir, "gift-castle-menu");
+    // his castle
+    if (OpenCastleMenu(w, outDir, "gift-castle-menu").empty()) return Fail(pid, "no menu at his castle");
     Click(w, 95, 324);  // "音物", first of the second column
-    SleepMs(800);
-    if (!DiplomacyWindowsShown(Shot(w, outDir, "gift-screen"), rules)) {
+    if (WaitFor(w, outDir, "gift-screen", "the diplomacy screen", [&](const std::string& shot) { return DiplomacyWindowsShown(shot, rules); }).empty()) {
         return Fail(pid, "no diplomacy screen after \"音物\"");
     }
-    std::printf("e2e: the diplomacy screen shown\n");
     Click(w, 280, 357);  // "対象": the house list
-    SleepMs(800);
-    if (!ScreenShows(Shot(w, outDir, "gift-houses"), "the house list", {{3, 3, nullptr}, {320, 240, nullptr}})) {
+    if (WaitShows(w, outDir, "gift-houses", "the house list", {{3, 3, nullptr}, {320, 240, nullptr}}).empty()) {
         return Fail(pid, "no house list");
     }
     Click(w, 30, 47);  // the first house
-    SleepMs(800);
-    const std::string chosen = Shot(w, outDir, "gift-chosen");
-    if (RegionDifference(chosen, 60, 170, rules, 75, 97, 4, 12) != 0) {
+    if (WaitFor(w, outDir, "gift-chosen", "the chosen house's panel", [&](const std::string& shot) {
+            return RegionDifference(shot, 60, 170, rules, 75, 97, 4, 12) == 0;
+        }).empty()) {
         return Fail(pid, "no house panel after the house was picked");
     }
-    std::printf("e2e: the chosen house's panel shown\n");
-    Click(w, 280, 377);  // "贈金": the step pad opens under the pointer
-    SleepMs(800);
-    Shot(w, outDir, "gift-pad");
-    Click(w, 357, 336);  // "+1000"
-    SleepMs(400);
-    Click(w, 233, 422);  // the pad's "決定"
-    SleepMs(800);
-    Shot(w, outDir, "gift-amount");
+    SleepMs(300);
+    if (!GiveOnStepPad(w, outDir, "gift-", rules)) return Fail(pid, "no 1000 given on the step pad");
     Click(w, 280, 447);  // "決定"
 
     // Each click brings the next line: the order (the lord below, then the
@@ -495,7 +608,7 @@ int DiplomacyGiftRun(Display* d, const std::string& game, const std::string& out
     // his closing line.
     bool order = false, back = false;
     int envoyAlone = 0;
-    for (long start = NowMs(); !back && NowMs() - start < 60000;) {
+    for (long start = NowMs(); !back && NowMs() - start < kLoadWait;) {
         SleepMs(1200);
         const std::string shot = Shot(w, outDir, "gift-scene");
         const SceneShot seen = ReadScene(shot);
@@ -516,7 +629,7 @@ int DiplomacyGiftRun(Display* d, const std::string& game, const std::string& out
     if (!back) return Fail(pid, "the diplomacy screen did not come back after the mission");
     std::printf("e2e: the envoy's closing line shown, the diplomacy screen back\n");
     SendDeleteWindow(d, w);
-    return WaitExit(pid, 2000, "the window was closed");
+    return WaitExit(pid, 30000, "the window was closed");
 }
 
 // A bubble's parchment anywhere in the band of rows below the figures,
@@ -538,32 +651,27 @@ int PowerGiftRun(Display* d, const std::string& game, const std::string& outDir)
     const Window w = NewGameOnMap(d, game, outDir, "power-", &pid);
     if (w == 0) return 1;
     const std::string rules = outDir + "/e2e-power-rules.png";
-    Click(w, 330, 250);  // his castle
-    SleepMs(800);
-    Shot(w, outDir, "power-castle-menu");
+    // his castle
+    if (OpenCastleMenu(w, outDir, "power-castle-menu").empty()) return Fail(pid, "no menu at his castle");
     Click(w, 100, 457);  // "諸勢力", eighth of the second column
-    SleepMs(800);
-    if (!DiplomacyWindowsShown(Shot(w, outDir, "power-screen"), rules)) {
+    if (WaitFor(w, outDir, "power-screen", "the local-power request screen", [&](const std::string& shot) { return DiplomacyWindowsShown(shot, rules); }).empty()) {
         return Fail(pid, "no request screen after \"諸勢力\"");
     }
-    std::printf("e2e: the local-power request screen shown\n");
     Click(w, 240, 227);  // "対象１": the list of powers
-    SleepMs(800);
-    Shot(w, outDir, "power-list");
+    if (WaitShows(w, outDir, "power-list", "the list of powers", {{3, 3, nullptr}, {320, 240, nullptr}}).empty())
+        return Fail(pid, "no list of powers");
     Click(w, 40, 47);  // the first power, never greyed: the list puts those in reach first
-    SleepMs(800);
-    Shot(w, outDir, "power-chosen");
-    Click(w, 280, 377);  // "贈金": the step pad opens under the pointer
-    SleepMs(800);
-    Click(w, 357, 336);  // "+1000"
-    SleepMs(400);
-    Click(w, 233, 422);  // the pad's "決定"
-    SleepMs(800);
-    Shot(w, outDir, "power-amount");
+    if (WaitFor(w, outDir, "power-chosen", "the request screen with the power chosen",
+                [&](const std::string& shot) { return DiplomacyWindowsShown(shot, rules); })
+            .empty()) {
+        return Fail(pid, "no request screen after the power was chosen");
+    }
+    SleepMs(300);
+    if (!GiveOnStepPad(w, outDir, "power-", rules)) return Fail(pid, "no 1000 given on the step pad");
     Click(w, 280, 447);  // "決定"
 
     bool order = false, greeted = false, back = false;
-    for (long start = NowMs(); !back && NowMs() - start < 60000;) {
+    for (long start = NowMs(); !back && NowMs() - start < kLoadWait;) {
         SleepMs(1200);
         const std::string shot = Shot(w, outDir, "power-scene");
         const SceneShot seen = ReadScene(shot);
@@ -584,7 +692,7 @@ int PowerGiftRun(Display* d, const std::string& game, const std::string& outDir)
     if (!back) return Fail(pid, "the request screen did not come back after the envoy's visit");
     std::printf("e2e: the request screen back\n");
     SendDeleteWindow(d, w);
-    return WaitExit(pid, 2000, "the window was closed");
+    return WaitExit(pid, 30000, "the window was closed");
 }
 
 // The theatre of a conversation scene with the council backdrop: its top
@@ -628,13 +736,29 @@ bool AnswerEnvoy(Window w, const std::string& shot) {
     return false;
 }
 
-// The system menu's "行動終了" and its "はい".
-void EndTurn(Window w) {
-    Click(w, 100, 400, 3);
-    SleepMs(600);
+// The system menu's "行動終了" (the last of a daimyo's ten entries) and "はい"
+// of "ターンを終了しますか？", which stands in the menu's place. false when
+// the menu or the question did not come (a right click may have closed a
+// notice instead).
+bool EndTurn(Window w, const std::string& outDir) {
+    bool menu = false;
+    for (int tries = 0; tries < 4 && !menu; ++tries) {
+        menu = SystemMenuShown(Shot(w, outDir, "system-menu"));
+        if (!menu) {
+            Click(w, 100, 400, 3);
+            menu = !WaitFor(w, outDir, "system-menu", "the system menu", SystemMenuShown, 10000).empty();
+        }
+    }
+    if (!menu) return false;
+    SleepMs(300);
     Click(w, 230, 327);
-    SleepMs(600);
+    if (WaitFor(w, outDir, "end-turn", "\"ターンを終了しますか？\"", [](const std::string& shot) {
+            return NoticeAtCentre(shot) && !SystemMenuShown(shot);
+        }).empty())
+        return false;
+    SleepMs(300);
     Click(w, 255, 262);
+    return true;
 }
 
 bool CopyGameWithSlot(const std::string& self, const std::string& game, const std::string& folder,
@@ -659,20 +783,22 @@ int PlayTheFirstHistoricalEvent(Display* d, const std::string& self, const std::
     Window w = NewGameOnMap(d, game, outDir, "event-", &pid, 2);
     if (w == 0) return 1;
     SendDeleteWindow(d, w);
-    if (WaitExit(pid, 2000, "the window was closed after the new game") != 0) return 1;
+    if (WaitExit(pid, 30000, "the window was closed after the new game") != 0) return 1;
     const std::string folder = outDir + "/event-game";
     if (!CopyGameWithSlot(self, game, folder, "quiet")) return Fail(0, "the quiet slot was not written");
     w = LoadFirstSlot(d, folder, outDir, "event", &pid);
     if (w == 0) return 1;
-    if (!PlayerScreenBack(Shot(w, outDir, "event-map"), rules))
+    if (WaitFor(w, outDir, "event-map", "the strategy-turn screen after the load",
+                [&](const std::string& shot) { return PlayerScreenBack(shot, rules); }, kLoadWait)
+            .empty())
         return Fail(pid, "no strategy-turn screen after the load");
-    EndTurn(w);
+    if (!EndTurn(w, outDir)) return Fail(pid, "the turn could not be ended from the system menu");
     int pages = 0;
     std::string lastLook;
     int sameLooks = 0;
     bool council = false;
     bool back = false;
-    for (long start = NowMs(); !back && NowMs() - start < 150000;) {
+    for (long start = NowMs(); !back && NowMs() - start < kTurnsWait;) {
         SleepMs(400);
         const std::string shot = Shot(w, outDir, "event-now");
         // The council's theatre before an envoy: RETURN must not pass it unseen.
@@ -695,7 +821,7 @@ int PlayTheFirstHistoricalEvent(Display* d, const std::string& self, const std::
             continue;
         }
         if (playerScreen) {
-            EndTurn(w);  // another phase of the month
+            EndTurn(w, outDir);  // another phase of the month
             continue;
         }
         // A screen the clicks do not move on is a question of the month end
@@ -719,7 +845,7 @@ int PlayTheFirstHistoricalEvent(Display* d, const std::string& self, const std::
     if (!back) return Fail(pid, "the map did not come back after the event");
     std::printf("e2e: the map came back after the event\n");
     SendDeleteWindow(d, w);
-    return WaitExit(pid, 2000, "the window was closed after the event");
+    return WaitExit(pid, 30000, "the window was closed after the event");
 }
 
 bool TitleShown(const std::string& shot) {
@@ -785,16 +911,17 @@ bool CopyGameWithSlot(const std::string& self, const std::string& game, const st
     return std::system(("'" + tools + "torvane_e2e_slot' '" + folder + "' " + slotKind).c_str()) == 0;
 }
 
-// On the title: "続きから始める", the first slot's "記録" and "はい".
-void LoadFirstSlotFromTitle(Window w, const std::string& outDir, const std::string& prefix) {
-    Click(w, 280, 367);  // "続きから始める"
-    SleepMs(800);
-    Shot(w, outDir, prefix + "-slots");
+// On the title: "続きから始める", the first slot's "記録" and "はい"; the
+// game then loads. false when the slots or the question did not come.
+bool LoadFirstSlotFromTitle(Window w, const std::string& outDir, const std::string& prefix) {
+    // "続きから始める"
+    if (ClickAndWait(w, 280, 367, outDir, prefix + "-slots", "the saved games after \"続きから始める\"").empty())
+        return false;
     Click(w, 232, 159);  // "記録" of the first slot
-    SleepMs(600);
-    Shot(w, outDir, prefix + "-load");
-    Click(w, 240, 262);  // "はい" of "この記録を読み込みますか？"
-    SleepMs(3000);
+    if (WaitFor(w, outDir, prefix + "-load", "\"この記録を読み込みますか？\"", NoticeAtCentre).empty()) return false;
+    SleepMs(300);
+    Click(w, 240, 262);  // "はい"
+    return true;
 }
 
 // The copied game started and its slot 1 loaded from the title: its window,
@@ -811,12 +938,15 @@ Window LoadFirstSlot(Display* d, const std::string& folder, const std::string& o
         Fail(*pid, "no window for the copied game");
         return 0;
     }
-    SleepMs(2000);
-    if (!TitleShown(Shot(w, outDir, prefix + "-title"))) {
+    if (WaitFor(w, outDir, prefix + "-title", "the title menu", TitleShown, kLoadWait).empty()) {
         Fail(*pid, "no title menu in the copied game");
         return 0;
     }
-    LoadFirstSlotFromTitle(w, outDir, prefix);
+    SleepMs(500);  // the menu answers once the fade is over
+    if (!LoadFirstSlotFromTitle(w, outDir, prefix)) {
+        Fail(*pid, "the first slot could not be loaded from the title");
+        return 0;
+    }
     return w;
 }
 
@@ -832,15 +962,17 @@ int RunUnificationEnding(Display* d, const std::string& self, const std::string&
     const Window w = LoadFirstSlot(d, folder, outDir, "unification", &pid);
     if (w == 0) return 1;
     const std::string rules = outDir + "/e2e-rules.png";
-    const std::string loaded = Shot(w, outDir, "unification-map");
-    if (!PlayerScreenBack(loaded, rules)) return Fail(pid, "no strategy-turn screen after the load");
-    EndTurn(w);
+    if (WaitFor(w, outDir, "unification-map", "the strategy-turn screen after the load",
+                [&](const std::string& shot) { return PlayerScreenBack(shot, rules); }, kLoadWait)
+            .empty())
+        return Fail(pid, "no strategy-turn screen after the load");
+    if (!EndTurn(w, outDir)) return Fail(pid, "the turn could not be ended from the system menu");
 
     // Each window is seen before it is clicked away; the clicks fall where
     // the title menu has nothing.
     int windows = 0;
     bool title = false;
-    for (long start = NowMs(); !title && NowMs() - start < 150000;) {
+    for (long start = NowMs(); !title && NowMs() - start < kTurnsWait;) {
         SleepMs(700);
         const std::string shot = Shot(w, outDir, "unification-ending");
         title = TitleShown(shot);
@@ -854,7 +986,7 @@ int RunUnificationEnding(Display* d, const std::string& self, const std::string&
     if (windows < 3) return Fail(pid, "too few unification messages and epilogue pages");
     std::printf("e2e: the unification ending came back to the title\n");
     SendDeleteWindow(d, w);
-    const int exited = WaitExit(pid, 2000, "the window was closed after the ending");
+    const int exited = WaitExit(pid, 30000, "the window was closed after the ending");
     Run("rm -rf '" + folder + "'");
     return exited;
 }
@@ -870,13 +1002,18 @@ int UprisingRun(Display* d, const std::string& self, const std::string& game, co
     pid_t pid = 0;
     const Window w = LoadFirstSlot(d, folder, outDir, "uprising", &pid);
     if (w == 0) return 1;
-    Shot(w, outDir, "uprising-map");
-    EndTurn(w);
+    // The strategy map with its command bar, the slot loaded.
+    if (WaitFor(w, outDir, "uprising-map", "the strategy-turn screen after the load",
+                [](const std::string& shot) { return CommandBarBrightness(shot) > 20; }, kLoadWait)
+            .empty())
+        return Fail(pid, "no strategy-turn screen after the load");
+    SleepMs(500);
+    if (!EndTurn(w, outDir)) return Fail(pid, "the turn could not be ended from the system menu");
 
     // A message window first, then the question's taller window; the
     // computer's turns in between are clicked through where nothing waits.
     bool warned = false, asked = false;
-    for (long start = NowMs(); !asked && NowMs() - start < 60000;) {
+    for (long start = NowMs(); !asked && NowMs() - start < kTurnsWait;) {
         SleepMs(700);
         const std::string shot = Shot(w, outDir, "uprising-opening");
         if (AnswerEnvoy(w, shot)) continue;
@@ -894,20 +1031,22 @@ int UprisingRun(Display* d, const std::string& self, const std::string& game, co
     if (!warned) return Fail(pid, "no warning before the question");
     if (!asked) return Fail(pid, "the question never came");
     Click(w, 290, 232);  // "説得する"
-    SleepMs(1000);
-    const std::string screen = Shot(w, outDir, "uprising-persuasion");
     // The envoy's window and the castle's stocks beside it.
-    if (!IsParchment(screen, 200, 300) || !IsParchment(screen, 460, 225))
-        return Fail(pid, "the persuasion screen did not open");
+    const std::string screen = WaitFor(w, outDir, "uprising-persuasion", "the persuasion screen", [](const std::string& shot) {
+        return IsParchment(shot, 200, 300) && IsParchment(shot, 460, 225);
+    });
+    if (screen.empty()) return Fail(pid, "the persuasion screen did not open");
+    SleepMs(300);
     Click(w, 199, 292);  // "決定"
-    SleepMs(1500);
-    const std::string scene = Shot(w, outDir, "uprising-scene");
-    if (IsParchment(scene, 460, 225)) return Fail(pid, "no scene after the envoy was sent");
+    if (WaitFor(w, outDir, "uprising-scene", "the scene after the envoy was sent, the stocks gone",
+                [](const std::string& shot) { return !IsParchment(shot, 460, 225); })
+            .empty())
+        return Fail(pid, "no scene after the envoy was sent");
 
     // The lines are clicked away until the player's window is back, with
     // the standard frame's corner as the persuasion screen drew it.
     bool back = false;
-    for (long start = NowMs(); !back && NowMs() - start < 60000;) {
+    for (long start = NowMs(); !back && NowMs() - start < kLoadWait;) {
         SleepMs(700);
         const std::string shot = Shot(w, outDir, "uprising-after");
         back = RegionDifference(shot, 5, 5, screen, 165, 175, 4, 12) == 0 ||
@@ -918,7 +1057,7 @@ int UprisingRun(Display* d, const std::string& self, const std::string& game, co
     if (!back) return Fail(pid, "the map did not come back after the persuasion");
     std::printf("e2e: the persuaded uprising gave the map back\n");
     SendDeleteWindow(d, w);
-    const int exited = WaitExit(pid, 2000, "the window was closed after the uprising");
+    const int exited = WaitExit(pid, 30000, "the window was closed after the uprising");
     Run("rm -rf '" + folder + "'");
     return exited;
 }
@@ -1038,11 +1177,11 @@ bool EngagementAskShown(const std::string& shot) {
 // not open or "退却" was greyed (his turn is then ended).
 bool WithdrawUnit(Window w, const std::string& outDir, int x, int y, int withdrawn) {
     const int menuX = x < 560 ? x : 560, menuY = y < 315 ? y : 315;
+    const auto menuShown = [&](const std::string& shot) { return IsParchment(shot, menuX + 65, menuY + 30); };
     bool menu = false;
     for (int tries = 0; tries < 2 && !menu; ++tries) {
         Click(w, x, y);
-        SleepMs(800);
-        menu = IsParchment(Shot(w, outDir, "war-command-menu"), menuX + 65, menuY + 30);
+        menu = !WaitFor(w, outDir, "war-command-menu", "his unit's command menu", menuShown, 15000).empty();
     }
     if (!menu) {
         Click(w, 630, 470, 3);  // whatever opened closes
@@ -1051,8 +1190,9 @@ bool WithdrawUnit(Window w, const std::string& outDir, int x, int y, int withdra
     const std::string name = "war-command-menu" + std::to_string(withdrawn);
     Run("cp '" + outDir + "/e2e-war-command-menu.png' '" + outDir + "/e2e-" + name + ".png'");
     Click(w, menuX + 24, menuY + 57);  // "退却", third of the menu
-    SleepMs(800);
-    if (!WindowAtCentre(Shot(w, outDir, "war-retreat-ask" + std::to_string(withdrawn)))) {
+    if (WaitFor(w, outDir, "war-retreat-ask" + std::to_string(withdrawn), "\"この部隊を退却させますか？\"",
+                WindowAtCentre, 8000)
+            .empty()) {
         // "退却" is greyed on a day the unit has moved or acted: the menu
         // closes and his turn ends ("はい" of "行動を終了しますか？"), to
         // withdraw on another day.
@@ -1081,7 +1221,7 @@ int WithdrawUntilMapBack(Window w, pid_t pid, const std::string& outDir, const s
                          bool mustWithdraw) {
     int fights = 0, withdrawn = 0;
     bool back = false;
-    for (long start = NowMs(); !back && NowMs() - start < 150000;) {
+    for (long start = NowMs(); !back && NowMs() - start < kTurnsWait;) {
         Run("xdotool mousemove --window " + std::to_string(w) + " 630 470");
         SleepMs(700);
         const std::string marked = Shot(w, outDir, "war-day");
@@ -1121,7 +1261,7 @@ int WarRoadLaterDays(Display* d, Window w, pid_t pid, const std::string& outDir,
                      bool mustWithdraw) {
     if (WithdrawUntilMapBack(w, pid, outDir, rules, mustWithdraw) != 0) return 1;
     SendDeleteWindow(d, w);
-    return WaitExit(pid, 3000, "the window was closed after the war");
+    return WaitExit(pid, 30000, "the window was closed after the war");
 }
 
 int LaunchWar(Window w, pid_t pid, const std::string& outDir, const std::string& prefix, int targetX,
@@ -1136,9 +1276,9 @@ int LaunchWar(Window w, pid_t pid, const std::string& outDir, const std::string&
 // the weather and day panel. 0 when every step was seen.
 int OpenBattleMap(Window w, pid_t pid, const std::string& outDir, const std::string& rules,
                   const std::string& prefix, int targetX = 329, int targetY = 137) {
-    EndTurn(w);
+    if (!EndTurn(w, outDir)) return Fail(pid, "the turn could not be ended from the system menu");
     bool tactics = false;
-    for (long start = NowMs(); !tactics && NowMs() - start < 60000;) {
+    for (long start = NowMs(); !tactics && NowMs() - start < kTurnsWait;) {
         SleepMs(500);
         const std::string shot = Shot(w, outDir, prefix + "tactics");
         tactics = PlayerScreenBack(shot, rules);
@@ -1148,6 +1288,44 @@ int OpenBattleMap(Window w, pid_t pid, const std::string& outDir, const std::str
     return LaunchWar(w, pid, outDir, prefix, targetX, targetY);
 }
 
+// The sortie screen's window of funds and "出陣" at its bottom right.
+bool SortieShown(const std::string& shot) { return IsParchment(shot, 470, 330); }
+
+// From the composed sortie screen onto the battle map: "目標" shows the
+// castles on the map, the one at (targetX, targetY) is picked and the sortie
+// screen comes back; "出陣"; "援軍と参謀設定" closed with "終了";
+// "直接采配を取りますか？" answered "はい"; the battle map with its tiles
+// and the weather and day panel. 0 when every step was seen.
+int SortieToBattleMap(Window w, pid_t pid, const std::string& outDir, const std::string& prefix, int targetX,
+                      int targetY) {
+    Click(w, 484, 428);  // "目標"
+    if (WaitFor(w, outDir, prefix + "targets", "the castles on the map after \"目標\"",
+                [](const std::string& shot) { return !SortieShown(shot) && !IsParchment(shot, 375, 250); })
+            .empty())
+        return Fail(pid, "no castles to aim at after \"目標\"");
+    SleepMs(300);
+    Click(w, targetX, targetY);
+    if (WaitFor(w, outDir, prefix + "target", "the sortie screen with its target", SortieShown).empty())
+        return Fail(pid, "the sortie screen did not come back with the target");
+    SleepMs(300);
+    Click(w, 434, 448);  // "出陣"
+    if (WaitFor(w, outDir, prefix + "setup", "\"援軍と参謀設定\"", [](const std::string& shot) {
+            return IsParchment(shot, 375, 250) && !SortieShown(shot);
+        }).empty())
+        return Fail(pid, "no \"援軍と参謀設定\" window after \"出陣\"");
+    SleepMs(300);
+    // "終了": the question takes the window's place.
+    if (ClickAndWait(w, 284, 287, outDir, prefix + "direct", "\"直接采配を取りますか？\"").empty() ||
+        WaitFor(w, outDir, prefix + "direct", "\"直接采配を取りますか？\"", NoticeAtCentre).empty())
+        return Fail(pid, "no question whether to direct the battle");
+    Click(w, 255, 262);  // "はい"
+    if (WaitFor(w, outDir, prefix + "field", "the battle map with its weather and day panel", [](const std::string& shot) {
+            return BattleFieldShown(shot) && BattlePanelShown(shot);
+        }, kLoadWait).empty())
+        return Fail(pid, "no battle map after \"はい\"");
+    return 0;
+}
+
 // In the tactics phase, the war menu at the player's castle in the middle
 // of the map, "合戦"; the sortie screen's "全自動編成", "目標" on the castle
 // at (targetX, targetY), "出陣"; "援軍と参謀設定" closed with "終了",
@@ -1155,51 +1333,21 @@ int OpenBattleMap(Window w, pid_t pid, const std::string& outDir, const std::str
 // and the weather and day panel. 0 when every step was seen.
 int LaunchWar(Window w, pid_t pid, const std::string& outDir, const std::string& prefix, int targetX,
               int targetY) {
-    Click(w, 330, 250);  // his castle
-    SleepMs(800);
-    Shot(w, outDir, prefix + "menu");
+    // his castle
+    if (OpenCastleMenu(w, outDir, prefix + "menu").empty()) return Fail(pid, "no menu at his castle");
     Click(w, 29, 324);  // "合戦", first of the war menu
-    SleepMs(1000);
-    if (!IsParchment(Shot(w, outDir, prefix + "sortie"), 470, 330)) return Fail(pid, "no sortie screen after \"合戦\"");
-    std::printf("e2e: the sortie screen shown\n");
-    Click(w, 360, 448);  // "全自動編成"
-    SleepMs(800);
-    Shot(w, outDir, prefix + "composed");
-    Click(w, 484, 428);  // "目標": the castles on the map
-    SleepMs(800);
-    Shot(w, outDir, prefix + "targets");
-    Click(w, targetX, targetY);
-    SleepMs(800);
-    Shot(w, outDir, prefix + "target");
-    Click(w, 434, 448);  // "出陣"
-    SleepMs(2500);
-    const std::string setup = Shot(w, outDir, prefix + "setup");
-    if (!IsParchment(setup, 375, 250)) return Fail(pid, "no \"援軍と参謀設定\" window after \"出陣\"");
-    std::printf("e2e: the reinforcement and staff window shown\n");
-    Click(w, 284, 287);  // "終了"
-    SleepMs(1500);
-    Shot(w, outDir, prefix + "direct");
-    Click(w, 255, 262);  // "はい" of "直接采配を取りますか？"
-    bool field = false;
-    std::string map;
-    for (long start = NowMs(); !field && NowMs() - start < 30000;) {
-        SleepMs(1000);
-        map = Shot(w, outDir, prefix + "field");
-        field = BattleFieldShown(map) && BattlePanelShown(map);
-    }
-    if (!field) return Fail(pid, "no battle map after \"はい\"");
-    std::printf("e2e: the battle map shown with its weather and day panel\n");
-    return 0;
+    if (WaitFor(w, outDir, prefix + "sortie", "the sortie screen", [&](const std::string& shot) { return IsParchment(shot, 470, 330); }).empty()) return Fail(pid, "no sortie screen after \"合戦\"");
+    // "全自動編成": the units' rows fill in.
+    if (ClickAndWait(w, 360, 448, outDir, prefix + "composed", "the units composed").empty())
+        return Fail(pid, "no units composed by \"全自動編成\"");
+    return SortieToBattleMap(w, pid, outDir, prefix, targetX, targetY);
 }
 
-// A new game on the second scenario as its young daimyo, with every draw
-// the same from run to run (TORVANE_SEED, the seed given), taken onto the
-// battle map of his war. The game's window, or 0 when a step failed (the game is then ended).
-Window WarOnBattleMap(Display* d, const std::string& game, const std::string& outDir, pid_t* pid,
-                      const char* seed = "2606") {
-    setenv("TORVANE_SEED", seed, 1);
+// A new game on the second scenario as its young daimyo, taken onto the
+// battle map of his war. The game's window, or 0 when a step failed (the game
+// is then ended).
+Window WarOnBattleMap(Display* d, const std::string& game, const std::string& outDir, pid_t* pid) {
     const Window w = NewGameOnMap(d, game, outDir, "war-", pid, 2);
-    unsetenv("TORVANE_SEED");
     if (w == 0) return 0;
     return OpenBattleMap(w, *pid, outDir, outDir + "/e2e-war-rules.png", "war-") == 0 ? w : 0;
 }
@@ -1225,7 +1373,7 @@ int WarRoadRun(Display* d, const std::string& game, const std::string& outDir) {
     // goes.
     int goalX = 0, goalY = 0;
     std::string marked;
-    for (long start = NowMs(); goalX == 0 && NowMs() - start < 90000;) {
+    for (long start = NowMs(); goalX == 0 && NowMs() - start < kTurnsWait;) {
         Run("xdotool mousemove --window " + std::to_string(w) + " 630 470");
         SleepMs(700);
         marked = Shot(w, outDir, "war-turn");
@@ -1239,21 +1387,23 @@ int WarRoadRun(Display* d, const std::string& game, const std::string& outDir) {
     }
     if (goalX == 0) return Fail(pid, "his unit's turn never showed the cells in reach");
     std::printf("e2e: his unit's turn with the cells in reach; he goes to (%d, %d)\n", goalX, goalY);
-    Click(w, goalX, goalY);  // "この場所に移動": the route is shown
-    SleepMs(700);
-    Shot(w, outDir, "war-route");
+    // "この場所に移動": the route is shown.
+    if (ClickAndWait(w, goalX, goalY, outDir, "war-route", "the route to the goal cell", 1, 200).empty())
+        return Fail(pid, "no route shown to the goal cell");
     Click(w, goalX, goalY);  // the unit walks the route
-    SleepMs(2500);
-    const std::string moved = Shot(w, outDir, "war-moved");
-    const long changed = RegionDifference(moved, goalX - 12, goalY - 12, marked, goalX - 12, goalY - 12, 24, 24);
-    std::printf("e2e: the goal cell changed in %ld pixels after the walk\n", changed);
-    if (changed < 100) return Fail(pid, "his unit's icon did not reach the new cell");
+    if (WaitFor(w, outDir, "war-moved", "his unit's icon on the goal cell", [&](const std::string& shot) {
+            const long changed =
+                RegionDifference(shot, goalX - 12, goalY - 12, marked, goalX - 12, goalY - 12, 24, 24);
+            std::printf("e2e: the goal cell changed in %ld pixels after the walk\n", changed);
+            return changed >= 100;
+        }).empty())
+        return Fail(pid, "his unit's icon did not reach the new cell");
+    SleepMs(1000);  // the walk's last steps
     Click(w, goalX, goalY, 3);  // the turn ends
-    SleepMs(700);
-    Shot(w, outDir, "war-end-turn");
+    if (WaitFor(w, outDir, "war-end-turn", "\"行動を終了しますか？\"", WindowAtCentre).empty())
+        return Fail(pid, "no question whether to end his unit's turn");
+    SleepMs(300);
     Click(w, 255, 262);  // "はい" of "行動を終了しますか？"
-    SleepMs(1500);
-    Shot(w, outDir, "war-next-unit");
     return WarRoadLaterDays(d, w, pid, outDir, rules, true);
 }
 
@@ -1309,26 +1459,23 @@ bool TacticWordShown(const std::string& shot, int x, int y) {
 int ShakeTheEnemy(Window w, pid_t pid, const std::string& outDir, int unitX, int unitY, int foeX, int foeY) {
     const int menuX = unitX < 560 ? unitX : 560, menuY = unitY < 315 ? unitY : 315;
     Click(w, unitX, unitY);
-    SleepMs(800);
-    if (!IsParchment(Shot(w, outDir, "war-tactic-menu"), menuX + 65, menuY + 30))
+    if (WaitFor(w, outDir, "war-tactic-menu", "the unit's command menu", [&](const std::string& shot) { return IsParchment(shot, menuX + 65, menuY + 30); }).empty())
         return Fail(pid, "no command menu on his unit beside the enemy");
     const int pickX = menuX + 24, pickY = menuY + 17;
     SteadyClick(w, pickX, pickY);  // "戦術"
-    SleepMs(800);
     const int listX = std::min(std::max(pickX - 20, 0), 150), listY = std::min(std::max(pickY - 20, 0), 220);
-    if (!IsParchment(Shot(w, outDir, "war-tactic-list"), listX + 400, listY + 200))
+    if (WaitFor(w, outDir, "war-tactic-list", "the tactic list", [&](const std::string& shot) { return IsParchment(shot, listX + 400, listY + 200); }).empty())
         return Fail(pid, "no tactic list after \"戦術\"");
     std::printf("e2e: the tactic list shown\n");
     SteadyClick(w, listX + 30, listY + 77);  // "威嚇"
     SleepMs(800);
     Shot(w, outDir, "war-tactic-aim");
     SteadyClick(w, foeX, foeY);
-    SleepMs(800);
-    if (!EngagementAskShown(Shot(w, outDir, "war-tactic-confirm")))
+    if (WaitFor(w, outDir, "war-tactic-confirm", "the tactic's \"決定\" window", EngagementAskShown).empty())
         return Fail(pid, "no \"決定\" window after the enemy was aimed at");
     SteadyClick(w, 282, 227);  // "決定"
     bool word = false;
-    for (long begin = NowMs(); !word && NowMs() - begin < 15000;) {
+    for (long begin = NowMs(); !word && NowMs() - begin < kStepWait;) {
         const std::string shot = Shot(w, outDir, "war-tactic");
         word = TacticWordShown(shot, foeX, foeY);
         if (word) Run("cp '" + shot + "' '" + outDir + "/e2e-war-tactic-word.png'");
@@ -1358,7 +1505,7 @@ int WarFightRun(Display* d, const std::string& game, const std::string& outDir) 
     pid_t pid = 0;
     // A start whose draws bring an enemy within reach, and leave his
     // commander free to withdraw after the fight.
-    const Window w = WarOnBattleMap(d, game, outDir, &pid, "2718");
+    const Window w = WarOnBattleMap(d, game, outDir, &pid);
     if (w == 0) return 1;
     if (FightOneEngagement(w, pid, outDir, true) != 0) return 1;
     // After the fight the battle may end by victory before any of his units
@@ -1375,7 +1522,7 @@ int FightOneEngagement(Window w, pid_t pid, const std::string& outDir, bool shak
     int turns = 0;
     bool fought = false;
     bool shaken = false;
-    for (long start = NowMs(); !fought && NowMs() - start < 150000;) {
+    for (long start = NowMs(); !fought && NowMs() - start < kTurnsWait;) {
         Run("xdotool mousemove --window " + std::to_string(w) + " 630 470");
         SleepMs(700);
         const std::string marked = Shot(w, outDir, "war-march");
@@ -1426,7 +1573,7 @@ int FightOneEngagement(Window w, pid_t pid, const std::string& outDir, bool shak
             SteadyClick(w, 300, 227);  // "戦闘開始(指示)"
             bool orders = false;
             std::string shot;
-            for (long begin = NowMs(); !orders && NowMs() - begin < 10000;) {
+            for (long begin = NowMs(); !orders && NowMs() - begin < kStepWait;) {
                 SleepMs(500);
                 shot = Shot(w, outDir, "war-orders");
                 orders = OrderScreenShown(shot);
@@ -1439,7 +1586,7 @@ int FightOneEngagement(Window w, pid_t pid, const std::string& outDir, bool shak
             SteadyClick(w, 304, 312);  // "決定": the engagement is played
             // Pictures as fast as they come, until a tactic's veil is caught.
             bool veil = false;
-            for (long begin = NowMs(); !veil && NowMs() - begin < 15000;) {
+            for (long begin = NowMs(); !veil && NowMs() - begin < kStepWait;) {
                 shot = Shot(w, outDir, "war-engagement");
                 veil = TacticVeilShown(shot);
             }
@@ -1466,7 +1613,7 @@ int FightOneEngagement(Window w, pid_t pid, const std::string& outDir, bool shak
     if (!fought) return Fail(pid, "no enemy came within reach of an attack");
     // The fight played out, the attacker's day ends.
     bool ended = false;
-    for (long start = NowMs(); !ended && NowMs() - start < 60000;) {
+    for (long start = NowMs(); !ended && NowMs() - start < kTurnsWait;) {
         Run("xdotool mousemove --window " + std::to_string(w) + " 630 470");
         SleepMs(700);
         Click(w, 630, 470, 3);
@@ -1545,15 +1692,14 @@ int CellPanelTop(const std::string& shot) {
 // engagement was started.
 enum SightOutcome { sightNothing, sightCastle, sightFought };
 SightOutcome OpenSight(Window w, const std::string& outDir, int x, int y, bool fight) {
-    Click(w, x, y);
-    SleepMs(800);
-    std::string menu = Shot(w, outDir, "war-siege-menu");
+    std::string menu = ClickAndWait(w, x, y, outDir, "war-siege-menu", "a menu or a question on the sight", 1, 800);
+    if (menu.empty()) return sightNothing;
     if (!EngagementAskShown(menu)) {
         const bool three = IsParchment(menu, x, y + 32);
         std::printf("e2e: a menu of %d entries on the sight\n", three ? 3 : 2);
         SteadyClick(w, x - 18, three ? y : y - 10);
-        SleepMs(800);
-        menu = Shot(w, outDir, "war-siege-ask");
+        menu = WaitFor(w, outDir, "war-siege-ask", "the question of the entry picked", EngagementAskShown, 15000);
+        if (menu.empty()) menu = Shot(w, outDir, "war-siege-ask");
         if (CastleAttackAskShown(menu)) return sightCastle;
     }
     if (fight && EngagementAskShown(menu)) {
@@ -1582,7 +1728,7 @@ int BatterTheCastle(Window w, pid_t pid, const std::string& outDir, int x, int y
     const int panelTop = IsParchment(ask, 140, 340) && IsParchment(ask, 140, 368) ? 330 : 275;
     SteadyClick(w, 282, 227);  // "決定"
     long moved = 0;
-    for (long begin = NowMs(); NowMs() - begin < 6000;) {
+    for (long begin = NowMs(); NowMs() - begin < 15000;) {
         const std::string shot = Shot(w, outDir, "war-siege");
         const long changed = RegionDifference(shot, 0, 60, ask, 0, 60, 640, 140);
         if (changed > moved) {
@@ -1601,7 +1747,7 @@ int BatterTheCastle(Window w, pid_t pid, const std::string& outDir, int x, int y
     std::string after;
     int top = -1;
     bool same = false;
-    for (long begin = NowMs(), look = 0; !same && NowMs() - begin < 40000; ++look) {
+    for (long begin = NowMs(), look = 0; !same && NowMs() - begin < 2 * kStepWait; ++look) {
         SleepMs(1000);
         int px = x, py = y;
         if (look % 2 == 1) FindCastleKeep(Shot(w, outDir, "war-siege-view"), &px, &py);
@@ -1675,9 +1821,8 @@ bool DelegateHisUnit(Window w, const std::string& outDir, const std::string& pla
             y = 16 + flagY[k] / 32 * 32;
         }
     }
-    Click(w, x, y);
-    SleepMs(800);
-    std::string shot = Shot(w, outDir, "war-siege-own");
+    std::string shot = ClickAndWait(w, x, y, outDir, "war-siege-own", "a menu or a route on his unit's cell", 1, 300);
+    if (shot.empty()) shot = Shot(w, outDir, "war-siege-own");
     int px = x, py = y;
     if (!UnitCommandMenuShown(shot, px, py)) {
         if (IsParchment(shot, x - 18, y) || IsParchment(shot, x - 18, y + 10)) {
@@ -1693,9 +1838,9 @@ bool DelegateHisUnit(Window w, const std::string& outDir, const std::string& pla
             SleepMs(2500);
             Click(w, x, y);
         }
-        SleepMs(800);
-        shot = Shot(w, outDir, "war-siege-own-menu");
-        if (!UnitCommandMenuShown(shot, px, py)) {
+        shot = WaitFor(w, outDir, "war-siege-own-menu", "his unit's command menu",
+                       [&](const std::string& seen) { return UnitCommandMenuShown(seen, px, py); }, 15000);
+        if (shot.empty()) {
             Click(w, 630, 470, 3);  // whatever opened closes
             SleepMs(700);
             return false;
@@ -1792,16 +1937,14 @@ bool FindCastleKeep(const std::string& shot, int* x, int* y) {
 // exit cleanly.
 int WarSiegeRun(Display* d, const std::string& game, const std::string& outDir) {
     pid_t pid = 0;
-    setenv("TORVANE_SEED", "2606", 1);
     const Window w = NewGameOnMap(d, game, outDir, "siege-", &pid, 7, 2, {{97, 164}, {107, 274}});
-    unsetenv("TORVANE_SEED");
     if (w == 0) return 1;
     const std::string rules = outDir + "/e2e-siege-rules.png";
     if (OpenBattleMap(w, pid, outDir, rules, "siege-", 240, 253) != 0) return 1;
     int delegated = 0, turns = 0;
     bool siege = false, battered = false, holdZ = false;
     long siegeAt = 0;
-    for (long start = NowMs(); !battered && NowMs() - start < 420000;) {
+    for (long start = NowMs(); !battered && NowMs() - start < 420000 + kTurnsWait;) {
         // The siege's first minute is the computer's alone: his units, worn
         // by the field, rest in their base before they march on the keep.
         if (siege && !holdZ && NowMs() - siegeAt > 60000) {
@@ -1878,7 +2021,7 @@ int WarSiegeRun(Display* d, const std::string& game, const std::string& outDir) 
     // The castle battered and seen to give, the window is closed on the
     // castle's map: the game leaves the battle and exits cleanly.
     SendDeleteWindow(d, w);
-    return WaitExit(pid, 10000, "the window was closed on the castle's map");
+    return WaitExit(pid, 30000, "the window was closed on the castle's map");
 }
 
 // As the young daimyo: his turns are ended until the personal phase; his
@@ -1894,9 +2037,9 @@ bool ReachPersonalPhase(Window w, const std::string& outDir, const std::string& 
     const std::string rules = outDir + "/e2e-" + prefix + "rules.png";
     std::string before = outDir + "/e2e-" + prefix + "map.png";
     for (int phase = 0; phase < 2; ++phase) {
-        EndTurn(w);
+        if (!EndTurn(w, outDir)) return false;
         bool next = false;
-        for (long start = NowMs(); !next && NowMs() - start < 30000;) {
+        for (long start = NowMs(); !next && NowMs() - start < kTurnsWait;) {
             SleepMs(500);
             const std::string shot = Shot(w, outDir, prefix + "phase" + std::to_string(phase));
             if (AnswerEnvoy(w, shot)) continue;
@@ -1929,7 +2072,7 @@ int VisitChatRun(Display* d, const std::string& game, const std::string& outDir)
     }
     if (VisitAndChat(w, pid, outDir, "visit-") != 0) return 1;
     SendDeleteWindow(d, w);
-    return WaitExit(pid, 2000, "the window was closed after the visit");
+    return WaitExit(pid, 30000, "the window was closed after the visit");
 }
 
 // In the personal phase: his castle's personal menu, "訪問", the first person
@@ -1938,19 +2081,17 @@ int VisitChatRun(Display* d, const std::string& game, const std::string& outDir)
 // window over the map are each seen on a screenshot named prefix + the
 // step. 0 when every step was seen.
 int VisitAndChat(Window w, pid_t pid, const std::string& outDir, const std::string& prefix) {
-    Click(w, 330, 250);  // his castle in the middle of the map: the personal menu
-    SleepMs(800);
-    Shot(w, outDir, prefix + "menu-personal");
+    // his castle in the middle of the map: the personal menu
+    if (OpenCastleMenu(w, outDir, prefix + "menu-personal").empty()) return Fail(pid, "no menu at his castle");
     Click(w, 30, 322);  // "訪問", first of the first column
-    SleepMs(800);
-    if (!ScreenShows(Shot(w, outDir, prefix + "list"), "the persons standing in his castle",
-                     {{3, 3, nullptr}, {320, 240, nullptr}})) {
+    if (WaitShows(w, outDir, prefix + "list", "the persons standing in his castle", {{3, 3, nullptr}, {320, 240, nullptr}})
+            .empty()) {
         return Fail(pid, "no list of the persons to visit");
     }
     Click(w, 40, 47);  // the first of them
     // The arrival: the greeting in the visit room, clicked through.
     bool arrived = false, menu = false;
-    for (long start = NowMs(); !menu && NowMs() - start < 30000;) {
+    for (long start = NowMs(); !menu && NowMs() - start < kLoadWait;) {
         SleepMs(800);
         const SceneShot seen = ReadScene(Shot(w, outDir, prefix + "arrival"));
         if (seen.visitRoom) {
@@ -1969,7 +2110,7 @@ int VisitAndChat(Window w, pid_t pid, const std::string& outDir, const std::stri
     // The chat's lines close by themselves: a click on the last one would
     // also close the message that follows it.
     bool scene = false, message = false;
-    for (long start = NowMs(); !message && NowMs() - start < 90000;) {
+    for (long start = NowMs(); !message && NowMs() - start < kLoadWait;) {
         SleepMs(700);
         const std::string shot = Shot(w, outDir, prefix + "chat");
         const SceneShot seen = ReadScene(shot);
@@ -2019,14 +2160,13 @@ int TavernRun(Display* d, const std::string& game, const std::string& outDir) {
     if (!ReachPersonalPhase(w, outDir, "tavern-")) {
         return Fail(pid, "the player's screen did not come back in the next phase");
     }
-    Click(w, 330, 250);  // his castle: the personal menu
-    SleepMs(800);
-    Shot(w, outDir, "tavern-menu-personal");
+    // his castle: the personal menu
+    if (OpenCastleMenu(w, outDir, "tavern-menu-personal").empty()) return Fail(pid, "no menu at his castle");
     Click(w, 95, 322);  // "酒場", first of the second column
     // The keeper's greeting in the tavern room, clicked through, then the
     // tavern window over the map.
     bool room = false, window = false;
-    for (long start = NowMs(); !window && NowMs() - start < 30000;) {
+    for (long start = NowMs(); !window && NowMs() - start < kLoadWait;) {
         SleepMs(700);
         const std::string shot = Shot(w, outDir, "tavern-greeting");
         if (TavernRoom(shot)) {
@@ -2040,12 +2180,12 @@ int TavernRun(Display* d, const std::string& game, const std::string& outDir) {
     if (!room) return Fail(pid, "no tavern room after \"酒場\"");
     if (!window) return Fail(pid, "no tavern window after the keeper's greeting");
     std::printf("e2e: the keeper's greeting played and the tavern window shown\n");
-    Shot(w, outDir, "tavern-window");
-    Click(w, 290, 229);  // "酒を飲む", first of the window's entries
+    SleepMs(300);
+    SteadyClick(w, 290, 229);  // "酒を飲む", first of the window's entries
     // The order, the keeper's answer and the player's question are clicked
     // through; the tale is caught before anything closes it.
     bool tale = false;
-    for (long start = NowMs(); !tale && NowMs() - start < 60000;) {
+    for (long start = NowMs(); !tale && NowMs() - start < kLoadWait;) {
         SleepMs(700);
         const std::string shot = Shot(w, outDir, "tavern-drink");
         if (!TavernRoom(shot)) continue;
@@ -2059,7 +2199,7 @@ int TavernRun(Display* d, const std::string& game, const std::string& outDir) {
     }
     if (!tale) return Fail(pid, "no drinker's tale after \"酒を飲む\"");
     SendDeleteWindow(d, w);
-    return WaitExit(pid, 2000, "the window was closed in the tavern");
+    return WaitExit(pid, 30000, "the window was closed in the tavern");
 }
 
 // His castle's menu (his castle in the middle of the map), "募兵", "決定"
@@ -2070,19 +2210,19 @@ int TavernRun(Display* d, const std::string& game, const std::string& outDir) {
 // then ended).
 std::string RecruitAtHisCastle(Window w, pid_t pid, const std::string& outDir, const std::string& rules,
                                const std::string& prefix) {
-    Click(w, 330, 250);  // his castle
-    SleepMs(800);
-    const std::string menu = Shot(w, outDir, prefix + "castle-menu");
+    const std::string menu = OpenCastleMenu(w, outDir, prefix + "castle-menu");  // his castle
+    if (menu.empty()) {
+        Fail(pid, "no menu at his castle");
+        return "";
+    }
     Click(w, 160, 362);  // "募兵", third of the fourth column
-    SleepMs(800);
-    if (!RecruitWindowsShown(Shot(w, outDir, prefix + "recruit"), rules)) {
+    if (WaitFor(w, outDir, prefix + "recruit", "the recruiting window", [&](const std::string& shot) { return RecruitWindowsShown(shot, rules); }).empty()) {
         Fail(pid, "no recruiting window");
         return "";
     }
-    std::printf("e2e: the recruiting window shown\n");
     Click(w, 212, 284);  // "決定"
     bool reported = false;
-    for (long start = NowMs(); !reported && NowMs() - start < 25000;) {
+    for (long start = NowMs(); !reported && NowMs() - start < kLoadWait;) {
         SleepMs(1500);
         const std::string report = Shot(w, outDir, prefix + "report");
         reported = !RecruitWindowsShown(report, rules) && IsParchment(report, 320, 240) &&
@@ -2094,10 +2234,22 @@ std::string RecruitAtHisCastle(Window w, pid_t pid, const std::string& outDir, c
         return "";
     }
     std::printf("e2e: the report window shown\n");
-    Click(w, 320, 400);     // the report closes
-    SleepMs(600);
-    Click(w, 320, 400, 3);  // the recruiting window closes
-    SleepMs(800);
+    Click(w, 320, 400);  // the report closes, the recruiting window stays
+    if (WaitFor(w, outDir, prefix + "recruited", "the recruiting window after the report",
+                [&](const std::string& shot) { return RecruitWindowsShown(shot, rules); })
+            .empty()) {
+        Fail(pid, "the recruiting window did not come back after the report");
+        return "";
+    }
+    SleepMs(300);
+    Click(w, 320, 400, 3);  // the recruiting window closes, the castle menu stays
+    if (WaitFor(w, outDir, prefix + "castle-menu-again", "the castle's menu without the recruiting window",
+                [&](const std::string& shot) { return CommandMenuShown(shot) && !RecruitWindowsShown(shot, rules); })
+            .empty()) {
+        Fail(pid, "the castle's menu did not come back after recruiting");
+        return "";
+    }
+    SleepMs(300);
     return menu;
 }
 
@@ -2112,21 +2264,14 @@ int NewGameRoad(Display* d, const std::string& self, const std::string& game, co
     const std::string map = outDir + "/e2e-map.png";
 
     if (RecruitAtHisCastle(w, pid, outDir, rules, "").empty()) return 1;
-    Click(w, 320, 400, 3);  // the castle menu closes
-    SleepMs(600);
+    if (!CloseCastleMenu(w, outDir)) return Fail(pid, "the castle's menu did not close");
 
     // The system menu, "行動終了", "はい": the turn passes, and the player's
     // screen comes back in the tactics phase.
-    Click(w, 100, 400, 3);
-    SleepMs(600);
-    Shot(w, outDir, "system-menu");
-    Click(w, 230, 327);  // "行動終了", the last of a daimyo's ten entries
-    SleepMs(600);
-    Shot(w, outDir, "end-turn");
-    Click(w, 255, 262);  // "はい" of "ターンを終了しますか？"
+    if (!EndTurn(w, outDir)) return Fail(pid, "the turn could not be ended from the system menu");
     bool nextPhase = false;
     std::string next;
-    for (long start = NowMs(); !nextPhase && NowMs() - start < 60000;) {
+    for (long start = NowMs(); !nextPhase && NowMs() - start < kTurnsWait;) {
         SleepMs(500);
         next = Shot(w, outDir, "next-phase");
         if (AnswerEnvoy(w, next)) continue;
@@ -2141,7 +2286,7 @@ int NewGameRoad(Display* d, const std::string& self, const std::string& game, co
     int status = 0;
     if (waitpid(pid, &status, WNOHANG) == pid) return Fail(0, "the game ended before it was closed");
     SendDeleteWindow(d, w);
-    if (WaitExit(pid, 2000, "the window was closed") != 0) return 1;
+    if (WaitExit(pid, 30000, "the window was closed") != 0) return 1;
 
     if (RunUnificationEnding(d, self, game, outDir) != 0) return 1;
 
@@ -2150,9 +2295,11 @@ int NewGameRoad(Display* d, const std::string& self, const std::string& game, co
     if (pid < 0) return Fail(0, "cannot start the game again");
     w = WaitForWindow(d, pid);
     if (w == 0) return Fail(pid, "no window on the second start");
-    SleepMs(2000);
+    if (WaitFor(w, outDir, "title-again", "the title menu", TitleShown, kLoadWait).empty())
+        return Fail(pid, "no title menu on the second start");
+    SleepMs(500);  // the menu answers once the fade is over
     Click(w, 264, 397);  // "終了"
-    return WaitExit(pid, 2000, "\"終了\" was clicked");
+    return WaitExit(pid, 30000, "\"終了\" was clicked");
 }
 
 // As the daimyo of the third edit scenario, whose castle 稲葉山城 is held with
@@ -2167,46 +2314,51 @@ int DelegateRun(Display* d, const std::string& game, const std::string& outDir) 
     const Window w = NewGameOnMap(d, game, outDir, "delegate-", &pid, 11);
     if (w == 0) return 1;
     const std::string rules = outDir + "/e2e-delegate-rules.png";
-    Click(w, kDelegatedX, kDelegatedY);  // 稲葉山城, above his own castle
-    SleepMs(800);
-    const std::string before = Shot(w, outDir, "delegate-castle-before");
-    Click(w, 290, 343);  // "委任", second of the fifth column
-    SleepMs(800);
-    const std::string policy = Shot(w, outDir, "delegate-policy");
-    // The policy's label: 委任（自由） as the scenario left it.
+    // 稲葉山城, above his own castle
+    const std::string before = OpenCastleMenu(w, outDir, "delegate-castle-before", kDelegatedX, kDelegatedY);
+    if (before.empty()) return Fail(pid, "no menu at 稲葉山城");
+    // "委任", second of the fifth column: the castle's policy window.
+    const std::string policy = ClickAndWait(w, 290, 343, outDir, "delegate-policy", "the policy window");
+    if (policy.empty()) return Fail(pid, "no policy window after \"委任\"");
+    // The policy's label: 委任（自由） as the scenario left it; 防衛, 輸送 and
+    // 無し in turn, then 委任（自由） again. Each click changes the label.
     const int labelX = 258, labelY = 232, labelW = 110, labelH = 20;
-    std::string shot;
+    std::string shot = policy;
     for (int click = 1; click <= 4; ++click) {
+        const std::string last = shot;
         Click(w, 275, 273);  // "方針変更"
-        SleepMs(500);
+        shot = WaitFor(w, outDir, "delegate-policy-" + std::to_string(click), "the next policy's label",
+                       [&](const std::string& seen) {
+                           return RegionDifference(seen, labelX, labelY, last, labelX, labelY, labelW, labelH) > 0;
+                       });
+        if (shot.empty()) return Fail(pid, "\"方針変更\" did not change the policy");
+        SleepMs(300);
         shot = Shot(w, outDir, "delegate-policy-" + std::to_string(click));
         const long changed = RegionDifference(shot, labelX, labelY, policy, labelX, labelY, labelW, labelH);
-        // 防衛, 輸送 and 無し in turn, then 委任（自由） again.
         if ((click < 4) != (changed > 0)) return Fail(pid, "\"方針変更\" did not go round the four policies");
     }
     std::printf("e2e: the policy went round to \"委任（自由）\" again\n");
-    Click(w, 320, 400, 3);  // the policy window closes
-    SleepMs(600);
-    Click(w, 320, 400, 3);  // and the castle menu
-    SleepMs(600);
-    EndTurn(w);
+    // A right click closes the policy window, then the castle's menu.
+    if (ClickAndWait(w, 320, 400, outDir, "delegate-policy-closed", "the policy window closed", 3).empty())
+        return Fail(pid, "the policy window did not close");
+    if (!CloseCastleMenu(w, outDir)) return Fail(pid, "the castle's menu did not close");
+    if (!EndTurn(w, outDir)) return Fail(pid, "the turn could not be ended from the system menu");
     bool back = false;
-    for (long start = NowMs(); !back && NowMs() - start < 30000;) {
+    for (long start = NowMs(); !back && NowMs() - start < kTurnsWait;) {
         SleepMs(500);
         const std::string shot = Shot(w, outDir, "delegate-tactics");
         back = PlayerScreenBack(shot, rules);
         if (!back) AnswerEnvoy(w, shot);
     }
     if (!back) return Fail(pid, "the player's screen did not come back in the tactics phase");
-    Click(w, kDelegatedX, kDelegatedY);
-    SleepMs(800);
-    const std::string after = Shot(w, outDir, "delegate-castle-after");
+    const std::string after = OpenCastleMenu(w, outDir, "delegate-castle-after", kDelegatedX, kDelegatedY);
+    if (after.empty()) return Fail(pid, "no menu at 稲葉山城 in the tactics phase");
     // The castle's figures from 金 down to 錬度 in its window at the right.
     const long work = RegionDifference(after, 410, 185, before, 410, 185, 225, 105);
     std::printf("e2e: the castle's figures differ in %ld pixels after the turn\n", work);
     if (work <= 0) return Fail(pid, "the delegated castle's window shows no work of the computer");
     SendDeleteWindow(d, w);
-    return WaitExit(pid, 2000, "the window was closed");
+    return WaitExit(pid, 30000, "the window was closed");
 }
 
 // The player's screen of the next phase, its panels pinned at the right by
@@ -2255,19 +2407,17 @@ std::string NextPhaseScreen(Window w, const std::string& outDir, const std::stri
 // war decisions), then in the personal phase, and after the month end in the
 // strategy phase of the next month. The window is closed at the end.
 int FullTurnRun(Display* d, const std::string& game, const std::string& outDir) {
-    setenv("TORVANE_SEED", "3838", 1);
     pid_t pid = 0;
     const Window w = NewGameOnMap(d, game, outDir, "full-turn-", &pid);
-    unsetenv("TORVANE_SEED");
     if (w == 0) return 1;
     const std::string rules = outDir + "/e2e-full-turn-rules.png";
     const std::string map = outDir + "/e2e-full-turn-map.png";
     std::string before = map;
     int beforeX = 5;  // the pointer rested on the right half as the map opened
     for (const char* phase : {"full-turn-tactics", "full-turn-personal", "full-turn-next-month"}) {
-        EndTurn(w);
+        if (!EndTurn(w, outDir)) return Fail(pid, "the turn could not be ended from the system menu");
         const bool newMonth = std::strcmp(phase, "full-turn-next-month") == 0;
-        before = NextPhaseScreen(w, outDir, rules, before, beforeX, map, newMonth, phase, 60000);
+        before = NextPhaseScreen(w, outDir, rules, before, beforeX, map, newMonth, phase, kTurnsWait);
         if (before.empty()) return Fail(pid, (std::string("the player's screen did not come back: ") + phase).c_str());
         beforeX = 370;
         std::printf("e2e: %s reached\n", phase);
@@ -2275,7 +2425,7 @@ int FullTurnRun(Display* d, const std::string& game, const std::string& outDir) 
     int status = 0;
     if (waitpid(pid, &status, WNOHANG) == pid) return Fail(0, "the game ended before it was closed");
     SendDeleteWindow(d, w);
-    return WaitExit(pid, 2000, "the window was closed in the next month");
+    return WaitExit(pid, 30000, "the window was closed in the next month");
 }
 
 // As the young daimyo of the first scenario: the system menu's "指示" gives
@@ -2289,45 +2439,45 @@ int CommissionRun(Display* d, const std::string& game, const std::string& outDir
     pid_t pid = 0;
     const Window w = NewGameOnMap(d, game, outDir, "commission-", &pid);
     if (w == 0) return 1;
+    // The system menu's "指示", the ninth entry: the orders window, or "".
     const auto openOrders = [w, &outDir](const char* name) {
         Click(w, 100, 400, 3);
-        SleepMs(600);
-        Click(w, 230, 307);  // "指示", the ninth entry
-        SleepMs(800);
-        return Shot(w, outDir, name);
+        if (WaitFor(w, outDir, std::string(name) + "-menu", "the system menu", SystemMenuShown).empty()) return std::string();
+        SleepMs(300);
+        return ClickAndWait(w, 230, 307, outDir, name, "the orders window after \"指示\"");
     };
     const std::string none = openOrders("commission-orders");
-    Click(w, 275, 27);  // the first row's order
-    SleepMs(600);
-    Shot(w, outDir, "commission-kinds");
-    Click(w, 270, 37);  // "物資購入", second of the menu
-    SleepMs(600);
-    Shot(w, outDir, "commission-goods");
-    Click(w, 260, 17);  // "兵糧", first of the goods
-    SleepMs(600);
-    Shot(w, outDir, "commission-amount");
+    if (none.empty()) return Fail(pid, "no orders window");
+    // The first row's order, "物資購入" (second of the menu), "兵糧" (first of
+    // the goods): each opens the next window.
+    std::string pad;
+    if (ClickAndWait(w, 275, 27, outDir, "commission-kinds", "the kinds of order").empty() ||
+        ClickAndWait(w, 270, 37, outDir, "commission-goods", "the goods to buy").empty() ||
+        (pad = ClickAndWait(w, 260, 17, outDir, "commission-amount", "the step pad")).empty())
+        return Fail(pid, "the order's windows did not open");
     Click(w, 333, 17);  // "+1000" on the step pad
     SleepMs(400);
     Click(w, 333, 17, 3);  // a right click takes the amount
-    SleepMs(600);
-    const std::string given = Shot(w, outDir, "commission-given");
     // The first row's order and its amount, against the row as it was.
-    if (RegionDifference(given, 270, 20, none, 270, 20, 120, 15) <= 0) {
+    if (WaitFor(w, outDir, "commission-given", "the order to buy rice in the first row", [&](const std::string& shot) {
+            return RegionDifference(shot, 270, 20, none, 270, 20, 120, 15) > 0 &&
+                   RegionDifference(shot, 0, 0, pad, 0, 0, 640, 480) >= 1500;  // the pad closed
+        }).empty()) {
         return Fail(pid, "the order to buy rice does not stand in the first row");
     }
-    std::printf("e2e: the order to buy rice given\n");
-    Click(w, 320, 400, 3);  // the orders window closes
-    SleepMs(600);
-    Click(w, 320, 400, 3);  // and the system menu
-    SleepMs(600);
+    SleepMs(300);
+    // Right clicks close the orders window and the system menu.
+    if (ClickAndWait(w, 320, 400, outDir, "commission-closed", "the orders window closed", 3).empty() ||
+        ClickAndWait(w, 320, 400, outDir, "commission-map", "the system menu closed", 3).empty())
+        return Fail(pid, "the orders window and the system menu did not close");
     if (!ReachPersonalPhase(w, outDir, "commission-")) {
         return Fail(pid, "the player's screen did not come back in the personal phase");
     }
     // His own personal turn ended, his men take theirs: the report stands
     // alone in a wide window at the middle of the map.
-    EndTurn(w);
+    if (!EndTurn(w, outDir)) return Fail(pid, "the turn could not be ended from the system menu");
     bool reported = false;
-    for (long start = NowMs(); !reported && NowMs() - start < 40000;) {
+    for (long start = NowMs(); !reported && NowMs() - start < kTurnsWait;) {
         SleepMs(400);
         const std::string shot = Shot(w, outDir, "commission-report");
         reported = IsParchment(shot, 320, 222) && IsParchment(shot, 160, 222) && IsParchment(shot, 480, 222) &&
@@ -2340,7 +2490,7 @@ int CommissionRun(Display* d, const std::string& game, const std::string& outDir
     // at the middle, closed by a click, until his screen is back.
     const std::string rules = outDir + "/e2e-commission-rules.png";
     bool back = false;
-    for (long start = NowMs(); !back && NowMs() - start < 60000;) {
+    for (long start = NowMs(); !back && NowMs() - start < kTurnsWait;) {
         SleepMs(500);
         const std::string shot = Shot(w, outDir, "commission-strategy");
         back = PlayerScreenBack(shot, rules);
@@ -2371,7 +2521,7 @@ int CommissionRun(Display* d, const std::string& game, const std::string& outDir
     }
     std::printf("e2e: the order is done and his rice has grown\n");
     SendDeleteWindow(d, w);
-    return WaitExit(pid, 2000, "the window was closed after the report");
+    return WaitExit(pid, 30000, "the window was closed after the report");
 }
 
 // A computer neighbour's alliance put to the player: a new game's rule
@@ -2385,17 +2535,19 @@ int AllianceProposalRun(Display* d, const std::string& self, const std::string& 
     Window w = NewGameOnMap(d, game, outDir, "alliance-", &pid);
     if (w == 0) return 1;
     SendDeleteWindow(d, w);
-    if (WaitExit(pid, 2000, "the window was closed after the new game") != 0) return 1;
+    if (WaitExit(pid, 30000, "the window was closed after the new game") != 0) return 1;
     const std::string folder = outDir + "/alliance-game";
     if (!CopyGameWithSlot(self, game, folder, "alliance")) return Fail(0, "the alliance slot was not written");
     w = LoadFirstSlot(d, folder, outDir, "alliance", &pid);
     if (w == 0) return 1;
     const std::string rules = outDir + "/e2e-alliance-rules.png";
-    if (!PlayerScreenBack(Shot(w, outDir, "alliance-map"), rules))
+    if (WaitFor(w, outDir, "alliance-map", "the strategy-turn screen after the load",
+                [&](const std::string& shot) { return PlayerScreenBack(shot, rules); }, kLoadWait)
+            .empty())
         return Fail(pid, "no strategy-turn screen after the load");
-    EndTurn(w);
+    if (!EndTurn(w, outDir)) return Fail(pid, "the turn could not be ended from the system menu");
     bool proposal = false;
-    for (long start = NowMs(); !proposal && NowMs() - start < 40000;) {
+    for (long start = NowMs(); !proposal && NowMs() - start < kTurnsWait;) {
         SleepMs(500);
         const std::string shot = Shot(w, outDir, "alliance-wait");
         proposal = IsParchment(shot, 115, 160) && IsParchment(shot, 115, 335) && IsParchment(shot, 295, 335);
@@ -2415,7 +2567,7 @@ int AllianceProposalRun(Display* d, const std::string& self, const std::string& 
     // The envoy's last lines go by themselves: RETURN held on them could
     // close the news unseen.
     bool news = false, back = false;
-    for (long start = NowMs(); !back && NowMs() - start < 60000;) {
+    for (long start = NowMs(); !back && NowMs() - start < kTurnsWait;) {
         SleepMs(500);
         const std::string shot = Shot(w, outDir, "alliance-after");
         back = PlayerScreenBack(shot, rules);
@@ -2430,7 +2582,7 @@ int AllianceProposalRun(Display* d, const std::string& self, const std::string& 
     if (!back) return Fail(pid, "the player's screen did not come back after the alliance");
     std::printf("e2e: the alliance announced and the player's screen back\n");
     SendDeleteWindow(d, w);
-    const int exited = WaitExit(pid, 2000, "the window was closed after the alliance");
+    const int exited = WaitExit(pid, 30000, "the window was closed after the alliance");
     Run("rm -rf '" + folder + "'");
     return exited;
 }
@@ -2452,46 +2604,21 @@ const char kYearSeed[] = "1570";
 // answered "はい"; the battle map with its tiles and the weather and day
 // panel. 0 when every step was seen.
 int LaunchOneUnitWar(Window w, pid_t pid, const std::string& outDir, int targetX, int targetY) {
-    Click(w, 330, 250);  // his castle
-    SleepMs(800);
-    Shot(w, outDir, "year-war-menu");
+    // his castle
+    if (OpenCastleMenu(w, outDir, "year-war-menu").empty()) return Fail(pid, "no menu at his castle");
     Click(w, 29, 324);  // "合戦", first of the war menu
-    SleepMs(1000);
-    const std::string sortie = Shot(w, outDir, "year-war-sortie");
-    if (!IsParchment(sortie, 470, 330)) return Fail(pid, "no sortie screen after \"合戦\"");
-    std::printf("e2e: the sortie screen shown\n");
-    Click(w, 265, 20);  // "自動編成" of the first unit
-    SleepMs(800);
-    const std::string composed = Shot(w, outDir, "year-war-composed");
+    const std::string sortie = WaitFor(w, outDir, "year-war-sortie", "the sortie screen", SortieShown);
+    if (sortie.empty()) return Fail(pid, "no sortie screen after \"合戦\"");
+    SleepMs(300);
+    // "自動編成" of the first unit
+    const std::string composed = ClickAndWait(w, 265, 20, outDir, "year-war-composed", "the first unit composed");
+    if (composed.empty()) return Fail(pid, "no unit composed by its \"自動編成\"");
     // The first unit's rows fill in; the second unit's stay empty.
     const long rows = RegionDifference(composed, 20, 50, sortie, 20, 50, 280, 100);
     const long second = RegionDifference(composed, 330, 50, sortie, 330, 50, 280, 100);
     std::printf("e2e: the first unit's rows differ in %ld pixels, the second's in %ld\n", rows, second);
     if (rows < 200 || second != 0) return Fail(pid, "the first unit alone was not composed");
-    Click(w, 484, 428);  // "目標": the castles on the map
-    SleepMs(800);
-    Shot(w, outDir, "year-war-targets");
-    Click(w, targetX, targetY);
-    SleepMs(800);
-    Shot(w, outDir, "year-war-target");
-    Click(w, 434, 448);  // "出陣"
-    SleepMs(2500);
-    const std::string setup = Shot(w, outDir, "year-war-setup");
-    if (!IsParchment(setup, 375, 250)) return Fail(pid, "no \"援軍と参謀設定\" window after \"出陣\"");
-    std::printf("e2e: the reinforcement and staff window shown\n");
-    Click(w, 284, 287);  // "終了"
-    SleepMs(1500);
-    Shot(w, outDir, "year-war-direct");
-    Click(w, 255, 262);  // "はい" of "直接采配を取りますか？"
-    bool field = false;
-    for (long start = NowMs(); !field && NowMs() - start < 30000;) {
-        SleepMs(1000);
-        const std::string map = Shot(w, outDir, "year-war-field");
-        field = BattleFieldShown(map) && BattlePanelShown(map);
-    }
-    if (!field) return Fail(pid, "no battle map after \"はい\"");
-    std::printf("e2e: the battle map shown with its weather and day panel\n");
-    return 0;
+    return SortieToBattleMap(w, pid, outDir, "year-war-", targetX, targetY);
 }
 
 // His unit marches north on its turns, to the topmost cell in its reach,
@@ -2500,7 +2627,7 @@ int LaunchOneUnitWar(Window w, pid_t pid, const std::string& outDir, int targetX
 // time a few cells take. 0 when an enemy came within reach.
 int MarchUntilFoeInReach(Window w, pid_t pid, const std::string& outDir) {
     int turns = 0;
-    for (long start = NowMs(); NowMs() - start < 150000;) {
+    for (long start = NowMs(); NowMs() - start < kTurnsWait;) {
         Run("xdotool mousemove --window " + std::to_string(w) + " 630 470");
         SleepMs(400);
         const std::string marked = Shot(w, outDir, "year-march");
@@ -2555,10 +2682,8 @@ int SoakYearRun(Display* d, const std::string& game, const std::string& outDir) 
     const long began = NowMs();
     const std::string folder = outDir + "/soak-year-game";
     if (!CopyGameFolder(game, folder)) return Fail(0, "the game folder was not copied");
-    setenv("TORVANE_SEED", kYearSeed, 1);
     pid_t pid = 0;
     const Window w = NewGameOnMap(d, folder + "/torvane", outDir, "year-", &pid, kYearScenario, kYearLordRow);
-    unsetenv("TORVANE_SEED");
     if (w == 0) return 1;
     const std::string rules = outDir + "/e2e-year-rules.png";
     const std::string map = outDir + "/e2e-year-map.png";
@@ -2569,10 +2694,9 @@ int SoakYearRun(Display* d, const std::string& game, const std::string& outDir) 
     const long figures = RegionDifference(after, 410, 195, before, 410, 195, 225, 95);
     std::printf("e2e: the castle's figures differ in %ld pixels after recruiting\n", figures);
     if (figures <= 0) return Fail(pid, "the castle's window shows no soldiers recruited");
-    Click(w, 320, 400, 3);  // the castle menu closes
-    SleepMs(600);
-    EndTurn(w);
-    const std::string tactics = NextPhaseScreen(w, outDir, rules, map, 5, map, false, "year-tactics", 90000);
+    if (!CloseCastleMenu(w, outDir)) return Fail(pid, "the castle's menu did not close");
+    if (!EndTurn(w, outDir)) return Fail(pid, "the turn could not be ended from the system menu");
+    const std::string tactics = NextPhaseScreen(w, outDir, rules, map, 5, map, false, "year-tactics", kTurnsWait);
     if (tactics.empty()) return Fail(pid, "the player's screen did not come back in the tactics phase");
     if (LaunchOneUnitWar(w, pid, outDir, 385, 67) != 0) return 1;
     if (MarchUntilFoeInReach(w, pid, outDir) != 0) return 1;
@@ -2582,8 +2706,8 @@ int SoakYearRun(Display* d, const std::string& game, const std::string& outDir) 
 
     // The tactics phase goes on after the war: his turn ended, the personal
     // phase, a visit.
-    EndTurn(w);
-    const std::string personal = NextPhaseScreen(w, outDir, rules, tactics, 370, map, false, "year-personal", 90000);
+    if (!EndTurn(w, outDir)) return Fail(pid, "the turn could not be ended from the system menu");
+    const std::string personal = NextPhaseScreen(w, outDir, rules, tactics, 370, map, false, "year-personal", kTurnsWait);
     if (personal.empty()) return Fail(pid, "the player's screen did not come back in the personal phase");
     if (VisitAndChat(w, pid, outDir, "year-visit-") != 0) return 1;
 
@@ -2597,18 +2721,19 @@ int SoakYearRun(Display* d, const std::string& game, const std::string& outDir) 
         if (!systemMenu) Click(w, 100, 400, 3);
     }
     if (!systemMenu) return Fail(pid, "no system menu for the save");
-    Click(w, 345, 267);  // "記録", seventh of the right
-    SleepMs(800);
-    const std::string slots = Shot(w, outDir, "year-slots");
+    const std::string slots = ClickAndWait(w, 345, 267, outDir, "year-slots", "the slots after \"記録\"");
+    if (slots.empty()) return Fail(pid, "no slots after \"記録\"");
     Click(w, 232, 159);  // "記録" of the first slot
-    SleepMs(800);
-    Shot(w, outDir, "year-save-ask");
-    Click(w, 240, 262);  // "はい" of "この場所に記録しますか？"
-    SleepMs(2500);
-    const std::string saved = Shot(w, outDir, "year-saved");
-    const long row = RegionDifference(saved, 245, 150, slots, 245, 150, 180, 20);
-    std::printf("e2e: the first slot's row differs in %ld pixels after the save\n", row);
-    if (row <= 20) return Fail(pid, "the first slot shows no save");
+    if (WaitFor(w, outDir, "year-save-ask", "\"この場所に記録しますか？\"", NoticeAtCentre).empty())
+        return Fail(pid, "no question before the save");
+    SleepMs(300);
+    Click(w, 240, 262);  // "はい"
+    if (WaitFor(w, outDir, "year-saved", "the save's date in the first slot's row", [&](const std::string& shot) {
+            const long row = RegionDifference(shot, 245, 150, slots, 245, 150, 180, 20);
+            std::printf("e2e: the first slot's row differs in %ld pixels after the save\n", row);
+            return row > 20 && !NoticeAtCentre(shot);
+        }, kLoadWait).empty())
+        return Fail(pid, "the first slot shows no save");
     systemMenu = false;
     for (int tries = 0; tries < 4 && !systemMenu; ++tries) {
         Click(w, 320, 400, 3);  // the slots close
@@ -2617,18 +2742,17 @@ int SoakYearRun(Display* d, const std::string& game, const std::string& outDir) 
     }
     if (!systemMenu) return Fail(pid, "no system menu after the save");
     Click(w, 355, 327);  // "初期画面へ"
-    SleepMs(800);
-    Shot(w, outDir, "year-to-title-ask");
-    Click(w, 257, 262);  // "はい" of "初期画面へ戻りますか？"
-    bool title = false;
-    for (long start = NowMs(); !title && NowMs() - start < 15000;) {
-        SleepMs(1000);
-        title = TitleShown(Shot(w, outDir, "year-title-again"));
-    }
-    if (!title) return Fail(pid, "the title did not come back");
+    if (WaitFor(w, outDir, "year-to-title-ask", "\"初期画面へ戻りますか？\"", [](const std::string& shot) {
+            return NoticeAtCentre(shot) && !SystemMenuShown(shot);
+        }).empty())
+        return Fail(pid, "no question before the title");
+    SleepMs(300);
+    Click(w, 257, 262);  // "はい"
+    if (WaitFor(w, outDir, "year-title-again", "the title menu", TitleShown, kLoadWait).empty())
+        return Fail(pid, "the title did not come back");
     std::printf("e2e: back on the title\n");
-    SleepMs(2500);  // the title's pictures fade in before its menu answers
-    LoadFirstSlotFromTitle(w, outDir, "year-reload");
+    SleepMs(1000);  // the title's pictures fade in before its menu answers
+    if (!LoadFirstSlotFromTitle(w, outDir, "year-reload")) return Fail(pid, "the save could not be loaded from the title");
     std::printf("e2e: the slot loaded after %ld s\n", (NowMs() - began) / 1000);
 
     // Turns played on until the year on the date window changes: the year's
@@ -2638,7 +2762,7 @@ int SoakYearRun(Display* d, const std::string& game, const std::string& outDir) 
     bool loaded = false, newYear = false;
     std::string lastLook;
     int sameLooks = 0;
-    for (long start = NowMs(); !newYear && NowMs() - start < 300000;) {
+    for (long start = NowMs(); !newYear && NowMs() - start < 2 * kTurnsWait;) {
         SleepMs(250);
         const std::string shot = Shot(w, outDir, "year-turns");
         if (AnswerEnvoy(w, shot)) continue;
@@ -2656,7 +2780,7 @@ int SoakYearRun(Display* d, const std::string& game, const std::string& outDir) 
                 Run("cp '" + shot + "' '" + outDir + "/e2e-year-next.png'");
                 break;
             }
-            EndTurn(w);
+                EndTurn(w, outDir);
             ++turnsEnded;
             continue;
         }
@@ -2679,49 +2803,52 @@ int SoakYearRun(Display* d, const std::string& game, const std::string& outDir) 
     if (!newYear) return Fail(pid, "the year did not change");
     std::printf("e2e: the next year reached after %ld s\n", (NowMs() - began) / 1000);
     SendDeleteWindow(d, w);
-    const int exited = WaitExit(pid, 3000, "the window was closed in the next year");
+    const int exited = WaitExit(pid, 30000, "the window was closed in the next year");
     Run("rm -rf '" + folder + "'");
     return exited;
 }
 
+// A road, and the seed its games play with: the one that brings about what
+// the road needs (an enemy within reach, a month without envoys, ...).
 struct Road {
     const char* name;
     int (*run)(Display*, const std::string& self, const std::string& game, const std::string& outDir);
+    const char* seed;
 };
 
 // Each road starts its own game; the test runner runs them side by side, each
 // under its own X server, or all in turn when no road is named.
 const Road kRoads[] = {
-    {"new-game", NewGameRoad},
-    {"war", [](Display* d, const std::string&, const std::string& g, const std::string& o) { return WarRoadRun(d, g, o); }},
+    {"new-game", NewGameRoad, "2606"},
+    {"war", [](Display* d, const std::string&, const std::string& g, const std::string& o) { return WarRoadRun(d, g, o); }, "2606"},
     {"war-fight",
-     [](Display* d, const std::string&, const std::string& g, const std::string& o) { return WarFightRun(d, g, o); }},
+     [](Display* d, const std::string&, const std::string& g, const std::string& o) { return WarFightRun(d, g, o); }, "2718"},
     {"war-siege",
-     [](Display* d, const std::string&, const std::string& g, const std::string& o) { return WarSiegeRun(d, g, o); }},
+     [](Display* d, const std::string&, const std::string& g, const std::string& o) { return WarSiegeRun(d, g, o); }, "2606"},
     {"first-event",
      [](Display* d, const std::string& self, const std::string& g, const std::string& o) {
          return PlayTheFirstHistoricalEvent(d, self, g, o);
-     }},
+     }, "2606"},
     {"recruit-person",
-     [](Display* d, const std::string&, const std::string& g, const std::string& o) { return RecruitPersonRun(d, g, o); }},
+     [](Display* d, const std::string&, const std::string& g, const std::string& o) { return RecruitPersonRun(d, g, o); }, "7"},
     {"gift",
-     [](Display* d, const std::string&, const std::string& g, const std::string& o) { return DiplomacyGiftRun(d, g, o); }},
+     [](Display* d, const std::string&, const std::string& g, const std::string& o) { return DiplomacyGiftRun(d, g, o); }, "2606"},
     {"power-gift",
-     [](Display* d, const std::string&, const std::string& g, const std::string& o) { return PowerGiftRun(d, g, o); }},
+     [](Display* d, const std::string&, const std::string& g, const std::string& o) { return PowerGiftRun(d, g, o); }, "2606"},
     {"visit-chat",
-     [](Display* d, const std::string&, const std::string& g, const std::string& o) { return VisitChatRun(d, g, o); }},
+     [](Display* d, const std::string&, const std::string& g, const std::string& o) { return VisitChatRun(d, g, o); }, "2606"},
     {"tavern",
-     [](Display* d, const std::string&, const std::string& g, const std::string& o) { return TavernRun(d, g, o); }},
+     [](Display* d, const std::string&, const std::string& g, const std::string& o) { return TavernRun(d, g, o); }, "2606"},
     {"delegate",
-     [](Display* d, const std::string&, const std::string& g, const std::string& o) { return DelegateRun(d, g, o); }},
+     [](Display* d, const std::string&, const std::string& g, const std::string& o) { return DelegateRun(d, g, o); }, "2606"},
     {"full-turn",
-     [](Display* d, const std::string&, const std::string& g, const std::string& o) { return FullTurnRun(d, g, o); }},
+     [](Display* d, const std::string&, const std::string& g, const std::string& o) { return FullTurnRun(d, g, o); }, "3838"},
     {"commission",
-     [](Display* d, const std::string&, const std::string& g, const std::string& o) { return CommissionRun(d, g, o); }},
-    {"alliance-proposal", AllianceProposalRun},
-    {"uprising", UprisingRun},
+     [](Display* d, const std::string&, const std::string& g, const std::string& o) { return CommissionRun(d, g, o); }, "2606"},
+    {"alliance-proposal", AllianceProposalRun, "2606"},
+    {"uprising", UprisingRun, "2606"},
     {"soak-year",
-     [](Display* d, const std::string&, const std::string& g, const std::string& o) { return SoakYearRun(d, g, o); }},
+     [](Display* d, const std::string&, const std::string& g, const std::string& o) { return SoakYearRun(d, g, o); }, kYearSeed},
 };
 
 }  // namespace
@@ -2747,9 +2874,15 @@ int main(int argc, char** argv) {
     if (d == nullptr) return Fail(0, "cannot open the X display");
     XSetErrorHandler(IgnoreXErrors);
     int result = 0;
+    // TORVANE_SEED given from outside plays every road on that world instead.
+    const char* given = std::getenv("TORVANE_SEED");
+    const std::string forced = given != nullptr ? given : "";
+    gOutDir = outDir;
     for (const Road& road : kRoads) {
         if (!only.empty() && only != road.name) continue;
-        std::printf("e2e: road %s\n", road.name);
+        gSeed = forced.empty() ? road.seed : forced;
+        setenv("TORVANE_SEED", gSeed.c_str(), 1);
+        std::printf("e2e: road %s, seed %s\n", road.name, gSeed.c_str());
         result = road.run(d, argv[0], game, outDir);
         if (result != 0) break;
     }
