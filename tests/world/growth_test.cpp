@@ -143,8 +143,7 @@ TEST_F(GrowthTest, GainIsScaledByTheRandomPercent) {
 
 TEST_F(GrowthTest, NamelessTemporaryAndPlaceholderPersonsNeverGrow) {
     DefineSkill(5, categorySpecialSkill, 0, "剛力");
-    for (int person : {kNamelessPerson, kFirstTemporaryPerson, 1985, 1990, kLastTemporaryPerson,
-                       kPlaceholderPerson}) {
+    for (int person : {kNamelessPerson, 1990, 1995, kLastTemporaryPerson, kPlaceholderPerson}) {
         persons[person].baseValor = 50;
         AddAbilityExperience(person, abilityValor, 10000);
         AddSkillExperience(person, 5, 10000);
@@ -152,6 +151,21 @@ TEST_F(GrowthTest, NamelessTemporaryAndPlaceholderPersonsNeverGrow) {
         EXPECT_EQ(persons[person].baseValor, 50) << person;
         EXPECT_EQ(skillProgress[person][5], 0) << person;
         EXPECT_EQ(personSkills[person].skill[0], 0) << person;
+    }
+}
+
+TEST_F(GrowthTest, TemporaryPersonsBelow1990GrowLikeAnyone) {
+    // Uprising leaders and other foes made in the first temporary slots fight
+    // whole battles; what they learn stays with them when they are kept on.
+    DefineSkill(5, categorySpecialSkill, 0, "剛力");
+    for (int person : {kFirstTemporaryPerson, 1985, 1989}) {
+        persons[person].baseValor = 50;
+        SeedGainPercent(100);
+        AddAbilityExperience(person, abilityValor, 10);
+        EXPECT_EQ(persons[person].abilityExp[abilityValor], 10) << person;
+        SeedGainPercent(100);
+        AddSkillExperience(person, 5, 10);
+        EXPECT_EQ(skillProgress[person][5], 10) << person;
     }
 }
 
