@@ -16,7 +16,7 @@ int ShowSkillEraseList(int person, int skill) {
     if (!LearnedSkillSlots(skillDefs[skill].category, &first, &end)) return -1;
     PersonSkills& s = personSkills[person];
     while (true) {
-        if (WaitForFrame(10) != 0) return -1;
+        if (WaitForFrame(5) != 0) return -1;
         PollInput();
         SetDrawTarget(kDrawTargetBackScreen);
         DrawSceneBackground();

@@ -573,12 +573,12 @@ int CreateTemporaryPerson(int type, int house, int castle) {
     p.location = castle;
     p.homeCastle = castle;
     p.birthplace = castle;
-    // A grown man of 15 to 34.
-    p.birthYear = gameHeader.year - 15 - KitRand() % 20;
     p.deathYear = gameHeader.year + 25 + KitRand() % 51;
     p.fidelity = 5;
     p.ambition = 5;
     p.currentStamina = p.baseStamina;
+    // A grown man of 15 to 34.
+    p.birthYear = gameHeader.year - 15 - KitRand() % 20;
 
     SetNeutralAffinityWithEveryone(person);
     RecomputePersonAbilities(person);

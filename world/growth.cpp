@@ -18,6 +18,12 @@
 
 namespace {
 
+// The last ten person slots (the last temporary ones and the placeholder)
+// never grow. The temporary slots before them hold uprising leaders and other
+// foes who fight whole battles and may be kept on in a generic slot, so they
+// learn like anyone.
+const int kFirstUngrowingPerson = 1990;
+
 const int kDefaultThreshold = 150;
 const int kArchetypeCount = 9;
 
@@ -116,7 +122,7 @@ int32_t& PersonSkillSlot(PersonSkills& s, int slot) {
 }
 
 bool IsGrowthExempt(int person) {
-    return person <= 0 || person >= kFirstTemporaryPerson || !IsValidPersonId(person);
+    return person <= 0 || person >= kFirstUngrowingPerson || !IsValidPersonId(person);
 }
 
 int AbilityRiseThreshold(int person, int ability) {

@@ -12,8 +12,8 @@
 typedef int (*SkillEraseChooser)(int person, int skill);
 void SetSkillEraseChooser(SkillEraseChooser chooser);
 
-// Persons who never grow: the nameless officer, the temporary persons made
-// for one encounter and the placeholder standing in for the player.
+// Persons who never grow: the nameless officer, the last temporary slots
+// (1990 on) and the placeholder standing in for the player.
 bool IsGrowthExempt(int person);
 // The experience an ability must reach for its next rise: the archetype's
 // starting threshold plus the adjustment for the base value now held.

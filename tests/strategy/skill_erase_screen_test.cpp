@@ -2,7 +2,9 @@
 // through the growth rule as in play.
 #include "strategy/skill_erase_screen.h"
 
+#include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -100,6 +102,23 @@ TEST_F(SkillEraseListTest, ASkillOrPersonOutsideItsTableOpensNoList) {
     EXPECT_EQ(ShowSkillEraseList(lord_, kSkillSlots), -1);
     EXPECT_EQ(ShowSkillEraseList(kPersonSlots, 6), -1);
     EXPECT_EQ(HeadlessFrameCount(), frames);
+}
+
+TEST_F(SkillEraseListTest, TheListWaitsForTheNextFrameInShortSleeps) {
+    // Each frame here takes 37 ms: the list, waiting in 5 ms steps, starts
+    // the next one 42 ms after the last, not 47.
+    std::vector<uint32_t> starts;
+    auto slowFrame = [&starts] {
+        starts.push_back(GetTickCount());
+        HeadlessSetTick(GetTickCount() + 37);
+    };
+    ScreenScript script;
+    Answer(script, "はい");
+    script.WaitText("方円").Do(slowFrame).Frames(1).Do(slowFrame).Frames(1).Do(slowFrame).ClickAt(600, 400, 1);
+    RunUnderScript(script, [&] { PlaceLearnedSkill(lord_, 6); });
+    ASSERT_EQ(starts.size(), 3u);
+    EXPECT_EQ(starts[1] - starts[0], 42u);
+    EXPECT_EQ(starts[2] - starts[1], 42u);
 }
 
 }  // namespace

@@ -3,15 +3,19 @@
 #include "strategy/task_persons_screen.h"
 
 #include <cstring>
+#include <string>
 
 #include <gtest/gtest.h>
 
 #include "kit/headless.h"
+#include "shell/draw.h"
 #include "shell/ui_state.h"
+#include "talk/speech_line.h"
 #include "tests/driver/driver.h"
 #include "tests/driver/kit_session.h"
 #include "tests/driver/shown_texts.h"
 #include "tests/driver/test_world.h"
+#include "tests/talk/built_line.h"
 #include "world/game_header.h"
 #include "world/master_defs.h"
 #include "world/person.h"
@@ -23,6 +27,7 @@ using testing_support::HeadlessGame;
 using testing_support::PersonTraits;
 using testing_support::ScreenScript;
 using testing_support::TestWorld;
+using testing_support::U;
 
 class TaskPersonsTest : public ::testing::Test {
 protected:
@@ -88,6 +93,39 @@ TEST_F(TaskPersonsTest, AComputerLordTakesTheBestAvailableCandidate) {
     EXPECT_EQ(ChoosePersonForTask(lord_, 6), lord_) << "effect 12 does not suit the guard";
     EXPECT_EQ(ChoosePersonForTask(lord_, 0), b) << "politics 70 + 50";
     (void)tired;
+}
+
+TEST_F(TaskPersonsTest, ThePlayersLordCallsForSomeonePicksHimAndHearsHisAnswer) {
+    world_.SetPlayer(lord_);
+    const int chosen = Retainer(70);
+    // What each spoken line says, as the line builder makes it.
+    const auto words = [](int speaker, int listener, int situation) {
+        uiState.messageContext[contextListener] = listener;
+        BuildSpeechLine(textLine, speaker, situation);
+        return U(testing_support::SplitBuiltLine(textLine, sizeof textLine).body.c_str());
+    };
+    // A daimyo calls as a castle lord and above does; then orders, and is answered.
+    const std::string call = words(lord_, 0, 17), order = words(lord_, chosen, 14), answer = words(chosen, lord_, 15);
+    ASSERT_FALSE(call.empty() || order.empty() || answer.empty());
+    std::string shown[3];
+    const auto capture = [](std::string& into) {
+        return [&into] {
+            std::string raw;
+            for (const DrawnText& t : testing_support::LastFrame()) raw += t.text;
+            into = U(raw.c_str());
+        };
+    };
+    ScreenScript script;
+    script.Frames(10).Do(capture(shown[0])).ClickAt(320, 240).Frames(2);
+    script.Click(fullNames[chosen]);
+    script.Frames(10).Do(capture(shown[1])).ClickAt(320, 240).Frames(2);
+    script.Frames(10).Do(capture(shown[2])).ClickAt(320, 240);
+    int result = -1;
+    RunUnderScript(script, [&] { result = RequestPersonForTask(lord_, 0); });
+    EXPECT_EQ(result, chosen);
+    EXPECT_NE(shown[0].find(call), std::string::npos) << shown[0];
+    EXPECT_NE(shown[1].find(order), std::string::npos) << shown[1];
+    EXPECT_NE(shown[2].find(answer), std::string::npos) << shown[2];
 }
 
 class RetinueListTest : public TaskPersonsTest {

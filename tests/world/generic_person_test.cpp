@@ -581,6 +581,25 @@ TEST_F(GenericPersonTest, ATemporaryPersonOfEachTypeHasItsSetUpValues) {
     EXPECT_EQ(CreateTemporaryPerson(-1, h, c), 0);
 }
 
+TEST_F(GenericPersonTest, ATemporaryPersonsDeathYearIsDrawnBeforeHisBirthYear) {
+    int h = world_.AddHouse();
+    int c = world_.AddCastle(h);
+    const int year = gameHeader.year;
+    // A dojo student drops nothing, so his set-up draws nothing: the next two
+    // draws are the death year's and then the birth year's.
+    for (uint32_t seed : {3u, 11u, 29u, 101u}) {
+        KitSrand(seed);
+        const int first = KitRand();
+        const int second = KitRand();
+        KitSrand(seed);
+        const int p = CreateTemporaryPerson(0, h, c);
+        ASSERT_EQ(p, kFirstTemporaryPerson);
+        EXPECT_EQ(persons[p].deathYear, year + 25 + first % 51) << seed;
+        EXPECT_EQ(persons[p].birthYear, year - 15 - second % 20) << seed;
+        ClearTemporaryPersons();
+    }
+}
+
 TEST_F(GenericPersonTest, SpecialPersonsDropTheirItemByChance) {
     struct Case {
         void (*setUp)(int);

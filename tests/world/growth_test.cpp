@@ -2,8 +2,12 @@
 // skills, the erase chooser, who is exempt, and a few awards.
 #include "world/growth.h"
 
+#include <cstdint>
 #include <cstring>
+#include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -143,8 +147,7 @@ TEST_F(GrowthTest, GainIsScaledByTheRandomPercent) {
 
 TEST_F(GrowthTest, NamelessTemporaryAndPlaceholderPersonsNeverGrow) {
     DefineSkill(5, categorySpecialSkill, 0, "剛力");
-    for (int person : {kNamelessPerson, kFirstTemporaryPerson, 1985, 1990, kLastTemporaryPerson,
-                       kPlaceholderPerson}) {
+    for (int person : {kNamelessPerson, 1990, 1995, kLastTemporaryPerson, kPlaceholderPerson}) {
         persons[person].baseValor = 50;
         AddAbilityExperience(person, abilityValor, 10000);
         AddSkillExperience(person, 5, 10000);
@@ -152,6 +155,21 @@ TEST_F(GrowthTest, NamelessTemporaryAndPlaceholderPersonsNeverGrow) {
         EXPECT_EQ(persons[person].baseValor, 50) << person;
         EXPECT_EQ(skillProgress[person][5], 0) << person;
         EXPECT_EQ(personSkills[person].skill[0], 0) << person;
+    }
+}
+
+TEST_F(GrowthTest, TemporaryPersonsBelow1990GrowLikeAnyone) {
+    // Uprising leaders and other foes made in the first temporary slots fight
+    // whole battles; what they learn stays with them when they are kept on.
+    DefineSkill(5, categorySpecialSkill, 0, "剛力");
+    for (int person : {kFirstTemporaryPerson, 1985, 1989}) {
+        persons[person].baseValor = 50;
+        SeedGainPercent(100);
+        AddAbilityExperience(person, abilityValor, 10);
+        EXPECT_EQ(persons[person].abilityExp[abilityValor], 10) << person;
+        SeedGainPercent(100);
+        AddSkillExperience(person, 5, 10);
+        EXPECT_EQ(skillProgress[person][5], 10) << person;
     }
 }
 
@@ -320,6 +338,109 @@ TEST_F(GrowthTest, WhoseGrowthConcernsThePlayer) {
         warState.background = c.background;
         EXPECT_EQ(IsPlayerConcerned(c.person), c.concerned) << c.person << " " << c.acting;
     }
+}
+
+// One award as the engagement gives it, in the order it is given.
+struct Gain {
+    int person;
+    bool skill;  // else an ability
+    int which;
+    int amount;
+};
+
+// Replays the awards' draws from the seed: the experience each should leave.
+void ExpectGains(uint32_t seed, const std::vector<Gain>& gains) {
+    static const int kPercents[6] = {70, 120, 100, 50, 90, 130};
+    std::map<std::pair<int, int>, int> skillWant, abilityWant;
+    KitSrand(seed);
+    for (const Gain& g : gains) {
+        const int gain = g.amount * kPercents[KitRand() % 600 / 100] / 100;
+        (g.skill ? skillWant : abilityWant)[{g.person, g.which}] += gain;
+    }
+    for (const auto& [key, want] : skillWant) {
+        EXPECT_EQ(skillProgress[key.first][key.second], want) << "person " << key.first << " skill " << key.second;
+    }
+    for (const auto& [key, want] : abilityWant) {
+        EXPECT_EQ(persons[key.first].abilityExp[key.second], want) << "person " << key.first << " ability " << key.second;
+    }
+}
+
+TEST_F(GrowthTest, AnEngagementTeachesEachOfficerByOrderTroopsAndSideTactic) {
+    std::memset(combatants, 0, sizeof combatants);
+    std::memset(&engagementContext, 0, sizeof engagementContext);
+    const int foot = man_, mountedGuns = lord_, fallen = stranger_;
+    const auto setSlot = [](int unit, int slot, int officer, int troopType) {
+        battleUnits[unit].slot[slot].officer = officer;
+        battleUnits[unit].slot[slot].troopType = troopType;
+    };
+    setSlot(1, 0, foot, troopFoot);
+    setSlot(1, 1, mountedGuns, troopMountedGuns);
+    setSlot(2, 0, fallen, troopNaval);
+    combatants[1].unit = 1;
+    combatants[1].slot = 0;
+    combatants[1].order = orderMelee;
+    combatants[2].unit = 1;
+    combatants[2].slot = 1;
+    combatants[2].order = orderShooting;
+    // Out of the fight: only his tactic and his side's special tactic teach him.
+    combatants[6].unit = 2;
+    combatants[6].slot = 0;
+    combatants[6].order = orderTactic;
+    combatants[6].out = 1;
+    engagementContext.naval = 0;
+    engagementContext.sideTacticA = 201;
+    engagementContext.sideTacticB = 203;
+
+    const std::vector<Gain> gains = {
+        {foot, true, 1, 3}, {foot, false, abilityLeadership, 3}, {foot, false, abilityValor, 5},
+        {foot, false, abilityInfantry, 3}, {foot, true, 45, 2}, {foot, true, 31, 2},
+        {foot, true, 87, 3}, {foot, true, 168, 2}, {foot, true, 71, 2},
+        {mountedGuns, true, 3, 3}, {mountedGuns, false, abilityLeadership, 5}, {mountedGuns, false, abilityValor, 3},
+        {mountedGuns, false, abilityCavalry, 3}, {mountedGuns, false, abilityGuns, 3}, {mountedGuns, true, 86, 2},
+        {mountedGuns, true, 44, 1}, {mountedGuns, true, 46, 1}, {mountedGuns, true, 31, 2},
+        {fallen, true, 183, 2}, {fallen, true, 123, 3}, {fallen, true, 168, 2}, {fallen, true, 71, 2},
+    };
+    KitSrand(99);
+    AwardEngagementExperience();
+    ExpectGains(99, gains);
+    EXPECT_EQ(persons[fallen].abilityExp[abilityNavy], 0);
+    EXPECT_EQ(skillProgress[fallen][69], 0);
+    EXPECT_EQ(skillProgress[mountedGuns][87], 0) << "the side tactic teaches the unit leader only";
+}
+
+TEST_F(GrowthTest, ASkillUseTeachesBothUnitsAndAMapTacticItsLeader) {
+    std::memset(combatants, 0, sizeof combatants);
+    std::memset(&engagementContext, 0, sizeof engagementContext);
+    battleUnits[1].slot[0].officer = man_;
+    battleUnits[1].slot[1].officer = lord_;
+    battleUnits[2].slot[0].officer = stranger_;
+    combatants[1].unit = 1;
+    combatants[6].unit = 2;
+    KitSrand(5);
+    AwardSkillUseExperience();
+    ExpectGains(5, {{man_, true, 81, 3}, {man_, true, 30, 2}, {lord_, true, 81, 3}, {lord_, true, 30, 2},
+                    {stranger_, true, 103, 2}, {stranger_, true, 104, 2}});
+    std::memset(skillProgress, 0, sizeof skillProgress);
+
+    // Only the leader learns from his tactic, and only one who has nothing
+    // that gives its effect yet.
+    engagementContext.attackerUnit = 1;
+    engagementContext.skill = 65;
+    KitSrand(6);
+    AwardTacticExperience();
+    ExpectGains(6, {{man_, true, 20, 4}, {man_, true, 71, 2}});
+    EXPECT_EQ(skillProgress[lord_][71], 0);
+    std::memset(skillProgress, 0, sizeof skillProgress);
+
+    const EffectDef savedEffect = effectDefs[19];
+    effectDefs[19].category = categorySpecialSkill;
+    skillDefs[140].effect1 = 19;
+    personSkills[man_].skill[0] = 140;
+    KitSrand(7);
+    AwardTacticExperience();
+    effectDefs[19] = savedEffect;
+    EXPECT_EQ(skillProgress[man_][20], 0);
+    ExpectGains(7, {{man_, true, 71, 2}});
 }
 
 TEST_F(GrowthTest, ADuelLoserGainsHalfAndLearnsNothing) {

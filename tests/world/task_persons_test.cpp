@@ -2,6 +2,7 @@
 // staff officer's forecasts.
 #include "world/task_persons.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include <gtest/gtest.h>
@@ -62,6 +63,32 @@ TEST_F(TaskPersonsRuleTest, AStrongStaffOfficerWithInsightIsAlwaysRight) {
     for (int i = 0; i < 200; ++i) ASSERT_EQ(IsStaffPredictionCorrect(2), 1);
     gameHeader.staffOfficer = 0;
     EXPECT_EQ(IsStaffPredictionCorrect(2), 0);
+}
+
+TEST_F(TaskPersonsRuleTest, AForecastIsRightByTheAskedAbilityUpTo85WithInsightAndForty) {
+    struct Case {
+        int kind;
+        bool insight;
+        int limit;  // right when the draw % 1410 falls below
+    } cases[] = {
+        {0, false, 900},   // leadership 50 + 40
+        {1, false, 1250},  // intellect 110, counted as 85, + 40
+        {2, true, 1000},   // politics 30 + 30 + 40
+    };
+    const int staff = world_.AddPerson(house_, castle_, statusRetainer,
+                                       {.superior = lord_, .leadership = 50, .intellect = 110, .politics = 30});
+    gameHeader.staffOfficer = staff;
+    effectDefs[90].category = categorySpecialSkill;
+    skillDefs[30].effect1 = 90;
+    for (const Case& c : cases) {
+        personSkills[staff].skill[0] = c.insight ? 30 : 0;
+        for (uint32_t seed = 1; seed <= 40; ++seed) {
+            KitSrand(seed);
+            const int right = KitRand() % 1410 < c.limit ? 1 : 0;
+            KitSrand(seed);
+            EXPECT_EQ(IsStaffPredictionCorrect(c.kind), right) << "kind " << c.kind << " seed " << seed;
+        }
+    }
 }
 
 }  // namespace
