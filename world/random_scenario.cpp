@@ -798,6 +798,8 @@ bool Serves(const Person& q, int lord) {
     return lord != 0 && (q.superior == lord || q.dispatchingMaster == lord);
 }
 
+}  // namespace
+
 void SetRandomAffinities() {
     const int last = 1549;
     for (int i = 1; i <= last; ++i) {
@@ -809,7 +811,9 @@ void SetRandomAffinities() {
             value = 50;
             const Person& pj = persons[j];
             if (pj.state == personDead || j == i) continue;
-            if (pi.house == pj.house && pi.house != 0 && pj.superior != i && pj.dispatchingMaster != i) {
+            // Masterless persons count as one house here: the companions
+            // of one masterless leader are fellows as retainers are.
+            if (pi.house == pj.house && pj.superior != i && pj.dispatchingMaster != i) {
                 if (Serves(pj, s)) value = 60;
                 if (Serves(pj, m)) value = 60;
             }
@@ -826,6 +830,8 @@ void SetRandomAffinities() {
         }
     }
 }
+
+namespace {
 
 // --- the preparation every new world goes through ----------------------------
 
