@@ -265,3 +265,29 @@ TEST(RandomAffinities, FellowFollowersOfOneLeaderFeelCloserHousedOrMasterless) {
         EXPECT_EQ(affinity[c.b][c.a], c.expected) << c.what;
     }
 }
+
+TEST(RandomCastleRoads, ACastleJoinsTheNearestNetworkAtItsCastleReachedByTwoRoads) {
+    // Two networks of three castles each. Castle 4 lies nearest to the
+    // first, but a castle reached from 4 by one road only does not count as
+    // its network's: the network is met at castle 5, the one of 5 and 6
+    // nearest to castle 1, and joined to its nearest castle of the first,
+    // castle 3.
+    TestWorld world;
+    const int first[3] = {world.AddCastle(0, scaleMedium, 100, 100), world.AddCastle(0, scaleMedium, 100, 300),
+                          world.AddCastle(0, scaleMedium, 300, 200)};
+    const int second[3] = {world.AddCastle(0, scaleMedium, 500, 200), world.AddCastle(0, scaleMedium, 700, 100),
+                           world.AddCastle(0, scaleMedium, 700, 300)};
+    for (const int* net : {first, second}) {
+        world.Link(net[0], net[1]);
+        world.Link(net[1], net[2]);
+        world.Link(net[0], net[2]);
+    }
+    for (int a = 1; a <= 6; ++a) JoinCastleNetworks(a);
+    EXPECT_EQ(castleLinks[first[2]][second[1]], kLandRoad);
+    EXPECT_EQ(castleLinks[second[1]][first[2]], kLandRoad);
+    int roads = 0;
+    for (int a = 1; a <= kLastCastle; ++a) {
+        for (int b = a + 1; b <= kLastCastle; ++b) roads += castleLinks[a][b] > 0 ? 1 : 0;
+    }
+    EXPECT_EQ(roads, 7) << "the six roads of the two networks and the one that joins them";
+}
