@@ -42,8 +42,7 @@ bool LoadFromSlot(int slot, SaveSlotHeader* headers) {
         return false;
     }
     if (AskYesNo("この記録を読み込みますか？") != 1) return false;
-    if (LoadGame(slot) == saveDone) {
-        WipeOutScreen();
+    if (LoadGame(slot, WipeOutScreen) == saveDone) {
         CentreViewOnPlayer();
         return true;
     }

@@ -270,11 +270,13 @@ int FindNearestForeignCastle(int a, int* distance) {
     return best;
 }
 
-// Every network is joined to its nearest neighbour by a road between their
-// two nearest castles, round after round, until one network holds every
-// castle: no castle is cut off from the rest of the land, and the search
-// stays near-linear in the castles.
-void JoinCastleNetworks() {
+// The last resort after the joins near each castle: a network they left
+// apart (a pair of castles whose only road is their own, or one far from
+// every other) would be a corner of the land no army ever reaches. Every
+// network is joined to its nearest neighbour by a road between their two
+// nearest castles, round after round, until one network holds every castle;
+// the search stays near-linear in the castles.
+void JoinRemainingNetworks() {
     for (int c = 0; c < kCastleSlots; ++c) networkOf[c] = c;
     for (int a = 1; a <= kLastCastle; ++a) {
         if (!IsCastleOnMap(a)) continue;
@@ -310,6 +312,65 @@ void JoinCastleNetworks() {
         }
         if (!joined) return;
     }
+}
+
+// How far a castle looks for road networks to join.
+const int kJoinReach = 1600;
+
+int CastleDistance(int a, int b) {
+    return ManhattanDistance(castles[a].mapX, castles[a].mapY, castles[b].mapX, castles[b].mapY);
+}
+
+// Marks (1) the castles a chain of two roads or more leads to from castle
+// from, through castles of any owner and never through from again; the
+// others 0. A castle joined to from by its own road alone is not reached.
+void MarkChainReachable(int from, int32_t* reached) {
+    // The road networks of the map without castle from, and how many of
+    // from's roads lead into each.
+    int32_t network[kCastleSlots] = {};
+    int32_t roadsInto[kCastleSlots] = {};
+    int32_t queue[kCastleSlots];
+    int networks = 0;
+    for (int c = 1; c <= kLastCastle; ++c) {
+        if (!IsCastleOnMap(c) || c == from || network[c] != 0) continue;
+        network[c] = ++networks;
+        int head = 0, tail = 0;
+        queue[tail++] = c;
+        while (head < tail) {
+            const int at = queue[head++];
+            for (int k = 1; k <= kLastCastle; ++k) {
+                if (k == from || network[k] != 0 || castleLinks[at][k] <= 0 || !IsCastleOnMap(k)) continue;
+                network[k] = networks;
+                queue[tail++] = k;
+            }
+        }
+    }
+    for (int k = 1; k <= kLastCastle; ++k) {
+        if (k != from && network[k] != 0 && castleLinks[from][k] > 0) ++roadsInto[network[k]];
+    }
+    for (int c = 0; c < kCastleSlots; ++c) {
+        reached[c] = 0;
+        if (c == from || network[c] == 0) continue;
+        // The way in must be another road of from than the one to c itself.
+        const int ways = roadsInto[network[c]] - (castleLinks[from][c] > 0 ? 1 : 0);
+        reached[c] = ways > 0 ? 1 : 0;
+    }
+}
+
+// A road from castle g to the castle nearest to it among a and those a
+// reaches by two roads or more (marked in fromA); the first found wins a tie.
+void LinkToNearestOfNetwork(int a, int g, const int32_t* fromA) {
+    int nearest = 0;
+    int best = 0;
+    for (int k = 1; k <= kLastCastle; ++k) {
+        if (!IsCastleOnMap(k) || k == g || (k != a && fromA[k] == 0)) continue;
+        const int d = CastleDistance(g, k);
+        if (nearest == 0 || d < best) {
+            nearest = k;
+            best = d;
+        }
+    }
+    if (nearest != 0) LinkCastles(g, nearest, kLandRoad);
 }
 
 enum TraceMode { traceThroughCastles = 0, traceOverWater = 1 };
@@ -798,6 +859,8 @@ bool Serves(const Person& q, int lord) {
     return lord != 0 && (q.superior == lord || q.dispatchingMaster == lord);
 }
 
+}  // namespace
+
 void SetRandomAffinities() {
     const int last = 1549;
     for (int i = 1; i <= last; ++i) {
@@ -809,7 +872,9 @@ void SetRandomAffinities() {
             value = 50;
             const Person& pj = persons[j];
             if (pj.state == personDead || j == i) continue;
-            if (pi.house == pj.house && pi.house != 0 && pj.superior != i && pj.dispatchingMaster != i) {
+            // Masterless persons count as one house here: the companions
+            // of one masterless leader are fellows as retainers are.
+            if (pi.house == pj.house && pj.superior != i && pj.dispatchingMaster != i) {
                 if (Serves(pj, s)) value = 60;
                 if (Serves(pj, m)) value = 60;
             }
@@ -826,6 +891,8 @@ void SetRandomAffinities() {
         }
     }
 }
+
+namespace {
 
 // --- the preparation every new world goes through ----------------------------
 
@@ -858,6 +925,31 @@ void PrepareWorld() {
 
 }  // namespace
 
+void JoinCastleNetworks(int a) {
+    if (!IsCastleOnMap(a)) return;
+    int32_t fromA[kCastleSlots];
+    int32_t fromI[kCastleSlots];
+    MarkChainReachable(a, fromA);
+    for (int i = 1; i <= kLastCastle; ++i) {
+        if (!IsCastleOnMap(i) || i == a || castleLinks[a][i] > 0) continue;
+        if (CastleDistance(a, i) >= kJoinReach || fromA[i] != 0) continue;
+        MarkChainReachable(i, fromI);
+        int g = 0;
+        int best = 0;
+        for (int j = 1; j <= kLastCastle; ++j) {
+            if (j == a || j == i || fromI[j] == 0) continue;
+            const int d = CastleDistance(a, j);
+            if (g == 0 || d < best) {
+                g = j;
+                best = d;
+            }
+        }
+        if (g == 0) continue;
+        LinkToNearestOfNetwork(a, g, fromA);
+        MarkChainReachable(a, fromA);
+    }
+}
+
 int PlaceCastlesRandomly(const RandomScenarioSettings& settings) {
     const int count = kCastleCounts[settings.castleCount >= 0 && settings.castleCount <= 3 ? settings.castleCount : 0];
     const int image = LoadPixelImage("gdata\\tizu01.gdat");
@@ -883,13 +975,14 @@ int PlaceCastlesRandomly(const RandomScenarioSettings& settings) {
         }
         TickCastlePass();
     }
-    JoinCastleNetworks();
+    for (int c = 1; c <= kLastCastle; ++c) JoinCastleNetworks(c);
     TickCastlePass();
     for (int c = 1; c <= kLastCastle; ++c) {
         if (IsCastleOnMap(c)) TraceCastleRoads(c, traceThroughCastles, image);
     }
     TickCastlePass();
-    JoinCastleNetworks();
+    for (int c = 1; c <= kLastCastle; ++c) JoinCastleNetworks(c);
+    JoinRemainingNetworks();
     TickCastlePass();
     for (int c = 1; c <= kLastCastle; ++c) {
         if (!IsCastleOnMap(c)) continue;

@@ -32,3 +32,12 @@ int ReadRandomScenarioTables(const RandomScenarioSettings& settings);
 // roads, every castle reachable from every other; 0 when the picture is
 // missing or smaller than the strategy map.
 int PlaceCastlesRandomly(const RandomScenarioSettings& settings);
+// The builder's step that sets how every two persons of the first 1550 feel
+// for each other, from their house, their masters, their kin and a draw;
+// each value is kept both ways.
+void SetRandomAffinities();
+// The builder's step that joins castle a to every road network near it
+// (within a Manhattan distance of 1600) that no chain of roads reaches yet:
+// a road from the network's castle nearest to a, reached from its castle by
+// two roads or more, to the nearest castle of a's own network.
+void JoinCastleNetworks(int a);

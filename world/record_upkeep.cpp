@@ -796,7 +796,7 @@ const WordRange kHeaderRanges[] = {
     WORD_RANGE(GameHeader, reinforcementRange, 0, 1, noneOutside),
     WORD_RANGE(GameHeader, noReinforcements, 0, 1, noneOutside),
     WORD_RANGE(GameHeader, reinforcementArrival, 0, 1, noneOutside),
-    WORD_RANGE(GameHeader, reinforcementCount, 0, 10, nearestBound),
+    WORD_RANGE(GameHeader, reinforcementCount, 1, 10, nearestBound),
     WORD_RANGE(GameHeader, difficulty, difficultyBeginner, difficultyAdvanced, noneOutside),
     WORD_RANGE(GameHeader, battleDeathRate, rateNormal, rateAlways, noneOutside),
     WORD_RANGE(GameHeader, revealAllCastles, 0, 1, noneOutside),

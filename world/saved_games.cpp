@@ -301,11 +301,12 @@ int ReadSavedGame(int slot) {
     return saveDone;
 }
 
-int LoadGame(int slot) {
+int LoadGame(int slot, void (*closeView)()) {
     if (ReadSavedGame(slot) != saveDone) {
         ShowMessage("記録を読み込めませんでした。");
         return saveFailed;
     }
+    if (closeView != nullptr) closeView();
     RebuildUnsavedTables();
     // Channel 0 plays on as it did when the game was saved.
     ApplyMusicSetting();

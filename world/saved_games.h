@@ -52,10 +52,12 @@ SaveSlotHeader MakeSlotHeader();
 int SaveGame(int slot);
 // Loads slot 0..5, rebuilds what a save leaves out, plays the saved game's
 // music and resumes the player's strategy turn (main state 1); the screen
-// that asked for the load closes the view and centres the map. A slot that
-// is not whole is refused with "記録を読み込めませんでした。" and the running
-// game is left as it was.
-int LoadGame(int slot);
+// that asked for the load centres the map. closeView, when given, runs once
+// the tables are read and before anything is rebuilt or played: the screen
+// passes the wipe that closes the old view, so the saved game's music
+// starts only on the closed screen. A slot that is not whole is refused
+// with "記録を読み込めませんでした。" and the running game is left as it was.
+int LoadGame(int slot, void (*closeView)() = nullptr);
 // SaveGame without its message: writes the slot's folder and swaps it in.
 int WriteSaveSlot(int slot);
 // LoadGame's reading step: checks every file of the slot and only then reads

@@ -11,6 +11,7 @@
 #include "kit/kit.h"
 #include "shell/frame.h"
 #include "shell/settings.h"
+#include "shell/sound.h"
 #include "shell/ui_state.h"
 #include "strategy/strategy_map.h"
 #include "tests/driver/driver.h"
@@ -158,6 +159,38 @@ TEST_F(SavedGamesScreenTest, LoadScreenLoadsTheChosenSlotAndCentresTheViewOnTheP
     // The view centres on the player's castle at the half scale.
     EXPECT_EQ(uiState.strategyScrollX, 1000 / 2 - 320);
     EXPECT_EQ(uiState.strategyScrollY, 600 / 2 - 240);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SavedGamesScreenTest, TheOldViewIsWipedOutBeforeTheSavedGamesMusicIsLoaded) {
+    BuildSmallWorld();
+    settings.musicOff = 0;
+    settings.musicTrack = 7;
+    // The saved game's own switch lets the wipe show its frames.
+    settings.skipInterludes = 0;
+    ASSERT_EQ(WriteSaveSlot(1), saveDone);
+
+    // No music on the running game.
+    musicLoaded[0] = 0;
+    uiState.mainState = GameState::nextTurn;
+    int loadedDuringWipe = -1;
+    ScreenScript script;
+    script.WaitText("記録")
+        .ClickAt(228, 189)
+        .WaitText("この記録を読み込みますか？")
+        .Frames(2)
+        .Click("はい")
+        .Frames(2)
+        .Do([&loadedDuringWipe] { loadedDuringWipe = musicLoaded[0]; });
+    script.Start();
+    EXPECT_EQ(ShowLoadScreen(), 1);
+    EXPECT_TRUE(script.Finished()) << script.Failure();
+    EXPECT_EQ(loadedDuringWipe, 0);
+    EXPECT_EQ(musicLoaded[0], 1);
+    EXPECT_EQ(settings.musicTrack, 7);
 }
 
 }  // namespace

@@ -104,6 +104,7 @@ TEST(LoadedWorldClamp, IdsBecomeNoneCodesTheirFirstValueAndAmountsTheirNearestBo
         {"GameHeader.hiredHelper", &gameHeader.hiredHelper, 9, 0},
         {"GameHeader.namelessAbility", &gameHeader.namelessAbility, 4, 0},
         {"GameHeader.reinforcementCount", &gameHeader.reinforcementCount, 11, 10},
+        {"GameHeader.reinforcementCount of none", &gameHeader.reinforcementCount, 0, 1},
     };
     for (const WordCase& c : cases) {
         TestWorld world;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -14,6 +15,7 @@
 #include "shell/settings.h"
 #include "tests/driver/driver.h"
 #include "tests/driver/kit_session.h"
+#include "tests/driver/test_world.h"
 #include "world/castle.h"
 #include "world/game_header.h"
 #include "world/house.h"
@@ -24,6 +26,8 @@
 #include "world/vocabulary.h"
 
 using testing_support::HeadlessGame;
+using testing_support::PersonTraits;
+using testing_support::TestWorld;
 
 namespace {
 
@@ -184,4 +188,106 @@ TEST_F(RandomScenario, TheSameSeedBuildsTheSameWorld) {
             s = persons[s].superior;
         }
     }
+}
+
+TEST_F(RandomScenario, OwnedCastlesAndTheRetainersStartWithTheirDrawnStores) {
+    KitSrand(17);
+    ASSERT_EQ(BuildRandomScenario(RandomScenarioSettings{1, 0, 0, 1}), 1);
+    const int32_t populationByScale[4] = {60000, 80000, 100000, 120000};
+    const int32_t trainingByQuality[3] = {80, 50, 110};
+    int owned = 0;
+    for (int c = 1; c <= kLastCastle; ++c) {
+        const Castle& k = castles[c];
+        if (!IsCastleOnMap(c)) continue;
+        const std::string what = "castle " + std::to_string(c);
+        ASSERT_TRUE(k.scale >= 0 && k.scale <= 3) << what;
+        EXPECT_EQ(k.siegeMap, 50) << what;
+        EXPECT_LE(std::abs(k.population - populationByScale[k.scale]), 10000) << what;
+        EXPECT_EQ(k.publicOrder % 5, 0) << what;
+        EXPECT_TRUE(k.publicOrder >= 50 && k.publicOrder <= 90) << what;
+        if (k.house == 0) continue;
+        ++owned;
+        ASSERT_TRUE(k.troopQuality >= 0 && k.troopQuality <= 2) << what;
+        const int extraTraining = k.training - trainingByQuality[k.troopQuality];
+        EXPECT_TRUE(extraTraining >= 0 && extraTraining <= 10) << what;
+        EXPECT_EQ(k.horses, (k.specialty == specialtyPasture ? 1500 : 500) + k.ranch) << what;
+        EXPECT_EQ(k.guns, (k.specialty == specialtySmithing ? 500 : 100) + k.smithing) << what;
+        EXPECT_EQ(k.warships, k.hasTradePort == 1 ? 5 : 0) << what;
+        EXPECT_TRUE(k.guard >= 40 && k.guard <= 70 && k.guard % 5 == 0) << what;
+        EXPECT_TRUE(k.intelligence >= 40 && k.intelligence <= 70 && k.intelligence % 5 == 0) << what;
+    }
+    EXPECT_GT(owned, 0);
+
+    // Everyone of a house in play: 400 gold, 100 influence and the rice of
+    // a fief of 820, or of 410 for a retainer's retainer.
+    int housed = 0;
+    for (int p = 1; p < personLimit; ++p) {
+        const Person& q = persons[p];
+        if (q.state != personActive || q.house == 0 || q.birthYear <= 0) continue;
+        ++housed;
+        EXPECT_EQ(q.gold, 400) << "person " << p;
+        EXPECT_EQ(q.influence, 100) << "person " << p;
+        EXPECT_TRUE(q.provisions == 820 || q.provisions == 410) << "person " << p << ": " << q.provisions;
+        EXPECT_TRUE(q.fame >= 0 && q.fame <= 2000) << "person " << p;
+    }
+    EXPECT_GT(housed, 0);
+}
+
+TEST(RandomAffinities, FellowFollowersOfOneLeaderFeelCloserHousedOrMasterless) {
+    // Two who follow the same leader feel 60 for each other, in a house or
+    // masterless alike; strangers stay at 50 and a follower feels 75 for
+    // his leader.
+    TestWorld world;
+    const int house = world.AddHouse();
+    const int castle = world.AddCastle(house);
+    const int head = world.AddPerson(house, castle, statusDaimyo);
+    const int retainerA = world.AddPerson(house, castle, statusRetainer, PersonTraits{.superior = head});
+    const int retainerB = world.AddPerson(house, castle, statusRetainer, PersonTraits{.superior = head});
+    const int leader = world.AddPerson(0, castle, statusMasterless);
+    const int companionA = world.AddPerson(0, castle, statusMasterless, PersonTraits{.superior = leader});
+    const int companionB = world.AddPerson(0, castle, statusMasterless, PersonTraits{.superior = leader});
+    const int strangerA = world.AddPerson(0, castle, statusMasterless);
+    const int strangerB = world.AddPerson(0, castle, statusMasterless);
+    KitSrand(1);
+    SetRandomAffinities();
+    struct Case {
+        const char* what;
+        int a, b, expected;
+    };
+    const Case cases[] = {
+        {"retainers of one head", retainerA, retainerB, 60},
+        {"companions of one masterless leader", companionA, companionB, 60},
+        {"masterless strangers", strangerA, strangerB, 50},
+        {"a companion and his leader", companionB, leader, 75},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(affinity[c.a][c.b], c.expected) << c.what;
+        EXPECT_EQ(affinity[c.b][c.a], c.expected) << c.what;
+    }
+}
+
+TEST(RandomCastleRoads, ACastleJoinsTheNearestNetworkAtItsCastleReachedByTwoRoads) {
+    // Two networks of three castles each. Castle 4 lies nearest to the
+    // first, but a castle reached from 4 by one road only does not count as
+    // its network's: the network is met at castle 5, the one of 5 and 6
+    // nearest to castle 1, and joined to its nearest castle of the first,
+    // castle 3.
+    TestWorld world;
+    const int first[3] = {world.AddCastle(0, scaleMedium, 100, 100), world.AddCastle(0, scaleMedium, 100, 300),
+                          world.AddCastle(0, scaleMedium, 300, 200)};
+    const int second[3] = {world.AddCastle(0, scaleMedium, 500, 200), world.AddCastle(0, scaleMedium, 700, 100),
+                           world.AddCastle(0, scaleMedium, 700, 300)};
+    for (const int* net : {first, second}) {
+        world.Link(net[0], net[1]);
+        world.Link(net[1], net[2]);
+        world.Link(net[0], net[2]);
+    }
+    for (int a = 1; a <= 6; ++a) JoinCastleNetworks(a);
+    EXPECT_EQ(castleLinks[first[2]][second[1]], kLandRoad);
+    EXPECT_EQ(castleLinks[second[1]][first[2]], kLandRoad);
+    int roads = 0;
+    for (int a = 1; a <= kLastCastle; ++a) {
+        for (int b = a + 1; b <= kLastCastle; ++b) roads += castleLinks[a][b] > 0 ? 1 : 0;
+    }
+    EXPECT_EQ(roads, 7) << "the six roads of the two networks and the one that joins them";
 }
