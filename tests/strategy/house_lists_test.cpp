@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -328,6 +329,19 @@ TEST_F(HouseListsTest, PanelShowsNoRelationForThePlayersOwnHouseOrAMasterlessPla
     ExpectTexts({{"葛城", 10, 10}, {"目標", 10, 120}, {"120", 190, 100}}, 50, 50, 50, "clamped to 0");
     EXPECT_EQ(testing_support::DrawnAt(60, 120), nullptr);
     EXPECT_EQ(testing_support::DrawnAt(60, 100), nullptr);
+}
+
+// A house with no target names house 0, and a missing head person 0: both are
+// rows of dashes in a loaded world.
+TEST_F(HouseListsTest, PanelNamesHouseZeroForNoTargetAndPersonZeroForNoHead) {
+    std::snprintf(houseNames[0], kNameSize, "%s", "－－－－－－－－");
+    std::snprintf(fullNames[0], kNameSize, "%s", "－－－－");
+    houses[katsuragi_].targetHouse = 0;
+    houses[katsuragi_].head = 0;
+    DrawHousePanel(katsuragi_, 0, 0);
+    PresentScreen();
+    ExpectTexts({{"目標", 10, 120}, {"－－－－－－－－", 60, 120}, {"－－－－", 50, 30}}, 50, 50, 50,
+                "no target, no head");
 }
 
 // A closed window stays closed for the session: one close per test.
