@@ -133,6 +133,23 @@ TEST_F(HouseListsTest, HouseListShowsRelationsThenFreshStrengthOnTheSecondSet) {
     EXPECT_EQ(houses[katsuragi_].castleCount, 3);
 }
 
+// A house that has lost its head is still listed; its head is person 0.
+TEST_F(HouseListsTest, AHouseWithoutAHeadNamesPersonZeroAsItsHead) {
+    std::snprintf(fullNames[0], kNameSize, "%s", "－－－－");
+    houses[narasaki_].head = 0;
+    rows_[0] = HouseRow(narasaki_, treatyNone, 0, 40);
+    int32_t view = houseColumnsRelations;
+    ScreenScript script;
+    script.MoveTo(600, 300).WaitText("婚姻").Do([] {
+        ExpectTexts({{"楢崎", 15, 40}}, 50, 50, 50, "name");
+        ExpectTexts({{"－－－－", 140, 40}}, 55, 55, 55, "head");
+    });
+    script.ClickAt(600, 300, 1);
+    script.Start();
+    EXPECT_EQ(ShowHouseList(rows_.data(), &page_, &view), 0);
+    EXPECT_TRUE(script.Finished()) << script.Failure();
+}
+
 TEST_F(HouseListsTest, ClickingMarriagePutsTheMarriedHousesFirstInTheirOrder) {
     std::vector<int> h;
     for (int i = 0; i < 4; ++i) {
