@@ -256,8 +256,12 @@ PendingAction DrawRows(const ListRow* rows, const ListPage& page, int columnSet)
             if (k == 0) continue;
             break;
         }
-        if (!IsValidCastleId(row.id)) continue;
         const int y = kListFirstRowY + kListRowStep * k;
+        // The bands of every list; the tick's word holds the knowledge here,
+        // so a castle known for one more month is underlaid in blue.
+        DrawListRowBands(row, y);
+        DrawListSkillCount(row, y);
+        if (!IsValidCastleId(row.id)) continue;
         if (DrawMenuItem(kCastleNameX, y, castleNames[row.id], row.state)) pending = {actionPick, index};
         if (columnSet == castleColumnsRule) {
             DrawRuleValues(row, y);

@@ -53,7 +53,7 @@ void DrawFormationPositions(const FormationDef& def, int y) {
     }
 }
 
-// Slot 0 is the unit itself; a further slot counts while it has an officer,
+// Slot 0 is the unit itself; a further slot is named while it has an officer,
 // or a nameless one who still stands (status above 0) or fled (-2).
 bool IsUnitSlotShown(const OfficerSlot& slot, int s) {
     return s == 0 || slot.officer != 0 || slot.status > 0 || slot.status == slotRouted;
@@ -72,9 +72,10 @@ int DrawUnitRow(const ListRow& row, int y, int columnSet) {
     int hovered = 0;
     for (int s = 0; s < kUnitOfficers; ++s) {
         const OfficerSlot& slot = unit.slot[s];
-        if (!IsUnitSlotShown(slot, s)) continue;
         const int x = 20 + kUnitSlotStep * s;
+        // Only the names leave a slot out; the numbers stand under every slot.
         if (columnSet == 0) {
+            if (!IsUnitSlotShown(slot, s)) continue;
             const char* name = OfficerName(slot);
             if (name == nullptr) continue;
             if (s == 0) {

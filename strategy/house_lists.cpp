@@ -35,11 +35,9 @@ void DrawValueNumber(int x, int y, int32_t value) {
     DrawNumber(x, y, value, kValueGrey, kValueGrey, kValueGrey, font14);
 }
 
-// The head's full name; a house without a head shows none.
-const char* HeadName(int house) {
-    const int head = houses[house].head;
-    return head > 0 ? PersonName(head) : "";
-}
+// The head's full name; a house without a head (0) names person 0, the row
+// of dashes.
+const char* HeadName(int house) { return PersonName(houses[house].head); }
 
 // --- the frame both lists share ----------------------------------------------
 

@@ -44,8 +44,9 @@ const Button kButtons[] = {
     {"所属武将", 130}, {"支配城", 225}, {"大名関係", 320}, {"諸勢力関係", 415},
 };
 
+// Nothing for an empty text, such as the name of an id outside its table.
 void Text(int x, int y, const char* text) {
-    if (text != nullptr) DrawTextAt(x, y, text, kInk, kInk, kInk, font14);
+    if (text != nullptr && text[0] != '\0') DrawTextAt(x, y, text, kInk, kInk, kInk, font14);
 }
 
 // The house the player serves, 0 for a masterless player or none.
@@ -95,18 +96,18 @@ void DrawHousePanel(int house, int x, int y) {
     const House& h = houses[house];
     Text(x + 10, y + 10, houseNames[house]);
     Text(x + 10, y + 30, "当主");
-    if (h.head > 0 && IsValidPersonId(h.head)) Text(x + 50, y + 30, fullNames[h.head]);
+    Text(x + 50, y + 30, PersonName(h.head));
 
     // The relation is the player's house's with this one; his own house and a
     // masterless player have none.
     const int own = PlayerHouse();
     const HouseRelation* r = own != 0 && own != house ? &houseRelations[own][house] : nullptr;
-    const bool targetShown = h.targetHouse > 0 && IsValidHouseId(h.targetHouse);
     const PanelField left[] = {
         {"名声", 70, h.fame, nullptr, nullptr},
         {"配下数", 85, h.officerCount, nullptr, nullptr},
         {"関係", 100, 0, r != nullptr ? PanelWord(TreatyWord(r->treaty)) : "－－", nullptr},
-        {"目標", 120, 0, targetShown ? houseNames[h.targetHouse] : "", nullptr},
+        // No target (0) names house 0, whose name is the row of dashes.
+        {"目標", 120, 0, HouseName(h.targetHouse), nullptr},
     };
     const PanelField right[] = {
         {"支配", 70, h.castleCount, nullptr, nullptr},

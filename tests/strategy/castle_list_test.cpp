@@ -144,6 +144,36 @@ TEST_F(CastleListTest, RuleSetShowsOwnersCorpsLordsAndWhatThePlayerKnows) {
     EXPECT_TRUE(script.Finished()) << script.Failure();
 }
 
+// Castle rows are underlaid like the rows of every list: the green band for a
+// flagged row, the blue one for the word in the tick's place, which holds the
+// knowledge, so a castle known for one more month is underlaid in blue.
+TEST_F(CastleListTest, RowsTakeTheListsBandsAndTheKnowledgeWordUnderlaysBlue) {
+    windowBackgroundPicture = CreateBlankImage(8, 8);
+    SetDrawTarget(windowBackgroundPicture);
+    DrawRectangle(0, 0, 8, 8, MakeScreenColor(200, 180, 120), 1);
+    SetDrawTarget(kDrawTargetBackScreen);
+    const uint32_t window = 0xC8B478;
+    rows_[0] = CastleRow(own_, 1);
+    rows_[1] = CastleRow(known_, 3);
+    rows_[1].flagged = 1;
+    rows_[2] = CastleRow(unknown_, 0);
+    ScreenScript script;
+    script.WaitText("諜報").Do([window] {
+        const uint32_t blue = HeadlessScreenPixel(620, 45);
+        const uint32_t green = HeadlessScreenPixel(620, 65);
+        EXPECT_NE(blue, window);
+        EXPECT_GT(blue & 0xFF, (blue >> 16) & 0xFF) << "blue under the castle known for a month";
+        EXPECT_NE(green, window);
+        EXPECT_GT((green >> 8) & 0xFF, (green >> 16) & 0xFF) << "green under the flagged row";
+        EXPECT_EQ(HeadlessScreenPixel(620, 85), window) << "no band under the castle not surveyed";
+    });
+    script.ClickAt(600, 300, 1);
+    script.Start();
+    EXPECT_EQ(ShowCastleList(rows_.data(), &page_, &view_), 0);
+    EXPECT_TRUE(script.Finished()) << script.Failure();
+    windowBackgroundPicture = 0;
+}
+
 TEST_F(CastleListTest, ZShowsTheForcesWithQuestionSignsForACastleNotSurveyed) {
     UseThreeRows();
     ScreenScript script;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -130,6 +131,23 @@ TEST_F(HouseListsTest, HouseListShowsRelationsThenFreshStrengthOnTheSecondSet) {
     EXPECT_TRUE(script.Finished()) << script.Failure();
     EXPECT_EQ(view, houseColumnsRelations) << "the second set wraps back to the first";
     EXPECT_EQ(houses[katsuragi_].castleCount, 3);
+}
+
+// A house that has lost its head is still listed; its head is person 0.
+TEST_F(HouseListsTest, AHouseWithoutAHeadNamesPersonZeroAsItsHead) {
+    std::snprintf(fullNames[0], kNameSize, "%s", "－－－－");
+    houses[narasaki_].head = 0;
+    rows_[0] = HouseRow(narasaki_, treatyNone, 0, 40);
+    int32_t view = houseColumnsRelations;
+    ScreenScript script;
+    script.MoveTo(600, 300).WaitText("婚姻").Do([] {
+        ExpectTexts({{"楢崎", 15, 40}}, 50, 50, 50, "name");
+        ExpectTexts({{"－－－－", 140, 40}}, 55, 55, 55, "head");
+    });
+    script.ClickAt(600, 300, 1);
+    script.Start();
+    EXPECT_EQ(ShowHouseList(rows_.data(), &page_, &view), 0);
+    EXPECT_TRUE(script.Finished()) << script.Failure();
 }
 
 TEST_F(HouseListsTest, ClickingMarriagePutsTheMarriedHousesFirstInTheirOrder) {
@@ -328,6 +346,19 @@ TEST_F(HouseListsTest, PanelShowsNoRelationForThePlayersOwnHouseOrAMasterlessPla
     ExpectTexts({{"葛城", 10, 10}, {"目標", 10, 120}, {"120", 190, 100}}, 50, 50, 50, "clamped to 0");
     EXPECT_EQ(testing_support::DrawnAt(60, 120), nullptr);
     EXPECT_EQ(testing_support::DrawnAt(60, 100), nullptr);
+}
+
+// A house with no target names house 0, and a missing head person 0: both are
+// rows of dashes in a loaded world.
+TEST_F(HouseListsTest, PanelNamesHouseZeroForNoTargetAndPersonZeroForNoHead) {
+    std::snprintf(houseNames[0], kNameSize, "%s", "－－－－－－－－");
+    std::snprintf(fullNames[0], kNameSize, "%s", "－－－－");
+    houses[katsuragi_].targetHouse = 0;
+    houses[katsuragi_].head = 0;
+    DrawHousePanel(katsuragi_, 0, 0);
+    PresentScreen();
+    ExpectTexts({{"目標", 10, 120}, {"－－－－－－－－", 60, 120}, {"－－－－", 50, 30}}, 50, 50, 50,
+                "no target, no head");
 }
 
 // A closed window stays closed for the session: one close per test.

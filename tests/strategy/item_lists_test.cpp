@@ -346,12 +346,14 @@ TEST_F(SmallListsTest, BattleUnitListShowsThreeSetsAndPicksFromTheLeader) {
         ExpectTexts({{20, 10, "体力/兵/負傷"}, {20, 40, "80"}, {55, 40, "/"}, {60, 40, "500"},
                      {95, 40, "/"}, {100, 40, "20"}, {520, 40, "84"}, {560, 40, "504"}, {600, 40, "24"}},
                     "set 1");
-        EXPECT_EQ(TextAt(270, 40), "");
+        // The numbers stand under every slot, the empty one too.
+        ExpectTexts({{270, 40, "82"}, {305, 40, "/"}, {310, 40, "502"}, {345, 40, "/"}, {350, 40, "22"}},
+                    "set 1, empty slot");
     });
     script.PressKey(kScanZ).WaitText("士気/疲労").Do([&] {
         EXPECT_EQ(view, 2);
         ExpectTexts({{20, 10, "士気/疲労"}, {20, 40, "90"}, {55, 40, "/"}, {60, 40, "10"},
-                     {395, 40, "93"}, {435, 40, "13"}},
+                     {395, 40, "93"}, {435, 40, "13"}, {270, 40, "92"}, {310, 40, "12"}},
                     "set 2");
     });
     script.Click("表示項目").WaitText("小隊").Do([&] { EXPECT_EQ(view, 0); });
