@@ -183,6 +183,21 @@ TEST_F(TurnEngineTest, TheDeadChildrenAndPersonsOutOfPlayAreNeverPicked) {
     EXPECT_EQ(PickNextActingPerson(), person);
 }
 
+TEST_F(TurnEngineTest, AComputerTurnShowsAQuarterOfTheScrollCentringThePlayerBeforeAnyLimit) {
+    // Near the map's corner the full-scale view would stop at its limit, but
+    // the picture alone has no upper limit: its quarter is taken first.
+    const int corner = world_.AddCastle(eastHouse_, scaleMedium, 2900, 1100);
+    const int player = Add(eastHouse_, corner, statusCastleLord, 0);
+    world_.SetPlayer(player);
+    const int rival = Add(westHouse_, westCastle_, statusDaimyo, 0);
+    AdvanceTurn();
+    ASSERT_EQ(uiState.mainState, GameState::strategyTurn);
+    ASSERT_EQ(uiState.actingPerson, rival);
+    EXPECT_EQ(uiState.strategyZoom, mapZoomPictureOnly);
+    EXPECT_EQ(uiState.strategyScrollX, (2900 - 320) / 4);
+    EXPECT_EQ(uiState.strategyScrollY, (1100 - 240) / 4);
+}
+
 TEST_F(TurnEngineTest, TheTacticsAndPersonalPhasesBringFiftyActionPointsUpTo400) {
     const int a = Add(eastHouse_, eastCastle_, statusDaimyo, 0);
     const int b = Add(westHouse_, westCastle_, statusDaimyo, 0);
