@@ -179,6 +179,37 @@ TEST_F(MonthEndTest, AChildOfTwelveJoinsTheFirstRelativeWhoCanTakeHim) {
     }
 }
 
+TEST_F(MonthEndTest, ANewAdultLikesHisCastleComradesSuperiorAndKinBetterThanStrangers) {
+    const int father = world_.AddPerson(house_, castle_, statusRetainer, {.superior = daimyo_});
+    const int comrade = world_.AddPerson(house_, castle_, statusRetainer, {.superior = daimyo_});
+    const int outpost = world_.AddCastle(house_);
+    const int distant = world_.AddPerson(house_, outpost, statusRetainer, {.superior = daimyo_});
+    const int child = AddChild(1548);
+    persons[child].father = father;
+    RebuildKinship();
+
+    ComeOfAge(child);
+    ASSERT_EQ(persons[child].state, personActive);
+    ASSERT_EQ(persons[child].superior, father);
+    struct Case {
+        const char* name;
+        int other, affinity, acquainted;
+    };
+    const Case cases[] = {
+        {"his father, kin and superior", father, 75, 1},
+        {"the daimyo in his castle", daimyo_, 65, 1},
+        {"a comrade in his castle", comrade, 65, 1},
+        {"a man of his house elsewhere", distant, 50, 0},
+        {"another house's daimyo", otherDaimyo_, 50, 0},
+        {"himself, of his house in his castle", child, 65, 1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(affinity[child][c.other], c.affinity) << c.name;
+        EXPECT_EQ(affinity[c.other][child], c.affinity) << c.name;
+        EXPECT_EQ(acquaintance[child][c.other], c.acquainted) << c.name;
+    }
+}
+
 TEST_F(MonthEndTest, WithParentsGoneTheClosestLivingKinTakesHimUnderHisOwnName) {
     partialWorld_ = true;  // the test kills persons by hand
     const int grandfather = world_.AddPerson(otherHouse_, otherCastle_, statusCastleLord, {.birthYear = 1500});
