@@ -277,6 +277,60 @@ TEST_F(MonthEndTest, ANewAdultOfThePlayersHouseIsAnnouncedAndGreetsThePlayerHeJo
     EXPECT_EQ(persons[son].state, personActive);
 }
 
+TEST_F(MonthEndTest, TheYearsStipendsArePaidAtTheMonthEndIntoMonthNineBeforeTroopsEat) {
+    struct Case {
+        const char* name;
+        int startMonth;
+        int troopsAfter, provisionsAfter;
+    };
+    const Case cases[] = {
+        {"into month 9: 500 paid, then 20 eaten", 7, 100, 480},
+        {"into month 7: nothing paid, the hungry troops halve", 5, 50, 0},
+    };
+    for (const Case& c : cases) {
+        const int retainer = world_.AddPerson(house_, castle_, statusRetainer, {.superior = daimyo_});
+        Person& p = persons[retainer];
+        p.fief = 500;
+        p.troops = 100;
+        p.provisions = 0;
+        castles[castle_].provisions = 100000;
+        gameHeader.month = c.startMonth;
+        ProcessMonthEnd();
+        EXPECT_EQ(p.troops, c.troopsAfter) << c.name;
+        EXPECT_EQ(p.provisions, c.provisionsAfter) << c.name;
+    }
+}
+
+TEST_F(MonthEndTest, ALordWhoMeetsHisMansWishWinsHisAffinityUpToAHundred) {
+    const int retainer = world_.AddPerson(house_, castle_, statusRetainer, {.superior = daimyo_});
+    persons[retainer].wish = wishHouseFame;
+    struct Case {
+        const char* name;
+        int houseFame, affinity;
+        int leastAfter, mostAfter;
+    };
+    const Case cases[] = {
+        {"a house of fame 1000 meets the wish: 0..5 a month until 100", 1000, 90, 100, 104},
+        {"a house of fame 999 does not", 999, 90, 90, 90},
+        {"at 100 the wish wins no more", 1000, 100, 100, 100},
+    };
+    for (const Case& c : cases) {
+        houses[house_].fame = c.houseFame;
+        affinity[retainer][daimyo_] = affinity[daimyo_][retainer] = c.affinity;
+        int last = c.affinity;
+        for (int month = 0; month < 30; ++month) {
+            ProcessPersonsMonthly();
+            const int now = affinity[retainer][daimyo_];
+            EXPECT_GE(now - last, 0) << c.name;
+            EXPECT_LE(now - last, 5) << c.name;
+            EXPECT_EQ(affinity[daimyo_][retainer], now) << c.name << ": mirrored";
+            last = now;
+        }
+        EXPECT_GE(last, c.leastAfter) << c.name;
+        EXPECT_LE(last, c.mostAfter) << c.name;
+    }
+}
+
 TEST_F(MonthEndTest, TroopsEatAFifthOfTheirNumberAndHalveWhenRiceRunsShort) {
     struct Case {
         const char* name;
