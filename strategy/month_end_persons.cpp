@@ -54,7 +54,8 @@ void SetAffinity(int person, int other, int value, int acquainted) {
 void SetNewAdultAffinities(int person) {
     const Person& p = persons[person];
     for (int i = 1; i < personLimit; ++i) {
-        if (i == person || persons[i].state != personActive) continue;
+        // Himself too: he is of his house and stands in his own castle.
+        if (persons[i].state != personActive) continue;
         int value = kNeutralAffinity;
         int acquainted = 0;
         if (p.house > 0 && persons[i].house == p.house && persons[i].location == p.location) {

@@ -116,10 +116,10 @@ void RunMoveCommand() {
             const int charge = MoveCharge(from, picked, rider);
             BuildMoveQuestion(picked, p.actionPoints, charge);
             if (AskYesNo(textLine) == 1) {
-                // A long road may cost more than he has left; he arrives spent.
+                // A long road may cost more than he has left: he arrives in
+                // debt, and the next clamp of his record brings him to 0.
                 p.actionPoints -= charge;
                 p.location = picked;
-                ClampPersonValues(person);
                 break;
             }
         }

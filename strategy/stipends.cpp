@@ -56,18 +56,18 @@ void ComplainUnpaid(int person, int lord) {
     }
 }
 
-// The house's relations towards every other house run down one month.
-// handled marks the houses that have already run theirs this month, so that
-// a pair's friendship falls once, not once from each side.
-void RunDownHouseRelations(int house, const int32_t* handled) {
+// The house's friendships above the neutral 50 run down one month, and its
+// refusals with them; each house of a pair takes its turn at their shared
+// friendship. Friendship at 50 or less keeps its refusal as it stands.
+void RunDownHouseRelations(int house) {
     for (int j = 1; j <= kLastHouse; ++j) {
         if (j == house) continue;
         HouseRelation& rel = houseRelations[house][j];
-        if (!handled[j] && rel.friendship > kNeutralFriendship) {
+        if (rel.friendship > kNeutralFriendship) {
             rel.friendship -= 2;
             if (rel.friendship < kNeutralFriendship) rel.friendship = kNeutralFriendship;
+            if (rel.refusalCooldown > 0) rel.refusalCooldown -= 1;
         }
-        if (rel.refusalCooldown > 0) rel.refusalCooldown -= 1;
         SyncHouseRelation(house, j);
     }
 }
@@ -114,7 +114,6 @@ void PayStipends() {
 }
 
 void ProcessHousesMonthly() {
-    int32_t handled[kHouseSlots] = {};
     for (int h = 1; h <= kLastHouse; ++h) {
         House& house = houses[h];
         if (house.head <= 0) continue;
@@ -123,8 +122,7 @@ void ProcessHousesMonthly() {
             DestroyHouse(h, 0, 0);
             continue;
         }
-        RunDownHouseRelations(h, handled);
-        handled[h] = 1;
+        RunDownHouseRelations(h);
         FadeCastleKnowledge(h);
         if (house.envoyCooldown > 0) house.envoyCooldown -= 1;
     }

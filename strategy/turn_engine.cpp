@@ -54,7 +54,12 @@ void ShowTurnOnMap(int person) {
     // Without a castle to centre on the view goes to the map's corner.
     uiState.strategyScrollX = 0;
     uiState.strategyScrollY = 0;
-    CentreViewOnCastle(castle);
+    // Not clamped yet: the picture alone has no upper limit, and a computer
+    // turn shows a quarter of this scroll, not of the full map's limit.
+    if (castle > 0 && IsValidCastleId(castle)) {
+        uiState.strategyScrollX = castles[castle].mapX - 320;
+        uiState.strategyScrollY = castles[castle].mapY - 240;
+    }
     if (person == player) {
         PlaySoundEffect(kPlayerTurnSound, settings.soundEffectsOff);
     } else {

@@ -179,6 +179,37 @@ TEST_F(MonthEndTest, AChildOfTwelveJoinsTheFirstRelativeWhoCanTakeHim) {
     }
 }
 
+TEST_F(MonthEndTest, ANewAdultLikesHisCastleComradesSuperiorAndKinBetterThanStrangers) {
+    const int father = world_.AddPerson(house_, castle_, statusRetainer, {.superior = daimyo_});
+    const int comrade = world_.AddPerson(house_, castle_, statusRetainer, {.superior = daimyo_});
+    const int outpost = world_.AddCastle(house_);
+    const int distant = world_.AddPerson(house_, outpost, statusRetainer, {.superior = daimyo_});
+    const int child = AddChild(1548);
+    persons[child].father = father;
+    RebuildKinship();
+
+    ComeOfAge(child);
+    ASSERT_EQ(persons[child].state, personActive);
+    ASSERT_EQ(persons[child].superior, father);
+    struct Case {
+        const char* name;
+        int other, affinity, acquainted;
+    };
+    const Case cases[] = {
+        {"his father, kin and superior", father, 75, 1},
+        {"the daimyo in his castle", daimyo_, 65, 1},
+        {"a comrade in his castle", comrade, 65, 1},
+        {"a man of his house elsewhere", distant, 50, 0},
+        {"another house's daimyo", otherDaimyo_, 50, 0},
+        {"himself, of his house in his castle", child, 65, 1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(affinity[child][c.other], c.affinity) << c.name;
+        EXPECT_EQ(affinity[c.other][child], c.affinity) << c.name;
+        EXPECT_EQ(acquaintance[child][c.other], c.acquainted) << c.name;
+    }
+}
+
 TEST_F(MonthEndTest, WithParentsGoneTheClosestLivingKinTakesHimUnderHisOwnName) {
     partialWorld_ = true;  // the test kills persons by hand
     const int grandfather = world_.AddPerson(otherHouse_, otherCastle_, statusCastleLord, {.birthYear = 1500});
@@ -244,6 +275,60 @@ TEST_F(MonthEndTest, ANewAdultOfThePlayersHouseIsAnnouncedAndGreetsThePlayerHeJo
     // His own line on joining his father, spoken to him.
     EXPECT_EQ(std::string(textLine).rfind("鷲尾太郎@n「", 0), 0u) << ToUtf8(textLine);
     EXPECT_EQ(persons[son].state, personActive);
+}
+
+TEST_F(MonthEndTest, TheYearsStipendsArePaidAtTheMonthEndIntoMonthNineBeforeTroopsEat) {
+    struct Case {
+        const char* name;
+        int startMonth;
+        int troopsAfter, provisionsAfter;
+    };
+    const Case cases[] = {
+        {"into month 9: 500 paid, then 20 eaten", 7, 100, 480},
+        {"into month 7: nothing paid, the hungry troops halve", 5, 50, 0},
+    };
+    for (const Case& c : cases) {
+        const int retainer = world_.AddPerson(house_, castle_, statusRetainer, {.superior = daimyo_});
+        Person& p = persons[retainer];
+        p.fief = 500;
+        p.troops = 100;
+        p.provisions = 0;
+        castles[castle_].provisions = 100000;
+        gameHeader.month = c.startMonth;
+        ProcessMonthEnd();
+        EXPECT_EQ(p.troops, c.troopsAfter) << c.name;
+        EXPECT_EQ(p.provisions, c.provisionsAfter) << c.name;
+    }
+}
+
+TEST_F(MonthEndTest, ALordWhoMeetsHisMansWishWinsHisAffinityUpToAHundred) {
+    const int retainer = world_.AddPerson(house_, castle_, statusRetainer, {.superior = daimyo_});
+    persons[retainer].wish = wishHouseFame;
+    struct Case {
+        const char* name;
+        int houseFame, affinity;
+        int leastAfter, mostAfter;
+    };
+    const Case cases[] = {
+        {"a house of fame 1000 meets the wish: 0..5 a month until 100", 1000, 90, 100, 104},
+        {"a house of fame 999 does not", 999, 90, 90, 90},
+        {"at 100 the wish wins no more", 1000, 100, 100, 100},
+    };
+    for (const Case& c : cases) {
+        houses[house_].fame = c.houseFame;
+        affinity[retainer][daimyo_] = affinity[daimyo_][retainer] = c.affinity;
+        int last = c.affinity;
+        for (int month = 0; month < 30; ++month) {
+            ProcessPersonsMonthly();
+            const int now = affinity[retainer][daimyo_];
+            EXPECT_GE(now - last, 0) << c.name;
+            EXPECT_LE(now - last, 5) << c.name;
+            EXPECT_EQ(affinity[daimyo_][retainer], now) << c.name << ": mirrored";
+            last = now;
+        }
+        EXPECT_GE(last, c.leastAfter) << c.name;
+        EXPECT_LE(last, c.mostAfter) << c.name;
+    }
 }
 
 TEST_F(MonthEndTest, TroopsEatAFifthOfTheirNumberAndHalveWhenRiceRunsShort) {

@@ -153,7 +153,8 @@ TEST_F(MoveCommandTest, YesChargesByTheRoadAndTheViewFollows) {
         {"50 units riding cost the least", true, 0, 100, near_, "犬山城へ移動しますか？（行動力100-5)", 95},
         {"every castle, on foot", false, 1, 100, far_, "駿府城へ移動しますか？（行動力100-10)", 90},
         {"every castle, riding", true, 1, 100, far_, "駿府城へ移動しますか？（行動力100-5)", 95},
-        {"the least leaves him at 0, not below", false, 0, 3, near_, "犬山城へ移動しますか？（行動力3-5)", 0},
+        {"the least may leave him below 0 until he is next clamped", false, 0, 3, near_,
+         "犬山城へ移動しますか？（行動力3-5)", -2},
     };
     for (const Case& c : cases) {
         persons[player_].location = home_;

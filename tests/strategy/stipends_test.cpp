@@ -155,13 +155,15 @@ TEST_F(StipendsTest, ThePlayerIsToldWhomHeCouldNotPay) {
     EXPECT_EQ(persons[follower].discontent, 50);
 }
 
-TEST_F(StipendsTest, APairOfHousesLosesFriendshipOnceAMonthMirrored) {
+TEST_F(StipendsTest, EachHouseOfAPairWearsTheirFriendshipDownInTurnAboveFifty) {
     const int other = world_.AddHouse();
     const int otherCastle = world_.AddCastle(other);
     world_.AddPerson(other, otherCastle, statusDaimyo);
     const int headless = world_.AddHouse();
-    struct Case { int friendship; int refusal; int friendshipAfter; int refusalAfter; };
-    const Case cases[] = {{60, 2, 58, 1}, {51, 0, 50, 0}, {50, 2, 50, 1}, {30, 1, 30, 0}};
+    // Each house in being takes its turn at the pair, so the friendship of two
+    // houses in being falls twice; towards a house without head, once.
+    struct Case { int friendship; int refusal; int pairAfter; int refusalAfter; int headlessAfter; };
+    const Case cases[] = {{60, 2, 56, 1, 58}, {51, 0, 50, 0, 50}, {50, 2, 50, 2, 50}, {30, 1, 30, 1, 30}};
     for (const Case& c : cases) {
         for (int a : {house_, other, headless})
             for (int b : {house_, other, headless}) {
@@ -169,13 +171,13 @@ TEST_F(StipendsTest, APairOfHousesLosesFriendshipOnceAMonthMirrored) {
                 houseRelations[a][b].refusalCooldown = c.refusal;
             }
         ProcessHousesMonthly();
-        // Both houses in being: each side's own refusal counter runs down.
-        EXPECT_EQ(houseRelations[house_][other].friendship, c.friendshipAfter) << c.friendship;
-        EXPECT_EQ(houseRelations[other][house_].friendship, c.friendshipAfter) << c.friendship;
+        EXPECT_EQ(houseRelations[house_][other].friendship, c.pairAfter) << c.friendship;
+        EXPECT_EQ(houseRelations[other][house_].friendship, c.pairAfter) << c.friendship;
+        // A refusal is forgotten only while the friendship is still above 50.
         EXPECT_EQ(houseRelations[house_][other].refusalCooldown, c.refusalAfter) << c.friendship;
         EXPECT_EQ(houseRelations[other][house_].refusalCooldown, c.refusalAfter) << c.friendship;
         // Towards a house without head: decayed from the living side, mirrored.
-        EXPECT_EQ(houseRelations[headless][house_].friendship, c.friendshipAfter) << c.friendship;
+        EXPECT_EQ(houseRelations[headless][house_].friendship, c.headlessAfter) << c.friendship;
         EXPECT_EQ(houseRelations[headless][house_].refusalCooldown, c.refusal) << c.friendship;
     }
 }

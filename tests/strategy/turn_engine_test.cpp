@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "events/endings.h"
+#include "kit/headless.h"
 #include "kit/kit.h"
 #include "shell/sound.h"
 #include "shell/ui_state.h"
@@ -26,6 +27,8 @@ namespace {
 
 using testing_support::HeadlessGame;
 using testing_support::TestWorld;
+
+const int kReturnScan = 0x1C;
 
 // Two rival houses, so that no phase change ends the game; music and sound
 // effects off, so nothing needs the kit.
@@ -183,6 +186,21 @@ TEST_F(TurnEngineTest, TheDeadChildrenAndPersonsOutOfPlayAreNeverPicked) {
     EXPECT_EQ(PickNextActingPerson(), person);
 }
 
+TEST_F(TurnEngineTest, AComputerTurnShowsAQuarterOfTheScrollCentringThePlayerBeforeAnyLimit) {
+    // Near the map's corner the full-scale view would stop at its limit, but
+    // the picture alone has no upper limit: its quarter is taken first.
+    const int corner = world_.AddCastle(eastHouse_, scaleMedium, 2900, 1100);
+    const int player = Add(eastHouse_, corner, statusCastleLord, 0);
+    world_.SetPlayer(player);
+    const int rival = Add(westHouse_, westCastle_, statusDaimyo, 0);
+    AdvanceTurn();
+    ASSERT_EQ(uiState.mainState, GameState::strategyTurn);
+    ASSERT_EQ(uiState.actingPerson, rival);
+    EXPECT_EQ(uiState.strategyZoom, mapZoomPictureOnly);
+    EXPECT_EQ(uiState.strategyScrollX, (2900 - 320) / 4);
+    EXPECT_EQ(uiState.strategyScrollY, (1100 - 240) / 4);
+}
+
 TEST_F(TurnEngineTest, TheTacticsAndPersonalPhasesBringFiftyActionPointsUpTo400) {
     const int a = Add(eastHouse_, eastCastle_, statusDaimyo, 0);
     const int b = Add(westHouse_, westCastle_, statusDaimyo, 0);
@@ -324,6 +342,57 @@ std::vector<uint8_t> SilentWav() {
     put(dataBytes, 4);
     wav.resize(wav.size() + dataBytes, 0);
     return wav;
+}
+
+TEST(TurnEngineOpening, TheTacticsPhaseOpensWithTheUprisingsAndGoesOnAfterTheirBattle) {
+    HeadlessGame game;
+    TestWorld world;
+    HeadlessSetRasterizing(0);
+    settings.musicOff = 1;
+    settings.soundEffectsOff = 1;
+    KitSrand(1);
+    const int east = world.AddHouse();
+    const int west = world.AddHouse();
+    const int eastCastle = world.AddCastle(east, scaleMedium, 1000, 600);
+    const int westCastle = world.AddCastle(west, scaleMedium, 400, 300);
+    world.AddPerson(east, eastCastle, statusDaimyo);
+    world.AddPerson(west, westCastle, statusDaimyo);
+    // A town with no support left and nothing to buy peace with rises in arms.
+    Castle& town = castles[eastCastle];
+    town.unrestPending = 1;
+    town.popularSupport = 0;
+    town.gold = 0;
+    town.provisions = 0;
+    HeadlessSetKey(kReturnScan, 1);  // every message closes after its first frame
+
+    // The strategy phase has no opening: the uprising waits.
+    gameHeader.phase = phaseStrategy;
+    gameHeader.phaseStep = 0;
+    uiState.mainState = GameState::nextTurn;
+    AdvanceTurn();
+    EXPECT_EQ(uiState.mainState, GameState::strategyTurn);
+    EXPECT_EQ(town.unrestPending, 1);
+
+    // The tactics phase opens with it, before anybody acts; its battle comes first.
+    gameHeader.phase = phaseTactics;
+    gameHeader.phaseStep = 0;
+    uiState.actingPerson = 0;
+    uiState.mainState = GameState::nextTurn;
+    AdvanceTurn();
+    EXPECT_EQ(uiState.mainState, GameState::enemyAttack);
+    EXPECT_EQ(town.unrestPending, 0);
+    EXPECT_EQ(gameHeader.phaseStep, 1);
+    EXPECT_EQ(uiState.actingPerson, 0);
+    EXPECT_EQ(settings.musicTrack, kTacticsPhaseTrack);
+
+    // The battle over, the opening goes on without its music again, and the
+    // persons then take their turns.
+    settings.musicTrack = 0;
+    uiState.mainState = GameState::nextTurn;
+    AdvanceTurn();
+    EXPECT_EQ(gameHeader.phaseStep, 2);
+    EXPECT_EQ(uiState.mainState, GameState::strategyTurn);
+    EXPECT_EQ(settings.musicTrack, 0);
 }
 
 TEST(TurnEngineView, ThePlayerSeesHisCastleAtFullScaleAndComputerTurnsThePictureAtAQuarter) {
