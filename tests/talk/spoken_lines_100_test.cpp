@@ -322,6 +322,8 @@ TEST_F(ServiceLinesTest, QuotedWordsComeOutByteForByte) {
         {100, 0, true, "当家に仕えませぬか？厚遇を約束しますぞ。"},
         {104, 0, false, "すまぬが、拙者は今の暮らしに満足している。@nどうか放って置いてくれ。"},
         {104, 0, true, "申し訳ないが拙者は今の暮らしに満足しています。@nどうか放って置いてくだされ。"},
+        {145, 0, false, "一斉射撃だ！矢を豪雨の如く浴びせよ！"},
+        {145, 1, true, "一斉射撃用意！全弓隊、射てーっ！"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Body(c.situation, c.type, c.polite), ToUtf8(c.body)) << c.situation;

@@ -187,6 +187,14 @@ TEST_F(SpokenLines300Test, QuotedWordsComeOutByteForByte) {
     EXPECT_EQ(Plain(SpeechType::rough, 332), "奥義！碁盤斬り！チェストォーッ！！");
     EXPECT_EQ(Plain(SpeechType::oldStyle, 335), "奥義！飛燕剣！");
     EXPECT_EQ(Plain(SpeechType::rough, 336), "ぐ…！");
+    // Each secret art is shouted by its own name, one after the other.
+    const char* const arts[] = {"奥義！風刃！", "奥義！無刀取り！", "奥義…夢想剣…！", "奥義…無形の位…！",
+                                "奥義！一の太刀！", "奥義！手裏剣乱舞！", "奥義！火炎演舞！", "奥義！銃砲乱射！",
+                                "奥義！碁盤斬り！チェストォーッ！！", "奥義！二刀十字斬！", "奥義！燕返し！", "奥義！飛燕剣！"};
+    for (int art = 0; art < 12; ++art) EXPECT_EQ(Plain(SpeechType::terseFemale, 324 + art), arts[art]) << 324 + art;
+    // The lord leaves the council of the ambush without a word of his plan.
+    EXPECT_EQ(Plain(SpeechType::literary, 387), "厠じゃ。");
+    EXPECT_EQ(Plain(SpeechType::politeFemale, 392), "…。");
     EXPECT_EQ(Plain(SpeechType::rough, 352), "ふう…旨い。");
     EXPECT_EQ(Plain(SpeechType::rough, 366), "わかった。拙者に任せておけ。");
     // A request names the lord and the house or castle it is about.
