@@ -363,6 +363,88 @@ TEST_F(SceneLayer, EachPersonIsDrawnFromTheSheetOfHisSetMountAndEffect) {
     itemDefs[1] = keptItem;
 }
 
+TEST_F(SceneLayer, EachPlacementStandsItsPersonsWhereAndAsTheSceneWants) {
+    // Each person's field set and personal set name different sheets, and the
+    // game folder holds only the sheets the placement should read.
+    persons[lord_].duelSpriteSet = 5;  // ky04
+    persons[lord_].spriteSet = 8;      // ky07
+    persons[aide_].duelSpriteSet = 3;  // ky02
+    persons[aide_].spriteSet = 12;     // ky11
+    struct Stands {
+        int person, x, y, mirrored, pose;
+        const char* sheet;
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> place;
+        std::vector<Stands> actors;  // in sceneSetup.actors order
+        int epithetOf;               // -1: no epithet
+    };
+    const int lord = lord_, aide = aide_;
+    const Case cases[] = {
+        {"pair", [=] { PlaceDialoguePair(aide, lord); },
+         {{aide, 356, 224, 0, 17, "ky02a"}, {lord, 226, 224, 1, 17, "ky04a"}}, lord},
+        {"pair close", [=] { PlaceDialoguePairClose(aide, lord); },
+         {{aide, 331, 224, 0, 17, "ky02a"}, {lord, 280, 224, 1, 17, "ky04a"}}, lord},
+        {"single speaker", [=] { PlaceSingleSpeaker(lord); }, {{lord, 331, 224, 0, 0, "ky04a"}}, -1},
+        {"speaker with crowd", [=] { PlaceSpeakerWithCrowd(lord); },
+         {{lord, 351, 224, 0, 0, "ky04a"},
+          {0, 300, 224, 1, 0, "ky16a"},
+          {0, 280, 244, 1, 0, "ky01a"},
+          {0, 270, 209, 1, 0, "ky14a"}},
+         -1},
+        {"captive pair", [=] { PlaceCaptivePair(lord, aide); },
+         {{lord, 341, 224, 0, 0, "ky07a"}, {aide, 250, 224, 1, 9, "ky11a"}}, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Restart();  // an empty game folder of its own
+        for (const Stands& s : c.actors) {
+            const std::string file = std::string("gdata/g00/") + s.sheet + ".gdat";
+            const std::vector<char> bytes = ReadBytes(kWorld + "/" + file);
+            ASSERT_FALSE(bytes.empty()) << file;
+            game_->WriteFile(file, bytes.data(), bytes.size());
+        }
+        sceneSetup.background = 0;
+        LoadSceneGraphics();
+        c.place();
+        int live = 0;
+        for (const SceneObject& o : sceneObjects) live += o.kind > 0 ? 1 : 0;
+        EXPECT_EQ(live, static_cast<int>(c.actors.size()) + (c.epithetOf >= 0 ? 1 : 0));
+        for (size_t k = 0; k < c.actors.size(); ++k) {
+            SCOPED_TRACE(k);
+            const Stands& s = c.actors[k];
+            const int object = sceneSetup.actors[k];
+            ASSERT_TRUE(IsValidSceneObjectId(object));
+            const SceneObject& figure = sceneObjects[object];
+            EXPECT_EQ(figure.kind, SceneObjectKind::character);
+            EXPECT_EQ(figure.owner, s.person);
+            EXPECT_EQ(figure.x, s.x);
+            EXPECT_EQ(figure.y, s.y);
+            EXPECT_EQ(figure.groundY, s.y);
+            EXPECT_EQ(figure.mirrored, s.mirrored);
+            EXPECT_EQ(figure.pose, s.pose);
+            EXPECT_EQ(figure.mounted, 0);
+            EXPECT_EQ(figure.layer, 0);
+            ASSERT_TRUE(IsValidFigureSheetRow(figure.pattern));
+            EXPECT_GT(figureSheetHandles[figure.pattern][11], 0) << "not drawn from " << s.sheet;
+        }
+        if (c.epithetOf >= 0) {
+            int epithets = 0;
+            for (const SceneObject& o : sceneObjects) {
+                if (o.kind != SceneObjectKind::personEpithet) continue;
+                ++epithets;
+                EXPECT_EQ(o.owner, c.epithetOf);
+                EXPECT_EQ(o.x, 312);
+                EXPECT_EQ(o.y, 198);
+                EXPECT_EQ(o.layer, 0);
+            }
+            EXPECT_EQ(epithets, 1);
+        }
+        FreeSceneGraphics();
+    }
+}
+
 TEST_F(SceneLayer, TheGenericSetsFollowSpouseSkillAndStatus) {
     const int wife = world_.AddPerson(house_, castle_, statusMasterless, {.sex = sexFemale});
     persons[wife].spouse = lord_;
@@ -558,6 +640,71 @@ TEST_F(SceneLayer, EachEffectEndsAfterItsFramesUnlessHeld) {
         }
     }
     FreeSceneGraphics();
+}
+
+TEST_F(SceneLayer, BurstAndFlameSwellAndFadeFrameByFrame) {
+    // Plain 100 x 100 pictures, so the width drawn across the middle of the
+    // theatre is the scale and the colour there the strength. The flame's
+    // dying picture is red.
+    const int kSide = 100;
+    struct Frame {
+        int width;  // pixels lit across the row through the centre
+        int red, green;
+    };
+    struct Case {
+        const char* name;
+        int kind, x, y, duration;
+        std::vector<Frame> frames;
+    };
+    const Case cases[] = {
+        // Four frames meet the swelling and the shrinking both; every other
+        // frame is the pulse's second beat, a fifth larger.
+        {"burst", SceneObjectKind::burst, 320 + 19 - kSide / 2, 240 + 22 - kSide / 2, 4,
+         {{30, 255, 255}, {42, 255, 255}, {40, 255, 255}, {43, 126, 126}}},
+        {"flame", SceneObjectKind::flame, 320 + 20 - kSide / 2, 240 + 20 - kSide / 2, 6,
+         {{100, 255, 255}, {110, 255, 255}, {120, 255, 255}, {130, 254, 0}, {140, 170, 0}, {150, 126, 0}}},
+    };
+    HeadlessSetRasterizing(1);
+    const int keptSceneKind = uiState.sceneKind;
+    uiState.sceneKind = kSceneBlack;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sceneSetup.background = 99;  // no such backdrop: black behind the effect
+        LoadSceneGraphics();
+        for (int picture : {38, 39, 42, 43}) {
+            DeleteImage(effectPictures[picture]);
+            effectPictures[picture] = CreateBlankImage(kSide, kSide);
+            SetDrawTarget(effectPictures[picture]);
+            SetBlendMode(kBlendNone, 255);
+            const int colour = picture == 43 ? MakeScreenColor(255, 0, 0) : MakeScreenColor(255, 255, 255);
+            DrawRectangle(0, 0, kSide, kSide, colour, 1);
+        }
+        SetDrawTarget(kDrawTargetBackScreen);
+        const int o = AllocSceneObject(0);
+        ASSERT_TRUE(IsValidSceneObjectId(o));
+        SceneObject& e = sceneObjects[o];
+        e.kind = c.kind;
+        e.x = c.x;
+        e.y = c.y;
+        e.duration = c.duration;
+        e.scalePercent = 100;
+        e.alpha = 255;
+        e.param2 = 255;
+        for (size_t f = 0; f < c.frames.size(); ++f) {
+            SCOPED_TRACE(testing::Message() << "frame " << f);
+            ASSERT_EQ(sceneObjects[o].kind, c.kind);
+            RunSceneFrames(0);
+            int lit = 0;
+            for (int x = 220; x < 420; ++x) lit += HeadlessScreenPixel(x, 240) != 0 ? 1 : 0;
+            const uint32_t centre = HeadlessScreenPixel(320, 240);
+            EXPECT_NEAR(lit, c.frames[f].width, 1);
+            EXPECT_NEAR(static_cast<int>((centre >> 16) & 255), c.frames[f].red, 1);
+            EXPECT_NEAR(static_cast<int>((centre >> 8) & 255), c.frames[f].green, 1);
+        }
+        EXPECT_EQ(sceneObjects[o].kind, 0) << "gone after its frames";
+        FreeSceneGraphics();
+    }
+    uiState.sceneKind = keptSceneKind;
 }
 
 TEST_F(SceneLayer, AFullPoolCostsTheSceneItsFiguresAndLinesButNoOtherObject) {
