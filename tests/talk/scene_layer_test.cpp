@@ -276,6 +276,23 @@ TEST_F(SceneLayer, ReturnHeldPassesEveryLineOneFrameEachAndNegativeLinesAreSkipp
     }
 }
 
+TEST_F(SceneLayer, OnlyALineOnScreenNamesTheCurrentAndTargetOfficers) {
+    const int kCallersOfficer = 1234, kCallersTarget = 1235;
+    HeadlessSetRasterizing(0);
+    HeadlessSetKey(kReturnScan, 1);
+    // The two only stand: the persons drawn leave the caller's officers alone.
+    uiState.currentOfficer = kCallersOfficer;
+    uiState.targetOfficer = kCallersTarget;
+    PlayTwoPersonDialogue(lord_, aide_, -1, -1, 0, 0);
+    EXPECT_EQ(uiState.currentOfficer, kCallersOfficer);
+    EXPECT_EQ(uiState.targetOfficer, kCallersTarget);
+    // A line drawn over the theatre names its speaker, and no second person.
+    PlayTwoPersonDialogue(lord_, aide_, 100, -1, 0, 0);
+    HeadlessSetKey(kReturnScan, 0);
+    EXPECT_EQ(uiState.currentOfficer, lord_);
+    EXPECT_EQ(uiState.targetOfficer, 0);
+}
+
 TEST_F(SceneLayer, FiguresArePosedByTheAnimationFramesAndTheLeftOneIsMirrored) {
     const AnimFrame talking = animFrames[0][17];
     animFrames[0][17].bodyCell = 3;  // this sheet's reeling cell stands for the talking pose
