@@ -659,48 +659,60 @@ TEST_F(SceneLayer, EachEffectEndsAfterItsFramesUnlessHeld) {
     FreeSceneGraphics();
 }
 
-TEST_F(SceneLayer, BurstAndFlameSwellAndFadeFrameByFrame) {
-    // Plain 100 x 100 pictures, so the width drawn across the middle of the
-    // theatre is the scale and the colour there the strength. The flame's
-    // dying picture is red.
+TEST_F(SceneLayer, EachEffectSwellsAndFadesFrameByFrame) {
+    // Plain square pictures, so the width drawn across the middle of the
+    // theatre is the scale and the colour there the strength and the picture.
+    // The flame's dying picture is red, the slash's two last pictures red and
+    // green; the slash's pictures are smaller, and turned on their corner.
     const int kSide = 100;
+    const int kSlashSide = 20;
     struct Frame {
         int width;  // pixels lit across the row through the centre
         int red, green;
     };
     struct Case {
         const char* name;
-        int kind, x, y, duration;
+        int kind, layer, x, y, duration;
+        int backdrop;  // the theatre's, 99 none
         std::vector<Frame> frames;
     };
     const Case cases[] = {
         // Four frames meet the swelling and the shrinking both; every other
         // frame is the pulse's second beat, a fifth larger.
-        {"burst", SceneObjectKind::burst, 320 + 19 - kSide / 2, 240 + 22 - kSide / 2, 4,
+        {"burst", SceneObjectKind::burst, 0, 320 + 19 - kSide / 2, 240 + 22 - kSide / 2, 4, 99,
          {{30, 255, 255}, {42, 255, 255}, {40, 255, 255}, {43, 126, 126}}},
-        {"flame", SceneObjectKind::flame, 320 + 20 - kSide / 2, 240 + 20 - kSide / 2, 6,
+        {"flame", SceneObjectKind::flame, 0, 320 + 20 - kSide / 2, 240 + 20 - kSide / 2, 6, 99,
          {{100, 255, 255}, {110, 255, 255}, {120, 255, 255}, {130, 254, 0}, {140, 170, 0}, {150, 126, 0}}},
+        // The flash grows half its size a frame over a theatre gone black,
+        // which stays black for three frames more.
+        {"slash flash", SceneObjectKind::slashFlash, 2, 320 - 8 - kSlashSide / 2, 240 + 15 - kSlashSide / 2, 0, 0,
+         {{3, 255, 255}, {17, 255, 255}, {31, 255, 255}, {45, 255, 255}, {59, 255, 255}, {74, 255, 255},
+          {88, 255, 0}, {102, 0, 255}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}}},
     };
     HeadlessSetRasterizing(1);
     const int keptSceneKind = uiState.sceneKind;
     uiState.sceneKind = kSceneBlack;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        sceneSetup.background = 99;  // no such backdrop: black behind the effect
+        sceneSetup.background = c.backdrop;
         LoadSceneGraphics();
-        for (int picture : {38, 39, 42, 43}) {
+        for (int picture : {13, 38, 39, 42, 43, 44, 45}) {
+            const int side = picture == 13 || picture == 44 || picture == 45 ? kSlashSide : kSide;
+            int colour = MakeScreenColor(255, 255, 255);
+            if (picture == 43 || picture == 44) colour = MakeScreenColor(255, 0, 0);
+            if (picture == 45) colour = MakeScreenColor(0, 255, 0);
             DeleteImage(effectPictures[picture]);
-            effectPictures[picture] = CreateBlankImage(kSide, kSide);
+            effectPictures[picture] = CreateBlankImage(side, side);
             SetDrawTarget(effectPictures[picture]);
             SetBlendMode(kBlendNone, 255);
-            const int colour = picture == 43 ? MakeScreenColor(255, 0, 0) : MakeScreenColor(255, 255, 255);
-            DrawRectangle(0, 0, kSide, kSide, colour, 1);
+            DrawRectangle(0, 0, side, side, colour, 1);
         }
         SetDrawTarget(kDrawTargetBackScreen);
         const int o = AllocSceneObject(0);
         ASSERT_TRUE(IsValidSceneObjectId(o));
         SceneObject& e = sceneObjects[o];
         e.kind = c.kind;
+        e.layer = c.layer;
         e.x = c.x;
         e.y = c.y;
         e.duration = c.duration;
@@ -714,9 +726,10 @@ TEST_F(SceneLayer, BurstAndFlameSwellAndFadeFrameByFrame) {
             int lit = 0;
             for (int x = 220; x < 420; ++x) lit += HeadlessScreenPixel(x, 240) != 0 ? 1 : 0;
             const uint32_t centre = HeadlessScreenPixel(320, 240);
-            EXPECT_NEAR(lit, c.frames[f].width, 1);
+            EXPECT_NEAR(lit, c.frames[f].width, 2);  // a turned picture loses its tips
             EXPECT_NEAR(static_cast<int>((centre >> 16) & 255), c.frames[f].red, 1);
             EXPECT_NEAR(static_cast<int>((centre >> 8) & 255), c.frames[f].green, 1);
+            EXPECT_EQ(HeadlessScreenPixel(221, 191), 0u) << "the theatre's corner";
         }
         EXPECT_EQ(sceneObjects[o].kind, 0) << "gone after its frames";
         FreeSceneGraphics();
