@@ -432,8 +432,6 @@ void RunSlashFlash(SceneObject& o) {
 void DrawSceneObject(int index) {
     if (!IsSceneObject(index)) return;
     SceneObject& o = sceneObjects[index];
-    uiState.currentOfficer = o.owner;
-    uiState.targetOfficer = o.target;
     switch (o.kind) {
         case SceneObjectKind::character: DrawSceneCharacter(o); break;
         case SceneObjectKind::personEpithet: DrawPersonEpithet(o); break;
@@ -446,6 +444,16 @@ void DrawSceneObject(int index) {
     }
     SetDrawTintPreset(0);
     o.handled = 1;
+}
+
+// The plain layers name each object's persons as the current and target
+// officers, so a line's speaker is the current officer once it is drawn; the
+// persons standing in the ordered layer leave the caller's officers alone.
+void DrawPlainLayerObject(int index) {
+    if (!IsSceneObject(index)) return;
+    uiState.currentOfficer = sceneObjects[index].owner;
+    uiState.targetOfficer = sceneObjects[index].target;
+    DrawSceneObject(index);
 }
 
 // The passes mark what they run, and the ordered pass clears every mark;
@@ -729,15 +737,15 @@ void RunSceneFrames(int n) {
 void DrawSceneLayers() {
     KeepForeignMarks();
     SetDrawClipRect(kTheatreX, kTheatreY, kTheatreX + kTheatreW, kTheatreY + kTheatreH);
-    RunSceneObjectPlainPass(1, DrawSceneObject);
+    RunSceneObjectPlainPass(1, DrawPlainLayerObject);
     // The backdrop covers whatever layer 1 drew.
     DrawSpritePart(spritePlain, kTheatreX, kTheatreY, 0, 0, kTheatreW, kTheatreH, kOpaque,
                    sceneBackgroundImage, 0);
-    RunSceneObjectPlainPass(3, DrawSceneObject);
+    RunSceneObjectPlainPass(3, DrawPlainLayerObject);
     SetForeignAsRun(0);
     RunSceneObjectOrderedPass(0, DrawSceneObject);
     DrawWeatherParticles();
     SetDrawClipRect(0, 0, kScreenW, kScreenH);
-    RunSceneObjectPlainPass(2, DrawSceneObject);
+    RunSceneObjectPlainPass(2, DrawPlainLayerObject);
     RestoreForeignMarks();
 }

@@ -276,6 +276,23 @@ TEST_F(SceneLayer, ReturnHeldPassesEveryLineOneFrameEachAndNegativeLinesAreSkipp
     }
 }
 
+TEST_F(SceneLayer, OnlyALineOnScreenNamesTheCurrentAndTargetOfficers) {
+    const int kCallersOfficer = 1234, kCallersTarget = 1235;
+    HeadlessSetRasterizing(0);
+    HeadlessSetKey(kReturnScan, 1);
+    // The two only stand: the persons drawn leave the caller's officers alone.
+    uiState.currentOfficer = kCallersOfficer;
+    uiState.targetOfficer = kCallersTarget;
+    PlayTwoPersonDialogue(lord_, aide_, -1, -1, 0, 0);
+    EXPECT_EQ(uiState.currentOfficer, kCallersOfficer);
+    EXPECT_EQ(uiState.targetOfficer, kCallersTarget);
+    // A line drawn over the theatre names its speaker, and no second person.
+    PlayTwoPersonDialogue(lord_, aide_, 100, -1, 0, 0);
+    HeadlessSetKey(kReturnScan, 0);
+    EXPECT_EQ(uiState.currentOfficer, lord_);
+    EXPECT_EQ(uiState.targetOfficer, 0);
+}
+
 TEST_F(SceneLayer, FiguresArePosedByTheAnimationFramesAndTheLeftOneIsMirrored) {
     const AnimFrame talking = animFrames[0][17];
     animFrames[0][17].bodyCell = 3;  // this sheet's reeling cell stands for the talking pose
@@ -361,6 +378,88 @@ TEST_F(SceneLayer, EachPersonIsDrawnFromTheSheetOfHisSetMountAndEffect) {
         FreeSceneGraphics();
     }
     itemDefs[1] = keptItem;
+}
+
+TEST_F(SceneLayer, EachPlacementStandsItsPersonsWhereAndAsTheSceneWants) {
+    // Each person's field set and personal set name different sheets, and the
+    // game folder holds only the sheets the placement should read.
+    persons[lord_].duelSpriteSet = 5;  // ky04
+    persons[lord_].spriteSet = 8;      // ky07
+    persons[aide_].duelSpriteSet = 3;  // ky02
+    persons[aide_].spriteSet = 12;     // ky11
+    struct Stands {
+        int person, x, y, mirrored, pose;
+        const char* sheet;
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> place;
+        std::vector<Stands> actors;  // in sceneSetup.actors order
+        int epithetOf;               // -1: no epithet
+    };
+    const int lord = lord_, aide = aide_;
+    const Case cases[] = {
+        {"pair", [=] { PlaceDialoguePair(aide, lord); },
+         {{aide, 356, 224, 0, 17, "ky02a"}, {lord, 226, 224, 1, 17, "ky04a"}}, lord},
+        {"pair close", [=] { PlaceDialoguePairClose(aide, lord); },
+         {{aide, 331, 224, 0, 17, "ky02a"}, {lord, 280, 224, 1, 17, "ky04a"}}, lord},
+        {"single speaker", [=] { PlaceSingleSpeaker(lord); }, {{lord, 331, 224, 0, 0, "ky04a"}}, -1},
+        {"speaker with crowd", [=] { PlaceSpeakerWithCrowd(lord); },
+         {{lord, 351, 224, 0, 0, "ky04a"},
+          {0, 300, 224, 1, 0, "ky16a"},
+          {0, 280, 244, 1, 0, "ky01a"},
+          {0, 270, 209, 1, 0, "ky14a"}},
+         -1},
+        {"captive pair", [=] { PlaceCaptivePair(lord, aide); },
+         {{lord, 341, 224, 0, 0, "ky07a"}, {aide, 250, 224, 1, 9, "ky11a"}}, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Restart();  // an empty game folder of its own
+        for (const Stands& s : c.actors) {
+            const std::string file = std::string("gdata/g00/") + s.sheet + ".gdat";
+            const std::vector<char> bytes = ReadBytes(kWorld + "/" + file);
+            ASSERT_FALSE(bytes.empty()) << file;
+            game_->WriteFile(file, bytes.data(), bytes.size());
+        }
+        sceneSetup.background = 0;
+        LoadSceneGraphics();
+        c.place();
+        int live = 0;
+        for (const SceneObject& o : sceneObjects) live += o.kind > 0 ? 1 : 0;
+        EXPECT_EQ(live, static_cast<int>(c.actors.size()) + (c.epithetOf >= 0 ? 1 : 0));
+        for (size_t k = 0; k < c.actors.size(); ++k) {
+            SCOPED_TRACE(k);
+            const Stands& s = c.actors[k];
+            const int object = sceneSetup.actors[k];
+            ASSERT_TRUE(IsValidSceneObjectId(object));
+            const SceneObject& figure = sceneObjects[object];
+            EXPECT_EQ(figure.kind, SceneObjectKind::character);
+            EXPECT_EQ(figure.owner, s.person);
+            EXPECT_EQ(figure.x, s.x);
+            EXPECT_EQ(figure.y, s.y);
+            EXPECT_EQ(figure.groundY, s.y);
+            EXPECT_EQ(figure.mirrored, s.mirrored);
+            EXPECT_EQ(figure.pose, s.pose);
+            EXPECT_EQ(figure.mounted, 0);
+            EXPECT_EQ(figure.layer, 0);
+            ASSERT_TRUE(IsValidFigureSheetRow(figure.pattern));
+            EXPECT_GT(figureSheetHandles[figure.pattern][11], 0) << "not drawn from " << s.sheet;
+        }
+        if (c.epithetOf >= 0) {
+            int epithets = 0;
+            for (const SceneObject& o : sceneObjects) {
+                if (o.kind != SceneObjectKind::personEpithet) continue;
+                ++epithets;
+                EXPECT_EQ(o.owner, c.epithetOf);
+                EXPECT_EQ(o.x, 312);
+                EXPECT_EQ(o.y, 198);
+                EXPECT_EQ(o.layer, 0);
+            }
+            EXPECT_EQ(epithets, 1);
+        }
+        FreeSceneGraphics();
+    }
 }
 
 TEST_F(SceneLayer, TheGenericSetsFollowSpouseSkillAndStatus) {
@@ -558,6 +657,84 @@ TEST_F(SceneLayer, EachEffectEndsAfterItsFramesUnlessHeld) {
         }
     }
     FreeSceneGraphics();
+}
+
+TEST_F(SceneLayer, EachEffectSwellsAndFadesFrameByFrame) {
+    // Plain square pictures, so the width drawn across the middle of the
+    // theatre is the scale and the colour there the strength and the picture.
+    // The flame's dying picture is red, the slash's two last pictures red and
+    // green; the slash's pictures are smaller, and turned on their corner.
+    const int kSide = 100;
+    const int kSlashSide = 20;
+    struct Frame {
+        int width;  // pixels lit across the row through the centre
+        int red, green;
+    };
+    struct Case {
+        const char* name;
+        int kind, layer, x, y, duration;
+        int backdrop;  // the theatre's, 99 none
+        std::vector<Frame> frames;
+    };
+    const Case cases[] = {
+        // Four frames meet the swelling and the shrinking both; every other
+        // frame is the pulse's second beat, a fifth larger.
+        {"burst", SceneObjectKind::burst, 0, 320 + 19 - kSide / 2, 240 + 22 - kSide / 2, 4, 99,
+         {{30, 255, 255}, {42, 255, 255}, {40, 255, 255}, {43, 126, 126}}},
+        {"flame", SceneObjectKind::flame, 0, 320 + 20 - kSide / 2, 240 + 20 - kSide / 2, 6, 99,
+         {{100, 255, 255}, {110, 255, 255}, {120, 255, 255}, {130, 254, 0}, {140, 170, 0}, {150, 126, 0}}},
+        // The flash grows half its size a frame over a theatre gone black,
+        // which stays black for three frames more.
+        {"slash flash", SceneObjectKind::slashFlash, 2, 320 - 8 - kSlashSide / 2, 240 + 15 - kSlashSide / 2, 0, 0,
+         {{3, 255, 255}, {17, 255, 255}, {31, 255, 255}, {45, 255, 255}, {59, 255, 255}, {74, 255, 255},
+          {88, 255, 0}, {102, 0, 255}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}}},
+    };
+    HeadlessSetRasterizing(1);
+    const int keptSceneKind = uiState.sceneKind;
+    uiState.sceneKind = kSceneBlack;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sceneSetup.background = c.backdrop;
+        LoadSceneGraphics();
+        for (int picture : {13, 38, 39, 42, 43, 44, 45}) {
+            const int side = picture == 13 || picture == 44 || picture == 45 ? kSlashSide : kSide;
+            int colour = MakeScreenColor(255, 255, 255);
+            if (picture == 43 || picture == 44) colour = MakeScreenColor(255, 0, 0);
+            if (picture == 45) colour = MakeScreenColor(0, 255, 0);
+            DeleteImage(effectPictures[picture]);
+            effectPictures[picture] = CreateBlankImage(side, side);
+            SetDrawTarget(effectPictures[picture]);
+            SetBlendMode(kBlendNone, 255);
+            DrawRectangle(0, 0, side, side, colour, 1);
+        }
+        SetDrawTarget(kDrawTargetBackScreen);
+        const int o = AllocSceneObject(0);
+        ASSERT_TRUE(IsValidSceneObjectId(o));
+        SceneObject& e = sceneObjects[o];
+        e.kind = c.kind;
+        e.layer = c.layer;
+        e.x = c.x;
+        e.y = c.y;
+        e.duration = c.duration;
+        e.scalePercent = 100;
+        e.alpha = 255;
+        e.param2 = 255;
+        for (size_t f = 0; f < c.frames.size(); ++f) {
+            SCOPED_TRACE(testing::Message() << "frame " << f);
+            ASSERT_EQ(sceneObjects[o].kind, c.kind);
+            RunSceneFrames(0);
+            int lit = 0;
+            for (int x = 220; x < 420; ++x) lit += HeadlessScreenPixel(x, 240) != 0 ? 1 : 0;
+            const uint32_t centre = HeadlessScreenPixel(320, 240);
+            EXPECT_NEAR(lit, c.frames[f].width, 2);  // a turned picture loses its tips
+            EXPECT_NEAR(static_cast<int>((centre >> 16) & 255), c.frames[f].red, 1);
+            EXPECT_NEAR(static_cast<int>((centre >> 8) & 255), c.frames[f].green, 1);
+            EXPECT_EQ(HeadlessScreenPixel(221, 191), 0u) << "the theatre's corner";
+        }
+        EXPECT_EQ(sceneObjects[o].kind, 0) << "gone after its frames";
+        FreeSceneGraphics();
+    }
+    uiState.sceneKind = keptSceneKind;
 }
 
 TEST_F(SceneLayer, AFullPoolCostsTheSceneItsFiguresAndLinesButNoOtherObject) {
