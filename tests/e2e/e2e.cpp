@@ -180,6 +180,53 @@ std::string Shot(Window w, const std::string& outDir, const std::string& name) {
     return path;
 }
 
+// The X connection of the roads, for the quick grabs below.
+Display* gDisplay = nullptr;
+
+// The window's pixels as they stand (0xRRGGBB each), read straight from the X
+// server: quick enough to catch what stands for under a second on a busy
+// machine, where a screenshot written and read back by ImageMagick may miss it.
+struct Grab {
+    int w = 0, h = 0;
+    std::vector<unsigned> rgb;
+};
+
+bool GrabWindow(Window w, Grab* g) {
+    XWindowAttributes a;
+    if (gDisplay == nullptr || !XGetWindowAttributes(gDisplay, w, &a)) return false;
+    XImage* image = XGetImage(gDisplay, w, 0, 0, a.width, a.height, AllPlanes, ZPixmap);
+    if (image == nullptr) return false;
+    const auto channel = [](unsigned long pixel, unsigned long mask) {
+        return mask == 0 ? 0u : static_cast<unsigned>((pixel & mask) >> __builtin_ctzl(mask)) & 255u;
+    };
+    g->w = a.width;
+    g->h = a.height;
+    g->rgb.resize(static_cast<size_t>(a.width) * a.height);
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x) {
+            const unsigned long p = XGetPixel(image, x, y);
+            g->rgb[y * a.width + x] = channel(p, image->red_mask) << 16 | channel(p, image->green_mask) << 8 |
+                                      channel(p, image->blue_mask);
+        }
+    XDestroyImage(image);
+    return true;
+}
+
+// A grab kept as a picture beside the screenshots.
+void SaveGrab(const Grab& g, const std::string& png) {
+    const std::string ppm = png + ".ppm";
+    FILE* f = std::fopen(ppm.c_str(), "wb");
+    if (f == nullptr) return;
+    std::fprintf(f, "P6\n%d %d\n255\n", g.w, g.h);
+    for (const unsigned p : g.rgb) {
+        const unsigned char rgb[3] = {static_cast<unsigned char>(p >> 16), static_cast<unsigned char>(p >> 8),
+                                      static_cast<unsigned char>(p)};
+        std::fwrite(rgb, 1, 3, f);
+    }
+    std::fclose(f);
+    Run("convert '" + ppm + "' '" + png + "' && rm -f '" + ppm + "'");
+}
+
 // "r,g,b" of a pixel of a picture file.
 std::string Pixel(const std::string& picture, int x, int y) {
     return Run("convert '" + picture + "' -format '%[fx:int(255*p{" + std::to_string(x) + "," +
@@ -1352,6 +1399,31 @@ Window WarOnBattleMap(Display* d, const std::string& game, const std::string& ou
     return OpenBattleMap(w, *pid, outDir, outDir + "/e2e-war-rules.png", "war-") == 0 ? w : 0;
 }
 
+// His unit, its turn shown in marked, goes to the cell at (goalX, goalY) in
+// its reach: a click shows the route ("この場所に移動"), a second walks it,
+// until the goal cell shows his icon; a right click there asks
+// "行動を終了しますか？" and "はい" ends his turn. false when a step did not
+// come.
+bool MoveAndEndTurn(Window w, const std::string& outDir, const std::string& prefix, const std::string& marked,
+                    int goalX, int goalY) {
+    if (ClickAndWait(w, goalX, goalY, outDir, prefix + "route", "the route to the goal cell", 1, 200).empty())
+        return false;
+    Click(w, goalX, goalY);  // the unit walks the route
+    if (WaitFor(w, outDir, prefix + "moved", "his unit's icon on the goal cell", [&](const std::string& shot) {
+            const long changed =
+                RegionDifference(shot, goalX - 12, goalY - 12, marked, goalX - 12, goalY - 12, 24, 24);
+            std::printf("e2e: the goal cell changed in %ld pixels after the walk\n", changed);
+            return changed >= 100;
+        }).empty())
+        return false;
+    SleepMs(1000);  // the walk's last steps
+    Click(w, goalX, goalY, 3);
+    if (WaitFor(w, outDir, prefix + "end-turn", "\"行動を終了しますか？\"", WindowAtCentre).empty()) return false;
+    SleepMs(300);
+    Click(w, 255, 262);  // "はい"
+    return true;
+}
+
 // A war led by the player: the second scenario's young daimyo, in the
 // tactics phase, opens the war menu at 宮浜城, "合戦"; on the sortie screen
 // "全自動編成", "目標" on 稲葉山城 (the neighbour of another house, bound to
@@ -1387,23 +1459,8 @@ int WarRoadRun(Display* d, const std::string& game, const std::string& outDir) {
     }
     if (goalX == 0) return Fail(pid, "his unit's turn never showed the cells in reach");
     std::printf("e2e: his unit's turn with the cells in reach; he goes to (%d, %d)\n", goalX, goalY);
-    // "この場所に移動": the route is shown.
-    if (ClickAndWait(w, goalX, goalY, outDir, "war-route", "the route to the goal cell", 1, 200).empty())
-        return Fail(pid, "no route shown to the goal cell");
-    Click(w, goalX, goalY);  // the unit walks the route
-    if (WaitFor(w, outDir, "war-moved", "his unit's icon on the goal cell", [&](const std::string& shot) {
-            const long changed =
-                RegionDifference(shot, goalX - 12, goalY - 12, marked, goalX - 12, goalY - 12, 24, 24);
-            std::printf("e2e: the goal cell changed in %ld pixels after the walk\n", changed);
-            return changed >= 100;
-        }).empty())
-        return Fail(pid, "his unit's icon did not reach the new cell");
-    SleepMs(1000);  // the walk's last steps
-    Click(w, goalX, goalY, 3);  // the turn ends
-    if (WaitFor(w, outDir, "war-end-turn", "\"行動を終了しますか？\"", WindowAtCentre).empty())
-        return Fail(pid, "no question whether to end his unit's turn");
-    SleepMs(300);
-    Click(w, 255, 262);  // "はい" of "行動を終了しますか？"
+    if (!MoveAndEndTurn(w, outDir, "war-", marked, goalX, goalY))
+        return Fail(pid, "his unit did not walk to the goal cell and end its turn");
     return WarRoadLaterDays(d, w, pid, outDir, rules, true);
 }
 
@@ -1432,23 +1489,27 @@ bool OrderScreenShown(const std::string& shot) {
 // A tactic's timeline during its veil: the scene blacked out around the
 // officers it concerns, and the tactic's scroll lit over it. A fade between
 // the scene and the map darkens everything at once and lights nothing.
-bool TacticVeilShown(const std::string& shot) {
-    const std::string out = Run("convert '" + shot +
-                                "' -colorspace gray \\( +clone -threshold 3% -negate -format '%[fx:mean] ' -write info: "
-                                "+delete \\) -threshold 80% -format '%[fx:mean]' info:");
-    double black = 0, bright = 0;
-    if (std::sscanf(out.c_str(), "%lf %lf", &black, &bright) != 2) return false;
-    return black >= 0.6 && black <= 0.97 && bright >= 0.01;
+bool TacticVeilShown(const Grab& g) {
+    long black = 0, bright = 0;
+    for (const unsigned p : g.rgb) {
+        const int r = p >> 16 & 255, gr = p >> 8 & 255, b = p & 255;
+        const int luma = (2126 * r + 7152 * gr + 722 * b) / 10000;  // as ImageMagick's grey
+        if (luma <= 7) ++black;
+        if (luma > 204) ++bright;
+    }
+    const long all = static_cast<long>(g.rgb.size());
+    return all > 0 && black * 100 >= all * 60 && black * 100 <= all * 97 && bright * 100 >= all;
 }
 
 // The word a map tactic leaves over its target: white (250, 250, 250) text
-// over a grey shadow, in the cells around the target's middle (x, y).
-bool TacticWordShown(const std::string& shot, int x, int y) {
-    const std::string out = Run("convert '" + shot + "' -crop 80x40+" + std::to_string(x - 40) + "+" +
-                                std::to_string(y - 15) +
-                                " +repage -fill black +opaque 'rgb(250,250,250)' -fill white -opaque "
-                                "'rgb(250,250,250)' -colorspace gray -format '%[fx:int(mean*w*h+0.5)]' info:");
-    return std::atoi(out.c_str()) >= 30;
+// over a grey shadow, in the cells around the target's middle (x, y). It
+// stands twenty frames.
+bool TacticWordShown(const Grab& g, int x, int y) {
+    int count = 0;
+    for (int py = std::max(y - 15, 0); py < std::min(y + 25, g.h); ++py)
+        for (int px = std::max(x - 40, 0); px < std::min(x + 40, g.w); ++px)
+            if (g.rgb[py * g.w + px] == 0xFAFAFAu) ++count;
+    return count >= 30;
 }
 
 // His unit at (unitX, unitY) shakes the enemy beside it at (foeX, foeY):
@@ -1467,27 +1528,30 @@ int ShakeTheEnemy(Window w, pid_t pid, const std::string& outDir, int unitX, int
     if (WaitFor(w, outDir, "war-tactic-list", "the tactic list", [&](const std::string& shot) { return IsParchment(shot, listX + 400, listY + 200); }).empty())
         return Fail(pid, "no tactic list after \"戦術\"");
     std::printf("e2e: the tactic list shown\n");
-    SteadyClick(w, listX + 30, listY + 77);  // "威嚇"
-    SleepMs(800);
-    Shot(w, outDir, "war-tactic-aim");
+    SteadyClick(w, listX + 30, listY + 77);  // "威嚇": the list closes for the aim
+    if (WaitFor(w, outDir, "war-tactic-aim", "the tactic list closed for the aim", [&](const std::string& shot) {
+            return !IsParchment(shot, listX + 400, listY + 200);
+        }).empty())
+        return Fail(pid, "the tactic list did not close after \"威嚇\"");
+    SleepMs(300);
     SteadyClick(w, foeX, foeY);
     if (WaitFor(w, outDir, "war-tactic-confirm", "the tactic's \"決定\" window", EngagementAskShown).empty())
         return Fail(pid, "no \"決定\" window after the enemy was aimed at");
     SteadyClick(w, 282, 227);  // "決定"
     bool word = false;
     for (long begin = NowMs(); !word && NowMs() - begin < kStepWait;) {
-        const std::string shot = Shot(w, outDir, "war-tactic");
-        word = TacticWordShown(shot, foeX, foeY);
-        if (word) Run("cp '" + shot + "' '" + outDir + "/e2e-war-tactic-word.png'");
+        Grab g;
+        word = GrabWindow(w, &g) && TacticWordShown(g, foeX, foeY);
+        if (word) SaveGrab(g, outDir + "/e2e-war-tactic-word.png");
     }
     if (!word) return Fail(pid, "no tactic's word over the enemy");
     std::printf("e2e: the tactic's word stands over the enemy\n");
     SleepMs(1500);
     Click(w, 630, 470, 3);
-    SleepMs(700);
-    Shot(w, outDir, "war-tactic-end-turn");
-    Click(w, 255, 262);  // "はい" of "行動を終了しますか？"
-    SleepMs(1000);
+    if (WaitFor(w, outDir, "war-tactic-end-turn", "\"行動を終了しますか？\"", WindowAtCentre).empty())
+        return Fail(pid, "no question whether to end his turn after the tactic");
+    SleepMs(300);
+    Click(w, 255, 262);  // "はい"
     return 0;
 }
 
@@ -1557,16 +1621,17 @@ int FightOneEngagement(Window w, pid_t pid, const std::string& outDir, bool shak
         if (foe) {
             Run("cp '" + marked + "' '" + outDir + "/e2e-war-foe-marked.png'");
             std::printf("e2e: an enemy in reach of an attack at (%d, %d) after %d turns\n", foeX, foeY, turns);
-            Click(w, foeX, foeY);  // "攻撃"
-            SleepMs(800);
-            std::string ask = Shot(w, outDir, "war-engagement-ask");
+            // "攻撃"
+            std::string ask =
+                ClickAndWait(w, foeX, foeY, outDir, "war-engagement-ask", "a question or a menu on the enemy", 1, 800);
+            if (ask.empty()) return Fail(pid, "nothing opened on the enemy in reach");
             if (!EngagementAskShown(ask)) {
                 // On a base cell "拠点情報" is offered too: "攻撃" is the first
                 // of two entries in a menu centred on the pointer.
                 Run("cp '" + ask + "' '" + outDir + "/e2e-war-attack-menu.png'");
                 SteadyClick(w, foeX - 18, foeY - 10);
-                SleepMs(800);
-                ask = Shot(w, outDir, "war-engagement-ask");
+                ask = WaitFor(w, outDir, "war-engagement-ask", "\"戦闘開始\" window", EngagementAskShown);
+                if (ask.empty()) ask = Shot(w, outDir, "war-engagement-ask");
             }
             if (!EngagementAskShown(ask)) return Fail(pid, "no \"戦闘開始\" window after \"攻撃\"");
             std::printf("e2e: the engagement window shown\n");
@@ -1580,35 +1645,31 @@ int FightOneEngagement(Window w, pid_t pid, const std::string& outDir, bool shak
             }
             if (!orders) return Fail(pid, "no order screen after \"戦闘開始(指示)\"");
             std::printf("e2e: the engagement's order screen shown\n");
-            SteadyClick(w, 370, 312);  // "自動": the orders filled in
-            SleepMs(800);
-            Shot(w, outDir, "war-orders-filled");
+            // "自動": the orders filled in.
+            if (ClickAndWait(w, 370, 312, outDir, "war-orders-filled", "the orders filled in", 1, 300).empty())
+                return Fail(pid, "no orders filled in by \"自動\"");
             SteadyClick(w, 304, 312);  // "決定": the engagement is played
             // Pictures as fast as they come, until a tactic's veil is caught.
             bool veil = false;
             for (long begin = NowMs(); !veil && NowMs() - begin < kStepWait;) {
-                shot = Shot(w, outDir, "war-engagement");
-                veil = TacticVeilShown(shot);
+                Grab g;
+                veil = GrabWindow(w, &g) && TacticVeilShown(g);
+                if (veil) SaveGrab(g, outDir + "/e2e-war-tactic-veil.png");
             }
             if (!veil) return Fail(pid, "no tactic's veil during the engagement");
-            Run("cp '" + shot + "' '" + outDir + "/e2e-war-tactic-veil.png'");
             std::printf("e2e: a tactic played under its veil during the engagement\n");
-            SleepMs(6000);
-            const std::string fight = Shot(w, outDir, "war-fight");
-            const long changed = RegionDifference(fight, 0, 0, ask, 0, 0, 640, 480);
-            std::printf("e2e: the screen after the fight differs in %ld pixels\n", changed);
-            if (changed < 5000) return Fail(pid, "no fight after the orders");
+            SleepMs(6000);  // the engagement plays on
+            if (WaitFor(w, outDir, "war-fight", "the screen after the fight", [&](const std::string& shot) {
+                    const long changed = RegionDifference(shot, 0, 0, ask, 0, 0, 640, 480);
+                    std::printf("e2e: the screen after the fight differs in %ld pixels\n", changed);
+                    return changed >= 5000;
+                }).empty())
+                return Fail(pid, "no fight after the orders");
             fought = true;
             continue;
         }
-        Click(w, goalX, goalY);  // "この場所に移動"
-        SleepMs(700);
-        Click(w, goalX, goalY);  // the unit walks the route
-        SleepMs(2500);
-        Click(w, goalX, goalY, 3);
-        SleepMs(700);
-        Click(w, 255, 262);  // "はい" of "行動を終了しますか？"
-        SleepMs(1000);
+        if (!MoveAndEndTurn(w, outDir, "war-march-", marked, goalX, goalY))
+            std::printf("e2e: his unit's move to (%d, %d) did not end as planned\n", goalX, goalY);
     }
     if (!fought) return Fail(pid, "no enemy came within reach of an attack");
     // The fight played out, the attacker's day ends.
@@ -2657,14 +2718,8 @@ int MarchUntilFoeInReach(Window w, pid_t pid, const std::string& outDir) {
             continue;
         }
         ++turns;
-        Click(w, goalX, goalY);  // "この場所に移動"
-        SleepMs(500);
-        Click(w, goalX, goalY);  // the unit walks the route
-        SleepMs(1800);
-        Click(w, goalX, goalY, 3);
-        SleepMs(600);
-        Click(w, 255, 262);  // "はい" of "行動を終了しますか？"
-        SleepMs(600);
+        if (!MoveAndEndTurn(w, outDir, "year-march-", marked, goalX, goalY))
+            std::printf("e2e: his unit's move to (%d, %d) did not end as planned\n", goalX, goalY);
     }
     return Fail(pid, "no enemy came within reach of an attack");
 }
@@ -2873,6 +2928,7 @@ int main(int argc, char** argv) {
     Display* d = XOpenDisplay(nullptr);
     if (d == nullptr) return Fail(0, "cannot open the X display");
     XSetErrorHandler(IgnoreXErrors);
+    gDisplay = d;
     int result = 0;
     // TORVANE_SEED given from outside plays every road on that world instead.
     const char* given = std::getenv("TORVANE_SEED");
