@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/battle_days.h"
 #include "battle/battle_end.h"
 #include "battle/movement_range.h"
 #include "battle/unit_commands.h"
@@ -316,6 +317,27 @@ TEST_F(UnitTurnScreenTest, TheCommandersRetreatFromTheUnitMenuEndsTheTurn) {
     CheckBattleEnd();
     EXPECT_EQ(warState.result, resultDefenderWon);
 }
+
+// The unit's turn of the main loop: the player commands his own unit, but a
+// provoked one acts on its own, without his screen, while the provocation
+// lasts. The parameter is the leader's days of provocation.
+class ProvokedUnitTurnTest : public UnitTurnScreenTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ProvokedUnitTurnTest, AProvokedPlayerUnitActsOnItsOwn) {
+    const int provoked = GetParam();
+    OfficerSlot& lead = battleUnits[u_].slot[0];
+    lead.provokedDays = provoked;
+    lead.provokedBy = provoked != 0 ? enemy_ : 0;
+    ScreenScript script;
+    if (provoked == 0) script.Frames(2).ClickAt(CellX(5), CellY(5)).WaitText("委任").CloseWindow();
+    testing_support::RunUnderScript(script, RunActingUnitTurn);
+    // The command screen waits for the player; the provoked unit's turn is over by itself.
+    EXPECT_EQ(uiState.quitFlag, provoked == 0 ? 1 : 0);
+    EXPECT_EQ(uiState.mainState == GameState::unitAction, provoked == 0);
+    EXPECT_EQ(lead.movedToday, provoked == 0 ? 0 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(ProvokedDays, ProvokedUnitTurnTest, ::testing::Values(0, 2));
 
 TEST_F(UnitCommandsTest, AConfusedOrSpentUnitLosesItsTurnWithoutAScreen) {
     for (int confused : {1, 0}) {
