@@ -135,16 +135,16 @@ void ExchangeCastleResidences(int castleA, int castleB) {
         std::swap(ka.*field, kb.*field);
     for (int d = 0; d < kMagistrateDutyCount; ++d) std::swap(ka.magistrateBudget[d], kb.magistrateBudget[d]);
 
-    // One pass: a man moved to b must not be moved back to a.
+    // One pass: a man moved to b must not be moved back to a. The whole
+    // staff changes castles with the magistrates' budgets, so every
+    // magistrate keeps his duty.
     const int house = ka.house;
     for (int q = 1; q < personLimit; ++q) {
         Person& p = persons[q];
-        if (p.house != house) continue;
-        if (p.homeCastle == a) {
-            MoveResidence(q, b);
-        } else if (p.homeCastle == b) {
-            MoveResidence(q, a);
-        }
+        if (p.house != house || (p.homeCastle != a && p.homeCastle != b)) continue;
+        const int to = p.homeCastle == a ? b : a;
+        p.location = to;
+        p.homeCastle = to;
     }
     if (IsPlayerPerson(acting)) RecountOrganisation();
 }

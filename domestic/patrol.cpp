@@ -143,8 +143,8 @@ void PatrolCastle(int patroller) {
         AwardMeritAndFame(patroller, 0, 1, 0);
     } else {
         c.gold -= kPatrolCastleCost;
-        // The nameless officer draws no wage; the castle pays all the same.
-        if (patroller > 0) persons[patroller].gold += kPatrolWage;
+        // The castle pays whoever walked the town, the nameless officer too.
+        persons[patroller].gold += kPatrolWage;
         AwardMeritAndFame(patroller, 2, 1, 0);
     }
     if (IsPlayerPerson(actor) || c.lord > 0) SpendActionPoints(patroller, castle, kPatrolPoints);

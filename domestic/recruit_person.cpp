@@ -105,6 +105,13 @@ int BearsGrudgeAgainstOffer(int t, int r, int h, int l) {
 
 }  // namespace
 
+int CountRecruitingEffects(int person) {
+    int count = 0;
+    for (const RecruiterEffect& e : kRecruiterEffects)
+        if (Has(person, e.effect)) ++count;
+    return count;
+}
+
 int ComputeRecruitAcceptance(const ServiceOffer& offer) {
     int t = PersonOrNobody(offer.target);
     if (t == 0) return 0;

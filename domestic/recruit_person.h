@@ -15,6 +15,9 @@ struct ServiceOffer {
 };
 
 // recruit_person.cpp
+// How many of the skills and items that make a persuasive recruiter the
+// person has (the "S" count of the recruiter list).
+int CountRecruitingEffects(int person);
 // How willing the target is to take the offer: accepted above 0. Reads the
 // records only.
 int ComputeRecruitAcceptance(const ServiceOffer& offer);

@@ -67,6 +67,8 @@ int ChooseRecruiter() {
         ListRow& row = rows[count++];
         row.id = id;
         row.state = p.actionPoints < 50 ? 1 : 0;
+        row.flagged = p.duty > 0 ? 1 : 0;
+        row.skillCount = CountRecruitingEffects(id);
         SetPersonRowRelations(row, acting);
     }
     ListPage page{0, LastListPage(count)};

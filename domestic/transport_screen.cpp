@@ -85,7 +85,7 @@ int DrawTransportScreen(const TransportOrder& order, bool sourceFixed) {
     int x = kGoodsX + kLabelDx;
     hovered = HoverCommandItem(hovered, x, y, "決定", both ? 0 : 1, chooseDecide);
     hovered = HoverCommandItem(hovered, x += kFooterStep, y, "中止", 0, chooseCancel);
-    hovered = HoverCommandItem(hovered, x += kFooterStep, y, "入替", both && CanSwapTransportCastles() ? 0 : 1, chooseSwap);
+    hovered = HoverCommandItem(hovered, x += kFooterStep, y, "入替", CanSwapTransportCastles() ? 0 : 1, chooseSwap);
     hovered = HoverCommandItem(hovered, x += kFooterStep, y, "割合", 0, choosePercentage);
     return hovered;
 }

@@ -137,4 +137,20 @@ TEST_F(CastleLordsTest, AnExchangeMovesEveryResidentOnceAndLeavesSoldiersWithout
     EXPECT_EQ(s.troops + h.troops, 20000) << "no soldier lost";
 }
 
+// The whole staff changes castles with the magistrates' budgets, so each
+// magistrate keeps his duty at the castle he now lives in.
+TEST_F(CastleLordsTest, MagistratesKeepTheirDutiesWhenTwoCastlesExchangeResidents) {
+    const int smallMan = world_.AddPerson(house_, small_, statusRetainer, {.superior = daimyo_});
+    const int hugeMan = world_.AddPerson(house_, huge_, statusRetainer, {.superior = daimyo_});
+    persons[smallMan].duty = dutyCommerce;
+    persons[hugeMan].duty = dutyGuard;
+    castles[small_].magistrateBudget[dutyCommerce - 1] = 400;
+    ExchangeCastleResidences(small_, huge_);
+    EXPECT_EQ(persons[smallMan].homeCastle, huge_);
+    EXPECT_EQ(persons[smallMan].duty, dutyCommerce);
+    EXPECT_EQ(castles[huge_].magistrateBudget[dutyCommerce - 1], 400);
+    EXPECT_EQ(persons[hugeMan].homeCastle, small_);
+    EXPECT_EQ(persons[hugeMan].duty, dutyGuard);
+}
+
 }  // namespace

@@ -161,6 +161,26 @@ TEST_F(OrganisationScreensTest, ThePlayerRefusingToGoAsYorikiIsSkippedAndTheOthe
     EXPECT_EQ(gameHeader.lordOrderCooldown, 12);
 }
 
+// The player lending two of his men is told of the first by name, "等" for
+// the other.
+TEST_F(OrganisationScreensTest, ThePlayerLendingTwoMenIsToldOfTheFirstAndTheRest) {
+    Play(daimyo_);
+    const int other = world_.AddPerson(house_, capital_, statusRetainer, {.superior = daimyo_});
+    YorikiOrder order{};
+    order.commander = commander_;
+    order.persons[0] = retainer_;
+    order.persons[1] = other;
+    ScreenScript script;
+    script.WaitText("柳弥助等を与力として派遣しました。", 600).Frames(2).ClickAt(320, 400);
+    RunUnderScript(script, [&order] { DispatchYoriki(order, 0); });
+    EXPECT_TRUE(script.Finished()) << script.Failure();
+    for (int p : {retainer_, other}) {
+        EXPECT_EQ(persons[p].superior, commander_) << p;
+        EXPECT_EQ(persons[p].dispatchingMaster, daimyo_) << p;
+    }
+    EXPECT_EQ(order.persons[0], 0) << "the order is cleared";
+}
+
 TEST_F(OrganisationScreensTest, AnOrderedMoveThePlayerRefusesChangesOnlyTheCooldownAndHisLordsLiking) {
     world_.SetPlayer(hugeLord_);
     uiState.actingPerson = daimyo_;

@@ -100,11 +100,12 @@ TEST_F(PatrolTest, TheLordsPatrolCostsTheCastle1000AndPaysThePatroller150) {
     EXPECT_EQ(uiState.actingPerson, lord_);
 }
 
-TEST_F(PatrolTest, NobodyPatrollingEarnsNoWageButTheCastleStillPays) {
+TEST_F(PatrolTest, TheNamelessOfficerOnPatrolIsPaidLikeAnyPatroller) {
     persons[kNamelessPerson].gold = 0;
     persons[man_].gold = 0;
     PatrolCastle(kNamelessPerson);
-    EXPECT_EQ(persons[kNamelessPerson].gold, 0);
+    EXPECT_EQ(persons[kNamelessPerson].gold, kPatrolWage);
+    EXPECT_EQ(persons[man_].gold, 0);
     EXPECT_EQ(castles[castle_].gold, 2000);
 }
 
@@ -154,7 +155,7 @@ TEST_F(PlayerPatrolTest, TheScreenSendsNobodyOnPatrolAtTheCastlesCost) {
     script.WaitText("何某").Frames(2).ClickAt(620, 470, 1);
     RunUnderScript(script, [] { RunPatrolScreen(); });
     EXPECT_EQ(castles[castle_].gold, 2000);
-    EXPECT_EQ(persons[kNamelessPerson].gold, 0);
+    EXPECT_EQ(persons[kNamelessPerson].gold, kPatrolWage);
     EXPECT_EQ(castles[castle_].publicOrder, 59);
     EXPECT_EQ(castles[castle_].popularSupport, 60);
 }

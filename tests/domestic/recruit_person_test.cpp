@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 #include "kit/headless.h"
 #include "shell/settings.h"
@@ -500,6 +501,48 @@ TEST(RecruitPersonScreen, AnOfferIsMadeToAManPickedInACastle) {
     EXPECT_TRUE(script.Finished()) << script.Failure();
     EXPECT_EQ(decideBefore, testing_support::kGreyColour);
     EXPECT_EQ(persons[daimyo].actionPoints, 180);
+}
+
+// The recruiter list marks a magistrate with the green band and shows "S"
+// with the count of the recruiting effects (37, 73, 97, 146, 53) he has.
+TEST(RecruitPersonScreen, TheRecruiterListMarksMagistratesAndCountsRecruitingSkills) {
+    HeadlessGame game;
+    HeadlessSetRasterizing(1);
+    settings.windowed = 1;
+    TestWorld world;
+    EffectGrants effects;
+    int house = world.AddHouse("朝霧");
+    int seat = world.AddCastle(house, scaleLarge, 0, 0, "朝霧城");
+    int daimyo = world.AddPerson(house, seat, statusDaimyo, {.familyName = "朝霧", .givenName = "義康"});
+    int aide = world.AddPerson(house, seat, statusRetainer, {.superior = daimyo, .familyName = "柊", .givenName = "半蔵"});
+    castles[seat].lord = daimyo;
+    persons[aide].duty = dutyCommerce;
+    effects.Give(aide, 37);
+    effects.Give(aide, 146);
+    effects.Give(aide, 54);  // a training skill, not a recruiting one
+    for (int p : {daimyo, aide}) persons[p].actionPoints = 200;
+    world.SetPlayer(daimyo);
+    uiState.actingPerson = daimyo;
+    uiState.selectedCastle = seat;
+    uiState.mainState = GameState::strategyTurn;
+    std::string daimyoMark, aideMark, aideCount;
+    uint32_t daimyoRow = 0, aideRow = 0;
+    ScreenScript script;
+    script.WaitText("担当").Frames(1).Click("担当").WaitText("柊半蔵").Frames(2).Do([&] {
+        daimyoMark = testing_support::TextAtPlace(5, 40);
+        aideMark = testing_support::TextAtPlace(5, 60);
+        aideCount = testing_support::TextAtPlace(12, 60);
+        daimyoRow = HeadlessScreenPixel(600, 45);
+        aideRow = HeadlessScreenPixel(600, 65);
+    });
+    script.ClickAt(620, 470, 1).WaitText("担当").Frames(2).ClickAt(620, 470, 1);
+    RunUnderScript(script, [] { RunRecruitPersonScreen(); });
+    EXPECT_TRUE(script.Finished()) << script.Failure();
+    EXPECT_EQ(daimyoMark, "(nothing)");
+    EXPECT_EQ(aideMark, "S");
+    EXPECT_EQ(aideCount, "2");
+    EXPECT_NE(aideRow, daimyoRow) << "the magistrate's row has its band";
+    EXPECT_GT((aideRow >> 8) & 0xFF, (aideRow >> 16) & 0xFF) << "a green band";
 }
 
 }  // namespace

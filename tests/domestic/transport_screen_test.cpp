@@ -23,6 +23,7 @@ using testing_support::ColourOfText;
 using testing_support::DigitScan;
 using testing_support::HeadlessGame;
 using testing_support::kGreyColour;
+using testing_support::kInkColour;
 using testing_support::kReturnScan;
 using testing_support::kXScan;
 using testing_support::RunUnderScript;
@@ -74,6 +75,24 @@ TEST_F(TransportScreenTest, ACastleLordSendsOnlyFromHisCastle) {
     EXPECT_EQ(decide, kGreyColour) << "no destination yet";
     EXPECT_TRUE(panel) << "his castle's panel";
     EXPECT_EQ(uiState.selectedCastle, home_) << "the map keeps its castle";
+}
+
+// Only a castle lord's rank, or a destination outside a corps commander's
+// own corps, greys the swap: a daimyo may swap before he has chosen both.
+TEST_F(TransportScreenTest, TheSwapIsOpenToADaimyoBeforeBothCastlesAreChosen) {
+    world_.SetPlayer(daimyo_);
+    uiState.actingPerson = daimyo_;
+    int swap = -1, decide = -1;
+    ScreenScript script;
+    script.WaitText("輸送元").Frames(1).Do([&] {
+        swap = ColourOfText("入替", 305, 435);
+        decide = ColourOfText("決定", 205, 435);
+    });
+    script.ClickAt(620, 470, 1);
+    RunUnderScript(script, [] { RunTransportScreen(); });
+    EXPECT_TRUE(script.Finished()) << script.Failure();
+    EXPECT_EQ(swap, kInkColour);
+    EXPECT_EQ(decide, kGreyColour) << "no castle chosen yet";
 }
 
 TEST_F(TransportScreenTest, ADaimyoPicksBothCastlesAndSendsAShare) {
