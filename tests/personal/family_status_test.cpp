@@ -317,6 +317,29 @@ TEST_F(FamilyStatusTest, AnAdoptedChildJoinsTheAdoptersHouseholdThroughHisLiving
     EXPECT_EQ(CountGoods().items, before.items);
 }
 
+// Both parents may give the child: he is offered when either of them would,
+// and it is his father who is asked and thanked.
+TEST_F(FamilyStatusTest, AChildBothParentsMayGiveIsAskedOfHisFather) {
+    const int lord = Add(statusCastleLord, {.superior = head_});
+    const int a = Add(statusRetainer, {.superior = lord, .birthYear = 1530});
+    const int mother = Add(statusRetainer, {.superior = lord, .sex = sexFemale});
+    const int father = Add(statusRetainer, {.superior = lord});
+    const int elder = Child(father, mother, 1546);
+    const int child = Child(father, mother, 1550);
+    Like(a, mother, 99);
+    Like(a, father, 100);
+    RebuildKinship();
+    Act(a);
+    ASSERT_NE(ChooseHeirAutomatically(father), child);
+    const int count = BuildFamilyCandidates(rows_, familyAdoption);
+    EXPECT_EQ(StateOf(rows_, count, elder), 1);
+    EXPECT_EQ(StateOf(rows_, count, child), 0);
+    EXPECT_EQ(AdoptPerson(child, 0), 1);
+    EXPECT_EQ(affinity[a][father], 120);
+    EXPECT_EQ(affinity[a][mother], 99);
+    EXPECT_EQ(persons[child].adoptiveParent, a);
+}
+
 TEST_F(FamilyStatusTest, AskingTheLordForHisDaughterCostsTheInfluenceShownAndBringsTheFriendsGift) {
     const int lord = Add(statusRetainer, {.superior = head_});
     const int a = Add(statusRetainer, {.superior = lord});
