@@ -252,4 +252,30 @@ TEST(RightfulHeirTest, ASlotPastThePersonRollIsNoRival) {
     EXPECT_EQ(IsRightfulHeir(head, son, 1), 1);
 }
 
+// Representation: the dead eldest son's own first living child comes before
+// his uncle's children; of the grandson's generation only he is first in line.
+TEST(RightfulHeirTest, TheDeadEldestSonsFirstLivingChildInheritsThroughHim) {
+    TestWorld world;
+    const int house = world.AddHouse();
+    const int castle = world.AddCastle(house);
+    const int head = world.AddPerson(house, castle, statusDaimyo, {.birthYear = 1490});
+    auto child = [&](int parent, int sex, int birthYear) {
+        const int id = world.AddPerson(house, castle, statusRetainer, {.superior = head, .sex = sex, .birthYear = birthYear});
+        persons[id].father = parent;
+        return id;
+    };
+    const int eldest = child(head, sexMale, 1515);
+    const int younger = child(head, sexMale, 1520);
+    const int granddaughter = child(eldest, sexFemale, 1535);
+    const int grandson = child(eldest, sexMale, 1540);
+    const int nephew = child(younger, sexMale, 1536);
+    persons[eldest].state = personDead;
+    persons[eldest].injury = injuryDead;
+    RebuildKinship();
+    EXPECT_EQ(IsRightfulHeirThroughParent(head, grandson), 1);
+    EXPECT_EQ(IsRightfulHeirThroughParent(head, granddaughter), 0);
+    EXPECT_EQ(IsRightfulHeirThroughParent(head, nephew), 0);
+    EXPECT_EQ(IsRightfulHeirThroughParent(head, younger), 0);  // his father is no child of the head
+}
+
 }  // namespace
