@@ -199,8 +199,11 @@ int AdoptPerson(int child, int mode) {
     }
     AddAffinity(a, child, kKinAffinityGain);
     AddAffinity(a, f, kKinAffinityGain);
+    // The child now serves his adoptive parent; the posts' recomputation
+    // brings him into the house and to his castle as for any retainer.
     persons[child].adoptiveParent = a;
-    TakeIntoHousehold(a, child);
+    persons[child].superior = a;
+    persons[child].dispatchingMaster = 0;
     RebuildKinship();
     RecomputePosts();
     if (player) {
@@ -224,8 +227,14 @@ int MarryPerson(int spouse, int mode) {
         PlayCloseDialogue(a, f, lineAskHand, lineGiveHand, kSceneBackground, 0);
         PlayCloseDialogue(a, spouse, lineWedGroom, lineWedBride, kSceneBackground, 0);
     }
+    // The spouse serves A from now on but keeps any post she holds: the
+    // posts' recomputation settles her superior and her home.
+    AddAffinity(a, spouse, kKinAffinityGain);
     AddAffinity(a, f, kKinAffinityGain);
-    WedIntoHousehold(a, spouse);
+    persons[spouse].spouse = a;
+    persons[spouse].superior = a;
+    persons[spouse].dispatchingMaster = 0;
+    persons[a].spouse = spouse;
     if (player) {
         ConcatTextLong(textLine, fullNames[spouse], "を伴侶に迎えました。");
         ShowMessage(textLine);

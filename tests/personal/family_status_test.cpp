@@ -340,6 +340,30 @@ TEST_F(FamilyStatusTest, AChildBothParentsMayGiveIsAskedOfHisFather) {
     EXPECT_EQ(persons[child].adoptiveParent, a);
 }
 
+// A bride who holds a castle keeps it: the wedding makes her the player's
+// wife, and her post stays hers.
+TEST_F(FamilyStatusTest, ABrideWhoHoldsACastleKeepsItAfterTheWedding) {
+    const int lord = Add(statusCastleLord, {.superior = head_});
+    const int a = Add(statusRetainer, {.superior = lord});
+    const int q = Add(statusRetainer, {.superior = lord});
+    Child(q, 0, 1530);  // the parent's heir
+    const int bride = world_.AddPerson(house_, outpost_, statusCastleLord,
+                                       {.superior = head_, .sex = sexFemale, .birthYear = 1540});
+    persons[bride].father = q;
+    Like(a, q, 100);
+    RebuildKinship();
+    RecomputePosts();
+    Act(a);
+    ASSERT_EQ(castles[outpost_].lord, bride);
+    ASSERT_EQ(CanTakeChild(a, bride, familyMarriage), 1);
+    EXPECT_EQ(MarryPerson(bride, 0), 1);
+    EXPECT_EQ(persons[a].spouse, bride);
+    EXPECT_EQ(persons[bride].spouse, a);
+    EXPECT_EQ(persons[bride].status, statusCastleLord);
+    EXPECT_EQ(castles[outpost_].lord, bride);
+    EXPECT_EQ(persons[bride].homeCastle, outpost_);
+}
+
 TEST_F(FamilyStatusTest, AskingTheLordForHisDaughterCostsTheInfluenceShownAndBringsTheFriendsGift) {
     const int lord = Add(statusRetainer, {.superior = head_});
     const int a = Add(statusRetainer, {.superior = lord});
