@@ -65,7 +65,9 @@ bool IsOfferedChild(int a, int parent, int c, int mode) {
     if (child.state == personDead || child.state == personAbsent || child.injury == injuryDead) return false;
     if (child.father != parent && child.mother != parent) return false;
     if (!IsKin(parent, c) || IsKin(a, c)) return false;
-    if (child.house != 0 && child.house != pa.house) return false;
+    // A child of another house comes over to A's; one who holds a post there
+    // cannot leave it without leaving a castle or a house without its head.
+    if (child.house != 0 && child.house != pa.house && child.status > statusRetainer) return false;
     if (IsAdoption(mode))
         return age < kAdoptionAgeLimit && child.birthYear >= pa.birthYear && child.adoptiveParent == 0;
     return child.sex != pa.sex && PersonOrNobody(child.spouse) == 0;

@@ -231,15 +231,17 @@ struct AdoptionListCase {
     bool adopted;
     bool otherHouse;
     bool listed;
+    bool holdsCastle = false;
 };
 
-TEST_F(FamilyStatusTest, OnlyYoungerChildrenUnderSixteenNotYetAdoptedAndOfTheHouseAreOffered) {
+TEST_F(FamilyStatusTest, OnlyYoungerChildrenUnderSixteenNotYetAdoptedAndFreeToLeaveAreOffered) {
     const AdoptionListCase cases[] = {
         {"fifteen, younger", 1540, 1545, false, false, true},
         {"sixteen", 1540, 1544, false, false, false},
         {"older than the adopter", 1548, 1547, false, false, false},
         {"already adopted", 1540, 1546, true, false, false},
-        {"of another house", 1540, 1546, false, true, false},
+        {"a retainer of another house", 1540, 1546, false, true, true},
+        {"a castle lord of another house", 1540, 1546, false, true, false, true},
     };
     for (const AdoptionListCase& c : cases) {
         SetUp();
@@ -250,12 +252,24 @@ TEST_F(FamilyStatusTest, OnlyYoungerChildrenUnderSixteenNotYetAdoptedAndOfTheHou
         const int heir = Child(q, 0, 1541);  // the elder son stays the parent's heir
         const int child = Child(q, 0, c.childBirth, sexMale, c.otherHouse ? other : -1);
         if (c.adopted) persons[child].adoptiveParent = lord;
+        if (c.holdsCastle) {
+            const int held = world_.AddCastle(other);
+            persons[child].status = statusCastleLord;
+            persons[child].location = persons[child].homeCastle = held;
+            castles[held].lord = child;
+        }
         Like(a, q, 100);
         RebuildKinship();
         Act(a);
         const int count = BuildFamilyCandidates(rows_, familyAdoption);
         EXPECT_EQ(StateOf(rows_, count, child) != kNotListed, c.listed) << c.name;
         EXPECT_EQ(StateOf(rows_, count, heir), kNotListed) << "sixteen or more: " << c.name;
+        if (c.otherHouse && c.listed) {
+            // Adopted, he leaves his house for his adoptive parent's.
+            EXPECT_EQ(AdoptPerson(child, 0), 1) << c.name;
+            EXPECT_EQ(persons[child].house, house_) << c.name;
+            EXPECT_EQ(persons[child].superior, a) << c.name;
+        }
     }
 }
 
