@@ -146,7 +146,9 @@ void CheckDesertion(int person) {
         ConcatTextLong(textLine, "当家の", fullNames[person]);
         ConcatTextLong(textLine, textLine, "が出奔したようです。");
         ShowMessage(textLine);
-    } else if (p.house > 0 && player > 0 && GetPlayerKnowledgeOfCastle(p.location) > 0) {
+    } else if (p.house > 0 && player > 0 && IsValidCastleId(p.location) &&
+               castleKnowledge[IsValidHouseId(playerHouse) ? playerHouse : 0][p.location] > 0) {
+        // Only what the player's house has scouted: hearing the news teaches it nothing.
         ConcatTextLong(textLine, HouseName(p.house), "の");
         ConcatTextLong(textLine, textLine, fullNames[person]);
         ConcatTextLong(textLine, textLine, "が出奔したようです。");
@@ -177,7 +179,7 @@ int IsRightfulHeir(int head, int candidate, int countAll) {
     if (!IsKinOf(head, candidate) || !IsChildOf(candidate, head)) return 0;
     const Person& c = persons[candidate];
     const bool candidateBlood = IsBloodChildOf(candidate, head);
-    for (int i = 1; i < kPersonSlots; ++i) {
+    for (int i = 1; i < personLimit; ++i) {
         if (i == candidate || !IsKinOf(head, i) || !IsChildOf(i, head)) continue;
         const Person& rival = persons[i];
         if (countAll == 0 && (rival.state != personActive || rival.injury == injuryDead)) continue;

@@ -65,7 +65,9 @@ bool IsOfferedChild(int a, int parent, int c, int mode) {
     if (child.state == personDead || child.state == personAbsent || child.injury == injuryDead) return false;
     if (child.father != parent && child.mother != parent) return false;
     if (!IsKin(parent, c) || IsKin(a, c)) return false;
-    if (child.house != 0 && child.house != pa.house) return false;
+    // A child of another house comes over to A's; one who holds a post there
+    // cannot leave it without leaving a castle or a house without its head.
+    if (child.house != 0 && child.house != pa.house && child.status > statusRetainer) return false;
     if (IsAdoption(mode))
         return age < kAdoptionAgeLimit && child.birthYear >= pa.birthYear && child.adoptiveParent == 0;
     return child.sex != pa.sex && PersonOrNobody(child.spouse) == 0;
@@ -128,13 +130,20 @@ int AddChildCandidates(ListRow* rows, int count, int parent, int mode) {
     const int heir = ChooseHeirAutomatically(q);
     for (int c = 1; c <= 1999 && c < personLimit && count < kPersonListRows; ++c) {
         if (!IsOfferedChild(a, q, c, mode)) continue;
-        bool listed = false;
-        for (int i = 0; i < count && !listed; ++i) listed = rows[i].id == c;
-        if (listed) continue;
+        const int state = affinity[a][q] < kGivingParentAffinity || c == heir ? 1 : 0;
+        // A child both parents could give is listed once, pickable when
+        // either of them would give him.
+        int listed = -1;
+        for (int i = 0; i < count && listed < 0; ++i)
+            if (rows[i].id == c) listed = i;
+        if (listed >= 0) {
+            if (state == 0) rows[listed].state = 0;
+            continue;
+        }
         ListRow& row = rows[count++];
         row = ListRow{};
         row.id = c;
-        row.state = affinity[a][q] < kGivingParentAffinity || c == heir ? 1 : 0;
+        row.state = state;
         SetPersonRowRelations(row, a);
     }
     return count;
@@ -152,20 +161,20 @@ int BuildFamilyCandidates(ListRow* rows, int mode) {
 int FindGivingParent(int acting, int child, int mode) {
     const int a = InRange(acting), c = InRange(child);
     if (a == 0 || c == 0) return 0;
-    int first = PersonOrNobody(persons[c].father), second = PersonOrNobody(persons[c].mother);
-    if (second > 0 && (first == 0 || second < first)) {
-        const int t = first;
-        first = second;
-        second = t;
-    }
-    for (int q : {first, second})
+    // The father is the one asked; the mother only where he cannot give.
+    for (int q : {PersonOrNobody(persons[c].father), PersonOrNobody(persons[c].mother)})
         if (q > 0 && IsFamilyParent(a, q, mode) == 1 && IsOfferedChild(a, q, c, mode)) return q;
     return 0;
 }
 
 int CanTakeChild(int acting, int child, int mode) {
-    const int q = FindGivingParent(acting, child, mode);
-    if (q == 0 || IsGreyedChild(acting, q, child)) return 0;
+    const int a = InRange(acting), c = InRange(child);
+    if (a == 0 || c == 0) return 0;
+    bool given = false;
+    for (int q : {PersonOrNobody(persons[c].father), PersonOrNobody(persons[c].mother)})
+        if (q > 0 && IsFamilyParent(a, q, mode) == 1 && IsOfferedChild(a, q, c, mode) && !IsGreyedChild(a, q, c))
+            given = true;
+    if (!given) return 0;
     if (!IsRequest(mode)) return 1;
     const int cost = IsAdoption(mode) ? ComputeAdoptionVoiceCost(child) : ComputeMarriageVoiceCost(child);
     return HasInfluenceFor(acting, cost);
@@ -192,8 +201,11 @@ int AdoptPerson(int child, int mode) {
     }
     AddAffinity(a, child, kKinAffinityGain);
     AddAffinity(a, f, kKinAffinityGain);
+    // The child now serves his adoptive parent; the posts' recomputation
+    // brings him into the house and to his castle as for any retainer.
     persons[child].adoptiveParent = a;
-    TakeIntoHousehold(a, child);
+    persons[child].superior = a;
+    persons[child].dispatchingMaster = 0;
     RebuildKinship();
     RecomputePosts();
     if (player) {
@@ -217,8 +229,14 @@ int MarryPerson(int spouse, int mode) {
         PlayCloseDialogue(a, f, lineAskHand, lineGiveHand, kSceneBackground, 0);
         PlayCloseDialogue(a, spouse, lineWedGroom, lineWedBride, kSceneBackground, 0);
     }
+    // The spouse serves A from now on but keeps any post she holds: the
+    // posts' recomputation settles her superior and her home.
+    AddAffinity(a, spouse, kKinAffinityGain);
     AddAffinity(a, f, kKinAffinityGain);
-    WedIntoHousehold(a, spouse);
+    persons[spouse].spouse = a;
+    persons[spouse].superior = a;
+    persons[spouse].dispatchingMaster = 0;
+    persons[a].spouse = spouse;
     if (player) {
         ConcatTextLong(textLine, fullNames[spouse], "を伴侶に迎えました。");
         ShowMessage(textLine);

@@ -46,11 +46,11 @@ int AddChildCandidates(ListRow* rows, int count, int parent, int mode);
 // Fills rows (kPersonListRows, cleared first) with the children of every
 // parent in id order; returns the count.
 int BuildFamilyCandidates(ListRow* rows, int mode);
-// The parent through whom the child is offered to A in the mode (the first
-// of father and mother in id order who may give him); 0 when he is not offered.
+// The parent A asks for the child in the mode: his father when the father
+// may give him, else his mother when she may; 0 when he is not offered.
 int FindGivingParent(int acting, int child, int mode);
-// 1 when A may take the child in the mode: offered, not greyed, and for a
-// request A's influence covers its cost.
+// 1 when A may take the child in the mode: offered by a parent under whom
+// he is not greyed, and for a request A's influence covers its cost.
 int CanTakeChild(int acting, int child, int mode);
 // The influence a request costs: 300 and the child's four abilities, 300
 // more for a daughter; a marriage 1000 and the four abilities.

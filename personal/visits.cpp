@@ -44,6 +44,7 @@ const int kUnwinnableBride = 5;
 const int kLetterFee = 100;
 const int kWeddingGold = 500;
 const int kWeddingFallbackItem = 110;
+const int kWeddingPose = 17;  // the talking pose
 const int kStoreLimit = 99;
 const int kFameOpensEveryDoor = 5000;
 
@@ -519,9 +520,17 @@ void GiveWeddingGift() {
     const int p = gameHeader.playerPerson;
     const int friendId = FindWeddingFriend(p);
     if (friendId == 0) return;
-    OpenPairScene(friendId, p);
-    Say(friendId, p, lineWeddingFriend);
-    Say(p, friendId, lineWeddingThanks);
+    // The friend faces the couple: the bride stands just behind the player,
+    // both turned towards him.
+    sceneSetup.background = kVisitBackground;
+    LoadSceneGraphics();
+    const int friendFigure = PlaceSceneFigure(friendId, 331, 224, 0, kWeddingPose, 0);
+    const int playerFigure = PlaceSceneFigure(p, 280, 224, 1, kWeddingPose, 0);
+    const int s = persons[p].spouse;
+    if (s > 0 && IsValidPersonId(s)) PlaceSceneFigure(s, 270, 239, 1, kWeddingPose, 0);
+    RunSceneFrames(kSceneOpeningFrames);
+    SayLineInScene(friendId, p, lineWeddingFriend, friendFigure, 1);
+    SayLineInScene(p, friendId, lineWeddingThanks, playerFigure, 0);
     int item = 0;
     for (int i = 0; i < 100 && item == 0; ++i) {
         const int draw = KitRand() % 200 + 1;

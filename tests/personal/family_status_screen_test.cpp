@@ -2,6 +2,7 @@
 // greyed entry does nothing, retiring hands the castle to the chosen heir,
 // and independence without a free house slot is refused.
 #include "personal/family_status.h"
+#include "personal/visits.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,7 @@
 #include "world/kinship.h"
 #include "world/person.h"
 #include "world/record_upkeep.h"
+#include "world/scene_object.h"
 
 namespace {
 
@@ -157,6 +159,46 @@ TEST_F(FamilyStatusScreenTest, AskingTheLordForHisDaughterShowsHerPriceAndWedsHe
     EXPECT_EQ(persons[daughter].superior, player_);
     EXPECT_EQ(persons[daughter].homeCastle, home_);
     EXPECT_EQ(persons[player_].influence, 0);
+}
+
+// The closest friend brings his wedding gift to the couple: he stands at
+// (331, 224) facing them, the player at (280, 224) and his bride just behind
+// him at (270, 239), both turned towards the friend, all three in the talking
+// pose.
+TEST_F(FamilyStatusScreenTest, TheWeddingFriendFacesTheCoupleWithTheBrideBesideThePlayer) {
+    const int bride = world_.AddPerson(house_, home_, statusRetainer, {.superior = player_, .sex = sexFemale});
+    const int friendId = world_.AddPerson(house_, seat_, statusRetainer, {.superior = head_});
+    persons[player_].spouse = bride;
+    persons[bride].spouse = player_;
+    affinity[player_][friendId] = affinity[friendId][player_] = 150;
+    struct Stand {
+        int x, y, mirrored, pose;
+        bool seen;
+    };
+    auto standOf = [](int person) {
+        for (const SceneObject& o : sceneObjects)
+            if (o.kind != 0 && o.owner == person && o.pose == 17) return Stand{o.x, o.y, o.mirrored, o.pose, true};
+        return Stand{0, 0, 0, 0, false};
+    };
+    Stand seen[3] = {};
+    ScreenScript script;
+    script.Frames(10).Do([&] {
+        seen[0] = standOf(friendId);
+        seen[1] = standOf(player_);
+        seen[2] = standOf(bride);
+    });
+    script.PressKey(kReturnScan).Frames(5).PressKey(kReturnScan);
+    script.WaitTextContaining("を貰いました", 1000).PressKey(kReturnScan);
+    RunUnderScript(script, [] { GiveWeddingGift(); });
+    EXPECT_TRUE(script.Finished()) << script.Failure();
+    const Stand expected[3] = {{331, 224, 0, 17, true}, {280, 224, 1, 17, true}, {270, 239, 1, 17, true}};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(seen[i].seen);
+        EXPECT_EQ(seen[i].x, expected[i].x);
+        EXPECT_EQ(seen[i].y, expected[i].y);
+        EXPECT_EQ(seen[i].mirrored, expected[i].mirrored);
+    }
 }
 
 TEST_F(FamilyStatusScreenTest, WithEveryHouseSlotTakenIndependenceIsRefusedAndNothingChanges) {

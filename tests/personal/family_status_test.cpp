@@ -231,15 +231,17 @@ struct AdoptionListCase {
     bool adopted;
     bool otherHouse;
     bool listed;
+    bool holdsCastle = false;
 };
 
-TEST_F(FamilyStatusTest, OnlyYoungerChildrenUnderSixteenNotYetAdoptedAndOfTheHouseAreOffered) {
+TEST_F(FamilyStatusTest, OnlyYoungerChildrenUnderSixteenNotYetAdoptedAndFreeToLeaveAreOffered) {
     const AdoptionListCase cases[] = {
         {"fifteen, younger", 1540, 1545, false, false, true},
         {"sixteen", 1540, 1544, false, false, false},
         {"older than the adopter", 1548, 1547, false, false, false},
         {"already adopted", 1540, 1546, true, false, false},
-        {"of another house", 1540, 1546, false, true, false},
+        {"a retainer of another house", 1540, 1546, false, true, true},
+        {"a castle lord of another house", 1540, 1546, false, true, false, true},
     };
     for (const AdoptionListCase& c : cases) {
         SetUp();
@@ -250,12 +252,24 @@ TEST_F(FamilyStatusTest, OnlyYoungerChildrenUnderSixteenNotYetAdoptedAndOfTheHou
         const int heir = Child(q, 0, 1541);  // the elder son stays the parent's heir
         const int child = Child(q, 0, c.childBirth, sexMale, c.otherHouse ? other : -1);
         if (c.adopted) persons[child].adoptiveParent = lord;
+        if (c.holdsCastle) {
+            const int held = world_.AddCastle(other);
+            persons[child].status = statusCastleLord;
+            persons[child].location = persons[child].homeCastle = held;
+            castles[held].lord = child;
+        }
         Like(a, q, 100);
         RebuildKinship();
         Act(a);
         const int count = BuildFamilyCandidates(rows_, familyAdoption);
         EXPECT_EQ(StateOf(rows_, count, child) != kNotListed, c.listed) << c.name;
         EXPECT_EQ(StateOf(rows_, count, heir), kNotListed) << "sixteen or more: " << c.name;
+        if (c.otherHouse && c.listed) {
+            // Adopted, he leaves his house for his adoptive parent's.
+            EXPECT_EQ(AdoptPerson(child, 0), 1) << c.name;
+            EXPECT_EQ(persons[child].house, house_) << c.name;
+            EXPECT_EQ(persons[child].superior, a) << c.name;
+        }
     }
 }
 
@@ -315,6 +329,53 @@ TEST_F(FamilyStatusTest, AnAdoptedChildJoinsTheAdoptersHouseholdThroughHisLiving
     EXPECT_EQ(persons[a].influence, 900);  // a plain adoption costs nothing
     EXPECT_EQ(CountGoods().gold, before.gold);
     EXPECT_EQ(CountGoods().items, before.items);
+}
+
+// Both parents may give the child: he is offered when either of them would,
+// and it is his father who is asked and thanked.
+TEST_F(FamilyStatusTest, AChildBothParentsMayGiveIsAskedOfHisFather) {
+    const int lord = Add(statusCastleLord, {.superior = head_});
+    const int a = Add(statusRetainer, {.superior = lord, .birthYear = 1530});
+    const int mother = Add(statusRetainer, {.superior = lord, .sex = sexFemale});
+    const int father = Add(statusRetainer, {.superior = lord});
+    const int elder = Child(father, mother, 1546);
+    const int child = Child(father, mother, 1550);
+    Like(a, mother, 99);
+    Like(a, father, 100);
+    RebuildKinship();
+    Act(a);
+    ASSERT_NE(ChooseHeirAutomatically(father), child);
+    const int count = BuildFamilyCandidates(rows_, familyAdoption);
+    EXPECT_EQ(StateOf(rows_, count, elder), 1);
+    EXPECT_EQ(StateOf(rows_, count, child), 0);
+    EXPECT_EQ(AdoptPerson(child, 0), 1);
+    EXPECT_EQ(affinity[a][father], 120);
+    EXPECT_EQ(affinity[a][mother], 99);
+    EXPECT_EQ(persons[child].adoptiveParent, a);
+}
+
+// A bride who holds a castle keeps it: the wedding makes her the player's
+// wife, and her post stays hers.
+TEST_F(FamilyStatusTest, ABrideWhoHoldsACastleKeepsItAfterTheWedding) {
+    const int lord = Add(statusCastleLord, {.superior = head_});
+    const int a = Add(statusRetainer, {.superior = lord});
+    const int q = Add(statusRetainer, {.superior = lord});
+    Child(q, 0, 1530);  // the parent's heir
+    const int bride = world_.AddPerson(house_, outpost_, statusCastleLord,
+                                       {.superior = head_, .sex = sexFemale, .birthYear = 1540});
+    persons[bride].father = q;
+    Like(a, q, 100);
+    RebuildKinship();
+    RecomputePosts();
+    Act(a);
+    ASSERT_EQ(castles[outpost_].lord, bride);
+    ASSERT_EQ(CanTakeChild(a, bride, familyMarriage), 1);
+    EXPECT_EQ(MarryPerson(bride, 0), 1);
+    EXPECT_EQ(persons[a].spouse, bride);
+    EXPECT_EQ(persons[bride].spouse, a);
+    EXPECT_EQ(persons[bride].status, statusCastleLord);
+    EXPECT_EQ(castles[outpost_].lord, bride);
+    EXPECT_EQ(persons[bride].homeCastle, outpost_);
 }
 
 TEST_F(FamilyStatusTest, AskingTheLordForHisDaughterCostsTheInfluenceShownAndBringsTheFriendsGift) {

@@ -10,6 +10,7 @@
 #include "events/house_changes.h"
 #include "kit/kit.h"
 #include "tests/domestic/domestic_fixture.h"
+#include "shell/ui_state.h"
 #include "tests/driver/test_world.h"
 #include "tests/driver/world_invariants.h"
 #include "world/castle.h"
@@ -157,6 +158,28 @@ TEST_F(LeavingServiceTest, DesertionComesWithTheChanceOfDiscontentAgainstLoyalty
     }
 }
 
+// News of another house's deserter reaches the player only from a castle his
+// house has scouted; hearing of it, or the acting person standing there,
+// teaches the house nothing about that castle.
+TEST_F(LeavingServiceTest, ADesertionElsewhereLeavesThePlayersKnowledgeOfTheCastleAsItWas) {
+    const int rival = world_.AddHouse("犬飼");
+    const int rivalSeat = world_.AddCastle(rival, scaleMedium, 300, 0);
+    const int rivalHead = world_.AddPerson(rival, rivalSeat, statusDaimyo);
+    const int rivalMan = world_.AddPerson(rival, rivalSeat, statusRetainer, {.superior = rivalHead});
+    const int player = world_.AddPerson(house_, seat_, statusRetainer, {.superior = head_});
+    world_.SetPlayer(player);
+    // The month end may have any person acting; one of them stands at the rival's seat.
+    const int visitor = world_.AddPerson(0, rivalSeat, statusMasterless);
+    uiState.actingPerson = visitor;
+    castleKnowledge[house_][rivalSeat] = 0;
+    persons[rivalMan].discontent = 70;
+    affinity[rivalMan][rivalHead] = affinity[rivalHead][rivalMan] = 40;
+    SeedNextDraw(3001, 0);
+    CheckDesertion(rivalMan);
+    EXPECT_EQ(persons[rivalMan].house, 0);
+    EXPECT_EQ(castleKnowledge[house_][rivalSeat], 0);
+}
+
 TEST_F(LeavingServiceTest, AMasterlessPersonKeepsAtMostSixHundredOfHalfHisSoldiers) {
     for (int troops : {1500, 1000}) {
         persons[aide_].troops = troops;
@@ -208,6 +231,51 @@ TEST(RightfulHeirTest, SonsBeforeDaughtersBloodBeforeAdoptedTheElderFirst) {
         RebuildKinship();
         EXPECT_EQ(IsRightfulHeir(head, ids[c.candidate], c.countAll), c.expected);
     }
+}
+
+// Only the persons of the world's roll (1..1999) are a head's children: the
+// slots past it never stand in an heir's way.
+TEST(RightfulHeirTest, ASlotPastThePersonRollIsNoRival) {
+    TestWorld world;
+    const int house = world.AddHouse();
+    const int castle = world.AddCastle(house);
+    const int head = world.AddPerson(house, castle, statusDaimyo, {.birthYear = 1500});
+    const int son = world.AddPerson(house, castle, statusRetainer, {.superior = head, .birthYear = 1540});
+    persons[son].father = head;
+    RebuildKinship();
+    for (int slot = personLimit; slot < kPersonSlots; ++slot) {
+        persons[slot] = persons[son];
+        persons[slot].birthYear = 1520;
+        kinship[head][slot] = kinship[head][son];
+    }
+    EXPECT_EQ(IsRightfulHeir(head, son, 0), 1);
+    EXPECT_EQ(IsRightfulHeir(head, son, 1), 1);
+}
+
+// Representation: the dead eldest son's own first living child comes before
+// his uncle's children; of the grandson's generation only he is first in line.
+TEST(RightfulHeirTest, TheDeadEldestSonsFirstLivingChildInheritsThroughHim) {
+    TestWorld world;
+    const int house = world.AddHouse();
+    const int castle = world.AddCastle(house);
+    const int head = world.AddPerson(house, castle, statusDaimyo, {.birthYear = 1490});
+    auto child = [&](int parent, int sex, int birthYear) {
+        const int id = world.AddPerson(house, castle, statusRetainer, {.superior = head, .sex = sex, .birthYear = birthYear});
+        persons[id].father = parent;
+        return id;
+    };
+    const int eldest = child(head, sexMale, 1515);
+    const int younger = child(head, sexMale, 1520);
+    const int granddaughter = child(eldest, sexFemale, 1535);
+    const int grandson = child(eldest, sexMale, 1540);
+    const int nephew = child(younger, sexMale, 1536);
+    persons[eldest].state = personDead;
+    persons[eldest].injury = injuryDead;
+    RebuildKinship();
+    EXPECT_EQ(IsRightfulHeirThroughParent(head, grandson), 1);
+    EXPECT_EQ(IsRightfulHeirThroughParent(head, granddaughter), 0);
+    EXPECT_EQ(IsRightfulHeirThroughParent(head, nephew), 0);
+    EXPECT_EQ(IsRightfulHeirThroughParent(head, younger), 0);  // his father is no child of the head
 }
 
 }  // namespace

@@ -14,6 +14,9 @@
 #include "shell/sound.h"
 #include "tests/driver/kit_session.h"
 #include "tests/driver/test_sounds.h"
+#include "tests/driver/test_world.h"
+#include "world/castle.h"
+#include "world/house.h"
 
 namespace {
 
@@ -88,6 +91,22 @@ TEST_F(SceneMusicTest, WithMusicOffOrAnUnknownModeNothingChanges) {
         EXPECT_EQ(musicLoaded[1], 0) << c.musicOff << " " << c.mode;
     }
     settings.musicOff = 0;
+}
+
+// The rule that reveals the map: every house in play knows every castle for
+// good; the row of no house and the column of no castle stay as they were.
+TEST(RevealAllCastlesTest, EveryHouseKnowsEveryCastleButTheEmptyRowAndColumnStay) {
+    testing_support::TestWorld world;
+    castleKnowledge[0][5] = 2;
+    castleKnowledge[7][0] = 4;
+    castleKnowledge[kLastHouse][kLastCastle] = 1;
+    RevealAllCastles();
+    EXPECT_EQ(castleKnowledge[1][1], kFullyKnown);
+    EXPECT_EQ(castleKnowledge[kLastHouse][kLastCastle], kFullyKnown);
+    EXPECT_EQ(castleKnowledge[200][5], kFullyKnown);
+    EXPECT_EQ(castleKnowledge[0][5], 2);
+    EXPECT_EQ(castleKnowledge[7][0], 4);
+    EXPECT_EQ(castleKnowledge[0][1], 0);
 }
 
 }  // namespace
