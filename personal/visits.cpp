@@ -182,9 +182,10 @@ int VisitActionCost(int action) {
     }
 }
 
-int DecideVisitAcceptance(int v, int* line) {
+int DecideVisitAcceptance(int v, int* line, int* deliveryLine) {
     const int a = Acting();
     *line = 0;
+    if (deliveryLine != nullptr) *deliveryLine = 0;
     const Person& pa = persons[a];
     const Person& pv = persons[v];
     const int gap = pv.grade + StatusRankBonus(v) - (pa.grade + 1);
@@ -197,17 +198,21 @@ int DecideVisitAcceptance(int v, int* line) {
         accepted = 1;
         *line = lineDoorLetter;
     }
+    // The doorkeeper has turned the carrier away before he hears of the letter he brings.
     if (PlayerHoldsDeliveryFor(v)) {
-        if (!accepted) *line = lineDoorDelivery;
+        if (!accepted && deliveryLine != nullptr) *deliveryLine = lineDoorDelivery;
         accepted = 1;
     }
     return accepted;
 }
 
 int IsVisitAccepted(int v) {
-    int line = 0;
-    const int accepted = DecideVisitAcceptance(v, &line);
-    if (line > 0 && IsPlayerPerson(Acting())) ShowSpokenLine(0, v, line);
+    int line = 0, deliveryLine = 0;
+    const int accepted = DecideVisitAcceptance(v, &line, &deliveryLine);
+    if (IsPlayerPerson(Acting())) {
+        if (line > 0) ShowSpokenLine(0, v, line);
+        if (deliveryLine > 0) ShowSpokenLine(0, v, deliveryLine);
+    }
     return accepted;
 }
 
@@ -322,7 +327,6 @@ int OfferEscortJob(int v) {
     }
     ClosePairScene();
     CastleRequest& r = castleRequests[origin][kPrivateEscortSlot];
-    r = CastleRequest{};
     r.kind = requestEscort;
     r.rewardGold = 500;
     r.actionCost = 50;
@@ -334,7 +338,11 @@ int OfferEscortJob(int v) {
     if (uiState.mainState != GameState::strategyTurn) return 0;  // the player fell on the road
     if (result == 1) AddAffinity(a, v, affinity[a][v] < 100 ? 20 : 5);
     else if (result == 2) AddAffinity(a, v, -20);
-    castleRequests[origin][kPrivateEscortSlot] = CastleRequest{};
+    // The offer is over; the record's two spare words are not the offer's.
+    CastleRequest cleared{};
+    cleared.reserved10 = r.reserved10;
+    cleared.reserved11 = r.reserved11;
+    r = cleared;
     return 1;
 }
 
@@ -396,9 +404,9 @@ void ObtainIntroductionLetter(int v, int addressee) {
         ShowMessage("紹介状を書いてもらいました。");
     }
     persons[a].introductionTo = addressee;
-    const int fee = std::min(kLetterFee, PurseRoom(v));
-    persons[a].gold -= fee;
-    persons[v].gold += fee;
+    // The writer's purse holds only so much; the fee is paid in full all the same.
+    persons[a].gold -= kLetterFee;
+    persons[v].gold += std::min(kLetterFee, PurseRoom(v));
     persons[a].actionPoints -= 20;
 }
 
@@ -466,8 +474,9 @@ void ApplySparringOutcome(int v, int won) {
     const bool close = affinity[a][v] >= 100;
     int g = won ? (close ? 4 : 10) : (close ? 2 : 5);
     if (won) {
-        // A weaker partner teaches nothing, but never takes merit away.
-        int merit = std::max(0, persons[v].martialArts - 75);
+        // Merit is measured against a partner of 75: beating a weaker one
+        // costs some, which a master's gift may make up.
+        int merit = persons[v].martialArts - 75;
         if (Has(v, kEffectSwordsman)) merit += 15;
         if (Has(v, kEffectFencer)) merit += 30;
         if (Has(v, kEffectSwordMaster)) merit += 50;

@@ -19,6 +19,7 @@
 #include "tests/driver/kit_session.h"
 #include "tests/driver/shown_texts.h"
 #include "tests/driver/test_world.h"
+#include "world/castle_requests.h"
 #include "world/engagement_records.h"
 #include "world/game_header.h"
 #include "world/master_defs.h"
@@ -127,6 +128,35 @@ TEST_F(VisitsScreenTest, ASparringBoutWonAgainstAMasterRaisesMeritAndFriendship)
     EXPECT_EQ(persons[player_].martialMerit, 85 - 75);
     EXPECT_EQ(affinity[player_][host_], 60);
     EXPECT_EQ(persons[player_].actionPoints, 170);
+}
+
+TEST_F(VisitsScreenTest, AnEscortTakenOnAChatPaysAndClearsTheOfferButNotTheRecordsSpareWords) {
+    const int next = world_.AddCastle(house_, scaleMedium, 300, 200, "鷺城");
+    persons[player_].martialArts = 85;
+    affinity[player_][host_] = affinity[host_][player_] = 80;
+    CastleRequest& offer = castleRequests[castle_][kPrivateEscortSlot];
+    offer = CastleRequest{};
+    offer.reserved10 = 7;
+    offer.reserved11 = 9;
+    // The one chat in ten that brings an offer, the neighbour as the
+    // destination, and a road without an ambush.
+    const int draws[] = {1900, next * 10, 999};
+    KitScriptRand(draws, 3);
+    int settled = -1;
+    ScreenScript script;
+    script.WaitText("護衛を引き受けますか？", 2000).Frames(2).Click("はい").WaitText("依頼を達成しました。", 2000).PressKey(0x1C);
+    RunUnderScript(script, [&] { settled = OfferEscortJob(host_); });
+    KitScriptRand(nullptr, 0);
+    EXPECT_EQ(settled, 1);
+    EXPECT_EQ(persons[player_].location, next);
+    EXPECT_EQ(persons[player_].gold, 1000 + 500);
+    EXPECT_EQ(persons[player_].actionPoints, 150);
+    EXPECT_EQ(affinity[player_][host_], 100);
+    EXPECT_EQ(offer.kind, requestEmpty);
+    EXPECT_EQ(offer.target, 0);
+    EXPECT_EQ(offer.rewardGold, 0);
+    EXPECT_EQ(offer.reserved10, 7);
+    EXPECT_EQ(offer.reserved11, 9);
 }
 
 }  // namespace
