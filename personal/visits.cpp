@@ -90,12 +90,15 @@ void AddAffinity(int a, int v, int g) {
 // first actor with his bubble above.
 int sceneFirst = 0;
 
-// The two standing close, a first; lines said one after the other.
-void OpenPairScene(int a, int v) {
-    sceneFirst = a;
+// The two standing close, first on the right; lines said one after the
+// other. A talk on a visit stands like every close talk between two: the
+// visited person on the right, the visitor facing him from the left with
+// his words below.
+void OpenPairScene(int first, int second) {
+    sceneFirst = first;
     sceneSetup.background = kVisitBackground;
     LoadSceneGraphics();
-    PlaceDialoguePairClose(a, v);
+    PlaceDialoguePairClose(first, second);
     RunSceneFrames(kSceneOpeningFrames);
 }
 void Say(int speaker, int listener, int line) {
@@ -111,7 +114,7 @@ void ClosePairScene() {
 // A request of service and its answer, the sound telling acceptance from refusal.
 void PlayServiceScene(int a, int v, int askLine, bool accepted, int answerLine) {
     if (!PlayerTakesPart(a, v)) return;
-    OpenPairScene(a, v);
+    OpenPairScene(v, a);
     Say(a, v, askLine);
     PlaySoundEffect(accepted ? kAcceptedSound : kRefusedSound, settings.soundEffectsOff);
     Say(v, a, answerLine);
@@ -272,7 +275,7 @@ void ChatWithPerson(int v) {
     if (OfferEscortJob(v) == 1) return;
     if (PlayerTakesPart(a, v)) {
         const int topic = IsPlayerPerson(a) ? (KitRand() % 1000) / 100 : 99;
-        OpenPairScene(a, v);
+        OpenPairScene(v, a);
         Say(a, v, lineChatOpen);
         Say(v, a, lineChatAnswer);
         if (topic <= 4) Say(v, a, lineTopicAside);
@@ -317,7 +320,7 @@ int OfferEscortJob(int v) {
     const int target = PickRequestTargetCastle(origin);
     if (target <= 0) return 0;
     uiState.messageContext[contextCastle] = target;
-    OpenPairScene(a, v);
+    OpenPairScene(v, a);
     Say(v, a, lineEscortOffer);
     const int yes = AskYesNo("護衛を引き受けますか？");
     if (yes != 1) {
@@ -374,7 +377,7 @@ void GiveGift(int v, int item) {
     else *carried = 0;
     if (PlayerTakesPart(a, v)) {
         uiState.messageContext[contextItem] = item;
-        OpenPairScene(a, v);
+        OpenPairScene(v, a);
         Say(a, v, lineGiftOffer);
         Say(v, a, lineGiftThanks);
         ClosePairScene();
@@ -398,7 +401,7 @@ void ObtainIntroductionLetter(int v, int addressee) {
     if (persons[a].gold < kLetterFee) return;
     if (PlayerTakesPart(a, v)) {
         uiState.messageContext[contextOtherPerson] = addressee;
-        OpenPairScene(a, v);
+        OpenPairScene(v, a);
         Say(v, a, lineWriteLetter);
         ClosePairScene();
         ShowMessage("紹介状を書いてもらいました。");
@@ -419,7 +422,7 @@ int ProposeMarriage(int v) {
     const bool player = PlayerTakesPart(a, v);
     if (player) {
         SwitchSceneMusic(0, 10);
-        OpenPairScene(a, v);
+        OpenPairScene(v, a);
         Say(a, v, lineProposal);
         Say(v, a, v == kUnwinnableBride ? lineRefuseProposal : lineAcceptProposal);
         ClosePairScene();
@@ -453,7 +456,7 @@ void SparWithPerson(int v) {
     const int a = Acting();
     const bool player = PlayerTakesPart(a, v);
     if (player) {
-        OpenPairScene(a, v);
+        OpenPairScene(v, a);
         Say(a, v, lineSparAsk);
         Say(v, a, lineSparAgree);
         ClosePairScene();
@@ -462,7 +465,7 @@ void SparWithPerson(int v) {
     if (r < 0) return;
     const int won = r == personalCombatWon;
     if (player) {
-        OpenPairScene(a, v);
+        OpenPairScene(v, a);
         Say(v, a, won ? lineSparWon : lineSparLost);
         ClosePairScene();
     }

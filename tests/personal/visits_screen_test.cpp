@@ -14,6 +14,7 @@
 #include "shell/settings.h"
 #include "shell/ui_state.h"
 #include "strategy/command_menus.h"
+#include "talk/scene_layer.h"
 #include "talk/speech_line.h"
 #include "tests/driver/driver.h"
 #include "tests/driver/kit_session.h"
@@ -26,6 +27,8 @@
 #include "world/person.h"
 #include "world/record_upkeep.h"
 #include "world/scene_object.h"
+#include "world/scene_tables.h"
+#include "world/storehouse.h"
 
 namespace {
 
@@ -128,6 +131,48 @@ TEST_F(VisitsScreenTest, ASparringBoutWonAgainstAMasterRaisesMeritAndFriendship)
     EXPECT_EQ(persons[player_].martialMerit, 85 - 75);
     EXPECT_EQ(affinity[player_][host_], 60);
     EXPECT_EQ(persons[player_].actionPoints, 170);
+}
+
+// Who stands on the right of a visit's talk and where each one's words hang.
+struct PairWatch {
+    int visitor = 0, visited = 0;
+    int rightPerson = -1, rightX = -1;
+    int visitorBubbleY = -1, visitedBubbleY = -1;
+};
+
+void WatchPair(void* user) {
+    PairWatch& w = *static_cast<PairWatch*>(user);
+    bool bubbles = false;
+    for (const SceneObject& o : sceneObjects) {
+        if (o.kind != SceneObjectKind::speechBubble) continue;
+        bubbles = true;
+        if (o.owner == w.visitor) w.visitorBubbleY = o.y;
+        if (o.owner == w.visited) w.visitedBubbleY = o.y;
+    }
+    const int right = sceneSetup.actors[0];
+    if (bubbles && IsValidSceneObjectId(right)) {
+        w.rightPerson = sceneObjects[right].owner;
+        w.rightX = sceneObjects[right].x;
+    }
+}
+
+TEST_F(VisitsScreenTest, AGiftIsHandedOverFromTheLeftToTheVisitedPersonOnTheRight) {
+    const int item = 30;
+    itemDefs[item].kind = itemWeapon;
+    itemDefs[item].grade = 2;
+    itemDefs[item].price = 600;
+    storehouse[item] = 1;
+    PairWatch watch{player_, host_};
+    HeadlessSetFrameHook(WatchPair, &watch);
+    GiveGift(host_, item);
+    HeadlessSetFrameHook(nullptr, nullptr);
+    EXPECT_EQ(storehouse[item], 0);
+    EXPECT_EQ(watch.rightPerson, host_);
+    EXPECT_EQ(watch.rightX, 331);
+    ASSERT_GE(watch.visitorBubbleY, 0);
+    ASSERT_GE(watch.visitedBubbleY, 0);
+    // The visitor's words below the theatre, the answer above it.
+    EXPECT_GT(watch.visitorBubbleY, watch.visitedBubbleY);
 }
 
 TEST_F(VisitsScreenTest, AnEscortTakenOnAChatPaysAndClearsTheOfferButNotTheRecordsSpareWords) {
