@@ -16,6 +16,7 @@
 #include "strategy/command_menus.h"
 #include "talk/scene_layer.h"
 #include "talk/speech_line.h"
+#include "tests/domestic/domestic_fixture.h"
 #include "tests/driver/driver.h"
 #include "tests/driver/kit_session.h"
 #include "tests/driver/shown_texts.h"
@@ -32,7 +33,10 @@
 
 namespace {
 
+using testing_support::ColourOfText;
 using testing_support::DescribeShownTexts;
+using testing_support::kGreyColour;
+using testing_support::kInkColour;
 using testing_support::HeadlessGame;
 using testing_support::RunUnderScript;
 using testing_support::ScreenScript;
@@ -130,6 +134,40 @@ TEST_F(VisitsScreenTest, ASparringBoutWonAgainstAMasterRaisesMeritAndFriendship)
     RunUnderScript(script, [this] { SparWithPerson(host_); });
     EXPECT_EQ(persons[player_].martialMerit, 85 - 75);
     EXPECT_EQ(affinity[player_][host_], 60);
+    EXPECT_EQ(persons[player_].actionPoints, 170);
+}
+
+TEST_F(VisitsScreenTest, TheStudyScreenGreysWhatTheLearnerMatchesAndTeachesAPickedSubject) {
+    const int skill = 40;
+    std::strcpy(skillNames[skill], "槍術");
+    skillDefs[skill].category = categorySpecialSkill;
+    personSkills[host_].skill[0] = skill;
+    persons[player_].baseValor = 50;
+    persons[host_].baseValor = 70;
+    persons[player_].baseStamina = persons[host_].baseStamina = 60;
+    const int teacherGold = persons[host_].gold;
+    int stamina = -1, valor = -1, infantry = -1, spear = -1, studied = -1;
+    ScreenScript script;
+    script.WaitText("武勇", 2000)
+        .MoveTo(600, 20)
+        .Frames(2)
+        .Do([&] {
+            stamina = ColourOfText("体力", 120, 182);
+            valor = ColourOfText("武勇", 120, 222);
+            infantry = ColourOfText("足軽", 160, 182);
+            spear = ColourOfText("槍術", 210, 182);
+        })
+        .Click("武勇")
+        .WaitText("武勇経験が上昇しました。", 2000)
+        .PressKey(0x1C);
+    RunUnderScript(script, [&] { studied = RunStudyScreen(host_, studyLearning); });
+    EXPECT_EQ(stamina, kGreyColour);
+    EXPECT_EQ(valor, kInkColour);
+    EXPECT_EQ(infantry, kGreyColour);
+    EXPECT_EQ(spear, kInkColour);
+    EXPECT_EQ(studied, 1);
+    EXPECT_EQ(persons[player_].gold, 950);
+    EXPECT_EQ(persons[host_].gold, teacherGold + 50);
     EXPECT_EQ(persons[player_].actionPoints, 170);
 }
 

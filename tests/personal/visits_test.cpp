@@ -341,6 +341,34 @@ TEST_F(VisitsTest, AnAddresseeOutsideThePersonsIsNoLetter) {
     }
 }
 
+// --- the marriage proposal ---
+
+TEST_F(VisitsTest, PersonFiveRefusesEverySuitorAndAnotherBrideMovesIntoTheSuitorsHouse) {
+    const int suitor = Add(house_, statusCastleLord, {.grade = gradeSamuraiGeneral});
+    int lady = 0;
+    while (lady < 5) lady = Add(0, statusMasterless, {.sex = sexFemale});
+    ASSERT_EQ(lady, 5);
+    const int away = world_.AddCastle(other_);
+    const int bride = world_.AddPerson(0, away, statusMasterless, {.sex = sexFemale});
+    Act(suitor);
+    EXPECT_EQ(ProposeMarriage(lady), 0);
+    EXPECT_EQ(persons[suitor].spouse, 0);
+    EXPECT_EQ(persons[lady].spouse, 0);
+    EXPECT_EQ(affinity[suitor][lady], 50);
+
+    EXPECT_EQ(ProposeMarriage(bride), 1);
+    EXPECT_EQ(persons[suitor].spouse, bride);
+    EXPECT_EQ(persons[bride].spouse, suitor);
+    EXPECT_EQ(persons[bride].superior, suitor);
+    EXPECT_EQ(persons[bride].dispatchingMaster, 0);
+    EXPECT_EQ(persons[bride].house, house_);
+    EXPECT_EQ(persons[bride].status, statusRetainer);
+    EXPECT_EQ(persons[bride].location, castle_);
+    EXPECT_EQ(persons[bride].homeCastle, castle_);
+    EXPECT_EQ(affinity[suitor][bride], 70);
+    EXPECT_EQ(affinity[bride][suitor], 70);
+}
+
 // --- sparring ---
 
 TEST_F(VisitsTest, WinningABoutWeighsMeritAgainstAPartnerOf75) {
