@@ -8,6 +8,7 @@
 #include "shell/dialog.h"
 #include "shell/ui_state.h"
 #include "talk/dialogue_scenes.h"
+#include "talk/scene_layer.h"
 #include "talk/speech_line.h"
 #include "world/effect_lookup.h"
 #include "world/engagement_records.h"
@@ -18,6 +19,7 @@
 #include "world/person.h"
 #include "world/progress_flags.h"
 #include "world/record_upkeep.h"
+#include "world/scene_tables.h"
 #include "world/world_queries.h"
 
 namespace {
@@ -30,6 +32,7 @@ const int kLessonWon = 50, kLessonLost = 40;
 const int kTrainingPayWon = 250, kTrainingPayLost = 100;
 const int kRenownedFame = 2000;
 const int kTaleMerit = 1000;
+const int kTaleOpeningFrames = 5;
 
 const int kEffectSwordMaster = 27;
 const int kEffectSwordsman = 29;
@@ -261,7 +264,18 @@ int CheckSpecialDojoEvent() {
 void RunSpecialDojoEvent() {
     const int a = uiState.actingPerson;
     if (!IsValidPersonId(a)) return;
-    MasterSays(a, lineTaleOpens, lineTaleAnswer, 0);
-    MasterSays(a, lineTaleEnds);
+    // One talk: the master's last word follows the answer without the two
+    // leaving the theatre.
+    sceneSetup.background = kDojoBackground;
+    LoadSceneGraphics();
+    PlaceDialoguePairClose(0, a);
+    RunSceneFrames(kTaleOpeningFrames);
+    const int master = sceneSetup.actors[0], acting = sceneSetup.actors[1];
+    SayLineInScene(0, a, lineTaleOpens, master, 1);
+    SayLineInScene(a, 0, lineTaleAnswer, acting, 0);
+    RemoveSpeechBubbles();
+    SayLineInScene(0, a, lineTaleEnds, master, 1);
+    RemoveSpeechBubbles();
+    FreeSceneGraphics();
     progressFlags[kDojoTaleToldFlag] = 1;
 }

@@ -91,12 +91,15 @@ void AddAffinity(int a, int v, int g) {
 // first actor with his bubble above.
 int sceneFirst = 0;
 
-// The two standing close, a first; lines said one after the other.
-void OpenPairScene(int a, int v) {
-    sceneFirst = a;
+// The two standing close, first on the right; lines said one after the
+// other. A talk on a visit stands like every close talk between two: the
+// visited person on the right, the visitor facing him from the left with
+// his words below.
+void OpenPairScene(int first, int second) {
+    sceneFirst = first;
     sceneSetup.background = kVisitBackground;
     LoadSceneGraphics();
-    PlaceDialoguePairClose(a, v);
+    PlaceDialoguePairClose(first, second);
     RunSceneFrames(kSceneOpeningFrames);
 }
 void Say(int speaker, int listener, int line) {
@@ -112,7 +115,7 @@ void ClosePairScene() {
 // A request of service and its answer, the sound telling acceptance from refusal.
 void PlayServiceScene(int a, int v, int askLine, bool accepted, int answerLine) {
     if (!PlayerTakesPart(a, v)) return;
-    OpenPairScene(a, v);
+    OpenPairScene(v, a);
     Say(a, v, askLine);
     PlaySoundEffect(accepted ? kAcceptedSound : kRefusedSound, settings.soundEffectsOff);
     Say(v, a, answerLine);
@@ -183,9 +186,10 @@ int VisitActionCost(int action) {
     }
 }
 
-int DecideVisitAcceptance(int v, int* line) {
+int DecideVisitAcceptance(int v, int* line, int* deliveryLine) {
     const int a = Acting();
     *line = 0;
+    if (deliveryLine != nullptr) *deliveryLine = 0;
     const Person& pa = persons[a];
     const Person& pv = persons[v];
     const int gap = pv.grade + StatusRankBonus(v) - (pa.grade + 1);
@@ -198,17 +202,21 @@ int DecideVisitAcceptance(int v, int* line) {
         accepted = 1;
         *line = lineDoorLetter;
     }
+    // The doorkeeper has turned the carrier away before he hears of the letter he brings.
     if (PlayerHoldsDeliveryFor(v)) {
-        if (!accepted) *line = lineDoorDelivery;
+        if (!accepted && deliveryLine != nullptr) *deliveryLine = lineDoorDelivery;
         accepted = 1;
     }
     return accepted;
 }
 
 int IsVisitAccepted(int v) {
-    int line = 0;
-    const int accepted = DecideVisitAcceptance(v, &line);
-    if (line > 0 && IsPlayerPerson(Acting())) ShowSpokenLine(0, v, line);
+    int line = 0, deliveryLine = 0;
+    const int accepted = DecideVisitAcceptance(v, &line, &deliveryLine);
+    if (IsPlayerPerson(Acting())) {
+        if (line > 0) ShowSpokenLine(0, v, line);
+        if (deliveryLine > 0) ShowSpokenLine(0, v, deliveryLine);
+    }
     return accepted;
 }
 
@@ -268,7 +276,7 @@ void ChatWithPerson(int v) {
     if (OfferEscortJob(v) == 1) return;
     if (PlayerTakesPart(a, v)) {
         const int topic = IsPlayerPerson(a) ? (KitRand() % 1000) / 100 : 99;
-        OpenPairScene(a, v);
+        OpenPairScene(v, a);
         Say(a, v, lineChatOpen);
         Say(v, a, lineChatAnswer);
         if (topic <= 4) Say(v, a, lineTopicAside);
@@ -313,7 +321,7 @@ int OfferEscortJob(int v) {
     const int target = PickRequestTargetCastle(origin);
     if (target <= 0) return 0;
     uiState.messageContext[contextCastle] = target;
-    OpenPairScene(a, v);
+    OpenPairScene(v, a);
     Say(v, a, lineEscortOffer);
     const int yes = AskYesNo("護衛を引き受けますか？");
     if (yes != 1) {
@@ -323,7 +331,6 @@ int OfferEscortJob(int v) {
     }
     ClosePairScene();
     CastleRequest& r = castleRequests[origin][kPrivateEscortSlot];
-    r = CastleRequest{};
     r.kind = requestEscort;
     r.rewardGold = 500;
     r.actionCost = 50;
@@ -335,7 +342,11 @@ int OfferEscortJob(int v) {
     if (uiState.mainState != GameState::strategyTurn) return 0;  // the player fell on the road
     if (result == 1) AddAffinity(a, v, affinity[a][v] < 100 ? 20 : 5);
     else if (result == 2) AddAffinity(a, v, -20);
-    castleRequests[origin][kPrivateEscortSlot] = CastleRequest{};
+    // The offer is over; the record's two spare words are not the offer's.
+    CastleRequest cleared{};
+    cleared.reserved10 = r.reserved10;
+    cleared.reserved11 = r.reserved11;
+    r = cleared;
     return 1;
 }
 
@@ -367,7 +378,7 @@ void GiveGift(int v, int item) {
     else *carried = 0;
     if (PlayerTakesPart(a, v)) {
         uiState.messageContext[contextItem] = item;
-        OpenPairScene(a, v);
+        OpenPairScene(v, a);
         Say(a, v, lineGiftOffer);
         Say(v, a, lineGiftThanks);
         ClosePairScene();
@@ -391,15 +402,15 @@ void ObtainIntroductionLetter(int v, int addressee) {
     if (persons[a].gold < kLetterFee) return;
     if (PlayerTakesPart(a, v)) {
         uiState.messageContext[contextOtherPerson] = addressee;
-        OpenPairScene(a, v);
+        OpenPairScene(v, a);
         Say(v, a, lineWriteLetter);
         ClosePairScene();
         ShowMessage("紹介状を書いてもらいました。");
     }
     persons[a].introductionTo = addressee;
-    const int fee = std::min(kLetterFee, PurseRoom(v));
-    persons[a].gold -= fee;
-    persons[v].gold += fee;
+    // The writer's purse holds only so much; the fee is paid in full all the same.
+    persons[a].gold -= kLetterFee;
+    persons[v].gold += std::min(kLetterFee, PurseRoom(v));
     persons[a].actionPoints -= 20;
 }
 
@@ -412,7 +423,7 @@ int ProposeMarriage(int v) {
     const bool player = PlayerTakesPart(a, v);
     if (player) {
         SwitchSceneMusic(0, 10);
-        OpenPairScene(a, v);
+        OpenPairScene(v, a);
         Say(a, v, lineProposal);
         Say(v, a, v == kUnwinnableBride ? lineRefuseProposal : lineAcceptProposal);
         ClosePairScene();
@@ -446,7 +457,7 @@ void SparWithPerson(int v) {
     const int a = Acting();
     const bool player = PlayerTakesPart(a, v);
     if (player) {
-        OpenPairScene(a, v);
+        OpenPairScene(v, a);
         Say(a, v, lineSparAsk);
         Say(v, a, lineSparAgree);
         ClosePairScene();
@@ -455,7 +466,7 @@ void SparWithPerson(int v) {
     if (r < 0) return;
     const int won = r == personalCombatWon;
     if (player) {
-        OpenPairScene(a, v);
+        OpenPairScene(v, a);
         Say(v, a, won ? lineSparWon : lineSparLost);
         ClosePairScene();
     }
@@ -467,8 +478,9 @@ void ApplySparringOutcome(int v, int won) {
     const bool close = affinity[a][v] >= 100;
     int g = won ? (close ? 4 : 10) : (close ? 2 : 5);
     if (won) {
-        // A weaker partner teaches nothing, but never takes merit away.
-        int merit = std::max(0, persons[v].martialArts - 75);
+        // Merit is measured against a partner of 75: beating a weaker one
+        // costs some, which a master's gift may make up.
+        int merit = persons[v].martialArts - 75;
         if (Has(v, kEffectSwordsman)) merit += 15;
         if (Has(v, kEffectFencer)) merit += 30;
         if (Has(v, kEffectSwordMaster)) merit += 50;

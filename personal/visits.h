@@ -49,10 +49,12 @@ int PlayerHoldsDeliveryFor(int v);
 const char* VisitActionLabel(int action);
 // Action points below which the action is disabled.
 int VisitActionCost(int action);
-// 1 when V receives A; the doorkeeper's line of the refusal, the letter or
-// the delivery goes to *line (0 none: the visit needs no word at the door).
-int DecideVisitAcceptance(int v, int* line);
-// DecideVisitAcceptance, the doorkeeper's line shown when A is the player.
+// 1 when V receives A; the doorkeeper's line of the refusal or the letter
+// goes to *line, his line on the player's delivery that opens a shut door to
+// *deliveryLine (0 each: no word at the door). A carrier turned away hears
+// the refusal first, then the delivery's line.
+int DecideVisitAcceptance(int v, int* line, int* deliveryLine = nullptr);
+// DecideVisitAcceptance, the doorkeeper's lines shown when A is the player.
 int IsVisitAccepted(int v);
 // Fills entries (kVisitMenuEntries) for A visiting V; returns the list's
 // height in pixels (20 per entry, the person sheet's entry included).

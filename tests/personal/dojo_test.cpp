@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "combat/engagement.h"
 #include "kit/headless.h"
@@ -14,6 +15,7 @@
 #include "shell/settings.h"
 #include "shell/ui_state.h"
 #include "strategy/command_menus.h"
+#include "talk/scene_layer.h"
 #include "tests/domestic/domestic_fixture.h"
 #include "tests/domestic/goods_invariant.h"
 #include "tests/driver/driver.h"
@@ -232,6 +234,35 @@ TEST_F(DojoTest, TheTaleIsToldOnceOutsideTheTournamentMonthToAGiftedVeteran) {
     RunUnderScript(script, [] { RunSpecialDojoEvent(); });
     EXPECT_EQ(progressFlags[kDojoTaleToldFlag], 1);
     EXPECT_EQ(CheckSpecialDojoEvent(), 0);
+}
+
+// The lines the frames show, one entry per presented frame (0: no bubble).
+struct BubbleLog {
+    std::vector<int> lines;
+};
+
+void LogBubbles(void* user) {
+    int shown = 0;
+    for (const SceneObject& o : sceneObjects)
+        if (o.kind == SceneObjectKind::speechBubble && o.param > shown) shown = o.param;
+    static_cast<BubbleLog*>(user)->lines.push_back(shown);
+}
+
+TEST_F(DojoTest, TheTaleIsOneTalkWhoseLastWordFollowsTheAnswerAtOnce) {
+    BubbleLog log;
+    HeadlessSetFrameHook(LogBubbles, &log);
+    RunSpecialDojoEvent();
+    HeadlessSetFrameHook(nullptr, nullptr);
+    int lastAnswer = -1, firstEnd = -1;
+    for (int i = 0; i < static_cast<int>(log.lines.size()); ++i) {
+        if (log.lines[i] == 852) lastAnswer = i;
+        if (log.lines[i] == 853 && firstEnd < 0) firstEnd = i;
+    }
+    ASSERT_GE(lastAnswer, 0);
+    ASSERT_GT(firstEnd, lastAnswer);
+    // No theatre is set up anew between the answer and the master's last word.
+    EXPECT_EQ(firstEnd, lastAnswer + 1);
+    EXPECT_EQ(progressFlags[kDojoTaleToldFlag], 1);
 }
 
 // --- on the headless backend: the menu and its bouts ---

@@ -14,21 +14,29 @@
 #include "shell/settings.h"
 #include "shell/ui_state.h"
 #include "strategy/command_menus.h"
+#include "talk/scene_layer.h"
 #include "talk/speech_line.h"
+#include "tests/domestic/domestic_fixture.h"
 #include "tests/driver/driver.h"
 #include "tests/driver/kit_session.h"
 #include "tests/driver/shown_texts.h"
 #include "tests/driver/test_world.h"
+#include "world/castle_requests.h"
 #include "world/engagement_records.h"
 #include "world/game_header.h"
 #include "world/master_defs.h"
 #include "world/person.h"
 #include "world/record_upkeep.h"
 #include "world/scene_object.h"
+#include "world/scene_tables.h"
+#include "world/storehouse.h"
 
 namespace {
 
+using testing_support::ColourOfText;
 using testing_support::DescribeShownTexts;
+using testing_support::kGreyColour;
+using testing_support::kInkColour;
 using testing_support::HeadlessGame;
 using testing_support::RunUnderScript;
 using testing_support::ScreenScript;
@@ -127,6 +135,111 @@ TEST_F(VisitsScreenTest, ASparringBoutWonAgainstAMasterRaisesMeritAndFriendship)
     EXPECT_EQ(persons[player_].martialMerit, 85 - 75);
     EXPECT_EQ(affinity[player_][host_], 60);
     EXPECT_EQ(persons[player_].actionPoints, 170);
+}
+
+TEST_F(VisitsScreenTest, TheStudyScreenGreysWhatTheLearnerMatchesAndTeachesAPickedSubject) {
+    const int skill = 40;
+    std::strcpy(skillNames[skill], "槍術");
+    skillDefs[skill].category = categorySpecialSkill;
+    personSkills[host_].skill[0] = skill;
+    persons[player_].baseValor = 50;
+    persons[host_].baseValor = 70;
+    persons[player_].baseStamina = persons[host_].baseStamina = 60;
+    const int teacherGold = persons[host_].gold;
+    int stamina = -1, valor = -1, infantry = -1, spear = -1, studied = -1;
+    ScreenScript script;
+    script.WaitText("武勇", 2000)
+        .MoveTo(600, 20)
+        .Frames(2)
+        .Do([&] {
+            stamina = ColourOfText("体力", 120, 182);
+            valor = ColourOfText("武勇", 120, 222);
+            infantry = ColourOfText("足軽", 160, 182);
+            spear = ColourOfText("槍術", 210, 182);
+        })
+        .Click("武勇")
+        .WaitText("武勇経験が上昇しました。", 2000)
+        .PressKey(0x1C);
+    RunUnderScript(script, [&] { studied = RunStudyScreen(host_, studyLearning); });
+    EXPECT_EQ(stamina, kGreyColour);
+    EXPECT_EQ(valor, kInkColour);
+    EXPECT_EQ(infantry, kGreyColour);
+    EXPECT_EQ(spear, kInkColour);
+    EXPECT_EQ(studied, 1);
+    EXPECT_EQ(persons[player_].gold, 950);
+    EXPECT_EQ(persons[host_].gold, teacherGold + 50);
+    EXPECT_EQ(persons[player_].actionPoints, 170);
+}
+
+// Who stands on the right of a visit's talk and where each one's words hang.
+struct PairWatch {
+    int visitor = 0, visited = 0;
+    int rightPerson = -1, rightX = -1;
+    int visitorBubbleY = -1, visitedBubbleY = -1;
+};
+
+void WatchPair(void* user) {
+    PairWatch& w = *static_cast<PairWatch*>(user);
+    bool bubbles = false;
+    for (const SceneObject& o : sceneObjects) {
+        if (o.kind != SceneObjectKind::speechBubble) continue;
+        bubbles = true;
+        if (o.owner == w.visitor) w.visitorBubbleY = o.y;
+        if (o.owner == w.visited) w.visitedBubbleY = o.y;
+    }
+    const int right = sceneSetup.actors[0];
+    if (bubbles && IsValidSceneObjectId(right)) {
+        w.rightPerson = sceneObjects[right].owner;
+        w.rightX = sceneObjects[right].x;
+    }
+}
+
+TEST_F(VisitsScreenTest, AGiftIsHandedOverFromTheLeftToTheVisitedPersonOnTheRight) {
+    const int item = 30;
+    itemDefs[item].kind = itemWeapon;
+    itemDefs[item].grade = 2;
+    itemDefs[item].price = 600;
+    storehouse[item] = 1;
+    PairWatch watch{player_, host_};
+    HeadlessSetFrameHook(WatchPair, &watch);
+    GiveGift(host_, item);
+    HeadlessSetFrameHook(nullptr, nullptr);
+    EXPECT_EQ(storehouse[item], 0);
+    EXPECT_EQ(watch.rightPerson, host_);
+    EXPECT_EQ(watch.rightX, 331);
+    ASSERT_GE(watch.visitorBubbleY, 0);
+    ASSERT_GE(watch.visitedBubbleY, 0);
+    // The visitor's words below the theatre, the answer above it.
+    EXPECT_GT(watch.visitorBubbleY, watch.visitedBubbleY);
+}
+
+TEST_F(VisitsScreenTest, AnEscortTakenOnAChatPaysAndClearsTheOfferButNotTheRecordsSpareWords) {
+    const int next = world_.AddCastle(house_, scaleMedium, 300, 200, "鷺城");
+    persons[player_].martialArts = 85;
+    affinity[player_][host_] = affinity[host_][player_] = 80;
+    CastleRequest& offer = castleRequests[castle_][kPrivateEscortSlot];
+    offer = CastleRequest{};
+    offer.reserved10 = 7;
+    offer.reserved11 = 9;
+    // The one chat in ten that brings an offer, the neighbour as the
+    // destination, and a road without an ambush.
+    const int draws[] = {1900, next * 10, 999};
+    KitScriptRand(draws, 3);
+    int settled = -1;
+    ScreenScript script;
+    script.WaitText("護衛を引き受けますか？", 2000).Frames(2).Click("はい").WaitText("依頼を達成しました。", 2000).PressKey(0x1C);
+    RunUnderScript(script, [&] { settled = OfferEscortJob(host_); });
+    KitScriptRand(nullptr, 0);
+    EXPECT_EQ(settled, 1);
+    EXPECT_EQ(persons[player_].location, next);
+    EXPECT_EQ(persons[player_].gold, 1000 + 500);
+    EXPECT_EQ(persons[player_].actionPoints, 150);
+    EXPECT_EQ(affinity[player_][host_], 100);
+    EXPECT_EQ(offer.kind, requestEmpty);
+    EXPECT_EQ(offer.target, 0);
+    EXPECT_EQ(offer.rewardGold, 0);
+    EXPECT_EQ(offer.reserved10, 7);
+    EXPECT_EQ(offer.reserved11, 9);
 }
 
 }  // namespace

@@ -90,21 +90,25 @@ struct AcceptanceCase {
     int delivery;
     int accepted;
     int line;
+    int deliveryLine;  // said after line
 };
 
 TEST_F(VisitsTest, TheDoorkeeperDecidesByRankAcquaintanceGrudgeFameLetterAndDelivery) {
     const AcceptanceCase cases[] = {
-        {"stranger two grades up", 2, 0, 0, 0, 0, 0, 0, 0, 0, 249},
-        {"stranger one grade up", 1, 0, 0, 0, 0, 0, 0, 0, 1, 0},
-        {"same house two grades up", 2, 1, 0, 0, 0, 0, 0, 0, 1, 0},
-        {"acquaintance two grades up", 2, 0, 1, 0, 0, 0, 0, 0, 1, 0},
-        {"grudge against an acquaintance", 0, 0, 1, 1, 0, 0, 0, 0, 0, 317},
-        {"affinity 0", 0, 1, 1, 0, 1, 0, 0, 0, 0, 317},
-        {"fame 5000", 2, 0, 0, 0, 0, 5000, 0, 0, 1, 0},
-        {"fame 4999", 2, 0, 0, 0, 0, 4999, 0, 0, 0, 249},
-        {"letter to a stranger", 2, 0, 0, 0, 0, 0, 1, 0, 1, 250},
-        {"letter beats a grudge", 0, 0, 1, 1, 0, 0, 1, 0, 1, 250},
-        {"held delivery", 2, 0, 0, 0, 0, 0, 0, 1, 1, 941},
+        {"stranger two grades up", 2, 0, 0, 0, 0, 0, 0, 0, 0, 249, 0},
+        {"stranger one grade up", 1, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0},
+        {"same house two grades up", 2, 1, 0, 0, 0, 0, 0, 0, 1, 0, 0},
+        {"acquaintance two grades up", 2, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0},
+        {"grudge against an acquaintance", 0, 0, 1, 1, 0, 0, 0, 0, 0, 317, 0},
+        {"affinity 0", 0, 1, 1, 0, 1, 0, 0, 0, 0, 317, 0},
+        {"fame 5000", 2, 0, 0, 0, 0, 5000, 0, 0, 1, 0, 0},
+        {"fame 4999", 2, 0, 0, 0, 0, 4999, 0, 0, 0, 249, 0},
+        {"letter to a stranger", 2, 0, 0, 0, 0, 0, 1, 0, 1, 250, 0},
+        {"letter beats a grudge", 0, 0, 1, 1, 0, 0, 1, 0, 1, 250, 0},
+        {"held delivery", 2, 0, 0, 0, 0, 0, 0, 1, 1, 249, 941},
+        {"held delivery to a grudging acquaintance", 0, 0, 1, 1, 0, 0, 0, 1, 1, 317, 941},
+        {"held delivery with a letter", 2, 0, 0, 0, 0, 0, 1, 1, 1, 250, 0},
+        {"held delivery to an open door", 1, 0, 0, 0, 0, 0, 0, 1, 1, 0, 0},
     };
     for (const AcceptanceCase& c : cases) {
         SetUp();
@@ -121,9 +125,10 @@ TEST_F(VisitsTest, TheDoorkeeperDecidesByRankAcquaintanceGrudgeFameLetterAndDeli
             gameHeader.deliverySlot = 1;
             castleRequests[castle_][1] = CastleRequest{requestDelivery, 300, 10, castle_, v, 0, 0, 0, 10, 1, 0, 0};
         }
-        int line = -1;
-        EXPECT_EQ(DecideVisitAcceptance(v, &line), c.accepted) << c.name;
+        int line = -1, deliveryLine = -1;
+        EXPECT_EQ(DecideVisitAcceptance(v, &line, &deliveryLine), c.accepted) << c.name;
         EXPECT_EQ(line, c.line) << c.name;
+        EXPECT_EQ(deliveryLine, c.deliveryLine) << c.name;
         EXPECT_EQ(IsVisitAccepted(v), c.accepted) << c.name;
         castleRequests[castle_][1] = CastleRequest{};
         gameHeader.deliveryCastle = 0;
@@ -319,7 +324,8 @@ TEST_F(VisitsTest, ALetterCostsAHundredGoldThatTheWriterReceivesWithinHisPurse) 
     persons[v].gold = 49950;
     ObtainIntroductionLetter(v, x);
     EXPECT_EQ(persons[a].introductionTo, x);
-    EXPECT_EQ(persons[a].gold + persons[v].gold, 1000 + 49950);
+    // The full fee is paid even when the writer's purse can take only half of it.
+    EXPECT_EQ(persons[a].gold, 900);
     EXPECT_EQ(persons[v].gold, 50000);
     EXPECT_EQ(persons[a].actionPoints, 180);
 }
@@ -335,23 +341,60 @@ TEST_F(VisitsTest, AnAddresseeOutsideThePersonsIsNoLetter) {
     }
 }
 
+// --- the marriage proposal ---
+
+TEST_F(VisitsTest, PersonFiveRefusesEverySuitorAndAnotherBrideMovesIntoTheSuitorsHouse) {
+    const int suitor = Add(house_, statusCastleLord, {.grade = gradeSamuraiGeneral});
+    int lady = 0;
+    while (lady < 5) lady = Add(0, statusMasterless, {.sex = sexFemale});
+    ASSERT_EQ(lady, 5);
+    const int away = world_.AddCastle(other_);
+    const int bride = world_.AddPerson(0, away, statusMasterless, {.sex = sexFemale});
+    Act(suitor);
+    EXPECT_EQ(ProposeMarriage(lady), 0);
+    EXPECT_EQ(persons[suitor].spouse, 0);
+    EXPECT_EQ(persons[lady].spouse, 0);
+    EXPECT_EQ(affinity[suitor][lady], 50);
+
+    EXPECT_EQ(ProposeMarriage(bride), 1);
+    EXPECT_EQ(persons[suitor].spouse, bride);
+    EXPECT_EQ(persons[bride].spouse, suitor);
+    EXPECT_EQ(persons[bride].superior, suitor);
+    EXPECT_EQ(persons[bride].dispatchingMaster, 0);
+    EXPECT_EQ(persons[bride].house, house_);
+    EXPECT_EQ(persons[bride].status, statusRetainer);
+    EXPECT_EQ(persons[bride].location, castle_);
+    EXPECT_EQ(persons[bride].homeCastle, castle_);
+    EXPECT_EQ(affinity[suitor][bride], 70);
+    EXPECT_EQ(affinity[bride][suitor], 70);
+}
+
 // --- sparring ---
 
-TEST_F(VisitsTest, WinningABoutNeverLowersMartialMerit) {
+TEST_F(VisitsTest, WinningABoutWeighsMeritAgainstAPartnerOf75) {
     const int a = Add(house_, statusRetainer);
     const int weak = Add(house_, statusRetainer, {.martialArts = 60});
     const int master = Add(house_, statusRetainer, {.martialArts = 90});
+    const int weakFencer = Add(house_, statusRetainer, {.martialArts = 60});
     GiveEffect(master, 29);
+    GiveEffect(weakFencer, 148);
     Act(a);
     persons[a].martialMerit = 100;
     ApplySparringOutcome(weak, 1);
-    EXPECT_EQ(persons[a].martialMerit, 100);
+    EXPECT_EQ(persons[a].martialMerit, 100 - 15);
     EXPECT_EQ(affinity[a][weak], 60);
     ApplySparringOutcome(master, 1);
-    EXPECT_EQ(persons[a].martialMerit, 100 + 15 + 15);
+    EXPECT_EQ(persons[a].martialMerit, 85 + 15 + 15);
+    // The fencer's gift makes up for his weak arm: 60 - 75 + 30.
+    ApplySparringOutcome(weakFencer, 1);
+    EXPECT_EQ(persons[a].martialMerit, 115 + 15);
     ApplySparringOutcome(master, 0);
     EXPECT_EQ(affinity[a][master], 65);
-    EXPECT_EQ(persons[a].actionPoints, 200 - 90);
+    EXPECT_EQ(persons[a].actionPoints, 200 - 120);
+    // A merit too small to pay for the weak partner stops at nothing.
+    persons[a].martialMerit = 10;
+    ApplySparringOutcome(weak, 1);
+    EXPECT_EQ(persons[a].martialMerit, 0);
 }
 
 // --- service ---
