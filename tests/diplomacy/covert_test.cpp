@@ -17,6 +17,7 @@
 #include "world/house.h"
 #include "world/kinship.h"
 #include "world/master_defs.h"
+#include "world/merit.h"
 #include "world/person.h"
 
 namespace {
@@ -451,6 +452,25 @@ TEST_F(CovertOutcome, WallSabotageStopsAtAHundredAndNeverRaisesADefence) {
     }
 }
 
+// The merit of a fire or a wrecked wall is for the attempt as the agent made
+// it: an agent of 謀才 34 scores 26 (merit level 2), though the order the
+// raid costs the castle would make the same attempt score 38 to 44 after it.
+TEST_F(CovertOutcome, ARaidsMeritIsForTheScoreBeforeItsDamage) {
+    for (int kind : {covertArson, covertWallSabotage}) {
+        CovertWorld w;
+        persons[w.agent].intellect = 34;
+        const int peer = w.world.AddPerson(w.own, w.home, statusRetainer, {.superior = w.sender});
+        AwardMeritAndFame(peer, 2, 1, 0);
+        CovertOrder order = w.Order(kind);
+        ASSERT_EQ(ComputeCovertOperationScore(order, kind), 26);
+        KitSrand(4);
+        ExecuteCovertOperation(order, kind);
+        EXPECT_LT(castles[w.target].publicOrder, 100) << kind;
+        EXPECT_EQ(persons[w.agent].merit, persons[peer].merit) << kind;
+        EXPECT_EQ(persons[w.agent].influence, persons[peer].influence) << kind;
+    }
+}
+
 TEST_F(CovertOutcome, ADaimyosRobberyFillsHisCastle) {
     const int taken = RobGoldOnly();
     // Gold is capped at 2500, then the last draw moves it by up to 250.
@@ -461,19 +481,39 @@ TEST_F(CovertOutcome, ADaimyosRobberyFillsHisCastle) {
     EXPECT_EQ(persons[w_.agent].gold, 250);
 }
 
-TEST_F(CovertOutcome, ARetainersHalfOfTheLootGoesToHisPurseAsFarAsItHasRoom) {
+TEST_F(CovertOutcome, ARetainersHalfOfTheLootGoesToHisPurseWhatItCannotHoldIsLost) {
     const int retainer = w_.world.AddPerson(w_.own, w_.home, statusRetainer, {.superior = w_.sender});
     persons[retainer].actionPoints = 200;
     persons[retainer].gold = 49500;
     uiState.actingPerson = retainer;
     const int taken = RobGoldOnly();
     EXPECT_GT(taken, 1000);
-    // 500 fit in his purse (then the cost left it); the castle keeps the rest.
+    // His half fills his purse to the brim (then the cost left it); the
+    // castle gets the other half, and the rest of his half is lost.
     EXPECT_EQ(persons[retainer].gold, kPersonPurseCap - kCovertCostStrike);
-    EXPECT_EQ(castles[w_.home].gold, 1000 + taken - 500);
+    EXPECT_EQ(castles[w_.home].gold, 1000 + taken * 50 / 100);
 }
 
-TEST_F(CovertOutcome, ARobberyOfACastleHoldingNothingWorthTakingFails) {
+// Of an odd loot the castle and the acting person each get the lower half.
+TEST_F(CovertOutcome, AnOddLootIsHalvedDownForBothShares) {
+    const int retainer = w_.world.AddPerson(w_.own, w_.home, statusRetainer, {.superior = w_.sender});
+    persons[retainer].actionPoints = 200;
+    persons[retainer].gold = 1000;
+    uiState.actingPerson = retainer;
+    castles[w_.target].gold = 1001;
+    castles[w_.target].provisions = 0;
+    castles[w_.home].gold = 1000;
+    CovertOrder order = w_.Order(covertRobbery);
+    KitSrand(11);
+    ExecuteCovertOperation(order, covertRobbery);
+    EXPECT_EQ(castles[w_.target].gold, 0);
+    EXPECT_EQ(castles[w_.home].gold, 1500);
+    EXPECT_EQ(persons[retainer].gold, 1000 + 500 - kCovertCostStrike);
+}
+
+// The loot falls back to gold, of which the castle holds none: the agent
+// gets in and takes nothing, and is paid and rewarded for getting in.
+TEST_F(CovertOutcome, ARobberyOfACastleHoldingNothingWorthTakingTakesNothing) {
     Castle& c = castles[w_.target];
     c.gold = c.provisions = c.horses = 0;
     c.guns = 5;
@@ -481,8 +521,9 @@ TEST_F(CovertOutcome, ARobberyOfACastleHoldingNothingWorthTakingFails) {
     KitSrand(11);
     ExecuteCovertOperation(order, covertRobbery);
     EXPECT_EQ(c.guns, 5);
-    EXPECT_EQ(persons[w_.agent].gold, 0);
-    EXPECT_EQ(persons[w_.agent].merit, 0);
+    EXPECT_EQ(c.gold, 0);
+    EXPECT_EQ(persons[w_.agent].gold, 250);
+    EXPECT_GT(persons[w_.agent].merit, 0);
     EXPECT_EQ(castles[w_.home].gold, 1000 - kCovertCostStrike);
 }
 
