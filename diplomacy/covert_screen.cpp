@@ -445,17 +445,17 @@ int DrawCovertScreen(const CovertOrder& order, int kind) {
     return hover;
 }
 
+// A choice backed out of leaves 0 in the order where nothing was picked, so
+// the order waits for a new pick.
 void ChooseTarget(CovertOrder& order, int kind) {
     const int castle = ChooseCovertTargetCastle(kind);
-    if (castle <= 0) return;
     if (NeedsTargetPerson(kind)) {
-        const int person = ChooseCovertTargetPerson(castle, kind);
-        if (person <= 0) return;
-        order.targetPerson = person;
+        if (castle <= 0) return;
+        order.targetPerson = ChooseCovertTargetPerson(castle, kind);
         order.targetCastle = castle;
     } else if (kind == covertDefection) {
         order.targetCastle = castle;
-        order.targetPerson = castles[castle].lord;
+        order.targetPerson = castle > 0 ? castles[castle].lord : 0;
     } else {
         order.targetCastle = castle;
         order.targetPerson = 0;

@@ -105,6 +105,54 @@ TEST(CovertScreen, ARetainerPaysFromHisPurseAndNeedsTheWholeCost) {
     EXPECT_EQ(houseRelations[enemy][own].friendship, 80);
 }
 
+// A new target choice the player backs out of leaves the order without what
+// he did not pick: an incitement without its castle, a rumour without its
+// man; "決定" turns grey again either way.
+TEST(CovertScreen, ATargetChoiceBackedOutOfLeavesTheOrderIncomplete) {
+    const struct {
+        int kind;
+        bool person;  // the kind aims at a man of the castle
+    } cases[] = {{covertIncitement, false}, {covertRumour, true}};
+    for (const auto& k : cases) {
+        TwoHouses t;
+        t.world.AddPerson(t.enemy, t.target, statusRetainer, {.familyName = "波多", .givenName = "弥平"});
+        castleKnowledge[t.own][t.target] = 99;
+        castles[t.home].gold = 1000;
+        persons[t.daimyo].actionPoints = 200;
+        t.world.SetPlayer(t.daimyo);
+        uiState.actingPerson = t.daimyo;
+        uiState.selectedCastle = t.home;
+        uiState.mainState = GameState::strategyTurn;
+
+        int chosen = -1, backedOut = -1;
+        ScreenScript script;
+        script.WaitText("担当").Frames(2);
+        for (int pass = 0; pass < 2; ++pass) {
+            script.Click("対象").Frames(5).PressKey(kXScan).WaitText("夕凪城").Frames(2);
+            const bool last = pass == 1;
+            if (!k.person && last) {
+                script.ClickAt(320, 240, 1);
+            } else {
+                script.Click("夕凪城");
+                if (k.person) {
+                    script.WaitText("波多弥平").Frames(2);
+                    if (last)
+                        script.ClickAt(320, 240, 1);
+                    else
+                        script.Click("波多弥平");
+                }
+            }
+            script.WaitText("担当").MoveTo(600, 300).Frames(3);
+            script.Do([&, last] { (last ? backedOut : chosen) = ColourOfText("決定", kDecideX, kDecideY); });
+        }
+        script.ClickAt(620, 470, 1);
+        RunUnderScript(script, [&] { RunCovertOperationScreen(k.kind); });
+        EXPECT_TRUE(script.Finished()) << k.kind << script.Failure();
+        EXPECT_EQ(chosen, kInkColour) << k.kind;
+        EXPECT_EQ(backedOut, kGreyColour) << k.kind;
+    }
+}
+
 // The player, daimyo of 朝霧, sends his man against 夕凪's retainer: the
 // assassin gets in (infiltration 110) but is no match for him (score -65),
 // and the strike scene ends with the agent wounded, as the world says.
