@@ -47,6 +47,13 @@ const int kSpokenStyle = 2;
 const int kAngryStyle = 1;
 const int kGuardSpriteSet = 2;
 
+// The ability columns the agent and target lists tint: intellect for a plot;
+// valour, intellect and martial arts for an assassin; valour and martial
+// arts for the man he is sent against.
+const int kTintIntellect = 4;
+const int kTintAssassin = 16;
+const int kTintSwordsman = 17;
+
 // Spoken lines of the covert scenes.
 enum CovertSceneLine : int32_t {
     lineStaffSucceeds = 65,
@@ -483,7 +490,7 @@ int ListCovertAgents(int kind) {
         SetPersonRowRelations(row, acting);
     }
     ListPage page{0, LastListPage(count)};
-    PersonListView view{kind == covertAssassination ? personColumnsAbilities : personColumnsSkills, 0};
+    PersonListView view{personColumnsAbilities, kind == covertAssassination ? kTintAssassin : kTintIntellect};
     const int picked = PickPersonFromList(rows, &page, &view);
     return picked > 0 && picked < personLimit ? picked : 0;
 }
@@ -500,7 +507,7 @@ int ChooseCovertTargetPerson(int castle, int kind) {
     ListRow rows[kPersonListRows];
     const int count = FillVisiblePersonRows(rows, Acting(), 0, [castle, kind](int id, const Person&) { return IsCovertTargetPerson(castle, id, kind) == 1; });
     ListPage page{0, LastListPage(count)};
-    PersonListView view{kind == covertAssassination ? personColumnsAbilities : personColumnsSkills, 0};
+    PersonListView view{personColumnsAbilities, kind == covertAssassination ? kTintSwordsman : kTintIntellect};
     const int picked = PickPersonFromList(rows, &page, &view);
     return picked > 0 && picked < personLimit ? picked : 0;
 }

@@ -10,6 +10,7 @@
 #include "shell/settings.h"
 #include "shell/ui_state.h"
 #include "strategy/command_menus.h"
+#include "tests/diplomacy/list_tint.h"
 #include "tests/diplomacy/sample_world_menu.h"
 #include "tests/domestic/domestic_fixture.h"
 #include "tests/driver/driver.h"
@@ -150,6 +151,44 @@ TEST(CovertScreen, ATargetChoiceBackedOutOfLeavesTheOrderIncomplete) {
         EXPECT_TRUE(script.Finished()) << k.kind << script.Failure();
         EXPECT_EQ(chosen, kInkColour) << k.kind;
         EXPECT_EQ(backedOut, kGreyColour) << k.kind;
+    }
+}
+
+// The agents and the men aimed at are listed with their abilities, the
+// columns the kind weighs tinted: 謀才 for a plot, 武勇 謀才 武芸 for an
+// assassin, 武勇 武芸 for the man he is sent against.
+TEST(CovertScreen, TheAgentAndTargetListsTintWhatTheKindWeighs) {
+    const struct {
+        int kind;
+        bool targets;  // the list of men aimed at, else of agents
+        const char* tinted;
+    } cases[] = {{covertArson, false, "謀才"},
+                 {covertAssassination, false, "武勇謀才武芸"},
+                 {covertRumour, true, "謀才"},
+                 {covertAssassination, true, "武勇武芸"}};
+    for (const auto& k : cases) {
+        TwoHouses t;
+        HeadlessSetRasterizing(1);
+        t.world.AddPerson(t.own, t.home, statusRetainer, {.superior = t.daimyo, .familyName = "影山", .givenName = "小六"});
+        t.world.AddPerson(t.enemy, t.target, statusRetainer, {.familyName = "波多", .givenName = "弥平"});
+        castleKnowledge[t.own][t.target] = 99;
+        t.world.SetPlayer(t.daimyo);
+        uiState.actingPerson = t.daimyo;
+        uiState.actingHouse = t.own;
+        uiState.selectedCastle = t.home;
+        std::string tinted = "?";
+        ScreenScript script;
+        script.WaitText(k.targets ? "波多弥平" : "影山小六").Frames(2);
+        script.Do([&] { tinted = testing_support::TintedAbilityColumns(); }).ClickAt(600, 300, 1);
+        const int castle = t.target;
+        RunUnderScript(script, [&] {
+            if (k.targets)
+                ChooseCovertTargetPerson(castle, k.kind);
+            else
+                ListCovertAgents(k.kind);
+        });
+        EXPECT_TRUE(script.Finished()) << k.kind << script.Failure();
+        EXPECT_EQ(tinted, k.tinted) << k.kind << (k.targets ? " targets" : " agents");
     }
 }
 
