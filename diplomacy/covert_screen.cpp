@@ -533,7 +533,6 @@ void RunCovertOperationScreen(int kind) {
     order.ownHouse = castles[castle].house;
     uiState.actingHouse = order.ownHouse;
     order.cost = kind <= covertRobbery ? kCovertCostStrike : kCovertCostPlot;
-    WarpPointer(kColumnX + 10, kColumnY + 10);
     while (BeginCommandFrame()) {
         const int hover = DrawCovertScreen(order, kind);
         EndCommandFrame();

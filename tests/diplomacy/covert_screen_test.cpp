@@ -7,6 +7,7 @@
 
 #include "diplomacy/covert.h"
 #include "kit/headless.h"
+#include "kit/kit.h"
 #include "shell/settings.h"
 #include "shell/ui_state.h"
 #include "strategy/command_menus.h"
@@ -190,6 +191,24 @@ TEST(CovertScreen, TheAgentAndTargetListsTintWhatTheKindWeighs) {
         EXPECT_TRUE(script.Finished()) << k.kind << script.Failure();
         EXPECT_EQ(tinted, k.tinted) << k.kind << (k.targets ? " targets" : " agents");
     }
+}
+
+// The screen opens with the pointer where the player left it; only a click
+// on an item brings it back to the command column.
+TEST(CovertScreen, OpeningLeavesThePointerWhereItWas) {
+    TwoHouses t;
+    persons[t.daimyo].actionPoints = 200;
+    t.world.SetPlayer(t.daimyo);
+    uiState.actingPerson = t.daimyo;
+    uiState.selectedCastle = t.home;
+    uiState.mainState = GameState::strategyTurn;
+    SetMousePosition(500, 100);
+    int x = -1, y = -1;
+    ScreenScript script;
+    script.WaitText("担当").Do([&] { GetMousePosition(&x, &y); }).ClickAt(620, 470, 1);
+    RunUnderScript(script, [] { RunCovertOperationScreen(covertArson); });
+    EXPECT_EQ(x, 500);
+    EXPECT_EQ(y, 100);
 }
 
 // The player, daimyo of 朝霧, sends his man against 夕凪's retainer: the
