@@ -153,6 +153,11 @@ void AddSceneEffect(int kind, int x, int y, int scale, int delay, int duration) 
     o.param2 = 250;
 }
 
+// A scene marks how the operation went before the outcome is said.
+void SoundOutcome(bool success) {
+    PlaySoundEffect(success ? kSoundSuccess : kSoundFailure, settings.soundEffectsOff);
+}
+
 int AgentOf(const CovertOrder& order) { return IsValidPersonId(order.agent) ? order.agent : 0; }
 int TargetOf(const CovertOrder& order) {
     return IsValidPersonId(order.targetPerson) ? order.targetPerson : 0;
@@ -187,6 +192,7 @@ void ShowRumourScene(const CovertOrder& order, int success) {
     RunSceneFrames(kOpeningFrames);
     SayLineInScene(0, target, lineRumourWhisper, Actor(0), 1);
     SayLineInScene(target, lord, lineRumourBait, Actor(1), 0);
+    SoundOutcome(success == 1);
     SayLineInScene(target, lord, success == 1 ? lineRumourBelieved : lineRumourDoubted, Actor(1), 0);
     CloseScene();
     SwitchSceneMusic(1, 0);
@@ -201,6 +207,7 @@ void ShowIncitementScene(const CovertOrder& order, int success, int rising) {
     RunSceneFrames(kOpeningFrames);
     uiState.messageContext[contextHouse] = castles[castle].house;
     SayLineInScene(agent, 0, lineIncitementCall, Actor(0), 1);
+    SoundOutcome(success == 1);
     if (success == 1) {
         SayLineInScene(0, agent, rising == 1 ? lineCrowdRises : lineCrowdAgrees, Actor(1), 0,
                        rising == 1 ? kAngryStyle : 0);
@@ -228,6 +235,7 @@ int ShowDefectionScene(const CovertOrder& order, int score) {
         score = AskYesNo(textLine) == 1 ? 100 : 0;
         WaitFrames(0);
     }
+    SoundOutcome(score > 0);
     SayLineInScene(target, lord, score > 0 ? lineDefectionAccepts : lineDefectionRefuses, Actor(1), 0);
     CloseScene();
     SwitchSceneMusic(1, 0);

@@ -9,6 +9,8 @@
 
 #include "diplomacy/covert.h"
 #include "kit/kit.h"
+#include "shell/settings.h"
+#include "shell/sound.h"
 #include "shell/ui_state.h"
 #include "tests/driver/kit_session.h"
 #include "tests/driver/test_world.h"
@@ -525,6 +527,62 @@ TEST_F(CovertOutcome, ARobberyOfACastleHoldingNothingWorthTakingTakesNothing) {
     EXPECT_EQ(persons[w_.agent].gold, 250);
     EXPECT_GT(persons[w_.agent].merit, 0);
     EXPECT_EQ(castles[w_.home].gold, 1000 - kCovertCostStrike);
+}
+
+// A silent sound long enough to outlast a scene.
+std::vector<uint8_t> LongSilentWav() {
+    const uint32_t rate = 8000, dataBytes = rate * 120;
+    std::vector<uint8_t> wav;
+    auto text = [&wav](const char* t) {
+        for (; *t != 0; ++t) wav.push_back(static_cast<uint8_t>(*t));
+    };
+    auto put = [&wav](uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) wav.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    };
+    text("RIFF");
+    put(36 + dataBytes, 4);
+    text("WAVEfmt ");
+    put(16, 4);
+    put(1, 2);  // PCM, mono, 8 bits
+    put(1, 2);
+    put(rate, 4);
+    put(rate, 4);
+    put(1, 2);
+    put(8, 2);
+    text("data");
+    put(dataBytes, 4);
+    wav.resize(wav.size() + dataBytes, 128);
+    return wav;
+}
+
+// When the player sends a rumour, an incitement or a defection talk, its
+// scene marks the outcome with sound 101 for a success and 105 for a
+// failure.
+TEST_F(CovertOutcome, ThePlayersSceneSoundsTheOutcome) {
+    const std::vector<uint8_t> wav = LongSilentWav();
+    for (const char* name : {"se/se101.wav", "se/se105.wav"}) game_.WriteFile(name, wav.data(), wav.size());
+    const struct {
+        int kind;
+        bool success;
+    } cases[] = {{covertRumour, true},     {covertRumour, false},    {covertIncitement, true},
+                 {covertIncitement, false}, {covertDefection, true}, {covertDefection, false}};
+    for (const auto& k : cases) {
+        CovertWorld w;
+        w.world.SetPlayer(w.sender);
+        settings.soundEffectsOff = 0;
+        seHandles[101] = LoadSoundToHandle("se\\se101.wav");
+        seHandles[105] = LoadSoundToHandle("se\\se105.wav");
+        ASSERT_GT(seHandles[101], 0);
+        ASSERT_GT(seHandles[105], 0);
+        if (k.kind == covertDefection && k.success) SetMind(w.lord, 0, 1, 10);
+        if (k.kind != covertDefection && !k.success) castleKnowledge[w.own][w.target] = 0;
+        CovertOrder order = w.Order(k.kind);
+        ASSERT_EQ(ComputeCovertOperationScore(order, k.kind) > 0, k.success) << k.kind;
+        KitSrand(7);
+        ExecuteCovertOperation(order, k.kind);
+        EXPECT_EQ(IsSoundHandlePlaying(seHandles[101]), k.success ? 1 : 0) << k.kind << " " << k.success;
+        EXPECT_EQ(IsSoundHandlePlaying(seHandles[105]), k.success ? 0 : 1) << k.kind << " " << k.success;
+    }
 }
 
 TEST_F(CovertOutcome, AnAssassinationKillsWoundsOrIsRepelled) {
