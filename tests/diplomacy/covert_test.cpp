@@ -12,6 +12,8 @@
 #include "shell/settings.h"
 #include "shell/sound.h"
 #include "shell/ui_state.h"
+#include "shell/draw.h"
+#include "talk/speech_line.h"
 #include "tests/driver/kit_session.h"
 #include "tests/driver/test_world.h"
 #include "world/castle.h"
@@ -471,6 +473,42 @@ TEST_F(CovertOutcome, ARaidsMeritIsForTheScoreBeforeItsDamage) {
         EXPECT_EQ(persons[w.agent].merit, persons[peer].merit) << kind;
         EXPECT_EQ(persons[w.agent].influence, persons[peer].influence) << kind;
     }
+}
+
+// The staff officer foretells an assassination's success only when the
+// assassin both gets in and wins (score 275; getting in fails when the
+// castle's order is 200); told wrong, he says the other line.
+TEST_F(CovertOutcome, TheStaffForecastOfAnAssassinationWeighsTheWayInToo) {
+    const int staff = w_.world.AddPerson(w_.own, w_.home, statusRetainer, {.superior = w_.sender, .intellect = 80});
+    gameHeader.staffOfficer = staff;
+    persons[w_.agent].valor = persons[w_.agent].martialArts = 200;
+    const CovertOrder order = w_.Order(covertAssassination);
+    for (int publicOrder : {100, 200}) {
+        castles[w_.target].publicOrder = publicOrder;
+        const bool succeeds = publicOrder == 100;
+        ASSERT_GT(ComputeCovertOperationScore(order, covertAssassination), 0);
+        ASSERT_EQ(ComputeCovertOperationScore(order, covertInfiltration) > 0, succeeds);
+        bool toldWrong = false;
+        for (int seed = 1000; seed <= 40000; seed += 1000) {
+            KitSrand(seed);
+            const bool right = KitRand() % 1410 < (80 + 40) * 10;
+            toldWrong = toldWrong || !right;
+            KitSrand(seed);
+            ShowStaffCovertForecast(order, covertAssassination);
+            // Said to the acting person, naming the agent.
+            uiState.messageContext[contextListener] = w_.sender;
+            uiState.messageContext[contextOtherPerson] = w_.agent;
+            char expected[kTextLineSize];
+            BuildSpeechLine(expected, staff, succeeds == right ? 65 : 66);
+            EXPECT_STREQ(textLine, expected) << publicOrder << " seed " << seed;
+        }
+        EXPECT_TRUE(toldWrong) << "some seed has the forecast told wrong";
+    }
+    uiState.messageContext[contextListener] = w_.sender;
+    char will[kTextLineSize], wont[kTextLineSize];
+    BuildSpeechLine(will, staff, 65);
+    BuildSpeechLine(wont, staff, 66);
+    EXPECT_STRNE(will, wont);
 }
 
 TEST_F(CovertOutcome, ADaimyosRobberyFillsHisCastle) {
