@@ -14,6 +14,7 @@
 #include "shell/ui_state.h"
 #include "shell/draw.h"
 #include "talk/speech_line.h"
+#include "tests/driver/driver.h"
 #include "tests/driver/kit_session.h"
 #include "tests/driver/test_world.h"
 #include "world/castle.h"
@@ -27,6 +28,8 @@
 namespace {
 
 using testing_support::HeadlessGame;
+using testing_support::RunUnderScript;
+using testing_support::ScreenScript;
 using testing_support::TestWorld;
 
 // The master skill table as it was, whatever a test granted through it.
@@ -565,6 +568,33 @@ TEST_F(CovertOutcome, ARobberyOfACastleHoldingNothingWorthTakingTakesNothing) {
     EXPECT_EQ(persons[w_.agent].gold, 250);
     EXPECT_GT(persons[w_.agent].merit, 0);
     EXPECT_EQ(castles[w_.home].gold, 1000 - kCovertCostStrike);
+}
+
+// The lord of 夕凪城 is the player and sees none of it: a blow that lands on
+// his side reaches him as one line of news.
+TEST_F(CovertOutcome, TheVictimPlayerHearsOfABlowOnHisSide) {
+    const struct {
+        int kind;
+        const char* news;
+    } cases[] = {{covertRumour, "波多弥平が何者かの流言を信じ疑心を抱いたようです。"},
+                 {covertIncitement, "夕凪城下で何者かが煽動を行っているようです"},
+                 {covertArson, "夕凪城下で何者かが火を放ったようです！"},
+                 {covertWallSabotage, "夕凪城下で何者かが城壁を破壊したようです！"},
+                 {covertRobbery, "夕凪城の金が何者かに盗まれました！"},
+                 {covertAssassination, "波多弥平が何者かに暗殺されました！"}};
+    for (const auto& k : cases) {
+        CovertWorld w;
+        w.world.SetPlayer(w.lord);
+        castles[w.target].gold = 3000;
+        persons[w.agent].valor = persons[w.agent].martialArts = 200;
+        CovertOrder order = w.Order(k.kind);
+        ASSERT_EQ(IsPlayerInCovertOperation(order, k.kind), 0) << k.kind;
+        ScreenScript script;
+        script.WaitTextContaining(k.news, 600);
+        KitSrand(11);
+        RunUnderScript(script, [&] { ExecuteCovertOperation(order, k.kind); });
+        EXPECT_TRUE(script.Finished()) << k.kind << script.Failure();
+    }
 }
 
 // A silent sound long enough to outlast a scene.
