@@ -597,6 +597,31 @@ TEST_F(CovertOutcome, TheVictimPlayerHearsOfABlowOnHisSide) {
     }
 }
 
+// The castle lord asked to break away is the player: his own answer decides,
+// whatever his loyalty would have said.
+TEST_F(CovertOutcome, ThePlayerTurnedByADefectionTalkAnswersForHimself) {
+    const struct {
+        const char* answer;
+        bool loyal;  // else he holds little to his daimyo
+        bool breaksAway;
+    } cases[] = {{"はい", true, true}, {"いいえ", false, false}};
+    for (const auto& k : cases) {
+        CovertWorld w;
+        w.world.SetPlayer(w.lord);
+        if (!k.loyal) SetMind(w.lord, 0, 1, 10);
+        CovertOrder order = w.Order(covertDefection);
+        ASSERT_EQ(ComputeCovertOperationScore(order, covertDefection) > 0, !k.loyal);
+        ScreenScript script;
+        script.WaitTextContaining("誘いに乗り夕凪から独立しますか？", 2000).Frames(2).Click(k.answer);
+        RunUnderScript(script, [&] { ExecuteCovertOperation(order, covertDefection); });
+        EXPECT_TRUE(script.Finished()) << k.answer << script.Failure();
+        EXPECT_EQ(persons[w.lord].house != w.enemy, k.breaksAway) << k.answer;
+        if (k.breaksAway) {
+            EXPECT_EQ(houseRelations[w.own][persons[w.lord].house].treaty, treatyAlliance);
+        }
+    }
+}
+
 // A silent sound long enough to outlast a scene.
 std::vector<uint8_t> LongSilentWav() {
     const uint32_t rate = 8000, dataBytes = rate * 120;
