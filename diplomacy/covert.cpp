@@ -338,10 +338,13 @@ namespace {
 
 // The start every fire or wrecking raid shares: the scene when the player
 // takes part, else the report of a blow on his side; then the damage of a
-// success, 0 for a failure.
-int NightRaidDamage(const CovertOrder& order, int kind, const char* report, int effect, int effectBonus) {
+// success, 0 for a failure. score receives the attempt's score, taken before
+// the damage lowers the castle's order: the merit is for the attempt as made.
+int NightRaidDamage(const CovertOrder& order, int kind, const char* report, int effect, int effectBonus,
+                    int& score) {
     const Sides w = ReadSides(order);
     const int s = ComputeCovertOperationScore(order, kind);
+    score = s;
     if (IsPlayerInCovertOperation(order, kind) == 1) {
         ShowNightRaidScene(order, kind);
     } else if (s > 0 && IsCastleUnderPlayer(w.castle) == 1) {
@@ -358,7 +361,8 @@ int NightRaidDamage(const CovertOrder& order, int kind, const char* report, int 
 void ResolveArson(CovertOrder& order, int kind) {
     const Sides w = ReadSides(order);
     Castle& c = castles[w.castle];
-    const int d = NightRaidDamage(order, kind, "下で何者かが火を放ったようです！", kEffectArson, 20);
+    int s = 0;
+    const int d = NightRaidDamage(order, kind, "下で何者かが火を放ったようです！", kEffectArson, 20, s);
     if (d > 0) {
         c.popularSupport -= d / 5;
         c.agriculture -= d;
@@ -366,7 +370,7 @@ void ResolveArson(CovertOrder& order, int kind) {
         c.smithing -= d;
         c.ranch -= d;
         c.publicOrder -= d / 5;
-        RewardStrike(w.agent, ComputeCovertOperationScore(order, kind));
+        RewardStrike(w.agent, s);
     }
     TrainAgent(w.agent, kAgentExperience, kEffectArson, kSkillArson);
 }
@@ -374,13 +378,14 @@ void ResolveArson(CovertOrder& order, int kind) {
 void ResolveWallSabotage(CovertOrder& order, int kind) {
     const Sides w = ReadSides(order);
     Castle& c = castles[w.castle];
-    const int d = NightRaidDamage(order, kind, "下で何者かが城壁を破壊したようです！", kEffectSabotage, 50);
+    int s = 0;
+    const int d = NightRaidDamage(order, kind, "下で何者かが城壁を破壊したようです！", kEffectSabotage, 50, s);
     if (d > 0) {
         // The walls are torn down to a last hundred; a defence already below
         // it is left as it was, never raised.
         if (c.defense > 100) c.defense = c.defense - d > 100 ? c.defense - d : 100;
         c.publicOrder -= d / 6;
-        RewardStrike(w.agent, ComputeCovertOperationScore(order, kind));
+        RewardStrike(w.agent, s);
     }
     TrainAgent(w.agent, kAgentExperience, kEffectSabotage, kSkillSabotage);
 }
@@ -413,10 +418,6 @@ int32_t& PersonStock(Person& p, int loot) {
     }
 }
 
-int PersonStockCap(int loot) { return loot == lootHorses || loot == lootGuns ? 10000 : kPersonPurseCap; }
-
-int Room(int held, int cap) { return held < cap ? cap - held : 0; }
-
 }  // namespace
 
 void ResolveRobbery(CovertOrder& order, int kind) {
@@ -445,33 +446,23 @@ void ResolveRobbery(CovertOrder& order, int kind) {
         if (amount < 100) amount = 100;
         const int stock = CastleStock(c, loot);
         if (amount > stock) amount = stock > 0 ? stock : 0;
-        // The loot goes to the sending castle and, below a daimyo, half of
-        // it to the acting person as far as his stores have room: whatever
-        // cannot be carried home is left where it was.
+        CastleStock(c, loot) -= amount;
+        // A daimyo's loot all goes to the sending castle; below a daimyo the
+        // castle and the acting person each get half, and what his stores
+        // cannot hold is lost.
         const int acting = PersonOrNobody(uiState.actingPerson);
         const int home = IsCastleOnMap(uiState.selectedCastle) ? uiState.selectedCastle : 0;
-        const bool daimyo = persons[acting].status == statusDaimyo;
-        const int castleRoom = home > 0 ? Room(CastleStock(castles[home], loot), kCastleStockCap) : 0;
-        const int personRoom = daimyo || acting == 0 ? 0 : Room(PersonStock(persons[acting], loot), PersonStockCap(loot));
-        if (amount > castleRoom + personRoom) amount = castleRoom + personRoom;
-        if (amount > 0) {
-            int personal = daimyo ? 0 : amount * 50 / 100;
-            if (personal > personRoom) personal = personRoom;
-            int kept = amount - personal;
-            if (kept > castleRoom) {
-                personal += kept - castleRoom;
-                kept = castleRoom;
-            }
-            CastleStock(c, loot) -= amount;
-            if (home > 0) CastleStock(castles[home], loot) += kept;
+        if (persons[acting].status == statusDaimyo) {
+            if (home > 0) CastleStock(castles[home], loot) += amount;
+        } else {
+            const int half = amount * 50 / 100;
+            if (home > 0) CastleStock(castles[home], loot) += half;
             if (acting > 0) {
-                PersonStock(persons[acting], loot) += personal;
+                PersonStock(persons[acting], loot) += half;
                 ClampPersonValues(acting);
             }
-            if (home > 0) ClampCastleValues(home);
         }
-    }
-    if (amount > 0) {
+        if (home > 0) ClampCastleValues(home);
         if (involved) {
             ConcatTextNumberLong(textLine, kLootWords[loot], amount);
             ConcatTextLong(textLine, textLine, "奪いました");

@@ -47,6 +47,13 @@ const int kSpokenStyle = 2;
 const int kAngryStyle = 1;
 const int kGuardSpriteSet = 2;
 
+// The ability columns the agent and target lists tint: intellect for a plot;
+// valour, intellect and martial arts for an assassin; valour and martial
+// arts for the man he is sent against.
+const int kTintIntellect = 4;
+const int kTintAssassin = 16;
+const int kTintSwordsman = 17;
+
 // Spoken lines of the covert scenes.
 enum CovertSceneLine : int32_t {
     lineStaffSucceeds = 65,
@@ -146,6 +153,11 @@ void AddSceneEffect(int kind, int x, int y, int scale, int delay, int duration) 
     o.param2 = 250;
 }
 
+// A scene marks how the operation went before the outcome is said.
+void SoundOutcome(bool success) {
+    PlaySoundEffect(success ? kSoundSuccess : kSoundFailure, settings.soundEffectsOff);
+}
+
 int AgentOf(const CovertOrder& order) { return IsValidPersonId(order.agent) ? order.agent : 0; }
 int TargetOf(const CovertOrder& order) {
     return IsValidPersonId(order.targetPerson) ? order.targetPerson : 0;
@@ -180,6 +192,7 @@ void ShowRumourScene(const CovertOrder& order, int success) {
     RunSceneFrames(kOpeningFrames);
     SayLineInScene(0, target, lineRumourWhisper, Actor(0), 1);
     SayLineInScene(target, lord, lineRumourBait, Actor(1), 0);
+    SoundOutcome(success == 1);
     SayLineInScene(target, lord, success == 1 ? lineRumourBelieved : lineRumourDoubted, Actor(1), 0);
     CloseScene();
     SwitchSceneMusic(1, 0);
@@ -194,6 +207,7 @@ void ShowIncitementScene(const CovertOrder& order, int success, int rising) {
     RunSceneFrames(kOpeningFrames);
     uiState.messageContext[contextHouse] = castles[castle].house;
     SayLineInScene(agent, 0, lineIncitementCall, Actor(0), 1);
+    SoundOutcome(success == 1);
     if (success == 1) {
         SayLineInScene(0, agent, rising == 1 ? lineCrowdRises : lineCrowdAgrees, Actor(1), 0,
                        rising == 1 ? kAngryStyle : 0);
@@ -221,6 +235,7 @@ int ShowDefectionScene(const CovertOrder& order, int score) {
         score = AskYesNo(textLine) == 1 ? 100 : 0;
         WaitFrames(0);
     }
+    SoundOutcome(score > 0);
     SayLineInScene(target, lord, score > 0 ? lineDefectionAccepts : lineDefectionRefuses, Actor(1), 0);
     CloseScene();
     SwitchSceneMusic(1, 0);
@@ -445,17 +460,17 @@ int DrawCovertScreen(const CovertOrder& order, int kind) {
     return hover;
 }
 
+// A choice backed out of leaves 0 in the order where nothing was picked, so
+// the order waits for a new pick.
 void ChooseTarget(CovertOrder& order, int kind) {
     const int castle = ChooseCovertTargetCastle(kind);
-    if (castle <= 0) return;
     if (NeedsTargetPerson(kind)) {
-        const int person = ChooseCovertTargetPerson(castle, kind);
-        if (person <= 0) return;
-        order.targetPerson = person;
+        if (castle <= 0) return;
+        order.targetPerson = ChooseCovertTargetPerson(castle, kind);
         order.targetCastle = castle;
     } else if (kind == covertDefection) {
         order.targetCastle = castle;
-        order.targetPerson = castles[castle].lord;
+        order.targetPerson = castle > 0 ? castles[castle].lord : 0;
     } else {
         order.targetCastle = castle;
         order.targetPerson = 0;
@@ -483,7 +498,7 @@ int ListCovertAgents(int kind) {
         SetPersonRowRelations(row, acting);
     }
     ListPage page{0, LastListPage(count)};
-    PersonListView view{kind == covertAssassination ? personColumnsAbilities : personColumnsSkills, 0};
+    PersonListView view{personColumnsAbilities, kind == covertAssassination ? kTintAssassin : kTintIntellect};
     const int picked = PickPersonFromList(rows, &page, &view);
     return picked > 0 && picked < personLimit ? picked : 0;
 }
@@ -500,7 +515,7 @@ int ChooseCovertTargetPerson(int castle, int kind) {
     ListRow rows[kPersonListRows];
     const int count = FillVisiblePersonRows(rows, Acting(), 0, [castle, kind](int id, const Person&) { return IsCovertTargetPerson(castle, id, kind) == 1; });
     ListPage page{0, LastListPage(count)};
-    PersonListView view{kind == covertAssassination ? personColumnsAbilities : personColumnsSkills, 0};
+    PersonListView view{personColumnsAbilities, kind == covertAssassination ? kTintSwordsman : kTintIntellect};
     const int picked = PickPersonFromList(rows, &page, &view);
     return picked > 0 && picked < personLimit ? picked : 0;
 }
@@ -526,7 +541,6 @@ void RunCovertOperationScreen(int kind) {
     order.ownHouse = castles[castle].house;
     uiState.actingHouse = order.ownHouse;
     order.cost = kind <= covertRobbery ? kCovertCostStrike : kCovertCostPlot;
-    WarpPointer(kColumnX + 10, kColumnY + 10);
     while (BeginCommandFrame()) {
         const int hover = DrawCovertScreen(order, kind);
         EndCommandFrame();

@@ -260,9 +260,13 @@ int CountEnvoyEffects(int person) {
     return n;
 }
 
-int PickPerson(ListRow* rows, int lastPage) {
+// The couple are shown by their relations to the acting person; an envoy by
+// his abilities, politics tinted.
+const PersonListView kCoupleView{personColumnsRelations, 0};
+const PersonListView kEnvoyView{personColumnsAbilities, 5};
+
+int PickPerson(ListRow* rows, int lastPage, PersonListView view) {
     ListPage page{0, lastPage};
-    PersonListView view{personColumnsRelations, 0};
     const int picked = PickPersonFromList(rows, &page, &view);
     return PersonOrNobody(picked);
 }
@@ -285,7 +289,7 @@ int ListEnvoyCandidates() {
         row.flagged = persons[id].duty != dutyNone ? 1 : 0;
         row.skillCount = CountEnvoyEffects(id);
     }
-    const int picked = PickPerson(rows, LastListPage(count));
+    const int picked = PickPerson(rows, LastListPage(count), kEnvoyView);
     return picked > 0 && persons[picked].actionPoints >= 50 ? picked : 0;
 }
 
@@ -370,12 +374,12 @@ int ChooseAidCastle(int ownHouse, int) {
 
 int ChooseGroom(int targetHouse) {
     static ListRow rows[kPersonListRows];
-    return PickPerson(rows, ListMarriageCandidates(targetHouse, rows, sexMale));
+    return PickPerson(rows, ListMarriageCandidates(targetHouse, rows, sexMale), kCoupleView);
 }
 
 int ChooseBride(int ownHouse) {
     static ListRow rows[kPersonListRows];
-    return PickPerson(rows, ListMarriageCandidates(ownHouse, rows, sexFemale));
+    return PickPerson(rows, ListMarriageCandidates(ownHouse, rows, sexFemale), kCoupleView);
 }
 
 // --- the screen -----------------------------------------------------------------

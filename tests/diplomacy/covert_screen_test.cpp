@@ -7,9 +7,11 @@
 
 #include "diplomacy/covert.h"
 #include "kit/headless.h"
+#include "kit/kit.h"
 #include "shell/settings.h"
 #include "shell/ui_state.h"
 #include "strategy/command_menus.h"
+#include "tests/diplomacy/list_tint.h"
 #include "tests/diplomacy/sample_world_menu.h"
 #include "tests/domestic/domestic_fixture.h"
 #include "tests/driver/driver.h"
@@ -103,6 +105,110 @@ TEST(CovertScreen, ARetainerPaysFromHisPurseAndNeedsTheWholeCost) {
     EXPECT_EQ(persons[retainer].actionPoints, 200 - 20);
     EXPECT_EQ(houseRelations[own][enemy].friendship, 80);
     EXPECT_EQ(houseRelations[enemy][own].friendship, 80);
+}
+
+// A new target choice the player backs out of leaves the order without what
+// he did not pick: an incitement without its castle, a rumour without its
+// man; "決定" turns grey again either way.
+TEST(CovertScreen, ATargetChoiceBackedOutOfLeavesTheOrderIncomplete) {
+    const struct {
+        int kind;
+        bool person;  // the kind aims at a man of the castle
+    } cases[] = {{covertIncitement, false}, {covertRumour, true}};
+    for (const auto& k : cases) {
+        TwoHouses t;
+        t.world.AddPerson(t.enemy, t.target, statusRetainer, {.familyName = "波多", .givenName = "弥平"});
+        castleKnowledge[t.own][t.target] = 99;
+        castles[t.home].gold = 1000;
+        persons[t.daimyo].actionPoints = 200;
+        t.world.SetPlayer(t.daimyo);
+        uiState.actingPerson = t.daimyo;
+        uiState.selectedCastle = t.home;
+        uiState.mainState = GameState::strategyTurn;
+
+        int chosen = -1, backedOut = -1;
+        ScreenScript script;
+        script.WaitText("担当").Frames(2);
+        for (int pass = 0; pass < 2; ++pass) {
+            script.Click("対象").Frames(5).PressKey(kXScan).WaitText("夕凪城").Frames(2);
+            const bool last = pass == 1;
+            if (!k.person && last) {
+                script.ClickAt(320, 240, 1);
+            } else {
+                script.Click("夕凪城");
+                if (k.person) {
+                    script.WaitText("波多弥平").Frames(2);
+                    if (last)
+                        script.ClickAt(320, 240, 1);
+                    else
+                        script.Click("波多弥平");
+                }
+            }
+            script.WaitText("担当").MoveTo(600, 300).Frames(3);
+            script.Do([&, last] { (last ? backedOut : chosen) = ColourOfText("決定", kDecideX, kDecideY); });
+        }
+        script.ClickAt(620, 470, 1);
+        RunUnderScript(script, [&] { RunCovertOperationScreen(k.kind); });
+        EXPECT_TRUE(script.Finished()) << k.kind << script.Failure();
+        EXPECT_EQ(chosen, kInkColour) << k.kind;
+        EXPECT_EQ(backedOut, kGreyColour) << k.kind;
+    }
+}
+
+// The agents and the men aimed at are listed with their abilities, the
+// columns the kind weighs tinted: 謀才 for a plot, 武勇 謀才 武芸 for an
+// assassin, 武勇 武芸 for the man he is sent against.
+TEST(CovertScreen, TheAgentAndTargetListsTintWhatTheKindWeighs) {
+    const struct {
+        int kind;
+        bool targets;  // the list of men aimed at, else of agents
+        const char* tinted;
+    } cases[] = {{covertArson, false, "謀才"},
+                 {covertAssassination, false, "武勇謀才武芸"},
+                 {covertRumour, true, "謀才"},
+                 {covertAssassination, true, "武勇武芸"}};
+    for (const auto& k : cases) {
+        TwoHouses t;
+        HeadlessSetRasterizing(1);
+        t.world.AddPerson(t.own, t.home, statusRetainer, {.superior = t.daimyo, .familyName = "影山", .givenName = "小六"});
+        t.world.AddPerson(t.enemy, t.target, statusRetainer, {.familyName = "波多", .givenName = "弥平"});
+        castleKnowledge[t.own][t.target] = 99;
+        t.world.SetPlayer(t.daimyo);
+        uiState.actingPerson = t.daimyo;
+        uiState.actingHouse = t.own;
+        uiState.selectedCastle = t.home;
+        std::string tinted = "?";
+        ScreenScript script;
+        script.WaitText(k.targets ? "波多弥平" : "影山小六").Frames(2);
+        script.Do([&] { tinted = testing_support::TintedAbilityColumns(); }).ClickAt(600, 300, 1);
+        const int castle = t.target;
+        RunUnderScript(script, [&] {
+            if (k.targets)
+                ChooseCovertTargetPerson(castle, k.kind);
+            else
+                ListCovertAgents(k.kind);
+        });
+        EXPECT_TRUE(script.Finished()) << k.kind << script.Failure();
+        EXPECT_EQ(tinted, k.tinted) << k.kind << (k.targets ? " targets" : " agents");
+    }
+}
+
+// The screen opens with the pointer where the player left it; only a click
+// on an item brings it back to the command column.
+TEST(CovertScreen, OpeningLeavesThePointerWhereItWas) {
+    TwoHouses t;
+    persons[t.daimyo].actionPoints = 200;
+    t.world.SetPlayer(t.daimyo);
+    uiState.actingPerson = t.daimyo;
+    uiState.selectedCastle = t.home;
+    uiState.mainState = GameState::strategyTurn;
+    SetMousePosition(500, 100);
+    int x = -1, y = -1;
+    ScreenScript script;
+    script.WaitText("担当").Do([&] { GetMousePosition(&x, &y); }).ClickAt(620, 470, 1);
+    RunUnderScript(script, [] { RunCovertOperationScreen(covertArson); });
+    EXPECT_EQ(x, 500);
+    EXPECT_EQ(y, 100);
 }
 
 // The player, daimyo of 朝霧, sends his man against 夕凪's retainer: the

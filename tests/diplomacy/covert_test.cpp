@@ -9,7 +9,12 @@
 
 #include "diplomacy/covert.h"
 #include "kit/kit.h"
+#include "shell/settings.h"
+#include "shell/sound.h"
 #include "shell/ui_state.h"
+#include "shell/draw.h"
+#include "talk/speech_line.h"
+#include "tests/driver/driver.h"
 #include "tests/driver/kit_session.h"
 #include "tests/driver/test_world.h"
 #include "world/castle.h"
@@ -17,11 +22,14 @@
 #include "world/house.h"
 #include "world/kinship.h"
 #include "world/master_defs.h"
+#include "world/merit.h"
 #include "world/person.h"
 
 namespace {
 
 using testing_support::HeadlessGame;
+using testing_support::RunUnderScript;
+using testing_support::ScreenScript;
 using testing_support::TestWorld;
 
 // The master skill table as it was, whatever a test granted through it.
@@ -451,6 +459,61 @@ TEST_F(CovertOutcome, WallSabotageStopsAtAHundredAndNeverRaisesADefence) {
     }
 }
 
+// The merit of a fire or a wrecked wall is for the attempt as the agent made
+// it: an agent of 謀才 34 scores 26 (merit level 2), though the order the
+// raid costs the castle would make the same attempt score 38 to 44 after it.
+TEST_F(CovertOutcome, ARaidsMeritIsForTheScoreBeforeItsDamage) {
+    for (int kind : {covertArson, covertWallSabotage}) {
+        CovertWorld w;
+        persons[w.agent].intellect = 34;
+        const int peer = w.world.AddPerson(w.own, w.home, statusRetainer, {.superior = w.sender});
+        AwardMeritAndFame(peer, 2, 1, 0);
+        CovertOrder order = w.Order(kind);
+        ASSERT_EQ(ComputeCovertOperationScore(order, kind), 26);
+        KitSrand(4);
+        ExecuteCovertOperation(order, kind);
+        EXPECT_LT(castles[w.target].publicOrder, 100) << kind;
+        EXPECT_EQ(persons[w.agent].merit, persons[peer].merit) << kind;
+        EXPECT_EQ(persons[w.agent].influence, persons[peer].influence) << kind;
+    }
+}
+
+// The staff officer foretells an assassination's success only when the
+// assassin both gets in and wins (score 275; getting in fails when the
+// castle's order is 200); told wrong, he says the other line.
+TEST_F(CovertOutcome, TheStaffForecastOfAnAssassinationWeighsTheWayInToo) {
+    const int staff = w_.world.AddPerson(w_.own, w_.home, statusRetainer, {.superior = w_.sender, .intellect = 80});
+    gameHeader.staffOfficer = staff;
+    persons[w_.agent].valor = persons[w_.agent].martialArts = 200;
+    const CovertOrder order = w_.Order(covertAssassination);
+    for (int publicOrder : {100, 200}) {
+        castles[w_.target].publicOrder = publicOrder;
+        const bool succeeds = publicOrder == 100;
+        ASSERT_GT(ComputeCovertOperationScore(order, covertAssassination), 0);
+        ASSERT_EQ(ComputeCovertOperationScore(order, covertInfiltration) > 0, succeeds);
+        bool toldWrong = false;
+        for (int seed = 1000; seed <= 40000; seed += 1000) {
+            KitSrand(seed);
+            const bool right = KitRand() % 1410 < (80 + 40) * 10;
+            toldWrong = toldWrong || !right;
+            KitSrand(seed);
+            ShowStaffCovertForecast(order, covertAssassination);
+            // Said to the acting person, naming the agent.
+            uiState.messageContext[contextListener] = w_.sender;
+            uiState.messageContext[contextOtherPerson] = w_.agent;
+            char expected[kTextLineSize];
+            BuildSpeechLine(expected, staff, succeeds == right ? 65 : 66);
+            EXPECT_STREQ(textLine, expected) << publicOrder << " seed " << seed;
+        }
+        EXPECT_TRUE(toldWrong) << "some seed has the forecast told wrong";
+    }
+    uiState.messageContext[contextListener] = w_.sender;
+    char will[kTextLineSize], wont[kTextLineSize];
+    BuildSpeechLine(will, staff, 65);
+    BuildSpeechLine(wont, staff, 66);
+    EXPECT_STRNE(will, wont);
+}
+
 TEST_F(CovertOutcome, ADaimyosRobberyFillsHisCastle) {
     const int taken = RobGoldOnly();
     // Gold is capped at 2500, then the last draw moves it by up to 250.
@@ -461,19 +524,39 @@ TEST_F(CovertOutcome, ADaimyosRobberyFillsHisCastle) {
     EXPECT_EQ(persons[w_.agent].gold, 250);
 }
 
-TEST_F(CovertOutcome, ARetainersHalfOfTheLootGoesToHisPurseAsFarAsItHasRoom) {
+TEST_F(CovertOutcome, ARetainersHalfOfTheLootGoesToHisPurseWhatItCannotHoldIsLost) {
     const int retainer = w_.world.AddPerson(w_.own, w_.home, statusRetainer, {.superior = w_.sender});
     persons[retainer].actionPoints = 200;
     persons[retainer].gold = 49500;
     uiState.actingPerson = retainer;
     const int taken = RobGoldOnly();
     EXPECT_GT(taken, 1000);
-    // 500 fit in his purse (then the cost left it); the castle keeps the rest.
+    // His half fills his purse to the brim (then the cost left it); the
+    // castle gets the other half, and the rest of his half is lost.
     EXPECT_EQ(persons[retainer].gold, kPersonPurseCap - kCovertCostStrike);
-    EXPECT_EQ(castles[w_.home].gold, 1000 + taken - 500);
+    EXPECT_EQ(castles[w_.home].gold, 1000 + taken * 50 / 100);
 }
 
-TEST_F(CovertOutcome, ARobberyOfACastleHoldingNothingWorthTakingFails) {
+// Of an odd loot the castle and the acting person each get the lower half.
+TEST_F(CovertOutcome, AnOddLootIsHalvedDownForBothShares) {
+    const int retainer = w_.world.AddPerson(w_.own, w_.home, statusRetainer, {.superior = w_.sender});
+    persons[retainer].actionPoints = 200;
+    persons[retainer].gold = 1000;
+    uiState.actingPerson = retainer;
+    castles[w_.target].gold = 1001;
+    castles[w_.target].provisions = 0;
+    castles[w_.home].gold = 1000;
+    CovertOrder order = w_.Order(covertRobbery);
+    KitSrand(11);
+    ExecuteCovertOperation(order, covertRobbery);
+    EXPECT_EQ(castles[w_.target].gold, 0);
+    EXPECT_EQ(castles[w_.home].gold, 1500);
+    EXPECT_EQ(persons[retainer].gold, 1000 + 500 - kCovertCostStrike);
+}
+
+// The loot falls back to gold, of which the castle holds none: the agent
+// gets in and takes nothing, and is paid and rewarded for getting in.
+TEST_F(CovertOutcome, ARobberyOfACastleHoldingNothingWorthTakingTakesNothing) {
     Castle& c = castles[w_.target];
     c.gold = c.provisions = c.horses = 0;
     c.guns = 5;
@@ -481,9 +564,118 @@ TEST_F(CovertOutcome, ARobberyOfACastleHoldingNothingWorthTakingFails) {
     KitSrand(11);
     ExecuteCovertOperation(order, covertRobbery);
     EXPECT_EQ(c.guns, 5);
-    EXPECT_EQ(persons[w_.agent].gold, 0);
-    EXPECT_EQ(persons[w_.agent].merit, 0);
+    EXPECT_EQ(c.gold, 0);
+    EXPECT_EQ(persons[w_.agent].gold, 250);
+    EXPECT_GT(persons[w_.agent].merit, 0);
     EXPECT_EQ(castles[w_.home].gold, 1000 - kCovertCostStrike);
+}
+
+// The lord of 夕凪城 is the player and sees none of it: a blow that lands on
+// his side reaches him as one line of news.
+TEST_F(CovertOutcome, TheVictimPlayerHearsOfABlowOnHisSide) {
+    const struct {
+        int kind;
+        const char* news;
+    } cases[] = {{covertRumour, "波多弥平が何者かの流言を信じ疑心を抱いたようです。"},
+                 {covertIncitement, "夕凪城下で何者かが煽動を行っているようです"},
+                 {covertArson, "夕凪城下で何者かが火を放ったようです！"},
+                 {covertWallSabotage, "夕凪城下で何者かが城壁を破壊したようです！"},
+                 {covertRobbery, "夕凪城の金が何者かに盗まれました！"},
+                 {covertAssassination, "波多弥平が何者かに暗殺されました！"}};
+    for (const auto& k : cases) {
+        CovertWorld w;
+        w.world.SetPlayer(w.lord);
+        castles[w.target].gold = 3000;
+        persons[w.agent].valor = persons[w.agent].martialArts = 200;
+        CovertOrder order = w.Order(k.kind);
+        ASSERT_EQ(IsPlayerInCovertOperation(order, k.kind), 0) << k.kind;
+        ScreenScript script;
+        script.WaitTextContaining(k.news, 600);
+        KitSrand(11);
+        RunUnderScript(script, [&] { ExecuteCovertOperation(order, k.kind); });
+        EXPECT_TRUE(script.Finished()) << k.kind << script.Failure();
+    }
+}
+
+// The castle lord asked to break away is the player: his own answer decides,
+// whatever his loyalty would have said.
+TEST_F(CovertOutcome, ThePlayerTurnedByADefectionTalkAnswersForHimself) {
+    const struct {
+        const char* answer;
+        bool loyal;  // else he holds little to his daimyo
+        bool breaksAway;
+    } cases[] = {{"はい", true, true}, {"いいえ", false, false}};
+    for (const auto& k : cases) {
+        CovertWorld w;
+        w.world.SetPlayer(w.lord);
+        if (!k.loyal) SetMind(w.lord, 0, 1, 10);
+        CovertOrder order = w.Order(covertDefection);
+        ASSERT_EQ(ComputeCovertOperationScore(order, covertDefection) > 0, !k.loyal);
+        ScreenScript script;
+        script.WaitTextContaining("誘いに乗り夕凪から独立しますか？", 2000).Frames(2).Click(k.answer);
+        RunUnderScript(script, [&] { ExecuteCovertOperation(order, covertDefection); });
+        EXPECT_TRUE(script.Finished()) << k.answer << script.Failure();
+        EXPECT_EQ(persons[w.lord].house != w.enemy, k.breaksAway) << k.answer;
+        if (k.breaksAway) {
+            EXPECT_EQ(houseRelations[w.own][persons[w.lord].house].treaty, treatyAlliance);
+        }
+    }
+}
+
+// A silent sound long enough to outlast a scene.
+std::vector<uint8_t> LongSilentWav() {
+    const uint32_t rate = 8000, dataBytes = rate * 120;
+    std::vector<uint8_t> wav;
+    auto text = [&wav](const char* t) {
+        for (; *t != 0; ++t) wav.push_back(static_cast<uint8_t>(*t));
+    };
+    auto put = [&wav](uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) wav.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    };
+    text("RIFF");
+    put(36 + dataBytes, 4);
+    text("WAVEfmt ");
+    put(16, 4);
+    put(1, 2);  // PCM, mono, 8 bits
+    put(1, 2);
+    put(rate, 4);
+    put(rate, 4);
+    put(1, 2);
+    put(8, 2);
+    text("data");
+    put(dataBytes, 4);
+    wav.resize(wav.size() + dataBytes, 128);
+    return wav;
+}
+
+// When the player sends a rumour, an incitement or a defection talk, its
+// scene marks the outcome with sound 101 for a success and 105 for a
+// failure.
+TEST_F(CovertOutcome, ThePlayersSceneSoundsTheOutcome) {
+    const std::vector<uint8_t> wav = LongSilentWav();
+    for (const char* name : {"se/se101.wav", "se/se105.wav"}) game_.WriteFile(name, wav.data(), wav.size());
+    const struct {
+        int kind;
+        bool success;
+    } cases[] = {{covertRumour, true},     {covertRumour, false},    {covertIncitement, true},
+                 {covertIncitement, false}, {covertDefection, true}, {covertDefection, false}};
+    for (const auto& k : cases) {
+        CovertWorld w;
+        w.world.SetPlayer(w.sender);
+        settings.soundEffectsOff = 0;
+        seHandles[101] = LoadSoundToHandle("se\\se101.wav");
+        seHandles[105] = LoadSoundToHandle("se\\se105.wav");
+        ASSERT_GT(seHandles[101], 0);
+        ASSERT_GT(seHandles[105], 0);
+        if (k.kind == covertDefection && k.success) SetMind(w.lord, 0, 1, 10);
+        if (k.kind != covertDefection && !k.success) castleKnowledge[w.own][w.target] = 0;
+        CovertOrder order = w.Order(k.kind);
+        ASSERT_EQ(ComputeCovertOperationScore(order, k.kind) > 0, k.success) << k.kind;
+        KitSrand(7);
+        ExecuteCovertOperation(order, k.kind);
+        EXPECT_EQ(IsSoundHandlePlaying(seHandles[101]), k.success ? 1 : 0) << k.kind << " " << k.success;
+        EXPECT_EQ(IsSoundHandlePlaying(seHandles[105]), k.success ? 0 : 1) << k.kind << " " << k.success;
+    }
 }
 
 TEST_F(CovertOutcome, AnAssassinationKillsWoundsOrIsRepelled) {

@@ -131,6 +131,41 @@ TEST_F(DiplomacyOutcomeTest, AnAcceptedAllianceRaisesFriendshipAndClearsThePicks
     EXPECT_EQ(castles[targetSeat_].gold, 6000);
 }
 
+// A refused proposal: the other house will hear none for a while, and a
+// demand or a plea for aid costs friendship too.
+TEST_F(DiplomacyOutcomeTest, ARefusalCoolsTheOtherHouseByKind) {
+    const struct {
+        int kind;
+        int friendship;
+    } cases[] = {{diplomacyAlliance, 60}, {diplomacyVassalage, 60}, {diplomacySubmission, 50}, {diplomacyAid, 55}};
+    for (const auto& c : cases) {
+        world_ = TestWorld();
+        SetUp();
+        persons[targetHead_].grudgeTarget = ownHead_;
+        ExecuteDiplomacyMission(order_, c.kind);
+        EXPECT_EQ(houseRelations[own_][target_].friendship, c.friendship) << c.kind;
+        EXPECT_EQ(houseRelations[own_][target_].refusalCooldown, 2) << c.kind;
+        EXPECT_EQ(houseRelations[own_][target_].treaty, treatyAlliance) << c.kind;
+        EXPECT_EQ(order_.targetHouse, target_) << c.kind << ": a refusal leaves the picks";
+    }
+}
+
+// 夕凪 gives 2000 gold from a castle of 20000, persuaded by an envoy of
+// politics 200: friendship +10 and a debt of 2000 / 500.
+TEST_F(DiplomacyOutcomeTest, AnAcceptedAidRequestBringsTheGoodsHomeAndADebt) {
+    persons[envoy_].politics = 200;
+    castles[targetSeat_].gold = 20000;
+    order_.gold = 2000;
+    ASSERT_GT(ComputeDiplomacySuccessScore(order_, diplomacyAid), 0);
+    ExecuteDiplomacyMission(order_, diplomacyAid);
+    EXPECT_EQ(castles[targetSeat_].gold, 18000);
+    EXPECT_EQ(castles[ownSeat_].gold, 7000);
+    EXPECT_EQ(houseRelations[own_][target_].friendship, 70);
+    EXPECT_EQ(houseRelations[own_][target_].debt, 4);
+    EXPECT_EQ(order_.targetHouse, 0);
+    EXPECT_EQ(persons[envoy_].gold, 250);
+}
+
 // 朝霧's daughter marries 夕凪's son.
 TEST_F(DiplomacyOutcomeTest, AMarriageLinksTheCoupleAndTheHouses) {
     const int bride = world_.AddPerson(own_, ownSeat_, statusRetainer,

@@ -11,6 +11,7 @@
 #include "shell/settings.h"
 #include "shell/ui_state.h"
 #include "strategy/command_menus.h"
+#include "tests/diplomacy/list_tint.h"
 #include "tests/diplomacy/sample_world_menu.h"
 #include "tests/domestic/domestic_fixture.h"
 #include "tests/driver/driver.h"
@@ -122,6 +123,20 @@ TEST_F(DiplomacyScreenTest, TheNamelessEnvoyNeedsMoreActionPointsFromAfar) {
         RunUnderScript(script, [] { RunDiplomacyScreen(diplomacyBreakPact); });
         EXPECT_EQ(colour, c.colour) << c.where << DescribeShownTexts();
     }
+}
+
+// The envoys are listed with their abilities, politics tinted: what the
+// envoy's persuasion rests on.
+TEST_F(DiplomacyScreenTest, TheEnvoyListTintsPolitics) {
+    HeadlessSetRasterizing(1);
+    uiState.actingHouse = own_;
+    std::string tinted = "?";
+    ScreenScript script;
+    script.WaitText("柳弥助").Frames(2).Do([&] { tinted = testing_support::TintedAbilityColumns(); });
+    script.ClickAt(600, 300, 1);
+    RunUnderScript(script, [] { ListEnvoyCandidates(); });
+    EXPECT_TRUE(script.Finished()) << script.Failure();
+    EXPECT_EQ(tinted, "政治");
 }
 
 TEST_F(DiplomacyScreenTest, AGiftSentFromTheScreenReachesTheOtherHouse) {
