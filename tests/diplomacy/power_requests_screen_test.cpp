@@ -170,6 +170,20 @@ TEST_F(PowerRequestScreenTest, AGiftIsCutToTheCastlesGoldAndNeedsAThousand) {
     }
 }
 
+// 義景 away at 浦城 with 15 action points may open the screen and look; only
+// after his first choice does it close, as he is too tired to go on.
+TEST_F(PowerRequestScreenTest, ATiredLordAwayFromTheCastleSeesTheScreenUntilHisFirstChoice) {
+    persons[head_].location = port_;
+    persons[head_].actionPoints = 15;
+    bool lookedAround = false;
+    ScreenScript script;
+    script.WaitText("中止").Frames(5).Do([&] { lookedAround = true; });
+    script.Click("対象１").WaitText("白浪衆").Frames(2).Click("白浪衆");
+    RunUnderScript(script, [] { RunPowerRequestScreen(); });
+    EXPECT_TRUE(lookedAround);
+    EXPECT_EQ(persons[head_].actionPoints, 15);
+}
+
 TEST_F(PowerRequestScreenTest, AGiftSentFromTheScreenReachesThePower) {
     ScreenScript script;
     ChoosePirates(script);
