@@ -275,7 +275,10 @@ void ShowNightRaidScene(const CovertOrder& order, int kind) {
                 const int x = ax - 80 + KitRand() % 41 - 20;
                 const int y = ay + KitRand() % 41 - 20;
                 const int scale = 30 + KitRand() % 31;
-                AddSceneEffect(SceneObjectKind::flame, x, y, scale, KitRand() % 8, 12 + KitRand() % 6);
+                // Drawn one by one: the delay comes before the lifetime.
+                const int delay = KitRand() % 8;
+                const int lifetime = 12 + KitRand() % 6;
+                AddSceneEffect(SceneObjectKind::flame, x, y, scale, delay, lifetime);
             }
         }
         RunSceneFrames(20);

@@ -361,11 +361,9 @@ void SettleCastleTakenByPower() {
 }
 
 void DissolvePowerArmies() {
-    bool any = false;
     for (int h = kUprisingHouse; h <= kLastHouse; ++h) {
         const int s = houses[h].sponsorPower;
         if (s <= 0) continue;
-        any = true;
         if (IsPower(s)) {
             LocalPower& pw = localPowers[s];
             for (int u = 1; u <= kLastBattleUnit; ++u) {
@@ -382,7 +380,8 @@ void DissolvePowerArmies() {
         }
         ClearHouseRecord(h);
     }
-    if (any) ClearTemporaryPersons();
+    // No one made for a war outlives it, whoever made him.
+    ClearTemporaryPersons();
 }
 
 int ChoosePowerReinforcement(int house, ListRow* rows, int side) {

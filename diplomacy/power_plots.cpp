@@ -69,12 +69,16 @@ bool IsClientPlayers(int q) {
            persons[q].house == persons[player].house;
 }
 
-// The player hears of a blow to a castle of his own house that is in his charge.
+// The player hears of a blow to a castle of his own house when he is there to
+// see it, commands its corps, or rules it directly as daimyo; a lord away from
+// his castle hears nothing.
 bool IsPlayerVictim(int x) {
     const int player = gameHeader.playerPerson;
     if (player <= 0 || !IsValidPersonId(player)) return false;
-    const int house = persons[player].house;
-    return house > 0 && castles[x].house == house && IsCastleUnderPlayer(x) == 1;
+    const Person& me = persons[player];
+    const Castle& c = castles[x];
+    if (me.house <= 0 || c.house != me.house) return false;
+    return me.location == x || c.corpsCommander == player || (c.corpsCommander == 0 && me.status == statusDaimyo);
 }
 
 void Tell(const char* a, const char* b, const char* c) {
@@ -196,6 +200,8 @@ void CarryOutPowerRaid(int power, int ownInitiative) {
     } else {
         x = ChooseRaidTarget(power);
         if (x == 0) return;
+        // Whoever hired the pirates hears of their own raids too.
+        q = p.orderClient;
     }
     if (p.troops < kRaidLeastTroops) return;
     Castle& c = castles[x];

@@ -377,8 +377,9 @@ void RunPowerRequestScreen() {
             }
             if (forecast && PowerOrNone(order.power) > 0 && !IsIncomplete(order)) ForecastPowerRequest(order);
             Home();
+            // A tired lord may still open the screen and look; his first choice ends it.
+            if (TooTiredToGoOn()) return;
         }
-        if (TooTiredToGoOn()) return;
         if (uiState.quitFlag != 0 || uiState.mainState == GameState::playerDeathEnding) return;
     }
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "diplomacy/covert.h"
 #include "kit/headless.h"
@@ -17,10 +18,13 @@
 #include "tests/driver/driver.h"
 #include "tests/driver/kit_session.h"
 #include "tests/driver/test_world.h"
+#include "talk/scene_layer.h"
 #include "world/castle.h"
 #include "world/game_header.h"
 #include "world/house.h"
 #include "world/person.h"
+#include "world/scene_object.h"
+#include "world/scene_tables.h"
 
 namespace {
 
@@ -244,6 +248,71 @@ TEST(CovertScenes, ThePlayerSeesHisAssassinWounded) {
     EXPECT_EQ(persons[agent].injury, injuryWounded);
     EXPECT_EQ(persons[man].injury, injuryNone);
     EXPECT_EQ(order.agent, agent);
+}
+
+// The player himself sets about 夕凪城's wall: each of the ten clouds of
+// debris takes its place, size, delay and lifetime from the generator in
+// that order, so a seeded game shows the same scene.
+TEST(CovertScenes, WallDebrisDrawsPlaceSizeDelayAndLifetimeInTurn) {
+    TwoHouses t;
+    const int own = t.own, target = t.target, daimyo = t.daimyo;
+    persons[daimyo].intellect = 100;
+    castles[target].guard = 0;
+    castles[target].publicOrder = 100;
+    castleKnowledge[own][target] = 99;
+    t.world.SetPlayer(daimyo);
+    uiState.actingPerson = daimyo;
+    uiState.selectedCastle = t.home;
+    CovertOrder order{};
+    order.agent = daimyo;
+    order.targetCastle = target;
+    order.ownHouse = own;
+    ASSERT_GT(ComputeCovertOperationScore(order, covertWallSabotage), 0);
+
+    struct Debris {
+        int x, y, scale, lifetime;
+    };
+    struct Capture {
+        std::vector<Debris> debris;
+        int agentX = 0, agentY = 0, frames = 0;
+    } seen;
+    HeadlessSetFrameHook(
+        [](void* user) {
+            Capture& c = *static_cast<Capture*>(user);
+            if (++c.frames > 5000) HeadlessRequestClose();
+            if (!c.debris.empty()) return;
+            for (const SceneObject& o : sceneObjects) {
+                if (o.kind == SceneObjectKind::flame) c.debris.push_back({o.x, o.y, o.scalePercent, o.duration});
+            }
+            const int agent = sceneSetup.actors[0];
+            if (!c.debris.empty() && IsValidSceneObjectId(agent)) {
+                c.agentX = sceneObjects[agent].x;
+                c.agentY = sceneObjects[agent].y;
+            }
+        },
+        &seen);
+    const unsigned seed = 4242;
+    KitSrand(seed);
+    ShowNightRaidScene(order, covertWallSabotage);
+    HeadlessSetFrameHook(nullptr, nullptr);
+    ASSERT_EQ(seen.debris.size(), 10u);
+
+    // Some draws may come before the debris; one offset must fit all ten.
+    bool fits = false;
+    for (int skip = 0; skip < 400 && !fits; ++skip) {
+        KitSrand(seed);
+        for (int i = 0; i < skip; ++i) KitRand();
+        fits = true;
+        for (const Debris& d : seen.debris) {
+            const int x = seen.agentX - 80 + KitRand() % 41 - 20;
+            const int y = seen.agentY + KitRand() % 41 - 20;
+            const int scale = 30 + KitRand() % 31;
+            KitRand();  // the delay
+            const int lifetime = 12 + KitRand() % 6;
+            if (d.x != x || d.y != y || d.scale != scale || d.lifetime != lifetime) fits = false;
+        }
+    }
+    EXPECT_TRUE(fits);
 }
 
 }  // namespace

@@ -194,6 +194,14 @@ TEST_F(PowerArmyTest, AHiredCastleGoesToTheClientsHouseWithoutTheArmysLord) {
     EXPECT_EQ(persons[commander].birthYear, 0);
 }
 
+// A war without any power army still ends with the persons made for it gone.
+TEST_F(PowerArmyTest, EveryWarsEndClearsThePersonsMadeForIt) {
+    persons[kFirstTemporaryPerson].birthYear = 1540;
+    persons[kFirstTemporaryPerson].house = client_;
+    DissolvePowerArmies();
+    EXPECT_EQ(persons[kFirstTemporaryPerson].birthYear, 0);
+}
+
 TEST_F(PowerArmyTest, AWonHiredWarEndsWithTheCastleTheClientsAndTheSoldiersHome) {
     localPowers[power_].troops = 8000;
     Hire(blue_);

@@ -185,7 +185,8 @@ TEST_F(PowerPlotTest, RaidersAndGarrisonLoseAShareOfTheOthers) {
     EXPECT_EQ(powerRelations[victim_][power_].friendship, 50);
 }
 
-TEST_F(PowerPlotTest, PiratesOwnRaidNamesNoClient) {
+// The pirates' own raid is told to whoever their record names as client.
+TEST_F(PowerPlotTest, PiratesOwnRaidIsToldToTheirClient) {
     world_.SetPlayer(clientHead_);
     localPowers[power_].orderClient = clientHead_;
     castles[harbour_].provisions = 0;
@@ -195,7 +196,8 @@ TEST_F(PowerPlotTest, PiratesOwnRaidNamesNoClient) {
     std::strcpy(textLine, "-");
     KitSrand(SeedForKind(3, powerSupplyRice));
     CarryOutPowerRaid(power_, 1);
-    EXPECT_STREQ(textLine, "-");  // the player is neither client nor victim
+    EXPECT_EQ(testing_support::ToUtf8(textLine),
+              testing_support::ToUtf8("黒潮衆が岩戸城を襲撃し兵糧を奪ったようです。"));
     EXPECT_GE(localPowers[power_].funds, 2 * 2400);
     EXPECT_LE(localPowers[power_].funds, 2 * 3600);
     EXPECT_EQ(localPowers[power_].orderClient, clientHead_);
@@ -215,6 +217,26 @@ TEST_F(PowerPlotTest, TheClientAndTheVictimHearOfTheRaid) {
         KitSrand(SeedForKind(1, powerSupplyRice));
         CarryOutPowerRaid(power_, 0);
         EXPECT_EQ(testing_support::ToUtf8(textLine), testing_support::ToUtf8(c.heard));
+    }
+}
+
+// 岩戸城's lord, a retainer of 白波, hears of a raid on it only while he is
+// there; being its lord alone does not tell him.
+TEST_F(PowerPlotTest, ALordAwayFromHisCastleDoesNotHearOfTheRaid) {
+    const int lord = world_.AddPerson(victim_, harbour_, statusCastleLord, {.superior = victimHead_});
+    castles[target_].lord = lord;
+    castles[target_].corpsCommander = 0;
+    world_.SetPlayer(lord);
+    for (int standsIn : {harbour_, target_}) {
+        SCOPED_TRACE(standsIn);
+        persons[lord].location = standsIn;
+        castles[target_].provisions = 9000;
+        Hire(powerOrderRaid, target_);
+        std::strcpy(textLine, "-");
+        KitSrand(SeedForKind(1, powerSupplyRice));
+        CarryOutPowerRaid(power_, 0);
+        EXPECT_EQ(testing_support::ToUtf8(textLine),
+                  testing_support::ToUtf8(standsIn == target_ ? "黒潮衆が岩戸城下を襲撃し兵糧を奪っていきました。" : "-"));
     }
 }
 

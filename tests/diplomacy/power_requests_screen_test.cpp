@@ -8,8 +8,11 @@
 #include "diplomacy/power_requests.h"
 #include "diplomacy/trade_ships.h"
 #include "kit/headless.h"
+#include "kit/kit.h"
+#include "shell/draw.h"
 #include "shell/settings.h"
 #include "shell/ui_state.h"
+#include "talk/speech_line.h"
 #include "tests/diplomacy/sample_world_menu.h"
 #include "tests/domestic/domestic_fixture.h"
 #include "tests/driver/driver.h"
@@ -167,6 +170,50 @@ TEST_F(PowerRequestScreenTest, AGiftIsCutToTheCastlesGoldAndNeedsAThousand) {
         RunUnderScript(script, [] { RunPowerRequestScreen(); });
         EXPECT_EQ(colour, c.colour) << c.gold << DescribeShownTexts();
         EXPECT_TRUE(amount) << c.gold;
+    }
+}
+
+// 義景 away at 浦城 with 15 action points may open the screen and look; only
+// after his first choice does it close, as he is too tired to go on.
+TEST_F(PowerRequestScreenTest, ATiredLordAwayFromTheCastleSeesTheScreenUntilHisFirstChoice) {
+    persons[head_].location = port_;
+    persons[head_].actionPoints = 15;
+    bool lookedAround = false;
+    ScreenScript script;
+    script.WaitText("中止").Frames(5).Do([&] { lookedAround = true; });
+    script.Click("対象１").WaitText("白浪衆").Frames(2).Click("白浪衆");
+    RunUnderScript(script, [] { RunPowerRequestScreen(); });
+    EXPECT_TRUE(lookedAround);
+    EXPECT_EQ(persons[head_].actionPoints, 15);
+}
+
+// The staff officer 柳 foretells success for a gift the pirates cannot refuse
+// and failure for propaganda they will not hear (friendship 20); a wrong
+// forecast says the opposite.
+TEST_F(PowerRequestScreenTest, TheStaffOfficerForetellsTheRequestRightlyOrWrongly) {
+    const int staff = world_.AddPerson(own_, seat_, statusRetainer,
+                                       {.superior = head_, .politics = 50, .familyName = "柳", .givenName = "道安"});
+    gameHeader.staffOfficer = staff;
+    const struct {
+        int friendship, kind, draw, line;
+    } cases[] = {{60, powerRequestGift, 0, 18},
+                 {60, powerRequestGift, 1409, 19},
+                 {20, powerRequestPropaganda, 0, 19},
+                 {20, powerRequestPropaganda, 1409, 18}};
+    for (const auto& c : cases) {
+        powerRelations[own_][pirates_].friendship = c.friendship;
+        PowerRequestOrder order{0, pirates_, c.kind == powerRequestGift ? 1000 : 0, c.kind, 0, {0, 0}, seat_, own_, 0};
+        char expected[kTextLineSize];
+        KitSrand(11);
+        uiState.messageContext[contextListener] = head_;
+        uiState.messageContext[contextOtherPerson] = 0;
+        BuildSpeechLine(expected, staff, c.line);
+        KitSrand(11);
+        KitScriptRand(&c.draw, 1);  // the staff officer's judgement: 0 right, 1409 wrong
+        ForecastPowerRequest(order);
+        KitScriptRand(nullptr, 0);
+        EXPECT_EQ(testing_support::ToUtf8(textLine), testing_support::ToUtf8(expected))
+            << c.friendship << " " << c.kind << " " << c.draw;
     }
 }
 
