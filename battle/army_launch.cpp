@@ -263,7 +263,8 @@ void CreateArmyRecord(FormationBlock& form, const SortieTotals& totals, int type
                 officer.troops -= row.soldiers;
                 if (NeedsHorses(row.troopType)) officer.horses -= row.soldiers;
                 if (NeedsGuns(row.troopType)) officer.guns -= row.soldiers;
-                if (type == sortieAttack) ChargeActionPoints(p, kMarchActionPoints);
+                // The march is paid in full here; the person's value clamps settle a debt.
+                if (type == sortieAttack) officer.actionPoints -= kMarchActionPoints;
             }
             // The player commands his own unit and, leading the army, all of it.
             if (player > 0 && (p == player || leader == player || commander == player)) {

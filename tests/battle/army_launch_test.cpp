@@ -268,7 +268,8 @@ TEST_F(ArmyLaunchTest, MarchersPayFiftyAndAnOrdererWhoStaysTwentyHereThirtyAway)
         {"he orders from another castle", false, 1, 100, 70},
         {"he orders from his own target: still elsewhere", false, 2, 100, 70},
         {"the charge stops at 0", false, 1, 10, 0},
-        {"a marcher short of points stops at 0", true, 0, 10, 0},
+        // The march is paid in full: the officer's value clamps settle a debt later.
+        {"a marcher short of points goes below 0", true, 0, 10, -40},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
