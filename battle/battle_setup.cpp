@@ -218,7 +218,10 @@ void PlaceUnitAtEntry(int unit) {
     const int ownBase = ClampCellIndex(attacker ? warState.attackerBaseCell : warState.defenderBaseCell);
     const int otherBase = ClampCellIndex(attacker ? warState.defenderBaseCell : warState.attackerBaseCell);
     const int commander = attacker ? warState.attackerCommanderUnit : warState.defenderCommanderUnit;
-    if (ownBase > 0 && lead.originCastle == OriginOfUnit(commander) && unit != commander) {
+    // The side's base takes in every army from the commander's castle, the
+    // commander's own included: a castle cell on the map is the defenders'
+    // base from the start.
+    if (ownBase > 0 && lead.originCastle == OriginOfUnit(commander)) {
         MoveSlotsInto(unit, ownBase, slotInBase);
         return;
     }

@@ -97,6 +97,19 @@ TEST_F(BattleRulesTest, AnAttackFromTheEastEntersRightAndTheFieldDefendersLeft) 
     EXPECT_EQ(battleUnits[3].slot[0].cell, kEntryRight);
 }
 
+TEST_F(BattleRulesTest, AFieldMapsCastleCellIsTheDefendersBaseAndTheirCommanderStartsInIt) {
+    warState.fieldBattle = 1;
+    MakeOpenFieldMap(1);
+    warState.attackerCommanderUnit = MakeUnit(1, sideAttacker, home_, 0, 500);
+    warState.defenderCommanderUnit = MakeUnit(2, sideDefender, target_, 0, 500);
+    DeployBattleUnits();
+    EXPECT_EQ(warState.defenderBaseCell, kMapCells / 2);
+    EXPECT_EQ(battleUnits[2].slot[0].cell, kMapCells / 2);
+    EXPECT_EQ(battleUnits[2].slot[0].status, slotInBase);
+    EXPECT_EQ(battleMap[kEntryLeft].occupant, 0);
+    EXPECT_EQ(warState.attackerBaseCell, kEntryRight);
+}
+
 TEST_F(BattleRulesTest, ASiegeEntryFollowsTheLongerDistanceAndTheDefendersHoldTheCastle) {
     struct Case { int x, y; int entry, facing; } cases[] = {
         {700, 400, kEntryRight, facingLeft},  {100, 400, kEntryLeft, facingRight},
