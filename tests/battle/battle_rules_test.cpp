@@ -17,6 +17,7 @@
 #include "world/battle_map.h"
 #include "world/battle_unit.h"
 #include "world/castle.h"
+#include "world/house.h"
 #include "world/person.h"
 
 namespace {
@@ -49,6 +50,42 @@ TEST(BattleMapChoice, AnUnreadableMapFallsBackAndNeverKeepsTheLastBattlesMap) {
     EXPECT_EQ(battleMap[100].moveCost, 2);
     MakeOpenFieldMap(1);
     EXPECT_EQ(FindCastleCell(), kMapCells / 2);
+}
+
+// A siege is fought on the castle's own map, a field battle on the map of
+// the road the attackers came by, else of a road from a friendly neighbour.
+TEST(BattleMapChoice, TheCastlesMapOrTheRoadsMapOrAFriendsRoad) {
+    TestWorld world;
+    const int own = world.AddHouse();
+    const int friendHouse = world.AddHouse();
+    const int rival = world.AddHouse();
+    const int home = world.AddCastle(own);
+    const int target = world.AddCastle(rival);
+    const int stranger = world.AddCastle(rival);
+    const int friendly = world.AddCastle(friendHouse);
+    std::memset(battleUnits, 0, sizeof battleUnits);
+    warState = WarState{};
+    warState.battleCastle = target;
+    warState.attackerCommanderUnit = 1;
+    battleUnits[1].slot[0].originCastle = home;
+    battleUnits[1].slot[0].status = slotOnField;
+
+    EXPECT_EQ(ChooseBattleMapNumber(), kFallbackSiegeMap);  // no siege map of its own
+    castles[target].siegeMap = 12;
+    EXPECT_EQ(ChooseBattleMapNumber(), 12);
+
+    warState.fieldBattle = 1;
+    // No road from home and no friendly neighbour: map 1.
+    world.Link(stranger, target, 8);
+    EXPECT_EQ(ChooseBattleMapNumber(), kFallbackFieldMap);
+    // A neighbour of a house bound to the attackers by a treaty lends its road.
+    world.Link(friendly, target, 9);
+    EXPECT_EQ(ChooseBattleMapNumber(), kFallbackFieldMap);
+    houseRelations[own][friendHouse].treaty = treatyAlliance;
+    EXPECT_EQ(ChooseBattleMapNumber(), 9);
+    // The attackers' own road goes first.
+    world.Link(home, target, 7);
+    EXPECT_EQ(ChooseBattleMapNumber(), 7);
 }
 
 class BattleRulesTest : public ::testing::Test {
