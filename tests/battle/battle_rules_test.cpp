@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "battle/battle_days.h"
 #include "battle/battle_end.h"
 #include "battle/battle_map_view.h"
 #include "battle/battle_setup.h"
 #include "kit/kit.h"
+#include "shell/settings.h"
 #include "shell/ui_state.h"
 #include "shell/frame.h"
 #include "tests/driver/kit_session.h"
@@ -270,6 +272,35 @@ TEST_F(BattleRulesTest, TheEndTestsRunInTheirOrder) {
         CheckBattleEnd();
         EXPECT_EQ(warState.result, c.result) << c.what;
         EXPECT_EQ(uiState.mainState, c.result == resultRunning ? GameState::battleSchedule : GameState::battleEnd) << c.what;
+    }
+}
+
+// The player's battle opens with the battle music, or with the music of the
+// outnumbered once the other side holds half as many soldiers again as his.
+TEST_F(BattleRulesTest, TheBattleMusicTellsThePlayerHeIsOutnumbered) {
+    HeadlessGame game;
+    std::vector<BattleMapCell> cells(kBattleMapRecords);
+    for (auto& c : cells) c.terrain = 1;
+    cells[kMapCells / 2].terrain = terrainCastle;
+    game.WriteFile("mdata/map50.dat", cells.data(), cells.size() * sizeof(BattleMapCell));
+    struct Case {
+        int defenders, track;
+    } cases[] = {{447, 0}, {448, 1}};  // 149 and 150 percent of 300, counted upwards
+    for (const Case& c : cases) {
+        std::memset(battleUnits, 0, sizeof battleUnits);
+        warState = WarState{};
+        warState.battleCastle = target_;
+        warState.attackerProvisions = warState.defenderProvisions = 100000;
+        warState.attackerCommanderUnit = MakeUnit(1, sideAttacker, home_, 0, 300);
+        battleUnits[1].slot[0].playerControlled = 1;
+        warState.defenderCommanderUnit = MakeUnit(2, sideDefender, target_, 0, c.defenders);
+        settings.musicOff = 0;
+        settings.musicTrack = 5;
+        uiState.mainState = GameState::battleSetup;
+        SetUpBattle();
+        EXPECT_EQ(warState.savedMusic, 5) << c.defenders;
+        EXPECT_EQ(settings.musicTrack, c.track) << c.defenders;
+        FreeEffectSheets();
     }
 }
 
