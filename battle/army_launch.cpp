@@ -39,10 +39,11 @@ bool TakesFromCastle(int type) {
            type == sortieDefenceAgainstIrregulars;
 }
 
-// The formation a group's rows are placed by; one outside the table counts as 1.
+// The formation a group's rows are placed by: 0 "no formation" for a group
+// without a leader; one outside the table counts as 1.
 int GroupFormation(const FormationBlock& form, int group) {
     const int id = form.rows[group][0].formation;
-    return id >= 1 && id < kFormationIdEnd ? id : 1;
+    return id >= 0 && id < kFormationIdEnd ? id : 1;
 }
 
 // The unit a group became: its first row in use holds it.
