@@ -310,9 +310,8 @@ void ResetBattleSlots() {
             if (a < 50) m = 75 + a / 2;
             if (a > 100) m = 100 + (a - 100) / 4;
             slot.morale = m;
+            // The day's upkeep and the unit's value clamps keep the points in range.
             slot.strategyPoints += 2 * m - 200;
-            if (slot.strategyPoints < 0) slot.strategyPoints = 0;
-            if (slot.strategyPoints > 300) slot.strategyPoints = 300;
         }
     }
 }

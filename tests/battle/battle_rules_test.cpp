@@ -204,11 +204,25 @@ TEST_F(BattleRulesTest, StartingMoraleFollowsAffinityToTheLeader) {
     battleUnits[1].slot[2].officer = warm;
     affinity[cold][leader] = 0;
     affinity[warm][leader] = 200;
+    // The change is 2 x morale - 200 whatever the points were: the day's
+    // upkeep and the unit's value clamps keep them in range afterwards.
+    const int poor = world_.AddPerson(own_, home_, statusRetainer);
+    const int rich = world_.AddPerson(own_, home_, statusRetainer);
+    battleUnits[1].slot[3] = battleUnits[1].slot[1];
+    battleUnits[1].slot[3].officer = poor;
+    battleUnits[1].slot[3].strategyPoints = 40;
+    battleUnits[1].slot[4] = battleUnits[1].slot[1];
+    battleUnits[1].slot[4].officer = rich;
+    battleUnits[1].slot[4].strategyPoints = 280;
+    affinity[poor][leader] = 0;
+    affinity[rich][leader] = 200;
     ResetBattleSlots();
     EXPECT_EQ(battleUnits[1].slot[1].morale, 75);
     EXPECT_EQ(battleUnits[1].slot[1].strategyPoints, 50);
     EXPECT_EQ(battleUnits[1].slot[2].morale, 125);
     EXPECT_EQ(battleUnits[1].slot[2].strategyPoints, 150);
+    EXPECT_EQ(battleUnits[1].slot[3].strategyPoints, -10);
+    EXPECT_EQ(battleUnits[1].slot[4].strategyPoints, 330);
 }
 
 TEST_F(BattleRulesTest, UpkeepEatsByTheSiegeOrFieldRateAndStarvingCostsMorale) {
