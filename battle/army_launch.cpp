@@ -39,10 +39,11 @@ bool TakesFromCastle(int type) {
            type == sortieDefenceAgainstIrregulars;
 }
 
-// The formation a group's rows are placed by; one outside the table counts as 1.
+// The formation a group's rows are placed by: 0 "no formation" for a group
+// without a leader; one outside the table counts as 1.
 int GroupFormation(const FormationBlock& form, int group) {
     const int id = form.rows[group][0].formation;
-    return id >= 1 && id < kFormationIdEnd ? id : 1;
+    return id >= 0 && id < kFormationIdEnd ? id : 1;
 }
 
 // The unit a group became: its first row in use holds it.
@@ -263,7 +264,8 @@ void CreateArmyRecord(FormationBlock& form, const SortieTotals& totals, int type
                 officer.troops -= row.soldiers;
                 if (NeedsHorses(row.troopType)) officer.horses -= row.soldiers;
                 if (NeedsGuns(row.troopType)) officer.guns -= row.soldiers;
-                if (type == sortieAttack) ChargeActionPoints(p, kMarchActionPoints);
+                // The march is paid in full here; the person's value clamps settle a debt.
+                if (type == sortieAttack) officer.actionPoints -= kMarchActionPoints;
             }
             // The player commands his own unit and, leading the army, all of it.
             if (player > 0 && (p == player || leader == player || commander == player)) {

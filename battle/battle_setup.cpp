@@ -218,7 +218,10 @@ void PlaceUnitAtEntry(int unit) {
     const int ownBase = ClampCellIndex(attacker ? warState.attackerBaseCell : warState.defenderBaseCell);
     const int otherBase = ClampCellIndex(attacker ? warState.defenderBaseCell : warState.attackerBaseCell);
     const int commander = attacker ? warState.attackerCommanderUnit : warState.defenderCommanderUnit;
-    if (ownBase > 0 && lead.originCastle == OriginOfUnit(commander) && unit != commander) {
+    // The side's base takes in every army from the commander's castle, the
+    // commander's own included: a castle cell on the map is the defenders'
+    // base from the start.
+    if (ownBase > 0 && lead.originCastle == OriginOfUnit(commander)) {
         MoveSlotsInto(unit, ownBase, slotInBase);
         return;
     }
@@ -307,9 +310,8 @@ void ResetBattleSlots() {
             if (a < 50) m = 75 + a / 2;
             if (a > 100) m = 100 + (a - 100) / 4;
             slot.morale = m;
+            // The day's upkeep and the unit's value clamps keep the points in range.
             slot.strategyPoints += 2 * m - 200;
-            if (slot.strategyPoints < 0) slot.strategyPoints = 0;
-            if (slot.strategyPoints > 300) slot.strategyPoints = 300;
         }
     }
 }

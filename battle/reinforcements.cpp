@@ -239,7 +239,9 @@ int ChooseUnitStaff(int unit, int slot, int mode) {
 
 void AssignSideStaff(int p, int side) {
     for (int u = 1; u <= kLastBattleUnit; ++u) {
-        if (IsBattleUnitInUse(u) == 0 || battleUnits[u].slot[0].side != side) continue;
+        // Only the units that stand ready take staff: not the fled or the fallen.
+        const OfficerSlot& lead = battleUnits[u].slot[0];
+        if (lead.status <= slotEmpty || lead.side != side) continue;
         for (int k = 0; k < kUnitOfficers; ++k) {
             const int officer = battleUnits[u].slot[k].officer;
             if (officer > 0 && officer != p) ChooseUnitStaff(u, k, 1);

@@ -21,6 +21,7 @@
 #include "world/castle.h"
 #include "world/game_header.h"
 #include "world/house.h"
+#include "world/master_defs.h"
 #include "world/person.h"
 
 namespace {
@@ -239,6 +240,27 @@ TEST_F(ArmyLaunchTest, OnlyGroupsAndRowsZeroToFourAreCountedAndLaunched) {
     EXPECT_EQ(castles[home_].troops, 4400);
 }
 
+// Each row takes its place in its group's formation; a group without a
+// leader has no formation, and its rows stand in front.
+TEST_F(ArmyLaunchTest, RowsStandWhereTheirGroupsFormationPutsThem) {
+    const FormationDef savedNone = formationDefs[0];
+    const FormationDef savedFirst = formationDefs[1];
+    formationDefs[0] = FormationDef{};
+    formationDefs[1] = FormationDef{};
+    formationDefs[1].slots[0].backRow = 1;
+    formationDefs[1].slots[4].backRow = 1;
+    SetFormRow(form_, 0, 0, daimyo_, 500);
+    for (int r = 0; r < kArmyRows; ++r) form_.rows[2][r].backRow = 1;  // left from an earlier leader
+    ComputeSortieTotals(form_, totals_, sortieAttack);
+    EXPECT_EQ(form_.rows[0][0].formation, 1);
+    for (int r = 0; r < kArmyRows; ++r) {
+        EXPECT_EQ(form_.rows[0][r].backRow, r == 0 || r == 4 ? 1 : 0) << "the first unit, row " << r;
+        EXPECT_EQ(form_.rows[2][r].backRow, 0) << "an empty unit, row " << r;
+    }
+    formationDefs[0] = savedNone;
+    formationDefs[1] = savedFirst;
+}
+
 TEST_F(ArmyLaunchTest, OfficersBringTheirOwnTroopsHorsesAndGuns) {
     SetFormRow(form_, 0, 0, daimyo_, 500);
     SetFormRow(form_, 0, 1, first_, 200, troopMountedGuns);
@@ -268,7 +290,8 @@ TEST_F(ArmyLaunchTest, MarchersPayFiftyAndAnOrdererWhoStaysTwentyHereThirtyAway)
         {"he orders from another castle", false, 1, 100, 70},
         {"he orders from his own target: still elsewhere", false, 2, 100, 70},
         {"the charge stops at 0", false, 1, 10, 0},
-        {"a marcher short of points stops at 0", true, 0, 10, 0},
+        // The march is paid in full: the officer's value clamps settle a debt later.
+        {"a marcher short of points goes below 0", true, 0, 10, -40},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "battle/battle_days.h"
 #include "battle/battle_end.h"
 #include "battle/battle_map_view.h"
 #include "battle/battle_setup.h"
 #include "kit/kit.h"
+#include "shell/settings.h"
 #include "shell/ui_state.h"
 #include "shell/frame.h"
 #include "tests/driver/kit_session.h"
@@ -17,6 +19,7 @@
 #include "world/battle_map.h"
 #include "world/battle_unit.h"
 #include "world/castle.h"
+#include "world/house.h"
 #include "world/person.h"
 
 namespace {
@@ -49,6 +52,42 @@ TEST(BattleMapChoice, AnUnreadableMapFallsBackAndNeverKeepsTheLastBattlesMap) {
     EXPECT_EQ(battleMap[100].moveCost, 2);
     MakeOpenFieldMap(1);
     EXPECT_EQ(FindCastleCell(), kMapCells / 2);
+}
+
+// A siege is fought on the castle's own map, a field battle on the map of
+// the road the attackers came by, else of a road from a friendly neighbour.
+TEST(BattleMapChoice, TheCastlesMapOrTheRoadsMapOrAFriendsRoad) {
+    TestWorld world;
+    const int own = world.AddHouse();
+    const int friendHouse = world.AddHouse();
+    const int rival = world.AddHouse();
+    const int home = world.AddCastle(own);
+    const int target = world.AddCastle(rival);
+    const int stranger = world.AddCastle(rival);
+    const int friendly = world.AddCastle(friendHouse);
+    std::memset(battleUnits, 0, sizeof battleUnits);
+    warState = WarState{};
+    warState.battleCastle = target;
+    warState.attackerCommanderUnit = 1;
+    battleUnits[1].slot[0].originCastle = home;
+    battleUnits[1].slot[0].status = slotOnField;
+
+    EXPECT_EQ(ChooseBattleMapNumber(), kFallbackSiegeMap);  // no siege map of its own
+    castles[target].siegeMap = 12;
+    EXPECT_EQ(ChooseBattleMapNumber(), 12);
+
+    warState.fieldBattle = 1;
+    // No road from home and no friendly neighbour: map 1.
+    world.Link(stranger, target, 8);
+    EXPECT_EQ(ChooseBattleMapNumber(), kFallbackFieldMap);
+    // A neighbour of a house bound to the attackers by a treaty lends its road.
+    world.Link(friendly, target, 9);
+    EXPECT_EQ(ChooseBattleMapNumber(), kFallbackFieldMap);
+    houseRelations[own][friendHouse].treaty = treatyAlliance;
+    EXPECT_EQ(ChooseBattleMapNumber(), 9);
+    // The attackers' own road goes first.
+    world.Link(home, target, 7);
+    EXPECT_EQ(ChooseBattleMapNumber(), 7);
 }
 
 class BattleRulesTest : public ::testing::Test {
@@ -95,6 +134,19 @@ TEST_F(BattleRulesTest, AnAttackFromTheEastEntersRightAndTheFieldDefendersLeft) 
     // A second army from the commander's castle joins the base.
     EXPECT_EQ(battleUnits[3].slot[0].status, slotInBase);
     EXPECT_EQ(battleUnits[3].slot[0].cell, kEntryRight);
+}
+
+TEST_F(BattleRulesTest, AFieldMapsCastleCellIsTheDefendersBaseAndTheirCommanderStartsInIt) {
+    warState.fieldBattle = 1;
+    MakeOpenFieldMap(1);
+    warState.attackerCommanderUnit = MakeUnit(1, sideAttacker, home_, 0, 500);
+    warState.defenderCommanderUnit = MakeUnit(2, sideDefender, target_, 0, 500);
+    DeployBattleUnits();
+    EXPECT_EQ(warState.defenderBaseCell, kMapCells / 2);
+    EXPECT_EQ(battleUnits[2].slot[0].cell, kMapCells / 2);
+    EXPECT_EQ(battleUnits[2].slot[0].status, slotInBase);
+    EXPECT_EQ(battleMap[kEntryLeft].occupant, 0);
+    EXPECT_EQ(warState.attackerBaseCell, kEntryRight);
 }
 
 TEST_F(BattleRulesTest, ASiegeEntryFollowsTheLongerDistanceAndTheDefendersHoldTheCastle) {
@@ -152,11 +204,25 @@ TEST_F(BattleRulesTest, StartingMoraleFollowsAffinityToTheLeader) {
     battleUnits[1].slot[2].officer = warm;
     affinity[cold][leader] = 0;
     affinity[warm][leader] = 200;
+    // The change is 2 x morale - 200 whatever the points were: the day's
+    // upkeep and the unit's value clamps keep them in range afterwards.
+    const int poor = world_.AddPerson(own_, home_, statusRetainer);
+    const int rich = world_.AddPerson(own_, home_, statusRetainer);
+    battleUnits[1].slot[3] = battleUnits[1].slot[1];
+    battleUnits[1].slot[3].officer = poor;
+    battleUnits[1].slot[3].strategyPoints = 40;
+    battleUnits[1].slot[4] = battleUnits[1].slot[1];
+    battleUnits[1].slot[4].officer = rich;
+    battleUnits[1].slot[4].strategyPoints = 280;
+    affinity[poor][leader] = 0;
+    affinity[rich][leader] = 200;
     ResetBattleSlots();
     EXPECT_EQ(battleUnits[1].slot[1].morale, 75);
     EXPECT_EQ(battleUnits[1].slot[1].strategyPoints, 50);
     EXPECT_EQ(battleUnits[1].slot[2].morale, 125);
     EXPECT_EQ(battleUnits[1].slot[2].strategyPoints, 150);
+    EXPECT_EQ(battleUnits[1].slot[3].strategyPoints, -10);
+    EXPECT_EQ(battleUnits[1].slot[4].strategyPoints, 330);
 }
 
 TEST_F(BattleRulesTest, UpkeepEatsByTheSiegeOrFieldRateAndStarvingCostsMorale) {
@@ -220,6 +286,35 @@ TEST_F(BattleRulesTest, TheEndTestsRunInTheirOrder) {
         CheckBattleEnd();
         EXPECT_EQ(warState.result, c.result) << c.what;
         EXPECT_EQ(uiState.mainState, c.result == resultRunning ? GameState::battleSchedule : GameState::battleEnd) << c.what;
+    }
+}
+
+// The player's battle opens with the battle music, or with the music of the
+// outnumbered once the other side holds half as many soldiers again as his.
+TEST_F(BattleRulesTest, TheBattleMusicTellsThePlayerHeIsOutnumbered) {
+    HeadlessGame game;
+    std::vector<BattleMapCell> cells(kBattleMapRecords);
+    for (auto& c : cells) c.terrain = 1;
+    cells[kMapCells / 2].terrain = terrainCastle;
+    game.WriteFile("mdata/map50.dat", cells.data(), cells.size() * sizeof(BattleMapCell));
+    struct Case {
+        int defenders, track;
+    } cases[] = {{447, 0}, {448, 1}};  // 149 and 150 percent of 300, counted upwards
+    for (const Case& c : cases) {
+        std::memset(battleUnits, 0, sizeof battleUnits);
+        warState = WarState{};
+        warState.battleCastle = target_;
+        warState.attackerProvisions = warState.defenderProvisions = 100000;
+        warState.attackerCommanderUnit = MakeUnit(1, sideAttacker, home_, 0, 300);
+        battleUnits[1].slot[0].playerControlled = 1;
+        warState.defenderCommanderUnit = MakeUnit(2, sideDefender, target_, 0, c.defenders);
+        settings.musicOff = 0;
+        settings.musicTrack = 5;
+        uiState.mainState = GameState::battleSetup;
+        SetUpBattle();
+        EXPECT_EQ(warState.savedMusic, 5) << c.defenders;
+        EXPECT_EQ(settings.musicTrack, c.track) << c.defenders;
+        FreeEffectSheets();
     }
 }
 

@@ -449,11 +449,18 @@ TEST_F(ReinforcementsTest, EveryOfficerOfTheSideButTheLordGetsStaff) {
     const int page = world_.AddPerson(own_, origin_, statusRetainer, {.superior = daimyo_});
     Place(1, 1, captain, sideAttacker, origin_);
     Place(3, 0, lord_, sideDefender, helper_);
+    // A unit of the side that has fled is out of the reckoning: its leader takes nobody.
+    const int fled = world_.AddPerson(own_, origin_, statusRetainer, {.superior = daimyo_});
+    const int fledAide = world_.AddPerson(own_, origin_, statusRetainer, {.superior = fled});
+    Place(4, 0, fled, sideAttacker, origin_);
+    battleUnits[4].slot[0].status = slotRouted;
     AssignSideStaff(daimyo_, sideAttacker);
     EXPECT_EQ(battleUnits[1].slot[0].staff1, 0);
     EXPECT_EQ(battleUnits[1].slot[1].staff1, aide);
     EXPECT_EQ(battleUnits[1].slot[1].staff2, 0);
+    EXPECT_EQ(battleUnits[4].slot[0].staff1, 0);
     (void)page;
+    (void)fledAide;
 }
 
 TEST_F(ReinforcementsTest, ThePlayersLordAsksFromTheSetUpMenu) {

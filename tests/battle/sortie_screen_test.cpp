@@ -246,4 +246,30 @@ TEST_F(SortieScreenTest, TheLaunchWaitsForATargetAndTheBarePictureGivesWayToTheF
     EXPECT_EQ(uiState.strategyZoom, mapZoomFull);
 }
 
+// "費用" turns red once the army costs more gold than the castle holds.
+TEST_F(SortieScreenTest, TheCostTurnsRedWhenTheCastleCannotPay) {
+    castles[home_].gold = 100;
+    auto costColour = [] {
+        const DrawnText* label = HeadlessFindText("費用");
+        return label != nullptr ? label->colour : -1;
+    };
+    ScreenScript script;
+    script.WaitText("費用")
+        .Frames(2)
+        .Do([&] { EXPECT_EQ(costColour(), MakeScreenColor(55, 55, 55)) << "nothing to pay yet"; })
+        .Click("一般配属")
+        .WaitText("配属させたい小隊を選んでください")
+        .Frames(2)
+        .Click("未設定")  // 600 castle foot: 150 gold for an attack
+        .WaitText("何某")
+        .Frames(2)
+        .Do([&] { EXPECT_EQ(costColour(), MakeScreenColor(250, 50, 50)) << "150 gold, 100 in the castle"; })
+        .ClickAt(600, 470, 1)
+        .WaitText("一般配属")
+        .Frames(2)
+        .ClickAt(600, 470, 1);
+    EXPECT_EQ(RunSortie(script, sortieAttack, sideAttacker), 0);
+    EXPECT_EQ(castles[home_].gold, 100);
+}
+
 }  // namespace
