@@ -263,6 +263,36 @@ TEST_F(WarOutcomeTest, TheWinningCommanderIsPaidForHisStaffAndAFallenIrregularDi
     EXPECT_EQ(persons[foe_].troops, 400);
 }
 
+TEST_F(WarOutcomeTest, AnOfficerInASlotNoLongerInUseStillTakesHisSoldiersBack) {
+    const int idle = world_.AddPerson(defender_, target_, statusRetainer, {.superior = foe_});
+    Seat(5, 0, sideDefender, idle, slotEmpty);
+    const int troopsBefore = persons[idle].troops;
+
+    ApplyBattleCasualties(sideAttacker);
+
+    EXPECT_EQ(persons[idle].troops, troopsBefore + 400);
+    EXPECT_EQ(persons[idle].state, personActive);
+}
+
+TEST_F(WarOutcomeTest, ACastleWhoseLordCameOverFollowsThePolicyOfTheVictorsCastle) {
+    // 黒岩城's lord went over to 鷲尾 in the battle and brought his castle along.
+    const int turncoat = world_.AddPerson(attacker_, target_, statusCastleLord, {.superior = general_});
+    RecountWorld();
+    castles[target_].lord = turncoat;
+    castles[target_].house = attacker_;
+    castles[target_].corpsCommander = 0;
+    castles[origin_].corpsCommander = 0;
+    castles[target_].policy = policyFree;
+    castles[origin_].policy = policyDefend;
+    warState.result = resultAttackerWon;
+
+    CaptureCastle();
+
+    EXPECT_EQ(warState.castleLordJoinedAttacker, 1);
+    EXPECT_EQ(castles[target_].lord, turncoat);
+    EXPECT_EQ(castles[target_].policy, policyDefend);
+}
+
 TEST_F(WarOutcomeTest, ThePlayerFallenWithoutHeirEndsTheGameAfterTheWar) {
     world_.SetPlayer(aide_);
     battleUnits[2].slot[1].status = slotGone;
