@@ -77,6 +77,18 @@ bool StaysLoyal(const BattleUnit& u, int k) {
     return p > 0 && persons[p].dispatchingMaster > 0 && persons[p].dispatchingMaster != u.slot[0].officer;
 }
 
+// The officers never tested: those who already turned, the player's own,
+// anyone before the third day, castle lords and above, and the men of an
+// uprising or a local power on either side.
+bool IsOpenToBetrayal(const OfficerSlot& slot) {
+    const int o = Valid(slot.officer);
+    if (slot.defected == 1 || o == 0 || o == gameHeader.playerPerson) return false;
+    if (warState.daysElapsed < 3 || persons[o].status >= statusCastleLord) return false;
+    const int h = persons[o].house;
+    const int eh = HouseOf(EnemyLordOf(slot.side));
+    return eh < kFirstTemporaryHouse && h < kFirstTemporaryHouse && IsValidHouseId(eh) && IsValidHouseId(h);
+}
+
 }  // namespace
 
 void CheckUnitBetrayals(int unit) {
@@ -90,15 +102,13 @@ void CheckUnitBetrayals(int unit) {
 
 int ComputeBetrayalScore(int unit, int slotIndex, int bonus) {
     const OfficerSlot& slot = battleUnits[unit].slot[slotIndex];
+    if (!IsOpenToBetrayal(slot)) return 0;
     const int o = Valid(slot.officer);
-    if (slot.defected == 1 || o == 0 || o == gameHeader.playerPerson) return 0;
-    if (warState.daysElapsed < 3 || persons[o].status >= statusCastleLord) return 0;
     const Person& p = persons[o];
     const int m = Valid(MasterOf(o));
     const int e = EnemyLordOf(slot.side);
     const int h = p.house;
     const int eh = HouseOf(e);
-    if (eh >= kFirstTemporaryHouse || h >= kFirstTemporaryHouse || !IsValidHouseId(eh) || !IsValidHouseId(h)) return 0;
     const int rOwn = RateLordForWish(o, m, 0);
     const int rEnemy = RateLordForWish(o, e, 0);
     int t = 10 * p.ambition;
@@ -132,8 +142,10 @@ int ComputeBetrayalScore(int unit, int slotIndex, int bonus) {
 
 void CheckBetrayal(int unit, int slotIndex, int bonus) {
     if (!IsValidBattleUnitId(unit) || slotIndex < 0 || slotIndex >= kUnitOfficers) return;
+    // Every officer put to the test draws, even one whose loyalty leaves no chance.
+    if (!IsOpenToBetrayal(battleUnits[unit].slot[slotIndex])) return;
     const int v = ComputeBetrayalScore(unit, slotIndex, bonus);
-    if (v <= 0 || KitRand() % 2001 >= 20 * v) return;
+    if (KitRand() % 2001 >= 20 * v) return;
     if (slotIndex == 0) {
         DefectWholeUnit(unit, 0);
     } else {

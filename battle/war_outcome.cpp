@@ -258,21 +258,23 @@ void CaptureCastle() {
     ChangeHouseFame(attacker, level, 0);
     ChangeHouseFame(defender, level - 3, 1);
 
+    const Person& p = persons[acting];
+    const int from = IsValidCastleId(p.location) ? p.location : 0;
+    // A castle won by someone outside the winning house (an uprising, a
+    // castle taking, a power's army) is ruled by the house head directly.
+    const bool ofWinners = acting > 0 && p.house == attacker;
     if (warState.castleLordJoinedAttacker == 0) {
         Castle& k = castles[c];
         k.house = attacker;
         k.lord = 0;
-        const Person& p = persons[acting];
-        const int from = IsValidCastleId(p.location) ? p.location : 0;
-        // A castle won by someone outside the winning house (an uprising, a
-        // castle taking, a power's army) is ruled by the house head directly.
-        const bool ofWinners = acting > 0 && p.house == attacker;
         int commander = 0;
         if (ofWinners && p.status == statusCorpsCommander) commander = acting;
         if (ofWinners && (p.status == statusCastleLord || p.status == statusRetainer)) commander = castles[from].corpsCommander;
         k.corpsCommander = commander;
-        if (ofWinners && commander == castles[from].corpsCommander) k.policy = castles[from].policy;
     }
+    // Also a castle whose lord came over with it follows the policy of the
+    // victor's castle when both answer to the same command.
+    if (ofWinners && castles[c].corpsCommander == castles[from].corpsCommander) castles[c].policy = castles[from].policy;
     castles[c].unrestPending = 0;
     if (HasNoCastleLeft(defender) == 1) DestroyHouse(defender, attacker, 0);
 }
@@ -312,7 +314,8 @@ void ApplyBattleCasualties(int winnerSide) {
                 KillPerson(p, kChooseHeir);
                 continue;
             }
-            if (slot.status == slotEmpty || slot.house >= kUprisingHouse) continue;
+            // A slot no longer in use still names its officer: he takes his men back too.
+            if (slot.house >= kUprisingHouse) continue;
             Person& officer = persons[p];
             if (slot.side == winnerSide) {
                 if (commanderUnit) {

@@ -260,6 +260,27 @@ TEST_F(BattleRulesTest, InitiativeAveragesOverTheOfficersStillInTheField) {
     EXPECT_EQ(warState.battleDay, 1);
 }
 
+TEST_F(BattleRulesTest, TheHighestInitiativeActsFirstAndTheLowerIdOnTies) {
+    HeadlessGame game;
+    warState.attackerCommanderUnit = MakeUnit(1, sideAttacker, home_, 0, 100);
+    warState.defenderCommanderUnit = MakeUnit(2, sideDefender, target_, 0, 100);
+    MakeUnit(3, sideAttacker, home_, 0, 100);
+    MakeUnit(4, sideDefender, target_, 0, 100);
+    MakeUnit(5, sideAttacker, home_, 0, 100);
+    battleUnits[6].slot[0] = battleUnits[5].slot[0];
+    battleUnits[6].slot[0].status = slotMarching;  // not yet on the map: never picked
+    const int initiative[] = {0, 90, 100, 120, 150, 120, 500};
+    for (int u = 1; u <= 6; ++u) battleUnits[u].slot[0].initiative = initiative[u];
+    battleUnits[4].slot[0].actedToday = 1;
+    for (int expected : {3, 5, 2, 1}) {
+        uiState.mainState = GameState::battleSchedule;
+        SelectNextActingUnit();
+        ASSERT_EQ(uiState.mainState, GameState::unitAction);
+        EXPECT_EQ(uiState.actingUnit, expected);
+        battleUnits[uiState.actingUnit].slot[0].actedToday = 1;
+    }
+}
+
 TEST_F(BattleRulesTest, TheEndTestsRunInTheirOrder) {
     struct Case { const char* what; void (*set)(); int field; int result; } cases[] = {
         {"attacker leader captured, castle fallen too", [] { battleUnits[1].slot[0].status = slotGone; battleMap[kMapCells / 2].castleDefence = 0; }, 0, resultDefenderWon},

@@ -185,6 +185,31 @@ TEST_F(BetrayalTest, TheSeededDrawDecidesOneInTwoAtTheCap) {
     }
 }
 
+// A loyal officer put to the test still uses up his draw; one never tested
+// (before the third day) uses none, so the draws after it are unchanged.
+TEST_F(BetrayalTest, EveryTestedOfficerDrawsOnceEvenWithNoChanceToTurn) {
+    struct Case {
+        const char* what;
+        int daysElapsed, draws;
+    };
+    for (const Case& c : {Case{"tested, too loyal to turn", 3, 1}, Case{"not tested before day 3", 2, 0}}) {
+        SCOPED_TRACE(c.what);
+        world_ = TestWorld();
+        SetUp();
+        persons[traitor_].fidelity = 10;
+        affinity[traitor_][lord_] = 50;
+        warState.daysElapsed = c.daysElapsed;
+        ASSERT_EQ(ComputeBetrayalScore(3, 0, 0), 0);
+        KitSrand(4242);
+        for (int k = 0; k < c.draws; ++k) KitRand();
+        const int expected = KitRand();
+        KitSrand(4242);
+        CheckBetrayal(3, 0, 0);
+        EXPECT_EQ(KitRand(), expected);
+        EXPECT_EQ(battleUnits[3].slot[0].side, sideAttacker);
+    }
+}
+
 // Unit 3: the traitor leads; slot 1 an auxiliary lent by the attacking lord;
 // slot 2 fell, slot 3 fled; slot 4 a member of his own.
 TEST_F(BetrayalTest, ALeaderTakesHisUnitOverButTheLoyalAuxiliaryAndTheFallenStay) {

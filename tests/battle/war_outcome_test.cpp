@@ -263,6 +263,68 @@ TEST_F(WarOutcomeTest, TheWinningCommanderIsPaidForHisStaffAndAFallenIrregularDi
     EXPECT_EQ(persons[foe_].troops, 400);
 }
 
+TEST_F(WarOutcomeTest, AnOfficerInASlotNoLongerInUseStillTakesHisSoldiersBack) {
+    const int idle = world_.AddPerson(defender_, target_, statusRetainer, {.superior = foe_});
+    Seat(5, 0, sideDefender, idle, slotEmpty);
+    const int troopsBefore = persons[idle].troops;
+
+    ApplyBattleCasualties(sideAttacker);
+
+    EXPECT_EQ(persons[idle].troops, troopsBefore + 400);
+    EXPECT_EQ(persons[idle].state, personActive);
+}
+
+TEST_F(WarOutcomeTest, ACastleWhoseLordCameOverFollowsThePolicyOfTheVictorsCastle) {
+    // 黒岩城's lord went over to 鷲尾 in the battle and brought his castle along.
+    const int turncoat = world_.AddPerson(attacker_, target_, statusCastleLord, {.superior = general_});
+    RecountWorld();
+    castles[target_].lord = turncoat;
+    castles[target_].house = attacker_;
+    castles[target_].corpsCommander = 0;
+    castles[origin_].corpsCommander = 0;
+    castles[target_].policy = policyFree;
+    castles[origin_].policy = policyDefend;
+    warState.result = resultAttackerWon;
+
+    CaptureCastle();
+
+    EXPECT_EQ(warState.castleLordJoinedAttacker, 1);
+    EXPECT_EQ(castles[target_].lord, turncoat);
+    EXPECT_EQ(castles[target_].policy, policyDefend);
+}
+
+TEST_F(WarOutcomeTest, TheHousesFameMovesByTheWinnerAndTheRelativeSizes) {
+    struct Case {
+        const char* what;
+        int result, attackerExtra, defenderExtra, attackerGain, defenderGain;
+    };
+    // 鷲尾 holds 1 castle and 葛城 2 before the battle; a capture counts 葛城 one castle less.
+    const Case cases[] = {
+        {"capture between equals", resultAttackerWon, 0, 0, 130, -50},
+        {"capture by the smaller house", resultAttackerWon, 0, 1, 170, -80},
+        {"capture by the larger house", resultAttackerWon, 2, 0, 100, -30},
+        {"repulse of the larger house", resultDefenderWon, 2, 0, -80, 170},
+        {"repulse of the smaller house", resultDefenderWon, 0, 0, -30, 100},
+        {"repulse between equals", resultDefenderWon, 1, 0, -50, 130},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        for (int i = 0; i < c.attackerExtra; ++i) world_.AddCastle(attacker_, scaleSmall, 300 + 10 * i, 300);
+        for (int i = 0; i < c.defenderExtra; ++i) world_.AddCastle(defender_, scaleSmall, 500 + 10 * i, 300);
+        RecountWorld();
+        houses[attacker_].fame = houses[defender_].fame = 1000;
+        warState.result = c.result;
+        if (c.result == resultAttackerWon) {
+            CaptureCastle();
+        } else {
+            RepelAttack();
+        }
+        EXPECT_EQ(houses[attacker_].fame, 1000 + c.attackerGain);
+        EXPECT_EQ(houses[defender_].fame, 1000 + c.defenderGain);
+    }
+}
+
 TEST_F(WarOutcomeTest, ThePlayerFallenWithoutHeirEndsTheGameAfterTheWar) {
     world_.SetPlayer(aide_);
     battleUnits[2].slot[1].status = slotGone;
@@ -338,6 +400,32 @@ TEST_F(CaptureTest, AComputerCaptorNeverExecutesAWomanAndReleasesHerInstead) {
     EXPECT_FALSE(Captured(0));
     EXPECT_EQ(affinity[general_][aide_], before + 15);
     EXPECT_EQ(acquaintance[aide_][general_], 1);
+}
+
+TEST_F(CaptureTest, TheComputersExecutionChanceWeighsNotorietyFameAndAffinity) {
+    struct Case {
+        const char* what;
+        int notoriety, fame, affinity, chance;  // in 1001
+    };
+    const Case cases[] = {
+        {"liked well enough", 0, 0, 100, 0},
+        {"disliked", 0, 0, 40, 100},  // 100 - 40 + (50 - 40) x 4
+        {"notorious and liked", 5000, 0, 60, 240},  // 10000 / 50 - 60 + 100
+        {"famous and disliked", 0, 2500, 0, 250},  // -2500 / 50 + 100 + 50 x 4
+    };
+    persons[general_].grudgeTarget = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int draw : {c.chance - 1, c.chance}) {
+            if (draw < 0) continue;
+            persons[aide_].state = personActive;
+            persons[aide_].notoriety = c.notoriety;
+            persons[aide_].fame = c.fame;
+            affinity[general_][aide_] = affinity[aide_][general_] = c.affinity;
+            SeedNextDraw(1001, draw);
+            EXPECT_EQ(DecideCaptiveFateAi(general_, aide_), draw < c.chance ? captiveDies : captiveReleased) << draw;
+        }
+    }
 }
 
 TEST_F(CaptureTest, UnderTheAlwaysRuleACaptiveIsWonOverUnlessHeIsHisLordsWife) {

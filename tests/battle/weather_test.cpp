@@ -7,6 +7,9 @@
 #include "kit/kit.h"
 #include "talk/scene_layer.h"
 #include "tests/driver/kit_session.h"
+#include "world/battle_unit.h"
+#include "world/game_header.h"
+#include "world/weather.h"
 
 using testing_support::HeadlessGame;
 
@@ -172,6 +175,50 @@ TEST_F(WeatherParticles, FreeSlotsAndIndexesOutsideTheTableDoNothing) {
     EXPECT_EQ(weatherParticles[7].y, 100);
     EXPECT_EQ(weatherParticles[7].age, 0);
     EXPECT_FALSE(ScreenHasLight());
+}
+
+// Seeds the generator so that the day's two weather draws give this
+// candidate draw (0 to 300) and this roll (0 to 999).
+void SeedWeatherDraws(int candidateDraw, int roll) {
+    for (unsigned seed = 1; seed < 10000000; ++seed) {
+        KitSrand(seed);
+        const int first = KitRand() % 301;
+        if (first / 100 != candidateDraw / 100 || KitRand() % 1000 != roll) continue;
+        KitSrand(seed);
+        return;
+    }
+    FAIL() << "no seed gives these draws";
+}
+
+TEST(WeatherRoll, TheSeasonDecidesWhetherTheRolledSkyArrives) {
+    struct Case {
+        const char* what;
+        int month, candidateDraw, roll, force, before, after;
+    };
+    const Case cases[] = {
+        {"rain in month 6 with roll 300", 6, 150, 300, 0, weatherClear, weatherRain},
+        {"rain in month 3 with roll 300", 3, 150, 300, 0, weatherClear, weatherClear},
+        {"rain in month 3 with roll 599", 3, 150, 599, 0, weatherClear, weatherClear},
+        {"rain in month 3 with roll 600", 3, 150, 600, 0, weatherClear, weatherRain},
+        {"rain in month 12 falls as snow", 12, 150, 300, 0, weatherClear, weatherSnow},
+        {"the set-up takes any roll", 3, 150, 0, 1, weatherClear, weatherRain},
+        {"the third candidate is a cloudy sky, helped in month 6", 6, 250, 300, 0, weatherClear, weatherCloudy},
+        {"a clear sky helped in month 8", 8, 50, 300, 0, weatherRain, weatherClear},
+        {"a clear sky in month 6 gets no help", 6, 50, 300, 0, weatherRain, weatherRain},
+    };
+    const int monthBefore = gameHeader.month;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        warState = WarState{};
+        warState.background = 1;
+        warState.weather = c.before;
+        gameHeader.month = c.month;
+        SeedWeatherDraws(c.candidateDraw, c.roll);
+        UpdateWeather(c.force);
+        EXPECT_EQ(warState.weather, c.after);
+    }
+    warState = WarState{};
+    gameHeader.month = monthBefore;
 }
 
 }  // namespace
