@@ -186,7 +186,8 @@ void ResolveWarOutcome() {
         warState.fieldBattle = 0;
         warState.defenderBaseCell = 0;
         warState.attackerBaseCell = 0;
-        warState.result = resultRunning;
+        // The result stays "field won" until the castle's battle stands: the
+        // set-up then keeps the battle's music and screen for the siege.
         uiState.mainState = GameState::battleSetup;
         return;
     }

@@ -240,6 +240,7 @@ TEST_F(WarOutcomeTest, AWonFieldBattleBecomesASiegeWithTheSameUnits) {
     EXPECT_EQ(battleUnits[2].slot[0].officer, foe_);
     EXPECT_EQ(warState.fieldBattle, 0);
     EXPECT_EQ(warState.attackerBaseCell, 0);
+    EXPECT_EQ(warState.result, resultFieldBattleWon);  // the set-up keeps the battle's music for the siege
     EXPECT_EQ(uiState.mainState, GameState::battleSetup);
     EXPECT_EQ(CheckWorldInvariants(), "");
 }
