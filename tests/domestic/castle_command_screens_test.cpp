@@ -169,6 +169,33 @@ TEST_F(CastleCommandScreensTest, RecruitingWaitsForTheActingPersonsShareOfAction
     }
 }
 
+// From the personal menu a man raises his own troops: nobody else can be put
+// in charge, and "決定" waits while his troops stand at his grade's cap.
+TEST_F(CastleCommandScreensTest, OwnTroopsAreRaisedOnlyBelowTheGradesCap) {
+    uiState.actingPerson = rested_;
+    Person& r = persons[rested_];
+    r.actionPoints = 200;
+    r.gold = 1000;
+    r.grade = gradeNone;
+    struct Case {
+        int troops;
+        uint32_t colour;
+    };
+    for (const Case& k : {Case{classLimits[gradeNone] - 1, kInk}, Case{classLimits[gradeNone], kGrey}}) {
+        r.troops = k.troops;
+        ScreenScript script;
+        script.WaitText("担当")
+            .Do([&] {
+                EXPECT_EQ(ColourOf("決定"), k.colour) << k.troops;
+                EXPECT_EQ(ColourOf("担当"), kGrey);
+                EXPECT_NE(HeadlessFindText("榊忠勝"), nullptr) << DescribeShownTexts();
+            })
+            .Frames(3)
+            .ClickAt(320, 400, 1);
+        RunUnderScript(script, [&] { RunRecruitSoldiersScreen(recruitOwnTroops); });
+    }
+}
+
 TEST_F(CastleCommandScreensTest, ABuyerNeeds30ActionPointsAndIsChargedOnlyAfterATrade) {
     ScreenScript script;
     script.Click("購入担当")
