@@ -48,14 +48,12 @@ void ReportGain(const char* whose, int gain) {
 }
 
 // The lord's men in the castle drill their own troops beside the garrison.
-// Every record of the house placed there takes its draw, whether or not the
-// man is in play, so the draws that follow stay where they are; only the
-// trainer is clamped afterwards.
 void TrainHouseTroops(int castle, int house, int strength, int drill) {
     for (int id = 1; id < personLimit; ++id) {
         Person& p = persons[id];
-        if (p.location != castle || p.house != house) continue;
+        if (p.state != personActive || p.location != castle || p.house != house) continue;
         p.training += ComputeTrainingGain(strength, p.training, drill);
+        ClampPersonValues(id);
     }
 }
 
@@ -110,9 +108,8 @@ void TrainSoldiers(int trainer) {
     if (lord) {
         // The nameless officer draws no wage.
         if (trainer > 0) t.gold += kTrainerWage;
-        // The garrison's training and gold are left as they are: the castle's
-        // next clamp holds them in range.
         c.gold -= kTrainingCost;
+        ClampCastleValues(castle);
     }
     ClampPersonValues(trainer);
 }

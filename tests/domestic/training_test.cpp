@@ -120,29 +120,14 @@ TEST_F(TrainingTest, ARetainerDrillsHisOwnTroopsForNothing) {
     EXPECT_EQ(persons[lord_].training, 40);
 }
 
-TEST_F(TrainingTest, OnlyTheTrainerIsHeldToHisCeilingTheGarrisonWaitsForTheCastlesClamp) {
-    const int comrade = world_.AddPerson(house_, castle_, statusRetainer, {.superior = daimyo_});
+TEST_F(TrainingTest, EveryRaisedTrainingIsHeldToItsCeiling) {
     castles[castle_].training = 149;
-    for (int p : {comrade, trainer_}) persons[p].training = 199;
+    for (int p : {lord_, trainer_}) persons[p].training = 199;
     persons[trainer_].leadership = persons[trainer_].valor = 200;
-    // Strength 200 at these heights drills at rate 2 whatever the draw: 4 a group.
     TrainSoldiers(trainer_);
-    EXPECT_EQ(castles[castle_].training, 153);
-    EXPECT_EQ(castles[castle_].gold, 5000 - kTrainingCost);
-    EXPECT_EQ(persons[comrade].training, 203);
+    EXPECT_EQ(castles[castle_].training, 150);
+    EXPECT_EQ(persons[lord_].training, 200);
     EXPECT_EQ(persons[trainer_].training, 200);
-}
-
-TEST_F(TrainingTest, EveryRecordOfTheHouseInTheCastleDrawsForItsOwnTroops) {
-    // A man of the house placed in the castle but out of play still takes
-    // his turn in the draws, and his troops' training with it.
-    const int absent = world_.AddPerson(house_, castle_, statusRetainer, {.superior = daimyo_});
-    persons[absent].state = personAbsent;
-    persons[absent].training = 40;
-    persons[trainer_].leadership = persons[trainer_].valor = 100;
-    TrainSoldiers(trainer_);
-    EXPECT_GT(persons[absent].training, 40);
-    EXPECT_EQ(persons[visitor_].training, 40);
 }
 
 TEST_F(TrainingTest, ReturningSoldiersToFarmingTradesThemForRiceAndPeople) {
