@@ -24,17 +24,20 @@ const int kBanishLoss = 200;
 const int kDefianceLoyalty = 50;
 
 
-// The items a person carries, in slot order.
+// The item words a lord may take from a man, in order: the five carried
+// slots, the three extra ones, the spare word and the item he would yield
+// when beaten.
 int32_t* CarriedSlot(int person, int slot) {
     PersonItems& items = personItems[person];
     if (slot < 5) return &items.held[slot];
-    return &items.extraHeld[slot - 5];
+    if (slot < 8) return &items.extraHeld[slot - 5];
+    return slot == 8 ? &items.reserved8 : &items.dropItem;
 }
-const int kCarriedSlots = 8;
+const int kCarriedSlots = 10;
 
 bool CarriesAnything(int person) {
     for (int s = 0; s < kCarriedSlots; ++s)
-        if (*CarriedSlot(person, s) > 0) return true;
+        if (*CarriedSlot(person, s) > 0 && IsValidItemId(*CarriedSlot(person, s))) return true;
     return false;
 }
 
@@ -121,6 +124,8 @@ const int kFreeCutAnswer = 244;
 const int kDefianceLine = 125;
 void PlayPunishmentScene(int lord, int p, const PunishmentOrder& order, bool freeCut, bool defies) {
     const int kind = order.kind >= 1 && order.kind <= kPunishmentKinds ? order.kind : 0;
+    // The lines name the fief cut, the new grade or the item.
+    uiState.messageContext[contextItem] = order.amount;
     sceneSetup.background = 0;
     LoadSceneGraphics();
     PlaceDialoguePair(p, lord);

@@ -20,7 +20,7 @@
 namespace {
 
 const int kInk = 50;
-const int kStepPad = 1;
+const int kKeypad = 0;
 
 const int kX = 115, kY = 120, kW = 190, kH = 160;
 const int kPointerX = 125, kPointerY = 130;
@@ -107,8 +107,10 @@ int ChooseConfiscatedItem(int person) {
     ListRow rows[kItemListRows] = {};
     int count = 0;
     const PersonItems& items = personItems[person];
-    const int32_t carried[] = {items.held[0], items.held[1], items.held[2], items.held[3], items.held[4],
-                               items.extraHeld[0], items.extraHeld[1], items.extraHeld[2]};
+    const int32_t carried[] = {items.held[0],      items.held[1],      items.held[2],
+                               items.held[3],      items.held[4],      items.extraHeld[0],
+                               items.extraHeld[1], items.extraHeld[2], items.reserved8,
+                               items.dropItem};
     for (int32_t item : carried) {
         if (item <= 0 || item >= kItemIdEnd || count >= kItemListRows) continue;
         ListRow& row = rows[count++];
@@ -123,24 +125,28 @@ int ChooseConfiscatedItem(int person) {
 }
 
 // Sets the order for the kind clicked; false while the menu stays open.
+// The kind is taken at the click; the amount stays as it was until a new
+// one is entered or picked.
 bool TakeKind(PunishmentOrder& order, int kind) {
     const Person& p = persons[order.person];
-    PunishmentOrder chosen{order.person, kind, 0};
     switch (kind) {
         case punishReduceFief: {
-            int amount = InputNumber(kStepPad, order.kind == punishReduceFief ? order.amount : 0);
+            order.kind = kind;
+            const int amount = InputNumber(kKeypad, order.amount);
             if (amount <= 0) return false;
-            chosen.amount = amount > p.fief ? p.fief : amount;
+            order.amount = amount > p.fief ? p.fief : amount;
+            return true;
+        }
+        case punishDemote: order.amount = p.grade - 1; break;
+        case punishConfiscate: {
+            const int item = ChooseConfiscatedItem(order.person);
+            if (item <= 0) return false;
+            order.amount = item;
             break;
         }
-        case punishDemote: chosen.amount = p.grade - 1; break;
-        case punishConfiscate:
-            chosen.amount = ChooseConfiscatedItem(order.person);
-            if (chosen.amount <= 0) return false;
-            break;
         default: break;
     }
-    order = chosen;
+    order.kind = kind;
     return true;
 }
 

@@ -135,35 +135,41 @@ int DrawKindMenu(const RewardOrder& order, const int32_t* unavailable) {
     return hovered;
 }
 
-// Sets the order for the kind clicked; false while the menu stays open.
+// Sets the order for the kind clicked; false while the menu stays open. The
+// kind is taken at the click, and a pad opens on the amount already chosen,
+// whatever its kind; the amount stays as it was until a new one is entered or
+// picked.
 bool TakeKind(RewardOrder* order, int kind) {
     const Person& p = persons[order->person];
-    RewardOrder chosen{order->person, kind, 0};
     switch (kind) {
         case rewardFief: {
-            chosen.amount = InputNumber(kStepPad, order->kind == rewardFief ? order->amount : 0);
-            if (chosen.amount <= 0) return false;
+            order->kind = kind;
+            const int amount = InputNumber(kStepPad, order->amount);
+            if (amount <= 0) return false;
+            order->amount = amount;
             break;
         }
-        case rewardPromotion: chosen.amount = p.grade + 1; break;
+        case rewardPromotion: order->amount = p.grade + 1; break;
         case rewardItem: {
-            chosen.amount = ChooseRewardItem(order->person);
-            if (chosen.amount <= 0) return false;
+            const int item = ChooseRewardItem(order->person);
+            if (item <= 0) return false;
+            order->amount = item;
             break;
         }
         case rewardGold: {
-            int amount = InputNumber(kStepPad, order->kind == rewardGold ? order->amount : 0);
+            order->kind = kind;
+            int amount = InputNumber(kStepPad, order->amount);
             if (amount <= 0) return false;
             if (amount > GetRewardPayerGold()) amount = GetRewardPayerGold();
             if (amount < kLeastGoldReward) amount = kLeastGoldReward;
             if (amount > kLargestGoldReward) amount = kLargestGoldReward;
-            chosen.amount = amount;
+            order->amount = amount;
             break;
         }
         default: break;
     }
-    LimitRewardAmount(&chosen);
-    *order = chosen;
+    order->kind = kind;
+    LimitRewardAmount(order);
     return true;
 }
 

@@ -21,6 +21,7 @@
 #include "shell/ui_state.h"
 #include "strategy/command_menus.h"
 #include "strategy/system_menu.h"
+#include "tests/domestic/domestic_fixture.h"
 #include "tests/driver/driver.h"
 #include "tests/driver/kit_session.h"
 #include "tests/driver/shown_texts.h"
@@ -166,6 +167,33 @@ TEST_F(CastleCommandScreensTest, RecruitingWaitsForTheActingPersonsShareOfAction
             .Do([&] { EXPECT_EQ(ColourOf("決定"), k.colour) << k.points; }).Frames(3)
             .ClickAt(320, 400, 1);
         RunUnderScript(script, [&] { RunRecruitSoldiersScreen(recruitCastle); });
+    }
+}
+
+// From the personal menu a man raises his own troops: nobody else can be put
+// in charge, and "決定" waits while his troops stand at his grade's cap.
+TEST_F(CastleCommandScreensTest, OwnTroopsAreRaisedOnlyBelowTheGradesCap) {
+    uiState.actingPerson = rested_;
+    Person& r = persons[rested_];
+    r.actionPoints = 200;
+    r.gold = 1000;
+    r.grade = gradeNone;
+    struct Case {
+        int troops;
+        uint32_t colour;
+    };
+    for (const Case& k : {Case{classLimits[gradeNone] - 1, kInk}, Case{classLimits[gradeNone], kGrey}}) {
+        r.troops = k.troops;
+        ScreenScript script;
+        script.WaitText("担当")
+            .Do([&] {
+                EXPECT_EQ(ColourOf("決定"), k.colour) << k.troops;
+                EXPECT_EQ(ColourOf("担当"), kGrey);
+                EXPECT_NE(HeadlessFindText("榊忠勝"), nullptr) << DescribeShownTexts();
+            })
+            .Frames(3)
+            .ClickAt(320, 400, 1);
+        RunUnderScript(script, [&] { RunRecruitSoldiersScreen(recruitOwnTroops); });
     }
 }
 
@@ -333,6 +361,35 @@ TEST_F(CastleCommandScreensTest, TheBudgetEntryTakesWholeHundredsUpTo10000AndACa
         RunUnderScript(script, [&] { RunMagistrateScreen(); });
         EXPECT_EQ(castles[castle_].magistrateBudget[0], k.budget) << k.what;
     }
+}
+
+// With the development room used up, the five developments cannot be given
+// magistrates: their items are grey, while the guard's stay open.
+TEST_F(CastleCommandScreensTest, UsedUpDevelopmentRoomGreysTheFiveDevelopments) {
+    // The room follows the developments when the screen opens: fields this
+    // large use it all up.
+    castles[castle_].agriculture = 99999;
+    ScreenScript script;
+    script.WaitText("全自動")
+        .Frames(1)
+        .MoveTo(320, 470)
+        .Frames(2)
+        .Do([] {
+            // Four duty windows of 155 a row, each item 10 inside its window.
+            struct Item {
+                const char* label;
+                int x, y;
+                uint32_t colour;
+            };
+            const Item items[] = {{"農業", 20, 20, kGrey},   {"商業", 175, 20, kGrey}, {"防御", 330, 20, kGrey},
+                                  {"鍛冶", 485, 20, kGrey},  {"牧場", 20, 135, kGrey}, {"警備", 330, 135, kInk}};
+            for (const Item& k : items) {
+                EXPECT_EQ(static_cast<uint32_t>(testing_support::ColourOfText(k.label, k.x, k.y)), k.colour)
+                    << k.label << DescribeShownTexts();
+            }
+        })
+        .ClickAt(320, 240, 1);
+    RunUnderScript(script, [&] { RunMagistrateScreen(); });
 }
 
 TEST_F(CastleCommandScreensTest, TheMagistrateScreenNamesMagistratesFromTheList) {

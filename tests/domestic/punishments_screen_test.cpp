@@ -2,12 +2,14 @@
 // will leave, and carrying it out.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 
 #include "domestic/punishments.h"
 #include "kit/headless.h"
 #include "shell/settings.h"
 #include "shell/ui_state.h"
+#include "talk/speech_line.h"
 #include "tests/domestic/domestic_fixture.h"
 #include "tests/driver/driver.h"
 #include "tests/driver/kit_session.h"
@@ -61,14 +63,23 @@ protected:
     int house_ = 0, home_ = 0, daimyo_ = 0, retainer_ = 0;
 };
 
+// The cut is typed on the keypad.
+void TypeOnKeypad(ScreenScript& s, std::initializer_list<int> digits) {
+    s.WaitText("戻す").Frames(2);
+    for (int d : digits) s.PressKey(testing_support::DigitScan(d)).Frames(1);
+    s.PressKey(testing_support::kReturnScan);
+}
+
 TEST_F(PunishmentsScreenTest, AFiefCutIsChosenForecastAndCarriedOut) {
     int decideBefore = -1;
     std::string chosen, result;
+    uiState.messageContext[contextItem] = -1;
     ScreenScript script;
     script.WaitText("対象").Frames(1).Do([&] { decideBefore = ColourOfText("決定", 125, 250); });
     PickRetainer(script);
-    script.Click("処分").WaitText("追放").Frames(2).ClickAt(130, KindY(punishReduceFief) + 5).WaitText("+1000").Frames(2)
-        .Click("+1000").Frames(2).Click("決定").WaitText("処分").Frames(2).Do([&] {
+    script.Click("処分").WaitText("追放").Frames(2).ClickAt(130, KindY(punishReduceFief) + 5);
+    TypeOnKeypad(script, {1, 0, 0, 0});
+    script.WaitText("処分").Frames(2).Do([&] {
             chosen = TextAtPlace(165, 150) + " " + TextAtPlace(205, 150);
             result = TextAtPlace(165, 210);
         });
@@ -80,6 +91,24 @@ TEST_F(PunishmentsScreenTest, AFiefCutIsChosenForecastAndCarriedOut) {
     EXPECT_EQ(result, "60");
     EXPECT_EQ(persons[retainer_].fief, 1000);
     EXPECT_EQ(affinity[daimyo_][retainer_], 60);
+    EXPECT_EQ(uiState.messageContext[contextItem], 1000) << "the lines name the cut";
+}
+
+// The keypad opens on the amount already chosen, whatever its kind: a
+// demotion to grade 2, then a cut whose entry is cancelled, is a cut of 2.
+TEST_F(PunishmentsScreenTest, TheCutsKeypadOpensOnTheAmountAlreadyChosen) {
+    persons[retainer_].grade = 3;
+    std::string chosen;
+    ScreenScript script;
+    PickRetainer(script);
+    script.Click("処分").WaitText("追放").Frames(2).ClickAt(130, KindY(punishDemote) + 5).WaitText("対象").Frames(2);
+    script.Click("処分").WaitText("追放").Frames(2).ClickAt(130, KindY(punishReduceFief) + 5).WaitText("戻す").Frames(2)
+        .PressKey(testing_support::kSpaceScan).WaitText("対象").Frames(2).Do([&] {
+            chosen = TextAtPlace(165, 150) + " " + TextAtPlace(205, 150);
+        });
+    script.ClickAt(620, 470, 1);
+    RunUnderScript(script, [] { RunPunishmentScreen(); });
+    EXPECT_EQ(chosen, U("減封") + " 2");
 }
 
 TEST_F(PunishmentsScreenTest, TheKindMenuGreysWhatCannotBeUsed) {

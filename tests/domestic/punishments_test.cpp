@@ -195,4 +195,19 @@ TEST_F(PunishmentTest, AConfiscatedItemGoesWhereThereIsRoom) {
     storehouse[kTestItem] = 0;
 }
 
+// The lord may take any of the ten item words a man holds, the item he
+// would yield when beaten included.
+TEST_F(PunishmentTest, TheItemHeWouldYieldWhenBeatenCanBeConfiscated) {
+    world_.SetPlayer(0);
+    personItems[man_].dropItem = kTestItem;
+    int32_t flags[kPunishmentKinds];
+    GetPunishmentAvailability(man_, flags);
+    EXPECT_EQ(flags[punishConfiscate - 1], 0);
+    PunishmentOrder order{man_, punishConfiscate, kTestItem};
+    SetLoyalty(200);
+    ApplyPunishment(order);
+    EXPECT_EQ(personItems[man_].dropItem, 0);
+    EXPECT_EQ(personItems[lord_].held[0], kTestItem);
+}
+
 }  // namespace

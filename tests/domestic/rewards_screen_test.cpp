@@ -152,4 +152,22 @@ TEST_F(RewardsScreenTest, AGoldRewardIsKeptWithin100And10000) {
     }
 }
 
+// The pad opens on the amount already chosen, whatever its kind: with a
+// fief of 1000 chosen, gold whose entry is cancelled is gold of 1000.
+TEST_F(RewardsScreenTest, AKindsPadOpensOnTheAmountAlreadyChosen) {
+    std::string shown;
+    ScreenScript script;
+    PickRetainer(script);
+    script.Click("褒賞").WaitText("与字").Frames(2).ClickAt(130, KindY(rewardFief) + 5).WaitText("+1000").Frames(2)
+        .Click("+1000").Frames(2).Click("決定").WaitText("対象").Frames(2);
+    script.Click("褒賞").WaitText("与字").Frames(2).ClickAt(130, KindY(rewardGold) + 5).WaitText("+1000").Frames(2)
+        .PressKey(testing_support::kSpaceScan).WaitText("対象").Frames(2).Do([&shown] {
+            shown = TextAtPlace(165, 150) + " " + TextAtPlace(205, 150);
+        });
+    script.ClickAt(620, 470, 1);
+    RunUnderScript(script, [] { RunRewardScreen(); });
+    EXPECT_EQ(shown, U("金") + " 1000");
+    EXPECT_EQ(persons[retainer_].gold, 0) << "nothing given before 決定";
+}
+
 }  // namespace
