@@ -440,6 +440,11 @@ TEST_F(SavedGamesTest, ASaveWhosePlayerCouldNotPlayIsRefusedAndTheGameIsUntouche
         {"the player lives in no castle", "save1.dat", playerWith(offsetof(Person, homeCastle), 0)},
         {"the player lives in a castle past the table", "save1.dat",
          playerWith(offsetof(Person, homeCastle), kCastleSlots)},
+        // Only the settling of the posts shows this one: he follows that
+        // superior out of his house and into no castle.
+        {"the player is a retainer whose superior is nobody in no castle", "save1.dat",
+         WithWord(playerWith(offsetof(Person, status), statusRetainer),
+                  static_cast<size_t>(player_) * sizeof(Person) + offsetof(Person, superior), emptySlot)},
         {"the phase is past the personal phase", "save7.dat", headerWith(offsetof(GameHeader, phase), 3)},
         {"the phase is negative", "save7.dat", headerWith(offsetof(GameHeader, phase), -1)},
         {"the step of the phase is past its last", "save7.dat", headerWith(offsetof(GameHeader, phaseStep), 5)},
