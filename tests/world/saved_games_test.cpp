@@ -522,6 +522,24 @@ TEST_F(SavedGamesTest, EveryKindOfPlayerLoadsIntoHisTurnAndIsGivenTurnsAfterIt) 
     }
 }
 
+// Every house's treaty word saying it is the vassal of every other: the
+// load makes them agree as the rules keep them, and no total passes the
+// castles there are.
+TEST_F(SavedGamesTest, ASaveWhereEveryHouseIsTheVassalOfEveryOtherLoadsWithSaneTotals) {
+    BuildSmallWorld();
+    const int kMoreHouses = 40;
+    for (int i = 0; i < kMoreHouses; ++i) world_.AddCastle(world_.AddHouse());
+    for (int a = 1; a <= kLastHouse; ++a) {
+        for (int b = 1; b <= kLastHouse; ++b) houseRelations[a][b].treaty = treatyLiege;
+    }
+    ASSERT_EQ(WriteSaveSlot(0), saveDone);
+    ASSERT_EQ(LoadGame(0), saveDone);
+    for (int h = 1; h <= kLastHouse; ++h) {
+        EXPECT_GE(houses[h].castleCount, 0) << h;
+        EXPECT_LE(houses[h].castleCount, kMoreHouses + 2) << h;
+    }
+}
+
 TEST_F(SavedGamesTest, ASwapCutShortIsSettledAtStartUp) {
     BuildSmallWorld();
     playClock.minute = 1;
