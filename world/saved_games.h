@@ -6,7 +6,8 @@
 // for the slot (the previous folder kept as save<k>.old until the new one
 // stands), so a slot never holds parts of two games and a save cut short
 // leaves the previous game loadable. RecoverSaveSlots settles a swap that was
-// cut short. A load checks every file before it replaces any table.
+// cut short. A load checks every file before it replaces any table, and
+// keeps the running game until the game it read is found playable.
 #pragma once
 
 #include <cstdint>
