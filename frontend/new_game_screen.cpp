@@ -20,6 +20,7 @@
 #include "world/record_upkeep.h"
 #include "world/scenario_loader.h"
 #include "world/vocabulary.h"
+#include "world/world_queries.h"
 
 namespace {
 
@@ -251,6 +252,12 @@ void SetUpNewGame(int scenario) {
     gameHeader.resortieRule = 0;
     if (protagonist == 0) return;
     if (RunRuleScreen(scenario, &protagonist) != 1) return;
+    // A world whose protagonist would never be given a turn is not started:
+    // the computer would play it on alone.
+    if (IsPlayablePerson(protagonist) != 1) {
+        ShowMessage("記録を読み込めませんでした。");
+        return;
+    }
 
     WipeOutScreen();
     gameHeader.playerPerson = protagonist;

@@ -946,6 +946,45 @@ void ClampHouseAndPowerTables(int alreadyClamped) {
     ClampWordTable(tablePowerRelations, sizeof powerRelations, alreadyClamped);
 }
 
+void EndVassalage(int liege, int vassal) {
+    houseRelations[liege][vassal].treaty = treatyNone;
+    houseRelations[vassal][liege].treaty = treatyNone;
+}
+
+// Vassalage read from a file, made what the rules keep it: the two words of
+// a pair agree (the lower house's side, as the totals' pass mirrors them),
+// no house is its own vassal, a house serves one liege at most (the first
+// by id, the one the rules look up), and no house is the vassal of its own
+// vassal (in a circle of houses the lowest leaves its liege). Each house's
+// castles then reach one chain of lieges only, so no house's total can pass
+// the castles on the map.
+void SettleVassalage() {
+    for (int a = 1; a <= kLastHouse; ++a) {
+        int32_t& own = houseRelations[a][a].treaty;
+        if (own == treatyVassal || own == treatyLiege) own = treatyNone;
+        for (int b = a + 1; b <= kLastHouse; ++b) SyncHouseRelation(a, b);
+    }
+    int32_t liegeOf[kHouseSlots] = {};
+    for (int vassal = 1; vassal <= kLastHouse; ++vassal) {
+        for (int liege = 1; liege <= kLastHouse; ++liege) {
+            if (liege == vassal || houseRelations[vassal][liege].treaty != treatyLiege) continue;
+            if (liegeOf[vassal] == 0) {
+                liegeOf[vassal] = liege;
+            } else {
+                EndVassalage(liege, vassal);
+            }
+        }
+    }
+    for (int h = 1; h <= kLastHouse; ++h) {
+        int up = liegeOf[h];
+        for (int steps = 0; up != 0 && up != h && steps < kLastHouse; ++steps) up = liegeOf[up];
+        if (up == h) {
+            EndVassalage(liegeOf[h], h);
+            liegeOf[h] = 0;
+        }
+    }
+}
+
 // Counts of the items the player keeps; the words of no item stay 0.
 void ClampStorehouse() {
     for (int id = 0; id < kItemSlots; ++id) {
@@ -983,6 +1022,7 @@ void ClampLoadedWorld(int alreadyClamped) {
     ClampPersonTables(alreadyClamped);
     ClampCastleTables();
     ClampHouseAndPowerTables(alreadyClamped);
+    SettleVassalage();
     ClampStorehouse();
 }
 

@@ -65,6 +65,9 @@ int FindNearestCorpsCastle(int castle, int commander);
 // Every table a scenario or a saved game fills, the header included, but
 // the tables of alreadyClamped: brought into range as they were read, or
 // read from no file (they keep what the game held, which is in range).
+// Then the treaties between houses are made to agree as the rules keep them:
+// both words of a pair, one liege at most for a house, and no house the
+// vassal of its own vassal.
 void ClampLoadedWorld(int alreadyClamped = 0);
 // The tables whose words ClampLoadedWorld holds each to its range by itself.
 enum WordTable {

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <new>
 
 #include "kit/kit.h"
 #include "shell/dialog.h"
@@ -24,6 +26,7 @@
 #include "world/record_upkeep.h"
 #include "world/storehouse.h"
 #include "world/table_file.h"
+#include "world/world_queries.h"
 #include "world/world_types.h"
 
 namespace {
@@ -185,6 +188,74 @@ void RebuildUnsavedTables() {
     CountPersonsPerHouse();
 }
 
+// Everything a load writes before it knows whether the player can play the
+// game it read: the tables read from the slot, the settings and what the
+// rebuild derives from them.
+struct WrittenTable {
+    void* table;
+    size_t size;
+};
+const WrittenTable kLoadWrites[] = {
+    {persons, sizeof persons},
+    {familyNames, sizeof familyNames},
+    {givenNames, sizeof givenNames},
+    {personSkills, sizeof personSkills},
+    {personItems, sizeof personItems},
+    {affinity, sizeof affinity},
+    {acquaintance, sizeof acquaintance},
+    {&gameHeader, sizeof gameHeader},
+    {storehouse, sizeof storehouse},
+    {houseNames, sizeof houseNames},
+    {houses, sizeof houses},
+    {houseRelations, sizeof houseRelations},
+    {castleNames, sizeof castleNames},
+    {castles, sizeof castles},
+    {castleKnowledge, sizeof castleKnowledge},
+    {skillProgress, sizeof skillProgress},
+    {castleLinks, sizeof castleLinks},
+    {&settings, sizeof settings},
+    {castleShopItems, sizeof castleShopItems},
+    {castleRequests, sizeof castleRequests},
+    {progressFlags, sizeof progressFlags},
+    {powerNames, sizeof powerNames},
+    {localPowers, sizeof localPowers},
+    {powerRelations, sizeof powerRelations},
+    {fullNames, sizeof fullNames},
+    {kinship, sizeof kinship},
+    {castleIncome, sizeof castleIncome},
+};
+
+size_t LoadWritesSize() {
+    size_t total = 0;
+    for (const WrittenTable& t : kLoadWrites) total += t.size;
+    return total;
+}
+
+// The running game (or the title's world) while a load reads over it.
+std::unique_ptr<unsigned char[]> KeepRunningGame() {
+    std::unique_ptr<unsigned char[]> kept(new (std::nothrow) unsigned char[LoadWritesSize()]);
+    if (kept == nullptr) return kept;
+    unsigned char* at = kept.get();
+    for (const WrittenTable& t : kLoadWrites) {
+        std::memcpy(at, t.table, t.size);
+        at += t.size;
+    }
+    return kept;
+}
+
+void PutBackRunningGame(const unsigned char* kept) {
+    for (const WrittenTable& t : kLoadWrites) {
+        std::memcpy(t.table, kept, t.size);
+        kept += t.size;
+    }
+}
+
+// A save written by the game holds a phase and a step of the turn engine
+// within their ranges: anything else is no place a turn can go on from.
+bool IsTurnPlaceWhole(int32_t phase, int32_t step) {
+    return phase >= phaseStrategy && phase <= phasePersonal && step >= 0 && step <= 2;
+}
+
 }  // namespace
 
 void ReadSaveSlotHeaders(SaveSlotHeader* headers, int store) {
@@ -290,24 +361,49 @@ int ReadSlotTables(int slot, int* clamped) {
 
 int ReadSavedTables(int slot) { return ReadSlotTables(slot, nullptr); }
 
-int ReadSavedGame(int slot) {
-    int clamped = 0;
-    if (ReadSlotTables(slot, &clamped) != saveDone) return saveFailed;
-    // The rebuild and the game trust the tables: what the files held is
-    // brought into range first.
+namespace {
+
+// The rebuild and the game trust the tables: what the files held is brought
+// into range first.
+void ClampSavedGame(int clamped) {
     ClampLoadedWorld(clamped);
     ClampSettings();
     ClampCastleRequests();
+}
+
+// Reads, clamps and rebuilds the slot's game over the running one, and says
+// whether the player can go on with it: the turn engine's place in the turn
+// as the save wrote it, and a person of his who will be given turns, once
+// the rebuild has settled the posts.
+bool ReadPlayableGame(int slot) {
+    int clamped = 0;
+    if (ReadSlotTables(slot, &clamped) != saveDone) return false;
+    // The clamp would make a phase out of anything: the words are judged as written.
+    const bool turnPlaceWhole = IsTurnPlaceWhole(gameHeader.phase, gameHeader.phaseStep);
+    ClampSavedGame(clamped);
+    RebuildUnsavedTables();
+    return turnPlaceWhole && IsPlayablePerson(gameHeader.playerPerson) == 1;
+}
+
+}  // namespace
+
+int ReadSavedGame(int slot) {
+    int clamped = 0;
+    if (ReadSlotTables(slot, &clamped) != saveDone) return saveFailed;
+    ClampSavedGame(clamped);
     return saveDone;
 }
 
 int LoadGame(int slot, void (*closeView)()) {
-    if (ReadSavedGame(slot) != saveDone) {
+    // A game the player could not play on is refused like a slot that is not
+    // whole, and what was running (or the title's world) stays as it was.
+    const std::unique_ptr<unsigned char[]> running = KeepRunningGame();
+    if (running == nullptr || !ReadPlayableGame(slot)) {
+        if (running != nullptr) PutBackRunningGame(running.get());
         ShowMessage("記録を読み込めませんでした。");
         return saveFailed;
     }
     if (closeView != nullptr) closeView();
-    RebuildUnsavedTables();
     // Channel 0 plays on as it did when the game was saved.
     ApplyMusicSetting();
     uiState.actingPerson = gameHeader.playerPerson;

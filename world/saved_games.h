@@ -6,7 +6,8 @@
 // for the slot (the previous folder kept as save<k>.old until the new one
 // stands), so a slot never holds parts of two games and a save cut short
 // leaves the previous game loadable. RecoverSaveSlots settles a swap that was
-// cut short. A load checks every file before it replaces any table.
+// cut short. A load checks every file before it replaces any table, and
+// keeps the running game until the game it read is found playable.
 #pragma once
 
 #include <cstdint>
@@ -53,10 +54,13 @@ int SaveGame(int slot);
 // Loads slot 0..5, rebuilds what a save leaves out, plays the saved game's
 // music and resumes the player's strategy turn (main state 1); the screen
 // that asked for the load centres the map. closeView, when given, runs once
-// the tables are read and before anything is rebuilt or played: the screen
+// the game is read and accepted, before anything is played: the screen
 // passes the wipe that closes the old view, so the saved game's music
-// starts only on the closed screen. A slot that is not whole is refused
-// with "記録を読み込めませんでした。" and the running game is left as it was.
+// starts only on the closed screen. A slot that is not whole, or whose game
+// the player could not go on with (a phase or step of the turn out of its
+// range, or a player's person IsPlayablePerson refuses once the posts are
+// settled), is refused with "記録を読み込めませんでした。" and the running
+// game is left as it was.
 int LoadGame(int slot, void (*closeView)() = nullptr);
 // SaveGame without its message: writes the slot's folder and swaps it in.
 int WriteSaveSlot(int slot);

@@ -129,6 +129,18 @@ int IsPlayerPerson(int person) {
     return person > 0 && person == gameHeader.playerPerson ? 1 : 0;
 }
 
+int IsPlayablePerson(int person) {
+    // Temporary persons are wiped after their encounter and the placeholder
+    // stands in for the player: neither can be him.
+    if (person < kFirstScenarioPerson || person > kLastGenericPerson) return 0;
+    const Person& p = persons[person];
+    if (p.birthYear <= 0 || p.state != personActive || p.injury == injuryDead) return 0;
+    if (p.house != 0 && (HouseOrNone(p.house) == 0 || houses[p.house].head <= 0)) return 0;
+    // His turn ends at his home castle, and a person standing in no castle
+    // on the map leaves play at the month end.
+    return IsCastleOnMap(p.location) && IsCastleOnMap(p.homeCastle) ? 1 : 0;
+}
+
 int IsPlayerOrPlayersRetainer(int person) {
     if (!IsValidPersonId(person)) return 0;
     int player = PlayerPerson();

@@ -20,6 +20,11 @@ void RecomputeAllPersonAbilities();
 void RecomputePersonAbilities(int person);
 // 1 for the player's own person; 0 for person 0 (no player is person 0).
 int IsPlayerPerson(int person);
+// 1 when the turn engine will give the person turns as the player's: one of
+// the scenario or generic persons (never the nameless officer, a temporary
+// person or the placeholder), his slot filled, in play and alive, serving no
+// house or a house in being, standing in and living at castles on the map.
+int IsPlayablePerson(int person);
 // 1 for the player's person and those whose superior he is; 1 for the
 // nameless officer while the player is the acting person.
 int IsPlayerOrPlayersRetainer(int person);

@@ -275,6 +275,31 @@ TEST_F(SampleWorldTitle, RightClicksAndCancelGoBackOneScreenAndQuitEndsTheTitle)
     EXPECT_EQ(strategyMapImage, 0) << "no game was started";
 }
 
+// A scenario whose protagonist serves a house that is not in being would be
+// played on by the computer alone: "決定" refuses it and starts nothing.
+TEST_F(SampleWorldTitle, AProtagonistWhoWouldGetNoTurnIsRefusedAndNoGameStarts) {
+    const int hero = DaimyoOf(1)[0];
+    const std::string heroName = fullNames[hero];
+    bool refusedOnList = false;
+    ScreenScript s;
+    Tap(s.WaitText("新しく始める"), "新しく始める").WaitText(kFirstScenario);
+    Tap(s, kFirstScenario);
+    PickPerson(s, heroName, "はい").WaitText("ルール設定");
+    s.Do([hero] { persons[hero].house = kLastHouse; });
+    Tap(s, "決定").WaitText("記録を読み込めませんでした。").Frames(2).ClickAt(320, 240);
+    s.WaitText(kFirstScenario).Do([&] { refusedOnList = uiState.mainState == GameState::titleScreen; });
+    BackOut(s).WaitText("新しく始める");
+    Tap(s, "終了");
+    s.Start();
+    RunTitleScreen();
+    ASSERT_TRUE(s.Finished()) << s.Failure();
+
+    EXPECT_TRUE(refusedOnList);
+    EXPECT_NE(gameHeader.playerPerson, hero);
+    EXPECT_EQ(uiState.mainState, GameState::titleScreen);
+    EXPECT_EQ(strategyMapImage, 0) << "no game was started";
+}
+
 TEST_F(SampleWorldTitle, ScenarioEightKeepsOldAgeDeathOffAndTheRandomSettingsBackOutToTheList) {
     const int hero = DaimyoOf(kAllPersonsScenario)[0];
     Frame rules, clicked;

@@ -33,6 +33,7 @@
 #include "world/saved_games.h"
 #include "world/scenario_loader.h"
 #include "world/vocabulary.h"
+#include "world/world_queries.h"
 
 // The rules that send envoys and agents, reached through the linker's
 // --wrap: every call the computer players make is counted on its way in.
@@ -496,6 +497,13 @@ RunReport PlayScenario(int scenario, PlayerKind kind, int turns, unsigned seed, 
     }
     const int player = candidates[candidate];
     testing_support::StartComputerGame(player);
+    // A world loaded for a player who will never be given a turn would be
+    // played on by the computer alone.
+    if (IsPlayablePerson(gameHeader.playerPerson) != 1) {
+        report.failure = Describe(scenario, kind, 0) + "the player's person " + std::to_string(player) +
+                         " will get no turn in the world as loaded";
+        return report;
+    }
     if (kind == playerDaimyo) SetStateHandler(GameState::strategyTurn, RunDelegatingPlayerTurn);
     CountBattleStates();
     workedTurn = -1;

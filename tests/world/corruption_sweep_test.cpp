@@ -481,6 +481,8 @@ TEST_F(CorruptionSweep, SavedGameFiles) {
                 ++tally.refused;
                 return;
             }
+            // A save is refused or loads into a game the player can play on.
+            EXPECT_EQ(IsPlayablePerson(gameHeader.playerPerson), 1) << currentCase;
             ExpectEveryIdInItsTable();
             if (round % 2 == 0) {
                 PlayOneTurn();

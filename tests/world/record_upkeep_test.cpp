@@ -519,6 +519,57 @@ TEST(RecordUpkeepHouseTotals, APairWhoseSidesDisagreeEndsWithTheLowerHousesSide)
     EXPECT_EQ(houses[7].castleCount, 1);
 }
 
+// Treaties read from a file come out as the rules keep them: one liege for a
+// house, the first by id; no circle of vassalage, the lowest house of one
+// leaving its liege; no house its own vassal.
+TEST(RecordUpkeepHouseTotals, VassalageReadFromAFileGivesAHouseOneLiegeAndNoCircle) {
+    TestWorld world;
+    AddEightHouses(world);
+    MakeVassal(4, 5);
+    MakeVassal(2, 5);
+    MakeVassal(1, 3);
+    MakeVassal(3, 6);
+    MakeVassal(6, 1);
+    houseRelations[7][7].treaty = treatyLiege;
+    houseRelations[8][2].treaty = treatyLiege;  // 2's side says nothing: the lower house's side holds
+    ClampLoadedWorld();
+
+    EXPECT_EQ(houseRelations[5][2].treaty, treatyLiege);
+    EXPECT_EQ(houseRelations[2][5].treaty, treatyVassal);
+    EXPECT_EQ(houseRelations[5][4].treaty, treatyNone);
+    EXPECT_EQ(houseRelations[4][5].treaty, treatyNone);
+    EXPECT_EQ(houseRelations[1][6].treaty, treatyNone);
+    EXPECT_EQ(houseRelations[6][1].treaty, treatyNone);
+    EXPECT_EQ(houseRelations[1][3].treaty, treatyVassal);
+    EXPECT_EQ(houseRelations[3][6].treaty, treatyVassal);
+    EXPECT_EQ(houseRelations[7][7].treaty, treatyNone);
+    EXPECT_EQ(houseRelations[8][2].treaty, treatyNone);
+    RecomputeHouseTotals();
+    EXPECT_EQ(houses[2].castleCount, 3) << "its own castle and the two of house 5";
+    EXPECT_EQ(houses[1].castleCount, 2) << "house 3 had not yet added house 6";
+}
+
+// Every house's words saying it is the vassal of every other stack, in id
+// order, every house under each one above it: the totals grew past any
+// count of castles until the sum overflowed.
+TEST(RecordUpkeepHouseTotals, EveryHouseTheVassalOfEveryOtherLoadsWithSaneTotals) {
+    TestWorld world;
+    const int kHouses = 40;
+    for (int i = 0; i < kHouses; ++i) world.AddCastle(world.AddHouse());
+    for (int a = 1; a <= kLastHouse; ++a) {
+        for (int b = 1; b <= kLastHouse; ++b) houseRelations[a][b].treaty = treatyLiege;
+    }
+    ClampLoadedWorld();
+    RecomputeHouseTotals();
+    int total = 0;
+    for (int h = 1; h <= kLastHouse; ++h) {
+        EXPECT_GE(houses[h].castleCount, 0) << h;
+        EXPECT_LE(houses[h].castleCount, kHouses) << h;
+        total += houses[h].castleCount;
+    }
+    EXPECT_LE(total, kHouses * kHouses);
+}
+
 TEST(RecordUpkeepHouseTotals, MembersAreCountedWhateverTheirState) {
     TestWorld world;
     int h = world.AddHouse();

@@ -4,6 +4,7 @@
 #include <sys/resource.h>
 
 #include <csignal>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -16,9 +17,11 @@
 
 #include "kit/headless.h"
 #include "kit/kit.h"
+#include "shell/draw.h"
 #include "shell/frame.h"
 #include "shell/sound.h"
 #include "shell/ui_state.h"
+#include "strategy/turn_engine.h"
 #include "tests/driver/driver.h"
 #include "tests/driver/kit_session.h"
 #include "tests/driver/shown_texts.h"
@@ -32,6 +35,7 @@
 #include "world/person.h"
 #include "world/progress_flags.h"
 #include "world/storehouse.h"
+#include "world/world_queries.h"
 
 namespace {
 
@@ -367,6 +371,173 @@ TEST_F(SavedGamesTest, ASlotThatIsNotWholeIsRefusedAndTheGameIsUntouched) {
     script.Start();
     EXPECT_EQ(LoadGame(5), saveFailed) << "a slot with no folder";
     EXPECT_TRUE(script.Finished()) << script.Failure();
+}
+
+namespace {
+
+std::vector<char> WithWord(std::vector<char> bytes, size_t offset, int32_t value) {
+    std::memcpy(bytes.data() + offset, &value, sizeof value);
+    return bytes;
+}
+
+// Whether the turn engine, going through the tactics phase from its start,
+// comes to the person before it runs out of persons to pick.
+bool IsPickedInTheTacticsPhase(int person) {
+    gameHeader.phase = phaseTactics;
+    for (int32_t& flag : gameHeader.rankLevelDone) flag = 0;
+    for (int id = 0; id < personLimit; ++id) persons[id].actedThisTurn = 0;
+    for (int picks = 0; picks < personLimit; ++picks) {
+        const int picked = PickNextActingPerson();
+        if (picked == person) return true;
+        if (picked <= 0) return false;
+        persons[picked].actedThisTurn = 1;
+    }
+    return false;
+}
+
+}  // namespace
+
+TEST_F(SavedGamesTest, ASaveWhosePlayerCouldNotPlayIsRefusedAndTheGameIsUntouched) {
+    BuildSmallWorld();
+    const int dead = world_.AddPerson(0, east_, statusMasterless);
+    persons[dead].state = personDead;
+    persons[dead].injury = injuryDead;
+    const int emptySlot = 1200;
+    const int offMap = west_ + 5;
+    const int noHouse = 7;
+    ASSERT_FALSE(IsCastleOnMap(offMap));
+    ASSERT_EQ(houses[noHouse].head, 0);
+    gameHeader.phaseStep = 2;
+    ASSERT_EQ(WriteSaveSlot(0), saveDone);
+    const std::vector<char> header = Contents("savedata/save0/save7.dat");
+    const std::vector<char> people = Contents("savedata/save0/save1.dat");
+    auto headerWith = [&](size_t field, int32_t value) { return WithWord(header, field, value); };
+    auto playerWith = [&](size_t field, int32_t value) {
+        return WithWord(people, static_cast<size_t>(player_) * sizeof(Person) + field, value);
+    };
+
+    struct Case {
+        const char* what;
+        const char* file;
+        std::vector<char> bytes;
+    };
+    const size_t playerWord = offsetof(GameHeader, playerPerson);
+    const std::vector<Case> cases = {
+        {"the player is the nameless officer", "save7.dat", headerWith(playerWord, 0)},
+        {"the player is the placeholder", "save7.dat", headerWith(playerWord, kPlaceholderPerson)},
+        {"the player is a spare slot", "save7.dat", headerWith(playerWord, 2000)},
+        {"the player is the last spare slot", "save7.dat", headerWith(playerWord, 2001)},
+        {"the player is an empty slot", "save7.dat", headerWith(playerWord, emptySlot)},
+        {"the player is a dead person", "save7.dat", headerWith(playerWord, dead)},
+        {"the player's person is dead", "save1.dat", playerWith(offsetof(Person, state), personDead)},
+        {"the player's person is absent", "save1.dat", playerWith(offsetof(Person, state), personAbsent)},
+        {"the player's person is a child", "save1.dat", playerWith(offsetof(Person, state), personChild)},
+        {"the player's person has died of his wounds", "save1.dat", playerWith(offsetof(Person, injury), injuryDead)},
+        {"the player's person was never born", "save1.dat", playerWith(offsetof(Person, birthYear), 0)},
+        {"the player serves a house not in being", "save1.dat", playerWith(offsetof(Person, house), noHouse)},
+        {"the player stands in no castle", "save1.dat", playerWith(offsetof(Person, location), 0)},
+        {"the player stands in a castle off the map", "save1.dat", playerWith(offsetof(Person, location), offMap)},
+        {"the player lives in no castle", "save1.dat", playerWith(offsetof(Person, homeCastle), 0)},
+        {"the player lives in a castle past the table", "save1.dat",
+         playerWith(offsetof(Person, homeCastle), kCastleSlots)},
+        // Only the settling of the posts shows this one: he follows that
+        // superior out of his house and into no castle.
+        {"the player is a retainer whose superior is nobody in no castle", "save1.dat",
+         WithWord(playerWith(offsetof(Person, status), statusRetainer),
+                  static_cast<size_t>(player_) * sizeof(Person) + offsetof(Person, superior), emptySlot)},
+        {"the phase is past the personal phase", "save7.dat", headerWith(offsetof(GameHeader, phase), 3)},
+        {"the phase is negative", "save7.dat", headerWith(offsetof(GameHeader, phase), -1)},
+        {"the step of the phase is past its last", "save7.dat", headerWith(offsetof(GameHeader, phaseStep), 5)},
+    };
+
+    const uint32_t kMark = 0x5A5A1234;
+    MarkSavedTables(kMark);
+    CopyText(fullNames[son_], "印");
+    kinship[son_][player_] = 77;
+    settings.musicTrack = 9;
+    const SettingsBlock running = settings;
+    uiState.mainState = GameState::strategyTurn;
+    uiState.actingPerson = son_;
+    for (const Case& c : cases) {
+        fs::remove_all(Path("savedata/save3"));
+        LinkFolder("savedata/save0", "savedata/save3");
+        Replace(std::string("savedata/save3/") + c.file, c.bytes);
+
+        ScreenScript script;
+        script.WaitText("記録を読み込めませんでした。").Frames(2).ClickAt(320, 240);
+        script.Start();
+        EXPECT_EQ(LoadGame(3), saveFailed) << c.what;
+        EXPECT_TRUE(script.Finished()) << c.what << ": " << script.Failure();
+        EXPECT_EQ(FirstUnmarkedTable(kMark), "") << c.what;
+        EXPECT_EQ(std::memcmp(&settings, &running, sizeof settings), 0) << c.what;
+        EXPECT_STREQ(fullNames[son_], "印") << c.what;
+        EXPECT_EQ(kinship[son_][player_], 77) << c.what;
+        EXPECT_EQ(uiState.mainState, GameState::strategyTurn) << c.what;
+        EXPECT_EQ(uiState.actingPerson, son_) << c.what;
+    }
+    // The save as the game wrote it loads.
+    EXPECT_EQ(LoadGame(0), saveDone);
+    EXPECT_EQ(uiState.actingPerson, player_);
+}
+
+// Whoever the player is, the saved game loads into his own turn, and the
+// turn engine comes to him again.
+TEST_F(SavedGamesTest, EveryKindOfPlayerLoadsIntoHisTurnAndIsGivenTurnsAfterIt) {
+    const int house = world_.AddHouse("鷲尾");
+    east_ = world_.AddCastle(house, scaleMedium, 1000, 600, "東城");
+    west_ = world_.AddCastle(house, scaleMedium, 400, 300, "西城");
+    const int north = world_.AddCastle(house, scaleMedium, 700, 100, "北城");
+    const int south = world_.AddCastle(house, scaleMedium, 300, 700, "南城");
+    const int daimyo = world_.AddPerson(house, east_, statusDaimyo);
+    const int commander = world_.AddPerson(house, west_, statusCorpsCommander, {.superior = daimyo});
+    world_.AssignCorps(west_, commander);
+    world_.AssignCorps(south, commander);
+    const int lord = world_.AddPerson(house, north, statusCastleLord, {.superior = daimyo});
+    const int retainer = world_.AddPerson(house, east_, statusRetainer, {.superior = daimyo});
+    const int masterless = world_.AddPerson(0, south, statusMasterless);
+    gameHeader.phaseStep = 2;
+
+    const struct {
+        const char* kind;
+        int person;
+        int status;
+    } players[] = {
+        {"masterless", masterless, statusMasterless}, {"retainer", retainer, statusRetainer},
+        {"castle lord", lord, statusCastleLord},      {"corps commander", commander, statusCorpsCommander},
+        {"daimyo", daimyo, statusDaimyo},
+    };
+    for (const auto& p : players) {
+        world_.SetPlayer(p.person);
+        uiState.actingPerson = p.person;
+        ASSERT_EQ(WriteSaveSlot(0), saveDone) << p.kind;
+        uiState.mainState = GameState::nextTurn;
+        uiState.actingPerson = 0;
+
+        ASSERT_EQ(LoadGame(0), saveDone) << p.kind;
+        EXPECT_EQ(uiState.mainState, GameState::strategyTurn) << p.kind;
+        EXPECT_EQ(uiState.actingPerson, p.person) << p.kind;
+        EXPECT_EQ(persons[p.person].status, p.status) << p.kind;
+        EXPECT_EQ(IsPlayablePerson(p.person), 1) << p.kind;
+        EXPECT_TRUE(IsPickedInTheTacticsPhase(p.person)) << p.kind;
+    }
+}
+
+// Every house's treaty word saying it is the vassal of every other: the
+// load makes them agree as the rules keep them, and no total passes the
+// castles there are.
+TEST_F(SavedGamesTest, ASaveWhereEveryHouseIsTheVassalOfEveryOtherLoadsWithSaneTotals) {
+    BuildSmallWorld();
+    const int kMoreHouses = 40;
+    for (int i = 0; i < kMoreHouses; ++i) world_.AddCastle(world_.AddHouse());
+    for (int a = 1; a <= kLastHouse; ++a) {
+        for (int b = 1; b <= kLastHouse; ++b) houseRelations[a][b].treaty = treatyLiege;
+    }
+    ASSERT_EQ(WriteSaveSlot(0), saveDone);
+    ASSERT_EQ(LoadGame(0), saveDone);
+    for (int h = 1; h <= kLastHouse; ++h) {
+        EXPECT_GE(houses[h].castleCount, 0) << h;
+        EXPECT_LE(houses[h].castleCount, kMoreHouses + 2) << h;
+    }
 }
 
 TEST_F(SavedGamesTest, ASwapCutShortIsSettledAtStartUp) {
