@@ -10,6 +10,7 @@
 
 #include "kit/headless.h"
 #include "kit/kit.h"
+#include "shell/settings.h"
 #include "shell/ui_state.h"
 #include "tests/battle/battle_test_field.h"
 #include "tests/driver/driver.h"
@@ -563,6 +564,22 @@ TEST_F(ComputerEngagementScreenTest, ThePlayerChoosesHowToFightAndARightClickLea
         EXPECT_EQ(engagementContext.defenderUnit, 2);
         EXPECT_EQ(battleUnits[1].slot[0].facing, facingDown);
     }
+}
+
+// The computer's attack leaves the player's pointer where it is; only his own
+// attack brings it to the window.
+TEST_F(ComputerEngagementScreenTest, TheComputersAttackLeavesThePointerWhereItIs) {
+    settings.noMouseWarp = 0;
+    Attack();
+    SetMousePosition(33, 44);
+    int x = -1, y = -1;
+    ScreenScript script;
+    script.WaitText("戦闘開始(指示)").Do([&] { GetMousePosition(&x, &y); }).ClickAt(600, 20, 1);
+    testing_support::RunUnderScript(script, StartComputerEngagement);
+    EXPECT_TRUE(script.Finished());
+    EXPECT_EQ(x, 33);
+    EXPECT_EQ(y, 44);
+    EXPECT_EQ(uiState.mainState, GameState::autoEngagement);
 }
 
 // A provoked unit of the player acts on its own, but still asks him before it
