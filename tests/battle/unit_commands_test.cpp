@@ -318,6 +318,34 @@ TEST_F(UnitTurnScreenTest, TheCommandersRetreatFromTheUnitMenuEndsTheTurn) {
     EXPECT_EQ(warState.result, resultDefenderWon);
 }
 
+// After the day's action the unit menu shows what is ruled out as plain grey
+// text that a click does not open; what is left stays a dark button.
+TEST_F(UnitTurnScreenTest, TheUnitMenuDrawsRuledOutCommandsGreyAndIgnoresThem) {
+    battleUnits[u_].slot[0].tacticUsedToday = 1;
+    SetMousePosition(100, 100);
+    uiState.pointerX = 100;
+    uiState.pointerY = 100;
+    bool asked = true;
+    ScreenScript script;
+    script.WaitText("委任")
+        .Frames(3)
+        .Do([] {
+            testing_support::ExpectTexts(
+                {{"戦術", 110, 110}, {"略奪", 110, 130}, {"退却", 110, 150}, {"収容", 110, 170}, {"陣形", 110, 190}},
+                100, 100, 100, "ruled out");
+            testing_support::ExpectTexts({{"委任", 110, 210}}, 50, 50, 50, "offered");
+        })
+        .Click("退却")
+        .Frames(5)
+        .Do([&] { asked = FrameShows("この部隊を退却させますか？"); })
+        .ClickAt(600, 20, 1);
+    testing_support::RunUnderScript(script, ShowUnitCommandMenu);
+    EXPECT_TRUE(script.Finished());
+    EXPECT_FALSE(asked);
+    EXPECT_EQ(battleUnits[u_].slot[0].status, slotOnField);
+    EXPECT_EQ(uiState.mainState, GameState::unitAction);
+}
+
 // A computer unit's turn opens with its panel on the far side of the screen:
 // right of the unit in the left half, left of it in the right half, below it
 // in the top half and above it in the bottom half.
