@@ -119,6 +119,9 @@ void AskStartEngagement() {
     const int target = uiState.targetUnit;
     if (!IsFieldUnit(u) || !IsFieldUnit(target)) return;
     FaceTowards(u, UnitCell(target));
+    // The player's own attack brings the pointer to the window; a computer's
+    // attack on his unit leaves the pointer where he has it.
+    WarpPointer(kAskX, kAskY);
     const int kind = AskEngagementKind();
     if (kind == engagementDirected) SetUpEngagementContext();
     if (kind == engagementAutomatic) SetUpAutoEngagementContext();
@@ -128,7 +131,6 @@ int AskEngagementKind() {
     const int u = uiState.currentUnit;
     const int target = uiState.targetUnit;
     if (!IsFieldUnit(u) || !IsFieldUnit(target)) return 0;
-    WarpPointer(kAskX, kAskY);
     while (BeginBattleFrame()) {
         const AskButtons on = DrawAskWindow("戦闘開始(指示)", "戦闘開始(自動)");
         const PanelHover hover = DrawBothPanels(u, target);

@@ -464,7 +464,8 @@ void MoveComputerUnit() {
             PlaceUnitOnTargetCell();
         }
     } else if (marks[target] == markSwap) {
-        ExchangeUnitCells(u, OccupantOf(target));
+        // A provoked unit of the player's still asks him before it trades places.
+        SwapUnitPositions(u, OccupantOf(target));
     }
 }
 
@@ -557,7 +558,8 @@ int ComputerPlunderChance(int unit) {
 void TryComputerPlunder() {
     const int u = ActingUnit();
     const int chance = ComputerPlunderChance(u);
-    if (chance > 0 && KitRand() % kPlunderDraw < chance) ApplyPlunder(u);
+    // PlunderArea asks the player first when the unit is still his (a provoked one).
+    if (chance > 0 && KitRand() % kPlunderDraw < chance) PlunderArea();
 }
 
 int ChooseComputerCastleSkill() {

@@ -112,9 +112,8 @@ int VictimScore(const BattleUnit& unit) {
         const OfficerSlot& o = unit.slot[s];
         if (o.status <= 0 || o.confusionDays >= 1) continue;
         ++calm;
-        if (o.officer > 0 && IsValidPersonId(o.officer)) {
-            score += persons[o.officer].leadership + persons[o.officer].intellect;
-        }
+        // The nameless officer (person 0) leads his men too and counts like any other.
+        if (IsValidPersonId(o.officer)) score += persons[o.officer].leadership + persons[o.officer].intellect;
     }
     return calm >= kCalmOfficersNeeded ? score : -1;
 }

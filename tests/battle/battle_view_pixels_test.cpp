@@ -1,16 +1,18 @@
 // What the battle map and the day screen put on the screen's pixels: the
-// unit icon grows with the unit's soldiers, and an unseen battle shown in
-// detail draws its mini-map.
+// unit icon grows with the unit's soldiers, the acting unit's highlight
+// pulses on its cell, and an unseen battle shown in detail draws its mini-map.
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 #include "battle/battle_days.h"
 #include "battle/battle_map_view.h"
+#include "battle/unit_commands.h"
 #include "kit/headless.h"
 #include "kit/kit.h"
 #include "shell/main_loop.h"
 #include "shell/settings.h"
+#include "shell/ui_state.h"
 #include "tests/driver/kit_session.h"
 #include "world/battle_map.h"
 #include "world/battle_unit.h"
@@ -115,6 +117,31 @@ TEST_F(BattleViewPixelsTest, AnUnseenBattleInDetailShowsTheMiniMap) {
         EXPECT_NEAR(b.right - b.left + 1, 16, 1.0) << c.view;
         EXPECT_NEAR((b.left + b.right + 1) / 2.0, 144, 1.0) << c.view;
         EXPECT_NEAR((b.top + b.bottom + 1) / 2.0, 64, 1.0) << c.view;
+    }
+}
+
+// The acting unit's highlight swells from its cell's size to 1.8 times and
+// back over 24 phases, centred on the cell, red for an attacker.
+TEST_F(BattleViewPixelsTest, TheActingUnitsPulseSwellsAndShrinksOnItsCell) {
+    SetDrawTarget(uiSheet);
+    DrawRectangle(0, 160, 32, 192, MakeScreenColor(255, 255, 255), 1);
+    SetDrawTarget(kDrawTargetBackScreen);
+    const int cell = 5 + kMapColumns * 5;  // at (160, 160)
+    battleUnits[1].slot[0].cell = cell;
+    uiState.actingUnit = 1;
+    uiState.mapScrollX = 0;
+    uiState.mapScrollY = 0;
+    struct Case { int phase; double scale; int next; } cases[] = {
+        {0, 1.0, 1}, {2, 1.0, 3}, {3, 1.2, 4}, {12, 1.8, 13}, {14, 1.8, 15}, {15, 1.6, 16}, {23, 1.2, 0}};
+    for (const Case& c : cases) {
+        SetBlendMode(kBlendNone, 255);
+        DrawRectangle(0, 0, 640, 480, MakeScreenColor(0, 0, 0), 1);
+        EXPECT_EQ(DrawActingUnitPulse(c.phase), c.next) << c.phase;
+        const Box b = RedBox(100, 100, 150, 150);
+        EXPECT_NEAR(b.right - b.left + 1, 32 * c.scale, 1.0) << c.phase;
+        EXPECT_NEAR(b.bottom - b.top + 1, 32 * c.scale, 1.0) << c.phase;
+        EXPECT_NEAR((b.left + b.right + 1) / 2.0, 176, 1.0) << c.phase;
+        EXPECT_NEAR((b.top + b.bottom + 1) / 2.0, 176, 1.0) << c.phase;
     }
 }
 

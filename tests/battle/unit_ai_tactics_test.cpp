@@ -301,6 +301,34 @@ TEST_F(ComputerTacticTest, TheVictimIsTheBestLedEnemyWithThreeClearHeads) {
     EXPECT_EQ(FindTacticVictim(), 10);
 }
 
+// The nameless officer leads his men like any other: his leadership and
+// intellect count toward the enemy's worth as a target.
+TEST_F(ComputerTacticTest, TheNamelessOfficerCountsInTheVictimsScore) {
+    DefineSkill(280, 80, 4);
+    uiState.currentEffect = 80;
+    battleUnits[kActing].slot[0].totalSoldiers = 1000;
+    const Person nameless = persons[0];
+    persons[0].leadership = 60;
+    persons[0].intellect = 60;
+    auto enemy = [&](int unit, int cell, int ability, bool namelessFourth) {
+        Place(unit, sideDefender, cell);
+        battleUnits[unit].slot[0].totalSoldiers = 800;
+        for (int s = 1; s < 4; ++s) AddOfficer(unit, s, troopFoot);
+        if (namelessFourth) battleUnits[unit].slot[3].officer = 0;
+        for (int s = 0; s < 4; ++s) {
+            const int person = battleUnits[unit].slot[s].officer;
+            if (person == 0) continue;
+            persons[person].leadership = ability;
+            persons[person].intellect = ability;
+        }
+    };
+    enemy(6, CellAt(5, 7), 50, true);   // 3 x 100 + 120 = 420
+    enemy(7, CellAt(6, 5), 52, false);  // 4 x 104 = 416
+    const int victim = FindTacticVictim();
+    persons[0] = nameless;
+    EXPECT_EQ(victim, 6);
+}
+
 TEST_F(ComputerTacticTest, HarassingIsTriedAboutOneTurnInFiveByPriority) {
     Place(9, sideDefender, CellAt(5, 7));
     for (int s = 1; s < 3; ++s) AddOfficer(9, s, troopFoot);

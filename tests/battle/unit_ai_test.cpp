@@ -10,6 +10,7 @@
 
 #include "kit/headless.h"
 #include "kit/kit.h"
+#include "shell/settings.h"
 #include "shell/ui_state.h"
 #include "tests/battle/battle_test_field.h"
 #include "tests/driver/driver.h"
@@ -562,6 +563,68 @@ TEST_F(ComputerEngagementScreenTest, ThePlayerChoosesHowToFightAndARightClickLea
         EXPECT_EQ(engagementContext.attackerUnit, 1);
         EXPECT_EQ(engagementContext.defenderUnit, 2);
         EXPECT_EQ(battleUnits[1].slot[0].facing, facingDown);
+    }
+}
+
+// The computer's attack leaves the player's pointer where it is; only his own
+// attack brings it to the window.
+TEST_F(ComputerEngagementScreenTest, TheComputersAttackLeavesThePointerWhereItIs) {
+    settings.noMouseWarp = 0;
+    Attack();
+    SetMousePosition(33, 44);
+    int x = -1, y = -1;
+    ScreenScript script;
+    script.WaitText("戦闘開始(指示)").Do([&] { GetMousePosition(&x, &y); }).ClickAt(600, 20, 1);
+    testing_support::RunUnderScript(script, StartComputerEngagement);
+    EXPECT_TRUE(script.Finished());
+    EXPECT_EQ(x, 33);
+    EXPECT_EQ(y, 44);
+    EXPECT_EQ(uiState.mainState, GameState::autoEngagement);
+}
+
+// A provoked unit of the player acts on its own, but still asks him before it
+// plunders or trades places with a friend.
+TEST_F(ComputerEngagementScreenTest, AProvokedPlayerUnitAsksBeforeItPlundersOrSwaps) {
+    const int u = Place(3, sideAttacker, CellAt(10, 10));
+    const int chum = Place(4, sideAttacker, CellAt(10, 11));
+    SetCell(CellAt(10, 10), terrainTown);
+    OfficerSlot& lead = battleUnits[u].slot[0];
+    lead.playerControlled = 1;
+    lead.provokedDays = 2;
+    lead.provokedBy = 1;
+    Person& leader = persons[lead.officer];
+    leader.fidelity = 1;
+    leader.ambition = 10;
+    leader.rewardBias = 1;
+    leader.archetype = 0;
+    const int chance = ComputerPlunderChance(u);
+    ASSERT_GT(chance, 0);
+    unsigned seed = 1;
+    for (;; ++seed) {
+        KitSrand(seed);
+        if (KitRand() % 1501 < chance) break;
+    }
+    KitSrand(seed);
+    Act(u);
+    const Castle before = castles[castle_];
+    {
+        ScreenScript script;
+        script.WaitText("略奪を行いますか？").Frames(3).Click("いいえ");
+        testing_support::RunUnderScript(script, TryComputerPlunder);
+        EXPECT_TRUE(script.Finished());
+        EXPECT_EQ(std::memcmp(&castles[castle_], &before, sizeof before), 0);
+        EXPECT_EQ(lead.tacticUsedToday, 0);
+    }
+    {
+        Act(u);
+        unitActionNotes.goal = CellAt(10, 11);
+        ScreenScript script;
+        script.WaitText("この部隊と位置を入れ替えますか？").Frames(3).Click("いいえ");
+        testing_support::RunUnderScript(script, MoveComputerUnit);
+        EXPECT_TRUE(script.Finished());
+        EXPECT_EQ(lead.cell, CellAt(10, 10));
+        EXPECT_EQ(battleUnits[chum].slot[0].cell, CellAt(10, 11));
+        EXPECT_EQ(lead.movedToday, 0);
     }
 }
 

@@ -318,6 +318,67 @@ TEST_F(UnitTurnScreenTest, TheCommandersRetreatFromTheUnitMenuEndsTheTurn) {
     EXPECT_EQ(warState.result, resultDefenderWon);
 }
 
+// After the day's action the unit menu shows what is ruled out as plain grey
+// text that a click does not open; what is left stays a dark button.
+TEST_F(UnitTurnScreenTest, TheUnitMenuDrawsRuledOutCommandsGreyAndIgnoresThem) {
+    battleUnits[u_].slot[0].tacticUsedToday = 1;
+    SetMousePosition(100, 100);
+    uiState.pointerX = 100;
+    uiState.pointerY = 100;
+    bool asked = true;
+    ScreenScript script;
+    script.WaitText("委任")
+        .Frames(3)
+        .Do([] {
+            testing_support::ExpectTexts(
+                {{"戦術", 110, 110}, {"略奪", 110, 130}, {"退却", 110, 150}, {"収容", 110, 170}, {"陣形", 110, 190}},
+                100, 100, 100, "ruled out");
+            testing_support::ExpectTexts({{"委任", 110, 210}}, 50, 50, 50, "offered");
+        })
+        .Click("退却")
+        .Frames(5)
+        .Do([&] { asked = FrameShows("この部隊を退却させますか？"); })
+        .ClickAt(600, 20, 1);
+    testing_support::RunUnderScript(script, ShowUnitCommandMenu);
+    EXPECT_TRUE(script.Finished());
+    EXPECT_FALSE(asked);
+    EXPECT_EQ(battleUnits[u_].slot[0].status, slotOnField);
+    EXPECT_EQ(uiState.mainState, GameState::unitAction);
+}
+
+// A computer unit's turn opens with its panel on the far side of the screen:
+// right of the unit in the left half, left of it in the right half, below it
+// in the top half and above it in the bottom half.
+TEST_F(UnitTurnScreenTest, AComputerUnitsPanelKeepsClearOfTheUnit) {
+    warState.background = 0;
+    const struct {
+        int column, row, panelX, panelY;
+    } cases[] = {{10, 7, 120, 330}, {11, 7, 5, 330}, {10, 8, 120, 5}, {11, 8, 5, 5}};
+    int offsetX = 0, offsetY = 0;
+    for (int i = 0; i < 4; ++i) {
+        const auto& c = cases[i];
+        const int unit = Place(10 + i, sideDefender, CellAt(c.column, c.row));
+        uiState.actingUnit = unit;
+        const int frames = HeadlessFrameCount();
+        ShowComputerUnitPanel();
+        EXPECT_EQ(HeadlessFrameCount() - frames, 5) << i;
+        const DrawnText* name = nullptr;
+        for (const DrawnText& t : testing_support::LastFrame()) {
+            if (std::strcmp(t.text, fullNames[battleUnits[unit].slot[0].officer]) == 0) name = &t;
+        }
+        ASSERT_NE(name, nullptr) << i;
+        // The leader's name stands at the same place in the panel's main
+        // window, which a panel in the lower half puts below its house window.
+        const int top = c.panelY >= 240 ? c.panelY + 40 : c.panelY;
+        if (i == 0) {
+            offsetX = name->x - c.panelX;
+            offsetY = name->y - top;
+        }
+        EXPECT_EQ(name->x - c.panelX, offsetX) << i;
+        EXPECT_EQ(name->y - top, offsetY) << i;
+    }
+}
+
 // The unit's turn of the main loop: the player commands his own unit, but a
 // provoked one acts on its own, without his screen, while the provocation
 // lasts. The parameter is the leader's days of provocation.
