@@ -304,7 +304,7 @@ void QueueCombatantAction() {
     if (uiState.currentSkill > 0 && PayTacticCost(actor.unit, actor.slot, uiState.currentSkill, 1) == 0) {
         uiState.currentSkill = 0;
         actor.tactic = 0;
-        actor.order = DefaultCombatOrder(actor.unit, actor.slot, actor.backRow);
+        actor.order = DroppedTacticOrder(actor.unit, actor.slot);
     }
     uiState.currentEffect = TacticEffectOf(uiState.currentSkill);
     const EffectDef& e = effectDefs[uiState.currentEffect];
@@ -343,6 +343,12 @@ int DefaultCombatOrder(int unit, int slot, int backRow) {
         return orderMelee;
     }
     return orderShooting;
+}
+
+int DroppedTacticOrder(int unit, int slot) {
+    const BattleUnit& u = battleUnits[IsValidBattleUnitId(unit) ? unit : 0];
+    const int type = u.slot[slot >= 0 && slot < kUnitOfficers ? slot : 0].troopType;
+    return type == troopArchers || type == troopGuns ? orderShooting : orderMelee;
 }
 
 void FillSideCombatants(int unit, int first) {
