@@ -79,7 +79,7 @@ void PerformCombatantAction() {
     LoadActorCursors(a);
     const int skill = uiState.currentSkill;
     uiState.currentEffect = TacticEffectOf(skill);
-    uiState.targetCombatant = actor.target;
+    LoadTargetCursors(actor.target);
     if (CombatantSlot(a).confusionDays > 0) {
         actor.actState = 2;
         return;

@@ -102,10 +102,7 @@ void LoadCombatantCursors(int k) {
     uiState.currentSlot = c.slot;
     uiState.currentSkill = c.tactic;
     uiState.currentEffect = TacticEffectOf(c.tactic);
-    uiState.targetCombatant = c.target;
-    const EngagementCombatant& t = combatants[IsValidCombatantId(c.target) ? c.target : 0];
-    uiState.targetUnit = t.unit;
-    uiState.targetSlot = t.slot;
+    LoadTargetCursors(c.target);
 }
 
 bool IsJoltRunningOn(int k) {
@@ -297,6 +294,7 @@ void QueueCombatantAction() {
     const int skill = uiState.currentSkill;
     LoadCombatantCursors(a);
     uiState.currentSkill = skill;
+    uiState.currentEffect = TacticEffectOf(skill);
     if (CombatantSlot(a).confusionDays > 0) {
         actor.actState = 2;
         return;
@@ -311,8 +309,11 @@ void QueueCombatantAction() {
     if (uiState.currentSkill > 0 && (e.targetMode == 1 || e.targetMode == 2)) {
         actor.target = actor.side == sideA ? kFirstCombatantB : 1;
     }
-    if (!IsCombatantLive(actor.target)) actor.target = ChooseAttackTarget(a);
     uiState.targetCombatant = actor.target;
+    if (!IsCombatantLive(actor.target)) {
+        actor.target = ChooseAttackTarget(a);
+        LoadTargetCursors(actor.target);
+    }
     if (InSceneMode()) {
         StartActionRecord(a);
     } else {
@@ -343,6 +344,13 @@ int DefaultCombatOrder(int unit, int slot, int backRow) {
         return orderMelee;
     }
     return orderShooting;
+}
+
+void LoadTargetCursors(int target) {
+    uiState.targetCombatant = target;
+    const EngagementCombatant& t = combatants[IsValidCombatantId(target) ? target : 0];
+    uiState.targetUnit = t.unit;
+    uiState.targetSlot = t.slot;
 }
 
 int DroppedTacticOrder(int unit, int slot) {

@@ -54,6 +54,8 @@ int DefaultCombatOrder(int unit, int slot, int backRow);
 int DroppedTacticOrder(int unit, int slot);
 // Clears the context and combatants 0-19: every engagement ends with this.
 void ClearEngagementRecords();
+// The target cursors (combatant, unit and slot) of the given target.
+void LoadTargetCursors(int target);
 // 1 for a combatant with a unit that is not out.
 int IsCombatantLive(int k);
 // The slot a combatant stands for; a combatant without a unit reads unit 0.

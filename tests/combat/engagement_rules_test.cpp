@@ -1098,6 +1098,47 @@ TEST_F(EngagementRulesTest, DroppedTacticFallsBackByTroopType) {
     }
 }
 
+// Starting an action points the cursors at it: the effect of the skill being
+// started (a confused leader's special tactic too), and the unit and slot of
+// the target, of a target chosen anew when the old one is out.
+TEST_F(EngagementRulesTest, ActionStartLoadsTheCursors) {
+    struct Case {
+        const char* what;
+        bool automatic, confused, oldTargetOut;
+        int effect, targetSlot;
+    };
+    const std::vector<Case> cases = {
+        {"a confused leader's special tactic", false, true, false, kSideSkill, 1},
+        {"a target chosen anew", false, false, true, 0, 0},
+        {"the automatic engagement's target", true, false, false, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        OfficerSlot& leader = Seat(1, 0, sideA, kCellA);
+        Seat(2, 0, sideB, kCellB);
+        Seat(2, 1, sideB, kCellB);
+        leader.confusionDays = c.confused ? 1 : 0;
+        SetSideTactic(sideA, kSideSkill);
+        Fill();
+        combatants[1].target = kFirstCombatantB + 1;
+        combatants[kFirstCombatantB + 1].out = c.oldTargetOut ? 1 : 0;
+        uiState.actingCombatant = 1;
+        uiState.currentSkill = c.confused ? kSideSkill : 0;
+        uiState.currentEffect = -1;
+        uiState.targetUnit = uiState.targetSlot = -1;
+        KitSrand(12);
+        if (c.automatic) {
+            PerformCombatantAction();
+        } else {
+            QueueCombatantAction();
+        }
+        EXPECT_EQ(uiState.currentEffect, c.effect);
+        EXPECT_EQ(uiState.targetUnit, 2);
+        EXPECT_EQ(uiState.targetSlot, c.targetSlot);
+    }
+}
+
 // Watching the fight changes nothing in it: one seed, the same units, on
 // land and on water, where every officer fights as naval troops and gets
 // his own troop type back, and in the rain, whose falling drops are drawn
