@@ -79,7 +79,7 @@ void PerformCombatantAction() {
     LoadActorCursors(a);
     const int skill = uiState.currentSkill;
     uiState.currentEffect = TacticEffectOf(skill);
-    uiState.targetCombatant = actor.target;
+    LoadTargetCursors(actor.target);
     if (CombatantSlot(a).confusionDays > 0) {
         actor.actState = 2;
         return;
@@ -88,7 +88,7 @@ void PerformCombatantAction() {
         uiState.currentSkill = 0;
         uiState.currentEffect = 0;
         actor.tactic = 0;
-        actor.order = DefaultCombatOrder(actor.unit, actor.slot, actor.backRow);
+        actor.order = DroppedTacticOrder(actor.unit, actor.slot);
     }
     if (!IsCombatantLive(actor.target)) actor.target = ChooseAttackTarget(a);
     const EffectDef& e = effectDefs[uiState.currentEffect];

@@ -102,10 +102,7 @@ void LoadCombatantCursors(int k) {
     uiState.currentSlot = c.slot;
     uiState.currentSkill = c.tactic;
     uiState.currentEffect = TacticEffectOf(c.tactic);
-    uiState.targetCombatant = c.target;
-    const EngagementCombatant& t = combatants[IsValidCombatantId(c.target) ? c.target : 0];
-    uiState.targetUnit = t.unit;
-    uiState.targetSlot = t.slot;
+    LoadTargetCursors(c.target);
 }
 
 bool IsJoltRunningOn(int k) {
@@ -297,6 +294,7 @@ void QueueCombatantAction() {
     const int skill = uiState.currentSkill;
     LoadCombatantCursors(a);
     uiState.currentSkill = skill;
+    uiState.currentEffect = TacticEffectOf(skill);
     if (CombatantSlot(a).confusionDays > 0) {
         actor.actState = 2;
         return;
@@ -304,15 +302,18 @@ void QueueCombatantAction() {
     if (uiState.currentSkill > 0 && PayTacticCost(actor.unit, actor.slot, uiState.currentSkill, 1) == 0) {
         uiState.currentSkill = 0;
         actor.tactic = 0;
-        actor.order = DefaultCombatOrder(actor.unit, actor.slot, actor.backRow);
+        actor.order = DroppedTacticOrder(actor.unit, actor.slot);
     }
     uiState.currentEffect = TacticEffectOf(uiState.currentSkill);
     const EffectDef& e = effectDefs[uiState.currentEffect];
     if (uiState.currentSkill > 0 && (e.targetMode == 1 || e.targetMode == 2)) {
         actor.target = actor.side == sideA ? kFirstCombatantB : 1;
     }
-    if (!IsCombatantLive(actor.target)) actor.target = ChooseAttackTarget(a);
     uiState.targetCombatant = actor.target;
+    if (!IsCombatantLive(actor.target)) {
+        actor.target = ChooseAttackTarget(a);
+        LoadTargetCursors(actor.target);
+    }
     if (InSceneMode()) {
         StartActionRecord(a);
     } else {
@@ -343,6 +344,19 @@ int DefaultCombatOrder(int unit, int slot, int backRow) {
         return orderMelee;
     }
     return orderShooting;
+}
+
+void LoadTargetCursors(int target) {
+    uiState.targetCombatant = target;
+    const EngagementCombatant& t = combatants[IsValidCombatantId(target) ? target : 0];
+    uiState.targetUnit = t.unit;
+    uiState.targetSlot = t.slot;
+}
+
+int DroppedTacticOrder(int unit, int slot) {
+    const BattleUnit& u = battleUnits[IsValidBattleUnitId(unit) ? unit : 0];
+    const int type = u.slot[slot >= 0 && slot < kUnitOfficers ? slot : 0].troopType;
+    return type == troopArchers || type == troopGuns ? orderShooting : orderMelee;
 }
 
 void FillSideCombatants(int unit, int first) {

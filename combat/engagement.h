@@ -48,8 +48,14 @@ void TakeCombatantOut(int k);
 // back row), melee for the rest, and melee for guns in rain or snow unless
 // the slot or its leader may shoot in the wet.
 int DefaultCombatOrder(int unit, int slot, int backRow);
+// The order of an officer who cannot pay for his tactic and strikes plainly
+// instead: archers and guns shoot, whatever the weather or row; every other
+// troop type closes in.
+int DroppedTacticOrder(int unit, int slot);
 // Clears the context and combatants 0-19: every engagement ends with this.
 void ClearEngagementRecords();
+// The target cursors (combatant, unit and slot) of the given target.
+void LoadTargetCursors(int target);
 // 1 for a combatant with a unit that is not out.
 int IsCombatantLive(int k);
 // The slot a combatant stands for; a combatant without a unit reads unit 0.

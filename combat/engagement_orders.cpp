@@ -80,10 +80,12 @@ void ChooseCombatantOrders(int side, const int* sums) {
             uiState.currentSkill = PickUsableTactic(unit, 0, 1);
             if (uiState.currentSkill == 0 && KitRand() % 2001 >= 1000) uiState.currentSkill = kSkillFallbackTactic;
         }
-        if (beginner && KitRand() % 501 >= 250) uiState.currentSkill = 0;
-        if (uiState.currentSkill > 0) {
-            (side == sideA ? engagementContext.sideTacticA : engagementContext.sideTacticB) = uiState.currentSkill;
-        }
+    }
+    // The beginner's computer rolls to drop a special tactic for every officer
+    // it orders, though only the leader's roll can drop one.
+    if (beginner && KitRand() % 501 >= 250) uiState.currentSkill = 0;
+    if (uiState.currentSkill > 0) {
+        (side == sideA ? engagementContext.sideTacticA : engagementContext.sideTacticB) = uiState.currentSkill;
     }
     uiState.currentSkill = 0;
     if (sums[1] < kManySoldiers) return;

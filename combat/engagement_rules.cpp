@@ -445,14 +445,18 @@ void ApplyStrikeDamage(int s, int i, int tactic, int power, int counter) {
         iSlot.stamina = AtLeast(iSlot.stamina - loss, 0);
     }
 
-    if (InSceneMode() && struck.shownDamage == 0) {
-        const int id = SpawnSign(effectDamageNumber, 0, i, layerFront);
-        if (id != kNoSceneObject) {
-            sceneObjects[id].param = raw;
-            if (blocked) sceneObjects[id].frame = -10;
+    // Only the scene shows the rising number; a fight that is not shown keeps
+    // no count of it.
+    if (InSceneMode()) {
+        if (struck.shownDamage == 0) {
+            const int id = SpawnSign(effectDamageNumber, 0, i, layerFront);
+            if (id != kNoSceneObject) {
+                sceneObjects[id].param = raw;
+                if (blocked) sceneObjects[id].frame = -10;
+            }
         }
+        struck.shownDamage += raw;
     }
-    struck.shownDamage += raw;
 
     if (main) {
         int level = 0;

@@ -184,15 +184,15 @@ int ResolveFallenMembers() {
 }
 
 void ResolveAllFallenMembers() {
-    // A fall in a later unit can swing an earlier one's morale to 0, so the
-    // passes go on while any unit changed.
+    // Another pass follows only when the last unit looked at changed; a member
+    // an earlier unit's swing left at morale 0 is routed by the day's upkeep.
     for (int pass = 0; pass < kLastBattleUnit; ++pass) {
         int changed = 0;
         for (int u = 1; u <= kLastBattleUnit; ++u) {
             const OfficerSlot& lead = battleUnits[u].slot[0];
             if (lead.status <= 0 || lead.daysToArrive != 0) continue;
             uiState.currentUnit = u;
-            if (ResolveFallenMembers()) changed = 1;
+            changed = ResolveFallenMembers();
         }
         if (!changed) break;
     }

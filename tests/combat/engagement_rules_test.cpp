@@ -212,8 +212,30 @@ TEST_F(EngagementRulesTest, LossesOfOneStrike) {
         EXPECT_EQ(hit.wounded, c.wounded);
         EXPECT_EQ(100 - hit.stamina, c.staminaLost);
         EXPECT_EQ(moraleBefore - hit.morale, c.moraleLost);
-        EXPECT_EQ(combatants[i].shownDamage, c.lost);
+        // Nothing shows the losses of a fight that is not shown.
+        EXPECT_EQ(combatants[i].shownDamage, 0);
     }
+}
+
+// The scene counts the losses of the running action for the rising number
+// and the reddened label; the automatic engagement keeps no such count.
+TEST_F(EngagementRulesTest, ShownDamageCountsOnlyInTheScene) {
+    for (int mode : {engagementScene, engagementAuto}) {
+        SCOPED_TRACE(mode);
+        SetUp();
+        ClearSceneObjects();
+        engagementContext.mode = mode;
+        Seat(1, 0, sideA, kCellA);
+        OfficerSlot& struck = Seat(2, 0, sideB, kCellB);
+        Fill();
+        combatants[1].attackPower = 250;
+        const std::vector<int> draws = {700, 10, 0};
+        KitScriptRand(draws.data(), static_cast<int>(draws.size()));
+        ApplyStrikeDamage(1, kFirstCombatantB, 0, 100, 0);
+        ASSERT_EQ(1000 - struck.soldiers, 200);
+        EXPECT_EQ(combatants[kFirstCombatantB].shownDamage, mode == engagementScene ? 200 : 0);
+    }
+    ClearSceneObjects();
 }
 
 // One member of unit 1 (leadership 60, valor 90, martial arts 50; aptitudes
@@ -638,6 +660,27 @@ TEST_F(EngagementRulesTest, AftermathRoutsAtZeroMoraleAndRewards) {
     EXPECT_EQ(victor.morale, 108);
 }
 
+// The passes over the units go on only when the last unit looked at changed:
+// a member that a later unit's fall leaves at morale 0 stays for the day's
+// upkeep to rout when that unit is not the last.
+TEST_F(EngagementRulesTest, AnotherPassOnlyWhenTheLastUnitChanged) {
+    for (bool lastChanged : {false, true}) {
+        SCOPED_TRACE(lastChanged);
+        SetUp();
+        Seat(1, 0, sideA, kCellA);
+        OfficerSlot& shaky = Seat(1, 1, sideA, kCellA);
+        shaky.morale = 4;
+        Seat(2, 0, sideB, kCellB);
+        OfficerSlot& fallen = Seat(3, 0, sideA, 200);
+        fallen.soldiers = 0;
+        if (!lastChanged) Seat(4, 0, sideB, 300);
+        ResolveAllFallenMembers();
+        EXPECT_EQ(fallen.status, slotRouted);
+        EXPECT_EQ(shaky.morale, 0);
+        EXPECT_EQ(shaky.status, lastChanged ? slotRouted : slotOnField);
+    }
+}
+
 // Five officers a side fight one unseen automatic engagement with a fixed seed.
 TEST_F(EngagementRulesTest, AutomaticEngagementKeepsEveryValueInBounds) {
     SeatFiveASide();
@@ -758,6 +801,25 @@ TEST_F(EngagementRulesTest, CounterTacticChance) {
         EXPECT_EQ(KitRand(), c.chosen == 201 ? c.draws[0] : kLeftDraw);
         EXPECT_EQ(engagementContext.sideTacticA, c.chosen);
     }
+}
+
+// The beginner's computer rolls to drop a special tactic for each officer it
+// orders, a member too, although a member never holds one: the roll moves
+// every later draw of the fight on.
+TEST_F(EngagementRulesTest, BeginnersDropRollForEveryOfficer) {
+    Seat(1, 0, sideA, kCellA);
+    OfficerSlot& member = Seat(1, 1, sideA, kCellA);
+    Seat(2, 0, sideB, kCellB);
+    member.strategyPoints = 100;
+    gameHeader.difficulty = difficultyBeginner;
+    Fill();
+    uiState.actingCombatant = 2;
+    const int sums[2] = {2000, 1000};
+    ScriptDraws({250});
+    ChooseCombatantOrders(sideA, sums);
+    EXPECT_EQ(KitRand(), kLeftDraw);
+    EXPECT_EQ(engagementContext.sideTacticA, 0);
+    EXPECT_EQ(combatants[2].order, orderMelee);
 }
 
 // The scored target: defence x (100 + 10 per live enemy around) / 100, all
@@ -962,10 +1024,10 @@ TEST_F(EngagementRulesTest, AutomaticSideTacticWastedLostOrDropped) {
         {"fired and struck", troopFoot, orderMelee, 30, 0, weatherClear, 10, orderMelee, true},
         {"a defending leader wastes it", troopFoot, orderDefend, 30, 0, weatherClear, 10, orderDefend, false},
         {"a confused leader loses it unpaid", troopFoot, orderMelee, 30, 1, weatherClear, 30, orderMelee, false},
-        // Unaffordable: the plain attack by the set-up's order.
+        // Unaffordable: a plain attack, archers and guns shooting.
         {"dropped: foot close in", troopFoot, orderTactic, 10, 0, weatherClear, 10, orderMelee, true},
         {"dropped: guns shoot", troopGuns, orderTactic, 10, 0, weatherClear, 10, orderShooting, true},
-        {"dropped: guns in the rain close in", troopGuns, orderTactic, 10, 0, weatherRain, 10, orderMelee, true},
+        {"dropped: guns shoot in the rain too", troopGuns, orderTactic, 10, 0, weatherRain, 10, orderShooting, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -990,6 +1052,90 @@ TEST_F(EngagementRulesTest, AutomaticSideTacticWastedLostOrDropped) {
         EXPECT_EQ(combatants[1].order, c.orderAfter);
         EXPECT_EQ(enemy.soldiers < 1000, c.enemyHurt);
         EXPECT_EQ(AreEngagementEffectsDone(), 1);
+    }
+}
+
+// A tactic the officer cannot pay for becomes a plain attack, in the scene's
+// driver and in the automatic engagement alike: archers and guns shoot (in
+// the rain too), every other troop type closes in (in the back row too).
+TEST_F(EngagementRulesTest, DroppedTacticFallsBackByTroopType) {
+    struct Case {
+        int troop, backRow, weather, order;
+    };
+    const std::vector<Case> cases = {
+        {troopArchers, 0, weatherClear, orderShooting}, {troopGuns, 0, weatherRain, orderShooting},
+        {troopNaval, 1, weatherClear, orderMelee},      {troopMountedGuns, 1, weatherClear, orderMelee},
+        {troopCavalry, 1, weatherClear, orderMelee},
+    };
+    for (const Case& c : cases) {
+        for (bool automatic : {false, true}) {
+            SCOPED_TRACE(c.troop * 10 + (automatic ? 1 : 0));
+            SetUp();
+            OfficerSlot& leader = Seat(1, 0, sideA, kCellA);
+            Seat(2, 0, sideB, kCellB);
+            leader.troopType = c.troop;
+            leader.strategyPoints = 10;
+            warState.weather = c.weather;
+            MakeTactic().power = 50;
+            skillDefs[kTacticSkill].cost = 20;
+            Fill();
+            combatants[1].backRow = c.backRow;
+            combatants[1].order = orderTactic;
+            combatants[1].tactic = kTacticSkill;
+            combatants[1].target = kFirstCombatantB;
+            uiState.actingCombatant = 1;
+            uiState.currentSkill = kTacticSkill;
+            KitSrand(12);
+            if (automatic) {
+                PerformCombatantAction();
+            } else {
+                QueueCombatantAction();
+            }
+            EXPECT_EQ(combatants[1].tactic, 0);
+            EXPECT_EQ(combatants[1].order, c.order);
+            EXPECT_EQ(leader.strategyPoints, 10);
+        }
+    }
+}
+
+// Starting an action points the cursors at it: the effect of the skill being
+// started (a confused leader's special tactic too), and the unit and slot of
+// the target, of a target chosen anew when the old one is out.
+TEST_F(EngagementRulesTest, ActionStartLoadsTheCursors) {
+    struct Case {
+        const char* what;
+        bool automatic, confused, oldTargetOut;
+        int effect, targetSlot;
+    };
+    const std::vector<Case> cases = {
+        {"a confused leader's special tactic", false, true, false, kSideSkill, 1},
+        {"a target chosen anew", false, false, true, 0, 0},
+        {"the automatic engagement's target", true, false, false, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        OfficerSlot& leader = Seat(1, 0, sideA, kCellA);
+        Seat(2, 0, sideB, kCellB);
+        Seat(2, 1, sideB, kCellB);
+        leader.confusionDays = c.confused ? 1 : 0;
+        SetSideTactic(sideA, kSideSkill);
+        Fill();
+        combatants[1].target = kFirstCombatantB + 1;
+        combatants[kFirstCombatantB + 1].out = c.oldTargetOut ? 1 : 0;
+        uiState.actingCombatant = 1;
+        uiState.currentSkill = c.confused ? kSideSkill : 0;
+        uiState.currentEffect = -1;
+        uiState.targetUnit = uiState.targetSlot = -1;
+        KitSrand(12);
+        if (c.automatic) {
+            PerformCombatantAction();
+        } else {
+            QueueCombatantAction();
+        }
+        EXPECT_EQ(uiState.currentEffect, c.effect);
+        EXPECT_EQ(uiState.targetUnit, 2);
+        EXPECT_EQ(uiState.targetSlot, c.targetSlot);
     }
 }
 
