@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "combat/effect_kinds.h"
 #include "combat/engagement.h"
 #include "combat/skill_use.h"
 #include "kit/headless.h"
@@ -433,7 +434,7 @@ TEST_F(MapTacticTest, ACellWithoutACastleShakesNoPublicOrder) {
     battleMap[kCastleCell].castleDefence = 100;
     castles[0].publicOrder = 77;
     combatants[1].attackPower = 40;
-    ScriptDraws({0});
+    ScriptDraws({0, 3});  // the castle damage, then the unrest roll
     ResolveSkillOnCastle();
     ExpectDrawsUsed();
     EXPECT_EQ(castles[0].publicOrder, 77);
@@ -441,6 +442,28 @@ TEST_F(MapTacticTest, ACellWithoutACastleShakesNoPublicOrder) {
     // The user's wear: foot 3 + 2, fatigue 3 + 3.
     EXPECT_EQ(battleUnits[1].slot[0].morale, 95);
     EXPECT_EQ(battleUnits[1].slot[0].fatigue, 6);
+}
+
+TEST_F(MapTacticTest, TheSkillUseRecordAimsAtTheCastleCellAndNamesNoTargetUnit) {
+    SeatTwoUnits();
+    engagementContext.targetCell = kCastleCell;
+    battleMap[kCastleCell].x = 330;
+    battleMap[kCastleCell].y = 140;
+    MakeTactic(60).animKind = 18;
+    QueueSkillMapEffect();
+    int live = 0;
+    for (const SceneObject& r : sceneObjects) {
+        if (r.kind <= 0) continue;
+        ++live;
+        EXPECT_EQ(r.kind, 18);
+        EXPECT_EQ(r.x, 330);
+        EXPECT_EQ(r.y, 140);
+        EXPECT_EQ(r.owner, 1);
+        // The holder of the cell is struck by the blows, not cried at by the record.
+        EXPECT_EQ(r.target, 0);
+        EXPECT_EQ(r.layer, layerGround);
+    }
+    EXPECT_EQ(live, 1);
 }
 
 TEST_F(MapTacticTest, CasualtiesOfAStrikeAndACounterStrike) {
