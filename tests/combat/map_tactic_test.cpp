@@ -323,6 +323,30 @@ TEST_F(MapTacticTest, BadContextAppliesNothing) {
     }
 }
 
+TEST_F(MapTacticTest, TacticPowerIsTheBestClearHeadedOfficerWithTheBoostAndTheBasePower) {
+    OfficerSlot& a = Seat(1, 0, sideA, kCellA);  // 50 + 50 × 130 / 100 = 115
+    OfficerSlot& b = Seat(1, 1, sideA, kCellA);
+    persons[b.officer].leadership = 80;
+    persons[b.officer].intellect = 60;  // 80 + 78 = 158
+    b.confusionDays = 1;
+    Give(a.officer, 17);  // + 30
+    Give(b.officer, 93);  // + 20 for the whole unit, confused or not
+    EffectDef& e = MakeTactic(80);
+    e.power = 25;
+    EXPECT_EQ(ComputeUnitTacticPower(1, kTacticSkill), 145 + 20 + 25);
+    b.confusionDays = 0;
+    EXPECT_EQ(ComputeUnitTacticPower(1, kTacticSkill), 158 + 20 + 25);
+    // The shaking tactic weighs valor, martial arts and fame instead.
+    persons[a.officer].valor = 90;
+    persons[a.officer].martialArts = 70;
+    persons[a.officer].fame = 1000;
+    EXPECT_EQ(ComputePersonTacticScore(a.officer, 92), 117 + 35 + 5);
+    Give(a.officer, 35);
+    EXPECT_EQ(ComputePersonTacticScore(a.officer, 92), 117 + 35 + 5 + 30);
+    e.targetSide = 1;  // a tactic for one's own side needs no power
+    EXPECT_EQ(ComputeUnitTacticPower(1, kTacticSkill), 1);
+}
+
 TEST_F(MapTacticTest, AVolleyOnAUnitTakesAtMostItsSoldiers) {
     SeatTwoUnits();
     MakeTactic(137);
