@@ -155,8 +155,10 @@ void ResolveSkillOnCastle() {
     if (ctx.defenderUnit > 0) d = d * 70 / 100;
     d = std::max(d, ctx.defenderUnit > 0 ? 5 : 50);
     cell.castleDefence = std::max(cell.castleDefence - d, 0);
-    // A cell without a castle has no public order to shake.
-    if (castle > 0) castles[castle].publicOrder = std::max(castles[castle].publicOrder - (1 + KitRand() % 4), 0);
+    // The unrest is rolled even on a cell without a castle, so the draws that
+    // follow stay the same; only a real castle's public order is shaken.
+    const int unrest = 1 + KitRand() % 4;
+    if (castle > 0) castles[castle].publicOrder = std::max(castles[castle].publicOrder - unrest, 0);
     if (withSkill) PayTacticCost(ctx.attackerUnit, 0, ctx.skill, 0);
     if (ctx.defenderUnit <= 0) {
         ApplySkillMoraleLoss(ctx.attackerUnit, 0);
@@ -269,7 +271,8 @@ int QueueSkillRecord() {
     r.x = battleMap[ctx.targetCell].x;
     r.y = battleMap[ctx.targetCell].y;
     r.owner = ctx.attackerUnit;
-    r.target = ctx.defenderUnit;
+    // The blow is aimed at the castle, not at the unit holding it, so no
+    // target unit is named; the cell word still steers thrown projectiles.
     r.mounted = ctx.targetCell;
     r.layer = layerGround;
     return index;

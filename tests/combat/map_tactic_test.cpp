@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "combat/effect_kinds.h"
 #include "combat/engagement.h"
 #include "combat/skill_use.h"
 #include "kit/headless.h"
@@ -322,6 +323,30 @@ TEST_F(MapTacticTest, BadContextAppliesNothing) {
     }
 }
 
+TEST_F(MapTacticTest, TacticPowerIsTheBestClearHeadedOfficerWithTheBoostAndTheBasePower) {
+    OfficerSlot& a = Seat(1, 0, sideA, kCellA);  // 50 + 50 × 130 / 100 = 115
+    OfficerSlot& b = Seat(1, 1, sideA, kCellA);
+    persons[b.officer].leadership = 80;
+    persons[b.officer].intellect = 60;  // 80 + 78 = 158
+    b.confusionDays = 1;
+    Give(a.officer, 17);  // + 30
+    Give(b.officer, 93);  // + 20 for the whole unit, confused or not
+    EffectDef& e = MakeTactic(80);
+    e.power = 25;
+    EXPECT_EQ(ComputeUnitTacticPower(1, kTacticSkill), 145 + 20 + 25);
+    b.confusionDays = 0;
+    EXPECT_EQ(ComputeUnitTacticPower(1, kTacticSkill), 158 + 20 + 25);
+    // The shaking tactic weighs valor, martial arts and fame instead.
+    persons[a.officer].valor = 90;
+    persons[a.officer].martialArts = 70;
+    persons[a.officer].fame = 1000;
+    EXPECT_EQ(ComputePersonTacticScore(a.officer, 92), 117 + 35 + 5);
+    Give(a.officer, 35);
+    EXPECT_EQ(ComputePersonTacticScore(a.officer, 92), 117 + 35 + 5 + 30);
+    e.targetSide = 1;  // a tactic for one's own side needs no power
+    EXPECT_EQ(ComputeUnitTacticPower(1, kTacticSkill), 1);
+}
+
 TEST_F(MapTacticTest, AVolleyOnAUnitTakesAtMostItsSoldiers) {
     SeatTwoUnits();
     MakeTactic(137);
@@ -433,7 +458,7 @@ TEST_F(MapTacticTest, ACellWithoutACastleShakesNoPublicOrder) {
     battleMap[kCastleCell].castleDefence = 100;
     castles[0].publicOrder = 77;
     combatants[1].attackPower = 40;
-    ScriptDraws({0});
+    ScriptDraws({0, 3});  // the castle damage, then the unrest roll
     ResolveSkillOnCastle();
     ExpectDrawsUsed();
     EXPECT_EQ(castles[0].publicOrder, 77);
@@ -441,6 +466,28 @@ TEST_F(MapTacticTest, ACellWithoutACastleShakesNoPublicOrder) {
     // The user's wear: foot 3 + 2, fatigue 3 + 3.
     EXPECT_EQ(battleUnits[1].slot[0].morale, 95);
     EXPECT_EQ(battleUnits[1].slot[0].fatigue, 6);
+}
+
+TEST_F(MapTacticTest, TheSkillUseRecordAimsAtTheCastleCellAndNamesNoTargetUnit) {
+    SeatTwoUnits();
+    engagementContext.targetCell = kCastleCell;
+    battleMap[kCastleCell].x = 330;
+    battleMap[kCastleCell].y = 140;
+    MakeTactic(60).animKind = 18;
+    QueueSkillMapEffect();
+    int live = 0;
+    for (const SceneObject& r : sceneObjects) {
+        if (r.kind <= 0) continue;
+        ++live;
+        EXPECT_EQ(r.kind, 18);
+        EXPECT_EQ(r.x, 330);
+        EXPECT_EQ(r.y, 140);
+        EXPECT_EQ(r.owner, 1);
+        // The holder of the cell is struck by the blows, not cried at by the record.
+        EXPECT_EQ(r.target, 0);
+        EXPECT_EQ(r.layer, layerGround);
+    }
+    EXPECT_EQ(live, 1);
 }
 
 TEST_F(MapTacticTest, CasualtiesOfAStrikeAndACounterStrike) {
