@@ -407,11 +407,29 @@ int GetHeldDeliveryAddressee() {
     return r.target;
 }
 
+namespace {
+
+// The figure the running scene placed for the person, kNoSceneObject when it
+// placed none.
+int SceneFigureOf(int person) {
+    for (const int actor : sceneSetup.actors) {
+        if (IsSceneLayerObject(actor) == 1 && sceneObjects[actor].kind == SceneObjectKind::character &&
+            sceneObjects[actor].owner == person) {
+            return actor;
+        }
+    }
+    return kNoSceneObject;
+}
+
+}  // namespace
+
 void CompleteDeliveryRequest() {
     const int addressee = GetHeldDeliveryAddressee();
     const int a = uiState.actingPerson;
     if (addressee == 0 || !IsValidPersonId(a)) return;
-    ShowSpokenLine(a, addressee, lineDeliveryHanded);
-    ShowSpokenLine(addressee, a, lineDeliveryThanks);
+    // Handed over in the arrival's theatre, where the visitor greeted from
+    // above and his host answered below.
+    SayLineInScene(a, addressee, lineDeliveryHanded, SceneFigureOf(a), 1);
+    SayLineInScene(addressee, a, lineDeliveryThanks, SceneFigureOf(addressee), 0);
     CompleteRequest(gameHeader.deliveryCastle, gameHeader.deliverySlot);
 }

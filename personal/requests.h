@@ -45,8 +45,9 @@ int RunEscortAmbush(int castle, int slot, int client);
 // The addressee of the held delivery, 0 when none is held or the saved words
 // do not name a delivery on a board.
 int GetHeldDeliveryAddressee();
-// Hands the held delivery to its addressee during the visit's arrival and
-// pays it; nothing when none is held.
+// Hands the held delivery to its addressee in the visit's arrival scene (the
+// two say their lines from the figures it placed) and pays it; nothing when
+// none is held.
 void CompleteDeliveryRequest();
 // A gang of count (up to 4) temporary persons of the kinds (SpecialPersonKind,
 // 0 none) made at the castle faces the acting person and his attendants on

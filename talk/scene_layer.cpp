@@ -114,6 +114,7 @@ const int kWalkPhases = 20;
 const int kBubbleFrames = 200;     // an unanswered line moves on after 8 seconds
 const int kBubbleShift = 60;       // a bubble stands off the way its speaker faces
 const int kLastingBubble = 999;
+const int kBubbleLayer = 2;        // drawn last, over the whole screen
 const int kBubbleShade = 50;
 const int kEpithetShade = 30;
 const int kEpithetLineGap = 13;
@@ -143,6 +144,11 @@ struct SceneRecord {
     bool foreign[kSceneObjectSlots];
     bool liveBeforeBackground[kSceneObjectSlots];
     int32_t foreignHandled[kSceneObjectSlots];
+    // When each bubble of the scene was shown (1 the first), so that a later
+    // line lies over the earlier ones whichever pool entry it took.
+    uint32_t bubbleShown[kSceneObjectSlots];
+    uint32_t bubblesShown;
+    int bubbleOrder[kSceneObjectSlots];
 };
 
 SceneRecord scene;
@@ -456,6 +462,39 @@ void DrawPlainLayerObject(int index) {
     DrawSceneObject(index);
 }
 
+bool IsSceneBubble(int index) {
+    return IsSceneObject(index) && sceneObjects[index].kind == SceneObjectKind::speechBubble;
+}
+
+// The bubbles' layer: its other objects in index order, then the bubbles in
+// the order they were shown, so the newest line is read whole on top. The
+// pool gives bubbles from its back, the newest below the older in index
+// order, and one drawn in that order would lie under the lines before it.
+void DrawBubbleLayerObject(int index) {
+    if (IsSceneBubble(index)) return;
+    DrawPlainLayerObject(index);
+}
+
+void DrawBubblesInShowingOrder(int layer) {
+    int count = 0;
+    for (int i = 0; i < kSceneObjectSlots; ++i) {
+        if (!IsSceneBubble(i) || sceneObjects[i].layer != layer) continue;
+        // Stable: bubbles shown alike keep their index order.
+        int at = count++;
+        while (at > 0 && scene.bubbleShown[scene.bubbleOrder[at - 1]] > scene.bubbleShown[i]) {
+            scene.bubbleOrder[at] = scene.bubbleOrder[at - 1];
+            --at;
+        }
+        scene.bubbleOrder[at] = i;
+    }
+    for (int k = 0; k < count; ++k) {
+        const int index = scene.bubbleOrder[k];
+        uiState.currentObject = index;
+        DrawPlainLayerObject(index);
+        sceneObjects[index].handled = 1;
+    }
+}
+
 // The passes mark what they run, and the ordered pass clears every mark;
 // the screen underneath gets its objects' marks back as they were.
 void KeepForeignMarks() {
@@ -579,6 +618,7 @@ void FreeSceneGraphics() {
         }
     }
     scene.active = false;
+    scene.bubblesShown = 0;
 }
 
 int ChooseGenericSpriteSet(int person, int setKind) {
@@ -686,8 +726,9 @@ void ShowSpeechBubble(int speaker, int situation, int x, int y, int style, int l
     b.owner = IsValidPersonId(speaker) ? speaker : 0;
     b.param = situation;
     b.param2 = style;
-    b.layer = 2;
+    b.layer = kBubbleLayer;
     b.duration = lifetime;
+    scene.bubbleShown[object] = ++scene.bubblesShown;
     const int32_t* context = uiState.messageContext;
     b.groundY = context[0];
     b.removed = context[1];
@@ -746,6 +787,7 @@ void DrawSceneLayers() {
     RunSceneObjectOrderedPass(0, DrawSceneObject);
     DrawWeatherParticles();
     SetDrawClipRect(0, 0, kScreenW, kScreenH);
-    RunSceneObjectPlainPass(2, DrawPlainLayerObject);
+    RunSceneObjectPlainPass(kBubbleLayer, DrawBubbleLayerObject);
+    DrawBubblesInShowingOrder(kBubbleLayer);
     RestoreForeignMarks();
 }

@@ -242,4 +242,78 @@ TEST_F(VisitsScreenTest, AnEscortTakenOnAChatPaysAndClearsTheOfferButNotTheRecor
     EXPECT_EQ(offer.reserved11, 9);
 }
 
+// What the visit's arrival shows while a delivery is handed over: on how many
+// frames each hand-over line stood as a bubble of the scene, with both
+// persons standing in the theatre, whom it was said to and how high its
+// speaker's name was drawn.
+struct HandOverWatch {
+    int visitor = 0, host = 0;
+    const char* visitorUnit = nullptr;  // the first unit of each speaker's name
+    const char* hostUnit = nullptr;
+    int handedFrames = 0, thankedFrames = 0;
+    int handedListener = -1, thankedListener = -1;
+    int handedTextY = -1, thankedTextY = -1;
+    bool paidShown = false;
+};
+
+bool StandsInTheScene(int person) {
+    for (const int actor : sceneSetup.actors) {
+        if (IsSceneLayerObject(actor) == 1 && sceneObjects[actor].kind == SceneObjectKind::character &&
+            sceneObjects[actor].owner == person) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void WatchHandOver(void* user) {
+    HandOverWatch& w = *static_cast<HandOverWatch*>(user);
+    HeadlessSetKey(0x1C, 0);
+    const bool bothStand = StandsInTheScene(w.visitor) && StandsInTheScene(w.host);
+    for (int i = 0; i < kSceneObjectSlots; ++i) {
+        const SceneObject& o = sceneObjects[i];
+        if (IsSceneLayerObject(i) != 1 || o.kind != SceneObjectKind::speechBubble || !bothStand) continue;
+        if (o.param == 939 && o.owner == w.visitor) {
+            ++w.handedFrames;
+            w.handedListener = o.groundY;
+            if (const DrawnText* t = HeadlessFindText(w.visitorUnit)) w.handedTextY = t->y;
+        }
+        if (o.param == 940 && o.owner == w.host) {
+            ++w.thankedFrames;
+            w.thankedListener = o.groundY;
+            if (const DrawnText* t = HeadlessFindText(w.hostUnit)) w.thankedTextY = t->y;
+        }
+    }
+    if (HeadlessFindText("依頼を達成しました。") != nullptr) {
+        w.paidShown = true;
+        HeadlessSetKey(0x1C, 1);
+    }
+}
+
+TEST_F(VisitsScreenTest, ADeliveryIsHandedOverAndThankedForInTheArrivalScene) {
+    castleRequests[castle_][1] = CastleRequest{requestDelivery, 300, 0, castle_, host_, 0, 0, 0, 10, 1, 0, 0};
+    gameHeader.deliveryCastle = castle_;
+    gameHeader.deliverySlot = 1;
+    uiState.sceneKind = kSceneStrategyMap;
+    HandOverWatch watch{.visitor = player_, .host = host_, .visitorUnit = "柳", .hostUnit = "真"};
+    HeadlessSetFrameHook(WatchHandOver, &watch);
+    PlayVisitArrival(host_);
+    HeadlessSetFrameHook(nullptr, nullptr);
+    HeadlessSetKey(0x1C, 0);
+    // Each line is read in its bubble while the two stand in the theatre:
+    // the visitor's over it, his host's answer under it.
+    EXPECT_GT(watch.handedFrames, 0);
+    EXPECT_GT(watch.thankedFrames, 0);
+    EXPECT_EQ(watch.handedListener, host_);
+    EXPECT_EQ(watch.thankedListener, player_);
+    EXPECT_GE(watch.handedTextY, 0);
+    EXPECT_LT(watch.handedTextY, 190);
+    EXPECT_GT(watch.thankedTextY, 290);
+    EXPECT_TRUE(watch.paidShown);
+    EXPECT_EQ(persons[player_].gold, 1000 + 300);
+    EXPECT_EQ(castleRequests[castle_][1].kind, requestEmpty);
+    EXPECT_EQ(gameHeader.deliveryCastle, 0);
+    for (const SceneObject& o : sceneObjects) EXPECT_EQ(o.kind, 0) << "the scene is freed";
+}
+
 }  // namespace

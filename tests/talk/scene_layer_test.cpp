@@ -758,3 +758,58 @@ TEST_F(SceneLayer, AFullPoolCostsTheSceneItsFiguresAndLinesButNoOtherObject) {
     FreeSceneGraphics();
     EXPECT_EQ(std::memcmp(sceneObjects, keptPool.data(), sizeof sceneObjects), 0);
 }
+
+TEST_F(SceneLayer, ALaterLineLiesOverTheEarlierLineItOverlaps) {
+    const uint32_t kInk = 0x323232;  // the bubbles' text colour
+    // The pixels of a drawn unit's cell that show the ink itself, not dimmed
+    // by a window over it.
+    auto inkShown = [kInk](const char* unit) {
+        const DrawnText* t = HeadlessFindText(unit);
+        if (t == nullptr) return -1;
+        int ink = 0;
+        for (int y = t->y; y < t->y + t->height; ++y) {
+            for (int x = t->x; x < t->x + t->width; ++x) ink += HeadlessScreenPixel(x, y) == kInk ? 1 : 0;
+        }
+        return ink;
+    };
+    auto drawnAt = [](const char* unit) {
+        for (int i = 0; i < HeadlessTextCount(); ++i) {
+            if (std::strcmp(HeadlessText(i)->text, unit) == 0) return i;
+        }
+        return -1;
+    };
+    styleWindowPicture0 = LoadImageFile("gdata\\wind2.gdat");
+    ASSERT_GT(styleWindowPicture0, 0);
+    sceneSetup.background = 0;
+    LoadSceneGraphics();
+    PlaceDialoguePair(aide_, lord_);
+    // No speaker to stand off from: each bubble stands where it is put, the
+    // later one a little below and right of the earlier, over its first line.
+    uiState.currentObject = kNoSceneObject;
+    HeadlessSetKey(kReturnScan, 1);
+    uiState.messageContext[contextListener] = aide_;
+    ShowSpeechBubble(lord_, 100, 200, 300, 0, 999);
+    const int earlierBubble = uiState.lastObject;
+    const int earlierAlone = inkShown("鷲");
+    uiState.messageContext[contextListener] = lord_;
+    ShowSpeechBubble(aide_, 101, 212, 306, 0, 999);
+    HeadlessSetKey(kReturnScan, 0);
+    const int earlierUnder = inkShown("鷲");
+    const int laterOver = inkShown("葛");
+    EXPECT_GT(drawnAt("葛"), drawnAt("鷲")) << "the later line is drawn after the earlier" << DescribeShownTexts();
+    ASSERT_TRUE(IsValidSceneObjectId(earlierBubble));
+    sceneObjects[earlierBubble].kind = SceneObjectKind::sceneObjectFree;
+    RunSceneFrames(0);
+    const int laterAlone = inkShown("葛");
+
+    // The later speaker's name reads as whole as when his line stands alone;
+    // the earlier name is dimmed under the later window.
+    ASSERT_GT(laterAlone, 0);
+    EXPECT_EQ(laterOver, laterAlone);
+    ASSERT_GT(earlierAlone, 0);
+    EXPECT_LT(earlierUnder, earlierAlone / 2);
+    RemoveSpeechBubbles();
+    FreeSceneGraphics();
+    DeleteImage(styleWindowPicture0);
+    styleWindowPicture0 = 0;
+}
