@@ -25,7 +25,8 @@ const int kInk = 50;
 // The small confirmation window every start of a fight shares.
 const int kAskX = 260, kAskY = 210, kAskW = 120, kAskH = 60;
 const int kFirstButtonY = 220, kSecondButtonY = 245, kButtonX = 270;
-const int kActingPanelX = 205, kActingPanelY = 5;
+// 120 keeps the 510-wide panel whole on the screen.
+const int kActingPanelX = 120, kActingPanelY = 5;
 const int kTargetPanelX = 5, kTargetPanelY = 330;
 const int kSkillWindowY = 275, kSkillWindowW = 190, kSkillWindowH = 35;
 const int kOfficerHover = 200;

@@ -21,7 +21,8 @@ namespace {
 const int kInk = 50;
 const int kSkillX = 205, kSkillY = 60, kSkillW = 190, kSkillH = 35;
 const int kSkillNameGap = 60;
-const int kActingPanelX = 205, kActingPanelY = 5;
+// 120 keeps the 510-wide panel whole on the screen.
+const int kActingPanelX = 120, kActingPanelY = 5;
 const int kTargetPanelX = 5, kTargetPanelY = 330, kCellPanelAboveY = 275;
 // About two and a half seconds for the player to see which skill strikes him.
 const int kSkillNoticeFrames = 60;

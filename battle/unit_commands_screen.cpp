@@ -223,7 +223,9 @@ void ShowUnitCommandMenu() {
     if (u == 0) return;
     const int x = Clamp(uiState.pointerX, 0, 560);
     const int y = Clamp(uiState.pointerY, 0, 315);
-    const int panelX = uiState.pointerX < 320 ? 205 : 5;
+    // The unit panel is 510 wide: on the right it starts at 120, so that it
+    // ends inside the screen and the staff box fits at 5 beside it.
+    const int panelX = uiState.pointerX < 320 ? 120 : 5;
     const int panelY = y < 170 ? 335 : 5;
     int32_t flags[kCommandFlags];
     ComputeCommandAvailability(flags);

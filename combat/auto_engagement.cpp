@@ -66,7 +66,8 @@ void WaitBattleMapFrames(int n) {
         SetDrawTarget(kDrawTargetBackScreen);
         DrawBattleMap();
         DrawWeatherParticles();
-        DrawBattleUnitPanel(engagementContext.attackerUnit, 205, 5);
+        // At 120 the 510-wide panel ends inside the screen.
+        DrawBattleUnitPanel(engagementContext.attackerUnit, 120, 5);
         DrawBattleUnitPanel(engagementContext.defenderUnit, 5, 330);
         DrawMouseCursor();
         PresentScreen();

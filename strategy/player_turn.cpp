@@ -68,6 +68,10 @@ const CommandLabel kPersonalLabels[] = {
     {250, "茶会（Ｚ）"}, {310, "移動（Ｘ）"}, {370, "地図拡縮（Ｃ）"},
 };
 const int kCommandBarY = 460;
+// The dark band the bar stands on, from a little above its labels to the
+// bottom of the screen: castles near the map's lower edge would otherwise
+// show through the white labels and make them unreadable.
+const int kCommandBarBandY = 456, kCommandBarBandH = 24, kCommandBarBandAlpha = 160;
 
 bool TurnGoesOn() { return uiState.quitFlag == 0 && uiState.mainState == GameState::strategyTurn; }
 
@@ -211,6 +215,9 @@ void DrawCommandBar() {
     } else if (gameHeader.phase != phaseStrategy && gameHeader.phase != phaseTactics) {
         return;
     }
+    DrawBlendBox(0, kCommandBarBandY, 640, kCommandBarBandH, MakeScreenColor(0, 0, 0), 0, kBlendAlpha,
+                 kCommandBarBandAlpha);
+    SetBlendMode(kBlendNone, 255);
     for (int i = 0; i < count; ++i) {
         DrawTextAt(labels[i].x + 1, kCommandBarY + 1, labels[i].text, 55, 55, 55, font10);
         DrawTextAt(labels[i].x, kCommandBarY, labels[i].text, 255, 255, 255, font10);

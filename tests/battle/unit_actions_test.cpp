@@ -14,6 +14,7 @@
 #include "shell/ui_state.h"
 #include "tests/driver/driver.h"
 #include "tests/driver/kit_session.h"
+#include "tests/driver/shown_texts.h"
 #include "tests/driver/test_world.h"
 #include "world/battle_map.h"
 #include "world/battle_unit.h"
@@ -449,6 +450,24 @@ TEST_F(UnitActionScreenTest, TheAttackStartsEitherFightWithItsContext) {
         // The unit turned to face the enemy below it.
         EXPECT_EQ(battleUnits[kActing].slot[0].facing, facingDown);
     }
+}
+
+// Both units' panels of the fight's question stand whole on the screen, the
+// acting unit's at the top right included.
+TEST_F(UnitActionScreenTest, TheAttackQuestionShowsBothPanelsWhole) {
+    ScreenScript script;
+    int rightmost = 0, columns = 0;
+    script.WaitText("戦闘開始(指示)").Frames(2).Do([&] {
+        for (const DrawnText& t : testing_support::LastFrame()) {
+            if (std::strcmp(t.text, "位置") != 0) continue;
+            ++columns;
+            if (t.x + t.width > rightmost) rightmost = t.x + t.width;
+        }
+    });
+    script.ClickAt(600, 20, 1);
+    Run(script, AskStartEngagement);
+    EXPECT_EQ(columns, 2);
+    EXPECT_LE(rightmost, 640);
 }
 
 TEST_F(UnitActionScreenTest, BackingOutSpendsNothing) {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 
 #include "kit/headless.h"
@@ -15,6 +16,7 @@
 #include "tests/battle/battle_test_field.h"
 #include "tests/driver/driver.h"
 #include "tests/driver/kit_session.h"
+#include "tests/driver/shown_texts.h"
 #include "world/battle_map.h"
 #include "world/battle_unit.h"
 #include "world/castle.h"
@@ -626,6 +628,27 @@ TEST_F(ComputerEngagementScreenTest, AProvokedPlayerUnitAsksBeforeItPlundersOrSw
         EXPECT_EQ(battleUnits[chum].slot[0].cell, CellAt(10, 11));
         EXPECT_EQ(lead.movedToday, 0);
     }
+}
+
+// The notice of a skill struck at a castle shows the acting unit's panel at
+// the top, whole on the screen.
+TEST_F(ComputerEngagementScreenTest, TheCastleSkillNoticeShowsTheActingPanelWhole) {
+    battleUnits[1].slot[0].playerControlled = 1;
+    Attack();
+    uiState.targetCell = CellAt(4, 7);
+    ScreenScript script;
+    int rightmost = 0, columns = 0;
+    script.WaitText("使用技能").Frames(1).Do([&] {
+        for (const DrawnText& t : testing_support::LastFrame()) {
+            if (std::strcmp(t.text, "位置") != 0) continue;
+            ++columns;
+            if (t.x + t.width > rightmost) rightmost = t.x + t.width;
+        }
+    });
+    script.ClickAt(600, 20, 1);
+    testing_support::RunUnderScript(script, TryComputerSkillUse);
+    EXPECT_EQ(columns, 1);
+    EXPECT_LE(rightmost, 640);
 }
 
 TEST_F(ComputerEngagementScreenTest, WithoutThePlayerTheFightIsAutomaticAndAsksNothing) {

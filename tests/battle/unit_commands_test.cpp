@@ -379,6 +379,24 @@ TEST_F(UnitTurnScreenTest, AComputerUnitsPanelKeepsClearOfTheUnit) {
     }
 }
 
+// The unit menu of a unit on the left half puts the unit's panel on the
+// right; all of it, to the position column, stays on the screen.
+TEST_F(UnitTurnScreenTest, TheUnitMenusPanelStaysWholeOnTheScreen) {
+    ScreenScript script;
+    int rightmost = 0, columns = 0;
+    script.Frames(2).ClickAt(CellX(5), CellY(5)).WaitText("委任").Frames(2).Do([&] {
+        for (const DrawnText& t : testing_support::LastFrame()) {
+            if (std::strcmp(t.text, "状態") != 0 && std::strcmp(t.text, "位置") != 0) continue;
+            ++columns;
+            if (t.x + t.width > rightmost) rightmost = t.x + t.width;
+        }
+    });
+    script.CloseWindow();
+    testing_support::RunUnderScript(script, RunPlayerUnitCommand);
+    EXPECT_EQ(columns, 2);
+    EXPECT_LE(rightmost, 640);
+}
+
 // The unit's turn of the main loop: the player commands his own unit, but a
 // provoked one acts on its own, without his screen, while the provocation
 // lasts. The parameter is the leader's days of provocation.

@@ -12,9 +12,11 @@
 #include "combat/engagement.h"
 #include "kit/kit.h"
 #include "shell/main_loop.h"
+#include "shell/settings.h"
 #include "shell/ui_state.h"
 #include "tests/driver/driver.h"
 #include "tests/driver/kit_session.h"
+#include "tests/driver/shown_texts.h"
 #include "tests/driver/test_world.h"
 #include "tests/driver/world_invariants.h"
 #include "world/battle_unit.h"
@@ -93,6 +95,26 @@ void DeployWar() {
     ASSERT_EQ(LaunchFormFrom(defence, target, rivalHead, sortieDefence, sideDefender, rival), 1);
     warState.fieldBattle = 1;
     warState.background = 0;
+}
+
+// While a computed fight runs over the shown map, both units' panels stand
+// whole on the screen, the attacker's at the top right included.
+TEST(EngagementFlow, TheMapFramesOfAComputedFightShowBothPanelsWhole) {
+    HeadlessGame game;
+    DeployWar();
+    settings.comBattleView = 0;
+    engagementContext.attackerUnit = warState.attackerCommanderUnit;
+    engagementContext.defenderUnit = warState.defenderCommanderUnit;
+    WaitBattleMapFrames(1);
+    int rightmost = 0, columns = 0;
+    for (const DrawnText& t : testing_support::LastFrame()) {
+        if (std::strcmp(t.text, "位置") != 0) continue;
+        ++columns;
+        if (t.x + t.width > rightmost) rightmost = t.x + t.width;
+    }
+    engagementContext = EngagementContext{};
+    EXPECT_EQ(columns, 2);
+    EXPECT_LE(rightmost, 640);
 }
 
 struct FlowCase {

@@ -138,6 +138,30 @@ TEST_F(FamilyStatusScreenTest, RetiringHandsTheCastleToTheChosenHeirAndThePlayer
     EXPECT_EQ(persons[player_].house, house_);
 }
 
+// "決定" of the match is greyed with the groom alone and open in the very
+// first frame after the bride is chosen, the pointer still where the list
+// put it back.
+TEST_F(FamilyStatusScreenTest, TheMatchIsReadyAsSoonAsBothAreChosen) {
+    world_.AddPerson(house_, home_, statusRetainer, {.superior = player_, .familyName = "桐生", .givenName = "三郎"});
+    const int daughter = world_.AddPerson(house_, home_, statusRetainer,
+                                          {.superior = player_, .sex = sexFemale, .familyName = "柳", .givenName = "千代"});
+    persons[daughter].father = player_;
+    RebuildKinship();
+    int before = 0, after = 0;
+    ScreenScript script;
+    Tap(script, "縁組").WaitText("婿").Frames(kSettle);
+    script.ClickAt(200, 225).WaitText("桐生三郎");
+    Tap(script, "桐生三郎").WaitText("婿").Frames(kSettle).Do([&] { before = ColourOfText("決定", 275, 270); });
+    script.ClickAt(380, 225).WaitText("柳千代");
+    Tap(script, "柳千代").WaitText("姫").Do([&] { after = ColourOfText("決定", 275, 270); });
+    BackOut(script).WaitText("下野");
+    BackOut(script);
+    RunUnderScript(script, [] { RunFamilyStatusMenu(); });
+    EXPECT_TRUE(script.Finished()) << script.Failure();
+    EXPECT_EQ(before, kGreyColour) << "with the groom alone";
+    EXPECT_EQ(after, testing_support::kInkColour) << "with both chosen";
+}
+
 TEST_F(FamilyStatusScreenTest, AskingTheLordForHisDaughterShowsHerPriceAndWedsHer) {
     world_.AddPerson(house_, seat_, statusRetainer, {.superior = head_, .birthYear = 1530});
     const int daughter = world_.AddPerson(house_, seat_, statusRetainer,

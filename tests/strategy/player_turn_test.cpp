@@ -278,6 +278,26 @@ TEST_F(PlayerTurnTest, CommandBarNamesThePhasesHotKeys) {
     }
 }
 
+// A castle at the map's lower edge lies under the command bar: the bar's dark
+// band dims its icon there, so the white labels stay readable, while the
+// icon above the band keeps its colour.
+TEST_F(PlayerTurnTest, TheCommandBarStandsOnADarkBandOverTheCastlesBelow) {
+    HeadlessSetRasterizing(1);
+    SetDrawTarget(uiSheet);
+    DrawRectangle(0, 256, 20, 276, MakeScreenColor(255, 255, 255), 1);
+    SetDrawTarget(kDrawTargetBackScreen);
+    const int low = world_.AddCastle(castles[enemy_].house, scaleSmall, 300, 450, "沼田城");
+    ScreenScript script;
+    script.MoveTo(100, 200).Frames(1).Do([&] {
+        const int red = static_cast<int>((HeadlessScreenPixel(castles[low].mapX + 18, 468) >> 16) & 0xFF);
+        const int above = static_cast<int>((HeadlessScreenPixel(castles[low].mapX + 18, 452) >> 16) & 0xFF);
+        EXPECT_EQ(above, 255) << "the icon's own tint above the bar";
+        EXPECT_LT(red, 128) << "the icon under the bar's band";
+        EndTurn();
+    });
+    RunTurn(script);
+}
+
 // The blue of the policy ring beside a castle's square, outside the icon.
 bool HasPolicyRing(int castle) {
     const uint32_t p = HeadlessScreenPixel(castles[castle].mapX - 4, castles[castle].mapY + 10);
