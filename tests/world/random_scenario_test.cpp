@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@
 #include "world/random_scenario.h"
 #include "world/table_file.h"
 #include "world/vocabulary.h"
+#include "world/world_queries.h"
 
 using testing_support::HeadlessGame;
 using testing_support::PersonTraits;
@@ -291,3 +293,23 @@ TEST(RandomCastleRoads, ACastleJoinsTheNearestNetworkAtItsCastleReachedByTwoRoad
     }
     EXPECT_EQ(roads, 7) << "the six roads of the two networks and the one that joins them";
 }
+
+TEST_F(RandomScenario, EveryCastleOfTheLargestRandomMapHasANameOfItsOwn) {
+    KitSrand(7);
+    ASSERT_EQ(BuildRandomScenario(RandomScenarioSettings{0, 1, 0, 0}), 1);
+    ASSERT_EQ(CountCastles(), kMostRandomCastles);
+    std::set<std::string> seen;
+    for (int c = 1; c <= kLastCastle; ++c) {
+        if (!IsCastleOnMap(c)) continue;
+        const std::string name = castleNames[c];
+        EXPECT_NE(name.find("城"), std::string::npos) << "castle " << c << " has no name";
+        EXPECT_TRUE(seen.insert(name).second) << "castle " << c << " has another castle's name";
+    }
+    // So everyone in play stands in a castle the lists can name.
+    for (int p = 1; p < personLimit; ++p) {
+        if (persons[p].state != personActive) continue;
+        EXPECT_NE(std::string(CastleName(persons[p].location)).find("城"), std::string::npos) << "person " << p;
+        EXPECT_NE(std::string(CastleName(persons[p].homeCastle)).find("城"), std::string::npos) << "person " << p;
+    }
+}
+
