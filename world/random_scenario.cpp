@@ -1001,6 +1001,9 @@ int PlaceCastlesRandomly(const RandomScenarioSettings& settings) {
 
 int ReadRandomScenarioTables(const RandomScenarioSettings& settings) {
     ClearScenarioTables();
+    // House 0 stands for no house: every scenario file leaves its name empty,
+    // so a masterless person's house reads as nothing here too.
+    std::memset(houseNames[0], 0, sizeof houseNames[0]);
     BeginProgress(4, 0);
     ShowLoadingProgress("データを読み込んでいます。");
     // The relations of houses and powers come from no file here: they keep

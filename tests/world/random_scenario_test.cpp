@@ -23,6 +23,7 @@
 #include "world/master_data.h"
 #include "world/person.h"
 #include "world/random_scenario.h"
+#include "world/scenario_loader.h"
 #include "world/table_file.h"
 #include "world/vocabulary.h"
 #include "world/world_queries.h"
@@ -313,3 +314,16 @@ TEST_F(RandomScenario, EveryCastleOfTheLargestRandomMapHasANameOfItsOwn) {
     }
 }
 
+// A masterless person's house is house 0: its name shows beside him.
+TEST_F(RandomScenario, NoHouseAndNoCastleReadAsTheScenariosHoldThem) {
+    KitSrand(9);
+    LoadScenario(kRandomScenarioSource);
+    const std::string noHouse = HouseName(0), noCastle = CastleName(0);
+    EXPECT_EQ(noHouse, "");
+    for (const int placement : {0, 1}) {
+        KitSrand(9);
+        ASSERT_EQ(BuildRandomScenario(RandomScenarioSettings{0, placement, 3, 0}), 1);
+        EXPECT_EQ(std::string(HouseName(0)), noHouse) << "placement " << placement;
+        EXPECT_EQ(std::string(CastleName(0)), noCastle) << "placement " << placement;
+    }
+}
