@@ -66,6 +66,11 @@ void ShowTurnOnMap(int person) {
         uiState.strategyScrollX /= 4;
         uiState.strategyScrollY /= 4;
         uiState.strategyZoom = mapZoomPictureOnly;
+        // The picture alone is drawn as the half-scale map is: past the half
+        // scale's limits (a player far south) the view would run off the
+        // picture's lower edge, and the scenes of the turn show that black.
+        if (uiState.strategyScrollX > kHalfScrollMaxX) uiState.strategyScrollX = kHalfScrollMaxX;
+        if (uiState.strategyScrollY > kHalfScrollMaxY) uiState.strategyScrollY = kHalfScrollMaxY;
     }
     ClampMapScroll();
 }

@@ -48,7 +48,7 @@ struct GridCell {
 };
 GridCell grid[kGridCells];
 
-const int32_t kCastleCounts[4] = {250, 200, 150, 100};
+const int32_t kCastleCounts[4] = {kMostRandomCastles, 200, 150, 100};
 const int32_t kPersonTargets[4] = {0, 300, 600, 900};
 const int kCastleSlotsPerPass = 350;
 const int kPlacementPasses = 9;  // five road passes, two joins and two traces
@@ -108,7 +108,7 @@ bool IsWholeFile(const char* name, size_t size) {
 // One of scenario 8's tables; "sNNファイルがありません" when missing or short.
 bool ReadScenarioEightTable(int file, void* table, size_t size) {
     char name[48];
-    std::snprintf(name, sizeof name, "sdata\\sdata8\\sdata%02d.dat", file);
+    std::snprintf(name, sizeof name, "sdata\\sdata%d\\sdata%02d.dat", kRandomScenarioSource, file);
     if (!IsWholeFile(name, size) || ReadTableImage(name, table, size) != kTableRead) {
         char message[64];
         std::snprintf(message, sizeof message, "s%02d%s", file, "ファイルがありません");
@@ -1001,6 +1001,9 @@ int PlaceCastlesRandomly(const RandomScenarioSettings& settings) {
 
 int ReadRandomScenarioTables(const RandomScenarioSettings& settings) {
     ClearScenarioTables();
+    // House 0 stands for no house: every scenario file leaves its name empty,
+    // so a masterless person's house reads as nothing here too.
+    std::memset(houseNames[0], 0, sizeof houseNames[0]);
     BeginProgress(4, 0);
     ShowLoadingProgress("データを読み込んでいます。");
     // The relations of houses and powers come from no file here: they keep

@@ -12,6 +12,13 @@ struct RandomScenarioSettings {
     int32_t noLocalPowers;     // "諸勢力" 0 "有り", 1 "無し"
 };
 
+// The random scenario takes its castle names (and with "城配置" "通常" its
+// castles and roads) from this scenario. A random map places castles 1 up to
+// kMostRandomCastles and names them with that file's names holding "城", in
+// slot order: the sample world holds such a name in every one of those slots.
+const int kRandomScenarioSource = 8;
+const int32_t kMostRandomCastles = 250;
+
 // Road values made by the builder; also the battle map of a field battle on the road.
 const int32_t kLandRoad = 1;
 const int32_t kWaterRoad = 2;

@@ -21,6 +21,7 @@
 #include "world/castle.h"
 #include "world/game_header.h"
 #include "world/house.h"
+#include "world/master_data.h"
 #include "world/person.h"
 
 namespace {
@@ -198,7 +199,8 @@ TEST_F(TurnEngineTest, AComputerTurnShowsAQuarterOfTheScrollCentringThePlayerBef
     ASSERT_EQ(uiState.actingPerson, rival);
     EXPECT_EQ(uiState.strategyZoom, mapZoomPictureOnly);
     EXPECT_EQ(uiState.strategyScrollX, (2900 - 320) / 4);
-    EXPECT_EQ(uiState.strategyScrollY, (1100 - 240) / 4);
+    // The quarter (215) would run past the picture's lower edge: it stops there.
+    EXPECT_EQ(uiState.strategyScrollY, kHalfScrollMaxY);
 }
 
 TEST_F(TurnEngineTest, TheTacticsAndPersonalPhasesBringFiftyActionPointsUpTo400) {
@@ -441,6 +443,37 @@ TEST(TurnEngineView, ThePlayerSeesHisCastleAtFullScaleAndComputerTurnsThePicture
     AdvanceTurn();
     EXPECT_EQ(uiState.strategyScrollX, kFullScrollMaxX);
     EXPECT_EQ(uiState.strategyScrollY, kFullScrollMaxY);
+}
+
+
+TEST(TurnEngineView, AComputerTurnShowsThePictureDownToItsLowerEdgeForAPlayerFarSouth) {
+    HeadlessGame game;
+    TestWorld world;
+    settings.musicOff = 1;
+    settings.soundEffectsOff = 1;
+    settings.windowed = 1;  // no game cursor over the pixels
+    // The map picture (800 x 320, one pixel per 4 x 4 map units), all grey.
+    strategyMapImage = CreateBlankImage(800, 320);
+    SetDrawTarget(strategyMapImage);
+    DrawRectangle(0, 0, 800, 320, MakeScreenColor(40, 40, 40), 1);
+    SetDrawTarget(kDrawTargetBackScreen);
+    const int east = world.AddHouse();
+    const int west = world.AddHouse();
+    const int south = world.AddCastle(east, scaleMedium, 1200, 980);
+    const int far = world.AddCastle(west, scaleMedium, 400, 300);
+    const int rival = world.AddPerson(west, far, statusDaimyo);
+    persons[rival].fame = 100;
+    world.SetPlayer(world.AddPerson(east, south, statusDaimyo));
+    uiState.mainState = GameState::nextTurn;
+
+    AdvanceTurn();
+    ASSERT_EQ(uiState.actingPerson, rival);
+    ASSERT_EQ(uiState.strategyZoom, mapZoomPictureOnly);
+    // What a visit or an offer of service in the rival's turn shows behind it.
+    DrawStrategyMap();
+    PresentScreen();
+    for (int y : {0, 454, 479}) EXPECT_EQ(HeadlessScreenPixel(320, y), 0x282828u) << "screen row " << y;
+    strategyMapImage = 0;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -22,8 +23,10 @@
 #include "world/master_data.h"
 #include "world/person.h"
 #include "world/random_scenario.h"
+#include "world/scenario_loader.h"
 #include "world/table_file.h"
 #include "world/vocabulary.h"
+#include "world/world_queries.h"
 
 using testing_support::HeadlessGame;
 using testing_support::PersonTraits;
@@ -290,4 +293,37 @@ TEST(RandomCastleRoads, ACastleJoinsTheNearestNetworkAtItsCastleReachedByTwoRoad
         for (int b = a + 1; b <= kLastCastle; ++b) roads += castleLinks[a][b] > 0 ? 1 : 0;
     }
     EXPECT_EQ(roads, 7) << "the six roads of the two networks and the one that joins them";
+}
+
+TEST_F(RandomScenario, EveryCastleOfTheLargestRandomMapHasANameOfItsOwn) {
+    KitSrand(7);
+    ASSERT_EQ(BuildRandomScenario(RandomScenarioSettings{0, 1, 0, 0}), 1);
+    ASSERT_EQ(CountCastles(), kMostRandomCastles);
+    std::set<std::string> seen;
+    for (int c = 1; c <= kLastCastle; ++c) {
+        if (!IsCastleOnMap(c)) continue;
+        const std::string name = castleNames[c];
+        EXPECT_NE(name.find("城"), std::string::npos) << "castle " << c << " has no name";
+        EXPECT_TRUE(seen.insert(name).second) << "castle " << c << " has another castle's name";
+    }
+    // So everyone in play stands in a castle the lists can name.
+    for (int p = 1; p < personLimit; ++p) {
+        if (persons[p].state != personActive) continue;
+        EXPECT_NE(std::string(CastleName(persons[p].location)).find("城"), std::string::npos) << "person " << p;
+        EXPECT_NE(std::string(CastleName(persons[p].homeCastle)).find("城"), std::string::npos) << "person " << p;
+    }
+}
+
+// A masterless person's house is house 0: its name shows beside him.
+TEST_F(RandomScenario, NoHouseAndNoCastleReadAsTheScenariosHoldThem) {
+    KitSrand(9);
+    LoadScenario(kRandomScenarioSource);
+    const std::string noHouse = HouseName(0), noCastle = CastleName(0);
+    EXPECT_EQ(noHouse, "");
+    for (const int placement : {0, 1}) {
+        KitSrand(9);
+        ASSERT_EQ(BuildRandomScenario(RandomScenarioSettings{0, placement, 3, 0}), 1);
+        EXPECT_EQ(std::string(HouseName(0)), noHouse) << "placement " << placement;
+        EXPECT_EQ(std::string(CastleName(0)), noCastle) << "placement " << placement;
+    }
 }

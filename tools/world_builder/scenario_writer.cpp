@@ -19,6 +19,7 @@
 #include "world/game_header.h"
 #include "world/house.h"
 #include "world/person.h"
+#include "world/random_scenario.h"
 
 namespace builder {
 
@@ -82,6 +83,7 @@ struct Tables {
     std::vector<RelationRow> relations;
     std::vector<PowerRow> powers;
     std::vector<ScenarioRow> scenarios;
+    std::map<int, std::string> spareCastleNames;  // castle slot -> name (Shift-JIS), for random maps
 };
 
 std::set<int> ScenarioSet(const std::string& text, const std::string& where) {
@@ -197,6 +199,13 @@ Tables ReadTables(const Paths& paths) {
             Violation(what + ": the scenario list shows it as " + std::to_string(titleYears[s.number]));
         t.scenarios.push_back(s);
     }
+    Table spare = LoadTable(paths, "spare_castles.tsv");
+    for (size_t r = 0; r < spare.Rows(); ++r) {
+        const int id = spare.Int(r, "id");
+        const std::string what = "spare_castles.tsv castle " + std::to_string(id);
+        if (id < 1 || id > kMostRandomCastles) Violation(what + ": no slot a random map places a castle in");
+        if (!t.spareCastleNames.insert({id, spare.Sjis(r, "name")}).second) Violation(what + ": listed twice");
+    }
     std::set<int> numbers;
     for (const ScenarioRow& s : t.scenarios) numbers.insert(s.number);
     for (int n : {1, 2, 3, 4, 5, 6, 7, 8, 20, 21, 22, 23, 24})
@@ -300,6 +309,11 @@ void ScenarioWriter::PlaceCastles() {
         c.house = owner;
         SetName(castleNames[site.id], site.name, "castle " + std::to_string(site.id));
     }
+    // The random scenario names the castles it places from this scenario's
+    // name file: the slots no castle of the map holds carry names too.
+    if (row_.number == kRandomScenarioSource)
+        for (auto& [id, name] : tables_.spareCastleNames)
+            SetName(castleNames[id], name, "spare castle " + std::to_string(id));
     for (const Road& road : map_.roads) castleLinks[road.from][road.to] = castleLinks[road.to][road.from] = road.map;
 }
 
@@ -1005,6 +1019,22 @@ void CheckFixedIds(const WorldMap& map, const Tables& tables) {
         Violation("castle 87 must keep the name the castle-renaming event looks for");
     if (const CastleSite* c = map.Find(186); c != nullptr && c->name != "槙島城")
         Violation("castle 186 must keep the name the sword tournament and the dojo tale look for");
+    // A random map names castle k with the k-th name holding "城" of the
+    // source scenario's name file: every slot up to the most castles it
+    // places holds one, each its own.
+    std::set<std::string> castleNamesSeen;
+    for (const CastleSite& site : map.castles) castleNamesSeen.insert(site.name);
+    for (auto& [id, name] : tables.spareCastleNames) {
+        const std::string what = "spare_castles.tsv castle " + std::to_string(id);
+        if (map.Find(id) != nullptr) Violation(what + ": castles.tsv holds that slot");
+        if (name.empty() || name.size() > 31 || name.find("城") == std::string::npos || name.find("城") % 2 != 0)
+            Violation(what + ": its name is empty, longer than 31 bytes or holds no castle character");
+        if (!castleNamesSeen.insert(name).second) Violation(what + ": its name is another castle's");
+    }
+    for (int id = 1; id <= kMostRandomCastles; ++id)
+        if (map.Find(id) == nullptr && tables.spareCastleNames.count(id) == 0)
+            Violation("castle slot " + std::to_string(id) + ": a random map would place a castle there with no name "
+                      "(castles.tsv or spare_castles.tsv names it)");
     // The court is the first power of kind 1; the 一向宗 is found by its name.
     int kinds[7] = {};
     bool monks = false, courtFirst = false;
