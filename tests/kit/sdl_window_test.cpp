@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <utility>
 
 #include "kit/kit.h"
+#include "kit/kit_internal.h"
 
 namespace {
 
@@ -197,6 +199,28 @@ TEST_F(SdlWindow, ThePictureFitsTheWindowBetweenBlackBarsAndThePointerFollowsIt)
             EXPECT_EQ(y, wantY);
         }
     }
+}
+
+// Xlib ends the program with exit() when the window is destroyed from outside
+// (a window manager's kill, no close request): the audio thread must have
+// stopped mixing before exit() frees the sounds it reads. What is registered
+// with atexit before the kit starts runs after the kit's own exit work and
+// before the kit's tables are freed, so it sees what the mixer is doing then.
+TEST(SdlWindowDeathTest, ExitStopsTheMixerBeforeTheSoundsAreFreed) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            setenv("SDL_VIDEODRIVER", "dummy", 1);
+            setenv("SDL_AUDIODRIVER", "dummy", 1);
+            std::atexit([] { std::fprintf(stderr, kit::SoundMixerRunning() ? "still mixing\n" : "mixer stopped\n"); });
+            SetKitBackend(kKitBackendSdl);
+            ChangeWindowMode(1);
+            if (StartKit() != 0 || !kit::SoundMixerRunning()) std::_Exit(2);
+            const int sound = LoadSoundToHandle((std::string(TORVANE_TEST_DATA_DIR) + "/tone.mp3").c_str());
+            if (sound <= 0 || PlaySoundHandle(sound, kPlayLoop) != 0) std::_Exit(2);
+            std::exit(3);
+        },
+        ::testing::ExitedWithCode(3), "mixer stopped");
 }
 
 }  // namespace
