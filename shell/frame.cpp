@@ -43,9 +43,9 @@ bool IsBoundKeyHeld(int key) {
     return scan != 0 && IsKeyDown(scan) == 1;
 }
 
-// The controls that went down since the poll before the last: each counts as
-// down for the frame of the last poll, even when it was let go again before
-// that poll, and its earlier press has ended (it was let go in between).
+// What the last poll took: controls that went down since the poll before it.
+// Each counts as down for this frame even when it was let go again before the
+// poll, and its earlier press has ended (it was let go in between).
 bool keyPressedSincePoll[kKeyTableSize];
 bool buttonPressedSincePoll[2];
 
@@ -55,30 +55,55 @@ int BoundKeyOf(int scanCode) {
     return -1;
 }
 
-// Takes the kit's presses in order. A press of a control still held is taken
-// at once; of the presses already let go (taps), one a poll, so that keys
+// Taps (presses let go again before the poll that takes them) beyond the one
+// a poll takes, oldest first, for the polls after it.
+const int kMaxHeldBackTaps = 32;
+int heldBackTaps[kMaxHeldBackTaps];
+int heldBackTapCount = 0;
+// Frames shown at the last poll. When more than two frames were shown with
+// no poll between (an animation, a wait that reads no input), the taps still
+// held back are not for the screen after it.
+uint32_t framesAtLastPoll = 0;
+const uint32_t kFramesBeforeTapsAreStale = 2;
+
+// Takes a press: true when it was taken, false when it is held back.
+bool TakePress(int press, bool* tapTaken) {
+    bool* pressed = nullptr;
+    bool held = false;
+    if (press == kPressMouseLeft || press == kPressMouseRight) {
+        const int button = press == kPressMouseLeft ? 0 : 1;
+        pressed = &buttonPressedSincePoll[button];
+        held = IsButtonHeld(button);
+    } else if (const int key = BoundKeyOf(press); key >= 0) {
+        pressed = &keyPressedSincePoll[key];
+        held = IsBoundKeyHeld(key);
+    }
+    if (pressed == nullptr) return true;  // a key no screen tests
+    if (!held && *tapTaken) return false;
+    if (!held) *tapTaken = true;
+    *pressed = true;
+    return true;
+}
+
+// Takes the presses in the order they were made. A press of a control still
+// held is taken at once (the control is down for this frame anyway, and its
+// press must not count again later); of the taps, one a poll, so that keys
 // tapped faster than the frames reach the screens one after the other.
 void TakePresses() {
     std::memset(keyPressedSincePoll, 0, sizeof keyPressedSincePoll);
     std::memset(buttonPressedSincePoll, 0, sizeof buttonPressedSincePoll);
+    const uint32_t frames = GetPresentedFrameCount();
+    if (frames - framesAtLastPoll > kFramesBeforeTapsAreStale) heldBackTapCount = 0;
+    framesAtLastPoll = frames;
     bool tapTaken = false;
+    int kept = 0;
+    for (int i = 0; i < heldBackTapCount; ++i)
+        if (!TakePress(heldBackTaps[i], &tapTaken)) heldBackTaps[kept++] = heldBackTaps[i];
+    heldBackTapCount = kept;
     for (int press = PeekInputPress(); press != 0; press = PeekInputPress()) {
-        bool* pressed = nullptr;
-        bool held = false;
-        if (press == kPressMouseLeft || press == kPressMouseRight) {
-            const int button = press == kPressMouseLeft ? 0 : 1;
-            pressed = &buttonPressedSincePoll[button];
-            held = IsButtonHeld(button);
-        } else if (const int key = BoundKeyOf(press); key >= 0) {
-            pressed = &keyPressedSincePoll[key];
-            held = IsBoundKeyHeld(key);
-        }
-        if (pressed != nullptr) {
-            if (!held && tapTaken) break;
-            if (!held) tapTaken = true;
-            *pressed = true;
-        }
         TakeInputPress();
+        if (!TakePress(press, &tapTaken) && heldBackTapCount < kMaxHeldBackTaps)
+            heldBackTaps[heldBackTapCount++] = press;
     }
 }
 
@@ -99,6 +124,8 @@ void InitInput() {
     std::memset(mouseButtonTable, 0, sizeof mouseButtonTable);
     std::memset(keyPressedSincePoll, 0, sizeof keyPressedSincePoll);
     std::memset(buttonPressedSincePoll, 0, sizeof buttonPressedSincePoll);
+    heldBackTapCount = 0;
+    framesAtLastPoll = GetPresentedFrameCount();
     ClearInputPresses();
     for (const auto& b : kBoundScanCodes) keyTable.keys[b[0]].scanCode = b[1];
     for (int digit = 1; digit <= 9; ++digit) keyTable.keys[keyDigit1 + digit - 1].scanCode = 0x01 + digit;

@@ -71,6 +71,7 @@ void MakeBetweenFrames(void* user) {
             HeadlessSetKey(scan, 1);
             HeadlessSetKey(scan, 0);
         }
+        HeadlessSetKey(0x04, 1);  // digit 3, held
         return;
     }
     for (Between step : {kDown, kUp}) {
@@ -87,7 +88,7 @@ void MakeBetweenFrames(void* user) {
 // next poll (to the edge and the level test alike) and none after it, frame
 // after frame; a held key or button is accepted once and stays level-true,
 // as before. Taps of two keys between the same two polls reach the screen
-// one frame after the other.
+// one frame after the other, and a key pressed with them and held counts once.
 TEST(ShellInput, APressLetGoBetweenTwoPollsCountsOnceAtTheNextPoll) {
     struct Case {
         const char* name;
@@ -127,18 +128,17 @@ TEST(ShellInput, APressLetGoBetweenTwoPollsCountsOnceAtTheNextPoll) {
     HeadlessSetFrameHook(MakeBetweenFrames, &between);
     PresentScreen();
     HeadlessSetFrameHook(nullptr, nullptr);
-    int seen[3][2];
+    int seen[3][3];
     for (auto& frame : seen) {
         ASSERT_EQ(PumpMessages(), 0);
         PollInput();
-        frame[0] = IsKeyPressed(keyDigit1, kPressEdge);
-        frame[1] = IsKeyPressed(keyDigit1 + 1, kPressEdge);
+        for (int digit = 0; digit < 3; ++digit) frame[digit] = IsKeyPressed(keyDigit1 + digit, kPressEdge);
     }
-    const int expected[3][2] = {{1, 0}, {0, 1}, {0, 0}};
-    for (int frame = 0; frame < 3; ++frame) {
-        EXPECT_EQ(seen[frame][0], expected[frame][0]) << "digit 1, frame " << frame;
-        EXPECT_EQ(seen[frame][1], expected[frame][1]) << "digit 2, frame " << frame;
-    }
+    // The held digit 3 is down from the first frame on, and counts once.
+    const int expected[3][3] = {{1, 0, 1}, {0, 1, 0}, {0, 0, 0}};
+    for (int frame = 0; frame < 3; ++frame)
+        for (int digit = 0; digit < 3; ++digit)
+            EXPECT_EQ(seen[frame][digit], expected[frame][digit]) << "digit " << digit + 1 << ", frame " << frame;
 }
 
 TEST(ShellInput, LevelTestIsTrueEveryFrameAndTwoEdgeTestsInOneFrameBothPass) {
