@@ -18,7 +18,6 @@
 #include <mpg123.h>
 
 #include <climits>
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -401,18 +400,6 @@ void FreeAllSounds() {
     }
 }
 
-// The sounds live in a static table that exit() frees, while the audio thread
-// may be mixing them: a program ended by exit() rather than by ShutDownKit
-// (Xlib ends it so when the window is destroyed from outside) closes the
-// device first. Registered after the table was made, so it runs before the
-// table is freed.
-void StopMixingAtExit() {
-    if (g.device != 0) {
-        SDL_CloseAudioDevice(g.device);
-        g.device = 0;
-    }
-}
-
 }  // namespace
 
 namespace kit {
@@ -440,8 +427,6 @@ void SoundMix(int16_t* out, int frames) {
     }
 }
 
-bool SoundMixerRunning() { return g.device != 0 && SDL_GetAudioDeviceStatus(g.device) == SDL_AUDIO_PLAYING; }
-
 bool SoundStart(bool openDevice) {
     SoundShutDown();
     g.clock = Clock::Virtual;
@@ -465,8 +450,6 @@ bool SoundStart(bool openDevice) {
     if (device == 0) return true;
     g.device = device;
     g.clock = Clock::Device;
-    static const bool stopAtExit = std::atexit(StopMixingAtExit) == 0;
-    (void)stopAtExit;
     SDL_PauseAudioDevice(device, 0);
     return true;
 }
