@@ -362,8 +362,9 @@ TEST_F(UnitTurnScreenTest, AComputerUnitsPanelKeepsClearOfTheUnit) {
         const int frames = HeadlessFrameCount();
         ShowComputerUnitPanel();
         EXPECT_EQ(HeadlessFrameCount() - frames, 5) << i;
+        const std::vector<DrawnText> shown = testing_support::LastFrame();
         const DrawnText* name = nullptr;
-        for (const DrawnText& t : testing_support::LastFrame()) {
+        for (const DrawnText& t : shown) {
             if (std::strcmp(t.text, fullNames[battleUnits[unit].slot[0].officer]) == 0) name = &t;
         }
         ASSERT_NE(name, nullptr) << i;
