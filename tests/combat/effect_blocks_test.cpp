@@ -549,6 +549,105 @@ TEST_F(EffectBlocksTest, BrandishAndSparkTacticsStrikeNothing) {
     }
 }
 
+// The spot where marks and auras sit on a figure: 5 left of its feet (3 for
+// a side-B figure), 3 above on foot, 10 above on a horse, 27 below on a ship.
+TEST_F(EffectBlocksTest, AnchorPointByStyleAndFacing) {
+    struct Case {
+        int mounted, mirrored, x, y;
+    };
+    const Case cases[] = {{0, 0, 495, 317}, {0, 1, 497, 317}, {1, 0, 495, 310},
+                          {1, 1, 497, 310}, {2, 0, 495, 347}, {2, 1, 497, 347}};
+    for (const Case& c : cases) {
+        SceneObject& f = testing_support::PutFigure(4, 1, 500, 320);
+        f.mounted = c.mounted;
+        f.mirrored = c.mirrored;
+        const EffectPoint a = SetFigureAnchorPoint(4);
+        EXPECT_EQ(a.x, c.x) << c.mounted << " " << c.mirrored;
+        EXPECT_EQ(a.y, c.y) << c.mounted << " " << c.mirrored;
+    }
+    EXPECT_EQ(SetFigureAnchorPoint(5).x, 0) << "no figure there";
+}
+
+// A cannon on land fires at its frame 10 and kicks back 10 then 5; the ball
+// leaves 10 left of and 7 above its muzzle one frame late, flies 16 frames
+// toward the target's point (2 left of and 30 below his place) rising in its
+// first half and dropping from 3 frames past it, and at its last frame
+// bursts 15 right of and below where it is into twelve puffs of 50-70 % and
+// a flash.
+TEST_F(EffectBlocksTest, CannonballArcsOntoItsTargetAndBursts) {
+    Combatant(1, sideA, 540, 320);
+    Combatant(6, sideB, 380, 320);
+    Figure(0, 1, 540, 320, 1);
+    Figure(1, 6, 380, 320, 1);
+    SceneObject& cannon = sceneObjects[10];
+    cannon.kind = effectCannon;
+    cannon.layer = layerControl;
+    cannon.owner = 1;
+    cannon.target = 6;
+    cannon.x = 600;
+    cannon.y = 300;
+    cannon.duration = 20;
+    for (int pass = 0; pass <= 10; ++pass) RunEffectLayer(layerControl);
+    EXPECT_EQ(cannon.x, 610);
+    RunEffectLayer(layerControl);
+    EXPECT_EQ(cannon.x, 605);
+    const std::vector<int> balls = Records(effectCannonball);
+    ASSERT_EQ(balls.size(), 1u);
+    SceneObject& ball = sceneObjects[balls[0]];
+    EXPECT_EQ(ball.x, 590);
+    EXPECT_EQ(ball.y, 293);
+    EXPECT_EQ(ball.frame, -1);
+    EXPECT_EQ(ball.layer, layerFront);
+    EXPECT_EQ(ball.owner, 1);
+    EXPECT_EQ(ball.target, 6);
+
+    // To (378, 350): -212 / 16 = -13 and 57 / 16 = 3 a frame, -10 more in
+    // frames 0-7 and +15 more in frames 11-15.
+    int burstX = 0, burstY = 0;
+    for (int pass = 0; pass < 17; ++pass) {
+        ASSERT_EQ(ball.kind, effectCannonball) << pass;
+        if (ball.frame == 15) burstX = ball.x + 15, burstY = ball.y + 15;
+        RunEffectLayer(layerFront);
+    }
+    EXPECT_EQ(ball.kind, effectNone);
+    EXPECT_EQ(ball.velocityX, -13);
+    EXPECT_EQ(ball.velocityY, 3);
+    EXPECT_EQ(burstX, 590 - 13 * 15 + 15);
+    EXPECT_EQ(burstY, 293 + 3 * 15 - 10 * 8 + 15 * 4 + 15);
+    EXPECT_EQ(ball.x, 590 - 13 * 16);
+    EXPECT_EQ(ball.y, 293 + 3 * 16 - 10 * 8 + 15 * 5);
+
+    const std::vector<int> blasts = Records(effectExplosion);
+    ASSERT_EQ(blasts.size(), 1u);
+    SceneObject& blast = sceneObjects[blasts[0]];
+    EXPECT_EQ(blast.x, burstX);
+    EXPECT_EQ(blast.y, burstY);
+    EXPECT_EQ(blast.scalePercent, 50);
+    EXPECT_EQ(blast.layer, layerGround);
+    for (int pass = 0; pass < 3; ++pass) RunOrderedEffectLayer(layerGround);
+    EXPECT_EQ(blast.kind, effectNone);
+    int puffs = 0, flashes = 0;
+    for (const int i : Records(effectParticle)) {
+        const SceneObject& p = sceneObjects[i];
+        if (p.pattern == 4) {
+            ++puffs;
+            EXPECT_GE(p.scalePercent, 50);
+            EXPECT_LE(p.scalePercent, 70);
+            EXPECT_EQ(p.velocityY, -5);
+            EXPECT_EQ(p.layer, layerFront);
+        } else if (p.pattern == 7) {
+            ++flashes;
+            EXPECT_EQ(p.x, burstX - 15);
+            EXPECT_EQ(p.y, burstY - 15);
+            EXPECT_EQ(p.scalePercent, 50);
+            EXPECT_EQ(p.tint, 2);
+            EXPECT_EQ(p.angle, 90);
+        }
+    }
+    EXPECT_EQ(puffs, 12);
+    EXPECT_EQ(flashes, 1);
+}
+
 }  // namespace
 
 namespace {
