@@ -8,6 +8,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "combat/effect_engine.h"
 #include "combat/effect_kinds.h"
@@ -254,6 +255,66 @@ TEST_F(PersonalCombatEffectsTest, RapidFireNeverShootsAtTheFourthPlace) {
         while (sceneObjects[id].kind == effectRapidFire) Pass(id);
         EXPECT_EQ(combatants[9].expFromBeingHit, 0) << "seed " << seed;
         EXPECT_EQ(combatants[9].hp, kSturdy) << "seed " << seed;
+    }
+}
+
+// The fight window behind the figures, pass by pass: black (1) under an
+// art's opening, the deeper veil (4) after it, the darkening and white flash
+// of the dark strike, and the flash of a fatal blow; the plain attack leaves
+// it alone.
+TEST_F(PersonalCombatEffectsTest, TheFightWindowDarkensAndFlashesFrameByFrame) {
+    struct Span {
+        int tint, passes;
+    };
+    struct Case {
+        int kind;
+        std::vector<Span> spans;
+    };
+    const Case cases[] = {
+        {effectPersonalAttack, {{0, 20}}},
+        {effectArtStrike, {{1, 12}, {0, 18}}},
+        {effectDarkStrike, {{1, 1}, {2, 1}, {3, 1}, {4, 24}, {5, 3}, {0, 10}}},
+        {effectFallingBlades, {{1, 30}, {4, 10}, {0, 20}}},
+        {effectCrossCut, {{1, 14}, {4, 11}, {0, 15}}},
+        {effectFatalBlowMark, {{5, 1}, {6, 1}, {7, 2}, {6, 1}, {5, 1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("kind " + std::to_string(c.kind));
+        SetUp();
+        const int id = Queue(c.kind, 6);
+        std::vector<int> expected, seen;
+        for (const Span& s : c.spans) expected.insert(expected.end(), s.passes, s.tint);
+        while (sceneObjects[id].kind == c.kind && seen.size() < 100) {
+            engagementContext.sceneTint = 0;
+            Pass(id);
+            seen.push_back(engagementContext.sceneTint);
+        }
+        EXPECT_EQ(seen, expected);
+    }
+}
+
+// A blow that misses sways the target aside (pose 9) for the rest of the
+// action; the cross cut's misses sway him only from his walk, not out of
+// another pose.
+TEST_F(PersonalCombatEffectsTest, AMissSwaysTheTargetAside) {
+    struct Case {
+        int kind, poseBefore, poseAfter;
+    };
+    const Case cases[] = {{effectPersonalAttack, 0, 9}, {effectArtStrike, 0, 9}, {effectCrossCut, 0, 9},
+                          {effectCrossCut, 5, 5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("kind " + std::to_string(c.kind) + " pose " + std::to_string(c.poseBefore));
+        SetUp();
+        SceneObject& target = sceneObjects[combatants[6].leadFigure];
+        target.pose = c.poseBefore;
+        const int id = Queue(c.kind, 6);
+        static int draws[512];
+        for (int& d : draws) d = 999;  // every hit check misses
+        KitScriptRand(draws, 512);
+        while (sceneObjects[id].kind == c.kind) Pass(id);
+        KitScriptRand(nullptr, 0);
+        EXPECT_EQ(combatants[6].hp, kSturdy);
+        EXPECT_EQ(target.pose, c.poseAfter);
     }
 }
 
