@@ -288,7 +288,8 @@ void GrantImperialEnvoy(int house, int court) {
     }
     for (int p = 1; p < personLimit; ++p) {
         const Person& m = persons[p];
-        if (m.state != personActive || m.house != house || m.status >= statusDaimyo) continue;
+        // A member is one of the house by his record, in play or not yet.
+        if (m.house != house || m.status >= statusDaimyo) continue;
         const int lord = GetPersonLord(p);
         if (lord <= 0 || !IsValidPersonId(lord)) continue;
         affinity[p][lord] += kEnvoyGoodwill;

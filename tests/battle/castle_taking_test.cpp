@@ -117,6 +117,61 @@ TEST_F(CastleTakingTest, AWonTakingFoundsAHouseAndALostOneLeavesEveryoneMasterle
     }
 }
 
+// 黒岩城's villagers rise and win: their leader's copy heads a new house in
+// the castle, at odds with 葛城 and neutral towards 榎, and the uprising's
+// temporary house and leader are gone.
+TEST_F(CastleTakingTest, AWinningUprisingFoundsAHouseUnderItsLeader) {
+    const int third = world_.AddHouse("榎");
+    world_.AddPerson(third, world_.AddCastle(third), statusDaimyo);
+    castles[castle_].gold = 2000;
+    castles[castle_].provisions = 4000;
+    castles[castle_].troopQuality = qualityNormal;
+    ASSERT_EQ(StartUprisingBattle(castle_), 1);
+    const int leader = houses[kUprisingHouse].head;
+    ASSERT_GE(leader, kFirstTemporaryPerson);
+    const std::string family = familyNames[leader];
+    warState.result = resultAttackerWon;
+
+    ResolveUprisingOutcome();
+
+    const int b = castles[castle_].lord;
+    ASSERT_GE(b, kFirstGenericPerson);
+    ASSERT_LE(b, kLastGenericPerson);
+    const int n = persons[b].house;
+    ASSERT_GT(n, 0);
+    ASSERT_NE(n, kUprisingHouse);
+    EXPECT_EQ(houses[n].head, b);
+    EXPECT_EQ(std::string(houseNames[n]), family + "家");
+    EXPECT_EQ(std::string(familyNames[b]), family);
+    const Castle& k = castles[castle_];
+    EXPECT_EQ(k.house, n);
+    EXPECT_EQ(k.corpsCommander, 0);
+    EXPECT_EQ(k.publicOrder, 70);
+    EXPECT_EQ(k.popularSupport, 120);
+    EXPECT_EQ(k.defense, 1000);
+    EXPECT_EQ(k.gold, 12000);
+    EXPECT_EQ(k.provisions, 34000);
+    EXPECT_EQ(k.troops, 5000);
+    EXPECT_EQ(k.training, 70) << "the leader's training";
+    EXPECT_EQ(k.incomeRate, 40);
+    const Person& head = persons[b];
+    EXPECT_EQ(head.status, statusDaimyo);
+    EXPECT_EQ(head.grade, gradeHouseHead);
+    EXPECT_EQ(head.location, castle_);
+    EXPECT_EQ(head.homeCastle, castle_);
+    EXPECT_EQ(head.troops, 1000);
+    EXPECT_EQ(head.training, 80);
+    EXPECT_EQ(head.fief, 1000);
+    for (int other : {owner_, third}) {
+        const int expected = other == owner_ ? 0 : 50;
+        EXPECT_EQ(houseRelations[n][other].friendship, expected) << other;
+        EXPECT_EQ(houseRelations[other][n].friendship, expected) << other;
+    }
+    EXPECT_EQ(persons[leader].birthYear, 0) << "the temporary leader is cleared";
+    EXPECT_EQ(houses[kUprisingHouse].head, 0);
+    EXPECT_EQ(houseRelations[n][kUprisingHouse].friendship, 0) << "house 350's entries go with it";
+}
+
 TEST_F(CastleTakingTest, AWinningUprisingWithoutALeaderRansacksTheCastle) {
     castles[castle_].population = 10000;
     castles[castle_].agriculture = 1000;

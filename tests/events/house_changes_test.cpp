@@ -7,6 +7,9 @@
 #include "battle/succession.h"
 #include "domestic/magistrates.h"
 
+#include "kit/headless.h"
+#include "shell/settings.h"
+#include "tests/driver/kit_session.h"
 #include "tests/driver/test_world.h"
 #include "tests/driver/world_invariants.h"
 #include "world/castle.h"
@@ -108,6 +111,31 @@ TEST_F(IndependenceTest, AFallenHousesLentOfficerFollowsTheManHeServedIntoHisNew
     EXPECT_EQ(persons[lent_].status, statusRetainer);
     RecountWorld();
     EXPECT_EQ(CheckWorldInvariants(), "");
+}
+
+// Announced, the break costs the rebel 500 notoriety; the house he founds
+// starts from half his fame and notoriety, neutral towards every other house
+// but the one he left.
+TEST_F(IndependenceTest, AnAnnouncedBreakAddsNotorietyAndGreetsTheOtherHouses) {
+    testing_support::HeadlessGame game;
+    HeadlessSetRasterizing(0);
+    settings.soundEffectsOff = 1;
+    const int third = world_.AddHouse("榎");
+    world_.AddPerson(third, world_.AddCastle(third), statusDaimyo);
+    persons[rebel_].notoriety = 200;
+
+    const int house = DeclareIndependence(rebel_, 0);
+
+    ASSERT_GT(house, 0);
+    EXPECT_EQ(houses[house].fame, (1000 + 200) / 2);
+    EXPECT_EQ(persons[rebel_].fame, 1200);
+    EXPECT_EQ(persons[rebel_].notoriety, 700);
+    EXPECT_EQ(persons[rebel_].grade, gradeHouseHead);
+    for (int other : {old_, third}) {
+        const int expected = other == old_ ? 0 : 50;
+        EXPECT_EQ(houseRelations[house][other].friendship, expected) << other;
+        EXPECT_EQ(houseRelations[other][house].friendship, expected) << other;
+    }
 }
 
 TEST_F(IndependenceTest, WithEveryHouseSlotTakenNothingChanges) {

@@ -514,6 +514,19 @@ TEST_F(EnvoyTest, TheVisitHonoursTheHouseAndWarmsEveryMemberToHisLord) {
     EXPECT_EQ(powerRelations[first_][2].contribution, 0);
 }
 
+// A member counts by his house, whatever his state: a boy of the house not yet
+// of age, already placed under the castle lord, warms to him as the others do.
+TEST_F(EnvoyTest, TheVisitWarmsAMemberNotYetInPlayToo) {
+    partialWorld_ = true;  // its local power has no seat; the boy is placed by hand
+    const int boy = world_.AddPerson(first_, fort_, statusRetainer, {.superior = lord_});
+    persons[boy].state = personChild;
+    affinity[boy][lord_] = affinity[lord_][boy] = 40;
+    Serve(first_, 150, 1000);
+    GrantImperialEnvoy(first_, 2);
+    EXPECT_EQ(affinity[boy][lord_], 50);
+    EXPECT_EQ(affinity[lord_][boy], 50);
+}
+
 // --- the local powers' tribute -----------------------------------------------
 
 struct GoodsCase {
