@@ -499,6 +499,41 @@ TEST(CastleManagement, TheLordGivesHisCheapestSpareItem) {
     EXPECT_EQ(PickRewardItem(man), 0);
 }
 
+// A man of 2500 achievement gets a spare item only from a lord who carries
+// three items or more; the three slots filled from the data files alone do
+// not count as carried.
+TEST(CastleManagement, AnItemForServiceComesFromALordWhoCarriesThreeItems) {
+    struct Case {
+        const char* what;
+        int third[2];  // the third item in carried slot 2, or in the first data-file slot
+        bool given;
+    };
+    const Case cases[] = {
+        {"third item carried", {13, 0}, true},
+        {"third item in a data-file slot", {0, 13}, false},
+    };
+    for (const Case& k : cases) {
+        RewardCase s;
+        struct Def {
+            int id, kind, grade;
+        };
+        for (Def d : {Def{11, 1, 3}, Def{12, 1, 5}, Def{13, 2, 1}}) {
+            itemDefs[d.id].kind = d.kind;
+            itemDefs[d.id].grade = d.grade;
+        }
+        PersonItems& lordItems = personItems[s.lord];
+        lordItems.held[0] = 11;
+        lordItems.held[1] = 12;
+        lordItems.held[2] = k.third[0];
+        lordItems.extraHeld[0] = k.third[1];
+        personItems[s.man].held[4] = 0;
+        persons[s.man].achievement = 2500;
+        ChooseSubordinateReward(s.man);
+        EXPECT_EQ(personItems[s.man].held[4], k.given ? 11 : 0) << k.what;
+        EXPECT_EQ(lordItems.held[0], k.given ? 0 : 11) << k.what;
+    }
+}
+
 TEST(CastleManagement, TheActorMovesToTheBestMarketInReach) {
     struct Case {
         const char* what;
