@@ -290,11 +290,13 @@ void ReadHeldItems(int person, int32_t (&ids)[kHeldItemWords]) {
     }
 }
 
+// Only the five carried slots: an item the data files placed in the others
+// is no part of what the lord has about him to give away.
 int CarriedItemCount(int person) {
     int32_t ids[kHeldItemWords];
     ReadHeldItems(person, ids);
     int count = 0;
-    for (int32_t id : ids) count += id > 0 ? 1 : 0;
+    for (int w = 0; w < kCarriedItemWords; ++w) count += ids[w] > 0 ? 1 : 0;
     return count;
 }
 

@@ -232,6 +232,66 @@ TEST(CastleManagement, APoorCastleTradesBeforeItNamesMagistrates) {
     }
 }
 
+// Rice beyond 30000 at the harvest is sold down to 20000 (50000 at most): a
+// poor castle at 45 gold the 100, a rich one only at 60; the rich test is
+// made on the gold and rice the poor one's sale left.
+TEST(CastleManagement, SurplusRiceIsSoldAtAPriceThatSuitsTheCastlesPurse) {
+    struct Case {
+        const char* what;
+        int gold, price, rice;
+        int sold, goldAfter;
+    };
+    const Case cases[] = {
+        {"poor at 45", 9999, 45, 60000, 40000, 9999 + 9000},
+        {"poor at 44", 9999, 44, 60000, 0, 9999},
+        {"rich at 59", 10000, 59, 60000, 0, 10000},
+        {"rich at 60", 10000, 60, 30000, 10000, 10000 + 3000},
+        {"rich at 60, 29999 rice", 10000, 60, 29999, 0, 10000},
+        // 50000 leave while poor; the castle is rich then and sells 30000 more.
+        {"poor, then rich", 5000, 60, 100000, 80000, 5000 + 15000 + 9000},
+    };
+    for (const Case& k : cases) {
+        Realm r;
+        Castle& c = castles[r.castle];
+        c.lord = 0;
+        OpenRiceMarket(c);
+        c.riceStock = 0;
+        c.ricePrice = k.price;
+        c.gold = k.gold;
+        c.provisions = k.rice;
+        castleIncome[r.castle].provisionsConsumption = 0;  // the harvest finds what the castle holds
+        ASSERT_EQ(ProjectCastleRiceAtHarvest(r.castle), k.rice) << k.what;
+        TradeAtCastleMarketAi();
+        EXPECT_EQ(c.provisions, k.rice - k.sold) << k.what;
+        EXPECT_EQ(c.riceStock, k.sold) << k.what;
+        EXPECT_EQ(c.gold, k.goldAfter) << k.what;
+    }
+}
+
+// The first man of the castle with the thrift effect trades for it; without
+// one, the man with the most action points, the earlier on a tie.
+TEST(CastleManagement, TheTraderIsTheFirstThriftyManElseTheMostRested) {
+    Realm r;
+    const int weary = r.Retainer();
+    const int rested = r.Retainer();
+    const int alsoRested = r.Retainer();
+    const int thrifty = r.Retainer();
+    const int spent = r.Retainer();
+    persons[r.lord].actionPoints = 100;
+    persons[weary].actionPoints = 30;
+    persons[rested].actionPoints = persons[alsoRested].actionPoints = 300;
+    persons[thrifty].actionPoints = 30;
+    persons[spent].actionPoints = 29;
+    r.Retainer({}, r.other);  // rested, but elsewhere
+    itemDefs[kItemMuster].effect = 48;
+    personItems[spent].held[0] = kItemMuster;
+    EXPECT_EQ(PickCastleTrader(), rested);
+    personItems[thrifty].held[0] = kItemMuster;
+    EXPECT_EQ(PickCastleTrader(), thrifty);
+    persons[thrifty].injury = injuryDead;
+    EXPECT_EQ(PickCastleTrader(), rested);
+}
+
 TEST(CastleManagement, APurchaseBeyondTheFundsIsCutBy5PercentSteps) {
     struct Case {
         const char* what;
@@ -437,6 +497,41 @@ TEST(CastleManagement, TheLordGivesHisCheapestSpareItem) {
     EXPECT_EQ(PickRewardItem(man), 12);
     items.held[1] = 0;
     EXPECT_EQ(PickRewardItem(man), 0);
+}
+
+// A man of 2500 achievement gets a spare item only from a lord who carries
+// three items or more; the three slots filled from the data files alone do
+// not count as carried.
+TEST(CastleManagement, AnItemForServiceComesFromALordWhoCarriesThreeItems) {
+    struct Case {
+        const char* what;
+        int third[2];  // the third item in carried slot 2, or in the first data-file slot
+        bool given;
+    };
+    const Case cases[] = {
+        {"third item carried", {13, 0}, true},
+        {"third item in a data-file slot", {0, 13}, false},
+    };
+    for (const Case& k : cases) {
+        RewardCase s;
+        struct Def {
+            int id, kind, grade;
+        };
+        for (Def d : {Def{11, 1, 3}, Def{12, 1, 5}, Def{13, 2, 1}}) {
+            itemDefs[d.id].kind = d.kind;
+            itemDefs[d.id].grade = d.grade;
+        }
+        PersonItems& lordItems = personItems[s.lord];
+        lordItems.held[0] = 11;
+        lordItems.held[1] = 12;
+        lordItems.held[2] = k.third[0];
+        lordItems.extraHeld[0] = k.third[1];
+        personItems[s.man].held[4] = 0;
+        persons[s.man].achievement = 2500;
+        ChooseSubordinateReward(s.man);
+        EXPECT_EQ(personItems[s.man].held[4], k.given ? 11 : 0) << k.what;
+        EXPECT_EQ(lordItems.held[0], k.given ? 0 : 11) << k.what;
+    }
 }
 
 TEST(CastleManagement, TheActorMovesToTheBestMarketInReach) {

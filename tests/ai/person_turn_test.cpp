@@ -344,6 +344,52 @@ TEST(AiPersonTurn, StrategyTurnRunsTheCastlesTheLordRunsHimself) {
     EXPECT_EQ(testing_support::CheckWorldInvariantsMidTurn(), "") << "the world after the run";
 }
 
+// In a game's first month the first war decision ends a lord's tactics turn;
+// a daimyo's castles still send their surplus afterwards, a corps
+// commander's do not, and neither is counted as done by the turn itself.
+TEST(AiPersonTurn, FirstWarDecisionEndsTheTacticsTurnButTheDaimyosGoodsStillMove) {
+    struct Case {
+        int status;
+        bool goodsMove;
+    };
+    for (const Case& k : {Case{statusDaimyo, true}, Case{statusCorpsCommander, false}}) {
+        TestWorld world;
+        const int house = world.AddHouse();
+        const int capital = world.AddCastle(house);
+        const int lordless = world.AddCastle(house);
+        const int base = world.AddCastle(house);
+        const int corpsLordless = world.AddCastle(house);
+        const int daimyo = world.AddPerson(house, capital, statusDaimyo);
+        const int commander = world.AddPerson(house, base, statusCorpsCommander, {.superior = daimyo});
+        world.AssignCorps(base, commander);
+        world.AssignCorps(corpsLordless, commander);
+        const int rich = k.status == statusDaimyo ? capital : base;
+        const int poor = k.status == statusDaimyo ? lordless : corpsLordless;
+        for (int c = capital; c <= corpsLordless; ++c) {
+            castles[c].policy = policyFree;
+            castles[c].gold = 0;
+            castles[c].reservedGold = 0;
+        }
+        castles[rich].gold = 25000;
+        gameHeader.turnsElapsed = 0;
+        gameHeader.difficulty = difficultyIntermediate;
+        gameHeader.actorsDone = 3;
+        const int person = k.status == statusDaimyo ? daimyo : commander;
+        StartQuietTurnOf(person, phaseTactics);
+
+        RunComputerPersonTurn();
+
+        EXPECT_EQ(uiState.mainState, GameState::nextTurn) << k.status;
+        EXPECT_EQ(persons[person].actedThisTurn, 1) << k.status;
+        EXPECT_EQ(gameHeader.actorsDone, 3) << k.status;
+        EXPECT_EQ(gameHeader.thinkingPanelCountdown, 5) << k.status;
+        // 2500, 2250 and 2025 leave the rich castle for the poor one.
+        EXPECT_EQ(castles[rich].gold, k.goodsMove ? 18225 : 25000) << k.status;
+        EXPECT_EQ(castles[poor].gold, k.goodsMove ? 6775 : 0) << k.status;
+    }
+    EXPECT_EQ(testing_support::CheckWorldInvariantsMidTurn(), "") << "the world after the run";
+}
+
 // A castle lord whose home castle is left to manual policy only trains there.
 TEST(AiPersonTurn, CastleLordRunsHisHomeCastleOnlyWhenDelegated) {
     for (int policy : {policyManual, policyFree, policyDefend}) {
