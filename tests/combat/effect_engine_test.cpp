@@ -512,6 +512,31 @@ TEST_F(EffectEngineTest, DamageNumberRisesAndFollowsTheTotal) {
     EXPECT_NE(HeadlessFindText("50"), nullptr);
 }
 
+// A number held back by a lucky block takes a later strike's total at once:
+// it starts from the target with the sum without waiting out its delay.
+TEST_F(EffectEngineTest, ANumberHeldBackByABlockTakesALaterTotalAtOnce) {
+    combatants[kFirstCombatantB].x = 380;
+    combatants[kFirstCombatantB].y = 320;
+    combatants[kFirstCombatantB].shownDamage = 9;
+    SceneObject& number = sceneObjects[0];
+    number.kind = effectDamageNumber;
+    number.layer = layerFront;
+    number.target = kFirstCombatantB;
+    number.param = 9;
+    number.frame = -10;
+    for (int pass = 0; pass < 3; ++pass) RunEffectLayer(layerFront);
+    EXPECT_EQ(number.frame, -7) << "the block's own loss alone keeps it waiting";
+    combatants[kFirstCombatantB].shownDamage = 59;
+    RunEffectLayer(layerFront);
+    EXPECT_EQ(number.param, 59);
+    EXPECT_EQ(number.frame, 0);
+    PresentScreen();
+    RunEffectLayer(layerFront);
+    PresentScreen();
+    ASSERT_NE(HeadlessFindText("59"), nullptr);
+    EXPECT_EQ(HeadlessFindText("59")->y, 320 + 20 - 160 + 1);
+}
+
 // Launch and impact kinds by troop type, melee or ranged; a slot, unit or
 // ranged word outside its table reads as other troops or melee.
 TEST_F(EffectEngineTest, LaunchAndImpactKindsByTroops) {
