@@ -537,6 +537,47 @@ TEST_F(EffectEngineTest, ANumberHeldBackByABlockTakesALaterTotalAtOnce) {
     EXPECT_EQ(HeadlessFindText("59")->y, 320 + 20 - 160 + 1);
 }
 
+// The critical and confusion signs of a strike stand in the ground layer,
+// where the rules and the mirage tactic put them: a plain attack whose every
+// draw is 0 is critical and confuses, and the mirage confuses every struck
+// officer at its frame 86.
+TEST_F(EffectEngineTest, CriticalAndConfusionSignsStandInTheGroundLayer) {
+    struct Case {
+        int kind, strikeFrame;
+        std::vector<int> signs;
+    };
+    const Case cases[] = {{effectPlainAttack, 15, {effectCriticalMark, effectConfusionMark}},
+                          {46, 86, {effectConfusionMark}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        Reset();
+        skillDefs[kTactic].effect1 = kTactic;
+        skillDefs[kTactic].category = categoryTactic;
+        effectDefs[kTactic].category = categoryTactic;
+        effectDefs[kTactic].power = 50;
+        effectDefs[kTactic].animKind = 46;
+        effectDefs[kTactic].usableWhere = 5;
+        SeatDuel();
+        persons[battleUnits[1].slot[0].officer].valor = 200;  // sure to confuse
+        ScriptZeros();
+        uiState.actingCombatant = 1;
+        uiState.currentSkill = c.kind == effectPlainAttack ? 0 : kTactic;
+        QueueCombatantAction();
+        const int record = FindKind(c.kind, 1);
+        ASSERT_NE(record, kNoSceneObject);
+        while (sceneObjects[record].frame <= c.strikeFrame) RunEffectLayer(layerControl);
+        for (const int sign : c.signs) {
+            SCOPED_TRACE(sign);
+            ASSERT_GE(CountKind(sign), 1);
+            for (const SceneObject& o : sceneObjects) {
+                if (o.kind != sign) continue;
+                EXPECT_EQ(o.layer, layerGround);
+                EXPECT_EQ(o.target, kFirstCombatantB);
+            }
+        }
+    }
+}
+
 // Launch and impact kinds by troop type, melee or ranged; a slot, unit or
 // ranged word outside its table reads as other troops or melee.
 TEST_F(EffectEngineTest, LaunchAndImpactKindsByTroops) {
