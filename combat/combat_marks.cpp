@@ -54,8 +54,10 @@ void RunEffectDamageNumber(SceneObject& number) {
         number.y -= kNumberRise;
     }
     ++number.frame;
-    // Later strikes of the same action raise the total shown.
-    if (frame >= 0 && struck.shownDamage > 0 && struck.shownDamage != number.param) {
+    // Later strikes of the same action raise the total shown, at once: a
+    // number still held back by a lucky block shows the new total from the
+    // target now rather than after its wait.
+    if (struck.shownDamage > 0 && struck.shownDamage != number.param) {
         number.frame = 0;
         number.param = struck.shownDamage;
     }

@@ -327,7 +327,7 @@ void ResolveStrike(int s, int target, int tactic, int power, int sameRow, int al
         if (struck.confusionDays == 0 && RollConfusion(s, i, tactic)) {
             struck.confusionDays = 1;
             struck.morale = AtLeast(struck.morale - 3, 0);
-            SpawnSign(effectConfusionMark, 0, i, layerControl);
+            SpawnSign(effectConfusionMark, 0, i, layerGround);
         }
         if (h == 0) {
             ComputeCombatantAttack(i, 0);
@@ -403,7 +403,7 @@ void ApplyStrikeDamage(int s, int i, int tactic, int power, int counter) {
     if (main && !blocked && RollCriticalStrike(s, i, tactic)) {
         critical = true;
         raw = raw * (Has(OfficerOf(s), 34) ? 150 : 125) / 100;
-        SpawnSign(effectCriticalMark, 0, i, layerControl);
+        SpawnSign(effectCriticalMark, 0, i, layerGround);
     }
     int spread = 0;
     if (tactic > 0) {

@@ -512,6 +512,214 @@ TEST_F(EffectEngineTest, DamageNumberRisesAndFollowsTheTotal) {
     EXPECT_NE(HeadlessFindText("50"), nullptr);
 }
 
+// A number held back by a lucky block takes a later strike's total at once:
+// it starts from the target with the sum without waiting out its delay.
+TEST_F(EffectEngineTest, ANumberHeldBackByABlockTakesALaterTotalAtOnce) {
+    combatants[kFirstCombatantB].x = 380;
+    combatants[kFirstCombatantB].y = 320;
+    combatants[kFirstCombatantB].shownDamage = 9;
+    SceneObject& number = sceneObjects[0];
+    number.kind = effectDamageNumber;
+    number.layer = layerFront;
+    number.target = kFirstCombatantB;
+    number.param = 9;
+    number.frame = -10;
+    for (int pass = 0; pass < 3; ++pass) RunEffectLayer(layerFront);
+    EXPECT_EQ(number.frame, -7) << "the block's own loss alone keeps it waiting";
+    combatants[kFirstCombatantB].shownDamage = 59;
+    RunEffectLayer(layerFront);
+    EXPECT_EQ(number.param, 59);
+    EXPECT_EQ(number.frame, 0);
+    PresentScreen();
+    RunEffectLayer(layerFront);
+    PresentScreen();
+    ASSERT_NE(HeadlessFindText("59"), nullptr);
+    EXPECT_EQ(HeadlessFindText("59")->y, 320 + 20 - 160 + 1);
+}
+
+// The critical and confusion signs of a strike stand in the ground layer,
+// where the rules and the mirage tactic put them: a plain attack whose every
+// draw is 0 is critical and confuses, and the mirage confuses every struck
+// officer at its frame 86.
+TEST_F(EffectEngineTest, CriticalAndConfusionSignsStandInTheGroundLayer) {
+    struct Case {
+        int kind, strikeFrame;
+        std::vector<int> signs;
+    };
+    const Case cases[] = {{effectPlainAttack, 15, {effectCriticalMark, effectConfusionMark}},
+                          {46, 86, {effectConfusionMark}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        Reset();
+        skillDefs[kTactic].effect1 = kTactic;
+        skillDefs[kTactic].category = categoryTactic;
+        effectDefs[kTactic].category = categoryTactic;
+        effectDefs[kTactic].power = 50;
+        effectDefs[kTactic].animKind = 46;
+        effectDefs[kTactic].usableWhere = 5;
+        SeatDuel();
+        persons[battleUnits[1].slot[0].officer].valor = 200;  // sure to confuse
+        ScriptZeros();
+        uiState.actingCombatant = 1;
+        uiState.currentSkill = c.kind == effectPlainAttack ? 0 : kTactic;
+        QueueCombatantAction();
+        const int record = FindKind(c.kind, 1);
+        ASSERT_NE(record, kNoSceneObject);
+        while (sceneObjects[record].frame <= c.strikeFrame) RunEffectLayer(layerControl);
+        for (const int sign : c.signs) {
+            SCOPED_TRACE(sign);
+            ASSERT_GE(CountKind(sign), 1);
+            for (const SceneObject& o : sceneObjects) {
+                if (o.kind != sign) continue;
+                EXPECT_EQ(o.layer, layerGround);
+                EXPECT_EQ(o.target, kFirstCombatantB);
+            }
+        }
+    }
+}
+
+// A critical sign flashes once and a confusion sign swirls in five colours
+// over the struck officer's own figure, in the front layer; the signs
+// themselves are gone after three frames.
+TEST_F(EffectEngineTest, SignsFlashOverTheStruckOfficersOwnFigure) {
+    combatants[kFirstCombatantB].leadFigure = 3;
+    SceneObject& own = PutFigure(3, kFirstCombatantB, 400, 300, 1);
+    own.mirrored = 1;  // anchor (397, 297)
+    struct Case {
+        int kind;
+        std::vector<int> draws;
+        int pattern, duration, plainAlpha, scaleStep;
+    };
+    const Case cases[] = {{effectCriticalMark, {123}, 8, 10, 150, 50},
+                          {effectConfusionMark, {5, 17, 30, 2, 9}, 9, 8, 50, 30}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        for (int i = 0; i < kSceneObjectSlots; ++i) {
+            if (i != 3) sceneObjects[i] = SceneObject{};
+        }
+        SceneObject& sign = sceneObjects[10];
+        sign.kind = c.kind;
+        sign.layer = layerControl;
+        sign.target = kFirstCombatantB;
+        KitScriptRand(c.draws.data(), static_cast<int>(c.draws.size()));
+        RunEffectLayer(layerControl);
+        KitScriptRand(nullptr, 0);
+        std::vector<int> starts, tints;
+        for (const SceneObject& p : sceneObjects) {
+            if (p.kind != effectParticle) continue;
+            EXPECT_EQ(p.x, 397);
+            EXPECT_EQ(p.y, 297);
+            EXPECT_EQ(p.layer, layerFront);
+            EXPECT_EQ(p.pattern, c.pattern);
+            EXPECT_EQ(p.duration, c.duration);
+            EXPECT_EQ(p.blendMode, 5);
+            EXPECT_EQ(p.alpha, 150);
+            EXPECT_EQ(p.param2, c.plainAlpha);
+            EXPECT_EQ(p.scalePercent, 25);
+            EXPECT_EQ(p.scaleStep, c.scaleStep);
+            EXPECT_EQ(p.pose, 0) << "scale mode";
+            starts.push_back(p.frame);
+            tints.push_back(c.kind == effectCriticalMark ? p.angle : p.tint);
+        }
+        if (c.kind == effectCriticalMark) {
+            EXPECT_EQ(starts, std::vector<int>{0});
+            EXPECT_EQ(tints, std::vector<int>{123}) << "its random angle, no tint";
+        } else {
+            EXPECT_EQ(starts, (std::vector<int>{0, -1, -2, -3, -4}));
+            EXPECT_EQ(tints, (std::vector<int>{5, 17, 30, 2, 9})) << "each its own tint";
+        }
+        RunEffectLayer(layerControl);
+        EXPECT_EQ(sign.kind, c.kind);
+        RunEffectLayer(layerControl);
+        EXPECT_EQ(sign.kind, 0);
+    }
+}
+
+// A missile knocked aside flashes where it was struck, then flies from its
+// third frame by its velocity, fading out over its last three; it is gone
+// after ten frames.
+TEST_F(EffectEngineTest, ADeflectedMissileFlashesThenFliesOff) {
+    SceneObject& missile = sceneObjects[10];
+    missile.kind = effectDeflectedMissile;
+    missile.layer = layerControl;
+    missile.x = 300;
+    missile.y = 250;
+    missile.angle = 350;
+    missile.velocityX = -4;
+    missile.velocityY = 3;
+    RunEffectLayer(layerControl);
+    ASSERT_EQ(CountKind(effectParticle), 1);
+    const SceneObject& flash = sceneObjects[FindKind(effectParticle, 0)];
+    EXPECT_EQ(flash.x, 300);
+    EXPECT_EQ(flash.y, 250);
+    EXPECT_EQ(flash.layer, layerGround);
+    EXPECT_EQ(flash.pattern, 5);
+    EXPECT_EQ(flash.frame, -1);
+    EXPECT_EQ(flash.duration, 8);
+    EXPECT_EQ(flash.alpha, 240);
+    EXPECT_EQ(flash.param2, 240);
+    EXPECT_EQ(flash.angle, 350);
+    EXPECT_EQ(flash.scalePercent, 30);
+    EXPECT_EQ(flash.scaleStep, 50);
+    EXPECT_EQ(flash.removed, 1) << "fade mode";
+    std::vector<int> xs;
+    int passes = 1;
+    while (missile.kind != 0 && passes < 50) {
+        RunEffectLayer(layerControl);
+        xs.push_back(missile.x);
+        ++passes;
+    }
+    EXPECT_EQ(passes, 10);
+    EXPECT_EQ(xs, (std::vector<int>{300, 296, 292, 288, 284, 280, 276, 272, 268}));
+    EXPECT_EQ(missile.y, 250 + 8 * 3);
+}
+
+// Before its handler runs, a record's owner and target give the shared
+// cursors: the combatants, their units, slots and officers, and the skill
+// with its first effect; in personal combat the officers are the persons
+// and the unit words are left alone.
+TEST_F(EffectEngineTest, ARecordRunsWithItsCombatantsAndSkillInTheCursors) {
+    SeatDuel();
+    battleUnits[1].slot[1].officer = 33;
+    skillDefs[kTactic].effect1 = 77;
+    for (int personal : {0, 1}) {
+        SCOPED_TRACE(personal);
+        engagementContext.personalCombat = personal;
+        if (personal == 1) {
+            // The word that holds the unit in an engagement.
+            combatants[2].person = 41;
+            combatants[kFirstCombatantB].person = 42;
+        }
+        uiState.currentUnit = uiState.targetUnit = uiState.currentSlot = uiState.targetSlot = -5;
+        SceneObject& idle = sceneObjects[900];
+        idle = SceneObject{};
+        idle.kind = 95;
+        idle.layer = layerControl;
+        idle.owner = 2;
+        idle.target = kFirstCombatantB;
+        idle.endPattern = kTactic;
+        RunEffectLayer(layerControl);
+        EXPECT_EQ(uiState.actingCombatant, 2);
+        EXPECT_EQ(uiState.targetCombatant, kFirstCombatantB);
+        EXPECT_EQ(uiState.currentSkill, kTactic);
+        EXPECT_EQ(uiState.currentEffect, 77);
+        if (personal == 1) {
+            EXPECT_EQ(uiState.currentOfficer, 41);
+            EXPECT_EQ(uiState.targetOfficer, 42);
+            EXPECT_EQ(uiState.currentUnit, -5);
+            EXPECT_EQ(uiState.targetSlot, -5);
+        } else {
+            EXPECT_EQ(uiState.currentUnit, 1);
+            EXPECT_EQ(uiState.currentSlot, 1);
+            EXPECT_EQ(uiState.currentOfficer, 33);
+            EXPECT_EQ(uiState.targetUnit, 2);
+            EXPECT_EQ(uiState.targetSlot, 0);
+            EXPECT_EQ(uiState.targetOfficer, battleUnits[2].slot[0].officer);
+        }
+    }
+    engagementContext.personalCombat = 0;
+}
+
 // Launch and impact kinds by troop type, melee or ranged; a slot, unit or
 // ranged word outside its table reads as other troops or melee.
 TEST_F(EffectEngineTest, LaunchAndImpactKindsByTroops) {
