@@ -284,6 +284,46 @@ TEST_F(MapEffectsTest, FullPoolSkipsTheSpawns) {
     for (int i = 1; i < kSceneObjectSlots; ++i) ASSERT_EQ(sceneObjects[i].kind, 35);
 }
 
+// The smoke over a castle (kinds 3 and 23) and the dark dust where a thrown
+// projectile lands (kind 28) take their draws in one order: place, start
+// (the dust), lifetime, size, then the turn.
+TEST_F(MapEffectsTest, SmokeAndDustDrawTheirSizeBeforeTheirTurn) {
+    struct Case {
+        int kind, frame, pattern;
+        int draws[6];
+        int duration, scale, angle;
+    } const cases[] = {
+        {mapEffectCastleAttack, 1, 18, {20, 20, 1, 15, 100, 0}, 11, 45, 100},
+        {23, 1, 18, {20, 20, 1, 15, 100, 0}, 11, 45, 100},
+        {28, 20, 4, {16, 16, 1, 2, 1, 200}, 10, 6, 200},
+    };
+    const int cell = battleUnits[2].slot[0].cell;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        ClearSceneObjects();
+        SceneObject& r = Record(0, c.kind, 1, 2);
+        r.frame = c.frame;
+        r.x = battleMap[cell].x;
+        r.y = battleMap[cell].y;
+        r.param = cell;
+        const int n = c.kind == 28 ? 6 : 5;
+        KitScriptRand(c.draws, n);
+        RunMapEffectLayer(layerGround);
+        KitScriptRand(nullptr, 0);
+        int first = -1;
+        for (int i = 1; i < kSceneObjectSlots && first < 0; ++i) {
+            if (sceneObjects[i].kind == mapEffectParticle && sceneObjects[i].pattern == c.pattern) first = i;
+        }
+        ASSERT_GT(first, 0);
+        const SceneObject& p = sceneObjects[first];
+        EXPECT_EQ(p.x, battleMap[cell].x - 4);
+        EXPECT_EQ(p.y, battleMap[cell].y - 4);
+        EXPECT_EQ(p.duration, c.duration);
+        EXPECT_EQ(p.scalePercent, c.scale);
+        EXPECT_EQ(p.angle, c.angle);
+    }
+}
+
 // Each timeline's length (passes until its own record ends), the particles
 // it spawns in all, its battle cries and, for the fire kinds, its flames.
 TEST_F(MapEffectsTest, EveryTimelineHasItsLengthSpawnsAndCries) {
