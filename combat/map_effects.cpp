@@ -266,14 +266,18 @@ void RunBurstRecipe(SceneObject& record, int kind) {
 void SpawnCastleSmoke(const SceneObject& record, int count, int gap) {
     for (int i = 0; i < count; ++i) {
         const int x = record.x - 4 + KitRand() % 41 - 20, y = record.y - 4 + KitRand() % 41 - 20;
+        // The lifetime, then the size, then the turn: the order the draws are taken in.
+        const int life = Pick(10, 3);
+        const int scale = Pick(30, 31);
+        const int angle = KitRand() % 360;
         SceneObject* p = SpawnMapParticle(x, y, layerGround,
                                           {.pattern = 18,
                                            .frame = -i * gap,
-                                           .duration = Pick(10, 3),
+                                           .duration = life,
                                            .alpha = 220,
                                            .plainAlpha = 220,
-                                           .angle = KitRand() % 360,
-                                           .scalePercent = Pick(30, 31),
+                                           .angle = angle,
+                                           .scalePercent = scale,
                                            .scaleStep = 30});
         if (p != nullptr) p->mounted = 16;
     }
@@ -572,10 +576,14 @@ void RunMapEffectKind28(SceneObject& p) {
         const EffectPoint c = CellPoint(p.param);
         for (int i = 0; i < 6; ++i) {
             const int x = c.x - 4 + KitRand() % 33 - 16, y = c.y - 4 + KitRand() % 33 - 16;
+            const int start = -(KitRand() % 3);
+            const int life = Pick(8, 5);
+            const int scale = Pick(5, 3);
+            const int angle = KitRand() % 360;
             SceneObject* dark = SpawnMapParticle(x, y, layerGround,
-                                                 {.pattern = 4, .frame = -(KitRand() % 3), .duration = Pick(8, 5),
-                                                  .alpha = 60, .plainAlpha = 60, .angle = KitRand() % 360,
-                                                  .scalePercent = Pick(5, 3), .scaleStep = 30});
+                                                 {.pattern = 4, .frame = start, .duration = life, .alpha = 60,
+                                                  .plainAlpha = 60, .angle = angle, .scalePercent = scale,
+                                                  .scaleStep = 30});
             if (dark != nullptr) dark->blendMode = spriteSubtractive;
         }
         SpawnMapParticle(c.x - 4, c.y - 4, layerGround,

@@ -17,6 +17,7 @@
 #include "combat/engagement.h"
 #include "combat/map_effects.h"
 #include "kit/kit.h"
+#include "shell/draw.h"
 #include "shell/ui_state.h"
 #include "tests/combat/officer_seat.h"
 #include "tests/driver/kit_session.h"
@@ -651,6 +652,94 @@ TEST_F(EffectBlocksTest, CannonballArcsOntoItsTargetAndBursts) {
 }  // namespace
 
 namespace {
+
+// Every tactic opens with its launch burst around the officer's own figure:
+// he rears up (pose 12 at frame 1, 8 at frame 6, never on a ship), and at
+// frame 7 a spinning glow, 60 burst particles and 8 rays flare in the
+// tactic's tint at his hand, which lies by how he stands and faces.
+TEST_F(EffectBlocksTest, TacticLaunchBurstFlaresAtTheOfficersHand) {
+    struct Case {
+        int mounted, mirrored;
+        int px, py;  // the working point, from the figure at (540, 320)
+        int pose6;   // his pose after frame 6
+    } const cases[] = {
+        {0, 0, 503, 317, 8},
+        {1, 1, 564, 296, 8},
+        {2, 0, 543, 347, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mounted " << c.mounted << " mirrored " << c.mirrored);
+        ClearSceneObjects();
+        Combatant(1, sideA, 540, 320);
+        Combatant(6, sideB, 380, 320);
+        combatants[1].mirrored = c.mirrored;
+        SceneObject& own = Figure(0, 1, 540, 320, 1);
+        own.mounted = c.mounted;
+        SceneObject& t = sceneObjects[10];
+        t.kind = effectSparkTactic;
+        t.layer = layerControl;
+        t.owner = 1;
+        t.target = 6;
+        for (int pass = 1; pass <= 7; ++pass) {
+            RunEffectLayer(layerControl);
+            if (pass == 2) {
+                EXPECT_EQ(own.pose, c.mounted == 2 ? 0 : 12);
+            }
+        }
+        EXPECT_EQ(own.pose, c.pose6);
+        EXPECT_TRUE(Records(effectParticle).empty()) << "nothing before frame 7";
+        RunEffectLayer(layerControl);
+        int glows = 0, bursts = 0;
+        for (const int i : Records(effectParticle)) {
+            const SceneObject& p = sceneObjects[i];
+            EXPECT_EQ(p.layer, layerFront);
+            EXPECT_EQ(p.blendMode, spriteAdditive);
+            EXPECT_EQ(p.mirrored, 0);
+            EXPECT_EQ(p.tint, 15);
+            if (p.pattern == 1) {
+                ++glows;
+                EXPECT_EQ(p.x, c.px);
+                EXPECT_EQ(p.y, c.py);
+                EXPECT_EQ(p.duration, 16);
+                EXPECT_EQ(p.scalePercent, 150);
+                EXPECT_EQ(p.pose, 1) << "swell and shrink";
+                EXPECT_EQ(p.param, 8) << "spin";
+                EXPECT_EQ(p.alpha, 200);
+                EXPECT_EQ(p.param2, 150);
+            } else if (p.pattern == 3) {
+                ++bursts;
+                EXPECT_EQ(p.x, c.px) << "flying off from the point";
+                EXPECT_EQ(p.y, c.py);
+                EXPECT_GE(p.duration, 10);
+                EXPECT_LE(p.duration, 17);
+                EXPECT_GE(p.scalePercent, 6);
+                EXPECT_LE(p.scalePercent, 16);
+                EXPECT_EQ(p.scaleYPercent, p.scalePercent);
+                EXPECT_EQ(p.alpha, 200);
+                EXPECT_EQ(p.param2, 200);
+            }
+        }
+        EXPECT_EQ(glows, 1);
+        EXPECT_EQ(bursts, 60);
+        const std::vector<int> rays = Records(effectRay);
+        ASSERT_EQ(rays.size(), 8u);
+        for (size_t n = 0; n < rays.size(); ++n) {
+            const SceneObject& ray = sceneObjects[rays[n]];
+            EXPECT_EQ(ray.x, c.px + 2);
+            EXPECT_EQ(ray.y, c.py - 180);
+            EXPECT_EQ(ray.pattern, 27);
+            EXPECT_GE(ray.duration, 10);
+            EXPECT_LE(ray.duration, 13);
+            EXPECT_EQ(ray.scalePercent % 10, 0);
+            EXPECT_GE(ray.scalePercent, 150);
+            EXPECT_LE(ray.scalePercent, 200);
+            const int off = (ray.angle - static_cast<int>(n) * 45 + 360 + 180) % 360 - 180;
+            EXPECT_LE(std::abs(off), 15) << "ray " << n << " at " << ray.angle;
+            EXPECT_EQ(ray.pose, 2) << "shrinking";
+            EXPECT_EQ(ray.groundY, 1) << "pulsing";
+        }
+    }
+}
 
 // The battle map's runner loads each record's units and their cells before
 // its kind's handler; records of other layers are not touched.

@@ -284,6 +284,119 @@ TEST_F(MapEffectsTest, FullPoolSkipsTheSpawns) {
     for (int i = 1; i < kSceneObjectSlots; ++i) ASSERT_EQ(sceneObjects[i].kind, 35);
 }
 
+// The smoke over a castle (kinds 3 and 23) and the dark dust where a thrown
+// projectile lands (kind 28) take their draws in one order: place, start
+// (the dust), lifetime, size, then the turn.
+TEST_F(MapEffectsTest, SmokeAndDustDrawTheirSizeBeforeTheirTurn) {
+    struct Case {
+        int kind, frame, pattern;
+        int draws[6];
+        int duration, scale, angle;
+    } const cases[] = {
+        {mapEffectCastleAttack, 1, 18, {20, 20, 1, 15, 100, 0}, 11, 45, 100},
+        {23, 1, 18, {20, 20, 1, 15, 100, 0}, 11, 45, 100},
+        {28, 20, 4, {16, 16, 1, 2, 1, 200}, 10, 6, 200},
+    };
+    const int cell = battleUnits[2].slot[0].cell;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        ClearSceneObjects();
+        SceneObject& r = Record(0, c.kind, 1, 2);
+        r.frame = c.frame;
+        r.x = battleMap[cell].x;
+        r.y = battleMap[cell].y;
+        r.param = cell;
+        const int n = c.kind == 28 ? 6 : 5;
+        KitScriptRand(c.draws, n);
+        RunMapEffectLayer(layerGround);
+        KitScriptRand(nullptr, 0);
+        int first = -1;
+        for (int i = 1; i < kSceneObjectSlots && first < 0; ++i) {
+            if (sceneObjects[i].kind == mapEffectParticle && sceneObjects[i].pattern == c.pattern) first = i;
+        }
+        ASSERT_GT(first, 0);
+        const SceneObject& p = sceneObjects[first];
+        EXPECT_EQ(p.x, battleMap[cell].x - 4);
+        EXPECT_EQ(p.y, battleMap[cell].y - 4);
+        EXPECT_EQ(p.duration, c.duration);
+        EXPECT_EQ(p.scalePercent, c.scale);
+        EXPECT_EQ(p.angle, c.angle);
+    }
+}
+
+// What each short tactic's burst flares, read off its first particle with
+// every random term at the low end of its range: where (the acting cell, the
+// target cell or the record's point, less 4 and any scatter), and the
+// particle's picture, blend, alphas, tint, lifetime, scale, step, scale mode,
+// end fade, pulse and spin.
+TEST_F(MapEffectsTest, BurstParticlesLookAsEachKindPlays) {
+    enum At { acting, target, point };
+    struct Case {
+        int kind, frame, at, dx, dy;
+        int pattern, blend, alpha, plain, tint, life, scale, step, mode, fade, pulse, spin;
+    } const cases[] = {
+        {1, 1, acting, 0, 0, 0, 5, 150, 150, 0, 10, 5, 20, 0, 1, 0, 0},
+        {4, 1, acting, 0, 0, 0, 5, 200, 150, 0, 12, 5, 50, 0, 0, 0, 0},
+        {6, 1, acting, 0, 5, 17, 5, 100, 50, 5, 10, 20, 10, 0, 0, 0, 0},
+        {7, 1, acting, 0, 0, 3, 5, 100, 50, 15, 10, 5, 10, 0, 0, 0, 0},
+        {8, 1, acting, 0, 0, 10, 5, 150, 150, 0, 15, 40, 0, 0, 0, 0, 36},
+        {9, 1, acting, 0, 0, 16, 5, 100, 100, 0, 10, 5, 50, 0, 0, 0, 0},
+        {11, 35, target, 0, 0, 9, 5, 150, 150, 0, 10, 5, 20, 0, 0, 0, 0},
+        {12, 1, target, 0, 0, 2, 6, 100, 0, 29, 10, 150, 20, 2, 0, 0, 0},
+        {13, 1, target, 0, 0, 2, 6, 100, 0, 19, 10, 150, 20, 2, 0, 0, 0},
+        {14, 1, target, 0, 0, 2, 6, 100, 0, 24, 10, 150, 20, 2, 0, 0, 0},
+        {15, 1, target, -20, -20, 14, 5, 150, 50, 19, 8, 10, 10, 0, 1, 0, 0},
+        {16, 1, target, -20, -20, 1, 5, 150, 50, 8, 8, 10, 5, 0, 1, 0, 0},
+        {17, 1, acting, 0, 0, 16, 5, 150, 50, 5, 8, 5, 100, 0, 0, 0, 0},
+        {17, 10, target, 0, 0, 6, 6, 150, 50, 28, 6, 30, 10, 0, 0, 0, 0},
+        {20, 1, target, 0, 0, 2, 6, 100, 100, 0, 12, 100, 10, 3, 1, 1, 0},
+        {21, 35, point, 0, 0, 10, 6, 100, 100, 5, 12, 100, 10, 3, 0, 1, 0},
+        {26, 1, target, 0, 0, 16, 6, 150, 150, 29, 10, 150, 20, 2, 0, 0, 0},
+        {27, 1, acting, -16, -16, 4, 5, 120, 120, 0, 10, 3, 20, 0, 0, 0, 0},
+    };
+    const int actingCell = battleUnits[1].slot[0].cell, targetCell = battleUnits[2].slot[0].cell;
+    const int recordCell = targetCell + 2 * kMapColumns;
+    ASSERT_TRUE(IsMapCell(recordCell));
+    const int kIdle = 7;  // the record's own layer: its particles are left unrun
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "kind " << c.kind << " frame " << c.frame);
+        ClearSceneObjects();
+        SceneObject& r = Record(0, c.kind, 1, 2);
+        r.layer = kIdle;
+        r.frame = c.frame;
+        r.x = battleMap[recordCell].x;
+        r.y = battleMap[recordCell].y;
+        r.mounted = targetCell;
+        ScriptDraws(0);
+        RunMapEffectLayer(kIdle);
+        KitScriptRand(nullptr, 0);
+        int first = -1;
+        for (int i = 1; i < kSceneObjectSlots && first < 0; ++i) {
+            if (sceneObjects[i].kind == mapEffectParticle) first = i;
+        }
+        ASSERT_GT(first, 0);
+        const int cell = c.at == acting ? actingCell : c.at == target ? targetCell : recordCell;
+        const SceneObject& p = sceneObjects[first];
+        EXPECT_EQ(p.x, battleMap[cell].x - 4 + c.dx);
+        EXPECT_EQ(p.y, battleMap[cell].y - 4 + c.dy);
+        EXPECT_EQ(p.frame, 0);
+        EXPECT_EQ(p.layer, layerGround);
+        EXPECT_EQ(p.mirrored, 0);
+        EXPECT_EQ(p.pattern, c.pattern);
+        EXPECT_EQ(p.blendMode, c.blend);
+        EXPECT_EQ(p.alpha, c.alpha);
+        EXPECT_EQ(p.param2, c.plain);
+        EXPECT_EQ(p.tint, c.tint);
+        EXPECT_EQ(p.duration, c.life);
+        EXPECT_EQ(p.scalePercent, c.scale);
+        EXPECT_EQ(p.scaleStep, c.step);
+        EXPECT_EQ(p.pose, c.mode) << "scale mode";
+        EXPECT_EQ(p.removed, c.fade) << "end fade";
+        EXPECT_EQ(p.groundY, c.pulse) << "pulse";
+        EXPECT_EQ(p.param, c.spin) << "spin";
+    }
+}
+
 // Each timeline's length (passes until its own record ends), the particles
 // it spawns in all, its battle cries and, for the fire kinds, its flames.
 TEST_F(MapEffectsTest, EveryTimelineHasItsLengthSpawnsAndCries) {
