@@ -635,10 +635,11 @@ void SmokePuffs(const SceneObject& record) {
     }
 }
 
+// The confusion marks stand among the figures.
 void ConfusionMarks() {
     for (int c = 1; c <= kLastCombatant; ++c) {
         if (!IsHitByCurrentTactic(c)) continue;
-        if (SceneObject* mark = Spawn(effectConfusionMark, layerControl, 0, 0, true)) mark->target = c;
+        if (SceneObject* mark = Spawn(effectConfusionMark, layerGround, 0, 0, true)) mark->target = c;
     }
 }
 

@@ -255,6 +255,25 @@ TEST_F(TacticTimelineTest, EveryTimelineCallsOutItsLines) {
     }
 }
 
+// The mirage throws every struck officer into visible confusion at 86: a
+// confusion mark over each, spawned among the figures like the marks the
+// combat rules leave.
+TEST_F(TacticTimelineTest, TheMirageMarksTheStruckConfused) {
+    SeatDuel(46);
+    uiState.actingCombatant = 1;
+    uiState.currentSkill = kTactic;
+    QueueCombatantAction();
+    const int record = FindKind(46, 1);
+    ASSERT_NE(record, kNoSceneObject);
+    while (sceneObjects[record].frame < 86) RunScenePasses();
+    ASSERT_EQ(CountKind(effectConfusionMark), 0);
+    RunEffectLayer(layerControl);
+    ASSERT_EQ(CountKind(effectConfusionMark), 1);
+    const SceneObject& mark = sceneObjects[FindKind(effectConfusionMark, 1)];
+    EXPECT_EQ(mark.target, kFirstCombatantB);
+    EXPECT_EQ(mark.layer, layerGround);
+}
+
 // The flank attack's clock stays on frame 13 while the mover of the
 // officer's own figure walks the first leg, and goes on in the pass after it
 // arrives; so does the stealth flank's at 45. An officer whose own figure no
