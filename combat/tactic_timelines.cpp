@@ -635,6 +635,7 @@ void SmokePuffs(const SceneObject& record) {
     }
 }
 
+// The confusion marks stand among the figures.
 void ConfusionMarks() {
     for (int c = 1; c <= kLastCombatant; ++c) {
         if (!IsHitByCurrentTactic(c)) continue;

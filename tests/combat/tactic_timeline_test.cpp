@@ -179,6 +179,101 @@ TEST_F(TacticTimelineTest, TheRallyPreludeGivesTheTurnBackOnlyAsTheSidesTactic) 
     EXPECT_EQ(combatants[1].actState, 2);
 }
 
+// Every timeline's battle cries: at which frame, who calls out (the officer,
+// or the target answering him), the speech situation, window style and
+// duration of the bubble.
+TEST_F(TacticTimelineTest, EveryTimelineCallsOutItsLines) {
+    const int a = 1, t = kFirstCombatantB;
+    struct Cry {
+        int frame, speaker, situation, style, duration;
+        bool operator==(const Cry&) const = default;
+    };
+    struct Case {
+        int kind;
+        std::vector<Cry> cries;
+    };
+    const Case cases[] = {
+        {15, {{3, a, 4, 1, 25}}},
+        {23, {{1, a, 5, 0, 23}, {25, a, 6, 1, 35}}},
+        {25, {}},
+        {32, {{1, a, 141, 1, 35}}},
+        {33, {{1, a, 142, 1, 35}}},
+        {34, {{1, a, 143, 1, 35}}},
+        {36, {{1, a, 144, 1, 35}}},
+        {38, {{1, a, 145, 1, 35}}},
+        {39, {{1, a, 146, 1, 35}}},
+        {40, {{33, a, 147, 1, 30}}},
+        {41, {{16, a, 148, 1, 35}}},
+        {42, {{1, a, 149, 1, 35}}},
+        {44, {{3, a, 150, 1, 35}}},
+        {45, {{1, a, 151, 0, 23}}},
+        {46, {{1, a, 152, 1, 25}, {26, t, 153, 1, 20}, {46, a, 154, 1, 20}, {66, t, 155, 1, 20}, {86, t, 156, 1, 25}}},
+        {47, {{1, a, 158, 1, 35}}},
+        {48, {{1, a, 159, 1, 35}}},
+        {49, {{1, a, 160, 0, 25}, {46, a, 4, 1, 25}}},
+        {50, {{1, a, 161, 0, 35}}},
+        {52, {{10, a, 162, 1, 35}}},
+        {53, {{1, a, 146, 1, 35}, {50, a, 147, 1, 35}}},
+        {54, {{1, a, 163, 0, 35}}},
+        {60, {{1, a, 144, 1, 35}}},
+        {61, {{1, a, 145, 1, 35}}},
+        {62, {{1, a, 146, 1, 35}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        Reset();
+        SeatDuel(c.kind);
+        uiState.actingCombatant = 1;
+        uiState.currentSkill = kTactic;
+        QueueCombatantAction();
+        const int record = FindKind(c.kind, 1);
+        ASSERT_NE(record, kNoSceneObject);
+        std::vector<Cry> cries;
+        for (int pass = 0; pass < 2000 && sceneObjects[record].kind == c.kind; ++pass) {
+            const int frame = sceneObjects[record].frame;
+            std::vector<bool> before(kSceneObjectSlots);
+            for (int i = 0; i < kSceneObjectSlots; ++i) before[i] = sceneObjects[i].kind != 0;
+            RunEffectLayer(layerControl);
+            for (int i = 0; i < kSceneObjectSlots; ++i) {
+                const SceneObject& o = sceneObjects[i];
+                if (before[i] || o.kind != effectBattleCryBubble || o.frozen != record) continue;
+                cries.push_back({frame, o.owner, o.param, o.param2, o.duration});
+            }
+            RunEffectLayer(layerBack);
+            RunOrderedEffectLayer(layerGround);
+            RunEffectLayer(layerFront);
+        }
+        EXPECT_EQ(cries.size(), c.cries.size());
+        for (size_t i = 0; i < cries.size() && i < c.cries.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(cries[i].frame, c.cries[i].frame);
+            EXPECT_EQ(cries[i].speaker, c.cries[i].speaker);
+            EXPECT_EQ(cries[i].situation, c.cries[i].situation);
+            EXPECT_EQ(cries[i].style, c.cries[i].style);
+            EXPECT_EQ(cries[i].duration, c.cries[i].duration);
+        }
+    }
+}
+
+// The mirage throws every struck officer into visible confusion at 86: a
+// confusion mark over each, spawned among the figures like the marks the
+// combat rules leave.
+TEST_F(TacticTimelineTest, TheMirageMarksTheStruckConfused) {
+    SeatDuel(46);
+    uiState.actingCombatant = 1;
+    uiState.currentSkill = kTactic;
+    QueueCombatantAction();
+    const int record = FindKind(46, 1);
+    ASSERT_NE(record, kNoSceneObject);
+    while (sceneObjects[record].frame < 86) RunScenePasses();
+    ASSERT_EQ(CountKind(effectConfusionMark), 0);
+    RunEffectLayer(layerControl);
+    ASSERT_EQ(CountKind(effectConfusionMark), 1);
+    const SceneObject& mark = sceneObjects[FindKind(effectConfusionMark, 1)];
+    EXPECT_EQ(mark.target, kFirstCombatantB);
+    EXPECT_EQ(mark.layer, layerGround);
+}
+
 // The flank attack's clock stays on frame 13 while the mover of the
 // officer's own figure walks the first leg, and goes on in the pass after it
 // arrives; so does the stealth flank's at 45. An officer whose own figure no
