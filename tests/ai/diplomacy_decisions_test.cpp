@@ -195,6 +195,26 @@ TEST_F(DiplomacyDecisionsTest, NoPactIsBrokenWhileANeighbourHasNoTreaty) {
     }
 }
 
+// 葦原's lord is so ill-famed that the letter breaking the pact scores 5
+// below nothing; the same letter with a gift of 9000 gold scores above.
+TEST_F(DiplomacyDecisionsTest, APactThatScoresNothingIsNotBrokenButSweetenedWithAGift) {
+    persons[daimyo_].fidelity = 3;
+    persons[daimyo_].ambition = 8;
+    houses[own_].castleCount = 5;
+    Relation(other_, treatyAlliance, 10);
+    Relation(third_, treatyAlliance, 100);
+    const DiplomacyOrder probe{0, other_, 0, 0, 0, 0, seat_, own_, otherSeat_, 0};
+    const int receiver = GetMissionReceiver(otherSeat_, other_);
+    const int plain = ComputeDiplomacySuccessScore(probe, diplomacyBreakPact);
+    ASSERT_GE(plain + 5, 0);
+    persons[receiver].notoriety += (plain + 5) * 50;
+    ASSERT_EQ(ComputeDiplomacySuccessScore(probe, diplomacyBreakPact), -5);
+    BreakPactsAi(table_);
+    EXPECT_EQ(houseRelations[own_][other_].treaty, treatyAlliance);
+    EXPECT_EQ(castles[seat_].gold, 50000 - 9000);
+    EXPECT_EQ(castles[otherSeat_].gold, 50000 + 9000);
+}
+
 // A proposal with no hope (friendship below 50 makes an alliance impossible)
 // goes as a gift of a tenth of the treasury, raised by up to four steps.
 TEST_F(DiplomacyDecisionsTest, AHopelessProposalBecomesAGift) {
