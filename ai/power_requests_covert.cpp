@@ -228,9 +228,16 @@ bool IsCastlePlotTarget(int castle, int kind) {
     }
 }
 
+// Between repeated attempts only the lord's own strength counts: a post he
+// holds as magistrate barred the start of an operation, not its going on.
+bool IsLordSpent() {
+    const int acting = Acting();
+    return acting == 0 || persons[acting].actionPoints < kCovertLeastPoints;
+}
+
 bool CanGoOn() {
     const int home = Home();
-    return home > 0 && castles[home].gold >= kCovertGoesOnGold && !HasTooFewPoints(kCovertLeastPoints);
+    return home > 0 && castles[home].gold >= kCovertGoesOnGold && !IsLordSpent();
 }
 
 bool HasLeastGold(int gold) {
@@ -578,7 +585,7 @@ void TryPoachRetainerAi(int mode) {
     for (int attempt = 0; attempt < kPoachRepeats; ++attempt) {
         if (TryRecruitPersonAi(choice) != covertNotCarriedOut) return;
         IssueCovertOperation(CastleOrNone(persons[choice].location), choice, covertRumour);
-        if (HasTooFewPoints(kCovertLeastPoints)) return;
+        if (IsLordSpent()) return;
     }
 }
 

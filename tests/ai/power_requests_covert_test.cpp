@@ -153,6 +153,20 @@ TEST_F(PowerCovertAiTest, ALordAwayFromHisCastleDealsFromWhereHeStandsAndTheSequ
     EXPECT_EQ(uiState.selectedCastle, home_);
 }
 
+// The daimyo, a magistrate too, is his castle's only agent: 100 points
+// start the wall sabotage, and the second blow follows though he has 50 left.
+TEST_F(PowerCovertAiTest, AMagistrateLordGoesOnWithAPlotWhileHeHasTenPoints) {
+    persons[daimyo_].duty = dutyAgriculture;
+    persons[daimyo_].actionPoints = 100;
+    persons[daimyo_].intellect = 100;
+    const int castle = AddRivalCastle(100, 0, {.leadership = 10, .intellect = 10});
+    castles[castle].defense = 3000;
+    castles[castle].guard = castles[castle].intelligence = castles[castle].publicOrder = 0;
+    TryCastlePlotAi(covertWallSabotage);
+    EXPECT_EQ(castles[home_].gold, kHomeGold - 2 * 400);
+    EXPECT_EQ(persons[daimyo_].actionPoints, 0);
+}
+
 TEST_F(PowerCovertAiTest, APowerIsSentAgainstTheCastleEachModeNames) {
     // The ninja's own castle; 霧島's castles in id order after its seat.
     enum Castle { byRoadFar, nearUnlinked, byRoadNear, farAway };
