@@ -405,9 +405,12 @@ void RequestPowerSuppliesAi() {
 }
 
 void SendPowerGiftsAi(int mode) {
+    if (HasTooFewPoints(kRequestLeastPoints)) return;
     const int house = ActingHouse();
+    // Once begun, the gifts go on while the treasury allows: a lord tired by
+    // the first may still send an envoy with the next.
     for (int gift = 0; gift < kGiftsPerTurn; ++gift) {
-        if (HasTooFewPoints(kRequestLeastPoints) || !HasLeastGold(kGiftLeastGold)) return;
+        if (!HasLeastGold(kGiftLeastGold)) return;
         int choice = 0;
         for (int p = 1; p <= kLastPower; ++p) {
             if (!IsPowerCandidate(p)) continue;

@@ -153,6 +153,19 @@ TEST_F(PowerCovertAiTest, ALordAwayFromHisCastleDealsFromWhereHeStandsAndTheSequ
     EXPECT_EQ(uiState.selectedCastle, home_);
 }
 
+// The daimyo, a magistrate too, stands alone in his castle with 100 points:
+// he takes the first gift himself; the next two go with the nameless envoy
+// (20 points each from him) while he keeps 20.
+TEST_F(PowerCovertAiTest, AMagistrateLordTiredByTheFirstGiftStillSendsTheOthers) {
+    persons[daimyo_].duty = dutyAgriculture;
+    persons[daimyo_].actionPoints = 100;
+    const int power = AddPower(powerMerchants, world_.AddCastle(0, scaleSmall, 100, 0, "市城"), 60);
+    SendPowerGiftsAi(giftForFriendship);
+    EXPECT_EQ(castles[home_].gold, kHomeGold - 2000 - 1800 - 1620);
+    EXPECT_EQ(persons[daimyo_].actionPoints, 10);
+    EXPECT_GT(powerRelations[house_][power].friendship, 60);
+}
+
 // The daimyo, a magistrate too, is his castle's only agent: 100 points
 // start the wall sabotage, and the second blow follows though he has 50 left.
 TEST_F(PowerCovertAiTest, AMagistrateLordGoesOnWithAPlotWhileHeHasTenPoints) {
