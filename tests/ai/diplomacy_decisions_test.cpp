@@ -215,6 +215,42 @@ TEST_F(DiplomacyDecisionsTest, APactThatScoresNothingIsNotBrokenButSweetenedWith
     EXPECT_EQ(castles[otherSeat_].gold, 50000 + 9000);
 }
 
+// The first seed whose first draw, taken as a remainder, is the one wanted.
+uint32_t SeedDrawingFirst(int modulus, int wanted) {
+    for (uint32_t seed = 1;; ++seed) {
+        KitSrand(seed);
+        if (KitRand() % modulus == wanted) return seed;
+    }
+}
+
+// 葦原, an ally of friendship 50, draws for a gift (at most 250 in 500) and
+// must own more castles than 鷹森; 楓谷, with no treaty, draws nothing.
+TEST_F(DiplomacyDecisionsTest, AGiftGoesToALargerTreatyPartnerThatDrawsAtMost250) {
+    const struct {
+        int draw, castles;
+        bool given;
+    } cases[] = {{250, 2, true}, {251, 2, false}, {250, 1, false}};
+    for (const auto& c : cases) {
+        castles[seat_].gold = castles[otherSeat_].gold = 50000;
+        Relation(other_, treatyAlliance, 50);
+        houseRelations[other_][own_].friendship = 50;
+        Relation(third_, treatyNone, 50);
+        houses[other_].castleCount = c.castles;
+        houses[own_].targetHouse = 0;
+        persons[daimyo_].actionPoints = 300;
+        const uint32_t seed = SeedDrawingFirst(500, c.draw);
+        KitSrand(seed);
+        KitRand();
+        const int next = KitRand();
+        KitSrand(seed);
+        SendGiftsAi(table_);
+        EXPECT_EQ(castles[otherSeat_].gold > 50000, c.given) << c.draw << ", " << c.castles << " castles";
+        if (!c.given) {
+            EXPECT_EQ(KitRand(), next) << "one draw, for 葦原 alone";
+        }
+    }
+}
+
 // A proposal with no hope (friendship below 50 makes an alliance impossible)
 // goes as a gift of a tenth of the treasury, raised by up to four steps.
 TEST_F(DiplomacyDecisionsTest, AHopelessProposalBecomesAGift) {

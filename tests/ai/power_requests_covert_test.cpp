@@ -180,6 +180,60 @@ TEST_F(PowerCovertAiTest, AMagistrateLordGoesOnWithAPlotWhileHeHasTenPoints) {
     EXPECT_EQ(persons[daimyo_].actionPoints, 0);
 }
 
+// In id order: merchants away from 鷲尾's castles, then at its castles local
+// samurai (scale 1), monks (9), local samurai (3) and merchants (9). A power
+// at home beats one away; the chosen samurai give way only to their own
+// kind when it is larger: all three gifts go to the samurai of scale 3.
+TEST_F(PowerCovertAiTest, GiftsGoToPowersAtHomeAndChosenSamuraiYieldOnlyToLargerSamurai) {
+    const int town = world_.AddCastle(house_, scaleSmall, 3000, 3000, "鷲尾町");
+    const int powers[] = {
+        AddPower(powerMerchants, world_.AddCastle(0, scaleSmall, 100, 0, "市城"), 60, 5),
+        AddPower(powerLocalSamurai, town, 60, 1),
+        AddPower(powerMonks, town, 60, 9),
+        AddPower(powerLocalSamurai, home_, 60, 3),
+        AddPower(powerMerchants, town, 60, 9),
+    };
+    SendPowerGiftsAi(giftForFriendship);
+    EXPECT_EQ(castles[home_].gold, kHomeGold - 2000 - 1800 - 1620);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(powerRelations[house_][powers[i]].friendship > 60, i == 3) << "power " << i;
+    }
+}
+
+// 霧島's one castle in reach: on the intermediate game another house looks at
+// it only when the draw is 500 or more in 1000; the player's own house and
+// every house on the advanced game always look.
+TEST_F(PowerCovertAiTest, AnotherHouseLooksAtACastlePlotCandidateOnlyHalfTheTime) {
+    const struct {
+        int difficulty, draw;
+        bool playerHere, struck;
+    } cases[] = {
+        {difficultyIntermediate, 500, false, true},
+        {difficultyIntermediate, 499, false, false},
+        {difficultyIntermediate, 499, true, true},
+        {difficultyAdvanced, 499, false, true},
+    };
+    for (const auto& c : cases) {
+        Rebuild();
+        gameHeader.difficulty = c.difficulty;
+        if (c.playerHere) {
+            world_.SetPlayer(world_.AddPerson(house_, world_.AddCastle(house_, scaleSmall, 3000, 0), statusCastleLord));
+        }
+        const int castle = AddRivalCastle(100, 0, {.leadership = 10, .intellect = 10});
+        castles[castle].defense = 3000;
+        castles[castle].guard = castles[castle].intelligence = castles[castle].publicOrder = 0;
+        AddAgent(120);
+        uint32_t seed = 1;
+        for (;; ++seed) {
+            KitSrand(seed);
+            if (KitRand() % 1000 == c.draw) break;
+        }
+        KitSrand(seed);
+        TryCastlePlotAi(covertWallSabotage);
+        EXPECT_EQ(castles[castle].defense < 3000, c.struck) << c.difficulty << " " << c.draw << " " << c.playerHere;
+    }
+}
+
 TEST_F(PowerCovertAiTest, APowerIsSentAgainstTheCastleEachModeNames) {
     // The ninja's own castle; 霧島's castles in id order after its seat.
     enum Castle { byRoadFar, nearUnlinked, byRoadNear, farAway };
