@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "diplomacy/covert.h"
 #include "diplomacy/power_requests.h"
 #include "kit/headless.h"
@@ -20,6 +22,7 @@
 #include "world/castle.h"
 #include "world/game_header.h"
 #include "world/house.h"
+#include "world/master_defs.h"
 #include "world/person.h"
 
 namespace {
@@ -232,6 +235,38 @@ TEST_F(PowerCovertAiTest, AnotherHouseLooksAtACastlePlotCandidateOnlyHalfTheTime
         TryCastlePlotAi(covertWallSabotage);
         EXPECT_EQ(castles[castle].defense < 3000, c.struck) << c.difficulty << " " << c.draw << " " << c.playerHere;
     }
+}
+
+// Five of the daimyo's men in his castle, in id order: 謀才 80 with the
+// plotter's knack (effect 17), 60 with the rumour effect, 100, 56 with the
+// scouting effect, 105; a sixth of 謀才 200 has only 49 points. The knack
+// adds 25 to every kind but scouting, a kind's own effect 50; ties keep the
+// earlier man.
+TEST_F(PowerCovertAiTest, TheAgentIsTheBestByIntellectAndEffectsTheEarlierOnTies) {
+    SkillDef saved[kSkillSlots];
+    std::memcpy(saved, skillDefs, sizeof saved);
+    const auto grant = [](int person, int effect) {
+        const int skill = effect + 150;
+        skillDefs[skill] = SkillDef{};
+        skillDefs[skill].effect1 = effect;
+        skillDefs[skill].category = categorySpecialSkill;
+        personSkills[person].skill[0] = skill;
+    };
+    const int knack = AddAgent(80), rumourer = AddAgent(60);
+    AddAgent(100);
+    const int scout = AddAgent(56);
+    const int late = AddAgent(105);
+    persons[AddAgent(200)].actionPoints = 49;
+    grant(knack, kEffectCovertAgent);
+    grant(rumourer, kEffectRumour);
+    grant(scout, kEffectScouting);
+    const struct {
+        int kind, agent;
+    } cases[] = {{covertRumour, rumourer}, {covertScouting, scout}, {covertArson, knack}, {covertAssassination, knack}};
+    for (const auto& c : cases) EXPECT_EQ(ChooseCovertAgent(c.kind), c.agent) << "kind " << c.kind;
+    persons[knack].actionPoints = 49;
+    EXPECT_EQ(ChooseCovertAgent(covertArson), late);
+    std::memcpy(skillDefs, saved, sizeof saved);
 }
 
 TEST_F(PowerCovertAiTest, APowerIsSentAgainstTheCastleEachModeNames) {
