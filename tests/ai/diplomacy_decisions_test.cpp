@@ -195,6 +195,34 @@ TEST_F(DiplomacyDecisionsTest, NoPactIsBrokenWhileANeighbourHasNoTreaty) {
     }
 }
 
+// Four allied neighbours of the faithless 鷹森 (10 castles), in id order:
+// 葦原 (2 castles, friendship 50), 楓谷 (2, 40), a married house (5, 10) and
+// 黒川 (2, 40). A later house takes the choice unless it is married to us
+// while the choice is not, owns fewer castles, or is liked better: 黒川,
+// the last of the equals, loses its pact.
+TEST_F(DiplomacyDecisionsTest, ThePactBrokenIsWithTheLeastLikedUnmarriedLargestThenTheLater) {
+    persons[daimyo_].fidelity = 3;
+    persons[daimyo_].ambition = 8;
+    houses[own_].castleCount = 10;
+    const int married = world_.AddHouse("白浜");
+    world_.AddPerson(married, world_.AddCastle(married, scaleSmall, 40, 40), statusDaimyo);
+    const int last = world_.AddHouse("黒川");
+    world_.AddPerson(last, world_.AddCastle(last, scaleSmall, 80, 0), statusDaimyo);
+    const struct {
+        int house, castles, friendship;
+    } allies[] = {{other_, 2, 50}, {third_, 2, 40}, {married, 5, 10}, {last, 2, 40}};
+    for (const auto& a : allies) {
+        Relation(a.house, treatyAlliance, a.friendship);
+        houses[a.house].castleCount = a.castles;
+        table_.entries[a.house].neighbour = 1;
+    }
+    houseRelations[own_][married].married = houseRelations[married][own_].married = 1;
+    BreakPactsAi(table_);
+    for (const auto& a : allies) {
+        EXPECT_EQ(houseRelations[own_][a.house].treaty, a.house == last ? treatyNone : treatyAlliance) << a.house;
+    }
+}
+
 // 葦原's lord is so ill-famed that the letter breaking the pact scores 5
 // below nothing; the same letter with a gift of 9000 gold scores above.
 TEST_F(DiplomacyDecisionsTest, APactThatScoresNothingIsNotBrokenButSweetenedWithAGift) {
