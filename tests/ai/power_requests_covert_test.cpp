@@ -269,6 +269,31 @@ TEST_F(PowerCovertAiTest, TheAgentIsTheBestByIntellectAndEffectsTheEarlierOnTies
     std::memcpy(skillDefs, saved, sizeof saved);
 }
 
+// A power of scale 1 (its word carries 80) at 町城, 300 east of 鷲尾城. For
+// 鷲尾 it reaches one of its castles not yet fully won (support 199, at 80)
+// and one power it likes below 200 within 359 of 鷲尾城; against 霧島 one
+// castle of support 10 and the power there that 霧島 likes at 10.
+TEST_F(PowerCovertAiTest, APowersWordReachesNearCastlesNotYetWonAndOtherPowers) {
+    const auto castleAt = [this](int house, int x, int y, int support) {
+        const int c = world_.AddCastle(house, scaleSmall, x, y);
+        castles[c].popularSupport = support;
+        return c;
+    };
+    const int power = AddPower(powerMerchants, castleAt(0, 300, 0, 0), 100, 1);
+    castleAt(house_, 380, 0, 199);
+    castleAt(house_, 300, 80, 200);
+    castleAt(house_, 219, 0, 0);
+    AddPower(powerMonks, castleAt(0, 250, 0, 0), 199);
+    AddPower(powerMonks, castleAt(0, 320, 0, 0), 200);
+    AddPower(powerMonks, castleAt(0, 360, 0, 0), 100);
+    const int swayed = castleAt(rival_, 350, 0, 10);
+    const int firm = castleAt(rival_, 300, 30, 9);
+    powerRelations[rival_][AddPower(powerMonks, swayed, 200)].friendship = 10;
+    powerRelations[rival_][AddPower(powerMonks, firm, 200)].friendship = 9;
+    EXPECT_EQ(CountPowerInfluenceTargets(power, 0, propagandaForOwnHouse), 2);
+    EXPECT_EQ(CountPowerInfluenceTargets(power, rival_, defamationOfTarget), 2);
+}
+
 TEST_F(PowerCovertAiTest, APowerIsSentAgainstTheCastleEachModeNames) {
     // The ninja's own castle; 霧島's castles in id order after its seat.
     enum Castle { byRoadFar, nearUnlinked, byRoadNear, farAway };
