@@ -279,6 +279,33 @@ TEST_F(DiplomacyDecisionsTest, AGiftGoesToALargerTreatyPartnerThatDrawsAtMost250
     }
 }
 
+// 葦原 (friendship 100) wants 8000 gold with the alliance: from a treasury
+// of 50000 the offer starts at 5000 and rises by 1000 until it wins; from
+// 7500 it cannot rise past 7000, and the proposal becomes a gift of 5000.
+TEST_F(DiplomacyDecisionsTest, AnOfferRisesBy1000UntilTheProposalWins) {
+    const struct {
+        int gold, paid, treaty;
+    } cases[] = {{50000, 8000, treatyAlliance}, {7500, 5000, treatyNone}};
+    for (const auto& c : cases) {
+        Relation(other_, treatyNone, 100);
+        castles[seat_].gold = c.gold;
+        persons[daimyo_].actionPoints = 300;
+        const int receiver = GetMissionReceiver(otherSeat_, other_);
+        persons[receiver].notoriety = 0;
+        DiplomacyOrder probe{daimyo_, other_, 7000, 0, 0, 0, seat_, own_, otherSeat_, 0};
+        const int at7000 = ComputeDiplomacySuccessScore(probe, diplomacyAlliance);
+        ASSERT_GE(at7000, -1);
+        persons[receiver].notoriety = (at7000 + 1) * 50;
+        ASSERT_EQ(ComputeDiplomacySuccessScore(probe, diplomacyAlliance), -1);
+        probe.gold = 8000;
+        ASSERT_GT(ComputeDiplomacySuccessScore(probe, diplomacyAlliance), 0);
+        uiState.missionTarget = other_;
+        IssueDiplomaticRequest(diplomacyAlliance, 0, 0, 0, 0);
+        EXPECT_EQ(castles[seat_].gold, c.gold - c.paid) << c.gold;
+        EXPECT_EQ(houseRelations[own_][other_].treaty, c.treaty) << c.gold;
+    }
+}
+
 // A proposal with no hope (friendship below 50 makes an alliance impossible)
 // goes as a gift of a tenth of the treasury, raised by up to four steps.
 TEST_F(DiplomacyDecisionsTest, AHopelessProposalBecomesAGift) {
