@@ -20,6 +20,7 @@
 #include "tests/driver/checked_world_test.h"
 #include "tests/driver/world_invariants.h"
 #include "world/castle.h"
+#include "world/castle_economy.h"
 #include "world/game_header.h"
 #include "world/house.h"
 #include "world/master_defs.h"
@@ -292,6 +293,30 @@ TEST_F(PowerCovertAiTest, APowersWordReachesNearCastlesNotYetWonAndOtherPowers) 
     powerRelations[rival_][AddPower(powerMonks, firm, 200)].friendship = 9;
     EXPECT_EQ(CountPowerInfluenceTargets(power, 0, propagandaForOwnHouse), 2);
     EXPECT_EQ(CountPowerInfluenceTargets(power, rival_, defamationOfTarget), 2);
+}
+
+// 霧島's retainer, cold to his loyal lord and warm to 鷲尾's daimyo, stands
+// 100 from 鷲尾城. He is sought among the retainers, not among the lords, and
+// only while 鷲尾城's harvest leaves the daimyo 20800 rice beyond its fiefs.
+TEST_F(PowerCovertAiTest, ARetainerIsPoachedOnlyAmongRetainersAndWhileTheDaimyoCanFeedHim) {
+    const struct {
+        int mode, spareRice;
+        bool joins;
+    } cases[] = {{poachRetainers, 20800, true}, {poachRetainers, 20799, false}, {poachLords, 20800, false}};
+    for (const auto& c : cases) {
+        Rebuild();
+        const int castle = AddRivalCastle(100, 0);
+        persons[lords_[castle]].fidelity = 10;  // his lord stays loyal
+        const int man = world_.AddPerson(rival_, castle, statusRetainer, {.superior = lords_[castle]});
+        persons[man].fidelity = 0;
+        persons[man].ambition = 5;
+        affinity[man][lords_[castle]] = affinity[lords_[castle]][man] = 0;
+        affinity[man][daimyo_] = affinity[daimyo_][man] = 150;
+        castleIncome[home_].provisions = 100000;
+        castleIncome[home_].provisionsExpense = 100000 - c.spareRice;
+        TryPoachRetainerAi(c.mode);
+        EXPECT_EQ(persons[man].house == house_, c.joins) << c.mode << " " << c.spareRice;
+    }
 }
 
 TEST_F(PowerCovertAiTest, APowerIsSentAgainstTheCastleEachModeNames) {
