@@ -370,6 +370,34 @@ TEST_F(PowerCovertAiTest, HiredPiratesPlunderTheTargetHousesLastCastleThoughTheT
     EXPECT_EQ(powerRelations[house_][pirates].contribution, 100);
 }
 
+// Six powers near 鷲尾城, each a road from 霧島's 前線城, all owing 鷲尾 200
+// and liked at 100. Hired to attack is the one with the most troops among
+// those of 10000 or more, neither merchants nor too well liked by 霧島
+// (150, or above 鷲尾's 100): the monks of 13000.
+TEST_F(PowerCovertAiTest, TheAttackIsHiredFromTheStrongestPowerTheTargetDoesNotFavour) {
+    const int front = AddRivalCastle(150, 0);
+    const struct {
+        int kind, troops, targetFriendship;
+        bool hired;
+    } powers[] = {
+        {powerLocalSamurai, 12000, 0, false}, {powerMerchants, 20000, 0, false}, {powerMonks, 15000, 150, false},
+        {powerLocalSamurai, 14000, 101, false}, {powerMonks, 13000, 0, true}, {powerLocalSamurai, 9999, 0, false},
+    };
+    int ids[6];
+    for (int i = 0; i < 6; ++i) {
+        const int at = world_.AddCastle(0, scaleSmall, 100, 10 * i);
+        world_.Link(at, front);
+        ids[i] = AddPower(powers[i].kind, at, 100);
+        localPowers[ids[i]].troops = powers[i].troops;
+        powerRelations[house_][ids[i]].contribution = 200;
+        powerRelations[rival_][ids[i]].friendship = powers[i].targetFriendship;
+    }
+    HirePowerAgainstTargetAi(hireAttack);
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(localPowers[ids[i]].orderTarget, powers[i].hired ? front : 0) << "power " << i;
+    }
+}
+
 TEST_F(PowerCovertAiTest, UnderTheOpenPlotRangeAnUnscoutedCastleIsForgottenAgainWhateverTheOutcome) {
     struct Case {
         const char* routine;
