@@ -465,12 +465,9 @@ void IssueDiplomaticRequest(int kind, int bride, int groom, int castle, int targ
     uiState.selectedCastle = pay;
     order.envoyCastle = pay;
     const Castle& purse = castles[pay];
-    // Breaking a pact asks nobody's consent: no score weighs it and it never turns into a gift.
-    if (kind == diplomacyBreakPact) {
-        ExecuteDiplomacyMission(order, kind);
-        return;
-    }
 
+    // A pact is weighed like any request: where the two heads' enmity leaves
+    // no hope, the letter that would break it goes as a gift instead.
     int s = ComputeDiplomacySuccessScore(order, kind);
     if ((kind == diplomacySubmission || kind == diplomacyAid) && s <= 0) return;
     const bool offersGold = kind == diplomacyGift || kind == diplomacyAlliance || kind == diplomacyVassalage;

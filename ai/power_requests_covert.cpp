@@ -228,9 +228,16 @@ bool IsCastlePlotTarget(int castle, int kind) {
     }
 }
 
+// Between repeated attempts only the lord's own strength counts: a post he
+// holds as magistrate barred the start of an operation, not its going on.
+bool IsLordSpent() {
+    const int acting = Acting();
+    return acting == 0 || persons[acting].actionPoints < kCovertLeastPoints;
+}
+
 bool CanGoOn() {
     const int home = Home();
-    return home > 0 && castles[home].gold >= kCovertGoesOnGold && !HasTooFewPoints(kCovertLeastPoints);
+    return home > 0 && castles[home].gold >= kCovertGoesOnGold && !IsLordSpent();
 }
 
 bool HasLeastGold(int gold) {
@@ -398,9 +405,12 @@ void RequestPowerSuppliesAi() {
 }
 
 void SendPowerGiftsAi(int mode) {
+    if (HasTooFewPoints(kRequestLeastPoints)) return;
     const int house = ActingHouse();
+    // Once begun, the gifts go on while the treasury allows: a lord tired by
+    // the first may still send an envoy with the next.
     for (int gift = 0; gift < kGiftsPerTurn; ++gift) {
-        if (HasTooFewPoints(kRequestLeastPoints) || !HasLeastGold(kGiftLeastGold)) return;
+        if (!HasLeastGold(kGiftLeastGold)) return;
         int choice = 0;
         for (int p = 1; p <= kLastPower; ++p) {
             if (!IsPowerCandidate(p)) continue;
@@ -578,7 +588,7 @@ void TryPoachRetainerAi(int mode) {
     for (int attempt = 0; attempt < kPoachRepeats; ++attempt) {
         if (TryRecruitPersonAi(choice) != covertNotCarriedOut) return;
         IssueCovertOperation(CastleOrNone(persons[choice].location), choice, covertRumour);
-        if (HasTooFewPoints(kCovertLeastPoints)) return;
+        if (IsLordSpent()) return;
     }
 }
 

@@ -195,6 +195,117 @@ TEST_F(DiplomacyDecisionsTest, NoPactIsBrokenWhileANeighbourHasNoTreaty) {
     }
 }
 
+// Four allied neighbours of the faithless 鷹森 (10 castles), in id order:
+// 葦原 (2 castles, friendship 50), 楓谷 (2, 40), a married house (5, 10) and
+// 黒川 (2, 40). A later house takes the choice unless it is married to us
+// while the choice is not, owns fewer castles, or is liked better: 黒川,
+// the last of the equals, loses its pact.
+TEST_F(DiplomacyDecisionsTest, ThePactBrokenIsWithTheLeastLikedUnmarriedLargestThenTheLater) {
+    persons[daimyo_].fidelity = 3;
+    persons[daimyo_].ambition = 8;
+    houses[own_].castleCount = 10;
+    const int married = world_.AddHouse("白浜");
+    world_.AddPerson(married, world_.AddCastle(married, scaleSmall, 40, 40), statusDaimyo);
+    const int last = world_.AddHouse("黒川");
+    world_.AddPerson(last, world_.AddCastle(last, scaleSmall, 80, 0), statusDaimyo);
+    const struct {
+        int house, castles, friendship;
+    } allies[] = {{other_, 2, 50}, {third_, 2, 40}, {married, 5, 10}, {last, 2, 40}};
+    for (const auto& a : allies) {
+        Relation(a.house, treatyAlliance, a.friendship);
+        houses[a.house].castleCount = a.castles;
+        table_.entries[a.house].neighbour = 1;
+    }
+    houseRelations[own_][married].married = houseRelations[married][own_].married = 1;
+    BreakPactsAi(table_);
+    for (const auto& a : allies) {
+        EXPECT_EQ(houseRelations[own_][a.house].treaty, a.house == last ? treatyNone : treatyAlliance) << a.house;
+    }
+}
+
+// 葦原's lord is so ill-famed that the letter breaking the pact scores 5
+// below nothing; the same letter with a gift of 9000 gold scores above.
+TEST_F(DiplomacyDecisionsTest, APactThatScoresNothingIsNotBrokenButSweetenedWithAGift) {
+    persons[daimyo_].fidelity = 3;
+    persons[daimyo_].ambition = 8;
+    houses[own_].castleCount = 5;
+    Relation(other_, treatyAlliance, 10);
+    Relation(third_, treatyAlliance, 100);
+    const DiplomacyOrder probe{0, other_, 0, 0, 0, 0, seat_, own_, otherSeat_, 0};
+    const int receiver = GetMissionReceiver(otherSeat_, other_);
+    const int plain = ComputeDiplomacySuccessScore(probe, diplomacyBreakPact);
+    ASSERT_GE(plain + 5, 0);
+    persons[receiver].notoriety += (plain + 5) * 50;
+    ASSERT_EQ(ComputeDiplomacySuccessScore(probe, diplomacyBreakPact), -5);
+    BreakPactsAi(table_);
+    EXPECT_EQ(houseRelations[own_][other_].treaty, treatyAlliance);
+    EXPECT_EQ(castles[seat_].gold, 50000 - 9000);
+    EXPECT_EQ(castles[otherSeat_].gold, 50000 + 9000);
+}
+
+// The first seed whose first draw, taken as a remainder, is the one wanted.
+uint32_t SeedDrawingFirst(int modulus, int wanted) {
+    for (uint32_t seed = 1;; ++seed) {
+        KitSrand(seed);
+        if (KitRand() % modulus == wanted) return seed;
+    }
+}
+
+// 葦原, an ally of friendship 50, draws for a gift (at most 250 in 500) and
+// must own more castles than 鷹森; 楓谷, with no treaty, draws nothing.
+TEST_F(DiplomacyDecisionsTest, AGiftGoesToALargerTreatyPartnerThatDrawsAtMost250) {
+    const struct {
+        int draw, castles;
+        bool given;
+    } cases[] = {{250, 2, true}, {251, 2, false}, {250, 1, false}};
+    for (const auto& c : cases) {
+        castles[seat_].gold = castles[otherSeat_].gold = 50000;
+        Relation(other_, treatyAlliance, 50);
+        houseRelations[other_][own_].friendship = 50;
+        Relation(third_, treatyNone, 50);
+        houses[other_].castleCount = c.castles;
+        houses[own_].targetHouse = 0;
+        persons[daimyo_].actionPoints = 300;
+        const uint32_t seed = SeedDrawingFirst(500, c.draw);
+        KitSrand(seed);
+        KitRand();
+        const int next = KitRand();
+        KitSrand(seed);
+        SendGiftsAi(table_);
+        EXPECT_EQ(castles[otherSeat_].gold > 50000, c.given) << c.draw << ", " << c.castles << " castles";
+        if (!c.given) {
+            EXPECT_EQ(KitRand(), next) << "one draw, for 葦原 alone";
+        }
+    }
+}
+
+// 葦原 (friendship 100) wants 8000 gold with the alliance: from a treasury
+// of 50000 the offer starts at 5000 and rises by 1000 until it wins; from
+// 7500 it cannot rise past 7000, and the proposal becomes a gift of 5000.
+TEST_F(DiplomacyDecisionsTest, AnOfferRisesBy1000UntilTheProposalWins) {
+    const struct {
+        int gold, paid, treaty;
+    } cases[] = {{50000, 8000, treatyAlliance}, {7500, 5000, treatyNone}};
+    for (const auto& c : cases) {
+        Relation(other_, treatyNone, 100);
+        castles[seat_].gold = c.gold;
+        persons[daimyo_].actionPoints = 300;
+        const int receiver = GetMissionReceiver(otherSeat_, other_);
+        persons[receiver].notoriety = 0;
+        DiplomacyOrder probe{daimyo_, other_, 7000, 0, 0, 0, seat_, own_, otherSeat_, 0};
+        const int at7000 = ComputeDiplomacySuccessScore(probe, diplomacyAlliance);
+        ASSERT_GE(at7000, -1);
+        persons[receiver].notoriety = (at7000 + 1) * 50;
+        ASSERT_EQ(ComputeDiplomacySuccessScore(probe, diplomacyAlliance), -1);
+        probe.gold = 8000;
+        ASSERT_GT(ComputeDiplomacySuccessScore(probe, diplomacyAlliance), 0);
+        uiState.missionTarget = other_;
+        IssueDiplomaticRequest(diplomacyAlliance, 0, 0, 0, 0);
+        EXPECT_EQ(castles[seat_].gold, c.gold - c.paid) << c.gold;
+        EXPECT_EQ(houseRelations[own_][other_].treaty, c.treaty) << c.gold;
+    }
+}
+
 // A proposal with no hope (friendship below 50 makes an alliance impossible)
 // goes as a gift of a tenth of the treasury, raised by up to four steps.
 TEST_F(DiplomacyDecisionsTest, AHopelessProposalBecomesAGift) {

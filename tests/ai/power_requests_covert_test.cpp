@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "diplomacy/covert.h"
 #include "diplomacy/power_requests.h"
 #include "kit/headless.h"
@@ -18,8 +20,10 @@
 #include "tests/driver/checked_world_test.h"
 #include "tests/driver/world_invariants.h"
 #include "world/castle.h"
+#include "world/castle_economy.h"
 #include "world/game_header.h"
 #include "world/house.h"
+#include "world/master_defs.h"
 #include "world/person.h"
 
 namespace {
@@ -153,6 +157,168 @@ TEST_F(PowerCovertAiTest, ALordAwayFromHisCastleDealsFromWhereHeStandsAndTheSequ
     EXPECT_EQ(uiState.selectedCastle, home_);
 }
 
+// The daimyo, a magistrate too, stands alone in his castle with 100 points:
+// he takes the first gift himself; the next two go with the nameless envoy
+// (20 points each from him) while he keeps 20.
+TEST_F(PowerCovertAiTest, AMagistrateLordTiredByTheFirstGiftStillSendsTheOthers) {
+    persons[daimyo_].duty = dutyAgriculture;
+    persons[daimyo_].actionPoints = 100;
+    const int power = AddPower(powerMerchants, world_.AddCastle(0, scaleSmall, 100, 0, "市城"), 60);
+    SendPowerGiftsAi(giftForFriendship);
+    EXPECT_EQ(castles[home_].gold, kHomeGold - 2000 - 1800 - 1620);
+    EXPECT_EQ(persons[daimyo_].actionPoints, 10);
+    EXPECT_GT(powerRelations[house_][power].friendship, 60);
+}
+
+// The daimyo, a magistrate too, is his castle's only agent: 100 points
+// start the wall sabotage, and the second blow follows though he has 50 left.
+TEST_F(PowerCovertAiTest, AMagistrateLordGoesOnWithAPlotWhileHeHasTenPoints) {
+    persons[daimyo_].duty = dutyAgriculture;
+    persons[daimyo_].actionPoints = 100;
+    persons[daimyo_].intellect = 100;
+    const int castle = AddRivalCastle(100, 0, {.leadership = 10, .intellect = 10});
+    castles[castle].defense = 3000;
+    castles[castle].guard = castles[castle].intelligence = castles[castle].publicOrder = 0;
+    TryCastlePlotAi(covertWallSabotage);
+    EXPECT_EQ(castles[home_].gold, kHomeGold - 2 * 400);
+    EXPECT_EQ(persons[daimyo_].actionPoints, 0);
+}
+
+// In id order: merchants away from 鷲尾's castles, then at its castles local
+// samurai (scale 1), monks (9), local samurai (3) and merchants (9). A power
+// at home beats one away; the chosen samurai give way only to their own
+// kind when it is larger: all three gifts go to the samurai of scale 3.
+TEST_F(PowerCovertAiTest, GiftsGoToPowersAtHomeAndChosenSamuraiYieldOnlyToLargerSamurai) {
+    const int town = world_.AddCastle(house_, scaleSmall, 3000, 3000, "鷲尾町");
+    const int powers[] = {
+        AddPower(powerMerchants, world_.AddCastle(0, scaleSmall, 100, 0, "市城"), 60, 5),
+        AddPower(powerLocalSamurai, town, 60, 1),
+        AddPower(powerMonks, town, 60, 9),
+        AddPower(powerLocalSamurai, home_, 60, 3),
+        AddPower(powerMerchants, town, 60, 9),
+    };
+    SendPowerGiftsAi(giftForFriendship);
+    EXPECT_EQ(castles[home_].gold, kHomeGold - 2000 - 1800 - 1620);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(powerRelations[house_][powers[i]].friendship > 60, i == 3) << "power " << i;
+    }
+}
+
+// 霧島's one castle in reach: on the intermediate game another house looks at
+// it only when the draw is 500 or more in 1000; the player's own house and
+// every house on the advanced game always look.
+TEST_F(PowerCovertAiTest, AnotherHouseLooksAtACastlePlotCandidateOnlyHalfTheTime) {
+    const struct {
+        int difficulty, draw;
+        bool playerHere, struck;
+    } cases[] = {
+        {difficultyIntermediate, 500, false, true},
+        {difficultyIntermediate, 499, false, false},
+        {difficultyIntermediate, 499, true, true},
+        {difficultyAdvanced, 499, false, true},
+    };
+    for (const auto& c : cases) {
+        Rebuild();
+        gameHeader.difficulty = c.difficulty;
+        if (c.playerHere) {
+            world_.SetPlayer(world_.AddPerson(house_, world_.AddCastle(house_, scaleSmall, 3000, 0), statusCastleLord));
+        }
+        const int castle = AddRivalCastle(100, 0, {.leadership = 10, .intellect = 10});
+        castles[castle].defense = 3000;
+        castles[castle].guard = castles[castle].intelligence = castles[castle].publicOrder = 0;
+        AddAgent(120);
+        uint32_t seed = 1;
+        for (;; ++seed) {
+            KitSrand(seed);
+            if (KitRand() % 1000 == c.draw) break;
+        }
+        KitSrand(seed);
+        TryCastlePlotAi(covertWallSabotage);
+        EXPECT_EQ(castles[castle].defense < 3000, c.struck) << c.difficulty << " " << c.draw << " " << c.playerHere;
+    }
+}
+
+// Five of the daimyo's men in his castle, in id order: 謀才 80 with the
+// plotter's knack (effect 17), 60 with the rumour effect, 100, 56 with the
+// scouting effect, 105; a sixth of 謀才 200 has only 49 points. The knack
+// adds 25 to every kind but scouting, a kind's own effect 50; ties keep the
+// earlier man.
+TEST_F(PowerCovertAiTest, TheAgentIsTheBestByIntellectAndEffectsTheEarlierOnTies) {
+    SkillDef saved[kSkillSlots];
+    std::memcpy(saved, skillDefs, sizeof saved);
+    const auto grant = [](int person, int effect) {
+        const int skill = effect + 150;
+        skillDefs[skill] = SkillDef{};
+        skillDefs[skill].effect1 = effect;
+        skillDefs[skill].category = categorySpecialSkill;
+        personSkills[person].skill[0] = skill;
+    };
+    const int knack = AddAgent(80), rumourer = AddAgent(60);
+    AddAgent(100);
+    const int scout = AddAgent(56);
+    const int late = AddAgent(105);
+    persons[AddAgent(200)].actionPoints = 49;
+    grant(knack, kEffectCovertAgent);
+    grant(rumourer, kEffectRumour);
+    grant(scout, kEffectScouting);
+    const struct {
+        int kind, agent;
+    } cases[] = {{covertRumour, rumourer}, {covertScouting, scout}, {covertArson, knack}, {covertAssassination, knack}};
+    for (const auto& c : cases) EXPECT_EQ(ChooseCovertAgent(c.kind), c.agent) << "kind " << c.kind;
+    persons[knack].actionPoints = 49;
+    EXPECT_EQ(ChooseCovertAgent(covertArson), late);
+    std::memcpy(skillDefs, saved, sizeof saved);
+}
+
+// A power of scale 1 (its word carries 80) at 町城, 300 east of 鷲尾城. For
+// 鷲尾 it reaches one of its castles not yet fully won (support 199, at 80)
+// and one power it likes below 200 within 359 of 鷲尾城; against 霧島 one
+// castle of support 10 and the power there that 霧島 likes at 10.
+TEST_F(PowerCovertAiTest, APowersWordReachesNearCastlesNotYetWonAndOtherPowers) {
+    const auto castleAt = [this](int house, int x, int y, int support) {
+        const int c = world_.AddCastle(house, scaleSmall, x, y);
+        castles[c].popularSupport = support;
+        return c;
+    };
+    const int power = AddPower(powerMerchants, castleAt(0, 300, 0, 0), 100, 1);
+    castleAt(house_, 380, 0, 199);
+    castleAt(house_, 300, 80, 200);
+    castleAt(house_, 219, 0, 0);
+    AddPower(powerMonks, castleAt(0, 250, 0, 0), 199);
+    AddPower(powerMonks, castleAt(0, 320, 0, 0), 200);
+    AddPower(powerMonks, castleAt(0, 360, 0, 0), 100);
+    const int swayed = castleAt(rival_, 350, 0, 10);
+    const int firm = castleAt(rival_, 300, 30, 9);
+    powerRelations[rival_][AddPower(powerMonks, swayed, 200)].friendship = 10;
+    powerRelations[rival_][AddPower(powerMonks, firm, 200)].friendship = 9;
+    EXPECT_EQ(CountPowerInfluenceTargets(power, 0, propagandaForOwnHouse), 2);
+    EXPECT_EQ(CountPowerInfluenceTargets(power, rival_, defamationOfTarget), 2);
+}
+
+// 霧島's retainer, cold to his loyal lord and warm to 鷲尾's daimyo, stands
+// 100 from 鷲尾城. He is sought among the retainers, not among the lords, and
+// only while 鷲尾城's harvest leaves the daimyo 20800 rice beyond its fiefs.
+TEST_F(PowerCovertAiTest, ARetainerIsPoachedOnlyAmongRetainersAndWhileTheDaimyoCanFeedHim) {
+    const struct {
+        int mode, spareRice;
+        bool joins;
+    } cases[] = {{poachRetainers, 20800, true}, {poachRetainers, 20799, false}, {poachLords, 20800, false}};
+    for (const auto& c : cases) {
+        Rebuild();
+        const int castle = AddRivalCastle(100, 0);
+        persons[lords_[castle]].fidelity = 10;  // his lord stays loyal
+        const int man = world_.AddPerson(rival_, castle, statusRetainer, {.superior = lords_[castle]});
+        persons[man].fidelity = 0;
+        persons[man].ambition = 5;
+        affinity[man][lords_[castle]] = affinity[lords_[castle]][man] = 0;
+        affinity[man][daimyo_] = affinity[daimyo_][man] = 150;
+        castleIncome[home_].provisions = 100000;
+        castleIncome[home_].provisionsExpense = 100000 - c.spareRice;
+        TryPoachRetainerAi(c.mode);
+        EXPECT_EQ(persons[man].house == house_, c.joins) << c.mode << " " << c.spareRice;
+    }
+}
+
 TEST_F(PowerCovertAiTest, APowerIsSentAgainstTheCastleEachModeNames) {
     // The ninja's own castle; 霧島's castles in id order after its seat.
     enum Castle { byRoadFar, nearUnlinked, byRoadNear, farAway };
@@ -202,6 +368,34 @@ TEST_F(PowerCovertAiTest, HiredPiratesPlunderTheTargetHousesLastCastleThoughTheT
     HirePowerAgainstTargetAi(hirePlunder);
     EXPECT_EQ(localPowers[pirates].orderTarget, last);
     EXPECT_EQ(powerRelations[house_][pirates].contribution, 100);
+}
+
+// Six powers near 鷲尾城, each a road from 霧島's 前線城, all owing 鷲尾 200
+// and liked at 100. Hired to attack is the one with the most troops among
+// those of 10000 or more, neither merchants nor too well liked by 霧島
+// (150, or above 鷲尾's 100): the monks of 13000.
+TEST_F(PowerCovertAiTest, TheAttackIsHiredFromTheStrongestPowerTheTargetDoesNotFavour) {
+    const int front = AddRivalCastle(150, 0);
+    const struct {
+        int kind, troops, targetFriendship;
+        bool hired;
+    } powers[] = {
+        {powerLocalSamurai, 12000, 0, false}, {powerMerchants, 20000, 0, false}, {powerMonks, 15000, 150, false},
+        {powerLocalSamurai, 14000, 101, false}, {powerMonks, 13000, 0, true}, {powerLocalSamurai, 9999, 0, false},
+    };
+    int ids[6];
+    for (int i = 0; i < 6; ++i) {
+        const int at = world_.AddCastle(0, scaleSmall, 100, 10 * i);
+        world_.Link(at, front);
+        ids[i] = AddPower(powers[i].kind, at, 100);
+        localPowers[ids[i]].troops = powers[i].troops;
+        powerRelations[house_][ids[i]].contribution = 200;
+        powerRelations[rival_][ids[i]].friendship = powers[i].targetFriendship;
+    }
+    HirePowerAgainstTargetAi(hireAttack);
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(localPowers[ids[i]].orderTarget, powers[i].hired ? front : 0) << "power " << i;
+    }
 }
 
 TEST_F(PowerCovertAiTest, UnderTheOpenPlotRangeAnUnscoutedCastleIsForgottenAgainWhateverTheOutcome) {
