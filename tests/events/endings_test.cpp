@@ -5,16 +5,20 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "kit/headless.h"
 #include "shell/draw.h"
 #include "shell/ui_state.h"
+#include "talk/scene_layer.h"
 #include "tests/driver/driver.h"
 #include "tests/driver/kit_session.h"
+#include "tests/driver/shown_texts.h"
 #include "tests/driver/test_world.h"
 #include "world/game_header.h"
 #include "world/house.h"
 #include "world/person.h"
+#include "world/scene_object.h"
 
 namespace {
 
@@ -150,6 +154,79 @@ TEST_F(EndingsTest, TheUnificationCountsTheYearsSinceOninAndAMasterlessPlayerBec
     }
     RunUnderScript(script, [] { ShowUnificationEnding(); });
     EXPECT_EQ(uiState.mainState, GameState::titleFadeOut);
+}
+
+// What every frame of an ending drew, joined per frame in UTF-8, and who
+// stood on the theatre at some time.
+std::vector<std::string> drawn;
+std::vector<int> onStage;
+
+void NoteFrame(void*) {
+    std::string frame;
+    for (int i = 0; i < HeadlessTextCount(); ++i) frame += HeadlessText(i)->text;
+    drawn.push_back(testing_support::U(frame.c_str()));
+    for (const SceneObject& o : sceneObjects) {
+        if (o.kind == SceneObjectKind::character) onStage.push_back(o.owner);
+    }
+}
+
+bool Drew(const char* text) {
+    const std::string part = testing_support::U(text);
+    for (const std::string& frame : drawn) {
+        if (frame.find(part) != std::string::npos) return true;
+    }
+    return false;
+}
+
+bool Stood(int person) {
+    for (int p : onStage) {
+        if (p == person) return true;
+    }
+    return false;
+}
+
+TEST_F(EndingsTest, EachPlaceInTheUnifiedRealmHasItsEpilogueWithItsNamesAndItsTopRetainer) {
+    const int vassal = world_.AddPerson(ruling_, seat_, statusCastleLord,
+                                        {.superior = unifier_, .familyName = "柚木", .givenName = "長政"});
+    const int retainer = world_.AddPerson(other_, far_, statusRetainer,
+                                          {.superior = otherHead_, .familyName = "槇原", .givenName = "景勝"});
+    const int lesser = world_.AddPerson(ruling_, seat_, statusRetainer, {.superior = unifier_});
+    const int greater = world_.AddPerson(ruling_, seat_, statusRetainer, {.superior = unifier_});
+    const int vassalsMan = world_.AddPerson(ruling_, seat_, statusRetainer, {.superior = vassal});
+    persons[lesser].achievement = 300;
+    persons[greater].achievement = 500;
+    struct Case {
+        const char* who;
+        int player;
+        std::vector<const char*> pages;
+        int topRetainer;  // 0: nobody is looked for
+    };
+    const Case cases[] = {
+        {"the unifier", unifier_, {"その後鷲尾幕府はおよそ三百年", "鷲尾宗光の名は"}, greater},
+        {"an outside daimyo", otherHead_, {"その後直継は幕府のもとで", "葛城家は譜代にも劣らぬ", "葛城直継は名君として"}, 0},
+        {"the unifier's vassal", vassal, {"その後長政は譜代の臣として", "長政の家は明治の世に至るまで"}, vassalsMan},
+        {"another lord's retainer", retainer, {"その後景勝は葛城直継の家臣として", "景勝の治水をはじめとする"}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.who);
+        HeadlessGame game;
+        HeadlessSetRasterizing(0);
+        world_.SetPlayer(c.player);
+        uiState.mainState = GameState::unificationEnding;
+        drawn.clear();
+        onStage.clear();
+        HeadlessSetFrameHook(NoteFrame, nullptr);
+        HeadlessSetKey(kReturnScan, 1);
+        ShowUnificationEnding();
+        HeadlessSetKey(kReturnScan, 0);
+        HeadlessSetFrameHook(nullptr, nullptr);
+        for (const char* page : c.pages) EXPECT_TRUE(Drew(page)) << testing_support::U(page);
+        if (c.topRetainer != 0) {
+            EXPECT_TRUE(Stood(c.topRetainer)) << "the top retainer speaks with him";
+        }
+        EXPECT_FALSE(Stood(lesser)) << "a retainer of less merit stays away";
+        EXPECT_EQ(uiState.mainState, GameState::titleFadeOut);
+    }
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "kit/headless.h"
 #include "kit/kit.h"
 #include "shell/ui_state.h"
+#include "talk/scene_layer.h"
 #include "strategy/month_end.h"
 #include "tests/driver/driver.h"
 #include "tests/driver/kit_session.h"
@@ -28,6 +29,7 @@
 #include "world/new_game_rules.h"
 #include "world/person.h"
 #include "world/progress_flags.h"
+#include "world/scene_object.h"
 #include "world/scenario_loader.h"
 #include "world/vocabulary.h"
 
@@ -44,6 +46,7 @@ using namespace EventPerson;
 
 // The sample world's castles and the item the stories name.
 const int kHostagesCastle = 69;
+const int kInvadersRetreat = 49;
 const int kBorderCastle = 72;
 const int kRefuge = 186;
 const int kInvadersSword = 134;
@@ -474,6 +477,92 @@ TEST_F(HistoricalEventsSample, TheAllianceLeavesNoMarriageOneSided) {
     EXPECT_EQ(persons[earlier].spouse, 0) << "no link back to her is left";
     EXPECT_EQ(houseRelations[d][a].friendship, 200);
     EXPECT_NE(kinship[kHostagesSon][kYoungDaimyosDaughter], 0) << "kinship follows the new marriage";
+}
+
+// The hostage's own retainer follows him into his new house; the invader's
+// other men at the hostage's castle, its lord among them, fall back to the
+// invader's retreat and serve on there as retainers.
+TEST_F(HistoricalEventsSample, TheHostagesRetainerFollowsHimAndTheInvadersMenFallBackFromHisCastle) {
+    Load(2);
+    const int b = FindHouseHeadedBy(kInvader);
+    const int castleLord = castles[kHostagesCastle].lord;
+    ASSERT_GT(castleLord, 0);
+    ASSERT_NE(castleLord, kFormerHostage);
+    ASSERT_EQ(persons[castleLord].house, b);
+    ASSERT_EQ(persons[kHostagesRetainer].house, b);
+    ASSERT_EQ(persons[kHostagesRetainer].location, kHostagesCastle);
+    RunAnswered(CheckInvaderAmbushEvent);
+    const int d = FindHouseHeadedBy(kFormerHostage);
+    ASSERT_GT(d, 0);
+    EXPECT_EQ(persons[kHostagesRetainer].superior, kFormerHostage);
+    EXPECT_EQ(persons[kHostagesRetainer].house, d);
+    EXPECT_EQ(persons[kHostagesRetainer].homeCastle, kHostagesCastle);
+    EXPECT_EQ(castles[kHostagesCastle].lord, kFormerHostage);
+    EXPECT_EQ(persons[castleLord].house, b);
+    EXPECT_EQ(persons[castleLord].location, kInvadersRetreat);
+    EXPECT_EQ(persons[castleLord].homeCastle, kInvadersRetreat);
+    EXPECT_EQ(persons[castleLord].status, statusRetainer);
+}
+
+// Without the senior general the young daimyo's retainer of most merit sits
+// beside him at the war council; of two with equal merit the lower id.
+int councilSeat = -1;
+void NoteCouncilSeat(void*) {
+    if (councilSeat >= 0 || sceneSetup.background != 0) return;
+    for (const SceneObject& o : sceneObjects) {
+        if (o.kind == SceneObjectKind::character && o.x == 290 && o.y == 224 && o.mirrored == 1) {
+            councilSeat = o.owner;
+        }
+    }
+}
+
+TEST_F(HistoricalEventsSample, WithoutTheSeniorGeneralTheRetainerOfMostMeritSitsAtTheCouncil) {
+    partialWorld_ = true;  // the absent general is still his castle's lord
+    Load(2);
+    persons[kSeniorGeneral].state = personAbsent;
+    int first = 0, second = 0;
+    for (int p = 1; p < personLimit && second == 0; ++p) {
+        if (persons[p].state != personActive || persons[p].superior != kYoungDaimyo) continue;
+        (first == 0 ? first : second) = p;
+    }
+    ASSERT_GT(second, 0);
+    persons[first].achievement = 99999;
+    persons[second].achievement = 99999;
+    councilSeat = -1;
+    HeadlessSetFrameHook(NoteCouncilSeat, nullptr);
+    RunAnswered(CheckInvaderAmbushEvent);
+    HeadlessSetFrameHook(nullptr, nullptr);
+    EXPECT_EQ(progressFlags[HistoricalEvent::invaderAmbushed], 1);
+    EXPECT_EQ(councilSeat, first);
+    EXPECT_EQ(FindTopMeritRetainer(kYoungDaimyo), first);
+    EXPECT_EQ(FindTopMeritRetainer(kInvader), 0) << "the dead invader has nobody serving him";
+}
+
+// The meeting warms the two houses (their friendship kept within 200), the
+// young daimyo to the old one, and raises the young daimyo's and his house's
+// fame.
+TEST_F(HistoricalEventsSample, TheTempleMeetingWarmsTheHousesAndRaisesTheYoungDaimyo) {
+    Load(1);
+    gameHeader.year = 1553;
+    const int a = FindHouseHeadedBy(kYoungDaimyo);
+    const int c = FindHouseHeadedBy(kOldDaimyo);
+    houseRelations[a][c].friendship = 170;
+    houseRelations[c][a].friendship = 170;
+    affinity[kYoungDaimyo][kOldDaimyo] = 60;
+    affinity[kOldDaimyo][kYoungDaimyo] = 60;
+    acquaintance[kYoungDaimyo][kOldDaimyo] = 0;
+    acquaintance[kOldDaimyo][kYoungDaimyo] = 0;
+    persons[kYoungDaimyo].fame = 1000;
+    houses[a].fame = 300;
+    RunAnswered(CheckTempleMeetingEvent);
+    EXPECT_EQ(progressFlags[HistoricalEvent::templeMeeting], 1);
+    EXPECT_EQ(houseRelations[a][c].friendship, 200);
+    EXPECT_EQ(houseRelations[c][a].friendship, 200);
+    EXPECT_EQ(affinity[kYoungDaimyo][kOldDaimyo], 110);
+    EXPECT_EQ(affinity[kOldDaimyo][kYoungDaimyo], 110);
+    EXPECT_EQ(acquaintance[kOldDaimyo][kYoungDaimyo], 1);
+    EXPECT_EQ(persons[kYoungDaimyo].fame, 1100);
+    EXPECT_EQ(houses[a].fame, 350);
 }
 
 TEST_F(HistoricalEventsSample, WithTheRuleOffNoEventIsTestedAndTheFlagsStay) {
