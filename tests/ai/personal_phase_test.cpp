@@ -210,6 +210,30 @@ TEST(PersonalPhase, SubordinateVisitsWaitForIntermediateDifficulty) {
     EXPECT_EQ(testing_support::CheckWorldInvariantsMidTurn(), "") << "the world after the run";
 }
 
+TEST(PersonalPhase, AFriendWhoIsGoneStillTakesHisThreeVisitDraws) {
+    Household h;
+    // The daimyo has no lord and, with his man freed, nobody under him.
+    persons[h.man].superior = 0;
+    const int gone = h.world.AddPerson(h.house, h.castle, statusRetainer);
+    persons[gone].state = personDead;
+    persons[gone].injury = injuryDead;
+    affinity[h.lord][gone] = 150;
+    persons[h.lord].actionPoints = 200;
+    uiState.actingPerson = h.lord;
+    gameHeader.difficulty = difficultyBeginner;
+    for (uint32_t seed : {5u, 11u, 29u}) {
+        KitSrand(seed);
+        for (int i = 0; i < 3; ++i) KitRand();
+        const int next = KitRand();
+        KitSrand(seed);
+        ChooseVisitOrTraining();
+        EXPECT_EQ(KitRand(), next) << seed;
+        EXPECT_EQ(persons[h.lord].location, h.castle) << seed;
+        EXPECT_EQ(persons[h.lord].actionPoints, 200) << seed;
+    }
+    EXPECT_EQ(testing_support::CheckWorldInvariantsMidTurn(), "") << "the world after the run";
+}
+
 TEST(PersonalPhase, ThreeAcquaintancesAreAllInvited) {
     Household h;
     static ListRow rows[kPersonListRows];
