@@ -565,7 +565,9 @@ void ChooseVisitOrTraining() {
     if (VisitsEnd(a)) return;
     for (int id = 1; id < personLimit; ++id) {
         if (HoldsDuty(a) && a.actionPoints < kDutyFreePoints) return;
-        if (id == actor || !InPlay(id)) continue;
+        // A friend who is gone still has his draws; the visit itself turns
+        // him down, so the draws of the others stay where they fall.
+        if (id == actor) continue;
         if (persons[id].superior == actor) {
             DrawVisits(id, kSubordinateVisitOdds);
         } else if (affinity[actor][id] >= kFriendAffinity) {

@@ -210,6 +210,101 @@ TEST(PersonalPhase, SubordinateVisitsWaitForIntermediateDifficulty) {
     EXPECT_EQ(testing_support::CheckWorldInvariantsMidTurn(), "") << "the world after the run";
 }
 
+TEST(PersonalPhase, AFriendWhoIsGoneStillTakesHisThreeVisitDraws) {
+    Household h;
+    // The daimyo has no lord and, with his man freed, nobody under him.
+    persons[h.man].superior = 0;
+    const int gone = h.world.AddPerson(h.house, h.castle, statusRetainer);
+    persons[gone].state = personDead;
+    persons[gone].injury = injuryDead;
+    affinity[h.lord][gone] = 150;
+    persons[h.lord].actionPoints = 200;
+    uiState.actingPerson = h.lord;
+    gameHeader.difficulty = difficultyBeginner;
+    for (uint32_t seed : {5u, 11u, 29u}) {
+        KitSrand(seed);
+        for (int i = 0; i < 3; ++i) KitRand();
+        const int next = KitRand();
+        KitSrand(seed);
+        ChooseVisitOrTraining();
+        EXPECT_EQ(KitRand(), next) << seed;
+        EXPECT_EQ(persons[h.lord].location, h.castle) << seed;
+        EXPECT_EQ(persons[h.lord].actionPoints, 200) << seed;
+    }
+    EXPECT_EQ(testing_support::CheckWorldInvariantsMidTurn(), "") << "the world after the run";
+}
+
+// An ambitious masterless man in a strong castle looks at empty castles: an
+// unowned one replaces an owned choice without taking its distance, so a
+// nearer owned castle after it still wins.
+TEST(PersonalPhase, AnAmbitiousWandererPrefersAnUnownedCastleUntilANearerOneComes) {
+    struct Case {
+        int lastDistance;
+        int settlesAt;  // 0 the near owned, 1 the unowned, 2 the last
+    };
+    for (const Case k : {Case{30, 2}, Case{60, 1}}) {
+        Household h;
+        castles[h.castle].troops = castles[h.castle].totalTroops = 1000;
+        const int owned = h.world.AddCastle(h.house, scaleSmall, 60, 10);
+        const int unowned = h.world.AddCastle(0, scaleSmall, 510, 10);
+        const int last = h.world.AddCastle(h.house, scaleSmall, 10 + k.lastDistance, 10);
+        const int wanderer = h.world.AddPerson(0, h.castle, statusMasterless);
+        persons[wanderer].ambition = 7;
+        persons[wanderer].archetype = Archetype::warrior;
+        uiState.actingPerson = wanderer;
+        // A seed whose three draws all let the castle be looked at.
+        uint32_t seed = 1;
+        for (;; ++seed) {
+            KitSrand(seed);
+            const int a = KitRand() % 1000, b = KitRand() % 1000, c = KitRand() % 1000;
+            if (a <= 300 && b <= 300 && c <= 300) break;
+        }
+        KitSrand(seed);
+        MoveMasterlessResidenceAi();
+        const int expected[] = {owned, unowned, last};
+        EXPECT_EQ(persons[wanderer].homeCastle, expected[k.settlesAt]) << k.lastDistance;
+        EXPECT_EQ(persons[wanderer].location, expected[k.settlesAt]) << k.lastDistance;
+    }
+    EXPECT_EQ(testing_support::CheckWorldInvariantsMidTurn(), "") << "the world after the run";
+}
+
+// Every shop of the map is searched and the last fitting piece he can pay
+// for is bought, not the best.
+TEST(PersonalPhase, AManBuysTheLastFittingTeaBowlOfTheMapForHimself) {
+    ItemTableKept kept;
+    Household h;
+    const int far = h.world.AddCastle(0, scaleSmall, 3000, 3000);
+    const int worn = 160, fine = 161, plain = 162, dear = 163, good = 164;
+    const int grades[] = {2, 4, 3, 5, 3};
+    const int prices[] = {100, 500, 400, 3000, 500};
+    for (int i = 0; i < 5; ++i) {
+        itemDefs[worn + i] = ItemDef{};
+        itemDefs[worn + i].kind = itemTeaUtensil;
+        itemDefs[worn + i].grade = grades[i];
+        itemDefs[worn + i].price = prices[i];
+    }
+    personItems[h.man].held[0] = worn;
+    castleShopItems[h.castle][7] = good;
+    castleShopItems[far][2] = fine;
+    castleShopItems[far][5] = dear;
+    castleShopItems[far][8] = plain;
+    castleShopItems[far][9] = worn;
+    Person& m = persons[h.man];
+    m.gold = 2000;
+    const int points = m.actionPoints;
+    BuyItemOfCategoryAi(itemCategoryTea);
+    EXPECT_EQ(personItems[h.man].held[1], plain);
+    EXPECT_EQ(castleShopItems[far][8], 0);
+    EXPECT_EQ(castleShopItems[far][2], fine);
+    EXPECT_EQ(castleShopItems[h.castle][7], good);
+    EXPECT_EQ(m.gold, 1600);
+    EXPECT_EQ(m.location, h.castle);
+    EXPECT_EQ(m.actionPoints, points);
+    for (int s = 0; s < 10; ++s) castleShopItems[h.castle][s] = castleShopItems[far][s] = 0;
+    personItems[h.man].held[0] = personItems[h.man].held[1] = 0;
+    EXPECT_EQ(testing_support::CheckWorldInvariantsMidTurn(), "") << "the world after the run";
+}
+
 TEST(PersonalPhase, ThreeAcquaintancesAreAllInvited) {
     Household h;
     static ListRow rows[kPersonListRows];

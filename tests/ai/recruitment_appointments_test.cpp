@@ -243,6 +243,31 @@ TEST_F(OrganisationAiTest, TheFirstLordNeverLendsHisFiftyFifthMan) {
     EXPECT_EQ(ChooseAuxiliaryPair(auxiliarySent, receiver), 0);
 }
 
+// The lord with the fewest men of his own receives the auxiliary; among
+// equals a later one who leads and governs no worse.
+TEST_F(OrganisationAiTest, TheLordWithFewestMenReceivesTheAuxiliaryAndALaterEqualWins) {
+    struct Case {
+        const char* what;
+        int firstPolitics, secondPolitics, secondHasAMan;
+        bool secondReceives;
+    } cases[] = {
+        {"equal men, equal worth", 50, 50, 0, true},
+        {"equal men, the first worth more", 51, 50, 0, false},
+        {"the second worth more but with a man", 50, 90, 1, false},
+    };
+    for (const Case& c : cases) {
+        Rebuild();
+        const int fortA = world_.AddCastle(house_, scaleSmall, 0, 500, "砦");
+        const int fortB = world_.AddCastle(house_, scaleSmall, 0, 700, "出城");
+        const int first = world_.AddPerson(house_, fortA, statusCastleLord,
+                                           {.superior = daimyo_, .leadership = 75, .valor = 75, .politics = c.firstPolitics});
+        const int second = world_.AddPerson(house_, fortB, statusCastleLord,
+                                            {.superior = daimyo_, .leadership = 75, .valor = 75, .politics = c.secondPolitics});
+        if (c.secondHasAMan) world_.AddPerson(house_, fortB, statusRetainer, {.superior = second});
+        EXPECT_EQ(ChooseAuxiliaryPair(auxiliaryReceiver, 0), c.secondReceives ? second : first) << c.what;
+    }
+}
+
 TEST_F(OrganisationAiTest, TheMostFamousMasterlessManInReachIsInvited) {
     gameHeader.difficulty = difficultyAdvanced;
     castleIncome[capital_].provisions = 200000;

@@ -19,6 +19,7 @@
 #include "world/battle_map.h"
 #include "world/battle_unit.h"
 #include "world/castle.h"
+#include "world/castle_economy.h"
 #include "world/house.h"
 #include "world/person.h"
 
@@ -362,6 +363,24 @@ TEST_F(BattleRulesTest, ABattleOfPassingUnitsEndsOnDay59WithTheDefenders) {
     EndBattle();
     EXPECT_EQ(uiState.mainState, GameState::warOutcome);
     EXPECT_EQ(uiState.sceneKind, kSceneStrategyMap);
+}
+
+TEST_F(BattleRulesTest, WallsBrokenInASiegeLeaveTheirRoomToDevelopAgain) {
+    HeadlessGame game;
+    KitSrand(7);
+    castles[target_].defense = 500;
+    UpdateCastleFreeCapacity(target_);
+    const int room = castles[target_].developmentRoom;
+    warState.attackerCommanderUnit = MakeUnit(1, sideAttacker, home_, 0, 300);
+    warState.defenderCommanderUnit = MakeUnit(2, sideDefender, target_, 0, 300);
+    uiState.mainState = GameState::battleSetup;
+    SetUpBattle();
+    ASSERT_EQ(warState.fieldBattle, 0);
+    ASSERT_GT(warState.defenderBaseCell, 0);
+    battleMap[warState.defenderBaseCell].castleDefence = 400;
+    EndBattle();
+    EXPECT_EQ(castles[target_].defense, 400);
+    EXPECT_EQ(castles[target_].developmentRoom, room + 100);
 }
 
 TEST_F(BattleRulesTest, ThePointerNamesItsCellAndThePanelsKeepOutOfItsWay) {
