@@ -78,6 +78,9 @@ protected:
         std::memcpy(effectDefs, savedEffects_, sizeof effectDefs);
         std::memcpy(skillNames, savedSkillNames_, sizeof skillNames);
         ClearEngagementRecords();
+        // A zoomed scene keeps its picture for the next frame; the next test
+        // starts another kit, where that handle names nothing.
+        FreeEngagementPictures();
     }
 
     // An officer of the house with 800 soldiers and 100 strategy points; the
