@@ -16,6 +16,9 @@ struct TextEvent {
 void PushTextEvent(int kind, const char* text);
 bool PopTextEvent(TextEvent* out);
 void ClearTextEvents();
+// A key (its DirectInput scan code) or a button (kPressMouseLeft or
+// kPressMouseRight) went down: a press waiting for the game.
+void NoteInputPress(int press);
 
 struct WindowSettings {
     const char* title;

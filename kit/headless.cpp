@@ -40,6 +40,20 @@ int pendingPointerX = 0;
 int pendingPointerY = 0;
 int pendingButtons = 0;
 unsigned char pendingKeys[256];
+// Presses made inside the hook, in order, for the next PumpMessages: a key
+// pressed and let go again there still reaches the game as a press.
+const int kMaxPendingPresses = 32;
+int pendingPresses[kMaxPendingPresses];
+int pendingPressCount = 0;
+
+void NotePress(int press) {
+    if (!inFrameHook) {
+        kit::NoteInputPress(press);
+        return;
+    }
+    if (pendingPressCount < kMaxPendingPresses) pendingPresses[pendingPressCount++] = press;
+    inputPending = true;
+}
 
 void SyncPendingInput() {
     pendingPointerX = pointerX;
@@ -54,6 +68,8 @@ void ApplyPendingInput() {
     pointerY = pendingPointerY;
     buttons = pendingButtons;
     std::memcpy(keys, pendingKeys, sizeof keys);
+    for (int i = 0; i < pendingPressCount; ++i) kit::NoteInputPress(pendingPresses[i]);
+    pendingPressCount = 0;
     inputPending = false;
 }
 
@@ -86,6 +102,7 @@ void Start() {
     buttons = 0;
     std::memset(keys, 0, sizeof keys);
     inputPending = false;
+    pendingPressCount = 0;
     SyncPendingInput();
 }
 
@@ -214,12 +231,20 @@ void HeadlessMovePointer(int x, int y) {
 }
 
 void HeadlessSetButtons(int mask) {
-    ChangeInput([mask](int&, int&, int& b, unsigned char*) { b = mask & (kMouseLeft | kMouseRight); });
+    ChangeInput([mask](int&, int&, int& b, unsigned char*) {
+        const int now = mask & (kMouseLeft | kMouseRight);
+        if ((now & ~b & kMouseLeft) != 0) NotePress(kPressMouseLeft);
+        if ((now & ~b & kMouseRight) != 0) NotePress(kPressMouseRight);
+        b = now;
+    });
 }
 
 void HeadlessSetKey(int scanCode, int down) {
     if (scanCode <= 0 || scanCode >= 256) return;
-    ChangeInput([scanCode, down](int&, int&, int&, unsigned char* k) { k[scanCode] = down != 0 ? 1 : 0; });
+    ChangeInput([scanCode, down](int&, int&, int&, unsigned char* k) {
+        if (down != 0 && k[scanCode] == 0) NotePress(scanCode);
+        k[scanCode] = down != 0 ? 1 : 0;
+    });
 }
 
 void HeadlessQueueTextInput(const char* text, int confirm) {

@@ -119,6 +119,17 @@ const int kMouseRight = 2;
 int GetMouseButtons();  // kMouseLeft | kMouseRight bits of the held buttons
 // 1 while the key with this DirectInput scan code is held, else 0.
 int IsKeyDown(int scanCode);
+// Presses in the order the player made them: each time a key or a mouse
+// button went down (a held key's repeats are not presses). They wait for the
+// game to take them, so a key or a click let go again before the game looked
+// still counts. A press is a DirectInput scan code, or one of the two below.
+const int kPressMouseLeft = 0x101;
+const int kPressMouseRight = 0x102;
+// The oldest press not yet taken, 0 when there is none.
+int PeekInputPress();
+void TakeInputPress();
+// Forgets every press not yet taken.
+void ClearInputPresses();
 
 // Colours of InputString's text, cursor and input-method states.
 int SetTextInputColors(int text, int cursor, int imeNormal, int imeSelected,

@@ -67,6 +67,8 @@ int FontCellHeight(int font);
 // SoundAdvance (the headless clock).
 bool SoundStart(bool openDevice);
 void SoundShutDown();
+// True while the audio device is open and its thread mixing the sounds.
+bool SoundMixerRunning();
 void SoundAdvance(uint32_t ms);
 // The audio callback's mixing: frames of 16-bit stereo into out. Tests call
 // it directly when there is no device.

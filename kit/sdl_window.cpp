@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <iterator>
 
 #include "kit/backend.h"
 #include "kit/kit_internal.h"
@@ -29,10 +28,6 @@ bool closed = false;
 int pointerX = 0;
 int pointerY = 0;
 int buttons = 0;
-// Buttons and keys pressed since the last pump: a click or a key stroke
-// shorter than a frame still reads as held until the game has polled once.
-int pressedSincePump = 0;
-bool keysPressedSincePump[SDL_NUM_SCANCODES];
 bool textInputActive = false;
 iconv_t toShiftJis = reinterpret_cast<iconv_t>(-1);
 
@@ -77,6 +72,21 @@ void BindScanCodes() {
         {0xD1, SDL_SCANCODE_PAGEDOWN}, {0xD2, SDL_SCANCODE_INSERT}, {0xD3, SDL_SCANCODE_DELETE},
     };
     for (const auto& e : table) scanCodes[e.dik] = e.sdl;
+}
+
+// The press a key stroke makes, by its DirectInput scan code; 0 for a key
+// the game has no code for.
+int KeyPress(SDL_Scancode sdl) {
+    if (sdl == SDL_SCANCODE_UNKNOWN) return 0;
+    for (int dik = 1; dik < 256; ++dik)
+        if (scanCodes[dik] == sdl) return dik;
+    return 0;
+}
+
+int ButtonPress(Uint8 sdlButton) {
+    if (sdlButton == SDL_BUTTON_LEFT) return kPressMouseLeft;
+    if (sdlButton == SDL_BUTTON_RIGHT) return kPressMouseRight;
+    return 0;
 }
 
 int ButtonBit(Uint8 sdlButton) {
@@ -184,8 +194,6 @@ bool Start(const WindowSettings& settings) {
     BindScanCodes();
     closed = false;
     buttons = 0;
-    pressedSincePump = 0;
-    std::fill(std::begin(keysPressedSincePump), std::end(keysPressedSincePump), false);
     return true;
 }
 
@@ -202,8 +210,6 @@ void ShutDown() {
 
 int PumpMessages() {
     SDL_Event e;
-    pressedSincePump = 0;
-    std::fill(std::begin(keysPressedSincePump), std::end(keysPressedSincePump), false);
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
             case SDL_QUIT:
@@ -218,7 +224,7 @@ int PumpMessages() {
             case SDL_MOUSEBUTTONDOWN:
                 TrackWindowPointer(e.button.x, e.button.y);
                 buttons |= ButtonBit(e.button.button);
-                pressedSincePump |= ButtonBit(e.button.button);
+                NoteInputPress(ButtonPress(e.button.button));
                 break;
             case SDL_MOUSEBUTTONUP:
                 TrackWindowPointer(e.button.x, e.button.y);
@@ -228,8 +234,7 @@ int PumpMessages() {
                 if (textInputActive) QueueTypedText(e.text.text);
                 break;
             case SDL_KEYDOWN:
-                if (e.key.keysym.scancode >= 0 && e.key.keysym.scancode < SDL_NUM_SCANCODES)
-                    keysPressedSincePump[e.key.keysym.scancode] = true;
+                if (e.key.repeat == 0) NoteInputPress(KeyPress(e.key.keysym.scancode));
                 if (!textInputActive) break;
                 if (e.key.keysym.scancode == SDL_SCANCODE_BACKSPACE) {
                     PushTextEvent(kTextBackspace, nullptr);
@@ -307,12 +312,11 @@ void SetPointer(int x, int y) {
     SDL_WarpMouseInWindow(window, wx, wy);
 }
 
-int Buttons() { return buttons | pressedSincePump; }
+int Buttons() { return buttons; }
 
 int KeyDown(int scanCode) {
     SDL_Scancode s = scanCodes[scanCode & 0xFF];
     if (s == SDL_SCANCODE_UNKNOWN) return 0;
-    if (keysPressedSincePump[s]) return 1;
     const Uint8* state = SDL_GetKeyboardState(nullptr);
     return state != nullptr && state[s] ? 1 : 0;
 }

@@ -18,6 +18,7 @@
 #include <mpg123.h>
 
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -400,6 +401,18 @@ void FreeAllSounds() {
     }
 }
 
+// The sounds live in a static table that exit() frees, while the audio thread
+// may be mixing them: a program ended by exit() rather than by ShutDownKit
+// (Xlib ends it so when the window is destroyed from outside) closes the
+// device first. Registered after the table was made, so it runs before the
+// table is freed.
+void StopMixingAtExit() {
+    if (g.device != 0) {
+        SDL_CloseAudioDevice(g.device);
+        g.device = 0;
+    }
+}
+
 }  // namespace
 
 namespace kit {
@@ -427,6 +440,8 @@ void SoundMix(int16_t* out, int frames) {
     }
 }
 
+bool SoundMixerRunning() { return g.device != 0 && SDL_GetAudioDeviceStatus(g.device) == SDL_AUDIO_PLAYING; }
+
 bool SoundStart(bool openDevice) {
     SoundShutDown();
     g.clock = Clock::Virtual;
@@ -450,6 +465,8 @@ bool SoundStart(bool openDevice) {
     if (device == 0) return true;
     g.device = device;
     g.clock = Clock::Device;
+    static const bool stopAtExit = std::atexit(StopMixingAtExit) == 0;
+    (void)stopAtExit;
     SDL_PauseAudioDevice(device, 0);
     return true;
 }

@@ -31,6 +31,18 @@ uint32_t presentedFrames = 0;
 // the screen, so the time from exec to exit is the time to the first frame.
 bool quitAfterFirstFrame = false;
 
+// Presses not yet taken by the game, oldest first.
+const int kPressQueueSize = 32;
+int pressQueue[kPressQueueSize];
+int pressQueueHead = 0;
+int pressQueueCount = 0;
+// Pumps since the game last looked at its presses. Screens look once every
+// frame; between two screens a pump or two pass unlooked. Presses left for
+// longer came while the game read no input at all (a computer player's turn,
+// an animation) and are not for a window that opens afterwards.
+int pumpsUnlooked = 0;
+const int kPumpsBeforePressesAreStale = 3;
+
 const int kTextQueueSize = 64;
 kit::TextEvent textQueue[kTextQueueSize];
 int textQueueHead = 0;
@@ -79,6 +91,12 @@ bool PopTextEvent(TextEvent* out) {
 }
 
 void ClearTextEvents() { textQueueHead = textQueueCount = 0; }
+
+void NoteInputPress(int press) {
+    if (press <= 0 || pressQueueCount == kPressQueueSize) return;
+    pressQueue[(pressQueueHead + pressQueueCount) % kPressQueueSize] = press;
+    ++pressQueueCount;
+}
 
 }  // namespace kit
 
@@ -206,6 +224,7 @@ int StartKit() {
     }
     kit::SoundStart(!kit::IsHeadless());
     kit::ClearTextEvents();
+    ClearInputPresses();
     const char* quit = std::getenv("TORVANE_QUIT_AFTER_FIRST_FRAME");
     quitAfterFirstFrame = !kit::IsHeadless() && quit != nullptr && quit[0] == '1';
     running = true;
@@ -235,6 +254,7 @@ int SetRunWhenInactive(int) { return 0; }
 
 int PumpMessages() {
     if (!running) return -1;
+    if (++pumpsUnlooked >= kPumpsBeforePressesAreStale) ClearInputPresses();
     return kit::IsHeadless() ? kit::headless::PumpMessages() : kit::sdl::PumpMessages();
 }
 
@@ -343,4 +363,21 @@ int GetMouseButtons() {
 int IsKeyDown(int scanCode) {
     if (!running || scanCode <= 0 || scanCode > 255) return 0;
     return kit::IsHeadless() ? kit::headless::KeyDown(scanCode) : kit::sdl::KeyDown(scanCode);
+}
+
+int PeekInputPress() {
+    pumpsUnlooked = 0;
+    return pressQueueCount > 0 ? pressQueue[pressQueueHead] : 0;
+}
+
+void TakeInputPress() {
+    pumpsUnlooked = 0;
+    if (pressQueueCount == 0) return;
+    pressQueueHead = (pressQueueHead + 1) % kPressQueueSize;
+    --pressQueueCount;
+}
+
+void ClearInputPresses() {
+    pressQueueHead = pressQueueCount = 0;
+    pumpsUnlooked = 0;
 }

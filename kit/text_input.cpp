@@ -94,5 +94,7 @@ int InputString(int x, int y, int maxBytes, char* buffer, int cancelAllowed) {
         }
         kit::sdl::EndTextInput();
     }
+    // Every key typed into the entry was the entry's, its RETURN too.
+    ClearInputPresses();
     return result;
 }

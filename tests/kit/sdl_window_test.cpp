@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <utility>
 
 #include "kit/kit.h"
+#include "kit/kit_internal.h"
 
 namespace {
 
@@ -69,40 +71,50 @@ void PushButton(Uint32 type, Uint8 button) {
 }
 
 // A player's quick tap lands between two frames: both the press and the
-// release arrive in one pump. The game polls after that pump and must see the
-// press once; after the next pump it is gone.
-TEST_F(SdlWindow, AKeyOrClickLetGoWithinOneFrameReadsHeldUntilTheNextPump) {
+// release arrive in one pump. The key or button reads up, but the press waits
+// for the game, once; a held key's repeats are no presses.
+TEST_F(SdlWindow, AKeyOrClickLetGoWithinOneFrameIsOnePressForTheGame) {
     struct Case {
         const char* what;
         void (*tap)();
         int (*held)();
+        int press;
     };
     const Case cases[] = {
         {"RETURN",
          [] { PushKey(SDL_KEYDOWN, SDL_SCANCODE_RETURN); PushKey(SDL_KEYUP, SDL_SCANCODE_RETURN); },
-         [] { return IsKeyDown(0x1C); }},
+         [] { return IsKeyDown(0x1C); }, 0x1C},
         {"Z",
          [] { PushKey(SDL_KEYDOWN, SDL_SCANCODE_Z); PushKey(SDL_KEYUP, SDL_SCANCODE_Z); },
-         [] { return IsKeyDown(0x2C); }},
+         [] { return IsKeyDown(0x2C); }, 0x2C},
         {"left click",
          [] { PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT); PushButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT); },
-         [] { return GetMouseButtons() & kMouseLeft; }},
+         [] { return GetMouseButtons() & kMouseLeft; }, kPressMouseLeft},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_EQ(PumpMessages(), 0);
-        EXPECT_EQ(c.held(), 0);
+        EXPECT_EQ(PeekInputPress(), 0);
         c.tap();
         ASSERT_EQ(PumpMessages(), 0);
-        EXPECT_NE(c.held(), 0);
-        EXPECT_NE(c.held(), 0) << "a second look in the same frame still sees it";
-        ASSERT_EQ(PumpMessages(), 0);
         EXPECT_EQ(c.held(), 0);
+        EXPECT_EQ(PeekInputPress(), c.press);
+        TakeInputPress();
+        EXPECT_EQ(PeekInputPress(), 0) << "taken once";
     }
-    // Other keys are not touched by a tap.
+    // A key held down repeats; only its first stroke is a press.
     PushKey(SDL_KEYDOWN, SDL_SCANCODE_RETURN);
+    SDL_Event repeat{};
+    repeat.type = SDL_KEYDOWN;
+    repeat.key.state = SDL_PRESSED;
+    repeat.key.repeat = 1;
+    repeat.key.keysym.scancode = SDL_SCANCODE_RETURN;
+    ASSERT_EQ(SDL_PushEvent(&repeat), 1);
     ASSERT_EQ(PumpMessages(), 0);
-    EXPECT_EQ(IsKeyDown(0x39), 0);
+    EXPECT_EQ(PeekInputPress(), 0x1C);
+    TakeInputPress();
+    EXPECT_EQ(PeekInputPress(), 0);
+    EXPECT_EQ(IsKeyDown(0x39), 0) << "other keys are not touched";
 }
 
 SDL_Window* GameWindow() {
@@ -187,6 +199,28 @@ TEST_F(SdlWindow, ThePictureFitsTheWindowBetweenBlackBarsAndThePointerFollowsIt)
             EXPECT_EQ(y, wantY);
         }
     }
+}
+
+// Xlib ends the program with exit() when the window is destroyed from outside
+// (a window manager's kill, no close request): the audio thread must have
+// stopped mixing before exit() frees the sounds it reads. What is registered
+// with atexit before the kit starts runs after the kit's own exit work and
+// before the kit's tables are freed, so it sees what the mixer is doing then.
+TEST(SdlWindowDeathTest, ExitStopsTheMixerBeforeTheSoundsAreFreed) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            setenv("SDL_VIDEODRIVER", "dummy", 1);
+            setenv("SDL_AUDIODRIVER", "dummy", 1);
+            std::atexit([] { std::fprintf(stderr, kit::SoundMixerRunning() ? "still mixing\n" : "mixer stopped\n"); });
+            SetKitBackend(kKitBackendSdl);
+            ChangeWindowMode(1);
+            if (StartKit() != 0 || !kit::SoundMixerRunning()) std::_Exit(2);
+            const int sound = LoadSoundToHandle((std::string(TORVANE_TEST_DATA_DIR) + "/tone.mp3").c_str());
+            if (sound <= 0 || PlaySoundHandle(sound, kPlayLoop) != 0) std::_Exit(2);
+            std::exit(3);
+        },
+        ::testing::ExitedWithCode(3), "mixer stopped");
 }
 
 }  // namespace

@@ -40,10 +40,11 @@ TEST(ShellInput, EdgePressIsRefusedUntilTheControlIsSeenUp) {
         // Held down: accepted once.
         {"key held", false, {true, true, true}, {1, 0, 0}},
         {"button held", true, {true, true, true}, {1, 0, 0}},
-        // Tapped, released for one poll, pressed again: a key's hold-off is
-        // armed and run down in the same poll, a button's only in the next.
+        // Tapped, released for one poll, pressed again.
         {"key tapped", false, {true, false, true}, {1, 0, 1}},
-        {"button tapped", true, {true, false, true}, {1, 0, 0}},
+        // The button pressed again after it was seen up is a new press: it
+        // counts at once.
+        {"button tapped", true, {true, false, true}, {1, 0, 1}},
         {"button tapped, up two polls", true, {true, false, false, true}, {1, 0, 0, 1}},
     };
     for (const Case& c : cases) {
@@ -53,6 +54,91 @@ TEST(ShellInput, EdgePressIsRefusedUntilTheControlIsSeenUp) {
                 << c.name << ", frame " << frame;
         }
     }
+}
+
+// What the player does between one frame and the next, made from the frame
+// hook as a window's events would be, so it reaches the game at the next pump.
+enum Between { kNothing, kTap, kDown, kUp, kTwoDigitTaps };
+struct BetweenFrames {
+    Between what = kNothing;
+    bool mouse = false;  // the left button, else RETURN
+};
+
+void MakeBetweenFrames(void* user) {
+    const BetweenFrames& b = *static_cast<BetweenFrames*>(user);
+    if (b.what == kTwoDigitTaps) {
+        for (int scan : {0x02, 0x03}) {  // digits 1 and 2
+            HeadlessSetKey(scan, 1);
+            HeadlessSetKey(scan, 0);
+        }
+        HeadlessSetKey(0x04, 1);  // digit 3, held
+        return;
+    }
+    for (Between step : {kDown, kUp}) {
+        if (b.what != step && b.what != kTap) continue;
+        const int down = step == kDown ? 1 : 0;
+        if (b.mouse)
+            HeadlessSetButtons(down ? kMouseLeft : 0);
+        else
+            HeadlessSetKey(kReturnScan, down);
+    }
+}
+
+// A key or a click pressed and let go between two polls is one press at the
+// next poll (to the edge and the level test alike) and none after it, frame
+// after frame; a held key or button is accepted once and stays level-true,
+// as before. Taps of two keys between the same two polls reach the screen
+// one frame after the other, and a key pressed with them and held counts once.
+TEST(ShellInput, APressLetGoBetweenTwoPollsCountsOnceAtTheNextPoll) {
+    struct Case {
+        const char* name;
+        std::vector<Between> between;  // made before each frame's pump
+        std::vector<int> edge;
+        std::vector<int> level;
+    };
+    const Case cases[] = {
+        {"tap", {kTap, kNothing, kNothing}, {1, 0, 0}, {1, 0, 0}},
+        {"tap on every frame", {kTap, kTap, kTap}, {1, 1, 1}, {1, 1, 1}},
+        {"held", {kDown, kNothing, kNothing, kUp, kNothing}, {1, 0, 0, 0, 0}, {1, 1, 1, 0, 0}},
+        {"held, then a tap", {kDown, kNothing, kUp, kTap}, {1, 0, 0, 1}, {1, 1, 0, 1}},
+    };
+    for (const Case& c : cases) {
+        for (bool mouse : {false, true}) {
+            HeadlessGame game;
+            BetweenFrames between;
+            between.mouse = mouse;
+            HeadlessSetFrameHook(MakeBetweenFrames, &between);
+            for (size_t frame = 0; frame < c.between.size(); ++frame) {
+                between.what = c.between[frame];
+                PresentScreen();
+                ASSERT_EQ(PumpMessages(), 0);
+                PollInput();
+                const int level = mouse ? IsMouseButtonPressed(0, kPressLevel) : IsKeyPressed(keyReturn, kPressLevel);
+                const int edge = mouse ? IsMouseButtonPressed(0, kPressEdge) : IsKeyPressed(keyReturn, kPressEdge);
+                const char* control = mouse ? "button" : "key";
+                EXPECT_EQ(edge, c.edge[frame]) << c.name << ", " << control << ", frame " << frame;
+                EXPECT_EQ(level, c.level[frame]) << c.name << ", " << control << ", frame " << frame;
+            }
+            HeadlessSetFrameHook(nullptr, nullptr);
+        }
+    }
+    HeadlessGame game;
+    BetweenFrames between;
+    between.what = kTwoDigitTaps;
+    HeadlessSetFrameHook(MakeBetweenFrames, &between);
+    PresentScreen();
+    HeadlessSetFrameHook(nullptr, nullptr);
+    int seen[3][3];
+    for (auto& frame : seen) {
+        ASSERT_EQ(PumpMessages(), 0);
+        PollInput();
+        for (int digit = 0; digit < 3; ++digit) frame[digit] = IsKeyPressed(keyDigit1 + digit, kPressEdge);
+    }
+    // The held digit 3 is down from the first frame on, and counts once.
+    const int expected[3][3] = {{1, 0, 1}, {0, 1, 0}, {0, 0, 0}};
+    for (int frame = 0; frame < 3; ++frame)
+        for (int digit = 0; digit < 3; ++digit)
+            EXPECT_EQ(seen[frame][digit], expected[frame][digit]) << "digit " << digit + 1 << ", frame " << frame;
 }
 
 TEST(ShellInput, LevelTestIsTrueEveryFrameAndTwoEdgeTestsInOneFrameBothPass) {

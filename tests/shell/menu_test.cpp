@@ -183,6 +183,25 @@ TEST(ShellMenuPopup, ReturnsTheEntrysPositionAmongTheArguments) {
     }
 }
 
+// The pointer lands on an entry and clicks at once: the move, the press and
+// the release all fall between two frames, and the click still chooses it.
+TEST(ShellMenuPopup, AClickTheMomentThePointerLandsOnAnEntryChoosesIt) {
+    HeadlessGame game;
+    PointAt(320, 240);
+    ScreenScript script;
+    script.WaitText("丙").Do([] {
+        const DrawnText* t = HeadlessFindText("丙");
+        ASSERT_NE(t, nullptr);
+        HeadlessMovePointer(t->x + t->width / 2, t->y + t->height / 2);
+        HeadlessSetButtons(kMouseLeft);
+        HeadlessSetButtons(0);
+    });
+    script.Start(50);
+    EXPECT_EQ(Popup("甲", "0", "丙"), 3);
+    script.Stop();
+    EXPECT_TRUE(script.Finished()) << script.Failure();
+}
+
 TEST(ShellMenuContainsText, SearchesTheFirstSixteenBytesOnCharacterBoundaries) {
     // Ten full-width characters: byte offsets 0, 2, ..., 18.
     const char name[] = "一二三四五六七八九十";

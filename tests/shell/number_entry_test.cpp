@@ -134,6 +134,26 @@ TEST(ShellNumberEntryKeypad, DigitsSignAndCorrections) {
     RunEntryCases(cases, std::size(cases));
 }
 
+// Keys typed faster than the frames: every stroke goes down and up again
+// between the same two polls. Each still counts once, in the order typed.
+TEST(ShellNumberEntryKeypad, DigitsTypedFasterThanTheFramesAllCount) {
+    HeadlessGame game;
+    HeadlessMovePointer(320, 240);
+    PollInput();
+    ScreenScript script;
+    script.WaitText("決定").Do([] {
+        for (int scan : {DigitScan(1), kZeroScan, kZeroScan, kReturnScan}) {
+            HeadlessSetKey(scan, 1);
+            HeadlessSetKey(scan, 0);
+        }
+    });
+    script.Start(50);
+    int result = InputNumber(0, 0);
+    script.Stop();
+    EXPECT_EQ(result, 100);
+    EXPECT_TRUE(script.Finished()) << script.Failure();
+}
+
 TEST(ShellNumberEntryKeypad, NegativeValueShowsItsSignAndEndsSigned) {
     const EntryCase cases[] = {
         {"RETURN", 0, -50,

@@ -174,6 +174,14 @@ bool WatchFrame() {
         return true;
     }
     if (AnswerSortieScreen()) return true;
+    // A battle of his own castle first asks for reinforcements and staff: he
+    // asks for none.
+    if (HeadlessFindText("援軍と参謀設定") != nullptr) {
+        if (const DrawnText* done = HeadlessFindText("終了")) {
+            ClickOn(done);
+            return true;
+        }
+    }
     if (boutRunning) {
         for (int k = 1; k <= 4; ++k) combatants[k].playerCommanded = 0;
         // A first turn that was already his waits on a command.
