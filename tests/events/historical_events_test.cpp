@@ -627,4 +627,46 @@ TEST_F(HistoricalEventsSample, TheBetrayalSplitsTheNeighboursAndRewardsTheReargu
     EXPECT_EQ(affinity[kRisingRetainer][kYoungDaimyo], 130);
 }
 
+// Without the messenger the nameless man carries the letter and nobody goes
+// over in his place; the old daimyo's retainer does, and the learned
+// retainer's follower goes with his master into his refuge.
+TEST_F(HistoricalEventsSample, TheOldDaimyosMenGoTheirWaysAfterTheWar) {
+    LoadFatherSonWarPlayedBy(0);
+    persons[kMessenger].state = personAbsent;
+    const int a = FindHouseHeadedBy(kYoungDaimyo);
+    const int b = FindHouseHeadedBy(kOldDaimyo);
+    ASSERT_EQ(persons[kOldDaimyosRetainer].house, b);
+    ASSERT_EQ(persons[kLearnedRetainersMan].house, b);
+    const int messengersHouse = persons[kMessenger].house;
+    const int retainersAffinity = affinity[kOldDaimyosRetainer][kYoungDaimyo];
+    const int fame = persons[kYoungDaimyo].fame;
+    const int houseFame = houses[a].fame;
+    RunAnswered(CheckFatherSonWarEvent);
+    ASSERT_EQ(progressFlags[HistoricalEvent::fatherSonWar], 1);
+    EXPECT_EQ(persons[kMessenger].house, messengersHouse);
+    const Person& retainer = persons[kOldDaimyosRetainer];
+    EXPECT_EQ(retainer.house, a);
+    EXPECT_EQ(retainer.status, statusRetainer);
+    EXPECT_EQ(retainer.superior, kYoungDaimyo);
+    EXPECT_EQ(retainer.dispatchingMaster, 0);
+    EXPECT_EQ(retainer.location, persons[kYoungDaimyo].location);
+    EXPECT_EQ(retainer.homeCastle, persons[kYoungDaimyo].location);
+    EXPECT_EQ(retainer.grudgeTarget, kEstrangedSon);
+    EXPECT_EQ(acquaintance[kOldDaimyosRetainer][kYoungDaimyo], 1);
+    EXPECT_EQ(affinity[kOldDaimyosRetainer][kYoungDaimyo], std::min(200, retainersAffinity + 50));
+    const Person& follower = persons[kLearnedRetainersMan];
+    EXPECT_EQ(follower.house, 0);
+    EXPECT_EQ(follower.location, kRefuge);
+    EXPECT_EQ(follower.homeCastle, kRefuge);
+    EXPECT_EQ(follower.superior, kLearnedRetainer);
+    EXPECT_EQ(follower.dispatchingMaster, 0);
+    for (int c = 1; c <= kLastCastle; ++c) {
+        EXPECT_NE(castles[c].lord, kLearnedRetainersMan) << "castle " << c;
+        EXPECT_NE(castles[c].corpsCommander, kLearnedRetainersMan) << "castle " << c;
+    }
+    EXPECT_EQ(persons[kYoungDaimyo].fame, std::min(10000, fame + 300));
+    EXPECT_EQ(houses[a].fame, std::min(10000, houseFame + 200));
+    EXPECT_EQ(houseRelations[a][b].friendship, 0);
+}
+
 }  // namespace
