@@ -68,8 +68,9 @@ const LineRow kRows[] = {
     {802, oneText, nullptr, noName, {}, {"それなら、お二方の名字から@n一字ずつ頂いてはいかがです？"}},
     {803, oneText, nullptr, noName, {}, {"一字ずつ…か。@nどちらか一方では角が立つからのう。"}},
     {804, oneText, nullptr, noName, {}, {"おお、なるほど！@nそれならどちらの顔も立つ！"}},
-    {805, oneText, nullptr, noName, {}, {"まあ、良い名になりそうですね。"}},
-    {806, oneText, nullptr, noName, {listenerFull}, {"$殿の「鳥」と羽黒殿の「羽」…@n鳥羽じゃ！今日よりわしは鳥羽を名乗る！"}},
+    // The wife names the first giver, the husband the second (each the listener).
+    {805, oneText, nullptr, noName, {listenerFull}, {"まずは$様のお名前から@n一字頂いてはいかが？"}},
+    {806, oneText, nullptr, noName, {listenerFull}, {"うむ。そして$殿からも一字…@nよし、今日よりわしはこの名字を名乗る！"}},
     // The old daimyo hands the headship to his young son.
     {807, oneText, nullptr, noName, {}, {"父上、お呼びでございましょうか。"}},
     {808, oneText, nullptr, noName, {}, {"うむ、近う寄れ。@n今日はお前に大事な話がある。"}},

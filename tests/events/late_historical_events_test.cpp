@@ -79,6 +79,7 @@ struct SceneLog {
     std::vector<SaidLine> lines;
     std::map<int, std::map<int, int>> posesAt;  // situation: each figure's person -> pose as it first showed
     std::vector<std::string> texts;             // every text drawn, Shift-JIS
+    std::map<int, std::string> textAt;          // situation: the frame's texts joined as it first showed
     std::map<int, int> lastX;                   // person -> his figure's x in the frame before
     bool lordAndWifeWalkedTogether = false;
 };
@@ -86,7 +87,11 @@ struct SceneLog {
 void LogScenePressingReturn(void* user) {
     SceneLog& log = *static_cast<SceneLog*>(user);
     HeadlessSetKey(kReturnScan, (log.frames++ % 2) == 0);
-    for (int i = 0; i < HeadlessTextCount(); ++i) log.texts.push_back(HeadlessText(i)->text);
+    std::string frame;
+    for (int i = 0; i < HeadlessTextCount(); ++i) {
+        log.texts.push_back(HeadlessText(i)->text);
+        frame += HeadlessText(i)->text;
+    }
     std::map<int, int> x;
     std::map<int, int> poses;
     for (int i = 0; i < kSceneObjectSlots; ++i) {
@@ -100,6 +105,7 @@ void LogScenePressingReturn(void* user) {
         if (log.posesAt.count(b.param) != 0) continue;
         log.lines.push_back({b.param, b.owner, b.y < 224});
         log.posesAt[b.param] = poses;
+        log.textAt[b.param] = frame;
     }
     auto movedLeft = [&](int person) {
         return x.count(person) != 0 && log.lastX.count(person) != 0 && x[person] == log.lastX[person] - 10;
@@ -434,6 +440,27 @@ TEST_F(LateHistoricalEventsTest, AColleagueServingTheRetainerMakesWayForTheMostM
     if (best != 7) {
         EXPECT_EQ(affinity[2][best], std::min(200, affinityBefore + 20)) << "the first giver, " << best;
     }
+}
+
+// The wife names the first giver and her husband the second, whoever they
+// turn out to be.
+TEST_F(LateHistoricalEventsTest, TheCounselNamesTheGiversWhoLendTheirCharacters) {
+    Load(3);
+    persons[7].superior = 2;  // his man now, and with the least merit of the house
+    persons[7].achievement = 0;
+    const SceneLog log = PlayLogged(CheckSurnameChangeEvent);
+    ASSERT_EQ(progressFlags[HistoricalEvent::retainerSurnameChange], 1);
+    ASSERT_EQ(log.textAt.count(806), 1u);
+    const std::string& lastWords = log.textAt.at(806);  // 805 is still up beside it
+    int first = 0;
+    for (int p = 1; p < personLimit; ++p)
+        if (p != 2 && p != 8 && persons[p].state == personActive && persons[p].house == persons[2].house &&
+            (first == 0 || persons[p].achievement > persons[first].achievement))
+            first = p;
+    ASSERT_NE(first, 7);
+    EXPECT_NE(lastWords.find(fullNames[first]), std::string::npos) << ToUtf8(lastWords.c_str());
+    EXPECT_NE(lastWords.find(fullNames[8]), std::string::npos) << ToUtf8(lastWords.c_str());
+    EXPECT_EQ(lastWords.find(familyNames[7]), std::string::npos) << "person 7 lends nothing";
 }
 
 TEST(ComposeChangedSurname, TakesWholeCharactersOnly) {
