@@ -143,22 +143,33 @@ void SayLine(Stage& stage, const SceneBeat& beat) {
     if (beat.d == 0) RemoveSpeechBubbles();
 }
 
-// The figure faces its way and steps a frame at a time.
+// The figure (and the one walking beside him) faces its way and steps a
+// frame at a time.
 void Stride(const Stage& stage, const SceneBeat& beat) {
-    SceneObject* figure = FigureIn(stage, beat.slot);
-    if (figure == nullptr) return;
+    if (FigureIn(stage, beat.slot) == nullptr) return;
+    const int slots[2] = {beat.slot, beat.d > 0 ? beat.d - 1 : -1};
     const int direction = beat.a < 0 ? -1 : 1;
-    const int standing = figure->pose;
-    figure->mirrored = direction > 0 ? 1 : 0;
-    for (int frame = 0; frame < beat.b && !Quitting(); ++frame) {
-        figure->pose = beat.op == SceneBeatOp::ride ? kRidingPose : kStridePoses[frame % 2];
-        figure->x += direction * beat.c;
-        RunSceneFrames(1);
-        // The frame may have ended the scene under a quitting game.
-        figure = FigureIn(stage, beat.slot);
-        if (figure == nullptr) return;
+    int standing[2] = {0, 0};
+    for (int k = 0; k < 2; ++k) {
+        SceneObject* figure = FigureIn(stage, slots[k]);
+        if (figure == nullptr) continue;
+        standing[k] = figure->pose;
+        figure->mirrored = direction > 0 ? 1 : 0;
     }
-    figure->pose = standing;
+    for (int frame = 0; frame < beat.b && !Quitting(); ++frame) {
+        for (int slot : slots) {
+            // A frame may have ended the scene under a quitting game.
+            SceneObject* figure = FigureIn(stage, slot);
+            if (figure == nullptr) continue;
+            figure->pose = beat.op == SceneBeatOp::ride ? kRidingPose : kStridePoses[frame % 2];
+            figure->x += direction * beat.c;
+        }
+        RunSceneFrames(1);
+    }
+    for (int k = 0; k < 2; ++k) {
+        SceneObject* figure = FigureIn(stage, slots[k]);
+        if (figure != nullptr) figure->pose = standing[k];
+    }
 }
 
 void TakeStance(const Stage& stage, const SceneBeat& beat) {

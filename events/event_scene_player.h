@@ -52,7 +52,8 @@ enum class SceneBeatOp : int32_t {
     line,        // slot's person says situation a, rise b, style c; d 1 keeps it up with the next;
                  // e 1 addresses second instead of the scene's listener; f 1 is said by person
     listener,    // the person the following lines address
-    walk,        // slot turns to direction a (+1 right, -1 left) and walks b frames of c pixels
+    walk,        // slot turns to direction a (+1 right, -1 left) and walks b frames of c pixels;
+                 // d above 0: the figure of slot d - 1 walks beside him, in step
     ride,        // the same on horseback, pose 3 throughout
     stance,      // slot: pose a, shifted (b, c), facing d, angle e (kKeep leaves one)
     rain,        // the rain starts falling over the theatre
@@ -207,6 +208,12 @@ constexpr SceneBeat By(int32_t speaker, SceneBeat line) {
 constexpr SceneBeat Listener(int32_t person) { return PersonBeat(SceneBeatOp::listener, person); }
 constexpr SceneBeat Walk(int32_t slot, int32_t direction, int32_t frames, int32_t step = 10) {
     return Beat(SceneBeatOp::walk, slot, direction, frames, step);
+}
+// Two figures walking the same way side by side, frame for frame.
+constexpr SceneBeat WalkTogether(int32_t slot, int32_t other, int32_t direction, int32_t frames) {
+    SceneBeat b = Walk(slot, direction, frames);
+    b.d = other + 1;
+    return b;
 }
 constexpr SceneBeat Ride(int32_t slot, int32_t direction, int32_t frames) {
     SceneBeat b = Walk(slot, direction, frames);

@@ -34,7 +34,7 @@ const SceneBeat kRevoltSceneTroops[] = {
 
 const SceneBeat kRevoltScene[] = {
     Music(1),
-    AsMessage(PageWithYear("時に", "年…。/@")),
+    AsMessage(PageWithYear("時に", "年…。")),
     Page("都へ続く街道を、一軍が粛々と進んでいた。@n天下を揺るがす出来事が、いま起ころうとしていた。/@"),
     // The soldiers wonder why they march on the capital.
     Include(kRevoltSceneTroops),
@@ -231,7 +231,7 @@ const SceneBeat kRevoltScene[] = {
     Joined(UpAngry(2, 765)), DownAngry(3, 766),
     UpAngry(2, 767),
     Up(0, 768),
-    Walk(0, -1, 14), Walk(1, -1, 14),
+    WalkTogether(0, 1, -1, 14),
     Joined(DownAngry(3, 769)), UpAngry(2, 770),
     DownAngry(3, 771),
     Blow(2, 11),
@@ -255,8 +255,9 @@ const SceneBeat kRevoltScene[] = {
     Walk(1, 1, 2),
     Down(1, 775),
     Down(1, 776),
+    Joined(Down(1, 777)),
     Pose(0, kPoseStanding),
-    Joined(Down(1, 777)), Up(0, 778),
+    Up(0, 778),
     Pose(0, kPoseStanding),
     Up(0, 779),
     EndSet(),
@@ -297,8 +298,6 @@ const SceneBeat kCastleRenamingScene[] = {
 const int32_t kRisingRetainer = EventPerson::kRisingRetainer;
 const int32_t kRetainerWife = 58;
 
-// The texts of lines 800 to 803 give the husband the first and the wife the
-// second of each pair: she proposes borrowing from both colleagues.
 const SceneBeat kSurnameChangeScene[] = {
     Music(10),
     PageWithName("ある日、", kRisingRetainer, "はとある事で頭を悩ませていた。/@"),
@@ -310,8 +309,8 @@ const SceneBeat kSurnameChangeScene[] = {
     Joined(Up(0, 794)), Down(1, 795),
     Joined(Up(0, 796)), Down(1, 797),
     Joined(Up(0, 798)), Down(1, 799),
-    Joined(Up(0, 800)), Down(1, 801),
-    Joined(Up(0, 802)), Down(1, 803),
+    Joined(Down(1, 800)), Up(0, 801),
+    Joined(Down(1, 802)), Up(0, 803),
     Up(0, 804),
     Listener(Role(0)),
     Joined(Down(1, 805)),
@@ -329,19 +328,18 @@ const SceneBeat kSurnameChangedPage[] = {
 const int32_t kSon = 106;
 const int32_t kFather = 270;
 
-// The father (slot 1, over the theatre) speaks first and last; the son
-// (slot 0, under it) answers, as the texts of lines 807 to 816 run.
+// The son (slot 0, under the theatre) speaks first and last; the father
+// (slot 1, over it) answers.
 const SceneBeat kHeadshipHandoverScene[] = {
     Music(10),
     Message("ある日、当主は嫡男を居城へと呼び寄せた。"),
     Set(0), Pair(kSon, kFather),
-    Listener(kSon),
-    Joined(Up(1, 807)), Down(0, 808),
-    Joined(Up(1, 809)), Down(0, 810),
+    Joined(Down(0, 807)), Up(1, 808),
+    Joined(Down(0, 809)), Up(1, 810),
     Up(1, 811),
     Joined(Up(1, 812)), Down(0, 813),
-    Joined(Up(1, 814)), Down(0, 815),
-    Up(1, 816),
+    Joined(Down(0, 814)), Up(1, 815),
+    Down(0, 816),
     PageWithNumber("こうして若き嫡男は、わずか", Role(0), "歳で@n家督を継ぐこととなった。/@"),
     Message("それは、若者の波乱に満ちた生涯の始まりであった。"),
     EndSet(),

@@ -640,4 +640,122 @@ TEST_F(HistoricalEventsSample, ThePlayersSonKeepsPlayingWithHisNotoriety) {
     EXPECT_EQ(uiState.mainState, GameState::nextTurn);
 }
 
+// The betrayal turns the houses around house A in one pass, each test reading
+// the relations as the steps before left them.
+TEST_F(HistoricalEventsSample, TheBetrayalSplitsTheNeighboursAndRewardsTheRearguard) {
+    Load(3);
+    const int a = FindHouseHeadedBy(kYoungDaimyo);
+    const int c = FindHouseHeadedBy(kFormerHostage);
+    const int b = FindHouseHeadedBy(kLakeLord);
+    const int d = FindHouseHeadedBy(kNorthernLord);
+    const int e = FindHouseHeadedBy(kCapitalLord);
+    std::vector<int> others;
+    int league = 0;
+    for (int h = 1; h <= kLastHouse; ++h) {
+        if (houses[h].head <= 0 || h == a || h == b || h == c || h == d || h == e) continue;
+        if (houses[h].head == 4 || houses[h].head == 454 || houses[h].head == 460) {
+            if (league == 0) league = h;
+        } else {
+            others.push_back(h);
+        }
+    }
+    ASSERT_GE(others.size(), 2u);
+    ASSERT_GT(league, 0) << "a house of the league against house A";
+    const int friendOfAB = others[0], friendOfD = others[1];
+    auto ally = [](int i, int j) {
+        houseRelations[i][j].treaty = treatyAlliance;
+        houseRelations[i][j].friendship = 150;
+        houseRelations[j][i] = houseRelations[i][j];
+    };
+    auto part = [](int i, int j) {
+        houseRelations[i][j] = HouseRelation{};
+        houseRelations[j][i] = HouseRelation{};
+    };
+    for (int h : {friendOfAB, friendOfD, league}) {
+        for (int other : {a, b, c, d}) part(h, other);
+    }
+    ally(friendOfAB, a);
+    ally(friendOfAB, b);
+    ally(friendOfD, d);
+    ally(friendOfD, c);
+    ally(league, a);
+    ally(league, c);
+    houseRelations[a][e].friendship = houseRelations[e][a].friendship = 120;
+    int sect = 0, plainPower = 0;
+    for (int power = 1; power <= kLastPower; ++power) {
+        if (powerNames[power][0] == '\0') continue;
+        const bool isSect = std::string(powerNames[power]).find("一向宗") != std::string::npos;
+        if (isSect && sect == 0) sect = power;
+        if (!isSect && plainPower == 0) plainPower = power;
+    }
+    ASSERT_GT(sect, 0);
+    ASSERT_GT(plainPower, 0);
+    powerRelations[a][sect].friendship = 80;
+    powerRelations[a][plainPower].friendship = 80;
+    for (int p : {kRiverBandLeader, kStrategist}) persons[p].fame = 1000;
+    affinity[kYoungDaimyo][kRisingRetainer] = affinity[kRisingRetainer][kYoungDaimyo] = 100;
+
+    RunAnswered(CheckBrotherInLawBetrayalEvent);
+    ASSERT_EQ(progressFlags[HistoricalEvent::brotherInLawBetrayal], 1);
+    EXPECT_EQ(houseRelations[friendOfAB][a].treaty, treatyAlliance) << "cut from B first, it keeps A";
+    EXPECT_EQ(houseRelations[friendOfAB][b].treaty, treatyNone);
+    EXPECT_EQ(houseRelations[friendOfAB][b].friendship, 0);
+    EXPECT_EQ(houseRelations[friendOfD][c].treaty, treatyNone) << "D's ally turns from C";
+    EXPECT_EQ(houseRelations[friendOfD][c].friendship, 0);
+    EXPECT_EQ(houseRelations[friendOfD][d].treaty, treatyAlliance);
+    for (int h : {a, c}) {
+        EXPECT_EQ(houseRelations[league][h].treaty, treatyNone) << "house " << h;
+        EXPECT_EQ(houseRelations[league][h].friendship, 0) << "house " << h;
+    }
+    EXPECT_EQ(houseRelations[a][e].friendship, 70);
+    EXPECT_EQ(houseRelations[e][a].friendship, 70);
+    EXPECT_EQ(powerRelations[a][sect].friendship, 0);
+    EXPECT_EQ(powerRelations[a][plainPower].friendship, 80);
+    for (int p : {kRiverBandLeader, kStrategist}) EXPECT_EQ(persons[p].fame, 1100) << "person " << p;
+    EXPECT_EQ(affinity[kYoungDaimyo][kRisingRetainer], 130);
+    EXPECT_EQ(affinity[kRisingRetainer][kYoungDaimyo], 130);
+}
+
+// Without the messenger the nameless man carries the letter and nobody goes
+// over in his place; the old daimyo's retainer does, and the learned
+// retainer's follower goes with his master into his refuge.
+TEST_F(HistoricalEventsSample, TheOldDaimyosMenGoTheirWaysAfterTheWar) {
+    LoadFatherSonWarPlayedBy(0);
+    persons[kMessenger].state = personAbsent;
+    const int a = FindHouseHeadedBy(kYoungDaimyo);
+    const int b = FindHouseHeadedBy(kOldDaimyo);
+    ASSERT_EQ(persons[kOldDaimyosRetainer].house, b);
+    ASSERT_EQ(persons[kLearnedRetainersMan].house, b);
+    const int messengersHouse = persons[kMessenger].house;
+    const int retainersAffinity = affinity[kOldDaimyosRetainer][kYoungDaimyo];
+    const int fame = persons[kYoungDaimyo].fame;
+    const int houseFame = houses[a].fame;
+    RunAnswered(CheckFatherSonWarEvent);
+    ASSERT_EQ(progressFlags[HistoricalEvent::fatherSonWar], 1);
+    EXPECT_EQ(persons[kMessenger].house, messengersHouse);
+    const Person& retainer = persons[kOldDaimyosRetainer];
+    EXPECT_EQ(retainer.house, a);
+    EXPECT_EQ(retainer.status, statusRetainer);
+    EXPECT_EQ(retainer.superior, kYoungDaimyo);
+    EXPECT_EQ(retainer.dispatchingMaster, 0);
+    EXPECT_EQ(retainer.location, persons[kYoungDaimyo].location);
+    EXPECT_EQ(retainer.homeCastle, persons[kYoungDaimyo].location);
+    EXPECT_EQ(retainer.grudgeTarget, kEstrangedSon);
+    EXPECT_EQ(acquaintance[kOldDaimyosRetainer][kYoungDaimyo], 1);
+    EXPECT_EQ(affinity[kOldDaimyosRetainer][kYoungDaimyo], std::min(200, retainersAffinity + 50));
+    const Person& follower = persons[kLearnedRetainersMan];
+    EXPECT_EQ(follower.house, 0);
+    EXPECT_EQ(follower.location, kRefuge);
+    EXPECT_EQ(follower.homeCastle, kRefuge);
+    EXPECT_EQ(follower.superior, kLearnedRetainer);
+    EXPECT_EQ(follower.dispatchingMaster, 0);
+    for (int c = 1; c <= kLastCastle; ++c) {
+        EXPECT_NE(castles[c].lord, kLearnedRetainersMan) << "castle " << c;
+        EXPECT_NE(castles[c].corpsCommander, kLearnedRetainersMan) << "castle " << c;
+    }
+    EXPECT_EQ(persons[kYoungDaimyo].fame, std::min(10000, fame + 300));
+    EXPECT_EQ(houses[a].fame, std::min(10000, houseFame + 200));
+    EXPECT_EQ(houseRelations[a][b].friendship, 0);
+}
+
 }  // namespace

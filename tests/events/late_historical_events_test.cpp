@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "kit/kit.h"
 #include "shell/ui_state.h"
 #include "strategy/month_end.h"
+#include "talk/scene_layer.h"
 #include "tests/driver/driver.h"
 #include "tests/driver/kit_session.h"
 #include "tests/driver/world_invariants.h"
@@ -29,6 +31,7 @@
 #include "world/master_data.h"
 #include "world/person.h"
 #include "world/scenario_loader.h"
+#include "world/scene_object.h"
 #include "world/vocabulary.h"
 
 namespace {
@@ -56,6 +59,59 @@ void PressReturnEveryOtherFrame(void* user) {
     std::string frame;
     for (int i = 0; i < HeadlessTextCount(); ++i) frame += HeadlessText(i)->text;
     watch.seen = frame.find(watch.wanted) != std::string::npos;
+}
+
+// A line of a scene as it first shows: its situation, who says it, and
+// whether its bubble hangs over the speaker's figure or under it.
+struct SaidLine {
+    int situation, speaker;
+    bool above;
+    bool operator==(const SaidLine&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const SaidLine& l) {
+    return out << l.situation << " by " << l.speaker << (l.above ? " over" : " under");
+}
+
+// What a scene showed, frame by frame, with RETURN pressed on alternate frames.
+struct SceneLog {
+    int frames = 0;
+    std::vector<SaidLine> lines;
+    std::map<int, std::map<int, int>> posesAt;  // situation: each figure's person -> pose as it first showed
+    std::vector<std::string> texts;             // every text drawn, Shift-JIS
+    std::map<int, std::string> textAt;          // situation: the frame's texts joined as it first showed
+    std::map<int, int> lastX;                   // person -> his figure's x in the frame before
+    bool lordAndWifeWalkedTogether = false;
+};
+
+void LogScenePressingReturn(void* user) {
+    SceneLog& log = *static_cast<SceneLog*>(user);
+    HeadlessSetKey(kReturnScan, (log.frames++ % 2) == 0);
+    std::string frame;
+    for (int i = 0; i < HeadlessTextCount(); ++i) {
+        log.texts.push_back(HeadlessText(i)->text);
+        frame += HeadlessText(i)->text;
+    }
+    std::map<int, int> x;
+    std::map<int, int> poses;
+    for (int i = 0; i < kSceneObjectSlots; ++i) {
+        if (IsSceneLayerObject(i) != 1 || sceneObjects[i].kind != SceneObjectKind::character) continue;
+        x[sceneObjects[i].owner] = sceneObjects[i].x;
+        poses[sceneObjects[i].owner] = sceneObjects[i].pose;
+    }
+    for (int i = 0; i < kSceneObjectSlots; ++i) {
+        const SceneObject& b = sceneObjects[i];
+        if (IsSceneLayerObject(i) != 1 || b.kind != SceneObjectKind::speechBubble) continue;
+        if (log.posesAt.count(b.param) != 0) continue;
+        log.lines.push_back({b.param, b.owner, b.y < 224});
+        log.posesAt[b.param] = poses;
+        log.textAt[b.param] = frame;
+    }
+    auto movedLeft = [&](int person) {
+        return x.count(person) != 0 && log.lastX.count(person) != 0 && x[person] == log.lastX[person] - 10;
+    };
+    if (movedLeft(1) && movedLeft(19)) log.lordAndWifeWalkedTogether = true;
+    log.lastX = x;
 }
 
 class LateHistoricalEventsTest : public ::testing::Test {
@@ -96,6 +152,15 @@ protected:
         HeadlessSetFrameHook(nullptr, nullptr);
         HeadlessSetKey(kReturnScan, 0);
         return watch.seen;
+    }
+
+    SceneLog PlayLogged(void (*check)()) {
+        SceneLog log;
+        HeadlessSetFrameHook(LogScenePressingReturn, &log);
+        check();
+        HeadlessSetFrameHook(nullptr, nullptr);
+        HeadlessSetKey(kReturnScan, 0);
+        return log;
     }
 
     std::unique_ptr<HeadlessGame> game_;
@@ -304,6 +369,55 @@ TEST_F(LateHistoricalEventsTest, ThePagesPlayerDiesWithHimLikeAnyPlayersPerson) 
     EXPECT_EQ(uiState.mainState, GameState::playerDeathEnding) << "the page leaves nobody to go on as";
 }
 
+// --- the scenes as they are staged ---------------------------------------------------
+
+struct StagedScene {
+    const char* name;
+    int scenario;
+    void (*check)();
+    std::function<void()> setUp;
+    std::vector<SaidLine> lines;
+};
+
+TEST_F(LateHistoricalEventsTest, EachSceneHasItsLinesSaidByTheirSpeakersOverOrUnderTheirFigures) {
+    const bool over = true, under = false;
+    const StagedScene scenes[] = {
+        {"the monk names the castle", 22, CheckCastleRenamingEvent, [] { persons[1].location = 87; },
+         {{780, 1, over}, {781, 0, under}, {782, 0, under}, {783, 1, over}, {784, 0, under}, {785, 1, over},
+          {786, 0, under}, {787, 1, over}, {788, 0, under}, {789, 0, under}, {790, 0, under}, {791, 1, over}}},
+        {"the wife counsels the new family name", 3, CheckSurnameChangeEvent, [] {},
+         {{792, 2, over}, {793, 58, under}, {794, 2, over}, {795, 58, under}, {796, 2, over},
+          {797, 58, under}, {798, 2, over}, {799, 58, under}, {800, 58, under}, {801, 2, over},
+          {802, 58, under}, {803, 2, over}, {804, 2, over}, {805, 58, under}, {806, 2, over}}},
+        {"the old daimyo hands on his house", 4, CheckHeadshipHandoverEvent, [] { gameHeader.year = 1584; },
+         {{807, 106, under}, {808, 270, over}, {809, 106, under}, {810, 270, over}, {811, 270, over},
+          {812, 270, over}, {813, 106, under}, {814, 106, under}, {815, 270, over}, {816, 106, under}}},
+    };
+    for (const StagedScene& scene : scenes) {
+        SCOPED_TRACE(scene.name);
+        Load(scene.scenario);
+        scene.setUp();
+        const SceneLog log = PlayLogged(scene.check);
+        EXPECT_EQ(log.lines, scene.lines);
+    }
+}
+
+TEST_F(LateHistoricalEventsTest, TheRevoltOpensOnItsYearAndStagesTheLastStandAsTold) {
+    Load(4);
+    const std::string opening = "時に" + std::to_string(gameHeader.year) + "年…。";
+    const SceneLog log = PlayLogged(CheckVassalRevoltEvent);
+    ASSERT_EQ(progressFlags[HistoricalEvent::vassalRevoltAtTemple], 1);
+    EXPECT_NE(std::find(log.texts.begin(), log.texts.end(), opening), log.texts.end())
+        << "the one-line opening, exactly";
+    EXPECT_TRUE(log.lordAndWifeWalkedTogether) << "the lord and his wife fall back side by side";
+    // The avenger hears the news in his fury and stands again for his own
+    // last two lines, not for his adviser's.
+    ASSERT_EQ(log.posesAt.count(777), 1u);
+    EXPECT_EQ(log.posesAt.at(777).at(2), 5);
+    EXPECT_EQ(log.posesAt.at(778).at(2), 0);
+    EXPECT_EQ(log.posesAt.at(779).at(2), 0);
+}
+
 // --- the name givers and their characters -----------------------------------------
 
 TEST_F(LateHistoricalEventsTest, AColleagueServingTheRetainerMakesWayForTheMostMeritedMember) {
@@ -326,6 +440,27 @@ TEST_F(LateHistoricalEventsTest, AColleagueServingTheRetainerMakesWayForTheMostM
     if (best != 7) {
         EXPECT_EQ(affinity[2][best], std::min(200, affinityBefore + 20)) << "the first giver, " << best;
     }
+}
+
+// The wife names the first giver and her husband the second, whoever they
+// turn out to be.
+TEST_F(LateHistoricalEventsTest, TheCounselNamesTheGiversWhoLendTheirCharacters) {
+    Load(3);
+    persons[7].superior = 2;  // his man now, and with the least merit of the house
+    persons[7].achievement = 0;
+    const SceneLog log = PlayLogged(CheckSurnameChangeEvent);
+    ASSERT_EQ(progressFlags[HistoricalEvent::retainerSurnameChange], 1);
+    ASSERT_EQ(log.textAt.count(806), 1u);
+    const std::string& lastWords = log.textAt.at(806);  // 805 is still up beside it
+    int first = 0;
+    for (int p = 1; p < personLimit; ++p)
+        if (p != 2 && p != 8 && persons[p].state == personActive && persons[p].house == persons[2].house &&
+            (first == 0 || persons[p].achievement > persons[first].achievement))
+            first = p;
+    ASSERT_NE(first, 7);
+    EXPECT_NE(lastWords.find(fullNames[first]), std::string::npos) << ToUtf8(lastWords.c_str());
+    EXPECT_NE(lastWords.find(fullNames[8]), std::string::npos) << ToUtf8(lastWords.c_str());
+    EXPECT_EQ(lastWords.find(familyNames[7]), std::string::npos) << "person 7 lends nothing";
 }
 
 TEST(ComposeChangedSurname, TakesWholeCharactersOnly) {
