@@ -48,10 +48,14 @@ void ReportGain(const char* whose, int gain) {
 }
 
 // The lord's men in the castle drill their own troops beside the garrison.
+// Every record of the house standing there takes its draw, in id order,
+// whether or not its man is in play, so the draws that follow fall the same.
+// Each drilled record is held to its ranges at once, as every changed record
+// is: a man without soldiers keeps no training.
 void TrainHouseTroops(int castle, int house, int strength, int drill) {
     for (int id = 1; id < personLimit; ++id) {
         Person& p = persons[id];
-        if (p.state != personActive || p.location != castle || p.house != house) continue;
+        if (p.location != castle || p.house != house) continue;
         p.training += ComputeTrainingGain(strength, p.training, drill);
         ClampPersonValues(id);
     }
@@ -106,9 +110,11 @@ void TrainSoldiers(int trainer) {
     AddAbilityExperience(trainer, abilityLeadership, kTrainingExperience);
     if (IsPlayerPerson(acting) || c.lord > 0) SpendActionPoints(trainer, castle, kTrainingPoints);
     if (lord) {
-        // The nameless officer draws no wage.
-        if (trainer > 0) t.gold += kTrainerWage;
+        // The castle pays whoever drilled its men, the nameless officer too.
+        t.gold += kTrainerWage;
         c.gold -= kTrainingCost;
+        // The garrison's gain and the cost are held to the castle's ranges
+        // once both are written: training 0 to 150, none without soldiers.
         ClampCastleValues(castle);
     }
     ClampPersonValues(trainer);

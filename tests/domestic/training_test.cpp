@@ -99,11 +99,45 @@ TEST_F(TrainingTest, ALordsTrainerDrillsTheGarrisonForCastleGoldAndAWage) {
     EXPECT_EQ(persons[away_].training, 40);
 }
 
-TEST_F(TrainingTest, NobodyInChargeEarnsNoWage) {
+TEST_F(TrainingTest, TheNamelessOfficerIsPaidLikeAnyTrainer) {
+    persons[kNamelessPerson].gold = 0;
     TrainSoldiers(kNamelessPerson);
     EXPECT_EQ(castles[castle_].gold, 5000 - kTrainingCost);
-    EXPECT_EQ(persons[kNamelessPerson].gold, 0);
+    EXPECT_EQ(persons[kNamelessPerson].gold, kTrainerWage);
     EXPECT_EQ(persons[lord_].actionPoints, 180) << "the lord standing there pays 20 for nobody";
+}
+
+// Every record of the house standing in the castle drills, in id order, a
+// man out of play as much as one in play: each takes his own draw.
+TEST_F(TrainingTest, EveryRecordOfTheHouseInTheCastleDrawsInIdOrderInPlayOrNot) {
+    const int dead = world_.AddPerson(house_, castle_, statusRetainer, {.superior = daimyo_});
+    const int child = world_.AddPerson(house_, castle_, statusRetainer, {.superior = daimyo_});
+    const int absent = world_.AddPerson(house_, castle_, statusRetainer, {.superior = daimyo_});
+    const int late = world_.AddPerson(house_, castle_, statusRetainer, {.superior = daimyo_});
+    persons[dead].state = personDead;
+    persons[dead].injury = injuryDead;
+    persons[child].state = personChild;
+    persons[absent].state = personAbsent;
+    for (int p : {dead, child, absent, late}) {
+        persons[p].grade = gradeElder;
+        persons[p].troops = 100;
+        persons[p].training = 40 + p;
+    }
+    // The same draws, taken by hand: the garrison first, then each record.
+    const unsigned seed = 77;
+    KitSrand(seed);
+    const int garrison = 40 + ComputeTrainingGain(70, 40, 0);
+    int expected[personLimit] = {};
+    for (int p : {lord_, trainer_, dead, child, absent, late}) {
+        expected[p] = persons[p].training + ComputeTrainingGain(70, persons[p].training, 0);
+    }
+
+    KitSrand(seed);
+    TrainSoldiers(trainer_);
+    EXPECT_EQ(castles[castle_].training, garrison);
+    for (int p : {lord_, trainer_, dead, child, absent, late}) EXPECT_EQ(persons[p].training, expected[p]) << "person " << p;
+    EXPECT_EQ(persons[visitor_].training, 40);
+    EXPECT_EQ(persons[away_].training, 40);
 }
 
 TEST_F(TrainingTest, ARetainerDrillsHisOwnTroopsForNothing) {
