@@ -15,8 +15,8 @@
 #include "world/battle_map.h"
 #include "world/battle_unit.h"
 #include "world/castle.h"
-#include "world/castle_economy.h"
 #include "world/master_data.h"
+#include "world/record_upkeep.h"
 #include "world/weather.h"
 
 namespace {
@@ -116,8 +116,8 @@ void EndBattle() {
             const int kept = battleMap[cell].castleDefence;
             const int half = castles[c].defense / 2;
             castles[c].defense = kept < half ? half : kept;
-            // What the siege tore down may be built up again.
-            UpdateCastleFreeCapacity(c);
+            // The walls' new strength changes what is left to develop there.
+            ClampCastleValues(c);
         }
     }
     if (shown) WipeOutScreen();

@@ -22,6 +22,7 @@
 #include "world/castle_economy.h"
 #include "world/house.h"
 #include "world/person.h"
+#include "world/record_upkeep.h"
 
 namespace {
 
@@ -381,6 +382,32 @@ TEST_F(BattleRulesTest, WallsBrokenInASiegeLeaveTheirRoomToDevelopAgain) {
     EndBattle();
     EXPECT_EQ(castles[target_].defense, 400);
     EXPECT_EQ(castles[target_].developmentRoom, room + 100);
+}
+
+// A castle whose developments are past what its scale holds has no room to
+// develop, before a siege and after it; the siege leaves it what its walls
+// kept, never less than half its defence.
+TEST_F(BattleRulesTest, ASiegeLeavesACastlePastItsCapacityNoRoomAndHalfItsDefenceAtLeast) {
+    HeadlessGame game;
+    MakeOpenFieldMap(1);
+    const int cell = FindCastleCell();
+    ASSERT_GE(cell, 0);
+    battleMap[cell].castle = target_;
+    struct Case { int kept, defense; } cases[] = {{300, 500}, {700, 700}};
+    for (const Case& k : cases) {
+        Castle& c = castles[target_];
+        c.agriculture = c.commerce = 8000;  // the 16000 a large castle holds
+        c.smithing = c.ranch = 0;
+        c.defense = 1000;
+        ClampCastleValues(target_);
+        ASSERT_EQ(c.developmentRoom, 0);
+        battleMap[cell].castleDefence = k.kept;
+        warState.fieldBattle = 0;
+        warState.result = resultDefenderWon;
+        EndBattle();
+        EXPECT_EQ(c.defense, k.defense) << k.kept;
+        EXPECT_EQ(c.developmentRoom, 0) << k.kept;
+    }
 }
 
 TEST_F(BattleRulesTest, ThePointerNamesItsCellAndThePanelsKeepOutOfItsWay) {
