@@ -351,7 +351,7 @@ const MoveCase kMoveRows[] = {
      [](const Realm& r) { return persons[r.officer].gold; }, kTrainerWage, kTrainerWage - kTrainingCost, 0, 0},
     {"TrainingWithNobodyInCharge", nullptr,
      [](const Realm& r) { Act(r.lord, r.fort); TrainSoldiers(kNamelessPerson); },
-     [](const Realm& r) { return castles[r.fort].gold; }, -kTrainingCost, -kTrainingCost, 0, 0},
+     [](const Realm& r) { return castles[r.fort].gold; }, -kTrainingCost, kTrainerWage - kTrainingCost, 0, 0},
     {"GoldRewardIntoAPurseNearItsCap", [](const Realm& r) { persons[r.retainer].gold = kPersonPurseCap - 50; },
      [](const Realm& r) { Reward(r.daimyo, r.retainer, rewardGold, 1000); },
      [](const Realm& r) { return castles[r.home].gold; }, -50, 0, 0, 0},
