@@ -220,6 +220,15 @@ int IsVisitAccepted(int v) {
     return accepted;
 }
 
+void ArriveOnVisit(int v) {
+    const int a = Acting();
+    if (!PlayerTakesPart(a, v)) return;
+    OpenPairScene(a, v);
+    PlayGreetingExchange();
+    if (PlayerHoldsDeliveryFor(v)) CompleteDeliveryRequest();
+    ClosePairScene();
+}
+
 int BuildVisitMenu(VisitMenuEntry* entries, int v) {
     const int a = Acting();
     const Person& pa = persons[a];

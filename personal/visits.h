@@ -56,6 +56,10 @@ int VisitActionCost(int action);
 int DecideVisitAcceptance(int v, int* line, int* deliveryLine = nullptr);
 // DecideVisitAcceptance, the doorkeeper's lines shown when A is the player.
 int IsVisitAccepted(int v);
+// A is received at V's: when the player's person is one of the two, they
+// greet each other (and may become acquainted) and the player's delivery to
+// V is handed over and paid.
+void ArriveOnVisit(int v);
 // Fills entries (kVisitMenuEntries) for A visiting V; returns the list's
 // height in pixels (20 per entry, the person sheet's entry included).
 int BuildVisitMenu(VisitMenuEntry* entries, int v);
@@ -118,7 +122,6 @@ void RunVisitCommand();
 struct ListRow;
 int BuildVisitList(ListRow* rows);
 void RunVisitMenu(int v);
-void PlayVisitArrival(int v);
 int ChooseVisitListTarget(int v);
 int ChooseRecommendedPerson();
 

@@ -1,9 +1,7 @@
 #include <algorithm>
 
 #include "domestic/command_window.h"
-#include "domestic/recruit_person.h"
 #include "kit/kit.h"
-#include "personal/requests.h"
 #include "personal/tavern.h"
 #include "personal/visits.h"
 #include "shell/dialog.h"
@@ -15,16 +13,13 @@
 #include "strategy/person_list.h"
 #include "strategy/person_sheet.h"
 #include "strategy/storehouse_screen.h"
-#include "talk/scene_layer.h"
 #include "world/person.h"
-#include "world/scene_tables.h"
 #include "world/world_queries.h"
 
 namespace {
 
 const int kMenuX = 250, kMenuW = 140;
 const int kSmallWindowH = 35;
-const int kSceneOpeningFrames = 5;
 
 bool VisitGoesOn() { return !uiState.quitFlag && uiState.mainState == GameState::strategyTurn; }
 
@@ -79,20 +74,6 @@ void RunVisitCommand() {
         RunVisitMenu(picked);
         WaitForFrame(30);
     }
-}
-
-void PlayVisitArrival(int v) {
-    const int a = uiState.actingPerson;
-    if (!IsPlayerPerson(a) && !IsPlayerPerson(v)) return;
-    sceneSetup.background = 1;
-    LoadSceneGraphics();
-    PlaceDialoguePairClose(a, v);
-    RunSceneFrames(kSceneOpeningFrames);
-    PlayGreetingExchange();
-    if (PlayerHoldsDeliveryFor(v)) CompleteDeliveryRequest();
-    RemoveSpeechBubbles();
-    FreeSceneGraphics();
-    WaitFrames(0);
 }
 
 int ChooseVisitListTarget(int v) {
@@ -161,7 +142,7 @@ bool RunVisitAction(int action, int v) {
 
 void RunVisitMenu(int v) {
     if (v <= 0 || v >= personLimit || IsVisitAccepted(v) != 1) return;
-    PlayVisitArrival(v);
+    ArriveOnVisit(v);
     const int a = uiState.actingPerson;
     VisitMenuEntry entries[kVisitMenuEntries];
     int h = BuildVisitMenu(entries, v);
