@@ -109,12 +109,12 @@ void Scene(int captor, int captive, int captorLine, int captiveLine, int listene
     PlayCaptiveDialogue(captor, captive, captorLine, captiveLine, kCaptiveScene, 0);
 }
 
-void Release(int captor, int captive) {
+}  // namespace
+
+void ReleaseCaptive(int captor, int captive) {
     affinity[captor][captive] += kReleaseAffinity;
     SyncPersonRelation(captor, captive);
 }
-
-}  // namespace
 
 void HandleCapturedPersons() {
     const int kind = warState.warKind;
@@ -281,6 +281,6 @@ int DecideCaptiveFateAi(int captor, int captive) {
         return captiveDies;
     }
     if (captiveIsPlayer) Scene(captor, captive, kLineRelease, kLineReleasedCaptive, captor);
-    Release(captor, captive);
+    ReleaseCaptive(captor, captive);
     return captiveReleased;
 }

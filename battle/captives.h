@@ -19,6 +19,8 @@ int DecideCaptiveFate(int captor, int captive);
 int PersuadeCaptive(int captor, int captive);
 // The computer captor's CaptiveFate for the captive.
 int DecideCaptiveFateAi(int captor, int captive);
+// The captor lets the captive go, and the captive likes him the better for it.
+void ReleaseCaptive(int captor, int captive);
 
 // captives_screen.cpp
 // The player decides his captive's CaptiveFate on a small menu; he must decide.

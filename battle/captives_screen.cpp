@@ -13,7 +13,6 @@
 #include "talk/dialogue_scenes.h"
 #include "talk/speech_line.h"
 #include "world/person.h"
-#include "world/record_upkeep.h"
 
 namespace {
 
@@ -24,7 +23,6 @@ const int kCaptiveScene = 4;
 const int kLinePermitDeath = 236, kLineDiesByOwnHand = 132;
 const int kLineRelease = 235, kLineReleasedCaptive = 231;
 const int kDeathSound = 4;
-const int kReleaseAffinity = 15;
 
 enum CaptiveMenuItem { itemPersuade, itemPermitDeath, itemRelease, itemSheet, kCaptiveMenuItems };
 const char* const kLabels[kCaptiveMenuItems] = {"帰順を説く", "自害を許す", "解き放つ", "人物情報"};
@@ -67,8 +65,7 @@ int RunCaptiveMenu(int captor, int captive) {
                 return captiveDies;
             case itemRelease:
                 PlayScene(captor, captive, kLineRelease, kLineReleasedCaptive);
-                affinity[captor][captive] += kReleaseAffinity;
-                SyncPersonRelation(captor, captive);
+                ReleaseCaptive(captor, captive);
                 return captiveReleased;
             default: ShowPersonSheet(captive); break;
         }
