@@ -282,6 +282,10 @@ int ComputeVoiceCost(int kind, int target) {
     return cost;
 }
 
+void PayVoiceCost(int kind, int target) {
+    persons[PersonOrNobody(uiState.actingPerson)].influence -= ComputeVoiceCost(kind, target);
+}
+
 int GetDiplomacyTargetCastle(int house) {
     house = HouseOrNone(house);
     const int head = Head(house);

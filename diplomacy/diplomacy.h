@@ -53,6 +53,8 @@ int ComputeDiplomacySuccessScore(const DiplomacyOrder& order, int kind);
 int IsVoiceAsked(int kind);
 // The voice the proposal costs him; kind 7 is a request to a local power.
 int ComputeVoiceCost(int kind, int target);
+// He spends that voice on the proposal.
+void PayVoiceCost(int kind, int target);
 // The castle an envoy to the house visits: where its head stands, or his
 // home castle while he stands in a castle not his house's; 0 without a head.
 int GetDiplomacyTargetCastle(int house);

@@ -322,7 +322,7 @@ int ConfirmVoiceCost(int kind, int target) {
     SetHouseContext(target);
     BuildSpeechLine(textLine, proposee, lineHeadAgrees);
     ShowStyledMessage(textLine, -1, -1, kStaffStyle);
-    persons[acting].influence -= cost;
+    PayVoiceCost(kind, target);
     return 1;
 }
 
