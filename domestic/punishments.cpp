@@ -218,5 +218,9 @@ void ApplyPunishment(PunishmentOrder& order) {
     order.amount = 0;
     ClampPersonValues(p);
     RecomputePosts();
+    RecountPunisherExpenses(lord);
+}
+
+void RecountPunisherExpenses(int lord) {
     if (persons[lord].status != statusDaimyo) persons[lord].expenses = SumSubordinateFiefs(lord);
 }

@@ -31,6 +31,9 @@ int ComputePunishmentEffect(const PunishmentOrder& order);
 // when he has left the punisher's house or was dismissed or banished. The
 // caller checks availability.
 void ApplyPunishment(PunishmentOrder& order);
+// The fiefs a punisher below a daimyo pays his men, counted again into his
+// expenses (a daimyo's stay as they are).
+void RecountPunisherExpenses(int lord);
 
 // punishments_screen.cpp
 void RunPunishmentScreen();

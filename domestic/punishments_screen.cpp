@@ -12,7 +12,6 @@
 #include "strategy/list_screen.h"
 #include "strategy/person_sheet.h"
 #include "world/castle.h"
-#include "world/castle_economy.h"
 #include "world/master_defs.h"
 #include "world/person.h"
 #include "world/vocabulary.h"
@@ -171,7 +170,7 @@ void ChoosePunishmentKind(PunishmentOrder& order) {
 void RunPunishmentScreen() {
     const int lord = uiState.actingPerson;
     if (lord <= 0 || lord >= personLimit) return;
-    if (persons[lord].status != statusDaimyo) persons[lord].expenses = SumSubordinateFiefs(lord);
+    RecountPunisherExpenses(lord);
     PunishmentOrder order{0, punishNone, 0};
     WarpPointer(kPointerX, kPointerY);
     while (BeginCommandFrame()) {
