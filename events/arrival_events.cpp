@@ -10,6 +10,7 @@
 #include "shell/ui_state.h"
 #include "world/castle.h"
 #include "world/castle_requests.h"
+#include "world/engagement_records.h"
 #include "world/game_header.h"
 #include "world/generic_person.h"
 #include "world/person.h"
@@ -23,6 +24,11 @@
 namespace {
 
 const int kSemiFinal = 3;
+
+// The fight's slots: the player's person, his two attendants, his opponent.
+const int kPlayerSlot = 1;
+const int kFirstAttendantSlot = 2;
+const int kOpponentSlot = 6;
 
 // The swordsmen the tournament's last two bouts are modelled on.
 const int kFinalModels[3] = {187, 1146, 1225};
@@ -141,6 +147,24 @@ int IsSwordTournamentHeld() {
     return gameHeader.month == kTournamentMonth && gameHeader.phase == phasePersonal ? 1 : 0;
 }
 
+int OpenSwordTournament() {
+    if (IsSwordTournamentHeld() == 0) return 0;
+    progressFlags[kTournamentOfferedFlag] = 1;
+    return 1;
+}
+
+void RefreshTournamentEntrant(int person) { persons[person].currentStamina = persons[person].stamina; }
+
+void SetUpTournamentBout(int person, int opponent) {
+    engagementContext.background = kTournamentHallBackground;
+    engagementContext.noConsequences = 1;
+    engagementContext.keepHp = 1;
+    engagementContext.keepMusic = 1;
+    engagementContext.noHelper = 1;
+    combatants[kPlayerSlot].person = person;
+    combatants[kOpponentSlot].person = opponent;
+}
+
 int MakeTournamentOpponent(int bout) {
     if (bout < 0 || bout >= kTournamentBouts) return 0;
     if (bout < kSemiFinal) {
@@ -193,11 +217,26 @@ void PayTournamentEntryPrize(int person) {
     ClampPersonValues(person);
 }
 
+void CloseSwordTournament(int person, int finalFought) {
+    if (finalFought == 0) PayTournamentEntryPrize(person);
+    ClampPersonValues(person);
+}
+
 int IsDeliveryAmbushWaiting() {
     const int addressee = GetHeldDeliveryAddressee();
     if (addressee == 0) return 0;
     const CastleRequest& r = castleRequests[gameHeader.deliveryCastle][gameHeader.deliverySlot];
     return r.target2 == 1 && persons[addressee].location == uiState.selectedCastle ? 1 : 0;
+}
+
+void SetUpDeliveryAmbushFight(int person, int assassin) {
+    engagementContext.background = kDeliveryAmbushBackground;
+    engagementContext.noConsequences = 0;
+    engagementContext.protectedPerson = 0;
+    combatants[kPlayerSlot].person = person;
+    combatants[kFirstAttendantSlot].person = PersonOrNobody(gameHeader.attendant1);
+    combatants[kFirstAttendantSlot + 1].person = PersonOrNobody(gameHeader.attendant2);
+    combatants[kOpponentSlot].person = assassin;
 }
 
 void SettleDeliveryAmbush(int result) {

@@ -9,6 +9,10 @@ const int kTournamentMonth = 7;
 const int kTournamentBouts = 5;
 const int kTournamentFinal = 4;
 const int kTournamentEntryGold = 500;
+// Where the bouts are fought and where the assassin waits: the scene's and
+// the fight's background alike.
+const int kTournamentHallBackground = 4;
+const int kDeliveryAmbushBackground = 7;
 
 // arrival_events.cpp
 // After the player's move, with the selected castle where his person now
@@ -21,6 +25,14 @@ int HasTournamentCastle();
 // has told of it, its castle bears its name, the acting person is the
 // player's and stands there, in month 7 of the personal phase.
 int IsSwordTournamentHeld();
+// IsSwordTournamentHeld; when held, this year's tournament counts as offered
+// whatever the player answers.
+int OpenSwordTournament();
+// The player's person enters the first bout with his full stamina.
+void RefreshTournamentEntrant(int person);
+// The bout between the person and his opponent: no wounds, no spoils, no
+// helpers, his stamina and the music carried from bout to bout.
+void SetUpTournamentBout(int person, int opponent);
 // The opponent of the bout (0..4), made or drawn; 0 when none can be made
 // (no free temporary slot). A made one is cleared with the temporary persons.
 int MakeTournamentOpponent(int bout);
@@ -32,9 +44,14 @@ int PickTournamentPrize(int person, int result);
 void AwardTournamentPrize(int person, int result, int item);
 // The gold of a tournament left before the final.
 void PayTournamentEntryPrize(int person);
+// The tournament is over for the person: the entry prize when he was out
+// before the final, his values kept within their ranges.
+void CloseSwordTournament(int person, int finalFought);
 // 1 when the held delivery's ambush waits at the selected castle, where its
 // addressee stands.
 int IsDeliveryAmbushWaiting();
+// The fight of the person and his attendants against the assassin, to the death.
+void SetUpDeliveryAmbushFight(int person, int assassin);
 // After the ambush fight: a win clears the ambush, anything else is the
 // bearer's death.
 void SettleDeliveryAmbush(int result);

@@ -9,30 +9,20 @@
 #include "shell/sound.h"
 #include "shell/ui_state.h"
 #include "talk/dialogue_scenes.h"
-#include "world/engagement_records.h"
-#include "world/game_header.h"
 #include "world/generic_person.h"
 #include "world/master_defs.h"
 #include "world/person.h"
-#include "world/progress_flags.h"
-#include "world/record_upkeep.h"
 #include "world/world_queries.h"
 
 namespace {
 
 const int kInvitationBackground = 2;
-const int kHallBackground = 4;
-const int kAmbushBackground = 7;
 const int kOpeningFrames = 5;
 const int kPauseFrames = 5;
 
 const int kFanfare = 48;
 const int kTournamentTrack = 3;
 const int kTournamentTrackHz = 45000;
-
-const int kPlayerSlot = 1;
-const int kFirstAttendantSlot = 2;
-const int kOpponentSlot = 6;
 
 enum Line : int {
     lineInvitation = 854, lineWelcome = 855, lineFirstBout = 856, lineWinner = 861,
@@ -52,7 +42,7 @@ const SceneBeat kInvitation[] = {Set(kInvitationBackground), Single(Role(0)), Fr
 
 // The announcer before the two rows of kneeling entrants.
 const SceneBeat kOpening[] = {
-    Set(kHallBackground),
+    Set(kTournamentHallBackground),
     Figure(0, 0, 380, 224, kFacingLeft, kPoseStanding, Nameless(19)),
     Figure(1, 0, 320, 205, kFacingRight, kPoseKneeling, Nameless(5)),
     Figure(2, 0, 280, 205, kFacingRight, kPoseKneeling, Nameless(9)),
@@ -73,7 +63,7 @@ void PlayRingScene(int player, int opponent, int bout, int result) {
     const SceneBeat before[] = {Up(0, lineFirstBout + bout), To(Role(0), Up(3, greeting))};
     const SceneBeat after[] = {To(Role(2), Up(0, lineWinner)), Frames(0)};
     const SceneBeat beats[] = {
-        Set(kHallBackground),
+        Set(kTournamentHallBackground),
         Figure(0, 0, 380, 205, kFacingLeft, kPoseStanding, Nameless(19)),
         Figure(1, 0, 380, 243, kFacingLeft, kPoseStanding, Nameless(25)),
         Figure(2, Role(0), 260, 224, kFacingRight, result == personalCombatLost ? kPoseKneeling : kPoseStanding),
@@ -88,7 +78,7 @@ void PlayRingScene(int player, int opponent, int bout, int result) {
 
 // Role(2) the champion, Role(3) the runner-up.
 const SceneBeat kCeremony[] = {
-    Set(kHallBackground),
+    Set(kTournamentHallBackground),
     Figure(0, 0, 380, 205, kFacingLeft, kPoseStanding, Nameless(19)),
     Figure(1, 0, 380, 243, kFacingLeft, kPoseStanding, Nameless(25)),
     Figure(2, 0, 240, 205, kFacingRight, kPoseKneeling, Nameless(22)),
@@ -106,7 +96,7 @@ const SceneBeat kCeremony[] = {
 
 // Role(1) the assassin.
 const SceneBeat kAmbush[] = {
-    Set(kAmbushBackground),
+    Set(kDeliveryAmbushBackground),
     Figure(0, Role(0), 300, 224, kFacingRight, kPoseStanding),
     Figure(1, Role(1), 370, 224, kFacingLeft, kPoseStanding),
     Frames(kOpeningFrames),
@@ -132,7 +122,7 @@ int FightBout(int bout, int* opponent) {
     if (bout < 0 || bout >= kTournamentBouts || a <= 0 || !IsValidPersonId(a)) return personalCombatLost;
     WaitFrames(kPauseFrames);
     if (Quitting()) return 0;
-    if (bout == 0) persons[a].currentStamina = persons[a].stamina;
+    if (bout == 0) RefreshTournamentEntrant(a);
     const int o = MakeTournamentOpponent(bout);
     if (o == 0) return personalCombatLost;
     PlayRingScene(a, o, bout, 0);
@@ -140,13 +130,7 @@ int FightBout(int bout, int* opponent) {
         ClearTemporaryPersons();
         return 0;
     }
-    engagementContext.background = kHallBackground;
-    engagementContext.noConsequences = 1;
-    engagementContext.keepHp = 1;
-    engagementContext.keepMusic = 1;
-    engagementContext.noHelper = 1;
-    combatants[kPlayerSlot].person = a;
-    combatants[kOpponentSlot].person = o;
+    SetUpTournamentBout(a, o);
     const int result = RunPersonalCombat();
     if (Quitting()) {
         ClearTemporaryPersons();
@@ -163,8 +147,7 @@ int FightBout(int bout, int* opponent) {
 }  // namespace
 
 void RunSwordTournament() {
-    if (IsSwordTournamentHeld() == 0) return;
-    progressFlags[kTournamentOfferedFlag] = 1;
+    if (OpenSwordTournament() == 0) return;
     const int a = uiState.actingPerson;
     const int track = settings.musicTrack, frequency = settings.musicFrequency;
     PlayEventScene(kInvitation, {a});
@@ -189,9 +172,8 @@ void RunSwordTournament() {
     if (!finalFought) {
         ShowSpokenLine(a, 0, lineOutBeforeFinal);
         ShowMessage("参加賞の金５００を貰いました。");
-        PayTournamentEntryPrize(a);
     }
-    ClampPersonValues(a);
+    CloseSwordTournament(a, finalFought ? 1 : 0);
 }
 
 int RunTournamentBouts(int bout) {
@@ -227,13 +209,7 @@ void RunDeliveryAmbushFight() {
         ClearTemporaryPersons();
         return;
     }
-    engagementContext.background = kAmbushBackground;
-    engagementContext.noConsequences = 0;
-    engagementContext.protectedPerson = 0;
-    combatants[kPlayerSlot].person = a;
-    combatants[kFirstAttendantSlot].person = PersonOrNobody(gameHeader.attendant1);
-    combatants[kFirstAttendantSlot + 1].person = PersonOrNobody(gameHeader.attendant2);
-    combatants[kOpponentSlot].person = assassin;
+    SetUpDeliveryAmbushFight(a, assassin);
     const int result = RunPersonalCombat();
     if (Quitting()) {
         ClearTemporaryPersons();
