@@ -12,4 +12,6 @@ int KnownPolicy(int policy) { return policy >= policyManual && policy <= policyT
 
 int NextCastlePolicy(int policy) { return (KnownPolicy(policy) + 1) % (policyTransport + 1); }
 
+void ChangeCastlePolicy(int castle) { castles[castle].policy = NextCastlePolicy(castles[castle].policy); }
+
 const char* CastlePolicyLabel(int policy) { return kPolicyLabels[KnownPolicy(policy)]; }

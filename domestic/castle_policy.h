@@ -5,6 +5,8 @@
 // The policy after "方針変更": manual, free, defence, transport and round
 // again; a policy out of that range counts as manual.
 int NextCastlePolicy(int policy);
+// "方針変更": the castle's policy turns to NextCastlePolicy.
+void ChangeCastlePolicy(int castle);
 // The label of a policy as the screens show it; out of range reads as manual.
 const char* CastlePolicyLabel(int policy);
 

@@ -21,7 +21,7 @@ void RunCastlePolicyScreen() {
     if (!IsCastleOnMap(castle)) return;
     WarpPointer(kPointerX, kPointerY);
     while (BeginCommandFrame()) {
-        Castle& c = castles[castle];
+        const Castle& c = castles[castle];
         DrawWindowFrame(kX, kY, kW, kH, 255);
         DrawCommandText(kX + 10, kY + 10, CastleName(castle));
         DrawCommandText(kX + 10, kY + 10 + kRow, "方針");
@@ -29,6 +29,6 @@ void RunCastlePolicyScreen() {
         const int hovered = HoverCommandItem(0, kX + 10, kY + 10 + 3 * kRow + 10, "方針変更", 0, kChange);
         EndCommandFrame();
         if (IsMouseButtonPressed(1, kPressEdge)) return;
-        if (IsMouseButtonPressed(0, kPressEdge) && hovered == kChange) c.policy = NextCastlePolicy(c.policy);
+        if (IsMouseButtonPressed(0, kPressEdge) && hovered == kChange) ChangeCastlePolicy(castle);
     }
 }

@@ -123,6 +123,19 @@ int NextCorpsPolicy(int policy) {
     return policy == policyTransport ? policyFree : policy + 1;
 }
 
+void SettleCorpsPolicy(int castle) {
+    int32_t& policy = castles[castle].policy;
+    if (policy < policyFree || policy > policyTransport) policy = policyFree;
+}
+
+void ChangeCorpsPolicy(int castle) { castles[castle].policy = NextCorpsPolicy(castles[castle].policy); }
+
+void SpreadCorpsPolicy(int commander, int castle) {
+    for (int k = 1; k <= kLastCastle; ++k)
+        if (castles[k].house == castles[castle].house && castles[k].corpsCommander == commander)
+            castles[k].policy = castles[castle].policy;
+}
+
 int CastleAdditionPrice(int castle) { return 500 + 200 * KnownCastleScale(castle); }
 
 int CastleReturnReward(int castle) { return 100 + 25 * KnownCastleScale(castle); }

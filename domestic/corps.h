@@ -37,6 +37,13 @@ int IsUnderDirectCommand(int commander, int castle);
 // A corps' policy after "方針変更": free, defence, transport and round again;
 // a castle left manual, or with a stray value, starts at free.
 int NextCorpsPolicy(int policy);
+// The corps policy of the castle set to free when it is manual or stray.
+void SettleCorpsPolicy(int castle);
+// "方針変更": the castle's corps policy turns to NextCorpsPolicy.
+void ChangeCorpsPolicy(int castle);
+// The corps works to one policy, its commander's castle's: every castle of
+// that castle's house in the commander's corps takes it.
+void SpreadCorpsPolicy(int commander, int castle);
 // What a corps commander pays in influence to have the castle added: 500 + 200 x scale.
 int CastleAdditionPrice(int castle);
 // The influence a castle handed back earns: 100 + 25 x scale.

@@ -195,17 +195,13 @@ void RunCorpsScreen(int commander) {
     if (c == 0) return;
     const bool isCommander = persons[c].status == statusCorpsCommander;
     const int home = CastleOrNone(persons[c].homeCastle);
-    if (isCommander && home > 0 && CorpsPolicyIndex(castles[home].policy) + 1 != castles[home].policy)
-        castles[home].policy = policyFree;
+    if (isCommander && home > 0) SettleCorpsPolicy(home);
     while (BeginCommandFrame()) {
         const int hovered = DrawCorpsScreen(c, home, isCommander);
         EndCommandFrame();
         if (IsMouseButtonPressed(1, kPressEdge)) {
             RecountCastlePersonnel();
-            if (!isCommander || home == 0) return;
-            // The corps works to one policy, its commander's castle's.
-            for (int k = 1; k <= kLastCastle; ++k)
-                if (castles[k].house == castles[home].house && castles[k].corpsCommander == c) castles[k].policy = castles[home].policy;
+            if (isCommander && home > 0) SpreadCorpsPolicy(c, home);
             return;
         }
         if (IsMouseButtonPressed(0, kPressEdge) && hovered != screenNothing) {
@@ -214,7 +210,7 @@ void RunCorpsScreen(int commander) {
                 case screenResidence: RunTransferCastleLord(home, c); break;
                 case screenAdd: ToggleCastleCorps(c, corpsAddCastles); break;
                 case screenGiveBack: ToggleCastleCorps(c, corpsGiveBackCastles); break;
-                case screenPolicy: castles[home].policy = NextCorpsPolicy(castles[home].policy); break;
+                case screenPolicy: ChangeCorpsPolicy(home); break;
                 case screenDismiss: {
                     PunishmentOrder order{c, punishDismiss, 0};
                     ApplyPunishment(order);
