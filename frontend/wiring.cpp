@@ -58,6 +58,7 @@ void InstallSceneDrawers() {
 
 // The screens a rule or a menu below the front end opens for the player.
 void InstallScreenHooks() {
+    SetSkillEraseQuestion(AskToEraseSkill);
     SetSkillEraseChooser(ShowSkillEraseList);
     SetSystemMenuScreens({ShowSaveScreen, ShowLoadScreen, ShowEnvironmentSettings});
 }

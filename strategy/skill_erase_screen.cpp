@@ -5,9 +5,16 @@
 #include "shell/draw.h"
 #include "shell/frame.h"
 #include "shell/main_loop.h"
+#include "shell/ui_state.h"
 #include "world/growth.h"
 #include "world/master_defs.h"
 #include "world/person.h"
+
+int AskToEraseSkill() {
+    ShowMessage("これ以上この種類の特技を習得できません。");
+    if (uiState.quitFlag) return 0;
+    return AskYesNo("どれか消去しますか？") == 1 ? 1 : 0;
+}
 
 int ShowSkillEraseList(int person, int skill) {
     if (!IsValidPersonId(person) || !IsValidSkillId(skill)) return -1;

@@ -64,6 +64,7 @@ int ScaleGain(int person, int amount) {
     return amount * kPercents[KitRand() % 600 / 100] / 100;
 }
 
+SkillEraseQuestion skillEraseQuestion = nullptr;
 SkillEraseChooser skillEraseChooser = nullptr;
 
 bool HoldsSkill(int person, int skill) {
@@ -102,6 +103,8 @@ void SkillUnless(int officer, int skill, int amount, int effect) {
 }
 
 }  // namespace
+
+void SetSkillEraseQuestion(SkillEraseQuestion question) { skillEraseQuestion = question; }
 
 void SetSkillEraseChooser(SkillEraseChooser chooser) { skillEraseChooser = chooser; }
 
@@ -179,8 +182,7 @@ void PlaceLearnedSkill(int person, int skill) {
         }
     }
     if (!IsPlayerConcerned(person)) return;
-    ShowMessage("これ以上この種類の特技を習得できません。");
-    if (uiState.quitFlag || AskYesNo("どれか消去しますか？") != 1) return;
+    if (skillEraseQuestion == nullptr || skillEraseQuestion() != 1) return;
     const int slot = skillEraseChooser != nullptr ? skillEraseChooser(person, skill) : -1;
     // A quit inside the list chooses nothing.
     if (uiState.quitFlag || slot < first || slot >= end) return;

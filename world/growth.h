@@ -5,6 +5,12 @@
 
 #include "world/person.h"
 
+// The player's word when a learned skill finds its category full: told so,
+// 1 when he wants to erase one for it, 0 when not or the game is quitting.
+// The question is installed at start-up; with none installed nothing is
+// erased, as when the player answers no.
+typedef int (*SkillEraseQuestion)();
+void SetSkillEraseQuestion(SkillEraseQuestion question);
 // The player's choice of the skill to erase for a learned one, when its
 // category is full: the slot chosen, -1 when he backs out or the game is
 // quitting. The erase list is installed at start-up; with none installed
