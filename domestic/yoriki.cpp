@@ -201,3 +201,12 @@ void ReturnYoriki(YorikiOrder& order) {
     RecomputePosts();
     if (IsPlayerPerson(acting)) RecountOrganisation();
 }
+
+void ReturnOwnYoriki() {
+    const int acting = uiState.actingPerson;
+    YorikiOrder order{};
+    order.commander = acting;
+    ReturnYoriki(order);
+    PayInfluence(acting, kOwnReturnPrice);
+    gameHeader.lordOrderCooldown = kLordOrderCooldown;
+}

@@ -70,6 +70,10 @@ void FollowSuperiorsHomeCastle(int superior, int person);
 // dispatching master; a yoriki made castle lord stays, his castle returning
 // to direct rule. Clears the order.
 void ReturnYoriki(YorikiOrder& order);
+// "帰還願い" granted: the acting person, a yoriki, goes back to the lord who
+// lent him (ReturnYoriki) and pays kOwnReturnPrice; his lord then leaves him
+// alone for kLordOrderCooldown months.
+void ReturnOwnYoriki();
 
 // yoriki_screen.cpp
 void RunYorikiMenu();

@@ -13,7 +13,6 @@
 #include "strategy/person_list.h"
 #include "talk/dialogue_scenes.h"
 #include "talk/speech_line.h"
-#include "world/game_header.h"
 #include "world/person.h"
 #include "world/record_upkeep.h"
 #include "world/world_queries.h"
@@ -147,11 +146,7 @@ void RequestOwnReturn() {
         return;
     }
     if (AskInfluencePrice(acting, kOwnReturnPrice, "", "この提案には発言力が", "必要です。(現発言力") == 0) return;
-    YorikiOrder order{};
-    order.commander = acting;
-    ReturnYoriki(order);
-    PayInfluence(acting, kOwnReturnPrice);
-    gameHeader.lordOrderCooldown = kLordOrderCooldown;
+    ReturnOwnYoriki();
 }
 
 }  // namespace
