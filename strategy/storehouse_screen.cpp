@@ -4,14 +4,10 @@
 #include "strategy/item_lists.h"
 #include "strategy/list_screen.h"
 #include "world/person.h"
-#include "world/world_queries.h"
 
 namespace {
 
 const int kCarriedSlots = 5;
-
-// Only ids 1..199 have a storehouse count; anything else is never counted.
-bool IsStorableItem(int item) { return item > 0 && item < kItemIdEnd; }
 
 // The storehouse list as the player sees it, the page at its start.
 int PickFromStorehouse() {
@@ -48,12 +44,5 @@ void EquipItemFromStorehouse(int slot) {
     const int picked = PickFromStorehouse();
     // A closed window is no choice: the game is ending, the slot stays.
     if (uiState.quitFlag != 0) return;
-    int32_t& held = personItems[person].held[slot];
-    if (IsStorableItem(held)) ++storehouse[held];
-    held = 0;
-    if (picked > 0 && storehouse[picked] > 0) {
-        held = picked;
-        --storehouse[picked];
-    }
-    RecomputePersonAbilities(person);
+    EquipFromStorehouse(person, slot, picked);
 }

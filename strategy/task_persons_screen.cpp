@@ -146,7 +146,7 @@ void ChooseStaffOfficer() {
     PersonListView view = {personColumnsAbilities, 15};
     const int picked = ShowPersonList(rows, &page, &view, 1, 1);
     if (uiState.quitFlag) return;
-    gameHeader.staffOfficer = PersonResult(picked);
+    AppointStaffOfficer(PersonResult(picked));
 }
 
 void ChooseAttendants() {
@@ -163,14 +163,14 @@ void ChooseAttendants() {
     ListPage page = {0, LastListPage(count)};
     PersonListView view = {personColumnsAbilities, 6};
     if (ShowPersonList(rows, &page, &view, 0, 2) != kListDecided || uiState.quitFlag) return;
-    gameHeader.attendant1 = 0;
-    gameHeader.attendant2 = 0;
+    int first = 0, second = 0;
     for (int i = 0; i < kPersonListRows && rows[i].id != 0; ++i) {
         if (rows[i].ticked != 1) continue;
-        if (gameHeader.attendant1 == 0) {
-            gameHeader.attendant1 = rows[i].id;
-        } else if (gameHeader.attendant2 == 0) {
-            gameHeader.attendant2 = rows[i].id;
+        if (first == 0) {
+            first = rows[i].id;
+        } else if (second == 0) {
+            second = rows[i].id;
         }
     }
+    AppointAttendants(first, second);
 }

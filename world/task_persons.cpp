@@ -30,3 +30,10 @@ int IsStaffPredictionCorrect(int kind) {
     v += 40;
     return KitRand() % 1410 < v * 10 ? 1 : 0;
 }
+
+void AppointStaffOfficer(int person) { gameHeader.staffOfficer = person; }
+
+void AppointAttendants(int first, int second) {
+    gameHeader.attendant1 = first;
+    gameHeader.attendant2 = second;
+}

@@ -17,3 +17,7 @@ int PickBestCandidate(int lord, const ListRow* rows, const int32_t* scores);
 // 1 when the staff officer's forecast on the ability kind (0 leadership,
 // 1 intellect, 2 politics) comes out right.
 int IsStaffPredictionCorrect(int kind);
+// The player's staff officer is the person from now on (0: none).
+void AppointStaffOfficer(int person);
+// The player's attendants are these two from now on (0: none).
+void AppointAttendants(int first, int second);
