@@ -247,6 +247,45 @@ int IsNextToEnemy(int unit, int cell) {
     return 0;
 }
 
+void TurnUnitTowards(int unit, int cell) {
+    battleUnits[unit].slot[0].facing = GetFacingTowards(UnitCell(unit), ClampCellIndex(cell));
+}
+
+void BringUnitOutOfBase(int unit) {
+    BattleUnit& b = battleUnits[unit];
+    if (b.slot[0].status != slotInBase) return;
+    for (int s = 0; s < kUnitOfficers; ++s) {
+        if (b.slot[s].status == slotInBase) b.slot[s].status = slotOnField;
+    }
+}
+
+int StepUnitOnRoute(int unit, int32_t path[kRangeMarks]) {
+    // Neighbours by index, in the order right, left, down, up.
+    static const int kOffsets[4] = {1, -1, kMapColumns, -kMapColumns};
+    static const int kFacings[4] = {facingRight, facingLeft, facingDown, facingUp};
+    OfficerSlot& lead = battleUnits[unit].slot[0];
+    const int cell = ClampCellIndex(lead.cell);
+    int next = -1;
+    for (int k = 0; k < 4 && next < 0; ++k) {
+        const int n = ClampCellIndex(cell + kOffsets[k]);
+        if (n > 0 && path[n] == markMove) next = k;
+    }
+    if (next < 0) return 0;
+    const int n = ClampCellIndex(cell + kOffsets[next]);
+    path[n] = markNone;
+    lead.cell = n;
+    if (battleMap[cell].occupant == unit) battleMap[cell].occupant = 0;
+    // A unit of the own side passed over keeps its cell.
+    if (battleMap[n].occupant == 0) battleMap[n].occupant = unit;
+    lead.facing = kFacings[next];
+    return 1;
+}
+
+void EndUnitWalk(int unit) {
+    PlaceUnitOnTargetCell();
+    battleUnits[unit].slot[0].movedToday = 1;
+}
+
 int GetFacingTowards(int fromCell, int toCell) {
     const BattleMapCell& from = battleMap[ClampCellIndex(fromCell)];
     const BattleMapCell& to = battleMap[ClampCellIndex(toCell)];

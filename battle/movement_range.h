@@ -34,6 +34,20 @@ int IsNextToEnemy(int unit, int cell);
 // The Facing from one cell toward another; the vertical difference decides
 // first. The same cell keeps the facing of the unit standing there.
 int GetFacingTowards(int fromCell, int toCell);
+// The unit turns from its cell towards the cell.
+void TurnUnitTowards(int unit, int cell);
+// A walk of the unit begins: when it stands in its base, every officer of
+// it still inside steps out onto the field.
+void BringUnitOutOfBase(int unit);
+// One step of the unit's walk along a route from MarkReachableCells: onto
+// the first marked neighbour of its cell (right, left, down, up), whose mark
+// is spent, facing the way it went; it leaves its cell's occupant word and
+// takes the new cell's unless a unit of its own side stands there. 0 when no
+// marked neighbour is left, and the unit stays.
+int StepUnitOnRoute(int unit, int32_t path[kRangeMarks]);
+// The walk of the current unit ends on uiState.targetCell
+// (PlaceUnitOnTargetCell); the unit has moved today.
+void EndUnitWalk(int unit);
 
 // movement_range_screen.cpp
 // Walks the current unit cell by cell along a route from MarkReachableCells,

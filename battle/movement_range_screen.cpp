@@ -35,38 +35,17 @@ void StepUnitAlongRange(int32_t path[kRangeMarks]) {
     if (uiState.quitFlag != 0) return;
     const int u = uiState.currentUnit;
     if (u <= 0 || u > kLastBattleUnit) return;
-    BattleUnit& b = battleUnits[u];
-    if (b.slot[0].status == slotInBase) {
-        for (int s = 0; s < kUnitOfficers; ++s) {
-            if (b.slot[s].status == slotInBase) b.slot[s].status = slotOnField;
-        }
-    }
-    // Neighbours by index, in the order right, left, down, up.
-    const int offsets[4] = {1, -1, kMapColumns, -kMapColumns};
-    const int facings[4] = {facingRight, facingLeft, facingDown, facingUp};
+    BringUnitOutOfBase(u);
     for (int step = 0; step < kWalkSteps; ++step) {
-        const int cell = ClampCellIndex(b.slot[0].cell);
+        const int cell = ClampCellIndex(battleUnits[u].slot[0].cell);
         uiState.currentCell = cell;
         if (cell == uiState.targetCell) break;
-        int next = -1;
-        for (int k = 0; k < 4 && next < 0; ++k) {
-            const int n = ClampCellIndex(cell + offsets[k]);
-            if (n > 0 && path[n] == markMove) next = k;
-        }
-        if (next < 0) break;
-        const int n = ClampCellIndex(cell + offsets[next]);
-        path[n] = markNone;
-        b.slot[0].cell = n;
-        if (battleMap[cell].occupant == u) battleMap[cell].occupant = 0;
-        // A unit of the own side passed over keeps its cell.
-        if (battleMap[n].occupant == 0) battleMap[n].occupant = u;
-        b.slot[0].facing = facings[next];
+        if (StepUnitOnRoute(u, path) == 0) break;
         if (warState.background == 0) {
             DrawWalkStep(u);
             if (uiState.quitFlag != 0) break;
         }
     }
-    PlaceUnitOnTargetCell();
-    b.slot[0].movedToday = 1;
+    EndUnitWalk(u);
     uiState.currentCell = 0;
 }

@@ -97,10 +97,6 @@ AskButtons DrawAskWindow(const char* first, const char* second) {
     return on;
 }
 
-void FaceTowards(int unit, int cell) {
-    battleUnits[unit].slot[0].facing = GetFacingTowards(UnitCell(unit), ClampCellIndex(cell));
-}
-
 void FillUnitsInBaseAtTarget() {
     int count = 0;
     for (int unit = 1; unit <= kLastBattleUnit && count < kBattleUnitListRows - 1; ++unit) {
@@ -119,7 +115,7 @@ void AskStartEngagement() {
     const int u = uiState.currentUnit;
     const int target = uiState.targetUnit;
     if (!IsFieldUnit(u) || !IsFieldUnit(target)) return;
-    FaceTowards(u, UnitCell(target));
+    TurnUnitTowards(u, UnitCell(target));
     // The player's own attack brings the pointer to the window; a computer's
     // attack on his unit leaves the pointer where he has it.
     WarpPointer(kAskX, kAskY);
@@ -194,7 +190,7 @@ void ConfirmMapTactic() {
     const int u = uiState.currentUnit;
     if (!IsFieldUnit(u)) return;
     const int target = IsFieldUnit(uiState.targetUnit) ? uiState.targetUnit : 0;
-    FaceTowards(u, target > 0 ? UnitCell(target) : uiState.targetCell);
+    TurnUnitTowards(u, target > 0 ? UnitCell(target) : uiState.targetCell);
     WarpPointer(kAskX, kAskY);
     while (BeginBattleFrame()) {
         const AskButtons on = DrawAskWindow("決定", "中止");
@@ -216,7 +212,7 @@ void ChooseSkillToUse() {
     const int u = uiState.currentUnit;
     if (!IsFieldUnit(u)) return;
     const int castleCell = ClampCellIndex(uiState.targetCell);
-    FaceTowards(u, castleCell);
+    TurnUnitTowards(u, castleCell);
     uiState.targetUnit = 0;
     if (FindUnitInBaseAtCell() > 0) uiState.targetUnit = ChooseUnitInBaseAtCell();
     WarpPointer(kAskX, kAskY);

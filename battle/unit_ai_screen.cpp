@@ -66,7 +66,7 @@ void StartComputerEngagement() {
     const int u = uiState.currentUnit;
     const int t = uiState.targetUnit;
     if (!IsFieldUnit(u) || !IsFieldUnit(t)) return;
-    battleUnits[u].slot[0].facing = GetFacingTowards(UnitCell(u), UnitCell(t));
+    TurnUnitTowards(u, UnitCell(t));
     if (PlayerInvolved(u, t)) {
         CentreViewOnUnit(u);
         // A right click leaves the fight to the computer, as "戦闘開始(自動)" does.
@@ -82,7 +82,7 @@ void TryComputerSkillUse() {
     const int u = uiState.currentUnit;
     if (!IsFieldUnit(u)) return;
     const int cell = ClampCellIndex(uiState.targetCell);
-    battleUnits[u].slot[0].facing = GetFacingTowards(UnitCell(u), cell);
+    TurnUnitTowards(u, cell);
     uiState.targetUnit = 0;
     if (FindUnitInBaseAtCell() > 0) uiState.targetUnit = ChooseUnitInBaseAtCell();
     uiState.currentSkill = ChooseComputerCastleSkill();

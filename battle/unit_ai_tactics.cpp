@@ -283,7 +283,6 @@ void StartComputerTactic() {
     const int target = uiState.targetUnit;
     const int toCell =
         target > 0 && IsValidBattleUnitId(target) ? UnitCell(target) : ClampCellIndex(uiState.targetCell);
-    OfficerSlot& lead = battleUnits[u].slot[0];
-    lead.facing = GetFacingTowards(UnitCell(u), toCell);
+    TurnUnitTowards(u, toCell);
     StartMapTactic();
 }

@@ -29,13 +29,14 @@ int CurrentUnit() {
 }
 
 // The acting unit's turn is over; the schedule picks the next one.
-void EndActingUnitTurn() {
-    const int acting = uiState.actingUnit;
-    if (acting > 0 && acting <= kLastBattleUnit) battleUnits[acting].slot[0].actedToday = 1;
-    uiState.mainState = GameState::battleSchedule;
-}
+void EndActingUnitTurn() { EndUnitTurn(uiState.actingUnit); }
 
 }  // namespace
+
+void EndUnitTurn(int unit) {
+    if (unit > 0 && unit <= kLastBattleUnit) battleUnits[unit].slot[0].actedToday = 1;
+    uiState.mainState = GameState::battleSchedule;
+}
 
 void RecoverUnitOnBase(int unit, int passive) {
     if (!IsValidBattleUnitId(unit) || unit == 0) return;

@@ -50,6 +50,8 @@ void RemoveUnitFromMap(int unit, int silent);
 int FindOwnBaseCellNearUnit();
 // "収容" of uiState.currentUnit into its side's neighbouring base; the turn ends.
 void RetrieveUnit();
+// The unit's turn is over for today; the schedule picks the next one.
+void EndUnitTurn(int unit);
 
 // unit_commands_screen.cpp
 // Handler of the unit-action state for a unit the player commands.

@@ -154,11 +154,6 @@ void RunCellAction(int u, int action, int c) {
     }
 }
 
-void EndTurn(int u) {
-    battleUnits[u].slot[0].actedToday = 1;
-    uiState.mainState = GameState::battleSchedule;
-}
-
 }  // namespace
 
 void RunPlayerUnitCommand() {
@@ -173,7 +168,7 @@ void RunPlayerUnitCommand() {
         return;
     }
     if (lead.confusionDays >= 1 || lead.status < 1 || (lead.movedToday == 1 && lead.tacticUsedToday == 1)) {
-        EndTurn(u);
+        EndUnitTurn(u);
         return;
     }
     int phase = 0;
@@ -194,7 +189,7 @@ void RunPlayerUnitCommand() {
         EndFrame();
         if (IsMouseButtonPressed(1, kPressEdge)) {
             if (AskYesNo("行動を終了しますか？") == 1) {
-                EndTurn(u);
+                EndUnitTurn(u);
                 return;
             }
         } else if (IsMouseButtonPressed(0, kPressEdge) && c > 0) {
@@ -212,7 +207,7 @@ void RunPlayerUnitCommand() {
         if (!StillCommanding(u)) return;
         // With the move and the action both spent the day holds nothing more.
         if (lead.movedToday == 1 && lead.tacticUsedToday == 1) {
-            EndTurn(u);
+            EndUnitTurn(u);
             return;
         }
     }
