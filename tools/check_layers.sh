@@ -49,4 +49,61 @@ awk -v subsystems="$subsystems" '
 '
 status=$?
 [ $status -eq 0 ] && echo "layers: every include points down"
+
+# The computer players call rules, never a screen. A topic's header declares
+# its screen's routines under a line naming the screen's file
+# ("// recruit_soldiers_screen.cpp") until the next line naming a file; one
+# awk reads every header for those names, then every file of ai/ for a call
+# of one of them.
+headers=""
+for file in $files; do
+    case "$file" in *.h) headers="$headers $file" ;; esac
+done
+aifiles=""
+for file in $files; do
+    case "$file" in ai/*) aifiles="$aifiles $file" ;; esac
+done
+if [ -n "$aifiles" ]; then
+    # shellcheck disable=SC2086
+    awk '
+        FNR == 1 { inScreen = 0 }
+        phase != "ai" {
+            if (match($0, /^\/\/[ \t]*[A-Za-z0-9_]+\.cpp([ \t,]|$)/)) {
+                section = $0
+                sub(/^\/\/[ \t]*/, "", section)
+                sub(/\.cpp.*/, ".cpp", section)
+                inScreen = section ~ /_screen\.cpp$/
+                next
+            }
+            # A declaration starts at the left margin; its name is the first
+            # word that an opening bracket follows.
+            if (!inScreen || $0 !~ /^[A-Za-z]/ || $0 ~ /^(typedef|using|struct|enum|class|namespace|template)[ \t]/) next
+            if (match($0, /[A-Za-z_][A-Za-z0-9_]*\(/)) {
+                name = substr($0, RSTART, RLENGTH - 1)
+                if (!(name in screenOf)) screenOf[name] = section " in " FILENAME
+            }
+            next
+        }
+        {
+            text = $0
+            sub(/\/\/.*/, "", text)
+            gsub(/"([^"\\]|\\.)*"/, "\"\"", text)
+            while (match(text, /[A-Za-z_][A-Za-z0-9_]*[ \t]*\(/)) {
+                word = substr(text, RSTART, RLENGTH)
+                sub(/[ \t]*\($/, "", word)
+                # A member or a qualified name of another scope is not the routine.
+                before = RSTART > 1 ? substr(text, RSTART - 1, 1) : ""
+                if ((word in screenOf) && before != "." && before != ">" && before != ":") {
+                    print FILENAME ":" FNR ": ai/ calls " word ", declared under // " screenOf[word]
+                    found = 1
+                }
+                text = substr(text, RSTART + RLENGTH)
+            }
+        }
+        END { exit found }
+    ' $headers phase=ai $aifiles
+    ai_status=$?
+    [ $ai_status -eq 0 ] && echo "layers: ai/ calls no screen routine"
+    [ $ai_status -ne 0 ] && status=$ai_status
+fi
 exit $status
