@@ -1,5 +1,7 @@
 #include "battle/succession.h"
 
+#include <vector>
+
 #include "events/house_changes.h"
 #include "personal/leaving_service.h"
 #include "shell/dialog.h"
@@ -194,8 +196,8 @@ int BuildHeirCandidates(int person, ListRow* rows) {
 }
 
 int ChooseHeirAutomatically(int person) {
-    static ListRow rows[kPersonListRows];
-    const int count = BuildHeirCandidates(person, rows);
+    std::vector<ListRow> rows(kPersonListRows);
+    const int count = BuildHeirCandidates(person, rows.data());
     for (int r = 0; r < count; ++r) {
         if (IsRightfulHeir(person, rows[r].id, 1) == 1) return rows[r].id;
     }
@@ -206,10 +208,10 @@ int ChooseHeirAutomatically(int person) {
                                   kinSameYearSibling, kinYoungerBrother, kinFather, kinGrandfather,
                                   kinUncle,         kinNephew};
     for (int code : kStages) {
-        const int found = OldestOf(rows, count, person, code);
+        const int found = OldestOf(rows.data(), count, person, code);
         if (found > 0) return found;
     }
-    return OldestOf(rows, count, person, kinNone);
+    return OldestOf(rows.data(), count, person, kinNone);
 }
 
 void TransferPosition(int holder, int heir, int retiring) {

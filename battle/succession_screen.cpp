@@ -1,5 +1,7 @@
 #include "battle/succession.h"
 
+#include <vector>
+
 #include "shell/dialog.h"
 #include "shell/ui_state.h"
 #include "strategy/list_screen.h"
@@ -8,16 +10,16 @@
 #include "world/person.h"
 
 int ChooseHeirByPlayer(int person) {
-    static ListRow rows[kPersonListRows];
-    const int count = BuildHeirCandidates(person, rows);
+    std::vector<ListRow> rows(kPersonListRows);
+    const int count = BuildHeirCandidates(person, rows.data());
     if (count == 0) return 0;
     ShowMessage("後継者を決めてください");
-    SortPersonList(rows, personSortStatus);
+    SortPersonList(rows.data(), personSortStatus);
     ListPage page = {0, LastListPage(count)};
     PersonListView view = {personColumnsBasic, 0};
     // The house needs a head: a right click only brings the list back.
     while (uiState.quitFlag == 0) {
-        const int picked = ShowPersonList(rows, &page, &view, 1, 1);
+        const int picked = ShowPersonList(rows.data(), &page, &view, 1, 1);
         if (uiState.quitFlag != 0) break;
         if (picked <= 0 || picked >= personLimit) continue;
         ShowPersonSheet(picked);

@@ -1,6 +1,8 @@
 #include "diplomacy/diplomacy.h"
 #include "world/world_queries.h"
 
+#include <vector>
+
 #include "domestic/command_window.h"
 #include "personal/castle_knowledge.h"
 #include "shell/dialog.h"
@@ -274,8 +276,7 @@ int PickPerson(ListRow* rows, int lastPage, PersonListView view) {
 }  // namespace
 
 int ListEnvoyCandidates() {
-    static ListRow rows[kPersonListRows];
-    for (ListRow& row : rows) row = ListRow{};
+    std::vector<ListRow> rows(kPersonListRows);
     const int acting = PersonOrNobody(uiState.actingPerson);
     const int castle = uiState.selectedCastle;
     const int house = uiState.actingHouse;
@@ -289,7 +290,7 @@ int ListEnvoyCandidates() {
         row.flagged = persons[id].duty != dutyNone ? 1 : 0;
         row.skillCount = CountEnvoyEffects(id);
     }
-    const int picked = PickPerson(rows, LastListPage(count), kEnvoyView);
+    const int picked = PickPerson(rows.data(), LastListPage(count), kEnvoyView);
     return picked > 0 && persons[picked].actionPoints >= 50 ? picked : 0;
 }
 
@@ -335,7 +336,7 @@ void FillMissionHouseRow(ListRow& row, int ownHouse, int h) {
 }
 
 int ChooseDiplomacyTargetHouse(int ownHouse, int kind) {
-    static ListRow rows[kHouseListRows];
+    ListRow rows[kHouseListRows];
     for (ListRow& row : rows) row = ListRow{};
     ownHouse = HouseOrNone(ownHouse);
     int count = 0;
@@ -363,7 +364,7 @@ int ChooseDiplomacyTargetHouse(int ownHouse, int kind) {
 }
 
 int ChooseAidCastle(int ownHouse, int) {
-    static ListRow rows[kCastleListRows];
+    ListRow rows[kCastleListRows];
     ownHouse = HouseOrNone(ownHouse);
     const int count = FillCastleChoice(rows, [ownHouse](int c) {
         const int owner = HouseOrNone(castles[c].house);
@@ -373,13 +374,15 @@ int ChooseAidCastle(int ownHouse, int) {
 }
 
 int ChooseGroom(int targetHouse) {
-    static ListRow rows[kPersonListRows];
-    return PickPerson(rows, ListMarriageCandidates(targetHouse, rows, sexMale), kCoupleView);
+    std::vector<ListRow> rows(kPersonListRows);
+    const int lastPage = ListMarriageCandidates(targetHouse, rows.data(), sexMale);
+    return PickPerson(rows.data(), lastPage, kCoupleView);
 }
 
 int ChooseBride(int ownHouse) {
-    static ListRow rows[kPersonListRows];
-    return PickPerson(rows, ListMarriageCandidates(ownHouse, rows, sexFemale), kCoupleView);
+    std::vector<ListRow> rows(kPersonListRows);
+    const int lastPage = ListMarriageCandidates(ownHouse, rows.data(), sexFemale);
+    return PickPerson(rows.data(), lastPage, kCoupleView);
 }
 
 // --- the screen -----------------------------------------------------------------

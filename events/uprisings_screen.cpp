@@ -1,5 +1,7 @@
 #include "events/uprisings.h"
 
+#include <vector>
+
 #include "domestic/command_window.h"
 #include "kit/kit.h"
 #include "personal/castle_knowledge.h"
@@ -167,16 +169,17 @@ int RunUprisingPersuasionScreen(int castle) {
 }
 
 int ChooseUprisingEnvoy(int castle) {
-    static ListRow rows[kPersonListRows];
+    std::vector<ListRow> rows(kPersonListRows);
     const int acting = PersonOrNobody(uiState.actingPerson);
-    const int count = FillPersonChoice(rows, acting, [&](int id) { return IsUprisingEnvoyCandidate(id, castle) == 1; });
+    const int count = FillPersonChoice(rows.data(), acting,
+                                       [&](int id) { return IsUprisingEnvoyCandidate(id, castle) == 1; });
     for (int i = 0; i < count; ++i) {
         rows[i].flagged = persons[rows[i].id].duty != dutyNone ? 1 : 0;
         rows[i].skillCount = CountEnvoyListEffects(rows[i].id);
     }
     ListPage page{0, LastListPage(count)};
     PersonListView view{personColumnsRelations, 0};
-    const int picked = ShowPersonList(rows, &page, &view, 1, 1);
+    const int picked = ShowPersonList(rows.data(), &page, &view, 1, 1);
     return picked >= 1 && picked < personLimit ? picked : 0;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "ai/personal_phase.h"
 #include "domestic/command_window.h"
@@ -158,8 +159,8 @@ int HoldTeaParty(const ListRow* rows) {
 }
 
 void HostComputerTeaParty() {
-    static ListRow rows[kPersonListRows];
-    GatherTeaPartyCandidates(rows, uiState.actingPerson);
-    PickTeaPartyGuests(rows);
-    HoldTeaParty(rows);
+    std::vector<ListRow> rows(kPersonListRows);
+    GatherTeaPartyCandidates(rows.data(), uiState.actingPerson);
+    PickTeaPartyGuests(rows.data());
+    HoldTeaParty(rows.data());
 }
