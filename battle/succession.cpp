@@ -1,6 +1,5 @@
 #include "battle/succession.h"
 
-#include <vector>
 
 #include "events/house_changes.h"
 #include "personal/leaving_service.h"
@@ -196,8 +195,8 @@ int BuildHeirCandidates(int person, ListRow* rows) {
 }
 
 int ChooseHeirAutomatically(int person) {
-    std::vector<ListRow> rows(kPersonListRows);
-    const int count = BuildHeirCandidates(person, rows.data());
+    ListRow rows[kPersonListRows] = {};
+    const int count = BuildHeirCandidates(person, rows);
     for (int r = 0; r < count; ++r) {
         if (IsRightfulHeir(person, rows[r].id, 1) == 1) return rows[r].id;
     }
@@ -208,10 +207,10 @@ int ChooseHeirAutomatically(int person) {
                                   kinSameYearSibling, kinYoungerBrother, kinFather, kinGrandfather,
                                   kinUncle,         kinNephew};
     for (int code : kStages) {
-        const int found = OldestOf(rows.data(), count, person, code);
+        const int found = OldestOf(rows, count, person, code);
         if (found > 0) return found;
     }
-    return OldestOf(rows.data(), count, person, kinNone);
+    return OldestOf(rows, count, person, kinNone);
 }
 
 void TransferPosition(int holder, int heir, int retiring) {

@@ -1,6 +1,5 @@
 #include "battle/succession.h"
 
-#include <vector>
 
 #include "shell/dialog.h"
 #include "shell/ui_state.h"
@@ -10,16 +9,16 @@
 #include "world/person.h"
 
 int ChooseHeirByPlayer(int person) {
-    std::vector<ListRow> rows(kPersonListRows);
-    const int count = BuildHeirCandidates(person, rows.data());
+    ListRow rows[kPersonListRows] = {};
+    const int count = BuildHeirCandidates(person, rows);
     if (count == 0) return 0;
     ShowMessage("後継者を決めてください");
-    SortPersonList(rows.data(), personSortStatus);
+    SortPersonList(rows, personSortStatus);
     ListPage page = {0, LastListPage(count)};
     PersonListView view = {personColumnsBasic, 0};
     // The house needs a head: a right click only brings the list back.
     while (uiState.quitFlag == 0) {
-        const int picked = ShowPersonList(rows.data(), &page, &view, 1, 1);
+        const int picked = ShowPersonList(rows, &page, &view, 1, 1);
         if (uiState.quitFlag != 0) break;
         if (picked <= 0 || picked >= personLimit) continue;
         ShowPersonSheet(picked);

@@ -1,7 +1,6 @@
 #include "diplomacy/diplomacy.h"
 #include "world/world_queries.h"
 
-#include <vector>
 
 #include "domestic/command_window.h"
 #include "personal/castle_knowledge.h"
@@ -276,7 +275,7 @@ int PickPerson(ListRow* rows, int lastPage, PersonListView view) {
 }  // namespace
 
 int ListEnvoyCandidates() {
-    std::vector<ListRow> rows(kPersonListRows);
+    ListRow rows[kPersonListRows] = {};
     const int acting = PersonOrNobody(uiState.actingPerson);
     const int castle = uiState.selectedCastle;
     const int house = uiState.actingHouse;
@@ -290,7 +289,7 @@ int ListEnvoyCandidates() {
         row.flagged = persons[id].duty != dutyNone ? 1 : 0;
         row.skillCount = CountEnvoyEffects(id);
     }
-    const int picked = PickPerson(rows.data(), LastListPage(count), kEnvoyView);
+    const int picked = PickPerson(rows, LastListPage(count), kEnvoyView);
     return picked > 0 && persons[picked].actionPoints >= 50 ? picked : 0;
 }
 
@@ -374,15 +373,15 @@ int ChooseAidCastle(int ownHouse, int) {
 }
 
 int ChooseGroom(int targetHouse) {
-    std::vector<ListRow> rows(kPersonListRows);
-    const int lastPage = ListMarriageCandidates(targetHouse, rows.data(), sexMale);
-    return PickPerson(rows.data(), lastPage, kCoupleView);
+    ListRow rows[kPersonListRows] = {};
+    const int lastPage = ListMarriageCandidates(targetHouse, rows, sexMale);
+    return PickPerson(rows, lastPage, kCoupleView);
 }
 
 int ChooseBride(int ownHouse) {
-    std::vector<ListRow> rows(kPersonListRows);
-    const int lastPage = ListMarriageCandidates(ownHouse, rows.data(), sexFemale);
-    return PickPerson(rows.data(), lastPage, kCoupleView);
+    ListRow rows[kPersonListRows] = {};
+    const int lastPage = ListMarriageCandidates(ownHouse, rows, sexFemale);
+    return PickPerson(rows, lastPage, kCoupleView);
 }
 
 // --- the screen -----------------------------------------------------------------

@@ -1,6 +1,5 @@
 #include "events/uprisings.h"
 
-#include <vector>
 
 #include "domestic/command_window.h"
 #include "kit/kit.h"
@@ -169,9 +168,9 @@ int RunUprisingPersuasionScreen(int castle) {
 }
 
 int ChooseUprisingEnvoy(int castle) {
-    std::vector<ListRow> rows(kPersonListRows);
+    ListRow rows[kPersonListRows] = {};
     const int acting = PersonOrNobody(uiState.actingPerson);
-    const int count = FillPersonChoice(rows.data(), acting,
+    const int count = FillPersonChoice(rows, acting,
                                        [&](int id) { return IsUprisingEnvoyCandidate(id, castle) == 1; });
     for (int i = 0; i < count; ++i) {
         rows[i].flagged = persons[rows[i].id].duty != dutyNone ? 1 : 0;
@@ -179,7 +178,7 @@ int ChooseUprisingEnvoy(int castle) {
     }
     ListPage page{0, LastListPage(count)};
     PersonListView view{personColumnsRelations, 0};
-    const int picked = ShowPersonList(rows.data(), &page, &view, 1, 1);
+    const int picked = ShowPersonList(rows, &page, &view, 1, 1);
     return picked >= 1 && picked < personLimit ? picked : 0;
 }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <vector>
 
 #include "ai/personal_phase.h"
 #include "domestic/command_window.h"
@@ -159,8 +158,8 @@ int HoldTeaParty(const ListRow* rows) {
 }
 
 void HostComputerTeaParty() {
-    std::vector<ListRow> rows(kPersonListRows);
-    GatherTeaPartyCandidates(rows.data(), uiState.actingPerson);
-    PickTeaPartyGuests(rows.data());
-    HoldTeaParty(rows.data());
+    ListRow rows[kPersonListRows] = {};
+    GatherTeaPartyCandidates(rows, uiState.actingPerson);
+    PickTeaPartyGuests(rows);
+    HoldTeaParty(rows);
 }

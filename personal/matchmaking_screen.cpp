@@ -1,6 +1,5 @@
 #include "personal/matchmaking.h"
 
-#include <vector>
 
 #include "domestic/command_window.h"
 #include "shell/draw.h"
@@ -73,11 +72,11 @@ void RunChildDialog(int mode, const char* caption) {
 
 int PickMakeKinCandidate(int side) {
     const int acting = PersonOrNobody(uiState.actingPerson);
-    std::vector<ListRow> rows(kPersonListRows);
+    ListRow rows[kPersonListRows] = {};
     const int count = FillPersonChoice(
-        rows.data(), acting, [acting, side](int id) { return IsMakeKinCandidate(acting, id, side) == 1; });
-    SortPersonList(rows.data(), personSortGrade);
-    const int picked = PickPersonChoice(rows.data(), count);
+        rows, acting, [acting, side](int id) { return IsMakeKinCandidate(acting, id, side) == 1; });
+    SortPersonList(rows, personSortGrade);
+    const int picked = PickPersonChoice(rows, count);
     return picked >= 1 && picked <= 1999 ? picked : 0;
 }
 
@@ -122,9 +121,9 @@ void RunMarriageDialog(int mode) {
 }
 
 int ChooseFamilyCandidate(int mode) {
-    std::vector<ListRow> rows(kPersonListRows);
-    const int count = BuildFamilyCandidates(rows.data(), mode);
-    SortPersonList(rows.data(), personSortGrade);
-    const int picked = PickPersonChoice(rows.data(), count);
+    ListRow rows[kPersonListRows] = {};
+    const int count = BuildFamilyCandidates(rows, mode);
+    SortPersonList(rows, personSortGrade);
+    const int picked = PickPersonChoice(rows, count);
     return picked >= 1 && picked <= 1999 ? picked : 0;
 }
