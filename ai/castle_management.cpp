@@ -589,7 +589,7 @@ void AssignSoldiersAi() {
     if (GetCastleSoldierRoom(castle) > 0 || c.troops <= kGarrisonKeep) return;
 
     // Women are not kept out here: a strong woman of the house takes soldiers too.
-    static bool served[personLimit];
+    bool served[personLimit] = {};
     const int house = Acting().house;
     for (int id = 1; id < personLimit; ++id) {
         const Person& p = persons[id];

@@ -206,7 +206,7 @@ void DrawCellPanel(int cellIndex, int x, int y) {
 }
 
 void ListUnitsOnCell() {
-    static ListRow rows[kBattleUnitListRows];
+    ListRow rows[kBattleUnitListRows];
     int count = 0;
     for (int unit = 1; unit <= kLastBattleUnit && count < kBattleUnitListRows - 1; ++unit) {
         const OfficerSlot& lead = battleUnits[unit].slot[0];

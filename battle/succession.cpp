@@ -1,5 +1,6 @@
 #include "battle/succession.h"
 
+
 #include "events/house_changes.h"
 #include "personal/leaving_service.h"
 #include "shell/dialog.h"
@@ -194,7 +195,7 @@ int BuildHeirCandidates(int person, ListRow* rows) {
 }
 
 int ChooseHeirAutomatically(int person) {
-    static ListRow rows[kPersonListRows];
+    ListRow rows[kPersonListRows] = {};
     const int count = BuildHeirCandidates(person, rows);
     for (int r = 0; r < count; ++r) {
         if (IsRightfulHeir(person, rows[r].id, 1) == 1) return rows[r].id;

@@ -1,5 +1,6 @@
 #include "battle/succession.h"
 
+
 #include "shell/dialog.h"
 #include "shell/ui_state.h"
 #include "strategy/list_screen.h"
@@ -8,7 +9,7 @@
 #include "world/person.h"
 
 int ChooseHeirByPlayer(int person) {
-    static ListRow rows[kPersonListRows];
+    ListRow rows[kPersonListRows] = {};
     const int count = BuildHeirCandidates(person, rows);
     if (count == 0) return 0;
     ShowMessage("後継者を決めてください");

@@ -16,10 +16,9 @@
 #include "bench/bench_world.h"
 #include "combat/effect_kinds.h"
 #include "combat/map_effects.h"
+#include "combat/map_tactic.h"
 #include "kit/headless.h"
 #include "kit/kit.h"
-#include "shell/draw.h"
-#include "shell/frame.h"
 #include "shell/main_loop.h"
 #include "shell/settings.h"
 #include "shell/ui_state.h"
@@ -34,21 +33,6 @@ namespace {
 const int kBannerFrame = 100;
 
 SceneObject savedObjects[kSceneObjectSlots];
-
-void DrawMapTacticFrame() {
-    SetDrawTarget(kDrawTargetBackScreen);
-    DrawBattleMap();
-    DrawWeatherParticles();
-    if (engagementContext.sceneTint == 1) {
-        DrawBlendBox(0, 0, 640, 480, MakeScreenColor(0, 0, 0), 0, spriteAlpha, 155);
-        engagementContext.sceneTint = 0;
-    }
-    RunMapEffectLayer(layerBack);
-    RunMapEffectLayer(layerGround);
-    RunMapEffectLayer(layerFront);
-    DrawMouseCursor();
-    PresentScreen();
-}
 
 void BM_BannerTacticFrame(benchmark::State& state) {
     if (!OpenSampleWorld(state, "gdata/map0.gdat")) return;
@@ -78,7 +62,7 @@ void BM_BannerTacticFrame(benchmark::State& state) {
     banner.target = 2;
     banner.layer = layerGround;
     HeadlessMovePointer(320, 240);
-    while (banner.kind == mapEffectBannerTactic && banner.frame < kBannerFrame) DrawMapTacticFrame();
+    while (banner.kind == mapEffectBannerTactic && banner.frame < kBannerFrame) DrawMapAnimationFrame(0);
     if (banner.frame != kBannerFrame) {
         state.SkipWithError("the banner tactic did not reach its frame");
         return;
@@ -93,7 +77,7 @@ void BM_BannerTacticFrame(benchmark::State& state) {
         engagementContext = savedContext;
         engagementContext.sceneTint = 1;
         state.ResumeTiming();
-        DrawMapTacticFrame();
+        DrawMapAnimationFrame(0);
     }
     state.counters["records"] = live;
     ClearSceneObjects();

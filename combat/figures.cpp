@@ -230,7 +230,7 @@ void CreateSoldierFigures() {
     if (count > kMostFigures) count = kMostFigures;
     const int type = o.troopType >= 0 && o.troopType < 6 ? o.troopType : troopFoot;
     const bool rides = type == troopCavalry || type == troopMountedGuns;
-    static int xs[kSceneObjectSlots], ys[kSceneObjectSlots];
+    int xs[kSceneObjectSlots] = {}, ys[kSceneObjectSlots] = {};
     for (int n = 0; n < count; ++n) {
         const int standing = StandingPlaces(xs, ys);
         int dx = 0, dy = 0;

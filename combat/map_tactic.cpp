@@ -195,27 +195,31 @@ void RunMapAnimationFrames(int skillUseOrder) {
         if (WaitForFrame(5) != 0) return;
         UpdatePlayClock();
         PollInput();
-        SetDrawTarget(kDrawTargetBackScreen);
-        if (skillUseOrder) RunMapEffectLayer(layerBack);
-        DrawBattleMap();
-        DrawWeatherParticles();
-        if (!skillUseOrder) {
-            if (engagementContext.sceneTint == 1) {
-                DrawBlendBox(0, 0, 640, 480, MakeScreenColor(0, 0, 0), 0, kBlendAlpha, 155);
-                engagementContext.sceneTint = 0;
-            }
-            RunMapEffectLayer(layerBack);
-        }
-        RunMapEffectLayer(layerGround);
-        RunMapEffectLayer(layerFront);
-        DrawMouseCursor();
-        PresentScreen();
+        DrawMapAnimationFrame(skillUseOrder);
         if (IsMouseButtonPressed(1, kPressEdge)) return;
         IsMouseButtonPressed(0, kPressEdge);
         if (IsKeyPressed(keyReturn, kPressLevel)) return;
         if (!AnyMapRecordLive()) return;
         if (uiState.quitFlag != 0) return;
     }
+}
+
+void DrawMapAnimationFrame(int skillUseOrder) {
+    SetDrawTarget(kDrawTargetBackScreen);
+    if (skillUseOrder) RunMapEffectLayer(layerBack);
+    DrawBattleMap();
+    DrawWeatherParticles();
+    if (!skillUseOrder) {
+        if (engagementContext.sceneTint == 1) {
+            DrawBlendBox(0, 0, 640, 480, MakeScreenColor(0, 0, 0), 0, kBlendAlpha, 155);
+            engagementContext.sceneTint = 0;
+        }
+        RunMapEffectLayer(layerBack);
+    }
+    RunMapEffectLayer(layerGround);
+    RunMapEffectLayer(layerFront);
+    DrawMouseCursor();
+    PresentScreen();
 }
 
 void ApplyMapTactic() {

@@ -11,6 +11,10 @@ void PlayMapTacticAnimation();
 // The frame loop both map animations share: centred on the acting unit and
 // veiled when asked for a tactic, back layer under the map for a skill use.
 void RunMapAnimationFrames(int skillUseOrder);
+// One frame of that loop, drawn and presented: the map, the weather, the veil
+// (taken down once drawn) and the three record layers, each layer moving its
+// records on by a frame.
+void DrawMapAnimationFrame(int skillUseOrder);
 // Applies the current tactic (uiState.currentEffect) from the acting unit.
 void ApplyMapTactic();
 // The turn-back check, then the effect on each present officer of the unit.

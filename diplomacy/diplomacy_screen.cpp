@@ -1,6 +1,7 @@
 #include "diplomacy/diplomacy.h"
 #include "world/world_queries.h"
 
+
 #include "domestic/command_window.h"
 #include "personal/castle_knowledge.h"
 #include "shell/dialog.h"
@@ -274,8 +275,7 @@ int PickPerson(ListRow* rows, int lastPage, PersonListView view) {
 }  // namespace
 
 int ListEnvoyCandidates() {
-    static ListRow rows[kPersonListRows];
-    for (ListRow& row : rows) row = ListRow{};
+    ListRow rows[kPersonListRows] = {};
     const int acting = PersonOrNobody(uiState.actingPerson);
     const int castle = uiState.selectedCastle;
     const int house = uiState.actingHouse;
@@ -335,7 +335,7 @@ void FillMissionHouseRow(ListRow& row, int ownHouse, int h) {
 }
 
 int ChooseDiplomacyTargetHouse(int ownHouse, int kind) {
-    static ListRow rows[kHouseListRows];
+    ListRow rows[kHouseListRows];
     for (ListRow& row : rows) row = ListRow{};
     ownHouse = HouseOrNone(ownHouse);
     int count = 0;
@@ -363,7 +363,7 @@ int ChooseDiplomacyTargetHouse(int ownHouse, int kind) {
 }
 
 int ChooseAidCastle(int ownHouse, int) {
-    static ListRow rows[kCastleListRows];
+    ListRow rows[kCastleListRows];
     ownHouse = HouseOrNone(ownHouse);
     const int count = FillCastleChoice(rows, [ownHouse](int c) {
         const int owner = HouseOrNone(castles[c].house);
@@ -373,13 +373,15 @@ int ChooseAidCastle(int ownHouse, int) {
 }
 
 int ChooseGroom(int targetHouse) {
-    static ListRow rows[kPersonListRows];
-    return PickPerson(rows, ListMarriageCandidates(targetHouse, rows, sexMale), kCoupleView);
+    ListRow rows[kPersonListRows] = {};
+    const int lastPage = ListMarriageCandidates(targetHouse, rows, sexMale);
+    return PickPerson(rows, lastPage, kCoupleView);
 }
 
 int ChooseBride(int ownHouse) {
-    static ListRow rows[kPersonListRows];
-    return PickPerson(rows, ListMarriageCandidates(ownHouse, rows, sexFemale), kCoupleView);
+    ListRow rows[kPersonListRows] = {};
+    const int lastPage = ListMarriageCandidates(ownHouse, rows, sexFemale);
+    return PickPerson(rows, lastPage, kCoupleView);
 }
 
 // --- the screen -----------------------------------------------------------------

@@ -1,7 +1,6 @@
 #include "diplomacy/power_requests.h"
 
 #include <cstdio>
-#include <cstring>
 
 #include "diplomacy/diplomacy.h"
 #include "kit/kit.h"
@@ -404,13 +403,12 @@ int ResolvePowerSupplies(PowerRequestOrder& order) {
 }
 
 void ApplyPropagandaOrDefamation(int power, int house, int mode) {
-    static int32_t flags[kCastleSlots];
     power = PowerOrNone(power);
     house = HouseOrNone(house);
     if (power == 0 || house == 0) return;
     const int home = CastleOrNone(localPowers[power].location);
     if (home == 0) return;
-    std::memset(flags, 0, sizeof flags);
+    int32_t flags[kCastleSlots] = {};
     const int sign = mode == 0 ? 1 : -1;
     const int radius = localPowers[power].scale * 30 + 50;
     for (int c = 1; c <= kLastCastle; c++) {

@@ -122,7 +122,7 @@ void ForecastPowerRequest(const PowerRequestOrder& order) {
 // --- the choices ------------------------------------------------------------------
 
 int ListPowersForRequest() {
-    static ListRow rows[kLocalPowerListRows];
+    ListRow rows[kLocalPowerListRows];
     for (ListRow& row : rows) row = ListRow{};
     const int acting = PersonOrNobody(uiState.actingPerson);
     const int house = HouseOrNone(persons[acting].house);
@@ -150,7 +150,7 @@ int ListPowersForRequest() {
 }
 
 int ListHousesForPowerRequest(int mode) {
-    static ListRow rows[kHouseListRows];
+    ListRow rows[kHouseListRows];
     for (ListRow& row : rows) row = ListRow{};
     const int own = HouseOrNone(uiState.actingHouse);
     int count = 0;
@@ -173,7 +173,7 @@ int ListHousesForPowerRequest(int mode) {
 }
 
 int PickPowerRequestCastle(const PowerRequestOrder& order) {
-    static ListRow rows[kCastleListRows];
+    ListRow rows[kCastleListRows];
     const int power = PowerOrNone(order.power), house = HouseOrNone(order.ownHouse), kind = order.requestKind;
     const int count = FillCastleChoice(rows, [&](int c) { return IsPowerTargetCastle(power, c, house, kind) == 1; });
     ListPage page{0, LastListPage(count)};

@@ -231,12 +231,12 @@ void ReassignCastleFollowers(int person) {
     const int first = PersonOrNobody(person);
     if (first == 0) return;
     // Those under a follower who lived with him go where he goes.
-    static int32_t livedAt[kPersonSlots];
-    auto takes = [](int q, int over) {
+    int32_t livedAt[kPersonSlots] = {};
+    auto takes = [&livedAt](int q, int over) {
         const Person& f = persons[q];
         return f.house == persons[over].house && f.status == statusRetainer && f.homeCastle == livedAt[over];
     };
-    auto reassign = [](int q, int) {
+    auto reassign = [&livedAt](int q, int) {
         Person& p = persons[q];
         livedAt[q] = p.homeCastle;
         const int master = PersonOrNobody(p.dispatchingMaster);

@@ -86,15 +86,13 @@ void MakePersonMasterless(int person) {
 
 void MovePersonToHouse(int house, int lord, int person) {
     if (person <= 0 || person >= personLimit || !IsValidHouseId(house)) return;
-    static int32_t visited[kPersonSlots];
-    for (int32_t& v : visited) v = 0;
+    int32_t visited[kPersonSlots] = {};
     MovePerson(house, lord, person, visited);
 }
 
 void MoveFollowersToHouse(int person, int house) {
     if (person <= 0 || person >= personLimit || !IsValidHouseId(house)) return;
-    static int32_t visited[kPersonSlots];
-    for (int32_t& v : visited) v = 0;
+    int32_t visited[kPersonSlots] = {};
     MoveFollowers(person, house, visited);
 }
 

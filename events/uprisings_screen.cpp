@@ -1,5 +1,6 @@
 #include "events/uprisings.h"
 
+
 #include "domestic/command_window.h"
 #include "kit/kit.h"
 #include "personal/castle_knowledge.h"
@@ -167,9 +168,10 @@ int RunUprisingPersuasionScreen(int castle) {
 }
 
 int ChooseUprisingEnvoy(int castle) {
-    static ListRow rows[kPersonListRows];
+    ListRow rows[kPersonListRows] = {};
     const int acting = PersonOrNobody(uiState.actingPerson);
-    const int count = FillPersonChoice(rows, acting, [&](int id) { return IsUprisingEnvoyCandidate(id, castle) == 1; });
+    const int count = FillPersonChoice(rows, acting,
+                                       [&](int id) { return IsUprisingEnvoyCandidate(id, castle) == 1; });
     for (int i = 0; i < count; ++i) {
         rows[i].flagged = persons[rows[i].id].duty != dutyNone ? 1 : 0;
         rows[i].skillCount = CountEnvoyListEffects(rows[i].id);

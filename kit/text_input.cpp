@@ -48,9 +48,8 @@ int SetTextInputColors(int text, int cursor, int, int, int, int) {
 
 int InputString(int x, int y, int maxBytes, char* buffer, int cancelAllowed) {
     if (!IsKitRunning() || buffer == nullptr || maxBytes < 0) return -1;
-    static std::vector<uint32_t> underneath;
-    underneath.assign(kit::BackScreenPixels(),
-                      kit::BackScreenPixels() + kit::kScreenWidth * kit::kScreenHeight);
+    const std::vector<uint32_t> underneath(kit::BackScreenPixels(),
+                                           kit::BackScreenPixels() + kit::kScreenWidth * kit::kScreenHeight);
     int font = CreateFontToHandle(nullptr, 14, 0);
     int cellHeight = kit::FontCellHeight(font);
     buffer[0] = '\0';

@@ -158,7 +158,7 @@ int HoldTeaParty(const ListRow* rows) {
 }
 
 void HostComputerTeaParty() {
-    static ListRow rows[kPersonListRows];
+    ListRow rows[kPersonListRows] = {};
     GatherTeaPartyCandidates(rows, uiState.actingPerson);
     PickTeaPartyGuests(rows);
     HoldTeaParty(rows);

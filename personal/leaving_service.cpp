@@ -107,8 +107,7 @@ void LeaveService(int person, int mode) {
         p.superior = 0;
         p.dispatchingMaster = 0;
     }
-    static int32_t visited[kPersonSlots];
-    for (int32_t& v : visited) v = 0;
+    int32_t visited[kPersonSlots] = {};
     visited[person] = 1;
     for (int f = 1; f < personLimit; ++f) {
         if (visited[f] || persons[f].superior != person) continue;
@@ -118,8 +117,7 @@ void LeaveService(int person, int mode) {
 
 void FollowLeavingSuperior(int leader, int follower, int mode) {
     if (leader <= 0 || leader >= personLimit || follower <= 0 || follower >= personLimit) return;
-    static int32_t visited[kPersonSlots];
-    for (int32_t& v : visited) v = 0;
+    int32_t visited[kPersonSlots] = {};
     visited[leader] = 1;
     Follow(leader, follower, mode, visited);
 }

@@ -1,5 +1,6 @@
 #include "personal/matchmaking.h"
 
+
 #include "domestic/command_window.h"
 #include "shell/draw.h"
 #include "shell/frame.h"
@@ -71,8 +72,9 @@ void RunChildDialog(int mode, const char* caption) {
 
 int PickMakeKinCandidate(int side) {
     const int acting = PersonOrNobody(uiState.actingPerson);
-    static ListRow rows[kPersonListRows];
-    const int count = FillPersonChoice(rows, acting, [acting, side](int id) { return IsMakeKinCandidate(acting, id, side) == 1; });
+    ListRow rows[kPersonListRows] = {};
+    const int count = FillPersonChoice(
+        rows, acting, [acting, side](int id) { return IsMakeKinCandidate(acting, id, side) == 1; });
     SortPersonList(rows, personSortGrade);
     const int picked = PickPersonChoice(rows, count);
     return picked >= 1 && picked <= 1999 ? picked : 0;
@@ -119,7 +121,7 @@ void RunMarriageDialog(int mode) {
 }
 
 int ChooseFamilyCandidate(int mode) {
-    static ListRow rows[kPersonListRows];
+    ListRow rows[kPersonListRows] = {};
     const int count = BuildFamilyCandidates(rows, mode);
     SortPersonList(rows, personSortGrade);
     const int picked = PickPersonChoice(rows, count);

@@ -15,7 +15,8 @@ namespace {
 
 using testing_support::TestWorld;
 
-// The worked example: 30000 people, support 150, a house of fame 2000.
+// A town of 30000 people at support 150 under a house of fame 2000: a yield
+// well inside its bounds, and a support the levy brings below 100.
 struct LevyScene {
     LevyScene() {
         house = world.AddHouse("鷲尾");
@@ -39,7 +40,7 @@ struct LevyScene {
     int house = 0, castle = 0, head = 0;
 };
 
-TEST(Levy, TheWorkedExampleAndEachSpecialtyRaisingItsGood) {
+TEST(Levy, ATownOf30000AtSupport150AndEachSpecialtyRaisingItsGood) {
     struct Case {
         int specialty;
         int gold, rice, horses, guns;

@@ -34,8 +34,8 @@ void SeedForDraw(int draw) {
 }
 
 // A daimyo's house of fame 3000 with a castle of 30000 people and a retainer
-// fit to recruit (the worked example's man); the player is nobody, so nothing
-// is shown. The next draw is 5, which adds nothing to the rate.
+// fit to recruit (valor 60, politics 80, a master of musters); the player is
+// nobody, so nothing is shown. The next draw is 5, which adds nothing to the rate.
 struct RecruitScene {
     RecruitScene() {
         house = world.AddHouse("鷲尾");
@@ -66,7 +66,7 @@ struct RecruitScene {
     int house = 0, castle = 0, lord = 0, recruiter = 0;
 };
 
-TEST(RecruitSoldiers, TheWorkedExampleRaises304ForTheGarrisonAndPaysTheRecruiter) {
+TEST(RecruitSoldiers, AMusterMasterSpending1000OfTheCastlesGoldRaises304ForItAndIsPaid) {
     RecruitScene s;
     RecruitSoldiers(s.recruiter, 1000, recruitCastle);
     const Castle& c = castles[s.castle];
