@@ -6,7 +6,7 @@
 #include "shell/draw.h"
 #include "shell/frame.h"
 #include "shell/ui_state.h"
-#include "strategy/unit_panels.h"
+#include "widgets/unit_panels.h"
 #include "world/battle_map.h"
 #include "world/battle_unit.h"
 

@@ -10,7 +10,7 @@
 #include "shell/settings.h"
 #include "shell/sound.h"
 #include "shell/ui_state.h"
-#include "strategy/unit_panels.h"
+#include "widgets/unit_panels.h"
 #include "world/growth.h"
 #include "world/master_data.h"
 #include "world/master_defs.h"

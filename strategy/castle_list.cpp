@@ -1,4 +1,4 @@
-#include "strategy/castle_list.h"
+#include "widgets/castle_list.h"
 
 #include "kit/kit.h"
 #include "shell/draw.h"

@@ -3,9 +3,9 @@
 #include "shell/frame.h"
 #include "shell/main_loop.h"
 #include "shell/ui_state.h"
-#include "strategy/castle_list.h"
-#include "strategy/castle_windows.h"
 #include "strategy/strategy_map.h"
+#include "widgets/castle_list.h"
+#include "widgets/castle_windows.h"
 #include "world/castle.h"
 #include "world/record_upkeep.h"
 

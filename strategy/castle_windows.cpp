@@ -1,4 +1,4 @@
-#include "strategy/castle_windows.h"
+#include "widgets/castle_windows.h"
 
 #include <cstdint>
 
@@ -6,11 +6,11 @@
 #include "shell/frame.h"
 #include "shell/main_loop.h"
 #include "shell/ui_state.h"
-#include "strategy/list_screen.h"
-#include "strategy/panel_fields.h"
-#include "strategy/person_list.h"
-#include "strategy/person_sheet.h"
 #include "strategy/strategy_map.h"
+#include "widgets/list_screen.h"
+#include "widgets/panel_fields.h"
+#include "widgets/person_list.h"
+#include "widgets/person_sheet.h"
 #include "world/castle.h"
 #include "world/castle_economy.h"
 #include "world/house.h"

@@ -1,4 +1,4 @@
-#include "strategy/house_window.h"
+#include "widgets/house_window.h"
 
 #include <cstdint>
 
@@ -6,15 +6,15 @@
 #include "shell/frame.h"
 #include "shell/main_loop.h"
 #include "shell/ui_state.h"
-#include "strategy/castle_list.h"
-#include "strategy/castle_windows.h"
-#include "strategy/house_lists.h"
 #include "strategy/info_screens.h"
-#include "strategy/list_screen.h"
-#include "strategy/panel_fields.h"
-#include "strategy/person_list.h"
-#include "strategy/person_sheet.h"
 #include "strategy/strategy_map.h"
+#include "widgets/castle_list.h"
+#include "widgets/castle_windows.h"
+#include "widgets/house_lists.h"
+#include "widgets/list_screen.h"
+#include "widgets/panel_fields.h"
+#include "widgets/person_list.h"
+#include "widgets/person_sheet.h"
 #include "world/castle.h"
 #include "world/game_header.h"
 #include "world/house.h"

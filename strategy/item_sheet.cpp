@@ -1,12 +1,12 @@
-#include "strategy/castle_windows.h"
+#include "widgets/castle_windows.h"
 
 #include "kit/kit.h"
 #include "shell/draw.h"
 #include "shell/frame.h"
 #include "shell/main_loop.h"
 #include "shell/ui_state.h"
-#include "strategy/list_screen.h"
 #include "strategy/strategy_map.h"
+#include "widgets/list_screen.h"
 #include "world/master_defs.h"
 
 namespace {

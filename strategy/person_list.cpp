@@ -1,4 +1,4 @@
-#include "strategy/person_list.h"
+#include "widgets/person_list.h"
 
 #include <cstdint>
 

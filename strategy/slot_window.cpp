@@ -1,4 +1,4 @@
-#include "strategy/slot_window.h"
+#include "widgets/slot_window.h"
 
 #include "kit/kit.h"
 #include "shell/dialog.h"

@@ -9,7 +9,7 @@
 #include "shell/menu.h"
 #include "shell/settings.h"
 #include "shell/ui_state.h"
-#include "strategy/item_lists.h"
+#include "widgets/item_lists.h"
 #include "world/battle_unit.h"
 #include "world/effect_lookup.h"
 #include "world/game_header.h"

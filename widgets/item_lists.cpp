@@ -1,4 +1,4 @@
-#include "strategy/item_lists.h"
+#include "widgets/item_lists.h"
 
 #include "kit/kit.h"
 #include "shell/draw.h"

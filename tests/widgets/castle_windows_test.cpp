@@ -1,6 +1,6 @@
 // The item sheet, the castle panel and its small companions, the castle
 // window and who its persons list shows.
-#include "strategy/castle_windows.h"
+#include "widgets/castle_windows.h"
 
 #include <gtest/gtest.h>
 
@@ -12,12 +12,12 @@
 #include "kit/kit.h"
 #include "shell/main_loop.h"
 #include "shell/ui_state.h"
-#include "strategy/list_screen.h"
 #include "strategy/strategy_map.h"
 #include "tests/driver/driver.h"
 #include "tests/driver/kit_session.h"
 #include "tests/driver/shown_texts.h"
 #include "tests/driver/test_world.h"
+#include "widgets/list_screen.h"
 #include "world/castle.h"
 #include "world/castle_economy.h"
 #include "world/game_header.h"

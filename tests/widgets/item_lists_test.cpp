@@ -1,5 +1,5 @@
 // The item, formation and battle-unit lists.
-#include "strategy/item_lists.h"
+#include "widgets/item_lists.h"
 
 #include <algorithm>
 #include <cstring>

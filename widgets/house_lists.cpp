@@ -1,4 +1,4 @@
-#include "strategy/house_lists.h"
+#include "widgets/house_lists.h"
 
 #include <cstdio>
 

@@ -1,6 +1,6 @@
 // The battle-unit panel, its staff and tooltip companions, the unit window
 // and the clamp of a unit's officer values.
-#include "strategy/unit_panels.h"
+#include "widgets/unit_panels.h"
 
 #include <gtest/gtest.h>
 

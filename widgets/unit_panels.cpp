@@ -1,4 +1,4 @@
-#include "strategy/unit_panels.h"
+#include "widgets/unit_panels.h"
 
 #include <cstdint>
 
@@ -7,8 +7,8 @@
 #include "shell/frame.h"
 #include "shell/main_loop.h"
 #include "shell/ui_state.h"
-#include "strategy/list_screen.h"
-#include "strategy/person_sheet.h"
+#include "widgets/list_screen.h"
+#include "widgets/person_sheet.h"
 #include "world/battle_map.h"
 #include "world/battle_unit.h"
 #include "world/house.h"

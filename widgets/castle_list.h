@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "strategy/list_screen.h"
+#include "widgets/list_screen.h"
 
 // Castle rows: id; state 0 choosable, 1 greyed (not pickable on the map);
 // values[0] the ring on the map picker (0 none, 1 white, 2 green); ticked's

@@ -1,7 +1,7 @@
 // The person list: its sort keys, its search, paging, column sets, picking
 // and what each column set draws where.
 #include "shell/settings.h"
-#include "strategy/person_list.h"
+#include "widgets/person_list.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -3,7 +3,7 @@
 #include "shell/frame.h"
 #include "shell/menu.h"
 #include "shell/ui_state.h"
-#include "strategy/castle_list.h"
+#include "widgets/castle_list.h"
 #include "world/castle.h"
 #include "world/house.h"
 

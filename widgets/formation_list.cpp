@@ -1,6 +1,6 @@
 // The formation list of the sortie and battle formation screens, and the
 // list that chooses one of several battle units on a cell or in a base.
-#include "strategy/item_lists.h"
+#include "widgets/item_lists.h"
 
 #include "kit/kit.h"
 #include "shell/draw.h"

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "strategy/list_screen.h"
+#include "widgets/list_screen.h"
 #include "world/person.h"
 #include "world/world_queries.h"
 

@@ -1,4 +1,4 @@
-#include "strategy/list_screen.h"
+#include "widgets/list_screen.h"
 
 #include <cstring>
 

@@ -1,8 +1,8 @@
-#include "strategy/storehouse_screen.h"
+#include "widgets/storehouse_screen.h"
 
 #include "shell/ui_state.h"
-#include "strategy/item_lists.h"
-#include "strategy/list_screen.h"
+#include "widgets/item_lists.h"
+#include "widgets/list_screen.h"
 #include "world/person.h"
 #include "world/world_queries.h"
 

@@ -1,7 +1,7 @@
 // The person sheet: its pages at their places and colours, the detail window
 // of the hovered skill, clicks on items and on the relations button, the rows
 // of the relations list, and when a person expects a reward.
-#include "strategy/person_sheet.h"
+#include "widgets/person_sheet.h"
 
 #include <cstring>
 #include <functional>
@@ -14,12 +14,12 @@
 #include "kit/kit.h"
 #include "shell/frame.h"
 #include "shell/ui_state.h"
-#include "strategy/list_screen.h"
 #include "strategy/month_end.h"
 #include "tests/driver/driver.h"
 #include "tests/driver/kit_session.h"
 #include "tests/driver/shown_texts.h"
 #include "tests/driver/test_world.h"
+#include "widgets/list_screen.h"
 #include "world/castle.h"
 #include "world/game_header.h"
 #include "world/house.h"

@@ -1,6 +1,6 @@
 // The castle list, the castle picker on the map, and the local-power list.
 #include "shell/settings.h"
-#include "strategy/castle_list.h"
+#include "widgets/castle_list.h"
 
 #include <gtest/gtest.h>
 

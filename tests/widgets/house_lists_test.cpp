@@ -1,6 +1,6 @@
 // The house and corps lists, and the house window with the lists behind it.
 #include "shell/settings.h"
-#include "strategy/house_lists.h"
+#include "widgets/house_lists.h"
 
 #include <gtest/gtest.h>
 
@@ -13,11 +13,11 @@
 #include "kit/kit.h"
 #include "shell/frame.h"
 #include "shell/ui_state.h"
-#include "strategy/house_window.h"
 #include "tests/driver/driver.h"
 #include "tests/driver/kit_session.h"
 #include "tests/driver/shown_texts.h"
 #include "tests/driver/test_world.h"
+#include "widgets/house_window.h"
 #include "world/castle.h"
 #include "world/house.h"
 #include "world/person.h"

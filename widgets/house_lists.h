@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "strategy/list_screen.h"
+#include "widgets/list_screen.h"
 
 // Corps rows: id the corps commander; values[0] (int 2) castles, values[1]
 // subordinates, values[2] soldiers, values[3] loyalty (999 or more "---").

@@ -1,6 +1,6 @@
 // The storehouse list: its rows, picking from it, and equipping a carried
 // slot from it.
-#include "strategy/storehouse_screen.h"
+#include "widgets/storehouse_screen.h"
 
 #include <cstring>
 #include <functional>
@@ -10,10 +10,10 @@
 #include "kit/headless.h"
 #include "shell/frame.h"
 #include "shell/ui_state.h"
-#include "strategy/list_screen.h"
 #include "tests/driver/driver.h"
 #include "tests/driver/kit_session.h"
 #include "tests/driver/test_world.h"
+#include "widgets/list_screen.h"
 #include "world/master_defs.h"
 #include "world/person.h"
 

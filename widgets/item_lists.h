@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "strategy/list_screen.h"
+#include "widgets/list_screen.h"
 
 // Item rows: id, state (0 pickable, else greyed), values[0] a price or worth
 // shown under "値", values[1] a count shown under "持数".

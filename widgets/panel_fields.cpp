@@ -1,4 +1,4 @@
-#include "strategy/panel_fields.h"
+#include "widgets/panel_fields.h"
 
 #include "shell/draw.h"
 #include "shell/main_loop.h"
