@@ -19,10 +19,13 @@
 #include "shell/frame.h"
 #include "shell/main_loop.h"
 #include "shell/ui_state.h"
+#include "strategy/info_screens.h"
 #include "strategy/skill_erase_screen.h"
 #include "strategy/strategy_map.h"
 #include "strategy/system_menu.h"
 #include "strategy/turn_engine.h"
+#include "widgets/house_window.h"
+#include "widgets/strategy_map_view.h"
 #include "world/growth.h"
 
 namespace {
@@ -54,12 +57,14 @@ void InstallSceneDrawers() {
     drawers.engagementScene = DrawEngagementScene;
     drawers.personalCombat = DrawPersonalCombatScene;
     SetSceneDrawers(drawers);
+    SetStrategyMapView({ScrollStrategyMap, CentreViewOnCastle});
 }
 
 // The screens a rule or a menu below the front end opens for the player.
 void InstallScreenHooks() {
     SetSkillEraseChooser(ShowSkillEraseList);
     SetSystemMenuScreens({ShowSaveScreen, ShowLoadScreen, ShowEnvironmentSettings});
+    SetHousePowersScreen(ShowLocalPowerInformation);
 }
 
 }  // namespace

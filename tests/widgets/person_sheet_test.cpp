@@ -14,7 +14,6 @@
 #include "kit/kit.h"
 #include "shell/frame.h"
 #include "shell/ui_state.h"
-#include "strategy/month_end.h"
 #include "tests/driver/driver.h"
 #include "tests/driver/kit_session.h"
 #include "tests/driver/shown_texts.h"
@@ -25,6 +24,7 @@
 #include "world/house.h"
 #include "world/kinship.h"
 #include "world/master_defs.h"
+#include "world/merit.h"
 #include "world/person.h"
 #include "world/storehouse.h"
 

@@ -1,6 +1,5 @@
 #include <algorithm>
 
-#include "battle/weather.h"
 #include "kit/kit.h"
 #include "shell/dialog.h"
 #include "shell/draw.h"
@@ -15,6 +14,7 @@
 #include "world/game_header.h"
 #include "world/master_defs.h"
 #include "world/person.h"
+#include "world/weather.h"
 #include "world/world_queries.h"
 
 // ---------------------------------------------------------------------------

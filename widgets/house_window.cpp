@@ -6,8 +6,6 @@
 #include "shell/frame.h"
 #include "shell/main_loop.h"
 #include "shell/ui_state.h"
-#include "strategy/info_screens.h"
-#include "strategy/strategy_map.h"
 #include "widgets/castle_list.h"
 #include "widgets/castle_windows.h"
 #include "widgets/house_lists.h"
@@ -44,6 +42,8 @@ const Button kButtons[] = {
     {"所属武将", 130}, {"支配城", 225}, {"大名関係", 320}, {"諸勢力関係", 415},
 };
 
+HousePowersScreen housePowersScreen = nullptr;
+
 // Nothing for an empty text, such as the name of an id outside its table.
 void Text(int x, int y, const char* text) {
     if (text != nullptr && text[0] != '\0') DrawTextAt(x, y, text, kInk, kInk, kInk, font14);
@@ -69,10 +69,12 @@ int DrawButtons() {
 
 }  // namespace
 
+void SetHousePowersScreen(HousePowersScreen screen) { housePowersScreen = screen; }
+
 void ShowHouseWindow(int house, int nested) {
     if (house <= 0 || !IsValidHouseId(house)) return;
     while (BeginListFrame()) {
-        DrawStrategyMap();
+        sceneDrawers.strategyMap();
         DrawHousePanel(house, 185, 165);
         const int hovered = nested == 0 ? DrawButtons() : buttonNone;
         EndListFrame();
@@ -82,7 +84,9 @@ void ShowHouseWindow(int house, int nested) {
             case buttonMembers: ShowHouseMembers(house); break;
             case buttonCastles: ShowHouseCastles(house); break;
             case buttonDiplomacy: ShowHouseDiplomacy(house); break;
-            case buttonPowers: ShowLocalPowerInformation(house, 1); break;
+            case buttonPowers:
+                if (housePowersScreen != nullptr) housePowersScreen(house, 1);
+                break;
             default: break;
         }
     }

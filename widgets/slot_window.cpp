@@ -7,7 +7,7 @@
 #include "shell/main_loop.h"
 #include "shell/menu.h"
 #include "shell/ui_state.h"
-#include "strategy/strategy_map.h"
+#include "widgets/strategy_map_view.h"
 
 namespace {
 
@@ -69,6 +69,6 @@ int PickSaveSlot(const SaveSlotHeader* headers, int mode) {
         PresentScreen();
         if (IsMouseButtonPressed(1, kPressEdge)) return 0;
         if (slot > 0 && IsMouseButtonPressed(0, kPressEdge)) return slot;
-        ScrollStrategyMap();
+        strategyMapView.scroll();
     }
 }

@@ -6,7 +6,7 @@
 #include "shell/main_loop.h"
 #include "shell/menu.h"
 #include "shell/ui_state.h"
-#include "strategy/strategy_map.h"
+#include "widgets/strategy_map_view.h"
 #include "world/castle.h"
 #include "world/game_header.h"
 #include "world/house.h"
@@ -230,7 +230,7 @@ struct PendingAction {
 void MoveMapToActingCastle() {
     const int acting = uiState.actingPerson;
     if (!IsValidPersonId(acting)) return;
-    CentreViewOnCastle(persons[acting].location);
+    strategyMapView.centreOnCastle(persons[acting].location);
 }
 
 PendingAction DrawHeaders(const ColumnSet& set) {

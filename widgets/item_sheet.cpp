@@ -5,7 +5,6 @@
 #include "shell/frame.h"
 #include "shell/main_loop.h"
 #include "shell/ui_state.h"
-#include "strategy/strategy_map.h"
 #include "widgets/list_screen.h"
 #include "world/master_defs.h"
 
@@ -60,7 +59,7 @@ void DrawItemSheet(int item, int x, int y) {
 
 int ShowItemSheet(int item) {
     while (BeginListFrame()) {
-        DrawStrategyMap();
+        sceneDrawers.strategyMap();
         DrawItemSheet(item, 180, 180);
         EndListFrame();
         if (IsMouseButtonPressed(1, kPressEdge)) return 0;

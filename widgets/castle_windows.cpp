@@ -6,11 +6,11 @@
 #include "shell/frame.h"
 #include "shell/main_loop.h"
 #include "shell/ui_state.h"
-#include "strategy/strategy_map.h"
 #include "widgets/list_screen.h"
 #include "widgets/panel_fields.h"
 #include "widgets/person_list.h"
 #include "widgets/person_sheet.h"
+#include "widgets/strategy_map_view.h"
 #include "world/castle.h"
 #include "world/castle_economy.h"
 #include "world/house.h"
@@ -211,7 +211,7 @@ void ShowCastleWindow(int castle) {
     if (!IsValidCastleId(castle)) return;
     ComputeAllCastleIncomes();
     while (BeginListFrame()) {
-        DrawStrategyMap();
+        sceneDrawers.strategyMap();
         DrawCastlePanel(castle, 90, 60, 0);
         DrawCastleIncomePanel(castle, 340, 60);
         DrawWindowFrame(90, 360, 80, 40, 255);

@@ -3,9 +3,9 @@
 #include "shell/frame.h"
 #include "shell/main_loop.h"
 #include "shell/ui_state.h"
-#include "strategy/strategy_map.h"
 #include "widgets/castle_list.h"
 #include "widgets/castle_windows.h"
+#include "widgets/strategy_map_view.h"
 #include "world/castle.h"
 #include "world/record_upkeep.h"
 
@@ -79,7 +79,7 @@ int PickCastleOnMap(ListRow* rows, ListPage* ignored, CastleListView* view) {
         UpdatePlayClock();
         PollInput();
         SetDrawTarget(kDrawTargetBackScreen);
-        DrawStrategyMap();
+        sceneDrawers.strategyMap();
 
         const bool full = uiState.strategyZoom == mapZoomFull;
         const int offset = full ? kFullSpriteOffset : kHalfSpriteOffset;
@@ -117,6 +117,6 @@ int PickCastleOnMap(ListRow* rows, ListPage* ignored, CastleListView* view) {
             view->mapMode = 0;
             return kCastlePickSwitch;
         }
-        ScrollStrategyMap();
+        strategyMapView.scroll();
     }
 }
