@@ -1,6 +1,6 @@
 #include "battle/movement_range.h"
 
-#include "battle/battle_map_view.h"
+#include "battle/battle_map.h"
 #include "kit/kit.h"
 #include "shell/dialog.h"
 #include "shell/draw.h"

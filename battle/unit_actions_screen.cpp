@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "battle/battle_map_view.h"
+#include "battle/battle_map.h"
 #include "battle/engagement_start.h"
 #include "battle/unit_commands.h"
 #include "kit/kit.h"

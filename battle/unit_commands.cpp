@@ -1,6 +1,6 @@
 #include "battle/unit_commands.h"
 
-#include "battle/battle_map_view.h"
+#include "battle/battle_map.h"
 #include "battle/unit_formation.h"
 #include "combat/rout.h"
 #include "shell/draw.h"

@@ -1,6 +1,6 @@
 #include "battle/unit_commands.h"
 
-#include "battle/battle_map_view.h"
+#include "battle/battle_map.h"
 #include "battle/movement_range.h"
 #include "battle/unit_formation.h"
 #include "kit/kit.h"

@@ -1,7 +1,7 @@
 #include "combat/auto_engagement.h"
 
 #include "battle/battle_end.h"
-#include "battle/battle_map_view.h"
+#include "battle/battle_map.h"
 #include "battle/weather.h"
 #include "combat/engagement.h"
 #include "combat/rout.h"

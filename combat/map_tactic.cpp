@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "battle/battle_end.h"
-#include "battle/battle_map_view.h"
+#include "battle/battle_map.h"
 #include "battle/weather.h"
 #include "combat/effect_kinds.h"
 #include "combat/engagement.h"

@@ -2,7 +2,7 @@
 
 #include "battle/battle_days.h"
 #include "battle/battle_end.h"
-#include "battle/battle_map_view.h"
+#include "battle/battle_map.h"
 #include "battle/battle_setup.h"
 #include "battle/war_outcome.h"
 #include "battle/weather.h"

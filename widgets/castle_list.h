@@ -116,7 +116,7 @@ void FindInCastleList(ListRow* rows, int kind);
 // is drawn and picked on the map, and only it challenges in a sort.
 bool IsCastleRowOnMap(const ListRow& row);
 
-// castle_picker.cpp
+// castle_picker_screen.cpp
 // The castle clicked on the map; kCastlePickSwitch when the player asks for
 // the list (mode 0); -1 on a right click or a window closed during a frame;
 // 0 when the game was already quitting.

@@ -4,13 +4,13 @@
 
 struct ListRow;
 
-// item_sheet.cpp
+// item_sheet_screen.cpp
 // Nothing for item 0.
 void DrawItemSheet(int item, int x, int y);
 // Over the strategy map: 1 on a left click, 0 on a right click or a closed window.
 int ShowItemSheet(int item);
 
-// castle_windows.cpp
+// castle_windows_screen.cpp
 // The castle window until a right click.
 void ShowCastleWindow(int castle);
 // mode 1 shows every value even where the player's house does not know the

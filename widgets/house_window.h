@@ -7,7 +7,7 @@
 // none installed the button does nothing.
 typedef void (*HousePowersScreen)(int house, int viewOnly);
 
-// house_window.cpp
+// house_window_screen.cpp
 void SetHousePowersScreen(HousePowersScreen screen);
 // The window until a right click; nested 1 leaves out the four buttons.
 void ShowHouseWindow(int house, int nested);

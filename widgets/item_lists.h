@@ -62,7 +62,7 @@ int ListUsableTactics(ListRow* rows, int unit, int slot, int place, int kind);
 // the new count (at most 299 rows).
 int AddPersonTactics(ListRow* rows, int person, int kind, int count);
 
-// formation_list.cpp
+// formation_list_screen.cpp
 // The formation picked, 0 on a right click or a closed window. rows holds
 // kFormationListRows rows.
 int ShowFormationList(ListRow* rows, ListPage* page);

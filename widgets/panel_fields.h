@@ -17,7 +17,7 @@ struct PanelField {
 // field's word: nothing is shown for it, never the field's number.
 inline const char* PanelWord(const char* word) { return word != nullptr ? word : ""; }
 
-// panel_fields.cpp
+// panel_fields_screen.cpp
 // Each line at y + dy: the label at x + labelDx, the value at x + valueDx, in
 // the panels' grey; with hidden, a field that has a mask shows the mask.
 void DrawPanelFields(int x, int y, int labelDx, int valueDx, const PanelField* fields, int count,

@@ -15,7 +15,7 @@ enum SheetHover : int32_t {
     sheetHoverRelations = 90,  // the "人物関係" button
 };
 
-// person_sheet.cpp
+// person_sheet_screen.cpp
 // The sheet until a right click.
 void ShowPersonSheet(int person);
 void DrawPersonBasicPage(int person, int x, int y);

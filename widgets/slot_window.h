@@ -17,7 +17,7 @@ enum SlotButtonMode : int32_t {
 const int kSlotPointerX = 230;
 const int kSlotPointerY = 160;
 
-// slot_window.cpp
+// slot_window_screen.cpp
 // Draws the window; returns the slot 1..6 whose active "記録" is under the
 // pointer, else hovered.
 int DrawSaveSlotButtons(const SaveSlotHeader* headers, int hovered, int mode);

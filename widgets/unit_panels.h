@@ -1,7 +1,7 @@
 // The panels of a battle unit.
 #pragma once
 
-// unit_panels.cpp
+// unit_panels_screen.cpp
 // The unit window until a right click.
 void ShowBattleUnitWindow(int unit);
 // 200 + k when the name of slot k's officer is under the pointer, else 0;

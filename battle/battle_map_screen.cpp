@@ -1,4 +1,4 @@
-#include "battle/battle_map_view.h"
+#include "battle/battle_map.h"
 
 #include "kit/kit.h"
 #include "shell/dialog.h"

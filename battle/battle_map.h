@@ -7,7 +7,7 @@
 // of the battle.
 extern int mapTileSheet;
 
-// battle_map_view.cpp
+// battle_map_screen.cpp
 void DrawBattleMap();
 // Lets n frames of the battle map pass; nothing while the battle is unseen.
 void WaitBattleFrames(int n);
