@@ -6,7 +6,7 @@
 #include "battle/sortie.h"
 #include "shell/menu.h"
 #include "shell/ui_state.h"
-#include "strategy/list_screen.h"
+#include "widgets/list_screen.h"
 #include "world/castle.h"
 #include "world/effect_lookup.h"
 #include "world/game_header.h"

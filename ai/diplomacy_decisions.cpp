@@ -4,7 +4,7 @@
 #include "kit/kit.h"
 #include "shell/menu.h"
 #include "shell/ui_state.h"
-#include "strategy/list_screen.h"
+#include "widgets/list_screen.h"
 #include "world/castle.h"
 #include "world/castle_economy.h"
 #include "world/game_header.h"

@@ -14,7 +14,7 @@
 #include "shell/dialog.h"
 #include "shell/draw.h"
 #include "shell/ui_state.h"
-#include "strategy/list_screen.h"
+#include "widgets/list_screen.h"
 #include "world/battle_unit.h"
 #include "world/castle.h"
 #include "world/castle_economy.h"

@@ -3,7 +3,7 @@
 #include "battle/reinforcements.h"
 #include "shell/menu.h"
 #include "shell/ui_state.h"
-#include "strategy/list_screen.h"
+#include "widgets/list_screen.h"
 #include "world/battle_unit.h"
 #include "world/castle.h"
 #include "world/game_header.h"

@@ -8,7 +8,7 @@
 #include "shell/settings.h"
 #include "shell/sound.h"
 #include "shell/ui_state.h"
-#include "strategy/list_screen.h"
+#include "widgets/list_screen.h"
 #include "world/castle.h"
 #include "world/game_header.h"
 #include "world/house.h"

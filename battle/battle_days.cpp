@@ -1,7 +1,7 @@
 #include "battle/battle_days.h"
 
 #include "battle/battle_end.h"
-#include "battle/battle_map_view.h"
+#include "battle/battle_map.h"
 #include "battle/battle_setup.h"
 #include "battle/betrayal.h"
 #include "battle/unit_ai.h"

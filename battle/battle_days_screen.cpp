@@ -1,6 +1,6 @@
 #include "battle/battle_days.h"
 
-#include "battle/battle_map_view.h"
+#include "battle/battle_map.h"
 #include "kit/kit.h"
 #include "shell/dialog.h"
 #include "shell/draw.h"
@@ -9,7 +9,7 @@
 #include "shell/settings.h"
 #include "shell/ui_state.h"
 #include "strategy/strategy_map.h"
-#include "strategy/unit_panels.h"
+#include "widgets/unit_panels.h"
 #include "world/battle_map.h"
 #include "world/battle_unit.h"
 #include "world/master_defs.h"

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "battle/battle_map_view.h"
+#include "battle/battle_map.h"
 #include "battle/battle_setup.h"
 #include "kit/kit.h"
 #include "shell/dialog.h"

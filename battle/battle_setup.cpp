@@ -5,7 +5,7 @@
 
 #include "battle/battle_days.h"
 #include "battle/battle_end.h"
-#include "battle/battle_map_view.h"
+#include "battle/battle_map.h"
 #include "battle/weather.h"
 #include "kit/kit.h"
 #include "shell/menu.h"

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "battle/battle_map_view.h"
+#include "battle/battle_map.h"
 #include "battle/battle_setup.h"
 #include "kit/kit.h"
 #include "personal/leaving_service.h"

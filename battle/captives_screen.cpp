@@ -9,9 +9,9 @@
 #include "shell/settings.h"
 #include "shell/sound.h"
 #include "shell/ui_state.h"
-#include "strategy/person_sheet.h"
 #include "talk/dialogue_scenes.h"
 #include "talk/speech_line.h"
+#include "widgets/person_sheet.h"
 #include "world/person.h"
 
 namespace {

@@ -2,7 +2,7 @@
 #include "kit/kit.h"
 #include "shell/dialog.h"
 #include "shell/settings.h"
-#include "strategy/slot_window.h"
+#include "widgets/slot_window.h"
 #include "world/saved_games.h"
 
 void RunFormationPresetSlots(FormationBlock& form, int mode) {

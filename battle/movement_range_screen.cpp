@@ -1,12 +1,12 @@
 #include "battle/movement_range.h"
 
-#include "battle/battle_map_view.h"
+#include "battle/battle_map.h"
 #include "kit/kit.h"
 #include "shell/dialog.h"
 #include "shell/draw.h"
 #include "shell/frame.h"
 #include "shell/ui_state.h"
-#include "strategy/unit_panels.h"
+#include "widgets/unit_panels.h"
 #include "world/battle_map.h"
 #include "world/battle_unit.h"
 

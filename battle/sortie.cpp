@@ -5,8 +5,8 @@
 
 #include "battle/army_launch.h"
 #include "shell/ui_state.h"
-#include "strategy/list_screen.h"
-#include "strategy/person_list.h"
+#include "widgets/list_screen.h"
+#include "widgets/person_list.h"
 #include "world/castle.h"
 #include "world/effect_lookup.h"
 #include "world/game_header.h"

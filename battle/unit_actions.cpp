@@ -1,6 +1,6 @@
 #include "battle/unit_actions.h"
 
-#include "battle/battle_map_view.h"
+#include "battle/battle_map.h"
 #include "battle/unit_commands.h"
 #include "kit/kit.h"
 #include "shell/dialog.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "battle/battle_map_view.h"
+#include "battle/battle_map.h"
 #include "battle/engagement_start.h"
 #include "battle/unit_commands.h"
 #include "kit/kit.h"
@@ -11,10 +11,10 @@
 #include "shell/frame.h"
 #include "shell/main_loop.h"
 #include "shell/ui_state.h"
-#include "strategy/item_lists.h"
-#include "strategy/list_screen.h"
-#include "strategy/person_sheet.h"
-#include "strategy/unit_panels.h"
+#include "widgets/item_lists.h"
+#include "widgets/list_screen.h"
+#include "widgets/person_sheet.h"
+#include "widgets/unit_panels.h"
 #include "world/battle_unit.h"
 #include "world/master_defs.h"
 #include "world/person.h"

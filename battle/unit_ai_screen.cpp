@@ -1,6 +1,6 @@
 #include "battle/unit_ai.h"
 
-#include "battle/battle_map_view.h"
+#include "battle/battle_map.h"
 #include "battle/engagement_start.h"
 #include "battle/unit_actions.h"
 #include "battle/unit_commands.h"
@@ -10,7 +10,7 @@
 #include "shell/frame.h"
 #include "shell/main_loop.h"
 #include "shell/ui_state.h"
-#include "strategy/unit_panels.h"
+#include "widgets/unit_panels.h"
 #include "world/battle_map.h"
 #include "world/battle_unit.h"
 #include "world/master_defs.h"

@@ -1,6 +1,6 @@
 #include "battle/unit_commands.h"
 
-#include "battle/battle_map_view.h"
+#include "battle/battle_map.h"
 #include "battle/movement_range.h"
 #include "battle/unit_formation.h"
 #include "kit/kit.h"
@@ -10,8 +10,8 @@
 #include "shell/main_loop.h"
 #include "shell/menu.h"
 #include "shell/ui_state.h"
-#include "strategy/person_sheet.h"
-#include "strategy/unit_panels.h"
+#include "widgets/person_sheet.h"
+#include "widgets/unit_panels.h"
 #include "world/battle_map.h"
 #include "world/battle_unit.h"
 

@@ -3,7 +3,7 @@
 #include "battle/army_launch.h"
 #include "battle/sortie.h"
 #include "shell/ui_state.h"
-#include "strategy/list_screen.h"
+#include "widgets/list_screen.h"
 #include "world/battle_unit.h"
 #include "world/effect_lookup.h"
 #include "world/master_defs.h"

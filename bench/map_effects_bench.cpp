@@ -10,7 +10,7 @@
 
 #include <cstring>
 
-#include "battle/battle_map_view.h"
+#include "battle/battle_map.h"
 #include "battle/battle_setup.h"
 #include "battle/weather.h"
 #include "bench/bench_world.h"

@@ -1,7 +1,7 @@
 #include "combat/auto_engagement.h"
 
 #include "battle/battle_end.h"
-#include "battle/battle_map_view.h"
+#include "battle/battle_map.h"
 #include "battle/weather.h"
 #include "combat/engagement.h"
 #include "combat/rout.h"
@@ -10,7 +10,7 @@
 #include "shell/settings.h"
 #include "shell/sound.h"
 #include "shell/ui_state.h"
-#include "strategy/unit_panels.h"
+#include "widgets/unit_panels.h"
 #include "world/growth.h"
 #include "world/master_data.h"
 #include "world/master_defs.h"

@@ -7,7 +7,7 @@
 #include <initializer_list>
 
 #include "battle/battle_end.h"
-#include "battle/battle_map_view.h"
+#include "battle/battle_map.h"
 #include "combat/auto_engagement.h"
 #include "combat/effect_engine.h"
 #include "combat/effect_kinds.h"

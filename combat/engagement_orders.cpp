@@ -5,8 +5,8 @@
 
 #include "kit/kit.h"
 #include "shell/ui_state.h"
-#include "strategy/item_lists.h"
-#include "strategy/list_screen.h"
+#include "widgets/item_lists.h"
+#include "widgets/list_screen.h"
 #include "world/game_header.h"
 #include "world/master_defs.h"
 #include "world/person.h"

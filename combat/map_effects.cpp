@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "battle/battle_map_view.h"
+#include "battle/battle_map.h"
 #include "combat/basic_effects.h"
 #include "combat/effect_blocks.h"
 #include "combat/effect_engine.h"

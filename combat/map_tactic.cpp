@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "battle/battle_end.h"
-#include "battle/battle_map_view.h"
+#include "battle/battle_map.h"
 #include "battle/weather.h"
 #include "combat/effect_kinds.h"
 #include "combat/engagement.h"
@@ -17,8 +17,8 @@
 #include "shell/frame.h"
 #include "shell/settings.h"
 #include "shell/ui_state.h"
-#include "strategy/unit_panels.h"
 #include "talk/scene_layer.h"
+#include "widgets/unit_panels.h"
 #include "world/battle_map.h"
 #include "world/battle_unit.h"
 #include "world/effect_lookup.h"

@@ -97,7 +97,7 @@ void ChoosePersonalCombatAiAction(int actor);
 // 1 when it queued an action; modes attack and sweep always do.
 int ChoosePersonalCombatAiArt(int actor, int target, int mode);
 
-// --- personal_combat_windows.cpp ---------------------------------------------
+// --- personal_combat_screen.cpp ----------------------------------------------
 // The player's command window for actor: returns once his action is queued,
 // he defends, or the game is being closed.
 void ShowPersonalCombatCommands(int actor);

@@ -8,8 +8,8 @@
 #include "shell/main_loop.h"
 #include "shell/menu.h"
 #include "shell/ui_state.h"
-#include "strategy/list_screen.h"
 #include "strategy/strategy_map.h"
+#include "widgets/list_screen.h"
 #include "world/person.h"
 
 namespace {

@@ -7,8 +7,8 @@
 
 #include "shell/frame.h"
 #include "shell/ui_state.h"
-#include "strategy/castle_list.h"
-#include "strategy/person_list.h"
+#include "widgets/castle_list.h"
+#include "widgets/person_list.h"
 #include "world/castle.h"
 #include "world/record_upkeep.h"
 

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "strategy/list_screen.h"
+#include "widgets/list_screen.h"
 
 // The entries of the corps menu, top to bottom.
 enum CorpsMenuEntry : int32_t {

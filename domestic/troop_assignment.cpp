@@ -2,8 +2,8 @@
 
 #include "domestic/recruit_soldiers.h"
 #include "shell/ui_state.h"
-#include "strategy/list_screen.h"
-#include "strategy/person_list.h"
+#include "widgets/list_screen.h"
+#include "widgets/person_list.h"
 #include "world/castle.h"
 #include "world/person.h"
 #include "world/record_upkeep.h"

@@ -6,8 +6,8 @@
 #include "shell/main_loop.h"
 #include "shell/menu.h"
 #include "shell/ui_state.h"
-#include "strategy/list_screen.h"
-#include "strategy/person_list.h"
+#include "widgets/list_screen.h"
+#include "widgets/person_list.h"
 #include "world/castle.h"
 #include "world/person.h"
 

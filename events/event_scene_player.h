@@ -85,7 +85,7 @@ struct SceneBeat {
     void (*fn)(const int32_t* roles);
 };
 
-// --- event_scene_player.cpp --------------------------------------------------
+// --- event_scene_player_screen.cpp -------------------------------------------
 // Plays the beats in order. roles[k] stands for Role(k); a role outside the
 // person table is played by person 0. A set left open is ended, the bubbles
 // cleared and the rain stopped when the table ends. Returns at once, leaving

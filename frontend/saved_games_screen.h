@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "strategy/slot_window.h"
+#include "widgets/slot_window.h"
 #include "world/saved_games.h"
 
 // saved_games_screen.cpp

@@ -2,7 +2,7 @@
 
 #include "battle/battle_days.h"
 #include "battle/battle_end.h"
-#include "battle/battle_map_view.h"
+#include "battle/battle_map.h"
 #include "battle/battle_setup.h"
 #include "battle/war_outcome.h"
 #include "battle/weather.h"
@@ -19,10 +19,13 @@
 #include "shell/frame.h"
 #include "shell/main_loop.h"
 #include "shell/ui_state.h"
+#include "strategy/info_screens.h"
 #include "strategy/skill_erase_screen.h"
 #include "strategy/strategy_map.h"
 #include "strategy/system_menu.h"
 #include "strategy/turn_engine.h"
+#include "widgets/house_window.h"
+#include "widgets/strategy_map_view.h"
 #include "world/growth.h"
 
 namespace {
@@ -54,6 +57,7 @@ void InstallSceneDrawers() {
     drawers.engagementScene = DrawEngagementScene;
     drawers.personalCombat = DrawPersonalCombatScene;
     SetSceneDrawers(drawers);
+    SetStrategyMapView({ScrollStrategyMap, CentreViewOnCastle});
 }
 
 // The screens a rule or a menu below the front end opens for the player.
@@ -61,6 +65,7 @@ void InstallScreenHooks() {
     SetSkillEraseQuestion(AskToEraseSkill);
     SetSkillEraseChooser(ShowSkillEraseList);
     SetSystemMenuScreens({ShowSaveScreen, ShowLoadScreen, ShowEnvironmentSettings});
+    SetHousePowersScreen(ShowLocalPowerInformation);
 }
 
 }  // namespace

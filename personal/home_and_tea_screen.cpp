@@ -2,8 +2,8 @@
 
 #include "shell/dialog.h"
 #include "shell/ui_state.h"
-#include "strategy/list_screen.h"
-#include "strategy/person_list.h"
+#include "widgets/list_screen.h"
+#include "widgets/person_list.h"
 #include "world/person.h"
 #include "world/world_queries.h"
 

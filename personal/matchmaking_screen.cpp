@@ -5,9 +5,9 @@
 #include "shell/draw.h"
 #include "shell/frame.h"
 #include "shell/ui_state.h"
-#include "strategy/list_screen.h"
-#include "strategy/person_list.h"
-#include "strategy/person_sheet.h"
+#include "widgets/list_screen.h"
+#include "widgets/person_list.h"
+#include "widgets/person_sheet.h"
 #include "world/person.h"
 #include "world/world_queries.h"
 

@@ -42,7 +42,3 @@ int JoinRelativesHouse(int person, int relative, int keepFamilyName);
 // closest living kin in play, keeping his own family name. Returns that
 // relative, 0 when there is none (he stays masterless at his birthplace).
 int JoinClosestKinHouse(int person);
-// 1 when the person expects a reward from the lord he serves: his merit has
-// outgrown what his ambition lets him wait for and his fief is still small.
-// Close family never expect one from each other.
-int IsRewardDue(int person);

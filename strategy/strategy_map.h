@@ -6,12 +6,7 @@
 
 #include <cstdint>
 
-// UiState.strategyZoom.
-enum MapZoom : int32_t {
-    mapZoomFull = 0,         // one map unit per screen pixel
-    mapZoomHalf = 1,         // two map units per pixel, roads and small icons
-    mapZoomPictureOnly = 2,  // the half-scale picture alone
-};
+#include "widgets/strategy_map_view.h"
 
 // The map space the castles stand in; the picture covers it at a quarter.
 const int kMapWidth = 3200;
@@ -21,10 +16,6 @@ const int kFullScrollMaxX = 2560;
 const int kFullScrollMaxY = 800;
 const int kHalfScrollMaxX = 960;
 const int kHalfScrollMaxY = 160;
-// Where the castle icon and the ring sit on the interface sheet. The icon
-// is the castle's square on the map: 20 px at full scale, 10 at half.
-const int kMapIconSrcX = 0, kMapIconSrcY = 256, kMapIconSize = 20, kMapHalfIconSize = 10;
-const int kMapRingSrcX = 0, kMapRingSrcY = 160, kMapRingSize = 32;
 // How far one frame of edge or key scrolling moves the view.
 const int kMapScrollStep = 32;
 // FlashCastlesOnMap: passes of its loop, and the flags it reads.

@@ -3,7 +3,7 @@
 // before his captor.
 #pragma once
 
-// --- dialogue_scenes.cpp -----------------------------------------------------
+// --- dialogue_scenes_screen.cpp ----------------------------------------------
 // One line said without a scene: the speaker's line of the situation to the
 // listener in a centred message window of the spoken style (2), closed by a
 // click, RETURN or 200 frames. Sets the message context's listener itself.

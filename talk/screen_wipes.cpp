@@ -1,6 +1,6 @@
 #include "talk/screen_wipes.h"
 
-#include "battle/battle_map_view.h"
+#include "battle/battle_map.h"
 #include "combat/engagement_scene.h"
 #include "kit/kit.h"
 #include "shell/frame.h"

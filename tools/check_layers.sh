@@ -1,15 +1,16 @@
 #!/bin/sh
 # Fails when a folder of the game includes a header of a folder above it.
-# Layers, lowest first: kit/ <- shell/ <- world/ <- the subsystem folders
-# (which may include one another) <- frontend/ (the screens of the title and
-# the program's entry, which may include everything).
+# Layers, lowest first: kit/ <- shell/ <- world/ <- widgets/ (the lists,
+# sheets, windows and pickers several subsystems share) <- the subsystem
+# folders (which may include one another) <- frontend/ (the screens of the
+# title and the program's entry, which may include everything).
 # One grep over every file and one awk over its lines: a process per include
 # line took minutes on a loaded machine.
 cd "${1:-$(dirname "$0")/..}" || exit 2
 subsystems="strategy talk domestic personal diplomacy battle combat ai events"
 
 files=""
-for folder in kit shell world $subsystems frontend; do
+for folder in kit shell world widgets $subsystems frontend; do
     [ -d "$folder" ] || continue
     for file in "$folder"/*.h "$folder"/*.cpp; do
         [ -f "$file" ] && files="$files $file"
@@ -25,7 +26,8 @@ awk -v subsystems="$subsystems" '
         allowed["kit"] = " kit "
         allowed["shell"] = " kit shell "
         allowed["world"] = " kit shell world "
-        middle = " kit shell world "
+        allowed["widgets"] = " kit shell world widgets "
+        middle = " kit shell world widgets "
         for (i = 1; i <= n; ++i) middle = middle subs[i] " "
         for (i = 1; i <= n; ++i) allowed[subs[i]] = middle
         allowed["frontend"] = middle "frontend "

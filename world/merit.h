@@ -28,6 +28,10 @@ void AwardMeritAndFame(int person, int meritLevel, int fameLevel, int noShare);
 void ChangeNotoriety(int person, int level, int decrease);
 // Raises or lowers the house's fame by the step and its head's by half of it.
 void ChangeHouseFame(int house, int level, int decrease);
+// 1 when the person expects a reward from the lord he serves: his merit has
+// outgrown what his ambition lets him wait for and his fief is still small.
+// Close family never expect one from each other.
+int IsRewardDue(int person);
 
 // --- action_points.cpp -------------------------------------------------------
 // Charges the doer the command's cost; when he acts for the acting person,

@@ -7,7 +7,7 @@
 
 #include "battle/army_launch.h"
 #include "battle/battle_end.h"
-#include "battle/battle_map_view.h"
+#include "battle/battle_map.h"
 #include "battle/battle_setup.h"
 #include "kit/headless.h"
 #include "kit/kit.h"

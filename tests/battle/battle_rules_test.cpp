@@ -7,7 +7,7 @@
 
 #include "battle/battle_days.h"
 #include "battle/battle_end.h"
-#include "battle/battle_map_view.h"
+#include "battle/battle_map.h"
 #include "battle/battle_setup.h"
 #include "kit/kit.h"
 #include "shell/settings.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "battle/battle_days.h"
-#include "battle/battle_map_view.h"
+#include "battle/battle_map.h"
 #include "battle/unit_commands.h"
 #include "kit/headless.h"
 #include "kit/kit.h"

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "battle/battle_map_view.h"
+#include "battle/battle_map.h"
 #include "battle/movement_range.h"
 #include "battle/unit_commands.h"
 #include "combat/map_tactic.h"

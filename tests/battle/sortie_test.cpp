@@ -12,8 +12,8 @@
 
 #include "battle/army_launch.h"
 #include "shell/ui_state.h"
-#include "strategy/list_screen.h"
 #include "tests/driver/test_world.h"
+#include "widgets/list_screen.h"
 #include "world/battle_unit.h"
 #include "world/castle.h"
 #include "world/game_header.h"

@@ -10,8 +10,8 @@
 #include "battle/unit_ai.h"
 #include "kit/kit.h"
 #include "shell/ui_state.h"
-#include "strategy/list_screen.h"
 #include "tests/battle/battle_test_field.h"
+#include "widgets/list_screen.h"
 #include "world/engagement_records.h"
 #include "world/game_header.h"
 

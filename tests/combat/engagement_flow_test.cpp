@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "battle/army_launch.h"
-#include "battle/battle_map_view.h"
+#include "battle/battle_map.h"
 #include "battle/engagement_start.h"
 #include "combat/auto_engagement.h"
 #include "combat/engagement.h"

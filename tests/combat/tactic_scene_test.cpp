@@ -8,7 +8,7 @@
 #include <set>
 #include <string>
 
-#include "battle/battle_map_view.h"
+#include "battle/battle_map.h"
 #include "battle/battle_setup.h"
 #include "combat/effect_kinds.h"
 #include "combat/engagement.h"

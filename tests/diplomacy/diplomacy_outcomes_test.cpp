@@ -8,12 +8,12 @@
 #include "diplomacy/diplomacy.h"
 #include "shell/ui_state.h"
 #include "tests/driver/test_world.h"
+#include "widgets/list_screen.h"
 #include "world/castle.h"
 #include "world/game_header.h"
 #include "world/house.h"
 #include "world/kinship.h"
 #include "world/list_row.h"
-#include "strategy/list_screen.h"
 #include "world/person.h"
 #include "world/person_names.h"
 

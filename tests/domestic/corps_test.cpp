@@ -7,9 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "shell/ui_state.h"
-#include "strategy/castle_list.h"
-#include "strategy/house_lists.h"
 #include "tests/driver/test_world.h"
+#include "widgets/castle_list.h"
+#include "widgets/house_lists.h"
 #include "world/castle.h"
 #include "world/game_header.h"
 #include "world/person.h"

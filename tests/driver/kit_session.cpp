@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "battle/battle_map_view.h"
+#include "battle/battle_map.h"
 #include "battle/battle_setup.h"
 #include "frontend/wiring.h"
 #include "kit/headless.h"

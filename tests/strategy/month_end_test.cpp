@@ -25,6 +25,7 @@
 #include "world/house.h"
 #include "world/kinship.h"
 #include "world/master_defs.h"
+#include "world/merit.h"
 #include "world/person.h"
 
 namespace {

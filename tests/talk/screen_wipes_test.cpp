@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "battle/battle_map.h"
 #include "kit/headless.h"
-#include "battle/battle_map_view.h"
 #include "kit/kit.h"
 #include "shell/ui_state.h"
 #include "strategy/strategy_map.h"
