@@ -11,6 +11,7 @@
 #include "shell/ui_state.h"
 #include "strategy/person_sheet.h"
 #include "talk/dialogue_scenes.h"
+#include "talk/line_ids.h"
 #include "talk/speech_line.h"
 #include "world/person.h"
 #include "world/record_upkeep.h"
@@ -21,8 +22,6 @@ const int kMenuX = 250, kMenuY = 175, kMenuW = 140, kMenuH = 125;
 const int kNameX = 265, kNameY = 185;
 const int kItemX = 270, kFirstItemY = 215, kItemStep = 20;
 const int kCaptiveScene = 4;
-const int kLinePermitDeath = 236, kLineDiesByOwnHand = 132;
-const int kLineRelease = 235, kLineReleasedCaptive = 231;
 const int kDeathSound = 4;
 const int kReleaseAffinity = 15;
 
@@ -62,11 +61,11 @@ int RunCaptiveMenu(int captor, int captive) {
                 if (PersuadeCaptive(captor, captive) == 1) return captiveJoined;
                 break;
             case itemPermitDeath:
-                PlayScene(captor, captive, kLinePermitDeath, kLineDiesByOwnHand);
+                PlayScene(captor, captive, linePermitDeath, lineDiesByOwnHand);
                 PlaySoundEffect(kDeathSound, settings.soundEffectsOff);
                 return captiveDies;
             case itemRelease:
-                PlayScene(captor, captive, kLineRelease, kLineReleasedCaptive);
+                PlayScene(captor, captive, lineReleaseCaptive, lineThanksForRelease);
                 affinity[captor][captive] += kReleaseAffinity;
                 SyncPersonRelation(captor, captive);
                 return captiveReleased;

@@ -12,6 +12,7 @@
 #include "strategy/list_screen.h"
 #include "strategy/person_list.h"
 #include "talk/dialogue_scenes.h"
+#include "talk/line_ids.h"
 #include "talk/speech_line.h"
 #include "world/game_header.h"
 #include "world/person.h"
@@ -19,8 +20,6 @@
 #include "world/world_queries.h"
 
 namespace {
-
-const int lineAskForYoriki = 306;
 
 const int kMenuX = 260, kMenuY = 182, kMenuW = 120, kMenuH = 115;
 const int kMenuPointerX = 270, kMenuPointerY = 190;

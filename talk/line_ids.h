@@ -1,0 +1,445 @@
+// The spoken lines the game asks for, each by one name for what it says. The
+// numbers are the situations BuildSpeechLine and every scene built on it take
+// (speech_line.h); the tables of words (spoken_lines_*.cpp) are keyed by the
+// same numbers. A name beginning lineFirst opens a series: the caller adds
+// the index of the one he wants, as its comment says.
+#pragma once
+
+#include <cstdint>
+
+enum SpokenLineId : int32_t {
+    // --- the battle map: shouts, arrivals and falls ---------------------------
+    lineWithdrawal = 0,          // the leader as his unit leaves the field
+    lineHoldTheLine = 1,         // "don't flinch, this is where we stand"
+    lineChargeToDecide = 2,      // an engagement's charge
+    lineBraceForAttack = 3,      // an engagement's defence
+    lineAllOutAttack = 4,        // "all together, push them out"
+    lineHoldFire = 5,            // "don't shoot yet"
+    lineOpenFire = 6,            // "now, fire!"
+    lineSoldiersLost = 7,        // an officer whose men are gone flees
+    lineKilled = 8,              // an officer's last words
+    lineHeirVow = 9,             // the heir over the dead lord: he will carry on his will
+    lineRouted = 10,             // the leader whose men scattered
+    lineArrivalAttacker = 11,    // a commander reaching the field to attack
+    lineArrivalDefender = 12,    // the same, to defend
+    lineBaseFallen = 13,         // a commander who lost his base
+
+    // --- the month's tasks and the staff officer's forecasts ------------------
+    lineAssignTask = 14,         // the lord gives the task
+    lineAcceptTask = 15,         // "understood, I'll do it"
+    lineSetToWork = 16,          // a retainer lord starts the month's work
+    lineSetToRaiseTown = 17,     // a castle lord or above does
+    lineForecastTalksSucceed = 18,
+    lineForecastTalksFail = 19,
+
+    // --- the envoys -------------------------------------------------------------
+    lineEnvoyGreets = 20,        // names his house and himself
+    lineDaimyoGreets = 21,       // a daimyo who came himself
+    lineWarmWelcome = 22,
+    lineWarmWelcomeOfDaimyo = 23,
+    lineColdWelcome = 24,
+    // Each proposal: the envoy's (and a daimyo envoy's) words, the warm and
+    // the cold acceptance, the warm refusal and the scornful one.
+    lineOfferGift = 25,
+    lineDaimyoOffersGift = 26,
+    lineGiftAccepted = 27,
+    lineGiftAcceptedFromDaimyo = 28,
+    lineAcceptedColdly = 29,     // the cold acceptance of a gift and of an alliance
+    lineGiftDeclined = 30,
+    lineGiftDeclinedToDaimyo = 31,
+    lineGiftScorned = 32,
+    lineSuccessReport = 33,
+    lineDaimyoSuccessReport = 34,
+    lineFailureReport = 35,
+    lineDaimyoFailureReport = 36,
+    lineProposeAlliance = 37,
+    lineDaimyoProposesAlliance = 38,
+    lineAllianceAccepted = 39,
+    lineAllianceAcceptedFromDaimyo = 40,
+    lineAllianceDeclined = 41,
+    lineAllianceScorned = 42,
+    lineAskToSubmit = 43,
+    lineSubmissionAccepted = 44,
+    lineSubmissionDeclined = 45,
+    lineSubmissionScorned = 46,
+    lineDemandSurrender = 47,
+    lineSurrenderAccepted = 48,
+    lineSurrenderDeclined = 49,
+    lineSurrenderScorned = 50,
+    lineProposeMarriage = 51,
+    lineDaimyoProposesMarriage = 52,
+    lineMarriageAccepted = 53,
+    lineMarriageAcceptedFromDaimyo = 54,
+    lineMarriageDeclined = 55,
+    lineMarriageDeclinedToDaimyo = 56,
+    lineBrideTakesLeave = 57,
+    lineBrideToGroom = 58,
+    lineGroomToBride = 59,
+    lineAskForAid = 60,
+    lineAidGranted = 61,
+    lineAidGrantedToDaimyo = 62,
+    lineAidDeclined = 63,
+    lineAidDeclinedToDaimyo = 64,
+
+    // --- covert operations and uprisings ----------------------------------------
+    lineForecastPlotSucceeds = 65,
+    lineForecastPlotFails = 66,
+    lineIncitementCall = 67,     // the agent stirs the townsfolk
+    lineCrowdRefuses = 68,
+    lineCrowdAgrees = 69,
+    lineCrowdRises = 70,
+    lineForecastUprisingCalmed = 71,
+    lineForecastUprisingNotCalmed = 72,
+    lineAddressUprising = 73,
+    lineUprisingListens = 74,
+    lineUprisingRefuses = 75,
+    lineRumourAside = 76,        // the agent, setting out to sow discord
+    lineRumourBelieved = 77,
+    lineRumourDoubted = 78,
+    lineRaidArson = 79,
+    lineArsonDone = 80,
+    lineGuardCalls = 81,
+    lineCaught = 82,
+    lineRaidSabotage = 83,
+    lineSabotageDone = 84,
+    lineRaidRobbery = 85,
+    lineRobberyBoast = 86,
+    lineAssassinStrikes = 87,
+    lineAssassinKills = 88,
+    lineAssassinWounds = 89,
+    lineAssassinRepelled = 90,
+    lineVictimFalls = 91,
+    lineVictimDefends = 92,
+    lineVictimWounded = 93,
+    lineDefectionOffer = 94,
+    lineDefectionAccepts = 95,
+    lineDefectionRefuses = 96,
+    lineDeclareIndependence = 97,
+    lineForecastRecruitAccepts = 98,
+    lineForecastRecruitRefuses = 99,
+
+    // --- service: recruiting, rewards, punishments, posts -----------------------
+    lineOfferToServeHouse = 100,
+    lineOfferToServeMe = 101,
+    lineAcceptHouse = 102,
+    lineAcceptYou = 103,
+    lineRefuseNoAmbition = 104,
+    lineRefuseMasterless = 105,
+    lineRefuseServing = 106,     // one who serves a house already
+    lineGrantFief = 112,
+    lineThanksForReward = 113,
+    lineGrantItem = 114,
+    lineGrantPromotion = 115,
+    lineGrantGold = 116,
+    lineGrantCommendation = 117,
+    lineGrantFamilyName = 118,
+    lineGrantNameCharacter = 120,
+    lineSendSupplies = 121,
+    lineThanksForSupplies = 122,
+    lineCutFief = 123,
+    lineSubmitToPunishment = 124,
+    lineDefyPunishment = 125,
+    lineDemote = 126,
+    lineConfiscateItem = 127,
+    lineAcceptLoss = 128,        // the answer to a confiscation or a dismissal
+    lineDismissFromPost = 129,
+    lineBanish = 130,
+    lineLeaveInAnger = 131,
+    lineDiesByOwnHand = 132,
+    lineOfferCorps = 134,
+    lineAcceptPost = 135,
+    lineDeclinePost = 136,
+    lineAssignAsYoriki = 137,
+    lineAcceptYorikiPost = 138,
+    lineRecallYoriki = 139,
+    lineTakeBackYoriki = 140,
+
+    // --- tactics' cries ---------------------------------------------------------
+    lineArchersLoose = 141,
+    lineGunnersFire = 142,
+    lineCavalryCharge = 143,
+    lineGeneralAssault = 144,
+    lineArrowVolley = 145,
+    lineCannonFire = 146,
+    lineEnemyWavers = 147,
+    lineStrikeTheFlank = 148,
+    lineWarGodCharge = 149,
+    lineWheelingCharge = 150,
+    lineThreeRankVolley = 151,
+    lineChallengeAll = 152,
+    lineSeesManyFoes = 153,      // an enemy soldier before the doubles
+    lineNinjasAttack = 154,
+    lineNinjaCriesTreason = 155,
+    lineSoldierFearsTreason = 156,
+    lineStormTheCamp = 158,
+    lineShootAtWill = 159,
+    lineCreepUp = 160,
+    lineStrikeFirst = 161,
+    lineStrikeBeforeReady = 162,
+    lineThrowFirebombs = 163,
+    lineBreakTheDike = 164,
+    lineCounterattack = 165,
+    lineStandFast = 166,
+    lineRushThrough = 167,
+    lineKeepCalm = 168,
+    lineFurinkazanAdvance = 173,
+    lineSendSpies = 174,
+    lineSpyCriesHost = 175,      // a spy: a great army is upon you
+    lineSoldierLosesHeart = 176,
+    lineBreakTheirWeapons = 177,
+    lineSendFalseEnvoy = 178,
+    lineRepairTheWalls = 179,
+    lineTendTheWounded = 180,
+    lineTeachALesson = 181,
+    lineBurnTheCastle = 182,
+    lineTaunt = 183,
+    lineSpyCriesTreason = 184,   // a spy: your general deals with the enemy
+    lineSoldierDeserts = 185,
+    lineArrowsMiss = 186,
+    lineFled = 187,
+    lineStormTheCastle = 188,
+    linePlunder = 189,
+    // The plunderers and the villagers: each villager's line follows the
+    // soldier's it answers.
+    lineLooterGloats = 190,
+    lineVillagerPleads = 191,
+    lineLooterThreatens = 192,
+    lineVillagerCurses = 193,
+    lineTurnCoat = 194,          // a commander changing sides on the field
+    lineCurseTraitor = 195,
+
+    // --- orders sending someone out -----------------------------------------------
+    lineSendToUprising = 196,
+    lineFirstEnvoyOrder = 197,   // + the diplomacy kind (goodwill .. aid)
+    lineSendToRecruit = 203,
+    lineOrderRumour = 204,
+    lineRumourBait = 205,        // the target, hearing he is to be punished
+    lineRumourWhisper = 206,
+    lineOrderScouting = 207,
+    lineOrderIncitement = 208,
+    lineOrderArson = 209,
+    lineOrderSabotage = 210,
+    lineOrderRobbery = 211,
+    lineOrderAssassination = 212,
+    lineAssassinArrives = 213,
+    lineVictimTurns = 214,
+    lineOrderDefection = 215,
+
+    // --- meetings, posts, captives ------------------------------------------------
+    lineIntroduceSelf = 216,
+    lineNameInReply = 218,
+    lineGreetVisitor = 219,
+    lineGreetVisitorWarmly = 220,
+    lineGreetVisitorCoolly = 221,
+    lineSawThroughPlot = 222,
+    lineOfferLordship = 223,
+    lineDemandOnVassal = 224,    // said with the words of lineDemandSurrender
+    lineAttachYoriki = 225,
+    lineAskToJoinAsStaff = 226,
+    lineSendToRecruitSoldiers = 227,
+    lineRefuseOutOfGrudge = 229,
+    lineTakenCaptive = 230,
+    lineThanksForRelease = 231,
+    lineCaptiveAgrees = 232,
+    lineCaptiveRefuses = 233,
+    lineAskCaptiveToServe = 234,
+    lineReleaseCaptive = 235,
+    linePermitDeath = 236,
+
+    // --- visits ---------------------------------------------------------------------
+    lineChatOpen = 237,
+    lineOfferPresent = 238,
+    lineThanksForPresent = 239,
+    lineInviteDirectService = 240,
+    lineDeclineDirectService = 241,
+    lineRecommend = 242,
+    lineAskStipendCut = 243,
+    lineAcceptStipendCut = 244,
+    lineAskService = 245,
+    lineGrantService = 246,
+    lineRefuseService = 247,
+    lineGreetSpouse = 248,
+    lineDoorRefused = 249,
+    lineDoorLetter = 250,
+    lineWriteLetter = 251,
+    lineFirstAskToLearn = 252,        // + the subject; asks to be taught
+    lineLearnSkill = 263,
+    lineLearnAnswer = 264,
+    lineFirstOfferToTeach = 265,        // + the subject; offers to teach
+    lineTeachSkill = 276,
+    lineTeachAnswer = 277,
+
+    // --- requests to superiors, kin, tea ------------------------------------------------
+    lineAskToSendEnvoy = 303,
+    lineGrantRequest = 304,      // "very well, I allow it"
+    lineRefuseYorikiPost = 305,
+    lineAskForYoriki = 306,
+    lineAskForCastle = 307,
+    lineAskToMoveSeat = 308,
+    lineMatchGroom = 309,
+    lineMatchBride = 310,
+    lineAskChild = 311,
+    lineGiveChild = 312,
+    lineAskHand = 313,
+    lineGiveHand = 314,
+    lineWedGroom = 315,
+    lineWedBride = 316,
+    lineDoorGrudge = 317,
+    lineProposeAttack = 318,
+    lineOrderMarch = 319,
+    lineComingOfAge = 320,
+    lineServeTea = 321,
+    lineSavourTea = 322,
+
+    // --- personal combat: the secret arts -------------------------------------------------
+    lineShowSwordplay = 323,
+    lineArtWindBlade = 324,
+    lineArtSwordless = 325,
+    lineArtDreamSword = 326,
+    lineArtFormless = 327,
+    lineArtOneStroke = 328,
+    lineArtShurikenDance = 329,
+    lineArtFlameDance = 330,
+    lineArtGunVolley = 331,
+    lineArtBoardCut = 332,
+    lineArtCrossCut = 333,
+    lineArtSwallowCounter = 334,
+    lineArtFlyingSwallow = 335,
+    lineStruck = 336,
+
+    // --- the dojo and the tavern ------------------------------------------------------------
+    lineDojoWelcome = 337,
+    lineDojoWelcomeRenowned = 339,
+    linePupilsAsk = 340,
+    linePupilsAnswer = 341,
+    linePupilsAnswerRenowned = 342,
+    linePupilsThanks = 343,
+    linePupilsReply = 344,
+    lineLessonMaster = 345,
+    lineLessonAsk = 346,
+    lineLessonWon = 347,
+    lineLessonLost = 348,
+    lineKeeperGreeting = 349,
+    lineOrderDrink = 350,
+    lineKeeperServes = 351,
+    lineSavourDrink = 352,
+    lineTaleItemForSale = 353,
+    lineTaleCastleNews = 354,
+    lineTaleMasterless = 355,
+    lineFirstMarketTale = 356,   // + the market kind: rice, horses, guns, cheap then dear
+    lineTaleNothing = 362,
+    lineKeeperOffersWork = 363,
+
+    // --- the tavern's requests --------------------------------------------------------------
+    lineGangTold = 364,
+    lineNightCompanion = 365,
+    lineNightActor = 366,
+    lineNightFalls = 367,
+    lineFacingGang = 368,
+    lineGangAnswers = 369,
+    lineGangBeaten = 370,
+    lineItemTold = 371,
+    lineItemThanks = 372,
+    lineEscortTold = 373,
+    lineEscortSetsOut = 374,
+    lineEscortArrives = 375,
+    lineAmbushers = 376,
+    lineClientFears = 377,
+    lineActorGuards = 378,
+    lineClientThanks = 379,
+
+    // --- deposits ------------------------------------------------------------------------------
+    lineDepositOffer = 568,
+    lineDepositThanks = 569,
+
+    // --- family, visits, merchants, local powers ------------------------------------------------
+    lineKiai = 817,              // a duellist's shout
+    lineWeddingFriend = 818,
+    lineWeddingThanks = 819,
+    lineMarriageProposal = 820,
+    lineAcceptProposal = 821,
+    lineRefuseProposal = 822,
+    lineBanditsReported = 823,
+    lineTakeThemOn = 824,
+    lineLetThemBe = 825,
+    lineAllyJoins = 826,
+    lineMerchantGreets = 827,
+    lineMerchantOffers = 828,
+    lineMerchantThanks = 829,
+    lineRequestLordship = 830,
+    lineGrantLordship = 831,
+    lineEscortOffer = 832,
+    lineEscortDeclined = 833,
+    lineChatAgree = 834,
+    lineTopicSwordMasters = 835,
+    lineTopicBanditHunting = 836,
+    lineTopicMasterless = 837,
+    lineTopicAside = 838,
+    lineChatAnswer = 839,
+    lineTopicTroopSkill = 840,
+    lineFirstDojoAdvice = 841,     // + 0..2, the master's advice
+    lineDojoChatSwordsman = 844,
+    lineDojoChatSecretArt = 845,
+    lineDojoChatRareGift = 846,
+    lineSparAsk = 847,
+    lineSparAgree = 848,
+    lineSparLost = 849,
+    lineSparWon = 850,
+    lineTaleOpens = 851,
+    lineTaleAnswer = 852,
+    lineTaleEnds = 853,
+    lineTournamentInvitation = 854,
+    lineTournamentWelcome = 855,
+    lineFirstBout = 856,         // + the round
+    lineBoutWinner = 861,
+    lineTournamentChampion = 862,
+    lineTournamentRunnerUp = 863,
+    lineTournamentOthers = 864,
+    lineTournamentClosing = 865,
+    lineBoutGreetingKnown = 866,
+    lineBoutGreetingStranger = 867,
+    lineOutBeforeFinal = 868,
+    lineFirstHelperFarewell = 874,            // + the helper kind - the first helper kind
+    lineFirstRepresentativeGreeting = 879,    // + the power's kind - 1
+    lineOfferGiftToCourt = 885,
+    lineOfferGiftToPower = 886,
+    lineFirstPowerThanksForGift = 887,        // + the power's kind - 1
+    lineFirstPowerRefusesGift = 893,          // + the power's kind - 1
+    lineAskCourtMediation = 899,
+    lineCourtMediates = 900,
+    lineCourtRefusesMediation = 901,
+    lineSendToPower = 902,
+    lineAskCourtPropaganda = 906,
+    lineAskPowerPropaganda = 907,
+    lineFirstPowerAgrees = 908,               // + 2 × (the power's kind - 1); its refusal follows
+    lineAskDefamation = 920,
+    lineAskTradeVoyage = 921,
+    lineNoShipToSpare = 922,
+    lineAskPowerAttack = 923,
+    lineAskPowerSupplies = 924,
+    lineAskPowerPlot = 925,
+    lineSuggestEnvoyToPower = 926,
+    lineImperialEnvoyPraises = 927,
+    lineThanksImperialEnvoy = 928,
+    lineLocalSamuraiTribute = 929,
+    lineMerchantTribute = 930,
+    lineMonkTribute = 931,
+    lineGoodsTold = 932,
+    lineGoodsThanks = 933,
+    lineAskPowerPlunder = 934,
+    lineSendToTrain = 935,
+    lineSendToPatrol = 936,
+    lineDeliveryTold = 937,
+    lineDeliveryTaken = 938,
+    lineDeliveryHanded = 939,
+    lineDeliveryThanks = 940,
+    lineDoorDelivery = 941,
+    lineAmbushHalt = 942,
+    lineAmbushWhat = 943,
+    lineAmbushDemand = 944,
+    lineAmbushRefusal = 945,
+    lineAmbushThreat = 946,
+    lineGrudgeEnds = 947,
+    lineTopicTea = 948,
+    lineInviteToTea = 949,
+};
