@@ -65,13 +65,13 @@ void AnnouncePlunder(int unit, int leader) {
     WaitBattleFrames(1);
     SayOverUnit(unit, 0);
     PlaySoundEffect(kPlunderSound, settings.soundEffectsOff);
-    // The nameless townsfolk answer, meekly or in anger: a soldier's line,
-    // then the villager's that follows it.
-    const int answer = KitRand() % 101 >= 50 ? lineLooterGloats : lineLooterThreatens;
-    BuildSpeechLine(textLine, 0, answer);
+    // The nameless townsfolk answer, meekly or in anger: a soldier, then a
+    // villager.
+    const bool meek = KitRand() % 101 >= 50;
+    BuildSpeechLine(textLine, 0, meek ? lineLooterGloats : lineLooterThreatens);
     WaitBattleFrames(1);
     SayOverUnit(unit, 1);
-    BuildSpeechLine(textLine, 0, answer + 1);
+    BuildSpeechLine(textLine, 0, meek ? lineVillagerPleads : lineVillagerCurses);
     SayOverUnit(unit, 1);
 }
 

@@ -1,40 +1,42 @@
-// The spoken lines the game asks for, each by one name for what it says. The
+// Every spoken line the game asks for, each by one name for what it says. The
 // numbers are the situations BuildSpeechLine and every scene built on it take
 // (speech_line.h); the tables of words (spoken_lines_*.cpp) are keyed by the
 // same numbers. A name beginning lineFirst opens a series: the caller adds
-// the index of the one he wants, as its comment says.
+// the index of the one he wants, as its comment says. The lines of a scripted
+// scene (the epilogues, the historical events) share the scene's prefix and
+// are listed in the order the scene says them.
 #pragma once
 
 #include <cstdint>
 
 enum SpokenLineId : int32_t {
-    // --- the battle map: shouts, arrivals and falls ---------------------------
-    lineWithdrawal = 0,          // the leader as his unit leaves the field
-    lineHoldTheLine = 1,         // "don't flinch, this is where we stand"
-    lineChargeToDecide = 2,      // an engagement's charge
-    lineBraceForAttack = 3,      // an engagement's defence
-    lineAllOutAttack = 4,        // "all together, push them out"
-    lineHoldFire = 5,            // "don't shoot yet"
-    lineOpenFire = 6,            // "now, fire!"
-    lineSoldiersLost = 7,        // an officer whose men are gone flees
-    lineKilled = 8,              // an officer's last words
-    lineHeirVow = 9,             // the heir over the dead lord: he will carry on his will
-    lineRouted = 10,             // the leader whose men scattered
-    lineArrivalAttacker = 11,    // a commander reaching the field to attack
-    lineArrivalDefender = 12,    // the same, to defend
-    lineBaseFallen = 13,         // a commander who lost his base
+    // --- the battle map: shouts, arrivals and falls --------------------------------
+    lineWithdrawal = 0,                       // the leader as his unit leaves the field
+    lineHoldTheLine = 1,                      // "don't flinch, this is where we stand"
+    lineChargeToDecide = 2,                   // an engagement's charge
+    lineBraceForAttack = 3,                   // an engagement's defence
+    lineAllOutAttack = 4,                     // "all together, push them out"
+    lineHoldFire = 5,                         // "don't shoot yet"
+    lineOpenFire = 6,                         // "now, fire!"
+    lineSoldiersLost = 7,                     // an officer whose men are gone flees
+    lineKilled = 8,                           // an officer's last words
+    lineHeirVow = 9,                          // the heir over the dead lord: he will carry on his will
+    lineRouted = 10,                          // the leader whose men scattered
+    lineArrivalAttacker = 11,                 // a commander reaching the field to attack
+    lineArrivalDefender = 12,                 // the same, to defend
+    lineBaseFallen = 13,                      // a commander who lost his base
 
-    // --- the month's tasks and the staff officer's forecasts ------------------
-    lineAssignTask = 14,         // the lord gives the task
-    lineAcceptTask = 15,         // "understood, I'll do it"
-    lineSetToWork = 16,          // a retainer lord starts the month's work
-    lineSetToRaiseTown = 17,     // a castle lord or above does
+    // --- the month's tasks and the staff officer's forecasts -----------------------
+    lineAssignTask = 14,                      // the lord gives the task
+    lineAcceptTask = 15,                      // "understood, I'll do it"
+    lineSetToWork = 16,                       // a retainer lord starts the month's work
+    lineSetToRaiseTown = 17,                  // a castle lord or above does
     lineForecastTalksSucceed = 18,
     lineForecastTalksFail = 19,
 
-    // --- the envoys -------------------------------------------------------------
-    lineEnvoyGreets = 20,        // names his house and himself
-    lineDaimyoGreets = 21,       // a daimyo who came himself
+    // --- the envoys ----------------------------------------------------------------
+    lineEnvoyGreets = 20,                     // names his house and himself
+    lineDaimyoGreets = 21,                    // a daimyo who came himself
     lineWarmWelcome = 22,
     lineWarmWelcomeOfDaimyo = 23,
     lineColdWelcome = 24,
@@ -44,7 +46,7 @@ enum SpokenLineId : int32_t {
     lineDaimyoOffersGift = 26,
     lineGiftAccepted = 27,
     lineGiftAcceptedFromDaimyo = 28,
-    lineAcceptedColdly = 29,     // the cold acceptance of a gift and of an alliance
+    lineAcceptedColdly = 29,                  // the cold acceptance of a gift and of an alliance
     lineGiftDeclined = 30,
     lineGiftDeclinedToDaimyo = 31,
     lineGiftScorned = 32,
@@ -81,10 +83,10 @@ enum SpokenLineId : int32_t {
     lineAidDeclined = 63,
     lineAidDeclinedToDaimyo = 64,
 
-    // --- covert operations and uprisings ----------------------------------------
+    // --- covert operations and uprisings -------------------------------------------
     lineForecastPlotSucceeds = 65,
     lineForecastPlotFails = 66,
-    lineIncitementCall = 67,     // the agent stirs the townsfolk
+    lineIncitementCall = 67,                  // the agent stirs the townsfolk
     lineCrowdRefuses = 68,
     lineCrowdAgrees = 69,
     lineCrowdRises = 70,
@@ -93,7 +95,7 @@ enum SpokenLineId : int32_t {
     lineAddressUprising = 73,
     lineUprisingListens = 74,
     lineUprisingRefuses = 75,
-    lineRumourAside = 76,        // the agent, setting out to sow discord
+    lineRumourAside = 76,                     // the agent, setting out to sow discord
     lineRumourBelieved = 77,
     lineRumourDoubted = 78,
     lineRaidArson = 79,
@@ -118,14 +120,14 @@ enum SpokenLineId : int32_t {
     lineForecastRecruitAccepts = 98,
     lineForecastRecruitRefuses = 99,
 
-    // --- service: recruiting, rewards, punishments, posts -----------------------
+    // --- service: recruiting, rewards, punishments, posts --------------------------
     lineOfferToServeHouse = 100,
     lineOfferToServeMe = 101,
     lineAcceptHouse = 102,
     lineAcceptYou = 103,
     lineRefuseNoAmbition = 104,
     lineRefuseMasterless = 105,
-    lineRefuseServing = 106,     // one who serves a house already
+    lineRefuseServing = 106,                  // one who serves a house already
     lineGrantFief = 112,
     lineThanksForReward = 113,
     lineGrantItem = 114,
@@ -141,7 +143,7 @@ enum SpokenLineId : int32_t {
     lineDefyPunishment = 125,
     lineDemote = 126,
     lineConfiscateItem = 127,
-    lineAcceptLoss = 128,        // the answer to a confiscation or a dismissal
+    lineAcceptLoss = 128,                     // the answer to a confiscation or a dismissal
     lineDismissFromPost = 129,
     lineBanish = 130,
     lineLeaveInAnger = 131,
@@ -154,7 +156,7 @@ enum SpokenLineId : int32_t {
     lineRecallYoriki = 139,
     lineTakeBackYoriki = 140,
 
-    // --- tactics' cries ---------------------------------------------------------
+    // --- tactics' cries ------------------------------------------------------------
     lineArchersLoose = 141,
     lineGunnersFire = 142,
     lineCavalryCharge = 143,
@@ -167,7 +169,7 @@ enum SpokenLineId : int32_t {
     lineWheelingCharge = 150,
     lineThreeRankVolley = 151,
     lineChallengeAll = 152,
-    lineSeesManyFoes = 153,      // an enemy soldier before the doubles
+    lineSeesManyFoes = 153,                   // an enemy soldier before the doubles
     lineNinjasAttack = 154,
     lineNinjaCriesTreason = 155,
     lineSoldierFearsTreason = 156,
@@ -184,7 +186,7 @@ enum SpokenLineId : int32_t {
     lineKeepCalm = 168,
     lineFurinkazanAdvance = 173,
     lineSendSpies = 174,
-    lineSpyCriesHost = 175,      // a spy: a great army is upon you
+    lineSpyCriesHost = 175,                   // a spy: a great army is upon you
     lineSoldierLosesHeart = 176,
     lineBreakTheirWeapons = 177,
     lineSendFalseEnvoy = 178,
@@ -193,27 +195,26 @@ enum SpokenLineId : int32_t {
     lineTeachALesson = 181,
     lineBurnTheCastle = 182,
     lineTaunt = 183,
-    lineSpyCriesTreason = 184,   // a spy: your general deals with the enemy
+    lineSpyCriesTreason = 184,                // a spy: your general deals with the enemy
     lineSoldierDeserts = 185,
     lineArrowsMiss = 186,
     lineFled = 187,
     lineStormTheCastle = 188,
     linePlunder = 189,
-    // The plunderers and the villagers: each villager's line follows the
-    // soldier's it answers.
+    // The plunderers and the villagers, meek or angry.
     lineLooterGloats = 190,
     lineVillagerPleads = 191,
     lineLooterThreatens = 192,
     lineVillagerCurses = 193,
-    lineTurnCoat = 194,          // a commander changing sides on the field
+    lineTurnCoat = 194,                       // a commander changing sides on the field
     lineCurseTraitor = 195,
 
-    // --- orders sending someone out -----------------------------------------------
+    // --- orders sending someone out ------------------------------------------------
     lineSendToUprising = 196,
-    lineFirstEnvoyOrder = 197,   // + the diplomacy kind (goodwill .. aid)
+    lineFirstEnvoyOrder = 197,                // + the diplomacy kind (goodwill .. aid)
     lineSendToRecruit = 203,
     lineOrderRumour = 204,
-    lineRumourBait = 205,        // the target, hearing he is to be punished
+    lineRumourBait = 205,                     // the target, hearing he is to be punished
     lineRumourWhisper = 206,
     lineOrderScouting = 207,
     lineOrderIncitement = 208,
@@ -225,7 +226,7 @@ enum SpokenLineId : int32_t {
     lineVictimTurns = 214,
     lineOrderDefection = 215,
 
-    // --- meetings, posts, captives ------------------------------------------------
+    // --- meetings, posts, captives -------------------------------------------------
     lineIntroduceSelf = 216,
     lineNameInReply = 218,
     lineGreetVisitor = 219,
@@ -233,7 +234,7 @@ enum SpokenLineId : int32_t {
     lineGreetVisitorCoolly = 221,
     lineSawThroughPlot = 222,
     lineOfferLordship = 223,
-    lineDemandOnVassal = 224,    // said with the words of lineDemandSurrender
+    lineDemandOnVassal = 224,                 // said with the words of lineDemandSurrender
     lineAttachYoriki = 225,
     lineAskToJoinAsStaff = 226,
     lineSendToRecruitSoldiers = 227,
@@ -246,7 +247,7 @@ enum SpokenLineId : int32_t {
     lineReleaseCaptive = 235,
     linePermitDeath = 236,
 
-    // --- visits ---------------------------------------------------------------------
+    // --- visits --------------------------------------------------------------------
     lineChatOpen = 237,
     lineOfferPresent = 238,
     lineThanksForPresent = 239,
@@ -262,16 +263,45 @@ enum SpokenLineId : int32_t {
     lineDoorRefused = 249,
     lineDoorLetter = 250,
     lineWriteLetter = 251,
-    lineFirstAskToLearn = 252,        // + the subject; asks to be taught
+    lineFirstAskToLearn = 252,                // + the subject; asks to be taught
     lineLearnSkill = 263,
     lineLearnAnswer = 264,
-    lineFirstOfferToTeach = 265,        // + the subject; offers to teach
+    lineFirstOfferToTeach = 265,              // + the subject; offers to teach
     lineTeachSkill = 276,
     lineTeachAnswer = 277,
 
-    // --- requests to superiors, kin, tea ------------------------------------------------
+    // --- the epilogues -------------------------------------------------------------
+    // The unifier with his first retainer, an outside daimyo, a vassal, a retainer, a
+    // masterless man.
+    lineEndCongratulations = 278,
+    lineEndUnifierThanks = 279,
+    lineEndCenturyOfWar = 280,
+    lineEndNeverAgain = 281,
+    lineEndFallenRejoice = 282,
+    lineEndOpenShogunate = 283,
+    lineEndThanksForHelp = 284,
+    lineEndGovernMyLands = 285,
+    lineEndRiseIfIErr = 286,
+    lineEndRaiseArms = 287,
+    lineEndRealmForAll = 288,
+    lineEndWordsTakenToHeart = 289,
+    lineEndTheDayHasCome = 290,
+    lineEndNoMoreWar = 291,
+    lineEndRealmNewborn = 292,
+    lineEndOurNewDuty = 293,
+    lineEndPeaceTakesTime = 294,
+    lineEndWarsOver = 295,
+    lineEndTroublesRemain = 296,
+    lineEndNotInOneReign = 297,
+    lineEndRejoiceForNow = 298,
+    lineEndSpearDaysOver = 299,
+    lineEndPeaceForAll = 300,
+    lineEndWhatNext = 301,
+    lineEndDreamGoesOn = 302,
+
+    // --- requests to superiors, kin, tea -------------------------------------------
     lineAskToSendEnvoy = 303,
-    lineGrantRequest = 304,      // "very well, I allow it"
+    lineGrantRequest = 304,                   // "very well, I allow it"
     lineRefuseYorikiPost = 305,
     lineAskForYoriki = 306,
     lineAskForCastle = 307,
@@ -291,7 +321,7 @@ enum SpokenLineId : int32_t {
     lineServeTea = 321,
     lineSavourTea = 322,
 
-    // --- personal combat: the secret arts -------------------------------------------------
+    // --- personal combat: the secret arts ------------------------------------------
     lineShowSwordplay = 323,
     lineArtWindBlade = 324,
     lineArtSwordless = 325,
@@ -307,7 +337,7 @@ enum SpokenLineId : int32_t {
     lineArtFlyingSwallow = 335,
     lineStruck = 336,
 
-    // --- the dojo and the tavern ------------------------------------------------------------
+    // --- the dojo and the tavern ---------------------------------------------------
     lineDojoWelcome = 337,
     lineDojoWelcomeRenowned = 339,
     linePupilsAsk = 340,
@@ -326,11 +356,11 @@ enum SpokenLineId : int32_t {
     lineTaleItemForSale = 353,
     lineTaleCastleNews = 354,
     lineTaleMasterless = 355,
-    lineFirstMarketTale = 356,   // + the market kind: rice, horses, guns, cheap then dear
+    lineFirstMarketTale = 356,                // + the market kind: rice, horses, guns, cheap then dear
     lineTaleNothing = 362,
     lineKeeperOffersWork = 363,
 
-    // --- the tavern's requests --------------------------------------------------------------
+    // --- the tavern's requests -----------------------------------------------------
     lineGangTold = 364,
     lineNightCompanion = 365,
     lineNightActor = 366,
@@ -348,12 +378,476 @@ enum SpokenLineId : int32_t {
     lineActorGuards = 378,
     lineClientThanks = 379,
 
-    // --- deposits ------------------------------------------------------------------------------
+    // --- the invader ambushed in the rain ------------------------------------------
+    // The war council, the night, the ride and the strike at his camp.
+    lineRainCouncilOutnumbered = 380,
+    lineRainCouncilSurrender = 381,
+    lineRainCouncilShame = 382,
+    lineRainCouncilNoRelief = 383,
+    lineRainCouncilDieInCastle = 384,
+    lineRainCouncilDecide = 385,
+    lineRainLordHeardYou = 386,
+    lineRainLordToPrivy = 387,
+    lineRainLordLateNight = 388,
+    lineRainLordWellDone = 389,
+    lineRainLordTomorrow = 390,
+    lineRainLordToBed = 391,
+    lineSilence = 392,                        // at the temple too
+    lineRainSurrenderDooms = 393,
+    lineRainSiegeHopeless = 394,
+    lineRainFoeCareless = 395,
+    lineRainTakeHisHead = 396,
+    lineRainFiftyYears = 397,
+    lineRainLikeADream = 398,
+    lineRainNoneUndying = 399,
+    lineRainBringArmour = 400,
+    lineRainBringRice = 401,
+    lineRainWifeReady = 402,
+    lineRainPraiseWife = 403,
+    lineRainFarewellWife = 404,
+    lineRainWifeWishesLuck = 405,
+    lineRainStartsToFall = 406,
+    lineRainUseTheRain = 407,
+    lineRainTargetCamp = 408,
+    lineRainAllForces = 409,
+    lineRainCharge = 410,
+    lineRainInvaderWhatNoise = 411,
+    lineRainEnemyAttack = 412,
+    lineRainWhereIsGeneral = 413,
+    lineRainThePalanquin = 414,
+    lineRainInvaderRaves = 415,
+    lineRainYourHead = 416,
+    lineRainKnowWhoIAm = 417,
+    lineRainNoNamesNeeded = 418,
+    lineRainNobleHouse = 419,
+    lineRainNobleNothing = 420,
+    lineRainInsolent = 421,
+    lineRainRulerOfThree = 422,
+    lineRainGiveUp = 423,
+    lineRainSeeMySword = 424,
+    lineRainBackOff = 425,
+    lineRainCapitalSoNear = 426,
+    lineRainByAFool = 427,
+    lineRainBites = 428,
+    lineRainMyFinger = 429,
+    lineRainInvaderRegret = 430,
+    lineRainMyRealm = 431,
+    lineRainGeneralSlain = 432,
+    lineRainAftermathDayCome = 433,
+    lineRainAftermathSettleAccounts = 434,
+    lineRainAftermathHostageYears = 435,
+
+    // --- the former vassal's alliance ----------------------------------------------
+    // Two boyhood friends meet again.
+    lineFriendsLongTime = 436,
+    lineFriendsGreets = 437,
+    lineFriendsThanksForInvite = 438,
+    lineFriendsNoFormality = 439,
+    lineFriendsCrybabyGrown = 440,
+    lineFriendsRiverDays = 441,
+    lineFriendsPatientMan = 442,
+    lineFriendsFoolNowFamous = 443,
+    lineFriendsJoinHands = 444,
+    lineFriendsHoldTheEast = 445,
+    lineFriendsForTheRealm = 446,
+
+    // --- the meeting at the temple -------------------------------------------------
+    // The father-in-law takes the measure of his daughter's husband.
+    lineTempleWantsToMeet = 447,
+    lineTempleEnvoyAsks = 448,
+    lineTempleFatherInLaw = 449,
+    lineTempleWillYouCome = 450,
+    lineTempleWeShallMeet = 451,
+    lineTempleYourFather = 452,
+    lineTempleMyFather = 453,
+    lineTempleViperScheming = 454,
+    lineTempleTestsYou = 455,
+    lineTempleIfIAmAFool = 456,
+    lineTempleHisSword = 457,
+    lineTempleViperDaughter = 458,
+    lineTempleNoFool = 459,
+    lineTempleWhoKnows = 460,
+    lineTempleHeardRumours = 461,
+    lineTempleGreatFool = 462,
+    lineTempleGaveDaughter = 463,
+    lineTempleTakeHisLand = 464,
+    lineTempleWickedLord = 465,
+    lineTempleDaughterAPawn = 466,
+    lineTempleIfNotAFool = 467,
+    lineTemplePitySons = 468,
+    lineTempleWillYouMeet = 469,
+    lineTempleSeeForMyself = 470,
+    lineTempleThatAttire = 471,
+    lineTempleFoolAsSaid = 472,
+    lineTempleLookAtGuns = 473,
+    lineTempleNotYetHere = 474,
+    lineTempleHeHasArrived = 475,
+    lineTempleWhat = 476,
+    lineTempleThatIsHim = 477,
+    lineTempleFirstMeeting = 478,
+    lineTempleHowDidHeSeem = 479,
+    lineTempleNoFoolAtAll = 480,
+    lineTempleAndYou = 481,
+    lineTempleFearfulTroops = 482,
+    lineTempleIMisjudged = 483,
+    lineTempleMyLord = 484,
+    lineTempleSonsWillServe = 485,
+
+    // --- the father and son at war -------------------------------------------------
+    // The old lord, his son's army, the letter of cession and the son-in-law's
+    // march.
+    lineFatherSonIll = 486,
+    lineFatherSonBedridden = 487,
+    lineFatherSonLongEstranged = 488,
+    lineFatherSonStillMySon = 489,
+    lineFatherSonWillVisit = 490,
+    lineFatherSonGoodIdea = 491,
+    lineFatherSonNoTurningBack = 492,
+    lineFatherSonBrothersKilled = 493,
+    lineFatherSonOutnumbered = 494,
+    lineFatherSonHatedByAll = 495,
+    lineFatherSonKarma = 496,
+    lineFatherSonFallWell = 497,
+    lineFatherSonTakeThis = 498,
+    lineFatherSonWhatIsThis = 499,
+    lineFatherSonCessionLetter = 500,
+    lineFatherSonLandToHeir = 501,
+    lineFatherSonNoReinforcements = 502,
+    lineFatherSonThenYou = 503,
+    lineFatherSonDieHere = 504,
+    lineFatherSonMustNot = 505,
+    lineFatherSonIAmOld = 506,
+    lineFatherSonDreamEntrusted = 507,
+    lineFatherSonHeWillRule = 508,
+    lineFatherSonHurry = 509,
+    lineFatherSonWillDeliver = 510,
+    lineFatherSonYouLeaveToo = 511,
+    lineFatherSonFollowToEnd = 512,
+    lineFatherSonTooGoodToDie = 513,
+    lineFatherSonLiveOn = 514,
+    lineFatherSonGo = 515,
+    lineFatherSonGrateful = 516,
+    lineFatherSonMessenger = 517,
+    lineFatherSonThis = 518,
+    lineFatherSonALetter = 519,
+    lineFatherSonLastWill = 520,
+    lineFatherSonNoHelpWanted = 521,
+    lineFatherSonCedesLand = 522,
+    lineFatherSonSelfishViper = 523,
+    lineFatherSonWifeCries = 524,
+    lineFatherSonHeMeansToDie = 525,
+    lineFatherSonSaveFather = 526,
+    lineFatherSonAsHeWishes = 527,
+    lineFatherSonNever = 528,
+    lineFatherSonMarchOut = 529,
+    lineFatherSonAtLast = 530,
+    lineFatherSonYes = 531,
+    lineFatherSonGreatHost = 532,
+    lineFatherSonMyTrainedMen = 533,
+    lineFatherSonNowHisMen = 534,
+    lineFatherSonFineArray = 535,
+    lineFatherSonMyEyesClouded = 536,
+    lineFatherSonMyLord = 537,
+    lineFatherSonHelpComing = 538,
+    lineFatherSonToldHimNot = 539,
+    lineFatherSonThatFool = 540,
+    lineFatherSonHmph = 541,
+    lineFatherSonLaughs = 542,
+    lineFatherSonGoodSonInLaw = 543,
+    lineFatherSonTooLate = 544,
+    lineFatherSonMustBeLate = 545,
+    lineFatherSonSpareHim = 546,
+    lineFatherSonWhatNow = 547,
+    lineFatherSonAtDawn = 548,
+    lineFatherSonRunToHim = 549,
+    lineFatherSonCriesLord = 550,
+    lineFatherSonTellMyEnd = 551,
+    lineFatherSonLastOrder = 552,
+    lineFatherSonIRelyOnYou = 553,
+    lineFatherSonAsYouSay = 554,
+    lineFatherSonWhereIsHe = 555,
+    lineFatherSonReport = 556,
+    lineFatherSonAndHe = 557,
+    lineFatherSonFellInBattle = 558,
+    lineFatherSonFoughtWell = 559,
+    lineFatherSonISee = 560,
+    lineFatherSonTooLateAfterAll = 561,
+    lineFatherSonWithdraw = 562,
+    lineFatherSonComeToMe = 563,
+    lineFatherSonToYou = 564,
+    lineFatherSonHisLastWords = 565,
+    lineFatherSonLookAfterHim = 566,
+    lineFatherSonMyLifeIsYours = 567,
+
+    // --- deposits ------------------------------------------------------------------
     lineDepositOffer = 568,
     lineDepositThanks = 569,
 
-    // --- family, visits, merchants, local powers ------------------------------------------------
-    lineKiai = 817,              // a duellist's shout
+    // --- the brother-in-law's betrayal ---------------------------------------------
+    // The council turns on the old ally, the bag of beans, the rearguard
+    // and the empty castle.
+    lineBetrayalNoMoreDelay = 570,
+    lineBetrayalTimeToDecide = 571,
+    lineBetrayalTheyBrokeFaith = 572,
+    lineBetrayalBetrayBrother = 573,
+    lineBetrayalTheyBetrayed = 574,
+    lineBetrayalButFather = 575,
+    lineBetrayalOnlyWithHim = 576,
+    lineBetrayalOldAlly = 577,
+    lineBetrayalOurDebt = 578,
+    lineBetrayalDishonour = 579,
+    lineBetrayalBut = 580,
+    lineBetrayalHisPowerGrows = 581,
+    lineBetrayalStrikeNow = 582,
+    lineBetrayalFather = 583,
+    lineBetrayalWillOfHouse = 584,
+    lineBetrayalObeys = 585,
+    lineBetrayalForgiveMe = 586,
+    lineBetrayalWarOnBrother = 587,
+    lineBetrayalTooWeak = 588,
+    lineBetrayalCouldNotUnite = 589,
+    lineBetrayalGoHome = 590,
+    lineBetrayalHeWillBeKind = 591,
+    lineBetrayalTheLeastICanDo = 592,
+    lineBetrayalWifeRefuses = 593,
+    lineBetrayalWhatSayYou = 594,
+    lineBetrayalIAmYourWife = 595,
+    lineBetrayalByYourSide = 596,
+    lineBetrayalSuchAWoman = 597,
+    lineBetrayalFromBehind = 598,
+    lineBetrayalNoMistake = 599,
+    lineBetrayalCannotBe = 600,
+    lineBetrayalSomeMistake = 601,
+    lineBetrayalSistersGift = 602,
+    lineBetrayalBagOfBeans = 603,
+    lineBetrayalTiedAtBothEnds = 604,
+    lineBetrayalTrapped = 605,
+    lineBetrayalCriesLord = 606,
+    lineBetrayalPullBack = 607,
+    lineBetrayalAllWithdraw = 608,
+    lineBetrayalRearguardVolunteer = 609,
+    lineBetrayalRearguardDeadly = 610,
+    lineBetrayalRearguardKnows = 611,
+    lineBetrayalWellSaid = 612,
+    lineBetrayalUpstartSpirit = 613,
+    lineBetrayalMeansToDie = 614,
+    lineBetrayalWontReturn = 615,
+    lineBetrayalEndOfRise = 616,
+    lineBetrayalLeaveOurMen = 617,
+    lineBetrayalComeBackAlive = 618,
+    lineBetrayalRearguardYes = 619,
+    lineBetrayalHurryLord = 620,
+    lineBetrayalDontDie = 621,
+    lineBetrayalHowToHold = 622,
+    lineBetrayalHaveAPlan = 623,
+    lineBetrayalWhatPlan = 624,
+    lineBetrayalOpenTheGates = 625,
+    lineBetrayalEmptyCastle = 626,
+    lineBetrayalTheyWillHalt = 627,
+    lineBetrayalPlanTaken = 628,
+    lineBetrayalGatesOpen = 629,
+    lineBetrayalNobodyThere = 630,
+    lineBetrayalATrap = 631,
+    lineBetrayalTheyFled = 632,
+    lineBetrayalRestInCastle = 633,
+    lineBetrayalMenTired = 634,
+    lineBetrayalWhatHappens = 635,
+    lineBetrayalSurrounded = 636,
+    lineBetrayalFallBack = 637,
+    lineBetrayalRetreat = 638,
+    lineBetrayalVanguardBroken = 639,
+    lineBetrayalWithdrawNow = 640,
+    lineBetrayalMainForceNear = 641,
+    lineBetrayalTooFast = 642,
+    lineBetrayalIllHoldThem = 643,
+    lineBetrayalAllGoHome = 644,
+    lineBetrayalYesLord = 645,
+    lineBetrayalBackAlive = 646,
+    lineBetrayalMadeItBack = 647,
+
+    // --- the vassal's revolt at the temple -----------------------------------------
+    // The foot soldiers' talk, the three humiliations, the turn to the
+    // capital and the night at the temple.
+    lineRevoltWhyTheCapital = 648,
+    lineRevoltShowOfForce = 649,
+    lineRevoltLordsTroubles = 650,
+    lineRevoltTheBanquet = 651,
+    lineRevoltWhatHappened = 652,
+    lineRevoltStruckBeforeAll = 653,
+    lineRevoltTerrible = 654,
+    lineRevoltForcedToDrink = 655,
+    lineRevoltSoItWent = 656,
+    lineRevoltDrinkUp = 657,
+    lineRevoltWhyNotDrinking = 658,
+    lineRevoltCannotDrink = 659,
+    lineRevoltRefuseMySake = 660,
+    lineRevoltNotAtAll = 661,
+    lineRevoltThenDrink = 662,
+    lineRevoltSpareMe = 663,
+    lineRevoltMoodSpoiled = 664,
+    lineRevoltWhatIsWrong = 665,
+    lineRevoltStrikeHim = 666,
+    lineRevoltAsOrdered = 667,
+    lineRevoltPardonMe = 668,
+    lineRevoltStruck = 669,
+    lineRevoltSuchShame = 670,
+    lineRevoltAwful = 671,
+    lineRevoltThereIsMore = 672,
+    lineRevoltHostRemoved = 673,
+    lineRevoltPoorLord = 674,
+    lineRevoltAllyVisits = 675,
+    lineRevoltYouAreHost = 676,
+    lineRevoltHonoured = 677,
+    lineRevoltThatSmell = 678,
+    lineRevoltPardon = 679,
+    lineRevoltRottenFish = 680,
+    lineRevoltCannotBe = 681,
+    lineRevoltRotToMyGuest = 682,
+    lineRevoltNeverSo = 683,
+    lineRevoltNoExcuses = 684,
+    lineRevoltShamedMe = 685,
+    lineRevoltHostDismissed = 686,
+    lineRevoltWait = 687,
+    lineRevoltMarchWest = 688,
+    lineRevoltBeGone = 689,
+    lineRevoltBowsOut = 690,
+    lineRevoltTooMuch = 691,
+    lineRevoltTrayInMoat = 692,
+    lineRevoltNotAll = 693,
+    lineRevoltAskedForRetainer = 694,
+    lineRevoltARetainer = 695,
+    lineRevoltRefusedAgain = 696,
+    lineRevoltLikeThis = 697,
+    lineRevoltSkilledRetainer = 698,
+    lineRevoltYesLord = 699,
+    lineRevoltSendHimBack = 700,
+    lineRevoltThatIs = 701,
+    lineRevoltOldMasterWants = 702,
+    lineRevoltHeCameToMe = 703,
+    lineRevoltDefyMe = 704,
+    lineRevoltHonourForbids = 705,
+    lineRevoltGiveHimBack = 706,
+    lineRevoltNotThat = 707,
+    lineRevoltStubbornFool = 708,
+    lineRevoltMyLord = 709,
+    lineRevoltYouDefyMe = 710,
+    lineRevoltKicked = 711,
+    lineRevoltKickedHim = 712,
+    lineRevoltStillMore = 713,
+    lineRevoltLandTaken = 714,
+    lineRevoltConquerInstead = 715,
+    lineRevoltWhatIsThat = 716,
+    lineRevoltNoHomeToReturn = 717,
+    lineRevoltThatIsSo = 718,
+    lineRevoltEnvoyWhy = 719,
+    lineRevoltLandsExchanged = 720,
+    lineRevoltWestIsEnemy = 721,
+    lineRevoltWhatYouConquer = 722,
+    lineRevoltThisMyReward = 723,
+    lineRevoltMeNext = 724,
+    lineRevoltPityTheLord = 725,
+    lineRevoltUsTomorrow = 726,
+    lineRevoltHush = 727,
+    lineRevoltHearMe = 728,
+    lineRevoltWhatIsIt = 729,
+    lineRevoltCannotBear = 730,
+    lineRevoltSurelyNot = 731,
+    lineRevoltWeFollow = 732,
+    lineRevoltThankYou = 733,
+    lineRevoltListenAll = 734,
+    lineRevoltNotWest = 735,
+    lineRevoltToTheCapital = 736,
+    lineRevoltEnemyAtTemple = 737,
+    lineRevoltWhatNoise = 738,
+    lineRevoltBrawl = 739,
+    lineRevoltGoSee = 740,
+    lineRevoltWarCry = 741,
+    lineRevoltLordAlarm = 742,
+    lineRevoltTreason = 743,
+    lineRevoltTheirBanners = 744,
+    lineRevoltWifeCries = 745,
+    lineRevoltNoHelpForIt = 746,
+    lineRevoltBringBow = 747,
+    lineRevoltYesSir = 748,
+    lineRevoltIsThisTheEnd = 749,
+    lineRevoltFightToEnd = 750,
+    lineRevoltOutOfArrows = 752,
+    lineRevoltTakeThis = 753,
+    lineRevoltIWillFight = 754,
+    lineRevoltYouFlee = 755,
+    lineRevoltNo = 756,
+    lineRevoltViperDaughter = 757,
+    lineRevoltByYourSide = 758,
+    lineRevoltThereHeIs = 759,
+    lineRevoltSoldierFalls = 760,
+    lineRevoltSplendid = 761,
+    lineRevoltGoInside = 762,
+    lineRevoltIWillHold = 763,
+    lineRevoltWontEscape = 764,
+    lineRevoltNotAFinger = 765,
+    lineRevoltInsolentBoy = 766,
+    lineRevoltHurryInside = 767,
+    lineRevoltIRelyOnYou = 768,
+    lineRevoltStandAside = 769,
+    lineRevoltYouShallNotPass = 770,
+    lineRevoltHaveAtYou = 771,
+    lineRevoltLordIsDead = 772,
+    lineRevoltSayItIsFalse = 773,
+    lineRevoltGrief = 774,
+    lineRevoltGriefIsJust = 775,
+    lineRevoltHeavenSent = 776,
+    lineRevoltAvengerRules = 777,
+    lineRevoltDreadfulWords = 778,
+    lineRevoltMakePeaceAndReturn = 779,
+
+    // --- the captured castle renamed -----------------------------------------------
+    // The abbot offers three names.
+    lineRenameNewName = 780,
+    lineRenameAbbotAsks = 781,
+    lineRenameThreeNames = 782,
+    lineRenameLetMeHear = 783,
+    lineRenameFirstName = 784,
+    lineRenameHmm = 785,
+    lineRenameSecondName = 786,
+    lineRenameAnyOther = 787,
+    lineRenameThirdName = 788,
+    lineRenameAsZhou = 789,
+    lineRenameRuleFromHere = 790,
+    lineRenameChosen = 791,
+
+    // --- the retainer's new surname ------------------------------------------------
+    // His wife suggests a character from each of two senior retainers.
+    lineSurnamePondering = 792,
+    lineSurnameWhatIsIt = 793,
+    lineSurnameOrdered = 794,
+    lineSurnameGoodNews = 795,
+    lineSurnameNoIdea = 796,
+    lineSurnameNotAlone = 797,
+    lineSurnameMeaning = 798,
+    lineSurnameAModel = 799,
+    lineSurnameTwoElders = 800,
+    lineSurnameCannotCopy = 801,
+    lineSurnameOneCharacterEach = 802,
+    lineSurnameNeitherSlighted = 803,
+    lineSurnameISee = 804,
+    lineSurnameFirstCharacter = 805,
+    lineSurnameSecondCharacter = 806,
+
+    // --- the headship handed over --------------------------------------------------
+    // The lord retires in favour of his son.
+    lineHandoverYouCalled = 807,
+    lineHandoverComeClose = 808,
+    lineHandoverWhatIsIt = 809,
+    lineHandoverIRetire = 810,
+    lineHandoverRuleHome = 811,
+    lineHandoverWillYou = 812,
+    lineHandoverTooYoung = 813,
+    lineHandoverMust = 814,
+    lineHandoverMySon = 815,
+    lineHandoverAccepts = 816,
+
+    // --- family, visits, merchants, local powers -----------------------------------
+    lineKiai = 817,                           // a duellist's shout
     lineWeddingFriend = 818,
     lineWeddingThanks = 819,
     lineMarriageProposal = 820,
@@ -377,7 +871,7 @@ enum SpokenLineId : int32_t {
     lineTopicAside = 838,
     lineChatAnswer = 839,
     lineTopicTroopSkill = 840,
-    lineFirstDojoAdvice = 841,     // + 0..2, the master's advice
+    lineFirstDojoAdvice = 841,                // + 0..2, the master's advice
     lineDojoChatSwordsman = 844,
     lineDojoChatSecretArt = 845,
     lineDojoChatRareGift = 846,
@@ -390,7 +884,7 @@ enum SpokenLineId : int32_t {
     lineTaleEnds = 853,
     lineTournamentInvitation = 854,
     lineTournamentWelcome = 855,
-    lineFirstBout = 856,         // + the round
+    lineFirstBout = 856,                      // + the round
     lineBoutWinner = 861,
     lineTournamentChampion = 862,
     lineTournamentRunnerUp = 863,
