@@ -88,8 +88,6 @@ Request ReadRequest(const PowerRequestOrder& order) {
 
 PowerRelation& Relation(const Request& r) { return powerRelations[r.house][r.power]; }
 
-int GenericAcceptLine(int power) { return lineFirstPowerAgrees + 2 * (localPowers[power].kind - 1); }
-
 // The score, and the request and answer spoken when the player takes part.
 int Hear(const PowerRequestOrder& order, const Request& r, int requestLine, int acceptLine, int refuseLine) {
     const int s = ComputePowerRequestScore(order);
@@ -98,7 +96,7 @@ int Hear(const PowerRequestOrder& order, const Request& r, int requestLine, int 
 }
 
 int Generic(const PowerRequestOrder& order, const Request& r, int requestLine) {
-    const int accept = GenericAcceptLine(r.power);
+    const int accept = PowerAcceptLine(r.power);
     return Hear(order, r, requestLine, accept, accept + 1);
 }
 
@@ -133,6 +131,8 @@ int ResolveHire(PowerRequestOrder& order, int requestLine, int orderKind, int me
 }
 
 }  // namespace
+
+int PowerAcceptLine(int power) { return lineFirstPowerAgrees + 2 * (localPowers[power].kind - 1); }
 
 int IsPowerRequestKind(int kind) {
     return kind >= powerRequestGift && kind < kPowerRequestKinds && kind != 2 ? 1 : 0;

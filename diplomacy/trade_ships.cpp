@@ -122,7 +122,7 @@ int ResolvePowerTrade(PowerRequestOrder& order) {
     if (castle == 0 || castles[castle].gold < kTradeVoyageFee || acting == 0) s = s > 0 ? 0 : s;
     const int involved = IsPlayerPerson(acting) || IsPlayerPerson(envoy) ? 1 : 0;
     if (involved) {
-        const int accept = lineFirstPowerAgrees + 2 * (lp.kind - 1);
+        const int accept = PowerAcceptLine(power);
         PlayPowerRequestLines(order, lineAskTradeVoyage, accept,
                               lp.tradeShipCaptain > 0 ? lineNoShipToSpare : accept + 1, s);
     }
