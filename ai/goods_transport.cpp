@@ -8,6 +8,7 @@
 #include "shell/frame.h"
 #include "shell/ui_state.h"
 #include "talk/dialogue_scenes.h"
+#include "talk/line_ids.h"
 #include "world/castle.h"
 #include "world/castle_economy.h"
 #include "world/person.h"
@@ -29,9 +30,6 @@ const int kSupplyLevel = 5000;
 const int kSupplierLeast = 6600;
 // What a castle asks for, in the order it asks.
 const int kRequestedGoods[] = {transportGold, transportRice, transportSoldiers};
-// The sender tells the lord of the castle in need of the goods; the lord thanks him.
-const int kLineSending = 121;
-const int kLineThanks = 122;
 
 // One row of the surplus table: the good, and for a castle under policy
 // transport and under any other policy the stock above which it sends and
@@ -214,9 +212,9 @@ int RequestSupplyForCastle(int castle, int good) {
     const int lord = castles[castle].lord;
     if (transfers > 0 && lord > 0 && IsPlayerPerson(lord)) {
         const int acting = uiState.actingPerson;
-        ShowSpokenLine(acting, lord, kLineSending);
+        ShowSpokenLine(acting, lord, lineSendSupplies);
         WaitFrames(0);
-        ShowSpokenLine(lord, acting, kLineThanks);
+        ShowSpokenLine(lord, acting, lineThanksForSupplies);
     }
     return transfers;
 }

@@ -14,6 +14,7 @@
 #include "shell/settings.h"
 #include "shell/sound.h"
 #include "shell/ui_state.h"
+#include "talk/line_ids.h"
 #include "talk/speech_line.h"
 #include "world/battle_map.h"
 #include "world/battle_unit.h"
@@ -26,8 +27,6 @@
 namespace {
 
 const int kMusicChannelMap = 0;
-const int kLineArrivalAttacker = 11;
-const int kLineArrivalDefender = 12;
 const int kEffectSteadyInSiege = 89;
 const int kTroopInitiative[6] = {30, 25, 60, 20, 30, 50};
 
@@ -110,7 +109,7 @@ void ArriveOnMap(int unit) {
     PlaceUnitAtEntry(unit);
     if (!Shown() || u.slot[0].status == slotMarching) return;
     BuildSpeechLine(textLine, u.slot[0].officer,
-                    u.slot[0].side == sideAttacker ? kLineArrivalAttacker : kLineArrivalDefender);
+                    u.slot[0].side == sideAttacker ? lineArrivalAttacker : lineArrivalDefender);
     uiState.currentCell = ClampCellIndex(u.slot[0].cell);
     CountBattleForces();
     ShowLineAboveUnit(unit, textLine);

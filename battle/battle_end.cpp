@@ -10,6 +10,7 @@
 #include "shell/settings.h"
 #include "shell/sound.h"
 #include "shell/ui_state.h"
+#include "talk/line_ids.h"
 #include "talk/screen_wipes.h"
 #include "talk/speech_line.h"
 #include "world/battle_map.h"
@@ -22,7 +23,6 @@
 namespace {
 
 const int kLastBattleDay = 59;
-const int kLineHoldingTheBase = 13;
 const int kMusicChannelMap = 0;
 
 void End(int result) {
@@ -41,7 +41,7 @@ bool BaseTakenBy(int baseCell, int side) {
 
 void SpeakAtCommander(int unit) {
     if (!Shown()) return;
-    BuildSpeechLine(textLine, battleUnits[unit].slot[0].officer, kLineHoldingTheBase);
+    BuildSpeechLine(textLine, battleUnits[unit].slot[0].officer, lineBaseFallen);
     ShowLineAboveUnit(unit, textLine);
 }
 

@@ -11,6 +11,7 @@
 #include "shell/settings.h"
 #include "shell/sound.h"
 #include "shell/ui_state.h"
+#include "talk/line_ids.h"
 #include "talk/speech_line.h"
 #include "world/battle_map.h"
 #include "world/battle_unit.h"
@@ -28,8 +29,6 @@ const int kEffectTempted = 126;
 const int kEffectSteadfast = 127;
 const int kFirstTemporaryHouse = 350;
 const int kBetrayalSound = 39;
-const int kLineTurning = 194;
-const int kLineAnswer = 195;
 
 int MasterOf(int person) {
     const Person& p = persons[person];
@@ -60,11 +59,11 @@ void Announce(int speakerUnit, int houseBefore, int enemyHouse, int answerUnit) 
     uiState.messageContext[contextHouse] = houseBefore;
     uiState.messageContext[contextSecondHouse] = enemyHouse;
     const int traitor = battleUnits[speakerUnit].slot[0].officer;
-    BuildSpeechLine(textLine, traitor, kLineTurning);
+    BuildSpeechLine(textLine, traitor, lineTurnCoat);
     ShowLineAboveUnit(speakerUnit, textLine);
     SetSoundHandleVolume(255, musicHandles[0]);
     uiState.messageContext[contextListener] = traitor;
-    BuildSpeechLine(textLine, battleUnits[answerUnit].slot[0].officer, kLineAnswer);
+    BuildSpeechLine(textLine, battleUnits[answerUnit].slot[0].officer, lineCurseTraitor);
     ShowLineAboveUnit(answerUnit, textLine);
 }
 

@@ -12,6 +12,7 @@
 #include "shell/sound.h"
 #include "shell/ui_state.h"
 #include "talk/dialogue_scenes.h"
+#include "talk/line_ids.h"
 #include "talk/speech_line.h"
 #include "world/battle_unit.h"
 #include "world/castle.h"
@@ -27,14 +28,6 @@
 namespace {
 
 const int kCaptiveScene = 4;
-const int kLineTaken = 230;
-const int kLineReleasedCaptive = 231;
-const int kLineAgrees = 232;
-const int kLineRefuses = 233;
-const int kLineAppeal = 234;
-const int kLineRelease = 235;
-const int kLinePermitDeath = 236;
-const int kLineDiesByOwnHand = 132;
 const int kDeathSound = 4;
 const int kReleaseAffinity = 15;
 
@@ -174,7 +167,7 @@ int DecideCaptiveFate(int captor, int captive) {
     if (player > 0 && captor == player) {
         ConcatTextLong(textLine, fullNames[captive], "を捕縛しました。@n処分を決めてください。/@");
         ShowMarkupMessage(textLine);
-        Scene(captor, captive, -1, kLineTaken, captor);
+        Scene(captor, captive, -1, lineTakenCaptive, captor);
     }
     acquaintance[captor][captive] = 1;
     acquaintance[captive][captor] = 1;
@@ -243,14 +236,15 @@ int PersuadeCaptive(int captor, int captive) {
 
     const int player = gameHeader.playerPerson;
     if (player > 0 && captor == player) {
-        Scene(captor, captive, kLineAppeal, margin > 0 ? kLineAgrees : kLineRefuses, captive);
+        Scene(captor, captive, lineAskCaptiveToServe, margin > 0 ? lineCaptiveAgrees : lineCaptiveRefuses,
+              captive);
         return margin > 0 ? 1 : 0;
     }
     if (player > 0 && captive == player) {
-        Scene(captor, captive, kLineAppeal, -1, captive);
+        Scene(captor, captive, lineAskCaptiveToServe, -1, captive);
         ConcatTextLong(textLine, HouseName(hk), "に降伏しますか？");
         const int yes = AskYesNo(textLine);
-        Scene(captor, captive, -1, yes == 1 ? kLineAgrees : kLineRefuses, captor);
+        Scene(captor, captive, -1, yes == 1 ? lineCaptiveAgrees : lineCaptiveRefuses, captor);
         return yes == 1 ? 1 : 0;
     }
     return margin > 0 ? 1 : 0;
@@ -259,7 +253,7 @@ int PersuadeCaptive(int captor, int captive) {
 int DecideCaptiveFateAi(int captor, int captive) {
     const int player = gameHeader.playerPerson;
     const bool captiveIsPlayer = player > 0 && captive == player;
-    if (captiveIsPlayer) Scene(captor, captive, -1, kLineTaken, captor);
+    if (captiveIsPlayer) Scene(captor, captive, -1, lineTakenCaptive, captor);
     if (PersuadeCaptive(captor, captive) == 1) return captiveJoined;
 
     const Person& c = persons[captive];
@@ -270,7 +264,7 @@ int DecideCaptiveFateAi(int captor, int captive) {
     if (c.sex == sexFemale) execution = 0;
     if (KitRand() % 1001 < execution) {
         if (captiveIsPlayer) {
-            Scene(captor, captive, kLinePermitDeath, kLineDiesByOwnHand, captor);
+            Scene(captor, captive, linePermitDeath, lineDiesByOwnHand, captor);
             PlaySoundEffect(kDeathSound, settings.soundEffectsOff);
         } else {
             ConcatTextLong(textLine, fullNames[captive], "は");
@@ -280,7 +274,7 @@ int DecideCaptiveFateAi(int captor, int captive) {
         }
         return captiveDies;
     }
-    if (captiveIsPlayer) Scene(captor, captive, kLineRelease, kLineReleasedCaptive, captor);
+    if (captiveIsPlayer) Scene(captor, captive, lineReleaseCaptive, lineThanksForRelease, captor);
     ReleaseCaptive(captor, captive);
     return captiveReleased;
 }

@@ -10,6 +10,7 @@
 #include "shell/sound.h"
 #include "shell/ui_state.h"
 #include "talk/dialogue_scenes.h"
+#include "talk/line_ids.h"
 #include "talk/speech_line.h"
 #include "widgets/person_sheet.h"
 #include "world/person.h"
@@ -20,8 +21,6 @@ const int kMenuX = 250, kMenuY = 175, kMenuW = 140, kMenuH = 125;
 const int kNameX = 265, kNameY = 185;
 const int kItemX = 270, kFirstItemY = 215, kItemStep = 20;
 const int kCaptiveScene = 4;
-const int kLinePermitDeath = 236, kLineDiesByOwnHand = 132;
-const int kLineRelease = 235, kLineReleasedCaptive = 231;
 const int kDeathSound = 4;
 
 enum CaptiveMenuItem { itemPersuade, itemPermitDeath, itemRelease, itemSheet, kCaptiveMenuItems };
@@ -60,11 +59,11 @@ int RunCaptiveMenu(int captor, int captive) {
                 if (PersuadeCaptive(captor, captive) == 1) return captiveJoined;
                 break;
             case itemPermitDeath:
-                PlayScene(captor, captive, kLinePermitDeath, kLineDiesByOwnHand);
+                PlayScene(captor, captive, linePermitDeath, lineDiesByOwnHand);
                 PlaySoundEffect(kDeathSound, settings.soundEffectsOff);
                 return captiveDies;
             case itemRelease:
-                PlayScene(captor, captive, kLineRelease, kLineReleasedCaptive);
+                PlayScene(captor, captive, lineReleaseCaptive, lineThanksForRelease);
                 ReleaseCaptive(captor, captive);
                 return captiveReleased;
             default: ShowPersonSheet(captive); break;

@@ -8,6 +8,7 @@
 #include "shell/draw.h"
 #include "shell/ui_state.h"
 #include "talk/dialogue_scenes.h"
+#include "talk/line_ids.h"
 #include "widgets/list_screen.h"
 #include "widgets/person_list.h"
 #include "world/battle_unit.h"
@@ -26,8 +27,6 @@ const int kServingBonus = 50;
 const int kDaimyoBonus = 50;
 const int kVassalBonus = 50;
 const int kMarriageBonus = 25;
-const int kStaffLine = 226;
-const int kStaffAnswerLine = 15;
 
 int HeadOf(int house) { return house > 0 && house < kHouseSlots ? houses[house].head : 0; }
 
@@ -231,7 +230,7 @@ int ChooseUnitStaff(int unit, int slot, int mode) {
         playerJoins = playerJoins || (player > 0 && rows[i].id == player);
     }
     if (playerJoins) {
-        PlayTwoPersonDialogue(q, player, kStaffLine, kStaffAnswerLine, 0, 0);
+        PlayTwoPersonDialogue(q, player, lineAskToJoinAsStaff, lineAcceptTask, 0, 0);
         battleUnits[unit].slot[0].playerControlled = 1;
     }
     return 1;

@@ -6,6 +6,7 @@
 #include "shell/dialog.h"
 #include "shell/draw.h"
 #include "shell/ui_state.h"
+#include "talk/line_ids.h"
 #include "talk/speech_line.h"
 #include "widgets/list_screen.h"
 #include "world/castle.h"
@@ -21,7 +22,6 @@
 
 namespace {
 
-const int kHeirGreeting = 9;            // the heir's words over the dead
 const int kYoungestHeirAge = 12;        // below it only close kin inherit
 const int kLeadingWomanLeadership = 70; // a woman inherits only with this much leadership
 const int kRetiredFiefCap = 1200;
@@ -90,7 +90,7 @@ void AnnounceHeir(int p, int heir, int retiring) {
                             (playerHouse > 0 && houses[playerHouse].head == p);
     if (retiring == 0 && nearPlayer) {
         uiState.messageContext[contextListener] = p;
-        BuildSpeechLine(textLine, heir, kHeirGreeting);
+        BuildSpeechLine(textLine, heir, lineHeirVow);
         ShowStyledMessage(textLine, -1, -1, 2);
     }
     const int status = persons[p].status;

@@ -8,6 +8,7 @@
 #include "shell/settings.h"
 #include "shell/sound.h"
 #include "shell/ui_state.h"
+#include "talk/line_ids.h"
 #include "talk/speech_line.h"
 #include "world/battle_unit.h"
 #include "world/castle.h"
@@ -30,9 +31,6 @@ const int kAimEnemiesAndCastle = 4;
 const int kTerrainTown = 10;      // plundered for gold and guns
 const int kTerrainFarmland = 11;  // plundered for rice and horses
 
-const int kLinePlunder = 189;
-const int kLinesPeopleMeek = 190;   // and 191
-const int kLinesPeopleAngry = 192;  // and 193
 const int kPlunderSound = 3;
 
 int UnitCell(int unit) { return ClampCellIndex(battleUnits[unit].slot[0].cell); }
@@ -62,17 +60,18 @@ void SayOverUnit(int unit, int style) {
 }
 
 void AnnouncePlunder(int unit, int leader) {
-    BuildSpeechLine(textLine, leader, kLinePlunder);
+    BuildSpeechLine(textLine, leader, linePlunder);
     CentreViewOnUnit(unit);
     WaitBattleFrames(1);
     SayOverUnit(unit, 0);
     PlaySoundEffect(kPlunderSound, settings.soundEffectsOff);
-    // The nameless townsfolk answer, meekly or in anger.
-    const int answer = KitRand() % 101 >= 50 ? kLinesPeopleMeek : kLinesPeopleAngry;
-    BuildSpeechLine(textLine, 0, answer);
+    // The nameless townsfolk answer, meekly or in anger: a soldier, then a
+    // villager.
+    const bool meek = KitRand() % 101 >= 50;
+    BuildSpeechLine(textLine, 0, meek ? lineLooterGloats : lineLooterThreatens);
     WaitBattleFrames(1);
     SayOverUnit(unit, 1);
-    BuildSpeechLine(textLine, 0, answer + 1);
+    BuildSpeechLine(textLine, 0, meek ? lineVillagerPleads : lineVillagerCurses);
     SayOverUnit(unit, 1);
 }
 

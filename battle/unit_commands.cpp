@@ -5,6 +5,7 @@
 #include "combat/rout.h"
 #include "shell/draw.h"
 #include "shell/ui_state.h"
+#include "talk/line_ids.h"
 #include "talk/speech_line.h"
 #include "widgets/unit_panels.h"
 #include "world/battle_map.h"
@@ -17,8 +18,7 @@ namespace {
 const int kEffectQuickRecovery = 129;  // the leader's whole unit, and the officer's own men, recover faster
 const int kEffectCare = 66;            // one such officer helps the whole unit
 
-const int kEffectStandFast = 115;      // a leader who never retreats
-const int kLineWithdrawal = 0;        // the leader's line as his unit leaves the field
+const int kEffectStandFast = 115;     // a leader who never retreats
 const int kLeftForGood = 99;          // daysToArrive of a unit that will never return
 
 int AtLeast20(int v) { return v > 20 ? v : 20; }
@@ -131,7 +131,7 @@ void RemoveUnitFromMap(int unit, int silent) {
     BattleUnit& b = battleUnits[unit];
     if (b.slot[0].status != slotOnField && b.slot[0].status != slotInBase) return;
     if (warState.background == 0 && silent == 0) {
-        BuildSpeechLine(textLine, b.slot[0].officer, kLineWithdrawal);
+        BuildSpeechLine(textLine, b.slot[0].officer, lineWithdrawal);
         ShowLineAboveUnit(uiState.currentUnit, textLine);
     }
     for (int s = 0; s < kUnitOfficers; ++s) {

@@ -6,6 +6,7 @@
 #include "shell/settings.h"
 #include "shell/sound.h"
 #include "shell/ui_state.h"
+#include "talk/line_ids.h"
 #include "talk/speech_line.h"
 #include "widgets/castle_list.h"
 #include "widgets/list_screen.h"
@@ -18,8 +19,6 @@ namespace {
 
 const int kBadNewsSound = 106;
 const int kRepickWaitMs = 30;
-const int kProposalLine = 318;
-const int kProposalAnswerLine = 319;
 
 int ActingHouse() {
     const int acting = uiState.actingPerson;
@@ -85,8 +84,8 @@ void RunWarProposal() {
     const int target = ChooseTargetCastle(ActingHouse(), uiState.selectedCastle);
     if (target <= 0 || uiState.quitFlag != 0) return;
     const int superior = persons[acting].superior;
-    SayLine(acting, superior, target, kProposalLine);
-    SayLine(superior, acting, target, kProposalAnswerLine);
+    SayLine(acting, superior, target, lineProposeAttack);
+    SayLine(superior, acting, target, lineOrderMarch);
     if (uiState.quitFlag != 0) return;
     if (CarryOutWarProposal(target) == 0) ReportNoArmy("の軍備が整っていない為、出兵は中止になりました。");
 }

@@ -13,6 +13,7 @@
 #include "shell/settings.h"
 #include "shell/sound.h"
 #include "shell/ui_state.h"
+#include "talk/line_ids.h"
 #include "talk/speech_line.h"
 #include "world/battle_unit.h"
 #include "world/effect_lookup.h"
@@ -388,7 +389,8 @@ void RunEffectKind11(SceneObject& tactic) {
     const int self = uiState.currentObject;
     if (frame >= 0 && frame <= 59) engagementContext.sceneTint = 1;
     PlayTacticLaunchBurst(0, 5);
-    if (frame == 10) QueueBattleCry(uiState.actingCombatant, uiState.targetCombatant, 2, 1, 35);
+    if (frame == 10)
+        QueueBattleCry(uiState.actingCombatant, uiState.targetCombatant, lineChargeToDecide, 1, 35);
     if (frame == 20) PlaySound(1);
     if (frame >= 20 && frame <= 59) {
         const int phase = tactic.phase;
@@ -407,7 +409,8 @@ void RunEffectKind14(SceneObject& tactic) {
     const int self = uiState.currentObject;
     if (frame >= 0 && frame <= 44) engagementContext.sceneTint = 1;
     PlayTacticLaunchBurst(0, 15);
-    if (frame == 10) QueueBattleCry(uiState.actingCombatant, uiState.targetCombatant, 3, 1, 35);
+    if (frame == 10)
+        QueueBattleCry(uiState.actingCombatant, uiState.targetCombatant, lineBraceForAttack, 1, 35);
     if (frame == 20) {
         PlaySound(9);
         ForSideFigures(true, true, [](int i, SceneObject&) {

@@ -13,6 +13,7 @@
 #include "shell/settings.h"
 #include "shell/sound.h"
 #include "shell/ui_state.h"
+#include "talk/line_ids.h"
 #include "world/engagement_records.h"
 #include "world/master_defs.h"
 #include "world/scene_tables.h"
@@ -145,7 +146,7 @@ void RunEffectLuckyBlockMark(SceneObject& mark) {
         }
         mark.param = combatants[a].actState;
         combatants[a].actState = 1;
-        QueueBattleCry(a, 0, 186, 1, 25);
+        QueueBattleCry(a, 0, lineArrowsMiss, 1, 25);
         PlayMarkSound(11);
         SpawnParticleAtFigure(10);
         uiState.currentObject = self;

@@ -14,6 +14,7 @@
 #include "shell/settings.h"
 #include "shell/sound.h"
 #include "shell/ui_state.h"
+#include "talk/line_ids.h"
 #include "talk/scene_layer.h"
 #include "talk/speech_line.h"
 #include "world/battle_map.h"
@@ -116,65 +117,74 @@ constexpr CrySpec Cry(int situation, int style, int duration) {
 // of kinds played otherwise stay empty).
 const std::array<BurstRecipe, kMapEffectKinds + 1> kBurstRecipes = [] {
     std::array<BurstRecipe, kMapEffectKinds + 1> r{};
-    r[1] = {.cries = {Cry(1, 1, 25)},
+    r[1] = {.cries = {Cry(lineHoldTheLine, 1, 25)},
             .sounds = {SoundSpec{0, 7}, SoundSpec{1, 1}},
             .bursts = {BurstSpec{.frame = 1, .count = 10, .alpha = 150, .plainAlpha = 150, .life = 10,
                                  .lifeSpread = 5, .scale = 5, .scaleCount = 3, .scaleStep = 20, .fadeMode = 1}}};
-    r[4] = {.cries = {Cry(1, 1, 25)},
+    r[4] = {.cries = {Cry(lineHoldTheLine, 1, 25)},
             .sounds = {SoundSpec{1, 1}},
             .bursts = {BurstSpec{.frame = 1, .count = 10, .alpha = 200, .plainAlpha = 150, .life = 12,
                                  .lifeSpread = 5, .scale = 5, .scaleCount = 3, .scaleStep = 50}}};
-    r[6] = {.cries = {Cry(165, 1, 25)},
+    r[6] = {.cries = {Cry(lineCounterattack, 1, 25)},
             .sounds = {SoundSpec{1, 30}},
             .bursts = {BurstSpec{.frame = 1, .dy = 5, .count = 10, .pattern = 17, .alpha = 100, .plainAlpha = 50,
                                  .tint = 5, .life = 10, .lifeSpread = 5, .scale = 20, .scaleStep = 10}}};
-    r[7] = {.cries = {Cry(166, 1, 25)},
+    r[7] = {.cries = {Cry(lineStandFast, 1, 25)},
             .sounds = {SoundSpec{1, 9}},
             .bursts = {BurstSpec{.frame = 1, .count = 10, .pattern = 3, .alpha = 100, .plainAlpha = 50,
                                  .tint = 15, .life = 10, .lifeSpread = 5, .scale = 5, .scaleStep = 10}}};
-    r[8] = {.cries = {Cry(167, 1, 25)},
+    r[8] = {.cries = {Cry(lineRushThrough, 1, 25)},
             .sounds = {SoundSpec{1, 29}},
             .bursts = {BurstSpec{.frame = 1, .count = 5, .starts = allAtOnce, .pattern = 10, .alpha = 150,
                                  .plainAlpha = 150, .life = 15, .lifeSpread = 5, .scale = 40,
                                  .scalePerParticle = 10, .spin = 36}}};
-    r[9] = {.cries = {Cry(168, 1, 25)},
+    r[9] = {.cries = {Cry(lineKeepCalm, 1, 25)},
             .sounds = {SoundSpec{1, 11}, SoundSpec{1, 21}},
             .bursts = {BurstSpec{.frame = 1, .count = 10, .pattern = 16, .alpha = 100, .plainAlpha = 100,
                                  .life = 10, .lifeSpread = 5, .scale = 5, .scaleStep = 50}}};
-    r[11] = {.cries = {Cry(174, 0, 20),
-                       CrySpec{.frame = 20, .situation = 175, .style = 0, .placement = 2, .duration = 35, .byTarget = 1},
-                       CrySpec{.frame = 30, .situation = 176, .style = 0, .placement = 3, .duration = 25, .byTarget = 1}},
+    r[11] = {.cries = {Cry(lineSendSpies, 0, 20),
+                       CrySpec{.frame = 20, .situation = lineSpyCriesHost, .style = 0, .placement = 2,
+                               .duration = 35, .byTarget = 1},
+                       CrySpec{.frame = 30, .situation = lineSoldierLosesHeart, .style = 0, .placement = 3,
+                               .duration = 25, .byTarget = 1}},
              .sounds = {SoundSpec{25, 37}, SoundSpec{35, 20}},
              .bursts = {BurstSpec{.frame = 35, .point = atTargetCell, .count = 8, .pattern = 9, .alpha = 150,
                                   .plainAlpha = 150, .tint = -1, .life = 10, .lifeSpread = 5, .scale = 5,
                                   .scaleCount = 3, .scaleStep = 20}},
              .lastFrame = 56};
-    r[12] = {.cries = {Cry(177, 0, 25)}, .sounds = {SoundSpec{1, 20}}, .bursts = {kSubtractiveShrink}};
-    r[13] = {.cries = {Cry(177, 0, 25)}, .sounds = {SoundSpec{1, 20}}, .bursts = {WithTint(kSubtractiveShrink, 19)}};
-    r[14] = {.cries = {Cry(178, 0, 25)}, .sounds = {SoundSpec{1, 20}}, .bursts = {WithTint(kSubtractiveShrink, 24)}};
-    r[15] = {.cries = {Cry(179, 0, 25)}, .sounds = {SoundSpec{1, 33}}, .bursts = {Scattered16(14, 19, 10)}};
-    r[16] = {.cries = {Cry(180, 0, 25)}, .sounds = {SoundSpec{1, 34}}, .bursts = {Scattered16(1, 8, 5)}};
-    r[17] = {.cries = {Cry(181, 0, 25)},
+    r[12] = {.cries = {Cry(lineBreakTheirWeapons, 0, 25)}, .sounds = {SoundSpec{1, 20}},
+             .bursts = {kSubtractiveShrink}};
+    r[13] = {.cries = {Cry(lineBreakTheirWeapons, 0, 25)}, .sounds = {SoundSpec{1, 20}},
+             .bursts = {WithTint(kSubtractiveShrink, 19)}};
+    r[14] = {.cries = {Cry(lineSendFalseEnvoy, 0, 25)}, .sounds = {SoundSpec{1, 20}},
+             .bursts = {WithTint(kSubtractiveShrink, 24)}};
+    r[15] = {.cries = {Cry(lineRepairTheWalls, 0, 25)}, .sounds = {SoundSpec{1, 33}},
+             .bursts = {Scattered16(14, 19, 10)}};
+    r[16] = {.cries = {Cry(lineTendTheWounded, 0, 25)}, .sounds = {SoundSpec{1, 34}},
+             .bursts = {Scattered16(1, 8, 5)}};
+    r[17] = {.cries = {Cry(lineTeachALesson, 0, 25)},
              .sounds = {SoundSpec{0, 7}, SoundSpec{1, 35}, SoundSpec{10, 30}},
              .bursts = {BurstSpec{.frame = 1, .count = 10, .pattern = 16, .alpha = 150, .plainAlpha = 50, .tint = 5,
                                   .life = 8, .lifeSpread = 4, .scale = 5, .scaleCount = 3, .scaleStep = 100},
                         BurstSpec{.frame = 10, .point = atTargetCell, .count = 2, .pattern = 6,
                                   .blend = spriteSubtractive, .alpha = 150, .plainAlpha = 50, .tint = 28, .life = 6,
                                   .lifeSpread = 4, .scale = 30, .scaleCount = 4, .scaleStep = 10}}};
-    r[20] = {.cries = {Cry(183, 0, 25)},
+    r[20] = {.cries = {Cry(lineTaunt, 0, 25)},
              .sounds = {SoundSpec{0, 36}, SoundSpec{1, 20}},
              .bursts = {BurstSpec{.frame = 1, .point = atTargetCell, .count = 5, .pattern = 2,
                                   .blend = spriteSubtractive, .alpha = 100, .plainAlpha = 100, .life = 12,
                                   .lifeSpread = 4, .scale = 100, .scaleCount = 9, .scaleStepOfRange = 5,
                                   .scaleStep = 10, .scaleMode = 3, .fadeMode = 1, .pulse = 1}}};
-    r[21] = {.cries = {Cry(184, 0, 30), CrySpec{.frame = 20, .situation = 185, .style = 0, .placement = 1, .duration = 30}},
+    r[21] = {.cries = {Cry(lineSpyCriesTreason, 0, 30),
+                       CrySpec{.frame = 20, .situation = lineSoldierDeserts, .style = 0, .placement = 1,
+                               .duration = 30}},
              .sounds = {SoundSpec{0, 37}, SoundSpec{2, 3}, SoundSpec{35, 38}},
              .bursts = {BurstSpec{.frame = 35, .point = atRecordPoint, .count = 5, .pattern = 10,
                                   .blend = spriteSubtractive, .alpha = 100, .plainAlpha = 100, .tint = 5, .life = 12,
                                   .lifeSpread = 4, .scale = 100, .scaleCount = 41, .scaleStep = 10, .scaleMode = 3,
                                   .pulse = 1}},
              .lastFrame = 49};
-    r[26] = {.cries = {Cry(222, 0, 25)},
+    r[26] = {.cries = {Cry(lineSawThroughPlot, 0, 25)},
              .sounds = {SoundSpec{1, 29}},
              .bursts = {BurstSpec{.frame = 1, .point = atTargetCell, .count = 8, .pattern = 16,
                                   .blend = spriteSubtractive, .alpha = 150, .plainAlpha = 150, .tint = 29, .life = 10,
@@ -413,7 +423,7 @@ void RunMapEffectCastleAttack(SceneObject& r) {
 
 void RunMapEffectKind05(SceneObject& r) {
     const int frame = r.frame;
-    if (frame == 0) QueueMapBattleCry(uiState.currentUnit, 164, 1, 0, 30);
+    if (frame == 0) QueueMapBattleCry(uiState.currentUnit, lineBreakTheDike, 1, 0, 30);
     if (frame >= 1) {
         if (frame == 1) PlaySound(103);
         SetDrawTintPreset(12);
@@ -437,7 +447,7 @@ void RunMapEffectBannerTactic(SceneObject& r) {
     }
     const int frame = r.frame;
     if (frame <= 124) engagementContext.sceneTint = 1;
-    if (frame == 89) QueueMapBattleCry(uiState.currentUnit, 173, 1, 0, 30);
+    if (frame == 89) QueueMapBattleCry(uiState.currentUnit, lineFurinkazanAdvance, 1, 0, 30);
     if (frame == 90) {
         PlaySound(7);
         SceneObject* p = SpawnMapParticle(300, 220, layerBack,
@@ -471,7 +481,7 @@ void RunMapEffectBannerTactic(SceneObject& r) {
 
 void RunMapEffectKind18(SceneObject& r) {
     const int frame = r.frame;
-    if (frame == 0) QueueMapBattleCry(uiState.currentUnit, 182, 1, 0, 30);
+    if (frame == 0) QueueMapBattleCry(uiState.currentUnit, lineBurnTheCastle, 1, 0, 30);
     engagementContext.sceneTint = 1;
     if (frame == 11) {
         for (int i = 0; i < 12; ++i) {
@@ -514,7 +524,7 @@ void RunMapEffectKind19(SceneObject& f) {
 
 void RunMapEffectKind22(SceneObject& r) {
     const int frame = r.frame;
-    if (frame == 0) QueueMapBattleCry(uiState.currentUnit, 1, 0, 0, 25);
+    if (frame == 0) QueueMapBattleCry(uiState.currentUnit, lineHoldTheLine, 0, 0, 25);
     engagementContext.sceneTint = 1;
     if (frame == 1) {
         PlaySound(11);
@@ -531,7 +541,7 @@ void RunMapEffectKind22(SceneObject& r) {
 void RunMapEffectKind23(SceneObject& r) {
     const int frame = r.frame;
     if (frame == 0) {
-        QueueMapBattleCry(uiState.currentUnit, 188, 1, 0, 20);
+        QueueMapBattleCry(uiState.currentUnit, lineStormTheCastle, 1, 0, 20);
         PlaySound(17);
     }
     if (frame == 1) {

@@ -11,6 +11,7 @@
 #include "shell/settings.h"
 #include "shell/sound.h"
 #include "shell/ui_state.h"
+#include "talk/line_ids.h"
 #include "world/engagement_records.h"
 #include "world/master_defs.h"
 #include "world/person.h"
@@ -337,7 +338,7 @@ void RunEffectPersonalAttack(SceneObject& o) {
 
 void RunEffectArtStrike(SceneObject& o) {
     Pass p = BeginPass(o);
-    Opening(p, 11, 5, 323, 1);
+    Opening(p, 11, 5, lineShowSwordplay, 1);
     ArtSwing(p, 10, 11, 16);
     if (p.frame == 18) {
         ArtFlashOnFighter(p, p.target, {.scale = 300});
@@ -407,7 +408,7 @@ void RunEffectHealArt(SceneObject& o) {
 
 void RunEffectBladeStorm(SceneObject& o) {
     Pass p = BeginPass(o);
-    Opening(p, 44, 0, 324, 1);
+    Opening(p, 44, 0, lineArtWindBlade, 1);
     if (p.frame == 2) SetPose(p.actorFigure, kSwingPose);
     if (p.frame == 8) {
         SetPose(p.actorFigure, kSecondStrikePose);
@@ -443,7 +444,7 @@ void RunEffectBladeStorm(SceneObject& o) {
 
 void RunEffectCounterArt(SceneObject& o) {
     Pass p = BeginPass(o);
-    Opening(p, 11, 15, 325, 1);
+    Opening(p, 11, 15, lineArtSwordless, 1);
     if (p.frame == 1) {
         SetPose(p.actorFigure, kDodgePose);
         SetAnim(p.actorFigure, 0);
@@ -462,7 +463,7 @@ void RunEffectCounterArt(SceneObject& o) {
 
 void RunEffectDarkStrike(SceneObject& o) {
     Pass p = BeginPass(o);
-    Opening(p, -1, 5, 326, 0);
+    Opening(p, -1, 5, lineArtDreamSword, 0);
     static const int kTints[] = {1, 2, 3};
     if (p.frame >= 0 && p.frame <= 2) engagementContext.sceneTint = kTints[p.frame];
     LateVeil(p, 3, 26, 4);
@@ -478,7 +479,7 @@ void RunEffectDarkStrike(SceneObject& o) {
 
 void RunEffectDodgeArt(SceneObject& o) {
     Pass p = BeginPass(o);
-    Opening(p, 11, 15, 327, 0);
+    Opening(p, 11, 15, lineArtFormless, 0);
     if (p.frame >= 1 && p.frame <= 16) Afterimage(p);
     if (p.frame >= 1 && p.frame <= 3) StepFigure(p.actorFigure, -3);
     if (p.frame >= 4 && p.frame <= 11) StepFigure(p.actorFigure, 3);
@@ -488,7 +489,7 @@ void RunEffectDodgeArt(SceneObject& o) {
 
 void RunEffectFallingBlades(SceneObject& o) {
     Pass p = BeginPass(o);
-    Opening(p, 29, 0, 328, 1);
+    Opening(p, 29, 0, lineArtOneStroke, 1);
     LateVeil(p, 30, 39, 4);
     if (p.frame == 10) {
         PlaySound(8);
@@ -536,7 +537,7 @@ void RunEffectArtSlash(SceneObject& o) {
 
 void RunEffectThrownBlades(SceneObject& o) {
     Pass p = BeginPass(o);
-    Opening(p, 9, 0, 329, 1);
+    Opening(p, 9, 0, lineArtShurikenDance, 1);
     if (p.frame >= 10 && p.frame <= 20) {
         o.phase = (o.phase + 1) & 3;
         SetAnim(p.actorFigure, 0);
@@ -588,7 +589,7 @@ void RunEffectSpinningBlade(SceneObject& o) {
 
 void RunEffectBurstVolley(SceneObject& o) {
     Pass p = BeginPass(o);
-    Opening(p, 29, 5, 330, 1);
+    Opening(p, 29, 5, lineArtFlameDance, 1);
     if (p.frame == 8) {
         SetPose(p.actorFigure, kSwingPose);
         SetAnim(p.actorFigure, 0);
@@ -650,7 +651,7 @@ void RapidFireShot(const Pass& p) {
 
 void RunEffectRapidFire(SceneObject& o) {
     Pass p = BeginPass(o);
-    Opening(p, 11, 5, 331, 1);
+    Opening(p, 11, 5, lineArtGunVolley, 1);
     if (p.frame == 0) SetAnim(p.actorFigure, 4);
     if (p.frame == 11) PlaySound(8);
     if (p.frame >= 10 && p.frame <= 29) {
@@ -682,7 +683,7 @@ void RunEffectRapidFire(SceneObject& o) {
 
 void RunEffectChargedStrike(SceneObject& o) {
     Pass p = BeginPass(o);
-    Opening(p, 11, 5, 332, 1);
+    Opening(p, 11, 5, lineArtBoardCut, 1);
     ArtSwing(p, 1, 1, 20);
     if (p.frame == 12) {
         PlaySound(30);
@@ -724,7 +725,7 @@ void CrossCutBlow(const Pass& p, int mirrored) {
 
 void RunEffectCrossCut(SceneObject& o) {
     Pass p = BeginPass(o);
-    Opening(p, 13, 5, 333, 1);
+    Opening(p, 13, 5, lineArtCrossCut, 1);
     LateVeil(p, 14, 24, 4);
     if (p.frame == 1) PlaySound(8);
     if (p.frame == 12) SetPose(p.actorFigure, kSwingPose);
@@ -741,7 +742,7 @@ void RunEffectCrossCut(SceneObject& o) {
 
 void RunEffectDashCut(SceneObject& o) {
     Pass p = BeginPass(o);
-    Opening(p, 13, 5, 334, 1);
+    Opening(p, 13, 5, lineArtSwallowCounter, 1);
     LateVeil(p, 14, 24, 4);
     Dash(p);
     if (p.frame == 15) {
@@ -759,7 +760,7 @@ void RunEffectDashCut(SceneObject& o) {
 
 void RunEffectDashBurst(SceneObject& o) {
     Pass p = BeginPass(o);
-    Opening(p, 13, 5, 335, 1);
+    Opening(p, 13, 5, lineArtFlyingSwallow, 1);
     LateVeil(p, 14, 24, 4);
     Dash(p);
     if (p.frame == 14) ArtFlashOnFighter(p, p.target, {.scale = 900, .pattern = 1, .plainAlpha = 100, .tint = 15});
@@ -776,7 +777,7 @@ void RunEffectKnockOut(SceneObject& o) {
         const int person = Combatant(p.actor).person;
         const bool woman = IsValidPersonId(person) && persons[person].sex == sexFemale;
         PlaySound(woman ? 47 : 46);
-        QueueBattleCry(p.actor, 0, 336, 1, 25);
+        QueueBattleCry(p.actor, 0, lineStruck, 1, 25);
         uiState.currentObject = p.self;
     }
     if (p.frame >= 3 && p.actorFigure != nullptr) {
@@ -817,7 +818,7 @@ void RunEffectSpiritGift(SceneObject& o) {
 
 void RunEffectSweepingCut(SceneObject& o) {
     Pass p = BeginPass(o);
-    Opening(p, 11, 5, 323, 1);
+    Opening(p, 11, 5, lineShowSwordplay, 1);
     if (p.frame == 11) PlaySound(8);
     ThreeSwings(p);
     if (p.frame == 18) Sweep(p, NoLook{}, [&p](int k) { SprayOnFighter(p, k, layerOverlay); });
@@ -826,7 +827,7 @@ void RunEffectSweepingCut(SceneObject& o) {
 
 void RunEffectWhirlwind(SceneObject& o) {
     Pass p = BeginPass(o);
-    Opening(p, 11, 5, 323, 1);
+    Opening(p, 11, 5, lineShowSwordplay, 1);
     if (p.frame == 11) PlaySound(8);
     ThreeSwings(p);
     if (p.frame >= 13) {
@@ -852,7 +853,7 @@ void RunEffectSpiritDrain(SceneObject& o) {
     Pass p = BeginPass(o);
     if (p.frame == 0) PlaySound(35);
     if (p.frame == 1) {
-        QueueBattleCry(p.actor, p.target, 817, 1, 25);
+        QueueBattleCry(p.actor, p.target, lineKiai, 1, 25);
         uiState.currentObject = p.self;
         const EffectPoint a = SetFigureAnchorPoint(FigureIndexOf(p.actor));
         Particles(10, a.x, a.y, layerOverlay, BoostSparks(5));
@@ -903,7 +904,7 @@ void RunEffectBlindingStrike(SceneObject& o) {
 
 void RunEffectArmourBreak(SceneObject& o) {
     Pass p = BeginPass(o);
-    Opening(p, 11, 5, 323, 1);
+    Opening(p, 11, 5, lineShowSwordplay, 1);
     ArtSwing(p, 10, 11, 12);
     if (p.frame == 14) {
         PlaySound(22);
@@ -933,7 +934,7 @@ void RunEffectArmourBreak(SceneObject& o) {
 void RunEffectAllyJoinCry(SceneObject& o) {
     const int self = uiState.currentObject;
     if (o.frame == 0) {
-        QueueBattleCry(o.owner, 0, 826, 1, 25);
+        QueueBattleCry(o.owner, 0, lineAllyJoins, 1, 25);
         PlaySound(11);
         uiState.currentObject = self;
         SpawnParticleAtFigure(10);

@@ -6,6 +6,7 @@
 #include "shell/draw.h"
 #include "shell/settings.h"
 #include "shell/ui_state.h"
+#include "talk/line_ids.h"
 #include "talk/speech_line.h"
 #include "widgets/unit_panels.h"
 #include "world/battle_map.h"
@@ -17,10 +18,6 @@
 
 namespace {
 
-const int kLineSoldiersLost = 7;
-const int kLineKilled = 8;
-const int kLineRouted = 10;
-const int kLineFled = 187;
 // The comBattleView value that hides every fight; the settings file may hold it.
 const int kBattleViewHidden = 3;
 const int kMapRowCells = 23;
@@ -135,7 +132,7 @@ void RoutOfficer(int unit, int slot) {
     if (!IsValidBattleUnitId(unit) || unit == 0 || slot < 0 || slot >= kUnitOfficers) return;
     OfficerSlot& o = battleUnits[unit].slot[slot];
     if (slot == 0) {
-        ShowOfficerLine(unit, 0, kLineRouted);
+        ShowOfficerLine(unit, 0, lineRouted);
         RemoveUnitFromCell(unit);
     }
     o.status = slotRouted;
@@ -154,9 +151,9 @@ int ResolveFallenMembers() {
         bool killed = false;
         if (o.stamina < 1) {
             killed = RollsDeath(officer);
-            ShowOfficerLine(u, s, killed ? kLineKilled : kLineFled);
+            ShowOfficerLine(u, s, killed ? lineKilled : lineFled);
         } else if (s == 0) {
-            ShowOfficerLine(u, s, kLineSoldiersLost);
+            ShowOfficerLine(u, s, lineSoldiersLost);
         }
         o.status = killed ? slotGone : slotRouted;
         if (s == 0) RemoveUnitFromCell(u);

@@ -14,6 +14,7 @@
 #include "shell/settings.h"
 #include "shell/sound.h"
 #include "shell/ui_state.h"
+#include "talk/line_ids.h"
 #include "world/engagement_records.h"
 
 namespace {
@@ -119,7 +120,7 @@ const int launchOwn = 0;
 // clang-format off
 const Step kCharge[] = {
     At(0, Op::sound, soundOpening), At(0, Op::glow, 5), Span(0, 11, Op::veil),
-    At(3, Op::cry, 4, 1, 25),
+    At(3, Op::cry, lineAllOutAttack, 1, 25),
     At(12, Op::sound, soundChargeCry), At(12, Op::aura, 5),
     At(22, Op::camActing), At(22, Op::launch, launchOwn, 8, 3, 1, 0),
     At(35, Op::sound, soundOfficerImpact), At(35, Op::impact), At(35, Op::camTarget), At(35, Op::flinch, 16),
@@ -131,8 +132,8 @@ const Step kCharge[] = {
 // The volley's ten waves land from 47 to 83, the losses counted at 60.
 const Step kRangedVolley[] = {
     At(0, Op::camActing),
-    At(1, Op::cry, 5, 0, 23),
-    At(25, Op::cry, 6, 1, 35), Span(25, 89, Op::veil), Span(25, 39, Op::burst, 25, 5),
+    At(1, Op::cry, lineHoldFire, 0, 23),
+    At(25, Op::cry, lineOpenFire, 1, 35), Span(25, 89, Op::veil), Span(25, 39, Op::burst, 25, 5),
     Span(30, 75, Op::streaks, 5, 40),
     At(45, Op::sideLaunch, effectGunShot, 6, 6, 1, 0),
     If(When::phase0, Span(47, 86, Op::reel, effectShotBurst, 10, 3)),
@@ -153,7 +154,7 @@ const Step kCannonShot[] = {
 const Step kArrowAttack[] = {
     At(0, Op::sound, soundOpening), At(0, Op::glow, 5), Span(0, 11, Op::veil), At(0, Op::ownPose, 12),
     At(3, Op::ownPose, 8),
-    At(1, Op::cry, 141, 1, 35),
+    At(1, Op::cry, lineArchersLoose, 1, 35),
     At(15, Op::launch, effectArcherShot, 6, 3, 0, 1),
     At(35, Op::sound, soundOfficerImpact), At(35, Op::impact), At(35, Op::camTarget),
     If(When::notBlocked, At(35, Op::flinch, 16)), If(When::notBlocked, At(35, Op::hit, effectArrowImpact, 20, 8)),
@@ -166,7 +167,7 @@ const Step kArrowAttack[] = {
 const Step kGunAttack[] = {
     At(0, Op::sound, soundOpening), At(0, Op::glow, 5), Span(0, 11, Op::veil), At(0, Op::ownPose, 12),
     At(3, Op::ownPose, 8),
-    At(1, Op::cry, 142, 1, 35),
+    At(1, Op::cry, lineGunnersFire, 1, 35),
     At(15, Op::launch, effectGunShot, 6, 3, 0, 1),
     At(35, Op::sound, soundOfficerImpact), At(35, Op::impact), At(35, Op::camTarget), At(35, Op::flinch, 16),
     At(35, Op::hit, effectShotBurst, 20, 8), At(35, Op::sparks, 3),
@@ -177,7 +178,7 @@ const Step kGunAttack[] = {
 const Step kDashThrough[] = {
     At(0, Op::sound, soundOpening), At(0, Op::glow, 5), Span(0, 11, Op::veil), At(0, Op::ownPose, 12),
     At(3, Op::ownPose, 8),
-    At(1, Op::cry, 143, 1, 35),
+    At(1, Op::cry, lineCavalryCharge, 1, 35),
     At(15, Op::dash),
     At(20, Op::sound, soundOfficerImpact), At(20, Op::impact), At(20, Op::camTarget), At(20, Op::flinch, 16),
     At(20, Op::star), At(20, Op::sparks, 3),
@@ -209,13 +210,18 @@ constexpr std::array<Step, 12> SideVolley(SideVolleyLook v) {
     };
 }
 
-constexpr auto kSideVolley = SideVolley({144, launchOwn, launchOwn, 3, 50, 4, 1, soundSideImpact, true});
+constexpr auto kSideVolley =
+    SideVolley({lineGeneralAssault, launchOwn, launchOwn, 3, 50, 4, 1, soundSideImpact, true});
 constexpr auto kArrowSideVolley =
-    SideVolley({145, effectArcherShot, effectArrowImpact, 3, 50, 4, 1, soundSideImpact, false});
-constexpr auto kGunSideVolley = SideVolley({146, effectGunShot, effectShotBurst, 3, 50, 4, 1, soundSideImpact, false});
-constexpr auto kLightSideVolley = SideVolley({144, launchOwn, launchOwn, 2, 40, 2, 0, kNoSound, true});
-constexpr auto kLightArrowVolley = SideVolley({145, effectArcherShot, effectArrowImpact, 2, 40, 2, 0, kNoSound, false});
-constexpr auto kLightGunVolley = SideVolley({146, effectGunShot, effectShotBurst, 2, 40, 2, 0, kNoSound, false});
+    SideVolley({lineArrowVolley, effectArcherShot, effectArrowImpact, 3, 50, 4, 1, soundSideImpact, false});
+constexpr auto kGunSideVolley =
+    SideVolley({lineCannonFire, effectGunShot, effectShotBurst, 3, 50, 4, 1, soundSideImpact, false});
+constexpr auto kLightSideVolley =
+    SideVolley({lineGeneralAssault, launchOwn, launchOwn, 2, 40, 2, 0, kNoSound, true});
+constexpr auto kLightArrowVolley =
+    SideVolley({lineArrowVolley, effectArcherShot, effectArrowImpact, 2, 40, 2, 0, kNoSound, false});
+constexpr auto kLightGunVolley =
+    SideVolley({lineCannonFire, effectGunShot, effectShotBurst, 2, 40, 2, 0, kNoSound, false});
 
 // A volley lands at 15 with no rule; the dash that follows carries it.
 const Step kShootAndCharge[] = {
@@ -224,7 +230,7 @@ const Step kShootAndCharge[] = {
     At(5, Op::launch, effectGunShot, 10, 1, 0, 0),
     At(15, Op::camTarget), At(15, Op::flinch, 16), At(15, Op::hit, effectShotBurst, 10, 8), At(15, Op::sparks, 3),
     At(30, Op::camActing),
-    At(33, Op::cry, 147, 1, 30), Span(33, 43, Op::veil),
+    At(33, Op::cry, lineEnemyWavers, 1, 30), Span(33, 43, Op::veil),
     At(34, Op::sound, soundOpening), At(34, Op::glow, 5),
     At(44, Op::dash),
     At(50, Op::sound, soundOfficerImpact), At(50, Op::impact), At(50, Op::camTarget), At(50, Op::flinch, 16),
@@ -239,7 +245,7 @@ const Step kFlankAttack[] = {
     At(12, Op::flank, 1, 10),
     At(13, Op::waitMover), At(13, Op::camActing),
     At(13, Op::ownPose, 12), At(16, Op::ownPose, 8),
-    At(16, Op::sound, soundOpening), At(16, Op::cry, 148, 1, 35), At(16, Op::glow, 5),
+    At(16, Op::sound, soundOpening), At(16, Op::cry, lineStrikeTheFlank, 1, 35), At(16, Op::glow, 5),
     Span(16, 27, Op::veil),
     At(28, Op::flank, 2, 10),
     At(29, Op::waitMover), At(29, Op::camActing),
@@ -252,7 +258,7 @@ const Step kFlankAttack[] = {
 
 const Step kGreatTactic[] = {
     At(0, Op::camActing),
-    At(1, Op::cry, 149, 1, 35), Span(1, 164, Op::veil), Span(1, 19, Op::burst, 5, 5),
+    At(1, Op::cry, lineWarGodCharge, 1, 35), Span(1, 164, Op::veil), Span(1, 19, Op::burst, 5, 5),
     At(25, Op::sound, soundGreatRise), At(25, Op::camActing), At(25, Op::gatherLight),
     At(90, Op::sound, soundSideImpact), At(90, Op::raysRise),
     At(105, Op::sideAuras, 200, 11),
@@ -268,7 +274,7 @@ const Step kGreatTactic[] = {
 const Step kWhirlSlash[] = {
     At(0, Op::sound, soundOpening), At(0, Op::glow, 5),
     Span(0, 11, Op::veil), Span(31, 70, Op::veil),
-    At(3, Op::cry, 150, 1, 35),
+    At(3, Op::cry, lineWheelingCharge, 1, 35),
     At(12, Op::step, 65, 0, 5),
     Span(25, 60, Op::camTarget), At(75, Op::camTarget),
     If(When::phase0, Span(25, 60, Op::figuresPose, 6)), If(When::phase2, Span(25, 60, Op::figuresPose, 7)),
@@ -283,7 +289,7 @@ const Step kWhirlSlash[] = {
 
 const Step kGunBarrage[] = {
     At(0, Op::camActing), Span(0, 14, Op::burst, 1, 5),
-    At(1, Op::cry, 151, 0, 23), Span(1, 69, Op::veil),
+    At(1, Op::cry, lineThreeRankVolley, 0, 23), Span(1, 69, Op::veil),
     Span(20, 64, Op::streaks, 5, 40),
     At(25, Op::sideLaunch, effectGunShot, 6, 6, 1, 0),
     At(26, Op::reel, effectShotBurst, 15, 5), At(32, Op::reel, effectShotBurst, 15, 5),
@@ -297,12 +303,12 @@ const Step kGunBarrage[] = {
 // The figures of troops lost to the rule itself fall only at a later removal.
 const Step kMirageTactic[] = {
     At(0, Op::camActing), At(0, Op::mirages),
-    At(1, Op::cry, 152, 1, 25), Span(1, 129, Op::veil), Span(1, 19, Op::burst, 5, 5),
-    At(26, Op::camTarget), At(26, Op::targetCry, 153, 1, 20),
-    At(46, Op::camActing), At(46, Op::cry, 154, 1, 20),
+    At(1, Op::cry, lineChallengeAll, 1, 25), Span(1, 129, Op::veil), Span(1, 19, Op::burst, 5, 5),
+    At(26, Op::camTarget), At(26, Op::targetCry, lineSeesManyFoes, 1, 20),
+    At(46, Op::camActing), At(46, Op::cry, lineNinjasAttack, 1, 20),
     At(56, Op::sound, 19), At(56, Op::smokePuffs),
-    At(66, Op::sound, soundSideLaunch), At(66, Op::camTarget), At(66, Op::targetCry, 155, 1, 20),
-    At(86, Op::targetCry, 156, 1, 25), At(86, Op::confusion),
+    At(66, Op::sound, soundSideLaunch), At(66, Op::camTarget), At(66, Op::targetCry, lineNinjaCriesTreason, 1, 20),
+    At(86, Op::targetCry, lineSoldierFearsTreason, 1, 25), At(86, Op::confusion),
     At(96, Op::sound, soundSideImpact), At(96, Op::sideAuras, 200, 4),
     At(106, Op::sound, soundChargeAcross), At(106, Op::chargeAcross),
     At(110, Op::sound, soundGreatBlast), At(110, Op::camTargetSide), At(110, Op::shift),
@@ -312,7 +318,7 @@ const Step kMirageTactic[] = {
 
 const Step kStormTactic[] = {
     At(0, Op::camActing),
-    At(1, Op::cry, 158, 1, 35), Span(1, 99, Op::veil), Span(1, 19, Op::burst, 5, 5),
+    At(1, Op::cry, lineStormTheCamp, 1, 35), Span(1, 99, Op::veil), Span(1, 19, Op::burst, 5, 5),
     At(25, Op::sound, soundGreatRise), At(25, Op::camActing), At(25, Op::stormGlow),
     At(52, Op::sideAuras, 220, 15),
     At(55, Op::sound, 1),
@@ -328,7 +334,7 @@ const Step kStormTactic[] = {
 const Step kArrowRain[] = {
     At(0, Op::sound, soundOpening), At(0, Op::glow, 5), Span(0, 11, Op::veil), At(0, Op::ownPose, 12),
     At(3, Op::ownPose, 8),
-    At(1, Op::cry, 159, 1, 35),
+    At(1, Op::cry, lineShootAtWill, 1, 35),
     At(15, Op::launch, effectArcherShot, 6, 6, 0, 2),
     At(45, Op::sound, soundOfficerImpact), At(45, Op::impact), At(45, Op::camTargetSide),
     At(45, Op::sideReel, effectArrowImpact, 10, 4, 1), At(55, Op::sideReel, effectArrowImpact, 10, 4, 1),
@@ -341,12 +347,12 @@ const Step kArrowRain[] = {
 const Step kStealthFlank[] = {
     Span(0, 54, Op::veil),
     Span(0, 7, Op::figuresFade, 30),
-    At(1, Op::camActing), At(1, Op::cry, 160, 0, 25),
+    At(1, Op::camActing), At(1, Op::cry, lineCreepUp, 0, 25),
     At(15, Op::flank, 3, 5),
     At(42, Op::figuresAlpha, 50), At(43, Op::figuresAlpha, 150), At(44, Op::figuresAlpha, 255),
     At(45, Op::waitMover), At(45, Op::camActing), At(45, Op::glow, 5), At(45, Op::ownPose, 12),
     At(48, Op::ownPose, 8),
-    At(46, Op::sound, soundOpening), At(46, Op::cry, 4, 1, 25),
+    At(46, Op::sound, soundOpening), At(46, Op::cry, lineAllOutAttack, 1, 25),
     At(55, Op::sound, soundSideLaunch), At(55, Op::camActing), At(55, Op::launch, launchOwn, 10, 2, 0, 0),
     At(75, Op::sound, soundOfficerImpact), At(75, Op::impact), At(75, Op::camTarget), At(75, Op::flinch, 16),
     At(75, Op::hit, launchOwn, 10, 8), At(75, Op::sparks, 3),
@@ -357,7 +363,7 @@ const Step kStealthFlank[] = {
 const Step kLightningRush[] = {
     At(0, Op::sound, soundOpening), At(0, Op::camActing), At(0, Op::glow, 15), Span(0, 21, Op::veil),
     At(0, Op::ownPose, 12), At(3, Op::ownPose, 8),
-    At(1, Op::cry, 161, 0, 35),
+    At(1, Op::cry, lineStrikeFirst, 0, 35),
     Span(14, 30, Op::ghosts, 13, 0),
     At(15, Op::sound, soundLeap), At(15, Op::step, 100, 0, 20),
     At(22, Op::sound, soundSideLaunch), At(22, Op::camActing), At(22, Op::launch, launchOwn, 10, 2, 0, 0),
@@ -370,17 +376,18 @@ const Step kLightningRush[] = {
 // No rule: the prelude only rouses the side.
 const Step kRallyPrelude[] = {
     Span(0, 34, Op::veil), Span(0, 34, Op::burst, 0, 15),
-    At(10, Op::sound, soundLeap), At(10, Op::cry, 162, 1, 35),
+    At(10, Op::sound, soundLeap), At(10, Op::cry, lineStrikeBeforeReady, 1, 35),
     Span(10, 29, Op::streaks, 15, 60),
     At(34, Op::giveTurnBack),
 };
 
 const Step kVolleyAndCharge[] = {
     At(0, Op::camActing),
-    At(1, Op::cry, 146, 1, 35), Span(1, 79, Op::streaks, 5, 40), Span(1, 94, Op::veil), Span(1, 19, Op::burst, 5, 5),
+    At(1, Op::cry, lineCannonFire, 1, 35), Span(1, 79, Op::streaks, 5, 40), Span(1, 94, Op::veil),
+    Span(1, 19, Op::burst, 5, 5),
     At(25, Op::sideLaunch, effectGunShot, 10, 2, 1, 0),
     At(35, Op::sound, soundSideImpact), At(35, Op::camTarget), At(35, Op::sideReel, effectShotBurst, 10, 4, 1),
-    At(50, Op::camActing), At(50, Op::cry, 147, 1, 35), Span(50, 69, Op::burst, 50, 5),
+    At(50, Op::camActing), At(50, Op::cry, lineEnemyWavers, 1, 35), Span(50, 69, Op::burst, 50, 5),
     At(70, Op::chargeAcross),
     At(75, Op::sound, soundSideImpact), At(75, Op::camTargetSide), At(75, Op::shift),
     At(75, Op::struckReact, 16, 1, 3), At(75, Op::fallen), At(75, Op::impact),
@@ -390,7 +397,7 @@ const Step kVolleyAndCharge[] = {
 const Step kThrownVolley[] = {
     At(0, Op::sound, soundOpening), At(0, Op::camActing), At(0, Op::glow, 5), Span(0, 21, Op::veil),
     At(0, Op::ownPose, 12), At(3, Op::ownPose, 8),
-    At(1, Op::cry, 163, 0, 35),
+    At(1, Op::cry, lineThrowFirebombs, 0, 35),
     At(5, Op::figuresPose, 19, 1, 1),
     At(8, Op::throwMissiles),
     At(20, Op::camTarget), At(20, Op::blooms),

@@ -11,6 +11,7 @@
 #include "shell/sound.h"
 #include "shell/draw.h"
 #include "shell/ui_state.h"
+#include "talk/line_ids.h"
 #include "talk/speech_line.h"
 #include "world/castle.h"
 #include "world/effect_lookup.h"
@@ -59,13 +60,10 @@ const int kSoundSuccess = 101;
 const int kSoundBlowReport = 106;
 const int kSpokenStyle = 2;
 
-// Spoken lines of the operations.
-enum CovertLine : int32_t {
-    lineRobberyBoast = 86,
-};
-
 // What the order lines are, by kind.
-const int kOrderLines[kCovertKinds] = {204, 208, 209, 210, 211, 212, 215, 207};
+const int kOrderLines[kCovertKinds] = {lineOrderRumour,    lineOrderIncitement, lineOrderArson,
+                                       lineOrderSabotage,  lineOrderRobbery,    lineOrderAssassination,
+                                       lineOrderDefection, lineOrderScouting};
 
 bool Has(int person, int effect) { return FindEffectSource(person, effect) > 0; }
 int Clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }

@@ -14,6 +14,7 @@
 #include "shell/sound.h"
 #include "shell/ui_state.h"
 #include "talk/dialogue_scenes.h"
+#include "talk/line_ids.h"
 #include "talk/scene_layer.h"
 #include "talk/speech_line.h"
 #include "widgets/castle_list.h"
@@ -53,41 +54,6 @@ const int kGuardSpriteSet = 2;
 const int kTintIntellect = 4;
 const int kTintAssassin = 16;
 const int kTintSwordsman = 17;
-
-// Spoken lines of the covert scenes.
-enum CovertSceneLine : int32_t {
-    lineStaffSucceeds = 65,
-    lineStaffFails = 66,
-    lineIncitementCall = 67,
-    lineCrowdRefuses = 68,
-    lineCrowdAgrees = 69,
-    lineCrowdRises = 70,
-    lineRumourAside = 76,
-    lineRumourBelieved = 77,
-    lineRumourDoubted = 78,
-    lineRaidArson = 79,
-    lineArsonDone = 80,
-    lineGuardCalls = 81,
-    lineCaught = 82,
-    lineRaidSabotage = 83,
-    lineSabotageDone = 84,
-    lineRaidRobbery = 85,
-    lineAssassinStrikes = 87,
-    lineAssassinKills = 88,
-    lineAssassinWounds = 89,
-    lineAssassinRepelled = 90,
-    lineVictimFalls = 91,
-    lineVictimDefends = 92,
-    lineVictimWounded = 93,
-    lineDefectionOffer = 94,
-    lineDefectionAccepts = 95,
-    lineDefectionRefuses = 96,
-    lineTakeOrder = 15,
-    lineRumourBait = 205,
-    lineRumourWhisper = 206,
-    lineAssassinArrives = 213,
-    lineVictimTurns = 214,
-};
 
 // ---------------------------------------------------------------- scenes
 
@@ -174,7 +140,7 @@ void ShowCovertOrderScene(const CovertOrder& order, int line) {
     uiState.messageContext[contextOtherPerson] = TargetOf(order);
     uiState.messageContext[contextCastle] = GetCovertTargetCastle(order);
     SayLineInScene(acting, agent, line, Actor(1), 0);
-    SayLineInScene(agent, acting, lineTakeOrder, Actor(0), 1);
+    SayLineInScene(agent, acting, lineAcceptTask, Actor(0), 1);
     CloseScene();
 }
 
@@ -249,7 +215,7 @@ void ShowNightRaidScene(const CovertOrder& order, int kind) {
     const int acting = IsValidPersonId(uiState.actingPerson) ? uiState.actingPerson : 0;
     const int castle = GetCovertTargetCastle(order);
     if (agent != acting && (IsPlayerPerson(acting) == 1 || IsPlayerPerson(agent) == 1)) {
-        const int orderLines[3] = {209, 210, 211};
+        const int orderLines[3] = {lineOrderArson, lineOrderSabotage, lineOrderRobbery};
         ShowCovertOrderScene(order, orderLines[kind - covertArson]);
     }
     SwitchSceneMusic(0, kSceneMusic);
@@ -295,7 +261,7 @@ void ShowAssassinationScene(const CovertOrder& order, int kind) {
     const int agent = AgentOf(order);
     const int acting = IsValidPersonId(uiState.actingPerson) ? uiState.actingPerson : 0;
     if (agent != acting && (IsPlayerPerson(acting) == 1 || IsPlayerPerson(agent) == 1)) {
-        ShowCovertOrderScene(order, 212);
+        ShowCovertOrderScene(order, lineOrderAssassination);
     }
     SwitchSceneMusic(0, kSceneMusic);
     OpenScene(2);
@@ -532,7 +498,7 @@ void ShowStaffCovertForecast(const CovertOrder& order, int kind) {
     const bool right = IsStaffPredictionCorrect(1) == 1;
     uiState.messageContext[contextListener] = Acting();
     uiState.messageContext[contextOtherPerson] = order.agent;
-    BuildSpeechLine(textLine, staff, succeeds == right ? lineStaffSucceeds : lineStaffFails);
+    BuildSpeechLine(textLine, staff, succeeds == right ? lineForecastPlotSucceeds : lineForecastPlotFails);
     ShowStyledMessage(textLine, -1, -1, kSpokenStyle);
 }
 

@@ -13,6 +13,7 @@
 #include "shell/sound.h"
 #include "shell/ui_state.h"
 #include "talk/dialogue_scenes.h"
+#include "talk/line_ids.h"
 #include "talk/scene_layer.h"
 #include "talk/speech_line.h"
 #include "widgets/castle_windows.h"
@@ -41,29 +42,6 @@ const int kAcceptedSound = 101;
 const int kRefusedSound = 105;
 const int kStaffStyle = 2;
 
-enum : int {
-    lineAcknowledgeTask = 15,
-    lineWillSucceed = 18,
-    lineWillFail = 19,
-    lineGreet = 20,
-    lineDaimyoGreets = 21,
-    lineWarmWelcome = 22,
-    lineWarmWelcomeOfDaimyo = 23,
-    lineColdWelcome = 24,
-    lineSuccessReport = 33,
-    lineDaimyoSuccessReport = 34,
-    lineFailureReport = 35,
-    lineDaimyoFailureReport = 36,
-    lineBrideTakesLeave = 57,
-    lineBrideToGroom = 58,
-    lineGroomToBride = 59,
-    lineSendEnvoy = 197,  // plus the kind
-    lineDemandOnVassal = 224,
-    lineProposeToHead = 303,
-    lineHeadAgrees = 304,
-    lineProposeToPowerRequest = 926,
-};
-
 // What the envoy says and hears, per kind; each pair is (a retainer, a daimyo) envoy.
 struct ProposalLines {
     int propose[2];
@@ -74,12 +52,42 @@ struct ProposalLines {
     int coldRefusalStyle;  // 1: the angry bubble
 };
 const ProposalLines kProposalLines[] = {
-    {{25, 26}, {27, 28}, {29, 29}, {30, 31}, {32, 32}, 0},
-    {{37, 38}, {39, 40}, {29, 29}, {41, 41}, {42, 42}, 0},
-    {{43, 43}, {44, 44}, {44, 44}, {45, 45}, {46, 46}, 1},
-    {{47, 47}, {48, 48}, {48, 48}, {49, 49}, {50, 50}, 1},
-    {{51, 52}, {53, 54}, {53, 54}, {55, 56}, {55, 56}, 0},
-    {{60, 60}, {61, 62}, {61, 62}, {63, 64}, {63, 64}, 0},
+    {{lineOfferGift, lineDaimyoOffersGift},
+     {lineGiftAccepted, lineGiftAcceptedFromDaimyo},
+     {lineAcceptedColdly, lineAcceptedColdly},
+     {lineGiftDeclined, lineGiftDeclinedToDaimyo},
+     {lineGiftScorned, lineGiftScorned},
+     0},
+    {{lineProposeAlliance, lineDaimyoProposesAlliance},
+     {lineAllianceAccepted, lineAllianceAcceptedFromDaimyo},
+     {lineAcceptedColdly, lineAcceptedColdly},
+     {lineAllianceDeclined, lineAllianceDeclined},
+     {lineAllianceScorned, lineAllianceScorned},
+     0},
+    {{lineAskToSubmit, lineAskToSubmit},
+     {lineSubmissionAccepted, lineSubmissionAccepted},
+     {lineSubmissionAccepted, lineSubmissionAccepted},
+     {lineSubmissionDeclined, lineSubmissionDeclined},
+     {lineSubmissionScorned, lineSubmissionScorned},
+     1},
+    {{lineDemandSurrender, lineDemandSurrender},
+     {lineSurrenderAccepted, lineSurrenderAccepted},
+     {lineSurrenderAccepted, lineSurrenderAccepted},
+     {lineSurrenderDeclined, lineSurrenderDeclined},
+     {lineSurrenderScorned, lineSurrenderScorned},
+     1},
+    {{lineProposeMarriage, lineDaimyoProposesMarriage},
+     {lineMarriageAccepted, lineMarriageAcceptedFromDaimyo},
+     {lineMarriageAccepted, lineMarriageAcceptedFromDaimyo},
+     {lineMarriageDeclined, lineMarriageDeclinedToDaimyo},
+     {lineMarriageDeclined, lineMarriageDeclinedToDaimyo},
+     0},
+    {{lineAskForAid, lineAskForAid},
+     {lineAidGranted, lineAidGrantedToDaimyo},
+     {lineAidGranted, lineAidGrantedToDaimyo},
+     {lineAidDeclined, lineAidDeclinedToDaimyo},
+     {lineAidDeclined, lineAidDeclinedToDaimyo},
+     0},
 };
 
 int Actor(int slot) { return sceneSetup.actors[slot]; }
@@ -94,8 +102,8 @@ void PlayEnvoyDeparture(int acting, int envoy, int kind, int targetHouse) {
     PlaceDialoguePair(envoy, acting);
     RunSceneFrames(kSceneOpeningFrames);
     SetHouseContext(targetHouse);
-    SayLineInScene(acting, envoy, lineSendEnvoy + kind, Actor(1), 0);
-    SayLineInScene(envoy, acting, lineAcknowledgeTask, Actor(0), 1);
+    SayLineInScene(acting, envoy, lineFirstEnvoyOrder + kind, Actor(1), 0);
+    SayLineInScene(envoy, acting, lineAcceptTask, Actor(0), 1);
     RemoveSpeechBubbles();
     FreeSceneGraphics();
 }
@@ -108,7 +116,7 @@ void PlayEnvoyArrival(int envoy, int receiver, int ownHouse, int warm) {
     RunSceneFrames(kSceneOpeningFrames);
     const int daimyo = IsDaimyo(envoy);
     SetHouseContext(ownHouse);
-    SayLineInScene(envoy, receiver, daimyo ? lineDaimyoGreets : lineGreet, Actor(0), 1);
+    SayLineInScene(envoy, receiver, daimyo ? lineDaimyoGreets : lineEnvoyGreets, Actor(0), 1);
     const int answer = warm ? (daimyo ? lineWarmWelcomeOfDaimyo : lineWarmWelcome) : lineColdWelcome;
     SetHouseContext(ownHouse);
     SayLineInScene(receiver, envoy, answer, Actor(1), 0);
@@ -300,7 +308,7 @@ void ShowStaffDiplomacyForecast(const DiplomacyOrder& order, int kind) {
     uiState.messageContext[contextListener] = uiState.actingPerson;
     uiState.messageContext[contextOtherPerson] = PersonOrNobody(order.envoy);
     const bool right = IsStaffPredictionCorrect(2) == 1;
-    BuildSpeechLine(textLine, staff, succeeds == right ? lineWillSucceed : lineWillFail);
+    BuildSpeechLine(textLine, staff, succeeds == right ? lineForecastTalksSucceed : lineForecastTalksFail);
     ShowStyledMessage(textLine, -1, -1, kStaffStyle);
 }
 
@@ -316,11 +324,12 @@ int ConfirmVoiceCost(int kind, int target) {
         kind == diplomacyAid ? PersonOrNobody(persons[acting].superior) : PersonOrNobody(houses[house].head);
     uiState.messageContext[contextListener] = proposee;
     SetHouseContext(target);
-    BuildSpeechLine(textLine, acting, kind == diplomacyPowerRequest ? lineProposeToPowerRequest : lineProposeToHead);
+    BuildSpeechLine(textLine, acting,
+                    kind == diplomacyPowerRequest ? lineSuggestEnvoyToPower : lineAskToSendEnvoy);
     ShowStyledMessage(textLine, -1, -1, kStaffStyle);
     uiState.messageContext[contextListener] = acting;
     SetHouseContext(target);
-    BuildSpeechLine(textLine, proposee, lineHeadAgrees);
+    BuildSpeechLine(textLine, proposee, lineGrantRequest);
     ShowStyledMessage(textLine, -1, -1, kStaffStyle);
     PayVoiceCost(kind, target);
     return 1;

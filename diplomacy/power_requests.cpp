@@ -7,6 +7,7 @@
 #include "shell/dialog.h"
 #include "shell/ui_state.h"
 #include "strategy/strategy_map.h"
+#include "talk/line_ids.h"
 #include "talk/speech_line.h"
 #include "world/castle.h"
 #include "world/effect_lookup.h"
@@ -86,8 +87,6 @@ Request ReadRequest(const PowerRequestOrder& order) {
 
 PowerRelation& Relation(const Request& r) { return powerRelations[r.house][r.power]; }
 
-int GenericAcceptLine(int power) { return 906 + 2 * localPowers[power].kind; }
-
 // The score, and the request and answer spoken when the player takes part.
 int Hear(const PowerRequestOrder& order, const Request& r, int requestLine, int acceptLine, int refuseLine) {
     const int s = ComputePowerRequestScore(order);
@@ -96,7 +95,7 @@ int Hear(const PowerRequestOrder& order, const Request& r, int requestLine, int 
 }
 
 int Generic(const PowerRequestOrder& order, const Request& r, int requestLine) {
-    const int accept = GenericAcceptLine(r.power);
+    const int accept = PowerAcceptLine(r.power);
     return Hear(order, r, requestLine, accept, accept + 1);
 }
 
@@ -131,6 +130,8 @@ int ResolveHire(PowerRequestOrder& order, int requestLine, int orderKind, int me
 }
 
 }  // namespace
+
+int PowerAcceptLine(int power) { return lineFirstPowerAgrees + 2 * (localPowers[power].kind - 1); }
 
 int IsPowerRequestKind(int kind) {
     return kind >= powerRequestGift && kind < kPowerRequestKinds && kind != 2 ? 1 : 0;
@@ -284,7 +285,8 @@ int ResolvePowerGift(PowerRequestOrder& order) {
     if (r.power == 0 || r.house == 0) return 0;
     const int pk = localPowers[r.power].kind;
     uiState.messageContext[contextHouse] = r.house;
-    const int s = Hear(order, r, pk == powerCourt ? 885 : 886, 887 + (pk - 1), 893 + (pk - 1));
+    const int s = Hear(order, r, pk == powerCourt ? lineOfferGiftToCourt : lineOfferGiftToPower,
+                       lineFirstPowerThanksForGift + (pk - 1), lineFirstPowerRefusesGift + (pk - 1));
     if (s > 0) {
         PowerRelation& rel = Relation(r);
         const int f = rel.friendship;
@@ -318,7 +320,7 @@ int ResolveCourtMediation(PowerRequestOrder& order) {
     if (r.power == 0 || r.house == 0) return 0;
     const int x = HouseOrNone(order.secondTarget);
     uiState.messageContext[contextHouse] = x;
-    const int s = Hear(order, r, 899, 900, 901);
+    const int s = Hear(order, r, lineAskCourtMediation, lineCourtMediates, lineCourtRefusesMediation);
     if (s > 0 && x > 0 && x != r.house) {
         ChargeContribution(r, 300);
         houseRelations[r.house][x].treaty = treatyAlliance;
@@ -337,7 +339,8 @@ int ResolveCourtMediation(PowerRequestOrder& order) {
 int ResolvePowerPropaganda(PowerRequestOrder& order) {
     const Request r = ReadRequest(order);
     if (r.power == 0 || r.house == 0) return 0;
-    const int s = Generic(order, r, localPowers[r.power].kind == powerCourt ? 906 : 907);
+    const int s = Generic(
+        order, r, localPowers[r.power].kind == powerCourt ? lineAskCourtPropaganda : lineAskPowerPropaganda);
     if (s > 0) {
         ApplyPropagandaOrDefamation(r.power, r.house, 0);
         ChargeContribution(r, 100);
@@ -351,7 +354,7 @@ int ResolvePowerDefamation(PowerRequestOrder& order) {
     if (r.power == 0 || r.house == 0) return 0;
     const int x = HouseOrNone(order.secondTarget);
     uiState.messageContext[contextHouse] = x;
-    const int s = Generic(order, r, 920);
+    const int s = Generic(order, r, lineAskDefamation);
     if (s > 0 && x > 0) {
         ApplyPropagandaOrDefamation(r.power, x, 1);
         ChargeContribution(r, 100);
@@ -360,9 +363,15 @@ int ResolvePowerDefamation(PowerRequestOrder& order) {
     return Close(r, s);
 }
 
-int ResolvePowerAttack(PowerRequestOrder& order) { return ResolveHire(order, 923, powerOrderAttack, 3); }
-int ResolvePowerPlot(PowerRequestOrder& order) { return ResolveHire(order, 925, powerOrderSabotage, 2); }
-int ResolvePowerPlunder(PowerRequestOrder& order) { return ResolveHire(order, 934, powerOrderRaid, 3); }
+int ResolvePowerAttack(PowerRequestOrder& order) {
+    return ResolveHire(order, lineAskPowerAttack, powerOrderAttack, 3);
+}
+int ResolvePowerPlot(PowerRequestOrder& order) {
+    return ResolveHire(order, lineAskPowerPlot, powerOrderSabotage, 2);
+}
+int ResolvePowerPlunder(PowerRequestOrder& order) {
+    return ResolveHire(order, lineAskPowerPlunder, powerOrderRaid, 3);
+}
 
 int ResolvePowerSupplies(PowerRequestOrder& order) {
     // Rice 0, horses 1, guns 2 by the draw, for local samurai, merchants and monks.
@@ -374,7 +383,7 @@ int ResolvePowerSupplies(PowerRequestOrder& order) {
     static const char* const kSupplyWords[3] = {"から兵糧を", "から軍馬を", "から鉄砲を"};
     const Request r = ReadRequest(order);
     if (r.power == 0 || r.house == 0) return 0;
-    const int s = Generic(order, r, 924);
+    const int s = Generic(order, r, lineAskPowerSupplies);
     if (s > 0) {
         const LocalPower& lp = localPowers[r.power];
         const int draw = (KitRand() % 6000) / 1000;

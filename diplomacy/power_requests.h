@@ -49,6 +49,9 @@ int IsPowerTargetCastle(int power, int castle, int house, int kind);
 void ChargePowerContribution(int house, int power, int charge);
 // Above 0 when the power accepts; no draw, no change to any table.
 int ComputePowerRequestScore(const PowerRequestOrder& order);
+// The line the power's representative agrees to a favour with; his refusal
+// is the line after it.
+int PowerAcceptLine(int power);
 // The whole request: the scene when the player takes part, the outcome, the
 // gift's gold, the envoy trained, charged and paid; clears the envoy when he is spent.
 void ExecutePowerRequest(PowerRequestOrder& order);

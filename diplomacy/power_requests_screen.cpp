@@ -13,6 +13,7 @@
 #include "shell/sound.h"
 #include "shell/ui_state.h"
 #include "talk/dialogue_scenes.h"
+#include "talk/line_ids.h"
 #include "talk/scene_layer.h"
 #include "talk/speech_line.h"
 #include "widgets/castle_list.h"
@@ -39,11 +40,6 @@ const int kRefusedSound = 105;
 const int kStaffStyle = 2;
 const int kCourtBackdrop = 8;
 const int kPowerBackdrop = 1;
-const int lineAcknowledgeTask = 15;
-const int lineWillSucceed = 18;
-const int lineWillFail = 19;
-const int lineSendToPower = 902;
-const int lineFirstRepresentativeGreeting = 879;  // plus the power's kind − 1
 
 // The representative's figure by the power's kind.
 const int kRepresentativeSets[7] = {0, 19, 3, 21, 20, 17, 15};
@@ -73,7 +69,7 @@ void PlayPowerEnvoyArrival(const PowerRequestOrder& order, int acting) {
         RunSceneFrames(kSceneOpeningFrames);
         uiState.messageContext[contextHouse] = power;
         SayLineInScene(acting, envoy, lineSendToPower, Actor(1), 0);
-        SayLineInScene(envoy, acting, lineAcknowledgeTask, Actor(0), 1);
+        SayLineInScene(envoy, acting, lineAcceptTask, Actor(0), 1);
         RemoveSpeechBubbles();
         FreeSceneGraphics();
         WaitFrames(1);
@@ -115,7 +111,7 @@ void ForecastPowerRequest(const PowerRequestOrder& order) {
     uiState.messageContext[contextListener] = uiState.actingPerson;
     uiState.messageContext[contextOtherPerson] = PersonOrNobody(order.envoy);
     const bool right = IsStaffPredictionCorrect(2) == 1;
-    BuildSpeechLine(textLine, staff, succeeds == right ? lineWillSucceed : lineWillFail);
+    BuildSpeechLine(textLine, staff, succeeds == right ? lineForecastTalksSucceed : lineForecastTalksFail);
     ShowStyledMessage(textLine, -1, -1, kStaffStyle);
 }
 

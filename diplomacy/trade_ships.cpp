@@ -8,6 +8,7 @@
 #include "shell/settings.h"
 #include "shell/sound.h"
 #include "shell/ui_state.h"
+#include "talk/line_ids.h"
 #include "world/castle.h"
 #include "world/game_header.h"
 #include "world/house.h"
@@ -121,8 +122,9 @@ int ResolvePowerTrade(PowerRequestOrder& order) {
     if (castle == 0 || castles[castle].gold < kTradeVoyageFee || acting == 0) s = s > 0 ? 0 : s;
     const int involved = IsPlayerPerson(acting) || IsPlayerPerson(envoy) ? 1 : 0;
     if (involved) {
-        const int accept = 906 + 2 * lp.kind;
-        PlayPowerRequestLines(order, 921, accept, lp.tradeShipCaptain > 0 ? 922 : accept + 1, s);
+        const int accept = PowerAcceptLine(power);
+        PlayPowerRequestLines(order, lineAskTradeVoyage, accept,
+                              lp.tradeShipCaptain > 0 ? lineNoShipToSpare : accept + 1, s);
     }
     if (s > 0) {
         lp.tradeShipCaptain = acting;

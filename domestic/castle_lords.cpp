@@ -11,6 +11,7 @@
 #include "shell/draw.h"
 #include "shell/ui_state.h"
 #include "talk/dialogue_scenes.h"
+#include "talk/line_ids.h"
 #include "talk/speech_line.h"
 #include "world/castle.h"
 #include "world/game_header.h"
@@ -20,11 +21,6 @@
 
 namespace {
 
-enum : int {
-    lineOfferLordship = 223,
-    lineRequestLordship = 830,
-    lineGrantLordship = 831,
-};
 const int kRefusedMoveAffinity = 10;
 
 int TroopCap(int castle) {

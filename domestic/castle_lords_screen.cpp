@@ -10,6 +10,7 @@
 #include "shell/main_loop.h"
 #include "shell/ui_state.h"
 #include "talk/dialogue_scenes.h"
+#include "talk/line_ids.h"
 #include "talk/speech_line.h"
 #include "widgets/castle_windows.h"
 #include "widgets/list_screen.h"
@@ -21,8 +22,6 @@
 #include "world/world_queries.h"
 
 namespace {
-
-const int lineAskToMove = 308;
 
 const int kRow = 20;
 // "城主任命"
@@ -176,7 +175,7 @@ void RunDismissCastleLord(int commander) {
 void RequestResidenceChange() {
     const int acting = PersonOrNobody(uiState.actingPerson);
     const int castle = AskSuperiorForCastle([](int) { return kResidenceChangePrice; }, "発言力が足りません。この提案には発言力が",
-                                            "この提案をするには発言力が", lineAskToMove);
+                                            "この提案をするには発言力が", lineAskToMoveSeat);
     if (castle == 0) return;
     ExchangeCastleResidences(persons[acting].homeCastle, castle);
     PayInfluence(acting, kResidenceChangePrice);

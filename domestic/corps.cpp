@@ -7,6 +7,7 @@
 #include "shell/frame.h"
 #include "shell/ui_state.h"
 #include "talk/dialogue_scenes.h"
+#include "talk/line_ids.h"
 #include "talk/scene_layer.h"
 #include "talk/speech_line.h"
 #include "widgets/castle_list.h"
@@ -21,12 +22,6 @@
 
 namespace {
 
-enum : int {
-    lineOfferCorps = 134,
-    lineAcceptPost = 135,
-    lineDeclinePost = 136,
-    lineGrantRequest = 304,
-};
 const int kSceneOpeningFrames = 5;
 const int kPostAffinity = 15;
 const int kLoyaltyNotShown = 999;

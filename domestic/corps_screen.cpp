@@ -10,6 +10,7 @@
 #include "shell/main_loop.h"
 #include "shell/ui_state.h"
 #include "talk/dialogue_scenes.h"
+#include "talk/line_ids.h"
 #include "talk/speech_line.h"
 #include "widgets/castle_list.h"
 #include "widgets/house_lists.h"
@@ -20,8 +21,6 @@
 #include "world/world_queries.h"
 
 namespace {
-
-const int lineAskForCastle = 307;
 
 const int kMenuX = 250, kMenuY = 137, kMenuW = 140, kMenuH = 205;
 const int kMenuPointerX = 260, kMenuPointerY = 150;

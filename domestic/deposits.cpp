@@ -3,6 +3,7 @@
 #include "domestic/recruit_soldiers.h"
 #include "shell/ui_state.h"
 #include "talk/dialogue_scenes.h"
+#include "talk/line_ids.h"
 #include "world/castle.h"
 #include "world/merit.h"
 #include "world/person.h"
@@ -17,10 +18,6 @@ const int kInfluenceDivisor = 10;
 const int kMeritLevelDivisor = 1000;
 const int kLargestMeritLevel = 8;
 const int kFameLevelsBelowMerit = 3;
-// The retainer offers his goods to the castle and its lord thanks him.
-const int kLineOffer = 568;
-const int kLineThanks = 569;
-
 bool IsDepositKind(int kind) {
     return kind == depositGold || (kind >= depositRice && kind <= depositSoldiers);
 }
@@ -77,8 +74,8 @@ void DepositToCastle(int castle, int amount, int kind) {
     const int lord = c.lord;
     if (lord > 0 && IsValidPersonId(lord) && (IsPlayerPerson(lord) || IsPlayerPerson(acting)) &&
         a.status == statusRetainer && kind != depositSoldiers) {
-        ShowSpokenLine(acting, lord, kLineOffer);
-        ShowSpokenLine(lord, acting, kLineThanks);
+        ShowSpokenLine(acting, lord, lineDepositOffer);
+        ShowSpokenLine(lord, acting, lineDepositThanks);
     }
 
     if (kind == depositSoldiers) c.training = MergeTrainingLevels(c.troops, amount, c.training, a.training);

@@ -9,6 +9,7 @@
 #include "shell/sound.h"
 #include "shell/ui_state.h"
 #include "talk/dialogue_scenes.h"
+#include "talk/line_ids.h"
 #include "talk/scene_layer.h"
 #include "talk/speech_line.h"
 #include "personal/tavern.h"
@@ -35,8 +36,6 @@ const PatrolEffect kPatrolEffects[] = {
     {55, 50, 0},
 };
 
-const int kLineAskPatrol = 936;
-const int kLineAccept = 15;
 const int kTalkBackground = 0;
 // Bandits show themselves on two of the ten hundreds of the draw.
 const int kBanditDraws = 1000;
@@ -46,9 +45,6 @@ const int kBanditCount = 3;
 
 // The bandits' encounter on the road.
 const int kRoadBackground = 2;
-const int kLineReport = 823;
-const int kLineTakeThemOn = 824;
-const int kLineLetThemBe = 825;
 const int kSoundVictory = 101;
 const int kBanditFightBackground = 9;
 
@@ -61,9 +57,9 @@ int AgreesToFight(int a) {
     const int actor = PlaceSceneFigure(a, 351, 224, 0, 0, 0);
     const int townsman = PlaceSceneFigure(0, 300, 224, 1, 0, 0);
     RunSceneFrames(5);
-    SayLineInScene(0, a, kLineReport, townsman, 0);
+    SayLineInScene(0, a, lineBanditsReported, townsman, 0);
     const int yes = AskYesNo("賊を退治しますか？");
-    SayLineInScene(a, 0, yes == 1 ? kLineTakeThemOn : kLineLetThemBe, actor, 1);
+    SayLineInScene(a, 0, yes == 1 ? lineTakeThemOn : lineLetThemBe, actor, 1);
     RemoveSpeechBubbles();
     FreeSceneGraphics();
     return yes;
@@ -111,7 +107,7 @@ void PatrolCastle(int patroller) {
     const bool playerConcerned = IsPlayerPerson(asker) || IsPlayerPerson(patroller);
     if (playerConcerned && patroller != asker) {
         uiState.messageContext[contextCastle] = castle;
-        PlayTwoPersonDialogue(asker, patroller, kLineAskPatrol, kLineAccept, kTalkBackground, 0);
+        PlayTwoPersonDialogue(asker, patroller, lineSendToPatrol, lineAcceptTask, kTalkBackground, 0);
     }
     // The player walking the town himself answers for the patrol.
     if (IsPlayerPerson(patroller)) uiState.actingPerson = patroller;

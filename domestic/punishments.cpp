@@ -5,6 +5,7 @@
 #include "shell/frame.h"
 #include "shell/ui_state.h"
 #include "talk/dialogue_scenes.h"
+#include "talk/line_ids.h"
 #include "talk/scene_layer.h"
 #include "talk/speech_line.h"
 #include "world/castle.h"
@@ -118,10 +119,13 @@ struct PunishmentLines {
     int lord, answer;
 };
 const PunishmentLines kLines[kPunishmentKinds + 1] = {
-    {-1, -1}, {123, 124}, {126, 124}, {127, 128}, {129, 128}, {130, 131}};
-const int kFreeCutLord = 243;
-const int kFreeCutAnswer = 244;
-const int kDefianceLine = 125;
+    {-1, -1},
+    {lineCutFief, lineSubmitToPunishment},
+    {lineDemote, lineSubmitToPunishment},
+    {lineConfiscateItem, lineAcceptLoss},
+    {lineDismissFromPost, lineAcceptLoss},
+    {lineBanish, lineLeaveInAnger},
+};
 void PlayPunishmentScene(int lord, int p, const PunishmentOrder& order, bool freeCut, bool defies) {
     const int kind = order.kind >= 1 && order.kind <= kPunishmentKinds ? order.kind : 0;
     // The lines name the fief cut, the new grade or the item.
@@ -132,14 +136,14 @@ void PlayPunishmentScene(int lord, int p, const PunishmentOrder& order, bool fre
     RunSceneFrames(5);
     const int pActor = sceneSetup.actors[0], lordActor = sceneSetup.actors[1];
     int lordLine = kLines[kind].lord;
-    if (kind == punishReduceFief && freeCut) lordLine = kFreeCutLord;
+    if (kind == punishReduceFief && freeCut) lordLine = lineAskStipendCut;
     SayLineInScene(lord, p, lordLine, lordActor, 0);
     if (defies) {
         if (IsValidSceneObjectId(pActor)) sceneObjects[pActor].pose = 0;
-        SayLineInScene(p, lord, kDefianceLine, pActor, 1, 1);
+        SayLineInScene(p, lord, lineDefyPunishment, pActor, 1, 1);
     } else {
         int answer = kLines[kind].answer;
-        if (kind == punishReduceFief && freeCut) answer = kFreeCutAnswer;
+        if (kind == punishReduceFief && freeCut) answer = lineAcceptStipendCut;
         SayLineInScene(p, lord, answer, pActor, 1);
     }
     FreeSceneGraphics();

@@ -10,6 +10,7 @@
 #include "shell/sound.h"
 #include "shell/ui_state.h"
 #include "talk/dialogue_scenes.h"
+#include "talk/line_ids.h"
 #include "talk/scene_layer.h"
 #include "talk/speech_line.h"
 #include "world/castle.h"
@@ -287,26 +288,6 @@ void JoinHouse(int lord, int person, ServiceOffer& offer) {
 
 namespace {
 
-// Speech situations of the greeting and the offer.
-enum : int {
-    lineAcknowledgeTask = 15,
-    lineOfferToServeHouse = 100,
-    lineOfferToServeMe = 101,
-    lineAcceptHouse = 102,
-    lineAcceptYou = 103,
-    lineRefuseNoAmbition = 104,
-    lineRefuseMasterless = 105,
-    lineRefuseServing = 106,
-    lineOrderToPersuade = 203,
-    lineIntroduceSelf = 216,
-    lineFirstMeetingAnswer = 218,
-    lineGreeting = 219,
-    lineWarmGreeting = 220,
-    lineCoolGreeting = 221,
-    lineRefuseOutOfGrudge = 229,
-    lineSpouseGreeting = 248,
-};
-
 const int kSceneOpeningFrames = 5;
 const int kRecruitMusic = 10;
 const int kAcceptedSound = 101;
@@ -343,8 +324,8 @@ void PlayRecruitOrder(int acting, int r, int t) {
     PlaceDialoguePair(r, acting);
     RunSceneFrames(kSceneOpeningFrames);
     uiState.messageContext[contextOtherPerson] = t;
-    SayLineInScene(acting, r, lineOrderToPersuade, ActorOrNone(1), 0);
-    SayLineInScene(r, acting, lineAcknowledgeTask, ActorOrNone(0), 1);
+    SayLineInScene(acting, r, lineSendToRecruit, ActorOrNone(1), 0);
+    SayLineInScene(r, acting, lineAcceptTask, ActorOrNone(0), 1);
     RemoveSpeechBubbles();
     FreeSceneGraphics();
     WaitFrames(0);
@@ -418,15 +399,15 @@ void PlayGreetingExchange() {
         uiState.messageContext[contextHouse] = persons[a].house;
         SayLineInScene(a, b, lineIntroduceSelf, actorA, 1);
         uiState.messageContext[contextHouse] = persons[b].house;
-        SayLineInScene(b, a, lineFirstMeetingAnswer, actorB, 0);
+        SayLineInScene(b, a, lineNameInReply, actorB, 0);
     } else {
-        int line = lineGreeting;
+        int line = lineGreetVisitor;
         if (both) {
             const int liking = affinity[a][b];
-            if (liking < 30 && persons[a].house != persons[b].house) line = lineCoolGreeting;
-            if (liking >= 100) line = lineWarmGreeting;
+            if (liking < 30 && persons[a].house != persons[b].house) line = lineGreetVisitorCoolly;
+            if (liking >= 100) line = lineGreetVisitorWarmly;
         }
-        if (a > 0 && persons[a].spouse == b && b > 0) line = lineSpouseGreeting;
+        if (a > 0 && persons[a].spouse == b && b > 0) line = lineGreetSpouse;
         uiState.messageContext[contextHouse] = persons[a].house;
         SayLineInScene(b, a, line, actorB, 0);
     }

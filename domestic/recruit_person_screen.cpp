@@ -7,6 +7,7 @@
 #include "shell/main_loop.h"
 #include "shell/menu.h"
 #include "shell/ui_state.h"
+#include "talk/line_ids.h"
 #include "talk/speech_line.h"
 #include "widgets/castle_list.h"
 #include "widgets/castle_windows.h"
@@ -25,7 +26,6 @@ const int kInk = 50;
 const int kStepPad = 1;
 const int kLeastFief = 100, kLargestFief = 10000;
 const int kStaffStyle = 2;
-const int kForecastAccept = 98, kForecastRefuse = 99;
 const int kRecruitCostHere = 20, kRecruitCostAway = 30;
 const int kStayHere = 10, kStayAway = 20;
 
@@ -124,7 +124,8 @@ void ForecastRecruitment(const ServiceOffer& offer) {
     const bool right = IsStaffPredictionCorrect(2) == 1;
     uiState.messageContext[contextListener] = uiState.actingPerson;
     uiState.messageContext[contextOtherPerson] = offer.recruiter;
-    BuildSpeechLine(textLine, gameHeader.staffOfficer, accepts == right ? kForecastAccept : kForecastRefuse);
+    BuildSpeechLine(textLine, gameHeader.staffOfficer,
+                    accepts == right ? lineForecastRecruitAccepts : lineForecastRecruitRefuses);
     ShowStyledMessage(textLine, -1, -1, kStaffStyle);
 }
 

@@ -7,6 +7,7 @@
 #include "shell/draw.h"
 #include "shell/ui_state.h"
 #include "talk/dialogue_scenes.h"
+#include "talk/line_ids.h"
 #include "world/castle.h"
 #include "world/effect_lookup.h"
 #include "world/game_header.h"
@@ -19,11 +20,6 @@
 #include "world/world_queries.h"
 
 namespace {
-
-// Spoken lines: the acting person asks the recruiter to raise soldiers in the
-// castle town, and the recruiter takes the task on.
-const int kLineAskToRecruit = 227;
-const int kLineAcceptTask = 15;
 
 // Skills that make a recruiter draw more men.
 const int kEffectMusterMaster = 53;
@@ -104,7 +100,7 @@ void RecruitSoldiers(int recruiter, int gold, int kind) {
     const bool playerConcerned = player > 0 && (acting == player || recruiter == player);
 
     if (playerConcerned && recruiter != acting && kind == recruitCastle) {
-        PlayTwoPersonDialogue(acting, recruiter, kLineAskToRecruit, kLineAcceptTask, 0, 0);
+        PlayTwoPersonDialogue(acting, recruiter, lineSendToRecruitSoldiers, lineAcceptTask, 0, 0);
     }
 
     int men = DrawnRecruits(recruiter, gold, c);

@@ -7,6 +7,7 @@
 #include "shell/menu.h"
 #include "shell/ui_state.h"
 #include "talk/dialogue_scenes.h"
+#include "talk/line_ids.h"
 #include "talk/speech_line.h"
 #include "widgets/castle_windows.h"
 #include "widgets/item_lists.h"
@@ -24,8 +25,9 @@ namespace {
 
 const int kTalkBackground = 0;
 // The line the giver says for each kind, index kind - 1; the retainer thanks him.
-const int kGrantLines[kRewardKinds] = {112, 115, 114, 116, 117, 118, 120};
-const int kLineThanks = 113;
+const int kGrantLines[kRewardKinds] = {lineGrantFief,         lineGrantPromotion,    lineGrantItem,
+                                       lineGrantGold,         lineGrantCommendation, lineGrantFamilyName,
+                                       lineGrantNameCharacter};
 
 const int kInk = 50;
 const int kLargestLoyalty = 200;
@@ -180,8 +182,8 @@ void PlayRewardScene(const RewardOrder* order) {
     // The lines name the item, the amount or the new name.
     uiState.messageContext[contextItem] = order->amount;
     PreviewRewardName(order);
-    PlayTwoPersonDialogue(uiState.actingPerson, order->person, kGrantLines[order->kind - 1], kLineThanks,
-                          kTalkBackground, 0);
+    PlayTwoPersonDialogue(uiState.actingPerson, order->person, kGrantLines[order->kind - 1],
+                          lineThanksForReward, kTalkBackground, 0);
     WaitFrames(0);
     ClearRewardNamePreview();
 }

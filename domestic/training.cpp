@@ -6,6 +6,7 @@
 #include "shell/frame.h"
 #include "shell/ui_state.h"
 #include "talk/dialogue_scenes.h"
+#include "talk/line_ids.h"
 #include "talk/speech_line.h"
 #include "world/castle.h"
 #include "world/effect_lookup.h"
@@ -33,9 +34,6 @@ const int kTrainingExperience = 8;
 const int kTrainingPoints = 50;
 const int kFarmingPoints = 30;
 const int kFarmingReportFrames = 3;
-// The lord asks the trainer to drill the castle's soldiers; he accepts.
-const int kLineAskTraining = 935;
-const int kLineAccept = 15;
 const int kTalkBackground = 0;
 
 int Lower(int a, int b) { return a < b ? a : b; }
@@ -95,7 +93,7 @@ void TrainSoldiers(int trainer) {
     if (lord) {
         if (playerConcerned && trainer != acting) {
             uiState.messageContext[contextCastle] = castle;
-            PlayTwoPersonDialogue(acting, trainer, kLineAskTraining, kLineAccept, kTalkBackground, 0);
+            PlayTwoPersonDialogue(acting, trainer, lineSendToTrain, lineAcceptTask, kTalkBackground, 0);
         }
         const int gain = ComputeTrainingGain(strength, c.training, drill);
         c.training += gain;

@@ -5,6 +5,7 @@
 #include "shell/frame.h"
 #include "shell/ui_state.h"
 #include "talk/dialogue_scenes.h"
+#include "talk/line_ids.h"
 #include "world/castle.h"
 #include "world/person.h"
 #include "world/record_upkeep.h"
@@ -12,9 +13,6 @@
 
 namespace {
 
-// The sender tells the receiving lord of the goods; the lord thanks him.
-const int kLineSending = 121;
-const int kLineThanks = 122;
 const int kFullPercent = 100;
 
 bool IsTransportGood(int good) { return good >= transportGold && good < kTransportGoods; }
@@ -67,9 +65,9 @@ void TellReceivingLord(int source, int destination) {
     const bool tells = a.status == statusCastleLord || (a.status == statusCorpsCommander && otherCommand);
     if (!tells || lord <= 0 || lord == acting || !IsValidPersonId(lord)) return;
     if (!IsPlayerPerson(acting) && !IsPlayerPerson(lord)) return;
-    ShowSpokenLine(acting, lord, kLineSending);
+    ShowSpokenLine(acting, lord, lineSendSupplies);
     WaitFrames(0);
-    ShowSpokenLine(lord, acting, kLineThanks);
+    ShowSpokenLine(lord, acting, lineThanksForSupplies);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "shell/frame.h"
 #include "shell/ui_state.h"
 #include "talk/dialogue_scenes.h"
+#include "talk/line_ids.h"
 #include "talk/speech_line.h"
 #include "world/castle.h"
 #include "world/game_header.h"
@@ -18,27 +19,17 @@
 
 namespace {
 
-// Speech situations of lending and recalling.
-enum : int {
-    lineOrderToServe = 137,
-    lineAcceptServing = 138,
-    lineCallBack = 139,
-    lineTakeBack = 140,
-    lineAttachToYou = 225,
-    lineRefuseServing = 305,
-};
-
 void ClearOrder(YorikiOrder& order) { order = YorikiOrder{}; }
 
 // The player asked to serve another as yoriki answers himself; 1 when he goes.
 bool PlayerGoes(int acting, int person, int commander) {
     uiState.messageContext[contextOtherPerson] = commander;
-    ShowSpokenLine(acting, person, lineOrderToServe);
+    ShowSpokenLine(acting, person, lineAssignAsYoriki);
     if (AskYesNo("与力命令を受けますか？") == 1) {
-        ShowSpokenLine(person, acting, lineAcceptServing);
+        ShowSpokenLine(person, acting, lineAcceptYorikiPost);
         return true;
     }
-    ShowSpokenLine(person, acting, lineRefuseServing);
+    ShowSpokenLine(person, acting, lineRefuseYorikiPost);
     gameHeader.lordOrderCooldown = kLordOrderCooldown;
     return false;
 }
@@ -152,7 +143,7 @@ void DispatchYoriki(YorikiOrder& order, int mode) {
     if (count > 0 && IsPlayerPerson(acting) && (k != acting || mode == 1)) ReportDispatch(first, count, k != acting, mode);
     if (count > 0 && IsPlayerPerson(k) && k != acting) {
         uiState.messageContext[contextOtherPerson] = first;
-        ShowSpokenLine(acting, k, lineAttachToYou);
+        ShowSpokenLine(acting, k, lineAttachYoriki);
         WaitFrames(0);
     }
     ClearOrder(order);
@@ -186,10 +177,10 @@ void ReturnYoriki(YorikiOrder& order) {
         if (held > 0) {
             ReturnCastleToDirectRule(held);
         } else {
-            if (IsPlayerPerson(y) && y != acting) ShowSpokenLine(acting, y, lineCallBack);
+            if (IsPlayerPerson(y) && y != acting) ShowSpokenLine(acting, y, lineRecallYoriki);
             if (IsPlayerPerson(k) && k != acting) {
                 uiState.messageContext[contextOtherPerson] = y;
-                ShowSpokenLine(acting, k, lineTakeBack);
+                ShowSpokenLine(acting, k, lineTakeBackYoriki);
             }
             p.dispatchingMaster = 0;
             p.superior = m;

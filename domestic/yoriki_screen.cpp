@@ -10,6 +10,7 @@
 #include "shell/main_loop.h"
 #include "shell/ui_state.h"
 #include "talk/dialogue_scenes.h"
+#include "talk/line_ids.h"
 #include "talk/speech_line.h"
 #include "widgets/list_screen.h"
 #include "widgets/person_list.h"
@@ -18,8 +19,6 @@
 #include "world/world_queries.h"
 
 namespace {
-
-const int lineAskForYoriki = 306;
 
 const int kMenuX = 260, kMenuY = 182, kMenuW = 120, kMenuH = 115;
 const int kMenuPointerX = 270, kMenuPointerY = 190;

@@ -9,6 +9,9 @@
 #include "shell/sound.h"
 #include "shell/ui_state.h"
 #include "talk/dialogue_scenes.h"
+#include "talk/line_ids.h"
+#include "world/engagement_records.h"
+#include "world/game_header.h"
 #include "world/generic_person.h"
 #include "world/master_defs.h"
 #include "world/person.h"
@@ -24,13 +27,6 @@ const int kFanfare = 48;
 const int kTournamentTrack = 3;
 const int kTournamentTrackHz = 45000;
 
-enum Line : int {
-    lineInvitation = 854, lineWelcome = 855, lineFirstBout = 856, lineWinner = 861,
-    lineChampion = 862, lineRunnerUp = 863, lineOthers = 864, lineClosing = 865,
-    lineGreetingKnown = 866, lineGreetingStranger = 867, lineOutBeforeFinal = 868,
-    lineAmbushHalt = 942, lineAmbushWhat = 943, lineAmbushDemand = 944, lineAmbushRefusal = 945,
-    lineAmbushThreat = 946,
-};
 
 constexpr FigureLook Nameless(int set) { return FigureLook{.forcedSet = set}; }
 
@@ -38,7 +34,7 @@ bool Quitting() { return uiState.quitFlag != 0; }
 
 // Role(0) is the player's person throughout.
 const SceneBeat kInvitation[] = {Set(kInvitationBackground), Single(Role(0)), Frames(kOpeningFrames),
-                                 Up(0, lineInvitation)};
+                                 Up(0, lineTournamentInvitation)};
 
 // The announcer before the two rows of kneeling entrants.
 const SceneBeat kOpening[] = {
@@ -52,16 +48,17 @@ const SceneBeat kOpening[] = {
     Figure(6, Role(0), 320, 243, kFacingRight, kPoseKneeling),
     Frames(kOpeningFrames),
     Listener(Role(0)),
-    Up(0, lineWelcome),
+    Up(0, lineTournamentWelcome),
 };
 
 // The ring: the announcer and an onlooker watch the player and his opponent
 // (Role(1)). Before the bout the announcer calls it and the opponent greets
 // the player; after it the loser kneels and the winner (Role(2)) is named.
 void PlayRingScene(int player, int opponent, int bout, int result) {
-    const int greeting = acquaintance[opponent][player] == 1 ? lineGreetingKnown : lineGreetingStranger;
+    const int greeting =
+        acquaintance[opponent][player] == 1 ? lineBoutGreetingKnown : lineBoutGreetingStranger;
     const SceneBeat before[] = {Up(0, lineFirstBout + bout), To(Role(0), Up(3, greeting))};
-    const SceneBeat after[] = {To(Role(2), Up(0, lineWinner)), Frames(0)};
+    const SceneBeat after[] = {To(Role(2), Up(0, lineBoutWinner)), Frames(0)};
     const SceneBeat beats[] = {
         Set(kTournamentHallBackground),
         Figure(0, 0, 380, 205, kFacingLeft, kPoseStanding, Nameless(19)),
@@ -88,10 +85,10 @@ const SceneBeat kCeremony[] = {
     Figure(6, Role(0), 320, 205, kFacingRight, kPoseKneeling),
     Figure(7, Role(1), 320, 243, kFacingRight, kPoseKneeling),
     Frames(kOpeningFrames),
-    To(Role(2), Up(0, lineChampion)),
-    To(Role(3), Up(0, lineRunnerUp)),
-    Up(0, lineOthers),
-    Up(0, lineClosing),
+    To(Role(2), Up(0, lineTournamentChampion)),
+    To(Role(3), Up(0, lineTournamentRunnerUp)),
+    Up(0, lineTournamentOthers),
+    Up(0, lineTournamentClosing),
 };
 
 // Role(1) the assassin.

@@ -8,6 +8,7 @@
 #include "shell/frame.h"
 #include "shell/sound.h"
 #include "shell/ui_state.h"
+#include "talk/line_ids.h"
 #include "world/game_header.h"
 #include "world/house.h"
 #include "world/person.h"
@@ -32,17 +33,24 @@ constexpr SceneBeat Said(int slot, int line) {
 // The unifier and the vassal stand with their top retainer in slot 0; the
 // outside daimyo stands in slot 0 before the unifier in slot 1.
 const SceneBeat kUnifierScene[] = {Set(0), Pair(Role(0), Role(1)), Frames(kOpeningFrames),
-                                   Said(0, 278), Said(1, 279), Said(0, 280), Said(1, 281), Said(0, 282),
-                                   Said(1, 283)};
+                                   Said(0, lineEndCongratulations), Said(1, lineEndUnifierThanks),
+                                   Said(0, lineEndCenturyOfWar), Said(1, lineEndNeverAgain),
+                                   Said(0, lineEndFallenRejoice), Said(1, lineEndOpenShogunate)};
 const SceneBeat kOutsideDaimyoScene[] = {Set(0), Pair(Role(0), Role(1)), Frames(kOpeningFrames),
-                                         Said(0, 278), Said(1, 284), Said(0, 285), Said(1, 286),
-                                         Said(0, 287), Said(1, 288), Said(0, 289)};
+                                         Said(0, lineEndCongratulations), Said(1, lineEndThanksForHelp),
+                                         Said(0, lineEndGovernMyLands), Said(1, lineEndRiseIfIErr),
+                                         Said(0, lineEndRaiseArms), Said(1, lineEndRealmForAll),
+                                         Said(0, lineEndWordsTakenToHeart)};
 const SceneBeat kVassalScene[] = {Set(0), Pair(Role(0), Role(1)), Frames(kOpeningFrames),
-                                  Said(1, 290), Said(0, 291), Said(1, 292), Said(0, 293), Said(1, 294)};
+                                  Said(1, lineEndTheDayHasCome), Said(0, lineEndNoMoreWar),
+                                  Said(1, lineEndRealmNewborn), Said(0, lineEndOurNewDuty),
+                                  Said(1, lineEndPeaceTakesTime)};
 const SceneBeat kRetainerScene[] = {Set(1), Single(Role(0)), Emblem(Role(0)), Frames(kOpeningFrames),
-                                    Said(0, 295), Said(0, 296), Said(0, 297), Said(0, 298)};
+                                    Said(0, lineEndWarsOver), Said(0, lineEndTroublesRemain),
+                                    Said(0, lineEndNotInOneReign), Said(0, lineEndRejoiceForNow)};
 const SceneBeat kMasterlessScene[] = {Set(2), Single(Role(0)), Frames(kOpeningFrames),
-                                      Said(0, 299), Said(0, 300), Said(0, 301), Said(0, 302)};
+                                      Said(0, lineEndSpearDaysOver), Said(0, lineEndPeaceForAll),
+                                      Said(0, lineEndWhatNext), Said(0, lineEndDreamGoesOn)};
 
 // The two persons facing each other (first on the right), or one alone
 // passed twice, say the scene's lines in order.

@@ -4,7 +4,7 @@
 //
 //   const SceneBeat kMeeting[] = {
 //       Music(4), Set(0), Pair(3, 1), Frames(10),
-//       Line(1, 436, kAbove, kAngry), Line(0, 437, kBelow),
+//       Line(1, lineFriendsLongTime, kAbove, kAngry), Line(0, lineFriendsGreets, kBelow),
 //       EndSet(), Page("両家の同盟はこうして成った。/@"),
 //   };
 //   PlayEventScene(kMeeting, {councilRetainer});

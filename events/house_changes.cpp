@@ -8,6 +8,7 @@
 #include "shell/settings.h"
 #include "shell/sound.h"
 #include "shell/ui_state.h"
+#include "talk/line_ids.h"
 #include "talk/speech_line.h"
 #include "world/castle.h"
 #include "world/house.h"
@@ -19,7 +20,6 @@
 namespace {
 
 const int kIndependenceSound = 7;
-const int kIndependenceLine = 97;
 const int kIndependenceFame = 200;
 const int kIndependenceNotoriety = 500;
 const int kNeutralFriendship = 50;
@@ -110,7 +110,7 @@ int DeclareIndependence(int person, int silent) {
     if (silent == 0) {
         PlaySoundEffect(kIndependenceSound, settings.soundEffectsOff);
         uiState.messageContext[contextHouse] = old;
-        BuildSpeechLine(textLine, person, kIndependenceLine);
+        BuildSpeechLine(textLine, person, lineDeclareIndependence);
         ShowStyledMessage(textLine, -1, -1, 2);
         ConcatTextLong(textLine, fullNames[person], "が");
         ConcatTextLong(textLine, textLine, HouseName(old));

@@ -9,6 +9,7 @@
 #include "shell/ui_state.h"
 #include "strategy/strategy_map.h"
 #include "talk/dialogue_scenes.h"
+#include "talk/line_ids.h"
 #include "talk/scene_layer.h"
 #include "talk/speech_line.h"
 #include "world/game_header.h"
@@ -41,14 +42,8 @@ const int kMerchantLook = 17;
 const int kEnvoyLook = 19;
 const int kOpeningFrames = 5;
 
-const int lineComingOfAge = 320;
-const int lineMerchantGreets = 827;
-const int lineMerchantOffers = 828;
-const int lineMerchantThanks = 829;
-const int lineEnvoySpeaks = 927;
-const int lineHeadAnswers = 928;
 // By PowerKind from the local samurai on; 0 for the kinds that pay none.
-const int kTributeLines[] = {0, 0, 929, 0, 0, 930, 931};
+const int kTributeLines[] = {0, 0, lineLocalSamuraiTribute, 0, 0, lineMerchantTribute, lineMonkTribute};
 const char* const kTributeWords[] = {"兵糧を", "軍馬を", "鉄砲を"};
 
 // The theatre of a visit: the host seated on the left facing right, with his
@@ -144,8 +139,8 @@ void AnnounceImperialEnvoy(int house, int playersHouse) {
     const Visit v = OpenVisit(kEnvoyBackdrop, head, kEnvoyLook);
     // The envoy praises the house by its name.
     uiState.messageContext[contextHouse] = house;
-    VisitorSays(v, head, lineEnvoySpeaks);
-    HostSays(v, head, lineHeadAnswers);
+    VisitorSays(v, head, lineImperialEnvoyPraises);
+    HostSays(v, head, lineThanksImperialEnvoy);
     CloseVisit();
     ShowMarkupMessage("当家に勅使が来訪した事が評判になっています。@n家臣達も喜んでいるようです。/@");
     SwitchSceneMusic(1, 0);

@@ -13,6 +13,7 @@
 #include "shell/main_loop.h"
 #include "shell/ui_state.h"
 #include "talk/dialogue_scenes.h"
+#include "talk/line_ids.h"
 #include "talk/scene_layer.h"
 #include "talk/speech_line.h"
 #include "widgets/list_screen.h"
@@ -45,15 +46,6 @@ const int kAcceptedSound = 101;
 const int kRefusedSound = 105;
 const int kStaffStyle = 2;
 const int kVillageBackdrop = 1;
-enum : int {
-    lineAcknowledgeTask = 15,
-    lineWillCalm = 71,
-    lineWillNotCalm = 72,
-    lineAddressUprising = 73,
-    lineUprisingListens = 74,
-    lineUprisingRefuses = 75,
-    lineSendToUprising = 196,
-};
 
 enum PersuasionChoice {
     chooseNothing = 0,
@@ -189,14 +181,15 @@ void AdviseUprisingPersuasion(const PersuasionOrder& order, int castle) {
     uiState.messageContext[contextListener] = PersonOrNobody(gameHeader.playerPerson);
     uiState.messageContext[contextOtherPerson] = PersonOrNobody(order.envoy);
     const bool right = IsStaffPredictionCorrect(2) == 1;
-    BuildSpeechLine(textLine, staff, calms == right ? lineWillCalm : lineWillNotCalm);
+    BuildSpeechLine(textLine, staff,
+                    calms == right ? lineForecastUprisingCalmed : lineForecastUprisingNotCalmed);
     ShowStyledMessage(textLine, -1, -1, kStaffStyle);
 }
 
 void PlayUprisingPersuasionScene(const PersuasionOrder& order, int castle, int success) {
     const int envoy = PersonOrNobody(order.envoy);
     const int lord = PersonOrNobody(castles[CastleOrNone(castle)].lord);
-    if (envoy != lord) PlayTwoPersonDialogue(lord, envoy, lineSendToUprising, lineAcknowledgeTask, 0, 0);
+    if (envoy != lord) PlayTwoPersonDialogue(lord, envoy, lineSendToUprising, lineAcceptTask, 0, 0);
     SwitchSceneMusic(0, kPersuasionMusic);
     sceneSetup.background = kVillageBackdrop;
     LoadSceneGraphics();

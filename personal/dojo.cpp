@@ -8,6 +8,7 @@
 #include "shell/dialog.h"
 #include "shell/ui_state.h"
 #include "talk/dialogue_scenes.h"
+#include "talk/line_ids.h"
 #include "talk/scene_layer.h"
 #include "talk/speech_line.h"
 #include "world/effect_lookup.h"
@@ -41,15 +42,6 @@ const int kSwordGifts[3] = {kEffectSwordsman, kEffectFencer, kEffectSwordMaster}
 // Secret arts the lessons themselves teach: the master does not tell of them.
 const int kTaughtArtEffects[6] = {40, 176, 171, 172, 173, 174};
 const int kRareGiftEffects[12] = {110, 111, 113, 116, 118, 119, 120, 122, 138, 139, 140, 147};
-
-enum Line : int {
-    lineGreeting = 337, lineGreetingRenowned = 339,
-    linePupilsAsk = 340, linePupilsAnswer = 341, linePupilsAnswerRenowned = 342,
-    linePupilsThanks = 343, linePupilsReply = 344,
-    lineLessonMaster = 345, lineLessonAsk = 346, lineLessonWon = 347, lineLessonLost = 348,
-    lineChatFirst = 841, lineChatSwordsman = 844, lineChatSecretArt = 845, lineChatRareGift = 846,
-    lineTaleOpens = 851, lineTaleAnswer = 852, lineTaleEnds = 853,
-};
 
 struct DojoLesson {
     int skill;           // 0: martial arts experience
@@ -218,19 +210,19 @@ void DojoChat() {
     const int a = uiState.actingPerson;
     if (!IsValidPersonId(a)) return;
     const int topic = (KitRand() % 600) / 100;
-    int line = lineChatFirst + std::min(topic, 2);
+    int line = lineFirstDojoAdvice + std::min(topic, 2);
     int person = 0, skill = 0;
     if (topic == 3) {
         person = PickRandomSkilledPerson(skilledSwordsman);
-        line = person ? lineChatSwordsman : lineChatFirst;
+        line = person ? lineDojoChatSwordsman : lineFirstDojoAdvice;
     } else if (topic == 4) {
         person = PickRandomSkilledPerson(skilledSecretArt);
         if (person) skill = DrawToldSecretArt(person);
-        line = person ? lineChatSecretArt : lineChatFirst + 1;
+        line = person ? lineDojoChatSecretArt : lineFirstDojoAdvice + 1;
     } else if (topic == 5) {
         person = PickRandomSkilledPerson(skilledRareSkill);
         if (person) skill = FirstRareGiftSkill(person);
-        line = person ? lineChatRareGift : lineChatFirst + 2;
+        line = person ? lineDojoChatRareGift : lineFirstDojoAdvice + 2;
     }
     uiState.messageContext[contextOtherPerson] = person;
     uiState.messageContext[contextSkill] = skill;

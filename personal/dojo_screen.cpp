@@ -7,6 +7,7 @@
 #include "shell/menu.h"
 #include "shell/ui_state.h"
 #include "talk/dialogue_scenes.h"
+#include "talk/line_ids.h"
 #include "world/person.h"
 
 namespace {
@@ -16,7 +17,6 @@ const int kPointerX = 260, kPointerY = 220;
 const int kTitleInk = 55;
 const int kDojoBackground = 5;
 const int kRenownedFame = 2000;
-const int kLineGreeting = 337, kLineGreetingRenowned = 339;
 
 enum Entry { entryChat = 0, entryLesson, entrySkillLesson, entryTraining, kEntries };
 const char* const kLabels[kEntries] = {"雑談", "武芸師事", "特技師事", "稽古をつける"};
@@ -46,7 +46,7 @@ void RunDojo() {
     if (!IsValidPersonId(a)) return;
     int32_t states[kDojoMenuEntries];
     ComputeDojoMenuStates(states);
-    PlayCloseDialogue(a, 0, -1, persons[a].fame < kRenownedFame ? kLineGreeting : kLineGreetingRenowned,
+    PlayCloseDialogue(a, 0, -1, persons[a].fame < kRenownedFame ? lineDojoWelcome : lineDojoWelcomeRenowned,
                       kDojoBackground, 1);
     if (CheckSpecialDojoEvent()) RunSpecialDojoEvent();
     WarpPointer(kPointerX, kPointerY);

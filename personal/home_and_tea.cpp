@@ -11,6 +11,7 @@
 #include "shell/sound.h"
 #include "shell/ui_state.h"
 #include "talk/dialogue_scenes.h"
+#include "talk/line_ids.h"
 #include "talk/speech_line.h"
 #include "widgets/list_screen.h"
 #include "widgets/person_list.h"
@@ -32,10 +33,6 @@ const int kTeaCeremonyProgress = 5;
 // Effects that make a better host; the last counts four times.
 const int kHostEffects[3] = {73, 146, 11};
 const int kEffectTeaMaster = 153;
-
-enum Line : int {
-    lineHostWelcomes = 321, lineGuestThanks = 322, lineGrudgeEnds = 947, lineHostWelcomesPlayer = 949,
-};
 
 // Who has been moved by the running SetHomeCastleRecursive, and who waits.
 uint8_t homeMoved[kPersonSlots];
@@ -137,7 +134,7 @@ int HoldTeaParty(const ListRow* rows) {
         if (!Ticked(rows[i])) continue;
         if (IsPlayerPerson(rows[i].id)) {
             main = rows[i].id;
-            ShowSpokenLine(a, main, lineHostWelcomesPlayer);
+            ShowSpokenLine(a, main, lineInviteToTea);
             break;
         }
         if (main == 0 || KitRand() % 100 >= 50) main = rows[i].id;
@@ -145,7 +142,7 @@ int HoldTeaParty(const ListRow* rows) {
     if (main == 0) return 0;
     if (IsPlayerPerson(a) || IsPlayerPerson(main)) {
         PlaySoundEffect(kTeaSound, settings.soundEffectsOff);
-        PlayCloseDialogue(a, main, lineHostWelcomes, lineGuestThanks, kTeaBackground, 0);
+        PlayCloseDialogue(a, main, lineServeTea, lineSavourTea, kTeaBackground, 0);
         ShowMessage("招待客と招待客同士が友好を深めました。");
     }
     for (int i = 0; i < kPersonListRows && rows[i].id > 0; ++i)

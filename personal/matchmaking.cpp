@@ -10,6 +10,7 @@
 #include "shell/draw.h"
 #include "shell/ui_state.h"
 #include "talk/dialogue_scenes.h"
+#include "talk/line_ids.h"
 #include "talk/speech_line.h"
 #include "widgets/list_screen.h"
 #include "widgets/person_list.h"
@@ -22,12 +23,6 @@
 
 namespace {
 
-enum Line : int {
-    lineMatchGroom = 309, lineMatchBride = 310,
-    lineAskChild = 311, lineGiveChild = 312,
-    lineAskHand = 313, lineGiveHand = 314,
-    lineWedGroom = 315, lineWedBride = 316,
-};
 const int kSceneBackground = 1;
 const int kWeddingTrack = 10;
 const int kKinAffinityGain = 20;

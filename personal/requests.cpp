@@ -11,6 +11,7 @@
 #include "shell/ui_state.h"
 #include "strategy/strategy_map.h"
 #include "talk/dialogue_scenes.h"
+#include "talk/line_ids.h"
 #include "talk/scene_layer.h"
 #include "talk/speech_line.h"
 #include "world/castle.h"
@@ -33,32 +34,6 @@ const int kMostFoes = 4;
 const int kMostAmbushers = 3;
 const int kOpeningFrames = 5;
 const int kHopFrames = 10;
-
-// The lines of the keeper, the client, the gang and the player.
-enum RequestLine {
-    lineGangTold = 364,
-    lineNightCompanion = 365,
-    lineNightActor = 366,
-    lineNightFalls = 367,
-    lineFacingGang = 368,
-    lineGangAnswers = 369,
-    lineGangBeaten = 370,
-    lineItemTold = 371,
-    lineItemThanks = 372,
-    lineEscortTold = 373,
-    lineEscortSetsOut = 374,
-    lineEscortArrives = 375,
-    lineAmbushers = 376,
-    lineClientFears = 377,
-    lineActorGuards = 378,
-    lineClientThanks = 379,
-    lineGoodsTold = 932,
-    lineGoodsThanks = 933,
-    lineDeliveryTold = 937,
-    lineDeliveryTaken = 938,
-    lineDeliveryHanded = 939,
-    lineDeliveryThanks = 940,
-};
 
 const int kNightBackground = 2;
 const int kClientBackground = 2;

@@ -6,6 +6,7 @@
 #include "shell/frame.h"
 #include "shell/main_loop.h"
 #include "shell/ui_state.h"
+#include "talk/line_ids.h"
 #include "world/castle.h"
 #include "world/castle_requests.h"
 #include "world/master_defs.h"
@@ -13,7 +14,6 @@
 
 namespace {
 
-const int kLineBoard = 363;
 const int kBoardX = 190, kBoardY = 182, kBoardW = 260, kBoardH = 115;
 const int kBoardPointerX = 210, kBoardPointerY = 220;
 const int kKindX = 10, kTargetX = 60, kAmountX = 95, kRewardX = 170, kCostX = 220;
@@ -87,7 +87,7 @@ int DrawBoard(int castle) {
 void RunJobBoard() {
     const int castle = uiState.selectedCastle;
     if (!IsCastleOnMap(castle) || !IsValidPersonId(uiState.actingPerson)) return;
-    PlayTavernScene(0, kLineBoard);
+    PlayTavernScene(0, lineKeeperOffersWork);
     WarpPointer(kBoardPointerX, kBoardPointerY);
     while (BeginCommandFrame()) {
         const int hovered = DrawBoard(castle);

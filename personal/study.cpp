@@ -7,6 +7,7 @@
 #include "shell/frame.h"
 #include "shell/ui_state.h"
 #include "talk/dialogue_scenes.h"
+#include "talk/line_ids.h"
 #include "talk/speech_line.h"
 #include "world/effect_lookup.h"
 #include "world/growth.h"
@@ -26,9 +27,6 @@ const int kEffectGoodTeacher = 54;
 // Skills passed on only at the dojo.
 const int kDojoOnlySkills[4] = {118, 11, 12, 13};
 const int kSkillWords = 19;
-
-const int kLineLearnFirst = 252, kLineLearnSkill = 263, kLineLearnAnswer = 264;
-const int kLineTeachFirst = 265, kLineTeachSkill = 276, kLineTeachAnswer = 277;
 
 const char* const kExperienceMessages[kStudyFirstSkillSubject] = {
     "体力経験が上昇しました。", "軍才経験が上昇しました。", "武勇経験が上昇しました。", "謀才経験が上昇しました。",
@@ -115,9 +113,9 @@ void StudyWithPerson(int v, int subject, int mode) {
     const bool player = IsPlayerPerson(a) || IsPlayerPerson(v);
     if (player) {
         uiState.messageContext[contextSkill] = skill;
-        int line = learning ? (skill ? kLineLearnSkill : kLineLearnFirst + subject)
-                            : (skill ? kLineTeachSkill : kLineTeachFirst + subject);
-        PlayCloseDialogue(a, v, line, learning ? kLineLearnAnswer : kLineTeachAnswer, 1, 0);
+        int line = learning ? (skill ? lineLearnSkill : lineFirstAskToLearn + subject)
+                            : (skill ? lineTeachSkill : lineFirstOfferToTeach + subject);
+        PlayCloseDialogue(a, v, line, learning ? lineLearnAnswer : lineTeachAnswer, 1, 0);
     }
     int bout = 0;
     const bool sparred = subject == 5 || (skill > 0 && IsValidSkillId(skill) && skillDefs[skill].learnedBySparring == 1);

@@ -1,6 +1,7 @@
 #include "personal/tavern.h"
 
 #include "kit/kit.h"
+#include "talk/line_ids.h"
 #include "world/castle.h"
 #include "world/castle_economy.h"
 #include "world/game_header.h"
@@ -27,12 +28,9 @@ const int kRumourDraws = 1000;
 const int kLeastTaleGrade = 3;
 // News of a castle lasts three turns.
 const int kNewsTurns = 3;
-const int kLineItemTale = 353;
-const int kLineMasterless = 355;
-const int kLineFirstMarket = 356;
 const int kMarketKinds = 6;
 
-TavernRumour NothingHeard() { return TavernRumour{kLineNothingHeard, 0, 0, 0}; }
+TavernRumour NothingHeard() { return TavernRumour{lineTaleNothing, 0, 0, 0}; }
 
 // The finest item of grade 3 or more on the castle's shelf, the first of
 // equal grades; 0 when none.
@@ -93,7 +91,7 @@ TavernRumour TellTavernRumour() {
         const int castle = KitRand() % (kLastCastle + 1);
         if (!IsCastleOnMap(castle)) continue;
         const int item = FinestShopItem(castle);
-        if (item > 0) return TavernRumour{kLineItemTale, castle, item, 0};
+        if (item > 0) return TavernRumour{lineTaleItemForSale, castle, item, 0};
     }
     return NothingHeard();
 }
@@ -105,7 +103,7 @@ TavernRumour GainCastleInformation(int house) {
         const int castle = KitRand() % (kLastCastle + 1);
         if (!IsCastleOnMap(castle) || castleKnowledge[house][castle] != 0) continue;
         castleKnowledge[house][castle] = kNewsTurns;
-        return TavernRumour{kLineCastleNews, castle, 0, 0};
+        return TavernRumour{lineTaleCastleNews, castle, 0, 0};
     }
     return NothingHeard();
 }
@@ -114,7 +112,7 @@ TavernRumour TellTavernTopic() {
     const int warrior = PickRandomMasterlessPerson();
     if (warrior <= 0) return NothingHeard();
     const int stays = persons[warrior].location;
-    return TavernRumour{kLineMasterless, IsValidCastleId(stays) ? stays : 0, 0, warrior};
+    return TavernRumour{lineTaleMasterless, IsValidCastleId(stays) ? stays : 0, 0, warrior};
 }
 
 TavernRumour TellMarketRumour(int kind) {
@@ -128,7 +126,7 @@ TavernRumour TellMarketRumour(int kind) {
         if (found == 0 || (lowest ? price < held : price > held)) found = castle;
     }
     if (found == 0) return NothingHeard();
-    return TavernRumour{kLineFirstMarket + kind, found, 0, 0};
+    return TavernRumour{lineFirstMarketTale + kind, found, 0, 0};
 }
 
 int DrinkAtTavern(int person, TavernRumour* heard) {

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "talk/line_ids.h"
+
 // tavern.cpp
 // A drink costs the drinker this much gold and as many action points.
 const int kDrinkPrice = 5;
@@ -35,10 +37,6 @@ struct TavernRumour {
     int32_t item;
     int32_t person;  // the masterless warrior named, else 0
 };
-// The line of a drinker who has heard nothing.
-const int kLineNothingHeard = 362;
-// The line that tells of a castle the house did not know.
-const int kLineCastleNews = 354;
 
 // The hired bodyguard's kind 10..14; 0 when none, and for any other word.
 int GetHiredBodyguard();
@@ -54,7 +52,7 @@ int HireBodyguard(int person, int castle, int choice);
 // at random; news of a castle unknown to the house, which learns it for
 // three turns; a masterless warrior and where he stays; the cheapest or
 // dearest market of kind 0..5 (rice, horses, guns; low, high alternately),
-// ties to the lowest castle id. Each gives kLineNothingHeard when it finds
+// ties to the lowest castle id. Each gives lineTaleNothing when it finds
 // nothing.
 TavernRumour TellTavernRumour();
 TavernRumour GainCastleInformation(int house);

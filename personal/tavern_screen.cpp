@@ -8,6 +8,7 @@
 #include "shell/main_loop.h"
 #include "shell/ui_state.h"
 #include "talk/dialogue_scenes.h"
+#include "talk/line_ids.h"
 #include "talk/scene_layer.h"
 #include "talk/speech_line.h"
 #include "world/castle.h"
@@ -16,10 +17,6 @@
 
 namespace {
 
-const int kLineKeeperGreeting = 349;
-const int kLineOrder = 350;
-const int kLineKeeperServes = 351;
-const int kLineAskNews = 352;
 // The drinker's tale hangs to his left, over the room.
 const int kTaleLeft = 100, kTaleRise = 120;
 const int kLastingBubble = 999;
@@ -110,7 +107,7 @@ void GreetBodyguard(int acting, int choice) {
 void RunTavern() {
     const int acting = Acting();
     if (!IsCastleOnMap(uiState.selectedCastle) || acting <= 0) return;
-    PlayTavernScene(0, kLineKeeperGreeting);
+    PlayTavernScene(0, lineKeeperGreeting);
     WarpPointer(kTavernPointerX, kTavernPointerY);
     while (BeginCommandFrame()) {
         int32_t greyed[kTavernEntries];
@@ -126,15 +123,15 @@ void RunDrinkAtTavern() {
     int32_t greyed[kTavernEntries];
     ComputeTavernMenuStates(acting, greyed);
     if (acting <= 0 || greyed[tavernDrink] != 0) return;
-    PlayTavernScene(kLineOrder, kLineKeeperServes);
+    PlayTavernScene(lineOrderDrink, lineKeeperServes);
     int drinker = kNoSceneObject;
     const int actor = OpenTavernRoom(kTavernPatronX, 0, kTownsfolkSet, &drinker);
     RunSceneFrames(kTavernOpeningFrames);
-    SayLineInScene(acting, 0, kLineAskNews, actor, 1);
+    SayLineInScene(acting, 0, lineSavourDrink, actor, 1);
     TavernRumour heard{};
     DrinkAtTavern(acting, &heard);
     TellRumour(drinker, acting, heard);
-    if (heard.line == kLineCastleNews && IsCastleOnMap(heard.castle)) {
+    if (heard.line == lineTaleCastleNews && IsCastleOnMap(heard.castle)) {
         ConcatText(textLine, castleNames[heard.castle], "の情報を得ました。");
         ShowMessage(textLine);
     }

@@ -15,6 +15,7 @@
 #include "shell/sound.h"
 #include "shell/ui_state.h"
 #include "talk/dialogue_scenes.h"
+#include "talk/line_ids.h"
 #include "talk/scene_layer.h"
 #include "talk/speech_line.h"
 #include "world/castle_requests.h"
@@ -54,22 +55,6 @@ const int kEffectSwordMaster = 27;
 const int kEffectSwordsman = 29;
 const int kEffectFencer = 148;
 const int kEffectRenown = 53;
-
-enum Line : int {
-    lineChatOpen = 237, lineGiftOffer = 238, lineGiftThanks = 239,
-    lineVisitAnother = 240, lineDeclineDirectService = 241, lineRecommend = 242,
-    lineAskService = 245, lineGrantService = 246, lineRefuseService = 247,
-    lineDoorRefused = 249, lineDoorLetter = 250, lineWriteLetter = 251,
-    lineDoorGrudge = 317,
-    lineInvite = 101, lineAcceptInvite = 103, lineRefuseNoAmbition = 104, lineRefuseMasterless = 105,
-    lineRefuseServing = 106,
-    lineProposal = 820, lineAcceptProposal = 821, lineRefuseProposal = 822,
-    lineEscortOffer = 832, lineEscortDeclined = 833, lineChatAgree = 834, lineTopic0 = 835, lineTopic1 = 836,
-    lineTopicMasterless = 837, lineTopicAside = 838, lineChatAnswer = 839, lineTopic3 = 840,
-    lineSparAsk = 847, lineSparAgree = 848, lineSparLost = 849, lineSparWon = 850,
-    lineWeddingFriend = 818, lineWeddingThanks = 819,
-    lineDoorDelivery = 941, lineTopic4 = 948,
-};
 
 const int kAcceptedSound = 101;
 const int kRefusedSound = 105;
@@ -291,16 +276,16 @@ void ChatWithPerson(int v) {
         if (topic <= 4) Say(v, a, lineTopicAside);
         int line = -1;
         switch (topic) {
-            case 0: line = lineTopic0; break;
-            case 1: line = lineTopic1; break;
+            case 0: line = lineTopicSwordMasters; break;
+            case 1: line = lineTopicBanditHunting; break;
             case 2: {
                 const int m = PickRandomMasterlessPerson();
                 uiState.messageContext[contextOtherPerson] = m;
-                line = m > 0 && m != v ? lineTopicMasterless : lineTopic1;
+                line = m > 0 && m != v ? lineTopicMasterless : lineTopicBanditHunting;
                 break;
             }
-            case 3: line = lineTopic3; break;
-            case 4: line = lineTopic4; break;
+            case 3: line = lineTopicTroopSkill; break;
+            case 4: line = lineTopicTea; break;
             default: break;
         }
         if (line > 0) {
@@ -388,8 +373,8 @@ void GiveGift(int v, int item) {
     if (PlayerTakesPart(a, v)) {
         uiState.messageContext[contextItem] = item;
         OpenPairScene(v, a);
-        Say(a, v, lineGiftOffer);
-        Say(v, a, lineGiftThanks);
+        Say(a, v, lineOfferPresent);
+        Say(v, a, lineThanksForPresent);
         ClosePairScene();
     }
     const int g = ComputeGiftGain(v, item);
@@ -433,7 +418,7 @@ int ProposeMarriage(int v) {
     if (player) {
         SwitchSceneMusic(0, 10);
         OpenPairScene(v, a);
-        Say(a, v, lineProposal);
+        Say(a, v, lineMarriageProposal);
         Say(v, a, v == kUnwinnableBride ? lineRefuseProposal : lineAcceptProposal);
         ClosePairScene();
     }
@@ -586,11 +571,11 @@ int InviteToServe(int v) {
     ServiceOffer offer{a, v, persons[a].status == statusMasterless ? 0 : 100, 0, persons[a].homeCastle,
                        persons[a].house, a};
     const int score = ComputeRecruitAcceptance(offer);
-    int line = lineAcceptInvite;
+    int line = lineAcceptYou;
     if (score <= 0)
         line = persons[v].house > 0 ? lineRefuseServing
                                     : (persons[v].ambition > 0 ? lineRefuseNoAmbition : lineRefuseMasterless);
-    PlayServiceScene(a, v, lineInvite, score > 0, line);
+    PlayServiceScene(a, v, lineOfferToServeMe, score > 0, line);
     if (score > 0) {
         JoinHouse(a, v, offer);
         RecountCastlePersonnel();
@@ -650,7 +635,8 @@ int InviteAsDirectRetainer(int v) {
     if (affinity[a][v] < affinity[l][v]) accepted = false;
     if (IsRightfulHeir(l, v, 0) == 1 || IsRightfulHeirThroughParent(l, v) == 1) accepted = false;
     if ((l > 0 && pv.spouse == l) || pv.grudgeTarget == a) accepted = false;
-    PlayServiceScene(a, v, lineVisitAnother, accepted, accepted ? lineAcceptInvite : lineDeclineDirectService);
+    PlayServiceScene(a, v, lineInviteDirectService, accepted,
+                     accepted ? lineAcceptYou : lineDeclineDirectService);
     if (accepted) {
         if (IsPlayerPerson(pv.superior) || IsPlayerPerson(pv.dispatchingMaster))
             AnnounceDeparture(v, a, "の@n直臣の誘いに応じ主を変えたようです。/@");

@@ -9,6 +9,7 @@
 #include "shell/ui_state.h"
 #include "strategy/month_end_castles.h"
 #include "strategy/stipends.h"
+#include "talk/line_ids.h"
 #include "talk/speech_line.h"
 #include "world/game_header.h"
 #include "world/person.h"
@@ -21,10 +22,9 @@ const int kLastYear = 9999;
 const int kMostTurns = 99999;
 const int kStipendMonth = 9;
 
-// HelperKind of the tavern's hired hands, and the line each says on leaving.
+// HelperKind of the tavern's hired hands; each says his line on leaving.
 const int kFirstHelperKind = 10;   // ronin
 const int kLastHelperKind = 14;    // sword master
-const SpeechSituation kFirstHelperFarewell = 874;
 
 void RecountEverything() {
     RecountCastlePersonnel();
@@ -53,7 +53,8 @@ void RunDownHiredHand() {
     if (h.hiredHelperMonths > 0) return;
     if (h.hiredHelper >= kFirstHelperKind && h.hiredHelper <= kLastHelperKind) {
         uiState.messageContext[contextListener] = h.playerPerson;
-        BuildSpeechLine(textLine, kNamelessPerson, kFirstHelperFarewell + h.hiredHelper - kFirstHelperKind);
+        BuildSpeechLine(textLine, kNamelessPerson,
+                        lineFirstHelperFarewell + h.hiredHelper - kFirstHelperKind);
         ShowStyledMessage(textLine, -1, -1, 2);
         WaitFrames(0);
     }

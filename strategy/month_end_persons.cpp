@@ -6,6 +6,7 @@
 #include "shell/dialog.h"
 #include "shell/draw.h"
 #include "shell/ui_state.h"
+#include "talk/line_ids.h"
 #include "talk/speech_line.h"
 #include "world/castle.h"
 #include "world/castle_economy.h"
@@ -29,8 +30,6 @@ const int kRationDivisor = 5;
 // Each month end from the death year on: rand() % 1000 above this dies.
 const int kDeathRollThreshold = 500;
 const int kEffectYears = 10;
-// The new adult's greeting when he joins the player himself.
-const SpeechSituation kComingOfAgeGreeting = 320;
 // A new adult's affinity: neutral, towards comrades of his castle and his
 // superior, and towards kin.
 const int kNeutralAffinity = 50;
@@ -178,7 +177,7 @@ void ComeOfAge(int person) {
     }
     if (relative > 0 && relative == player) {
         uiState.messageContext[contextListener] = player;
-        BuildSpeechLine(textLine, person, kComingOfAgeGreeting);
+        BuildSpeechLine(textLine, person, lineComingOfAge);
         ShowStyledMessage(textLine, -1, -1, 2);
     }
 

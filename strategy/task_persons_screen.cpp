@@ -4,6 +4,7 @@
 #include "shell/draw.h"
 #include "shell/ui_state.h"
 #include "talk/dialogue_scenes.h"
+#include "talk/line_ids.h"
 #include "talk/speech_line.h"
 #include "widgets/list_screen.h"
 #include "widgets/person_list.h"
@@ -16,12 +17,6 @@ namespace {
 const int kMinTaskActionPoints = 30;
 const int kListDecided = 99;
 const int kStaffInsightEffect = 90;
-
-// Spoken lines of a task handed out.
-const int kLineOrder = 14;
-const int kLineAnswer = 15;
-const int kLineSeekRetainer = 16;
-const int kLineSeekRetainerLord = 17;
 
 // Effects that help with every task, and the one that helps with this task.
 int CountTaskEffects(int person, int task) {
@@ -92,12 +87,12 @@ int RequestPersonForTask(int lord, int task) {
     if (!candidate) return 0;
     const int player = gameHeader.playerPerson;
     if (lord == player) {
-        ShowSpokenLine(lord, 0, l.status < statusCastleLord ? kLineSeekRetainer : kLineSeekRetainerLord);
+        ShowSpokenLine(lord, 0, l.status < statusCastleLord ? lineSetToWork : lineSetToRaiseTown);
     }
     const int chosen = ChoosePersonForTask(lord, task);
     if ((lord == player || chosen == player) && chosen > 0 && chosen != lord) {
-        ShowSpokenLine(lord, chosen, kLineOrder);
-        ShowSpokenLine(chosen, lord, kLineAnswer);
+        ShowSpokenLine(lord, chosen, lineAssignTask);
+        ShowSpokenLine(chosen, lord, lineAcceptTask);
     }
     return chosen;
 }

@@ -2,6 +2,7 @@
 
 #include "shell/draw.h"
 #include "shell/ui_state.h"
+#include "talk/line_ids.h"
 #include "talk/spoken_lines.h"
 #include "world/effect_lookup.h"
 #include "world/house.h"
@@ -1869,8 +1870,6 @@ struct OwnLine {
 };
 
 const int kAnyone = -1;
-const int kSubmissionDemand = 224;
-const int kEnvoySubmissionDemand = 47;
 const int kSkillCavalryMaster = 137;
 
 const OwnLine kOwnLines[] = {
@@ -2140,10 +2139,10 @@ void AppendCell(SpokenLine& line, int situation, const char* cell, const Insert*
 void AppendServiceWords(SpokenLine& line, int situation) {
     const int speechType = line.speechType;
 
-    if (situation == kSubmissionDemand) {
+    if (situation == lineDemandOnVassal) {
         // The envoy who demands submission at the host's gate says what he
         // says in the envoy's own scene.
-        AppendBattleAndEnvoyWords(line, kEnvoySubmissionDemand);
+        AppendBattleAndEnvoyWords(line, lineDemandSurrender);
     } else if (const FigureLine* figure = FindIn(kFigureLines, situation)) {
         if (figure->role >= 0 && figure->role < kNamelessRoleCount) StartFigureLine(line, namelessRoleWords[figure->role]);
         AppendCell(line, situation, figure->words, &figure->insert, 1);

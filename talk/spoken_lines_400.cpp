@@ -2,6 +2,8 @@
 
 #include <iterator>
 
+#include "talk/line_ids.h"
+
 // The dialogue of the scripted historical events. Each event line has one
 // text whoever speaks it; a few take the listener's name, and the foot
 // soldiers and some minor figures speak under a fixed head. The two lines of
@@ -512,7 +514,6 @@ static_assert(std::size(kRetainerSurnameChange) == 800 - 792);
 
 // A person puts goods of his own into a castle (568) and its lord thanks him
 // (569): a plain and a polite form, one text per ordinary speech type.
-const SpeechSituation kFirstDepositLine = 568;
 const int kDepositLines = 2;
 const int kOrdinarySpeechTypes = 8;
 const char* const kDepositWords[kDepositLines][2][kOrdinarySpeechTypes] = {
@@ -583,7 +584,7 @@ void AppendDepositWords(SpokenLine& line, int index) {
 }  // namespace
 
 void AppendHistoricalEventWords(SpokenLine& line, int situation) {
-    const int deposit = situation - kFirstDepositLine;
+    const int deposit = situation - lineDepositOffer;
     if (deposit >= 0 && deposit < kDepositLines) {
         AppendDepositWords(line, deposit);
         return;

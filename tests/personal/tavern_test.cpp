@@ -169,7 +169,7 @@ TEST_F(TavernTest, NewsOfACastleGoesToTheDrinkersHouseRowAndNeverRepeatsWhatItKn
     }
     EXPECT_EQ(castleKnowledge[0][castle_], 2) << "a known castle is never told again";
     const TavernRumour dry = GainCastleInformation(0);
-    EXPECT_EQ(dry.line, kLineNothingHeard) << "every castle known";
+    EXPECT_EQ(dry.line, lineTaleNothing) << "every castle known";
     EXPECT_EQ(dry.castle, 0);
     EXPECT_EQ(castleKnowledge[0][second], 3);
     EXPECT_EQ(castleKnowledge[0][third], 3);
@@ -203,7 +203,7 @@ TEST_F(TavernTest, TheMarketRumourNamesTheExtremePriceAndTheLowestIdOnATie) {
         EXPECT_EQ(heard.line, kLineCheapRice + c.kind) << "kind " << c.kind;
         EXPECT_EQ(heard.castle, ids[c.named]) << "kind " << c.kind;
     }
-    EXPECT_EQ(TellMarketRumour(6).line, kLineNothingHeard);
+    EXPECT_EQ(TellMarketRumour(6).line, lineTaleNothing);
 }
 
 TEST_F(TavernTest, TheItemTaleNamesTheFirstFinestPieceOfAShelfWithOneOfGradeThree) {
@@ -223,11 +223,11 @@ TEST_F(TavernTest, TheItemTaleNamesTheFirstFinestPieceOfAShelfWithOneOfGradeThre
         EXPECT_EQ(heard.item, kFineA);
     }
     castleShopItems[rich][1] = castleShopItems[rich][3] = kPlain;
-    EXPECT_EQ(TellTavernRumour().line, kLineNothingHeard) << "no piece of grade 3 or more anywhere";
+    EXPECT_EQ(TellTavernRumour().line, lineTaleNothing) << "no piece of grade 3 or more anywhere";
 }
 
 TEST_F(TavernTest, TheTopicNamesAMasterlessWarriorWhereHeStays) {
-    EXPECT_EQ(TellTavernTopic().line, kLineNothingHeard) << "a drinker without ambition is nobody's tale";
+    EXPECT_EQ(TellTavernTopic().line, lineTaleNothing) << "a drinker without ambition is nobody's tale";
     const int inn = world_.AddCastle(0, scaleSmall, 200, 100, "楓城");
     const int warrior = world_.AddPerson(0, inn, statusMasterless, {.familyName = "葦原", .givenName = "兵庫"});
     persons[warrior].ambition = 6;
