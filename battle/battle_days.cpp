@@ -18,6 +18,7 @@
 #include "world/battle_map.h"
 #include "world/battle_unit.h"
 #include "world/castle.h"
+#include "world/effect_ids.h"
 #include "world/effect_lookup.h"
 #include "world/master_data.h"
 #include "world/person.h"
@@ -28,7 +29,6 @@ namespace {
 const int kMusicChannelMap = 0;
 const int kLineArrivalAttacker = 11;
 const int kLineArrivalDefender = 12;
-const int kEffectSteadyInSiege = 89;
 const int kTroopInitiative[6] = {30, 25, 60, 20, 30, 50};
 
 bool Shown() { return warState.background == 0; }

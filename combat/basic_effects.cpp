@@ -15,6 +15,7 @@
 #include "shell/ui_state.h"
 #include "talk/speech_line.h"
 #include "world/battle_unit.h"
+#include "world/effect_ids.h"
 #include "world/effect_lookup.h"
 #include "world/engagement_records.h"
 #include "world/scene_tables.h"
@@ -151,7 +152,6 @@ int QueueAllyJoinAttack(int actor) {
 namespace {
 
 const int kPatterns = 20;
-const int kBurningArrowEffect = 25;
 const int kRayPicture = 27;
 
 // Each particle pattern's effect picture and the offset that puts the
@@ -253,7 +253,7 @@ void DrawEffectPictureTwice(int kind, int x, int y, int picture, int mirror, int
 int ShootsBurningArrows() {
     const int w = warState.weather;
     if (w != weatherClear && w != weatherCloudy) return 0;
-    return FindEffectSource(uiState.currentOfficer, kBurningArrowEffect) > 0 ? 1 : 0;
+    return FindEffectSource(uiState.currentOfficer, kEffectArson) > 0 ? 1 : 0;
 }
 
 void RunEffectFigureSwing(SceneObject& swing) {

@@ -22,6 +22,7 @@
 #include "talk/scene_layer.h"
 #include "talk/speech_line.h"
 #include "world/castle.h"
+#include "world/effect_ids.h"
 #include "world/effect_lookup.h"
 #include "world/game_header.h"
 #include "world/house.h"

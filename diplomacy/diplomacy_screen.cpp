@@ -21,6 +21,7 @@
 #include "talk/scene_layer.h"
 #include "talk/speech_line.h"
 #include "world/castle.h"
+#include "world/effect_ids.h"
 #include "world/effect_lookup.h"
 #include "world/game_header.h"
 #include "world/house.h"
@@ -251,7 +252,7 @@ int ShowProposalToPlayer(const DiplomacyOrder& order, int kind) {
 
 namespace {
 
-const int kEnvoyEffects[] = {16, 73, 97, 146};
+const int kEnvoyEffects[] = {kEffectDiplomacy, kEffectOratory, kEffectWinningWays, kEffectEtiquette};
 
 int CountEnvoyEffects(int person) {
     int n = 0;

@@ -15,11 +15,13 @@
 #include "talk/dialogue_scenes.h"
 #include "talk/speech_line.h"
 #include "world/castle.h"
+#include "world/effect_ids.h"
 #include "world/effect_lookup.h"
 #include "world/growth.h"
 #include "world/master_defs.h"
 #include "world/person.h"
 #include "world/record_upkeep.h"
+#include "world/skill_ids.h"
 #include "world/world_queries.h"
 
 namespace {
@@ -27,11 +29,9 @@ namespace {
 const int kTeaBackground = 1;
 const int kTeaSound = 44;
 // The tea ceremony: a host who has it grows in it unless his main guest masters it already.
-const int kSkillTeaCeremony = 112;
 const int kTeaCeremonyProgress = 5;
-// Effects that make a better host; the last counts four times.
-const int kHostEffects[3] = {73, 146, 11};
-const int kEffectTeaMaster = 153;
+// Effects that make a better host; the tea ceremony's counts four times.
+const int kHostEffects[3] = {kEffectOratory, kEffectEtiquette, kEffectConversation};
 
 enum Line : int {
     lineHostWelcomes = 321, lineGuestThanks = 322, lineGrudgeEnds = 947, lineHostWelcomesPlayer = 949,
@@ -102,7 +102,7 @@ int ComputeTeaBase(int host) {
     int b = 3;
     for (int effect : kHostEffects)
         if (FindEffectSource(host, effect) > 0) b += 1;
-    if (FindEffectSource(host, kEffectTeaMaster) > 0) b += 4;
+    if (FindEffectSource(host, kEffectTeaCeremony) > 0) b += 4;
     return b + TeaUtensilGrade(host);
 }
 
@@ -152,7 +152,8 @@ int HoldTeaParty(const ListRow* rows) {
         if (Ticked(rows[i])) TeaWithGuest(rows[i].id, rows);
     if (IsPlayerPerson(a)) persons[a].gold -= kTeaPartyFee;
     persons[a].actionPoints -= kTeaPartyActionPoints;
-    if (FindEffectSkill(main, kEffectTeaMaster) == 0) AddSkillExperience(a, kSkillTeaCeremony, kTeaCeremonyProgress);
+    if (FindEffectSkill(main, kEffectTeaCeremony) == 0)
+        AddSkillExperience(a, kSkillTeaCeremony, kTeaCeremonyProgress);
     ClampPersonValues(a);
     return main;
 }

@@ -16,6 +16,7 @@
 #include "tests/driver/test_world.h"
 #include "world/battle_unit.h"
 #include "world/castle.h"
+#include "world/effect_ids.h"
 #include "world/game_header.h"
 #include "world/master_defs.h"
 #include "world/person.h"

@@ -22,6 +22,7 @@
 #include "tests/driver/shown_texts.h"
 #include "world/battle_map.h"
 #include "world/battle_unit.h"
+#include "world/effect_ids.h"
 #include "world/person.h"
 
 namespace {
