@@ -28,7 +28,8 @@ const int kSkillWheelAttack = 87;
 const int kSkillMassCharge = 88;
 const int kSkillWaveAttack = 123;
 const int kSkillNeverSideTactic = 136;  // the computer never picks it as its special tactic
-// Every unit has these three; each trains the skill of the same name above.
+// Every unit has these three; using one trains the wheel attack, the mass
+// charge and the wave attack in turn.
 const int kSkillWarCry = 201;
 const int kSkillDefensiveRing = 202;
 const int kSkillFirstStrike = 203;
@@ -99,8 +100,8 @@ const int kSkillAssassin = 15;
 const int kSkillConcealment = 16;
 const int kSkillRappa = 52;       // the ninja powers' scouts
 const int kSkillHolyPower = 106;  // monk powers' commanders
-const int kSkillInciteGarrison =
-    114;                     // a castle skill held as a special skill; a man wears the traitor's figure
+// A castle skill held as a special skill; a man who holds it wears the traitor's figure.
+const int kSkillInciteGarrison = 114;
 const int kSkillMonk = 115;  // robes, in the scene and in a duel
 const int kSkillLocalSamurai = 117;
 const int kSkillCavalryMaster = 137;  // its holder calls his own mounted charge
@@ -132,4 +133,4 @@ const int kSkillRainOfBlows = 235;   // a dojo lesson; strikes every opponent
 const int kSkillSpiritShout = 239;
 const int kSkillBlinding = 240;
 const int kSkillArmourBreak = 241;
-const int kSkillSwallowSword = 243;  // the sword master's own art
+const int kSkillSwallowSword = 243;
