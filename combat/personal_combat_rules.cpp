@@ -8,6 +8,7 @@
 #include "world/effect_lookup.h"
 #include "world/engagement_records.h"
 #include "world/game_header.h"
+#include "world/granted_arts.h"
 #include "world/master_defs.h"
 #include "world/person.h"
 #include "world/scene_object.h"
@@ -19,16 +20,6 @@ const int kFirstSlot = 1;
 const int kLastSlot = 10;
 const int kFirstOpponentSlot = 6;
 const int kSpiritCap = 250;
-
-// Arts that effects grant, in the order the list shows them.
-const int kGrantedArts[][2] = {
-    {kEffectMartialArtist, kSkillCrossCut},     {kEffectIaiDraw, kSkillGaleCut},
-    {kEffectSpearmanship, kSkillLightningCut},  {kEffectMightyArm, kSkillMightyCleave},
-    {kEffectSecretSword, kSkillExorcistStrike}, {kEffectWildDance, kSkillScatteredBlossoms},
-    {kEffectShuriken, kSkillShurikenFlurry},    {kEffectNinjaFire, kSkillNinjaFire},
-    {kEffectGunnery, kSkillQuickDraw},          {kEffectStaffFighting, kSkillWhirlwind},
-    {kEffectMedicine, kSkillFirstAid},
-};
 
 EngagementCombatant& Slot(int k) { return combatants[IsValidCombatantId(k) ? k : 0]; }
 

@@ -17,6 +17,7 @@
 #include "tools/world_builder/builder.h"
 #include "world/battle_map.h"
 #include "world/effect_ids.h"
+#include "world/granted_arts.h"
 #include "world/item_ids.h"
 #include "world/master_defs.h"
 #include "world/skill_ids.h"
@@ -693,14 +694,7 @@ void CheckFixedIdRules() {
                    kSkillSpiritShout,    kSkillBlinding,          kSkillArmourBreak}) {
         need(skill(id).category == 2 && main(id).category == 2, "skill " + n(id) + " is a secret art");
     }
-    const int granted[][2] = {
-        {kEffectMartialArtist, kSkillCrossCut},     {kEffectIaiDraw, kSkillGaleCut},
-        {kEffectSpearmanship, kSkillLightningCut},  {kEffectMightyArm, kSkillMightyCleave},
-        {kEffectSecretSword, kSkillExorcistStrike}, {kEffectWildDance, kSkillScatteredBlossoms},
-        {kEffectShuriken, kSkillShurikenFlurry},    {kEffectNinjaFire, kSkillNinjaFire},
-        {kEffectGunnery, kSkillQuickDraw},          {kEffectStaffFighting, kSkillWhirlwind},
-        {kEffectMedicine, kSkillFirstAid}};
-    for (const auto& g : granted) {
+    for (const auto& g : kGrantedArts) {
         need(effectDefined[g[0]] && IsArtStrikeKind(main(g[1]).animKind) == (g[1] != kSkillFirstAid),
              "effect " + n(g[0]) + " grants the usable art " + n(g[1]));
     }
