@@ -4,16 +4,15 @@
 // world builder checks them, and a test keeps that list and this header in step).
 //
 // A rule asks whether a person holds an effect (world/effect_lookup.h), never
-// for a particular skill; the skill that gives an effect and trains by it bears
-// the same name in skill_ids.h.
+// for a particular skill; a skill that gives an effect and trains until its
+// holder has it bears the same name in skill_ids.h.
 #pragma once
 
 // The plain attack's record: all zeros.
 const int kEffectNone = 0;
 
 // --- officer and unit tactics of the engagement --------------------------------------
-// Held by a leader, the first four let a nameless slot use its troops' tactic;
-// with the others they count as arm skills when the computer composes an army.
+// Held by a leader, these four let a nameless slot use its troops' tactic.
 const int kEffectSpearWall = 1;
 const int kEffectCavalryCharge = 3;
 const int kEffectSniping = 4;
@@ -22,6 +21,8 @@ const int kEffectVolley = 5;
 const int kEffectTrample = 6;
 const int kEffectFlurryThrust = 70;
 const int kEffectCutIn = 108;
+// Tactics whose skill trains until its holder has the effect, or that the
+// computer weighs as arm skills and in a unit leader when it composes an army.
 const int kEffectFlankAttack = 44;
 const int kEffectCastleAssault = 74;
 const int kEffectWheelAttack = 76;
@@ -102,7 +103,7 @@ const int kEffectImperturbable = 91;   // map tactic resistance
 const int kEffectStrategist = 93;      // map tactic power
 const int kEffectCaution = 99;         // wounded share up, fatal blows rarer
 const int kEffectPrudence = 100;       // as caution
-const int kEffectStandFast = 115;      // a leader who may always retreat
+const int kEffectStandFast = 115;      // a leader who never retreats
 const int kEffectCommand = 121;        // second-class tactics strike harder
 const int kEffectRecklessness = 123;   // wounded share down, fatal blows likelier
 const int kEffectQuickRecovery = 129;  // the leader's whole unit, and the officer's own men, recover faster
@@ -148,14 +149,14 @@ const int kEffectEtiquette = 146;
 const int kEffectTeaCeremony = 153;
 
 // --- a person's nature ---------------------------------------------------------------
-const int kEffectLongLife = 47;     // ten years later
+const int kEffectLongLife = 47;     // dies ten years later
 const int kEffectGreatTalent = 49;  // grows half as fast again
 const int kEffectDiligence = 117;   // "勤勉": +40 action points a month
 const int kEffectAmbitious = 126;   // disloyal
 const int kEffectLoyal = 127;
 const int kEffectSecondLook = 130;     // wears the c and d sheets
 const int kEffectSteadyService = 150;  // "精勤": +20 action points a month
-const int kEffectSickly = 152;         // ten years earlier
+const int kEffectSickly = 152;         // dies ten years earlier
 
 // --- personal combat ------------------------------------------------------------------
 const int kEffectSwordsmanship = 27;  // martial rank 1

@@ -4,7 +4,8 @@
 // checks them, and a test keeps that list and this header in step).
 //
 // A skill that trains "unless he has effect E" is named after the effect it
-// gives (effect_ids.h).
+// gives (effect_ids.h); procurement, which robbery and production both train,
+// is the one exception.
 #pragma once
 
 // An empty skill slot; in a fight, the plain attack.
@@ -65,7 +66,7 @@ const int kSkillCommerce = 4;
 const int kSkillAgriculture = 5;
 const int kSkillFortification = 6;
 const int kSkillDiplomacy = 8;
-const int kSkillSabotage = 32;  // wall sabotage; assassination trains it too
+const int kSkillSabotage = 32;
 const int kSkillRecruiting = 39;
 const int kSkillArson = 43;
 const int kSkillProcurement = 51;  // robbery and the production duties train it

@@ -32,8 +32,6 @@ using testing_support::CellAt;
 using testing_support::HeadlessGame;
 using testing_support::ScreenScript;
 
-const int kEffectStandFast = 115;
-
 class UnitCommandsTest : public BattleFieldTest {
 protected:
     // The player's unit 1 at (5, 5) leads the attack; the enemy's commander
