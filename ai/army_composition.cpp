@@ -8,6 +8,7 @@
 #include "shell/ui_state.h"
 #include "widgets/list_screen.h"
 #include "world/castle.h"
+#include "world/effect_ids.h"
 #include "world/effect_lookup.h"
 #include "world/game_header.h"
 #include "world/house.h"
@@ -36,8 +37,12 @@ const int kCavalryBonus = 2;
 struct LeaderEffect {
     int effect, bonus;
 };
-const LeaderEffect kLeaderEffects[] = {{68, 60}, {76, 40},  {77, 40},  {78, 60},  {95, 60},
-                                       {96, 60}, {101, 60}, {102, 40}, {108, 60}, {109, 20}};
+const LeaderEffect kLeaderEffects[] = {
+    {kEffectStrongLeaderA, 60}, {kEffectWheelAttack, 40}, {kEffectMassCharge, 40},
+    {kEffectStrongLeaderB, 60}, {kEffectCannon, 60},      {kEffectFirePotThrow, 60},
+    {kEffectGateBreaker, 60},   {kEffectWaveAttack, 40},  {kEffectCutIn, 60},
+    {kEffectFirstMove, 20},
+};
 
 // The candidate list of one composition, a row per person of the castle;
 // state 1 once he is placed or ruled out.
@@ -396,12 +401,24 @@ bool CarriesCastleProvisions(int type) {
 int ScoreArmSkills(int person, int arm) {
     switch (arm) {
         case armFoot:
-            return (HasAnyEffect(person, {1, 44, 70, 105, 106}) ? 3 : 0) + (HasEffect(person, 42) ? 3 : 0);
-        case armArchers: return (HasAnyEffect(person, {5, 104}) ? 3 : 0) + (HasEffect(person, 43) ? 3 : 0);
+            return (HasAnyEffect(person, {kEffectSpearWall, kEffectFlankAttack, kEffectFlurryThrust,
+                                          kEffectSurpriseAttack, kEffectStoneThrowing})
+                        ? 3
+                        : 0) +
+                   (HasEffect(person, kEffectFootMastery) ? 3 : 0);
+        case armArchers:
+            return (HasAnyEffect(person, {kEffectVolley, kEffectFireArrows}) ? 3 : 0) +
+                   (HasEffect(person, kEffectArcheryMastery) ? 3 : 0);
         case armCavalry:
-            return (HasAnyEffect(person, {1, 3, 6, 44, 70, 105, 106}) ? 3 : 0) +
-                   (HasEffect(person, 9) ? 3 : 0);
-        case armGuns: return (HasEffect(person, 4) ? 3 : 0) + (HasEffect(person, 10) ? 3 : 0);
+            return (HasAnyEffect(person,
+                                 {kEffectSpearWall, kEffectCavalryCharge, kEffectTrample, kEffectFlankAttack,
+                                  kEffectFlurryThrust, kEffectSurpriseAttack, kEffectStoneThrowing})
+                        ? 3
+                        : 0) +
+                   (HasEffect(person, kEffectCavalryMastery) ? 3 : 0);
+        case armGuns:
+            return (HasEffect(person, kEffectSniping) ? 3 : 0) +
+                   (HasEffect(person, kEffectGunMastery) ? 3 : 0);
         default: return 0;
     }
 }

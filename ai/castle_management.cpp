@@ -14,6 +14,7 @@
 #include "world/battle_unit.h"
 #include "world/castle.h"
 #include "world/castle_economy.h"
+#include "world/effect_ids.h"
 #include "world/effect_lookup.h"
 #include "world/game_header.h"
 #include "world/growth.h"
@@ -26,13 +27,6 @@
 
 namespace {
 
-const int kEffectThrift = 48;
-const int kEffectMusterMaster = 53;
-const int kEffectDrillMaster = 54;
-const int kEffectKeeper = 55;
-const int kEffectDiligentWork = 128;
-const int kEffectAdministration = 146;
-
 // What a job's worker is scored on: two abilities and the effects that help.
 struct JobScoring {
     int32_t ability[2];  // AbilityKind
@@ -40,9 +34,13 @@ struct JobScoring {
     int32_t bonus[3];
 };
 const JobScoring kJobScoring[] = {
-    {{abilityValor, abilityIntellect}, {kEffectMusterMaster, kEffectDiligentWork, kEffectAdministration}, {50, 20, 10}},
-    {{abilityLeadership, abilityValor}, {kEffectDrillMaster, kEffectDiligentWork, 0}, {50, 20, 0}},
-    {{abilityValor, abilityIntellect}, {kEffectMusterMaster, kEffectDiligentWork, kEffectKeeper}, {50, 20, 20}},
+    {{abilityValor, abilityIntellect},
+     {kEffectMusterMaster, kEffectAccounting, kEffectEtiquette},
+     {50, 20, 10}},
+    {{abilityLeadership, abilityValor}, {kEffectDrillMaster, kEffectAccounting, 0}, {50, 20, 0}},
+    {{abilityValor, abilityIntellect},
+     {kEffectMusterMaster, kEffectAccounting, kEffectGuarding},
+     {50, 20, 20}},
 };
 
 // The least action points of anyone who takes on a castle job, and of the
@@ -480,7 +478,7 @@ int PickCastleTrader() {
         if (p.state != personActive || p.location != castle || p.house != Acting().house) continue;
         if (p.injury == injuryDead || (id != lord && p.superior != lord)) continue;
         if (p.actionPoints < kTraderLeastPoints) continue;
-        if (FindEffectSource(id, kEffectThrift) > 0) return id;
+        if (FindEffectSource(id, kEffectTrading) > 0) return id;
         if (best == 0 || p.actionPoints > persons[best].actionPoints) best = id;
     }
     return best;

@@ -9,6 +9,7 @@
 #include "shell/ui_state.h"
 #include "world/castle.h"
 #include "world/castle_economy.h"
+#include "world/effect_ids.h"
 #include "world/effect_lookup.h"
 #include "world/game_header.h"
 #include "world/person.h"
@@ -31,8 +32,6 @@ enum Task : int {
     taskIronShipMaking = 11,
 };
 
-const int kEffectDiligentWork = 128;
-const int kEffectAdministration = 146;
 const int kTaskEffectScore = 50;
 const int kDiligentWorkScore = 30;
 const int kAdministrationScore = 15;
@@ -96,8 +95,8 @@ int TaskScore(int person, int task) {
         default: score = p.politics; break;
     }
     if (Has(person, kMagistrateDutyEffects[task])) score += kTaskEffectScore;
-    if (Has(person, kEffectDiligentWork)) score += kDiligentWorkScore;
-    if (Has(person, kEffectAdministration)) score += kAdministrationScore;
+    if (Has(person, kEffectAccounting)) score += kDiligentWorkScore;
+    if (Has(person, kEffectEtiquette)) score += kAdministrationScore;
     return score;
 }
 

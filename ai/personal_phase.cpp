@@ -18,6 +18,7 @@
 #include "world/battle_unit.h"
 #include "world/castle.h"
 #include "world/castle_economy.h"
+#include "world/effect_ids.h"
 #include "world/effect_lookup.h"
 #include "world/game_header.h"
 #include "world/growth.h"
@@ -173,8 +174,6 @@ const int kScoutPoints = 50;
 const int kScoutReachPerIntellect = 40;
 const int kScoutReachBase = 180;
 const int kScoutSpread = 100;
-const int kEffectThrift = 48;
-const int kEffectWideScouting = 56;
 const int kThriftShare = 80;
 const int kRecruitCommissionGold = 300;
 const int kRecruitCommissionLeastGold = 400;
@@ -788,8 +787,8 @@ void CarryOutPurchaseCommission() {
         }
     }
     if (shop == 0) return;
-    const int price = FindEffectSource(actor, kEffectThrift) > 0 ? itemDefs[item].price * kThriftShare / 100
-                                                                 : itemDefs[item].price + kCommissionWage;
+    const int price = FindEffectSource(actor, kEffectTrading) > 0 ? itemDefs[item].price * kThriftShare / 100
+                                                                  : itemDefs[item].price + kCommissionWage;
     Person& lord = persons[lordId];
     // He waits until the lord can pay the piece and his wage together.
     if (lord.gold < price + kCommissionWage) return;
@@ -829,7 +828,7 @@ void CarryOutScoutingCommission(int pass) {
         if (target == 0) return;
         const int known = a.intellect / 15 + 1;
         if (castleKnowledge[house][target] < known) castleKnowledge[house][target] = known;
-        if (FindEffectSource(actor, kEffectWideScouting) > 0) {
+        if (FindEffectSource(actor, kEffectScouting) > 0) {
             for (int c = 1; c <= kLastCastle; ++c) {
                 if (IsCastleOnMap(c) && CastleDistance(target, c) <= kScoutSpread && castleKnowledge[house][c] < known)
                     castleKnowledge[house][c] = known;

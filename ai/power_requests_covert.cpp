@@ -10,6 +10,7 @@
 #include "shell/ui_state.h"
 #include "world/castle.h"
 #include "world/castle_economy.h"
+#include "world/effect_ids.h"
 #include "world/effect_lookup.h"
 #include "world/game_header.h"
 #include "world/house.h"

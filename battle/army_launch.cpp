@@ -10,6 +10,7 @@
 #include "shell/ui_state.h"
 #include "widgets/list_screen.h"
 #include "world/castle.h"
+#include "world/formation_ids.h"
 #include "world/game_header.h"
 #include "world/house.h"
 #include "world/master_defs.h"
@@ -190,7 +191,7 @@ void ComputeSortieTotals(FormationBlock& form, SortieTotals& totals, int type) {
     totals.totalSoldiers = 0;
     for (int g = 0; g < kArmyGroups; ++g) {
         FormationRow& first = form.rows[g][0];
-        if (IsFormationRowInUse(first) && first.formation == 0) first.formation = 1;
+        if (IsFormationRowInUse(first) && first.formation == 0) first.formation = kFormationDefault;
         const FormationDef& def = formationDefs[GroupFormation(form, g)];
         for (int r = 0; r < kArmyRows; ++r) {
             FormationRow& row = form.rows[g][r];

@@ -19,6 +19,7 @@
 #include "world/battle_map.h"
 #include "world/battle_unit.h"
 #include "world/castle.h"
+#include "world/effect_ids.h"
 #include "world/effect_lookup.h"
 #include "world/master_data.h"
 #include "world/person.h"
@@ -27,7 +28,6 @@
 namespace {
 
 const int kMusicChannelMap = 0;
-const int kEffectSteadyInSiege = 89;
 const int kTroopInitiative[6] = {30, 25, 60, 20, 30, 50};
 
 bool Shown() { return warState.background == 0; }

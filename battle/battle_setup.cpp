@@ -17,6 +17,7 @@
 #include "world/battle_map.h"
 #include "world/battle_unit.h"
 #include "world/castle.h"
+#include "world/formation_ids.h"
 #include "world/house.h"
 #include "world/master_data.h"
 #include "world/person.h"
@@ -196,7 +197,9 @@ void DeployBattleUnits() {
         if (!IsValidBattleUnitId(commander) || commander == 0) continue;
         if (battleUnits[commander].slot[0].status == slotEmpty) continue;
         PlaceUnitAtEntry(commander);
-        if (battleUnits[commander].slot[0].formation == 0) battleUnits[commander].slot[0].formation = 1;
+        if (battleUnits[commander].slot[0].formation == 0) {
+            battleUnits[commander].slot[0].formation = kFormationDefault;
+        }
     }
     for (int unit = 1; unit <= kLastBattleUnit; ++unit) {
         if (unit == warState.attackerCommanderUnit || unit == warState.defenderCommanderUnit) continue;
@@ -207,7 +210,7 @@ void DeployBattleUnits() {
             continue;
         }
         PlaceUnitAtEntry(unit);
-        if (lead.formation == 0) lead.formation = 1;
+        if (lead.formation == 0) lead.formation = kFormationDefault;
     }
 }
 

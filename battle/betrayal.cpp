@@ -15,6 +15,7 @@
 #include "talk/speech_line.h"
 #include "world/battle_map.h"
 #include "world/battle_unit.h"
+#include "world/effect_ids.h"
 #include "world/effect_lookup.h"
 #include "world/game_header.h"
 #include "world/house.h"
@@ -25,8 +26,6 @@
 
 namespace {
 
-const int kEffectTempted = 126;
-const int kEffectSteadfast = 127;
 const int kFirstTemporaryHouse = 350;
 const int kBetrayalSound = 39;
 
@@ -111,12 +110,12 @@ int ComputeBetrayalScore(int unit, int slotIndex, int bonus) {
     const int rOwn = RateLordForWish(o, m, 0);
     const int rEnemy = RateLordForWish(o, e, 0);
     int t = 10 * p.ambition;
-    if (FindEffectSource(o, kEffectTempted) > 0) t += 50;
+    if (FindEffectSource(o, kEffectAmbitious) > 0) t += 50;
     if (rOwn == 0 && rEnemy > 0) t += 50;
     if (rOwn < rEnemy) t += 50;
     int l = 20 * p.fidelity + 100 + affinity[o][m] * 125 / 100;
     if (kinship[o][m] > 0) l += 10 * p.fidelity + 20;
-    if (FindEffectSource(o, kEffectSteadfast) > 0) l += 50;
+    if (FindEffectSource(o, kEffectLoyal) > 0) l += 50;
     const int own = slot.side == sideAttacker ? warState.attackerSoldiers : warState.defenderSoldiers;
     const int enemy = slot.side == sideAttacker ? warState.defenderSoldiers : warState.attackerSoldiers;
     const int biasBonus = p.rewardBias == 0 ? 30 : (p.rewardBias == 1 ? 50 : 0);

@@ -16,6 +16,7 @@
 #include "talk/speech_line.h"
 #include "world/battle_unit.h"
 #include "world/castle.h"
+#include "world/effect_ids.h"
 #include "world/effect_lookup.h"
 #include "world/game_header.h"
 #include "world/house.h"
@@ -30,11 +31,6 @@ namespace {
 const int kCaptiveScene = 4;
 const int kDeathSound = 4;
 const int kReleaseAffinity = 15;
-
-const int kEffectPersuasive = 37, kEffectEloquent = 73, kEffectMagnanimous = 97, kEffectCharismatic = 146;
-const int kEffectStubborn = 126, kEffectPliant = 127;
-const int kEffectElusive = 142;
-
 
 struct CaptureRow {
     int32_t person;
@@ -81,7 +77,7 @@ int CaptureChance(const CaptureRow& row) {
         default: break;
     }
     chance -= row.soldiers;
-    if (HasEffect(row.person, kEffectElusive)) chance -= 500;
+    if (HasEffect(row.person, kEffectProvidence)) chance -= 500;
     if (p.house >= kUprisingHouse || row.person >= kFirstTemporaryPerson) chance = 0;
     return chance;
 }
@@ -186,10 +182,10 @@ int PersuadeCaptive(int captor, int captive) {
     if (warState.result == resultAttackerWon) escape = FindRetreatCastle(c.location);
 
     int appeal = k.politics + affinity[captor][captive] * 150 / 100;
-    if (HasEffect(captor, kEffectPersuasive)) appeal += 50;
-    if (HasEffect(captor, kEffectEloquent)) appeal += 15;
-    if (HasEffect(captor, kEffectMagnanimous)) appeal += 30;
-    if (HasEffect(captor, kEffectCharismatic)) appeal += 20;
+    if (HasEffect(captor, kEffectRecruiting)) appeal += 50;
+    if (HasEffect(captor, kEffectOratory)) appeal += 15;
+    if (HasEffect(captor, kEffectWinningWays)) appeal += 30;
+    if (HasEffect(captor, kEffectEtiquette)) appeal += 20;
     appeal += HouseFame(hk) / 70 + SizeTerm(hk, hc);
     if (kinship[captor][captive] != kinNone) appeal += GetKinshipCloseness(captor, captive) * 5;
     appeal += k.fame / 100 - k.notoriety / 50;
@@ -212,8 +208,8 @@ int PersuadeCaptive(int captor, int captive) {
             resistance += c.fidelity * 20;
         }
         resistance += escape > 0 ? 2 * towardsLord : towardsLord;
-        if (HasEffect(captive, kEffectStubborn)) resistance -= 100;
-        if (HasEffect(captive, kEffectPliant)) resistance += 100;
+        if (HasEffect(captive, kEffectAmbitious)) resistance -= 100;
+        if (HasEffect(captive, kEffectLoyal)) resistance += 100;
         if (escape > 0) resistance += HouseFame(hc) / 100;
         resistance += RateLordForWish(captive, captor, 0) < RateLordForWish(captive, lord, 0) ? 100 : -50;
         if (lord > 0 && kinship[captive][lord] != kinNone) resistance += GetKinshipCloseness(captive, lord) * 10;

@@ -6,6 +6,7 @@
 #include "battle/sortie.h"
 #include "shell/dialog.h"
 #include "shell/ui_state.h"
+#include "world/formation_ids.h"
 #include "world/game_header.h"
 #include "world/master_defs.h"
 #include "world/person.h"
@@ -49,7 +50,7 @@ void BringIntoRange(FormationBlock& form) {
             if (r > 0) {
                 row.formation = 0;
             } else if (row.formation < 1 || row.formation >= kFormationIdEnd) {
-                row.formation = 1;
+                row.formation = kFormationDefault;
             }
             if (row.officer == 0) SetNamelessRowSoldiers(row, row.soldiers);
         }

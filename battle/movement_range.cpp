@@ -6,13 +6,13 @@
 #include "shell/ui_state.h"
 #include "world/battle_map.h"
 #include "world/battle_unit.h"
+#include "world/effect_ids.h"
 #include "world/effect_lookup.h"
 #include "world/weather.h"
 #include "world/world_queries.h"
 
 namespace {
 
-const int kEffectSwiftMarch = 82;  // the leader's unit moves two cells' worth farther
 const int kFillSteps = 10;         // per straight line of the range shown
 const int kSearchSteps = 20;       // per straight line of the route searched
 const int kLastLevel = 4;          // a route has at most four straight lines

@@ -8,7 +8,9 @@
 #include "widgets/list_screen.h"
 #include "widgets/person_list.h"
 #include "world/castle.h"
+#include "world/effect_ids.h"
 #include "world/effect_lookup.h"
+#include "world/formation_ids.h"
 #include "world/game_header.h"
 #include "world/house.h"
 #include "world/master_defs.h"
@@ -64,12 +66,13 @@ void OfferOfficerFormations(int person, ListRow* list) {
         if (item > 0 && IsValidItemId(item)) Offer(itemDefs[item].formation, list);
     }
     if (FindEffectSource(person, kEffectFormations) <= 0) return;
-    for (int f : {12, 13, 14, 4}) Offer(f, list);
+    for (int f : {kFormationFirmLine, kFormationRabble, kFormationBackToWater, kFormationCrescent})
+        Offer(f, list);
     if (p.leadership >= kFormationLeadershipHigh) {
-        for (int f : {2, 3, 15}) Offer(f, list);
+        for (int f : {kFormationFishScale, kFormationCraneWing, kFormationMountain}) Offer(f, list);
     }
     if (p.leadership >= kFormationLeadershipHighest) {
-        for (int f : {6, 7, 8}) Offer(f, list);
+        for (int f : {kFormationArrowhead, kFormationRing, kFormationYoke}) Offer(f, list);
     }
 }
 

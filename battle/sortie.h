@@ -9,10 +9,6 @@
 #include "world/battle_unit.h"
 #include "world/list_row.h"
 
-// An effect that lets a unit field mounted guns; one that teaches formations.
-const int kEffectMountedGuns = 75;
-const int kEffectFormations = 182;
-
 // The controls of a unit panel; DrawArmyUnit reports the one under the
 // pointer as ArmyPanelHit(row, control).
 enum ArmyPanelControl : int32_t {

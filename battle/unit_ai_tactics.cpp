@@ -8,30 +8,20 @@
 #include "widgets/list_screen.h"
 #include "world/battle_map.h"
 #include "world/battle_unit.h"
+#include "world/effect_ids.h"
 #include "world/game_header.h"
 #include "world/master_defs.h"
 #include "world/person.h"
+#include "world/skill_ids.h"
 
 namespace {
 
-// The first effects the computer recognises a tactic by.
-const int kEffectRallySmall = 18;    // morale, a little
-const int kEffectRallyGreat = 19;    // morale, much
-const int kEffectRallyMiddle = 124;  // morale
-const int kEffectClearHeads = 60;    // ends confusion in the unit
-const int kEffectTreatWounded = 88;  // wounded back into the ranks of a friend
-const int kEffectMendWalls = 87;     // repairs the castle the unit waits in
-const int kEffectQuickMarch = 59;
-const int kEffectRaiseAttack = 39;
-const int kEffectRaiseDefence = 41;
-const int kEffectRaiseAll = 79;
 // Tactics that hurt or unsettle an enemy unit, from the most to the least
 // worth casting.
-const int kEffectHarassFirst = 80;
-const int kEffectHarassSecond[] = {83, 84};
-const int kEffectHarassThird[] = {85, 92, 107};
+const int kHarassFirst = kEffectConfuse;
+const int kHarassSecond[] = {kEffectIntimidate, kEffectBreakDefence};
+const int kHarassThird[] = {kEffectPinDown, kEffectMenace, kEffectProvoke};
 
-const int kCannonVolley = 187;
 // Strategy points a unit keeps back before it fires its cannon.
 const int kCannonReserve = 30;
 const int kMoraleGapToRally = 30;
@@ -148,11 +138,11 @@ int TrySupportTactic(const ListRow* rows) {
     const TacticChoice choice = WalkUsableRows(rows, [&](int effect, int* target) {
         *target = u;
         switch (effect) {
-            case kEffectRallySmall: return lowMorale ? 1 : 0;
-            case kEffectRallyMiddle: return lowMorale ? 2 : 0;
-            case kEffectRallyGreat: return lowMorale ? 3 : 0;
+            case kEffectRally: return lowMorale ? 1 : 0;
+            case kEffectGreatRally: return lowMorale ? 2 : 0;
+            case kEffectEncourage: return lowMorale ? 3 : 0;
             case kEffectClearHeads: return AnyOfficerConfused(unit) ? 3 : 0;
-            case kEffectTreatWounded: *target = FindFriendToSupport(); return *target > 0 ? 4 : 0;
+            case kEffectRestoreWounded: *target = FindFriendToSupport(); return *target > 0 ? 4 : 0;
             case kEffectMendWalls:
                 return cell.castleDefenceMax - cell.castleDefence >= kWallDamageToMend ? 10 : 0;
             default: return 0;
@@ -187,10 +177,10 @@ int TryCannonTactic(const ListRow* rows) {
     // The volley is fired only as the list offers it: a greyed row (points
     // short of its cost, weather, no guns left) keeps the cannon silent.
     const TacticChoice offered =
-        WalkUsableRows(rows, [](int, int*) { return uiState.currentSkill == kCannonVolley ? 1 : 0; });
+        WalkUsableRows(rows, [](int, int*) { return uiState.currentSkill == kSkillBombard ? 1 : 0; });
     if (offered.priority == 0) return 0;
-    uiState.currentSkill = kCannonVolley;
-    const int effect = GetTacticEffect(kCannonVolley);
+    uiState.currentSkill = kSkillBombard;
+    const int effect = GetTacticEffect(kSkillBombard);
     if (effect <= 0) return 0;
     uiState.currentEffect = effect;
     const OfficerSlot& lead = battleUnits[u].slot[0];
@@ -201,7 +191,7 @@ int TryCannonTactic(const ListRow* rows) {
         const OfficerSlot& them = battleUnits[other].slot[0];
         if (them.status != slotOnField || TacticAimSuits(e.targetSide, lead.side, them.side) == 0) continue;
         if (CellsBetween(from, UnitCell(other)) > e.range) continue;
-        return StartChoice(TacticChoice{kCannonVolley, other, 1});
+        return StartChoice(TacticChoice{kSkillBombard, other, 1});
     }
     const int castleCell = ClampCellIndex(warState.defenderBaseCell);
     if (warState.fieldBattle == 0 && lead.side == sideAttacker && castleCell > 0 &&
@@ -246,9 +236,9 @@ int TryHarassTactic(const ListRow* rows) {
     if (ActingUnit() == 0) return 0;
     if (KitRand() % 500 > 100) return 0;
     const TacticChoice choice = WalkUsableRows(rows, [](int effect, int* target) {
-        int priority = effect == kEffectHarassFirst ? 3 : 0;
-        for (int e : kEffectHarassSecond) priority = effect == e ? 2 : priority;
-        for (int e : kEffectHarassThird) priority = effect == e ? 1 : priority;
+        int priority = effect == kHarassFirst ? 3 : 0;
+        for (int e : kHarassSecond) priority = effect == e ? 2 : priority;
+        for (int e : kHarassThird) priority = effect == e ? 1 : priority;
         if (priority == 0) return 0;
         *target = FindTacticVictim();
         return *target > 0 ? priority : 0;

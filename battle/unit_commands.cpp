@@ -10,15 +10,12 @@
 #include "widgets/unit_panels.h"
 #include "world/battle_map.h"
 #include "world/battle_unit.h"
+#include "world/effect_ids.h"
 #include "world/effect_lookup.h"
 #include "world/world_queries.h"
 
 namespace {
 
-const int kEffectQuickRecovery = 129;  // the leader's whole unit, and the officer's own men, recover faster
-const int kEffectCare = 66;            // one such officer helps the whole unit
-
-const int kEffectStandFast = 115;     // a leader who never retreats
 const int kLeftForGood = 99;          // daysToArrive of a unit that will never return
 
 int AtLeast20(int v) { return v > 20 ? v : 20; }
@@ -50,7 +47,7 @@ void RecoverUnitOnBase(int unit, int passive) {
     if (battleMap[cell].terrain == terrainCastle) rate += 50;
     if (FindEffectSource(u.slot[0].officer, kEffectQuickRecovery) > 0) rate += 20;
     for (int s = 0; s < kUnitOfficers; ++s) {
-        if (u.slot[s].status != slotEmpty && FindEffectSource(u.slot[s].officer, kEffectCare) > 0) {
+        if (u.slot[s].status != slotEmpty && FindEffectSource(u.slot[s].officer, kEffectMedicine) > 0) {
             rate += 30;
             break;
         }

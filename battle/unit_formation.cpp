@@ -5,6 +5,7 @@
 #include "shell/ui_state.h"
 #include "widgets/list_screen.h"
 #include "world/battle_unit.h"
+#include "world/effect_ids.h"
 #include "world/effect_lookup.h"
 #include "world/master_defs.h"
 

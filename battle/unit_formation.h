@@ -8,9 +8,6 @@
 
 // The window's rows: row 0 the leader, rows 1..4 the officers in their order.
 const int kFormationRows = 5;
-// An officer of the unit with this effect changes formation without
-// spending the day's move and action.
-const int kEffectFreeFormation = 133;
 
 // unit_formation.cpp
 // uiState.currentUnit's slots rearranged, new slot k the old slot order[k]

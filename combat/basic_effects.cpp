@@ -16,6 +16,7 @@
 #include "talk/line_ids.h"
 #include "talk/speech_line.h"
 #include "world/battle_unit.h"
+#include "world/effect_ids.h"
 #include "world/effect_lookup.h"
 #include "world/engagement_records.h"
 #include "world/scene_tables.h"
@@ -152,7 +153,6 @@ int QueueAllyJoinAttack(int actor) {
 namespace {
 
 const int kPatterns = 20;
-const int kBurningArrowEffect = 25;
 const int kRayPicture = 27;
 
 // Each particle pattern's effect picture and the offset that puts the
@@ -254,7 +254,7 @@ void DrawEffectPictureTwice(int kind, int x, int y, int picture, int mirror, int
 int ShootsBurningArrows() {
     const int w = warState.weather;
     if (w != weatherClear && w != weatherCloudy) return 0;
-    return FindEffectSource(uiState.currentOfficer, kBurningArrowEffect) > 0 ? 1 : 0;
+    return FindEffectSource(uiState.currentOfficer, kEffectArson) > 0 ? 1 : 0;
 }
 
 void RunEffectFigureSwing(SceneObject& swing) {

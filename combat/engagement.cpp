@@ -18,6 +18,7 @@
 #include "kit/kit.h"
 #include "shell/frame.h"
 #include "talk/screen_wipes.h"
+#include "world/effect_ids.h"
 #include "world/growth.h"
 #include "world/master_data.h"
 #include "world/scene_tables.h"
@@ -25,6 +26,7 @@
 #include "world/effect_lookup.h"
 #include "world/master_defs.h"
 #include "world/scene_object.h"
+#include "world/skill_ids.h"
 #include "world/weather.h"
 
 namespace {
@@ -339,8 +341,9 @@ int DefaultCombatOrder(int unit, int slot, int backRow) {
                         ((type == troopNaval || type == troopMountedGuns) && backRow != 0);
     if (!shoots) return orderMelee;
     const bool wet = warState.weather == weatherRain || warState.weather == weatherSnow;
-    if ((type == troopGuns || type == troopMountedGuns) && wet && UnitSlotHasEffect(unit, slot, 50) == 0 &&
-        UnitSlotHasEffect(unit, 0, 50) == 0) {
+    if ((type == troopGuns || type == troopMountedGuns) && wet &&
+        UnitSlotHasEffect(unit, slot, kEffectGunsInRain) == 0 &&
+        UnitSlotHasEffect(unit, 0, kEffectGunsInRain) == 0) {
         return orderMelee;
     }
     return orderShooting;

@@ -7,11 +7,6 @@
 #include "world/battle_unit.h"
 #include "world/engagement_records.h"
 
-// Skills with a fixed role in the computer's orders.
-const int kSkillCounterTactic = 63;   // answers an enemy that holds a special tactic
-const int kSkillFallbackTactic = 62;  // the special tactic when none fits
-const int kSkillNeverSideTactic = 136;
-
 // --- engagement.cpp ----------------------------------------------------------
 // The animated engagement, main state 10: set-up, both sides' orders, one
 // round, the losses written back and the battle map again (state 9, or the

@@ -10,6 +10,7 @@
 #include "world/game_header.h"
 #include "world/master_defs.h"
 #include "world/person.h"
+#include "world/skill_ids.h"
 
 namespace {
 

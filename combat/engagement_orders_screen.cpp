@@ -15,6 +15,7 @@
 #include "shell/ui_state.h"
 #include "widgets/item_lists.h"
 #include "widgets/person_sheet.h"
+#include "world/effect_ids.h"
 #include "world/effect_lookup.h"
 #include "world/master_defs.h"
 #include "world/weather.h"
@@ -35,8 +36,6 @@ const int kTargetColumn = 220;
 const int kPopupMaxX = 560;
 const int kPopupMaxY = 365;
 const int kPopupItemStep = 20;
-
-const int kShootInTheWetEffect = 50;
 
 // A slot's state on the order screen: its items are drawn with it.
 const int kSlotActive = 0;
@@ -84,8 +83,8 @@ bool MayShoot(int unit, int slot) {
         case troopNaval: return true;
         case troopGuns:
         case troopMountedGuns:
-            return !IsWet() || UnitSlotHasEffect(unit, slot, kShootInTheWetEffect) != 0 ||
-                   UnitSlotHasEffect(unit, 0, kShootInTheWetEffect) != 0;
+            return !IsWet() || UnitSlotHasEffect(unit, slot, kEffectGunsInRain) != 0 ||
+                   UnitSlotHasEffect(unit, 0, kEffectGunsInRain) != 0;
         default: return false;
     }
 }

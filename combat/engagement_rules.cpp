@@ -12,6 +12,7 @@
 #include "kit/kit.h"
 #include "shell/ui_state.h"
 #include "world/battle_map.h"
+#include "world/effect_ids.h"
 #include "world/effect_lookup.h"
 #include "world/master_defs.h"
 #include "world/merit.h"
@@ -137,10 +138,10 @@ void ComputeCombatantInitiative(int k, int tactic) {
         default: break;
     }
     initiative += EffectOf(tactic).initiativeBonus;
-    if (SlotHas(k, 63)) initiative += 40;
+    if (SlotHas(k, kEffectVanguard)) initiative += 40;
     const int sideEffect = SideTacticEffect(k);
-    if (sideEffect == 109) initiative += 40;
-    if (sideEffect == 58) initiative -= 30;
+    if (sideEffect == kEffectFirstMove) initiative += 40;
+    if (sideEffect == kEffectDefensiveStance) initiative -= 30;
     const int h = ActionRangedClass(k, tactic);
     if ((h == 0 && c.backRow != 0) || (h == 1 && c.backRow == 0)) initiative /= 2;
     c.initiative = initiative;
@@ -161,71 +162,72 @@ void ComputeCombatantAttack(int k, int tactic) {
         switch (slot.troopType) {
             case troopFoot:
                 a = closeIn + p.aptitude[0] * 2 + 60;
-                if (SlotHas(k, 42)) a = a * 110 / 100;
+                if (SlotHas(k, kEffectFootMastery)) a = a * 110 / 100;
                 break;
             case troopArchers:
                 if (h == 0) {
                     a = closeIn + p.aptitude[0] * 2 + 50;
                 } else {
                     a = shooting + p.aptitude[2] * 4 + 60;
-                    if (SlotHas(k, 25) && clearSky) a += 15;
-                    if (SlotHas(k, 43)) a = a * 110 / 100;
+                    if (SlotHas(k, kEffectArson) && clearSky) a += 15;
+                    if (SlotHas(k, kEffectArcheryMastery)) a = a * 110 / 100;
                 }
                 break;
             case troopCavalry:
                 a = closeIn + p.aptitude[1] * 2 + 90;
-                if (SlotHas(k, 9)) a = a * 110 / 100;
+                if (SlotHas(k, kEffectCavalryMastery)) a = a * 110 / 100;
                 break;
             case troopGuns:
                 if (h == 0) {
                     a = closeIn + p.aptitude[0] * 2 + 50;
                 } else {
                     a = shooting + p.aptitude[3] * 4 + 95;
-                    if (SlotHas(k, 10)) a = a * 110 / 100;
+                    if (SlotHas(k, kEffectGunMastery)) a = a * 110 / 100;
                 }
                 break;
             case troopNaval:
                 a = L * 105 / 100 + V / 3 + p.aptitude[4] * 4 + 60;
                 if (slot.shipKind == shipWarShip) a += 25;
                 if (slot.shipKind == shipIronclad) a += 45;
-                if (SlotHas(k, 65)) a = a * 110 / 100;
-                if (SlotHas(k, 64)) a += 25;
-                if (h != 0 && SlotHas(k, 25) && clearSky) a += 15;
+                if (SlotHas(k, kEffectNavalWarfare)) a = a * 110 / 100;
+                if (SlotHas(k, kEffectSwimming)) a += 25;
+                if (h != 0 && SlotHas(k, kEffectArson) && clearSky) a += 15;
                 break;
             case troopMountedGuns:
                 if (h == 0) {
                     a = closeIn + p.aptitude[1] * 2 + 90;
-                    if (SlotHas(k, 9)) a = a * 110 / 100;
+                    if (SlotHas(k, kEffectCavalryMastery)) a = a * 110 / 100;
                 } else {
                     a = shooting + p.aptitude[3] * 4 + 95;
-                    if (SlotHas(k, 10)) a = a * 110 / 100;
+                    if (SlotHas(k, kEffectGunMastery)) a = a * 110 / 100;
                 }
                 break;
             default: break;
         }
     } else if (e.personalAttack == 1) {
         a = L + p.aptitude[3] * 6 + 30;
-        if (SlotHas(k, 10)) a = a * 110 / 100;
+        if (SlotHas(k, kEffectGunMastery)) a = a * 110 / 100;
     }
-    if (Has(LeaderOf(k), 35)) a += 10;
-    if (Has(OfficerOf(k), 35)) a += 20;
-    if (SlotHas(k, 27)) a += 10;
-    if (slot.soldiers <= 300 && OfficerOrLeaderHas(k, 20)) a += 50;
+    if (Has(LeaderOf(k), kEffectValour)) a += 10;
+    if (Has(OfficerOf(k), kEffectValour)) a += 20;
+    if (SlotHas(k, kEffectSwordsmanship)) a += 10;
+    if (slot.soldiers <= 300 && OfficerOrLeaderHas(k, kEffectMatchForThousand)) a += 50;
     if (slot.attackModDays > 0) a += 25;
     if (slot.attackModDays < 0) a -= 25;
     if (tactic > 0) {
         // One rule for the tactic bonus: a first-category tactic of a slot
         // that masters it gains a tenth more.
-        const int bonus = e.category == categoryTactic && SlotHas(k, 132) ? e.power + 110 : e.power + 100;
+        const int bonus =
+            e.category == categoryTactic && SlotHas(k, kEffectTactician) ? e.power + 110 : e.power + 100;
         a = a * bonus / 100;
     }
     int b = (slot.morale + slot.training + slot.soldiers / 10) / 3;
     if (slot.fatigue >= 50) b -= slot.fatigue - 50;
-    if (SideTacticEffect(k) == 57) b += 25;
+    if (SideTacticEffect(k) == kEffectWarCry) b += 25;
     if (engagementContext.naval == 0) {
         const bool onCastle = battleMap[ClampCellIndex(battleUnits[c.unit].slot[0].cell)].terrain == terrainCastle;
-        if (!onCastle && SlotHas(k, 7)) b += 10;
-        if (onCastle && SlotHas(k, 86)) b += 10;
+        if (!onCastle && SlotHas(k, kEffectFieldCraft)) b += 10;
+        if (onCastle && SlotHas(k, kEffectSiegeDefence)) b += 10;
     }
     if (slot.confusionDays > 0) b -= 50;
     if (CountActiveOfficers(c.unit) > 3) b += (FormationPlace(k).attackBonus - 8) * 7;
@@ -239,22 +241,22 @@ void ComputeCombatantDefence(int k) {
     const Person& p = OfficerPerson(k);
     int d = p.leadership;
     switch (slot.troopType) {
-        case troopFoot: d += p.aptitude[0] * 5 + (SlotHas(k, 42) ? 20 : 0); break;
-        case troopArchers: d += p.aptitude[2] * 5 + (SlotHas(k, 43) ? 20 : 0); break;
-        case troopCavalry: d += p.aptitude[1] * 5 + (SlotHas(k, 9) ? 20 : 0); break;
-        case troopGuns: d += p.aptitude[1] * 5 + (SlotHas(k, 10) ? 20 : 0); break;
+        case troopFoot: d += p.aptitude[0] * 5 + (SlotHas(k, kEffectFootMastery) ? 20 : 0); break;
+        case troopArchers: d += p.aptitude[2] * 5 + (SlotHas(k, kEffectArcheryMastery) ? 20 : 0); break;
+        case troopCavalry: d += p.aptitude[1] * 5 + (SlotHas(k, kEffectCavalryMastery) ? 20 : 0); break;
+        case troopGuns: d += p.aptitude[1] * 5 + (SlotHas(k, kEffectGunMastery) ? 20 : 0); break;
         case troopNaval:
             d += p.aptitude[4] * 5;
             if (slot.shipKind == shipWarShip) d += 30;
             if (slot.shipKind == shipIronclad) d += 50;
-            if (SlotHas(k, 65)) d += 20;
+            if (SlotHas(k, kEffectNavalWarfare)) d += 20;
             break;
-        case troopMountedGuns: d += p.aptitude[1] * 5 + (SlotHas(k, 65) ? 20 : 0); break;
+        case troopMountedGuns: d += p.aptitude[1] * 5 + (SlotHas(k, kEffectNavalWarfare) ? 20 : 0); break;
         default: break;
     }
-    if (Has(LeaderOf(k), 36)) d += 10;
-    if (Has(OfficerOf(k), 36)) d += 20;
-    if (slot.soldiers <= 300 && OfficerOrLeaderHas(k, 20)) d += 50;
+    if (Has(LeaderOf(k), kEffectIronWall)) d += 10;
+    if (Has(OfficerOf(k), kEffectIronWall)) d += 20;
+    if (slot.soldiers <= 300 && OfficerOrLeaderHas(k, kEffectMatchForThousand)) d += 50;
     if (slot.defenceModDays > 0) d += 30;
     if (slot.defenceModDays < 0) d -= 30;
     if (battleUnits[c.unit].slot[0].provokedDays > 0) d -= 30;
@@ -289,7 +291,7 @@ void ExecuteCombatAction(int actor, int target, int tactic) {
         }
         int power = k == actor ? 60 : 30;
         if (e.category == categorySecondTactic && combatants[leader].unit > 0 &&
-            Has(battleUnits[combatants[leader].unit].slot[0].officer, 121)) {
+            Has(battleUnits[combatants[leader].unit].slot[0].officer, kEffectCommand)) {
             power += 6;
         }
         ResolveStrike(k, target, tactic, power, sameRow, allies);
@@ -319,7 +321,7 @@ void ResolveStrike(int s, int target, int tactic, int power, int sameRow, int al
         int w = power;
         const bool leader = combatants[i].slot == 0;
         if ((!leader && sameRow > 1) || (leader && allies > 1)) w = power - sameRow * 10;
-        if (Has(OfficerOf(s), 71) || e.fullChanceAllTargets == 1) w = power;
+        if (Has(OfficerOf(s), kEffectPiercing) || e.fullChanceAllTargets == 1) w = power;
         w = AtLeast(w, 10);
         ApplyStrikeDamage(s, i, tactic, w, 0);
         ApplyMoraleAndFatigue(s, i, tactic, w);
@@ -332,9 +334,10 @@ void ResolveStrike(int s, int target, int tactic, int power, int sameRow, int al
         if (h == 0) {
             ComputeCombatantAttack(i, 0);
             int counter = e.category == categorySecondTactic ? 10 : 15;
-            if (effect == 6 || effect == 108 || effect == 70) counter -= 10;
-            if (SlotHas(i, 15)) counter += 15;
-            if (SlotHas(s, 131)) counter -= 10;
+            if (effect == kEffectTrample || effect == kEffectCutIn || effect == kEffectFlurryThrust)
+                counter -= 10;
+            if (SlotHas(i, kEffectCounterStrike)) counter += 15;
+            if (SlotHas(s, kEffectMajesty)) counter -= 10;
             if (struck.confusionDays > 0) counter = 5;
             ApplyStrikeDamage(i, s, 0, AtLeast(counter, 5), 1);
         }
@@ -355,9 +358,9 @@ void ApplyStrikeDamage(int s, int i, int tactic, int power, int counter) {
     const int enclosed = CountHostileNeighbours(iLeader.cell, iLeader.side);
     ComputeCombatantDefence(i);
     int atk = striker.attackPower;
-    if (Has(OfficerOf(i), 69)) atk = atk * 90 / 100;
+    if (Has(OfficerOf(i), kEffectFearsomeAura)) atk = atk * 90 / 100;
     int dp = 100;
-    if (Has(OfficerOf(s), 72)) dp -= 10;
+    if (Has(OfficerOf(s), kEffectArmourPiercer)) dp -= 10;
     if (tactic > 0) dp -= e.percent;
     if (enclosed == 3) dp -= 10;
     if (enclosed == 4) dp -= 25;
@@ -366,7 +369,7 @@ void ApplyStrikeDamage(int s, int i, int tactic, int power, int counter) {
     int raw = atk - def;
 
     int m = 100;
-    if (SideTacticEffect(i) == 58) {
+    if (SideTacticEffect(i) == kEffectDefensiveStance) {
         m -= 30;
         if (e.category == categorySecondTactic) m -= 20;
     }
@@ -384,7 +387,7 @@ void ApplyStrikeDamage(int s, int i, int tactic, int power, int counter) {
         blockable = true;
     }
     bool blocked = false;
-    if (main && blockable && Has(OfficerOf(i), 21) && Rand(1001) >= 350) {
+    if (main && blockable && Has(OfficerOf(i), kEffectGoodLuck) && Rand(1001) >= 350) {
         blocked = true;
         raw = raw * 30 / 100;
         SpawnSign(effectLuckyBlockMark, i, 0, layerControl);
@@ -402,7 +405,7 @@ void ApplyStrikeDamage(int s, int i, int tactic, int power, int counter) {
     bool critical = false;
     if (main && !blocked && RollCriticalStrike(s, i, tactic)) {
         critical = true;
-        raw = raw * (Has(OfficerOf(s), 34) ? 150 : 125) / 100;
+        raw = raw * (Has(OfficerOf(s), kEffectDeadlyBlow) ? 150 : 125) / 100;
         SpawnSign(effectCriticalMark, 0, i, layerGround);
     }
     int spread = 0;
@@ -424,10 +427,10 @@ void ApplyStrikeDamage(int s, int i, int tactic, int power, int counter) {
     if (raw >= 10) {
         int share = 50 + Rand(21);
         const int officer = OfficerOf(i);
-        if (Has(officer, 134)) share += 15;
-        if (Has(officer, 99)) share += 10;
-        if (Has(officer, 100)) share += 10;
-        if (Has(officer, 123)) share -= 10;
+        if (Has(officer, kEffectBenevolence)) share += 15;
+        if (Has(officer, kEffectCaution)) share += 10;
+        if (Has(officer, kEffectPrudence)) share += 10;
+        if (Has(officer, kEffectRecklessness)) share -= 10;
         share = AtMost(AtLeast(share, 45), 90);
         wounded = raw * share / 100;
     }
@@ -437,7 +440,7 @@ void ApplyStrikeDamage(int s, int i, int tactic, int power, int counter) {
 
     if (hurt > 0 && iSlot.soldiers < 500) {
         int loss = hurt - OfficerPerson(i).martialArts;
-        for (int effect : {27, 29, 148}) {
+        for (int effect : {kEffectSwordsmanship, kEffectMastery, kEffectGrandMastery}) {
             if (SlotHas(i, effect)) loss = loss * 90 / 100;
         }
         loss += Rand(21) - 10;
@@ -479,18 +482,18 @@ void ApplyMoraleAndFatigue(int s, int i, int tactic, int power) {
     int m = kMoraleLoss[h][type];
     int f = kFatigue[h];
     if (tactic > 0) m += EffectOf(tactic).moraleDamage;
-    if (SideTacticEffect(s) == 57) f += 1;
-    if (Has(OfficerOf(s), 69)) m += 1;
-    if (Has(OfficerOf(i), 89)) m /= 2;
-    if (Has(OfficerOf(i), 61)) f /= 2;
+    if (SideTacticEffect(s) == kEffectWarCry) f += 1;
+    if (Has(OfficerOf(s), kEffectFearsomeAura)) m += 1;
+    if (Has(OfficerOf(i), kEffectSteadyInSiege)) m /= 2;
+    if (Has(OfficerOf(i), kEffectTenacity)) f /= 2;
     m = m * power / 100;
     f = f * power / 100;
     OfficerSlot& slot = CombatantSlot(i);
     for (int n = 0; n < 5; ++n) {
         int chance = n * 10 + 10;
-        if (OfficerOrLeaderHas(i, 33)) chance -= 10;
-        if (Has(OfficerOf(s), 62)) chance += 10;
-        if (Has(OfficerOf(i), 141)) chance += 10;
+        if (OfficerOrLeaderHas(i, kEffectImmovable)) chance -= 10;
+        if (Has(OfficerOf(s), kEffectFierceAssault)) chance += 10;
+        if (Has(OfficerOf(i), kEffectCowardice)) chance += 10;
         if (Rand(10000) <= chance * 100) {
             slot.morale -= m;
             break;
@@ -509,9 +512,9 @@ void ApplyAttackerAfterEffects(int s, int tactic) {
     int f = h == 0 ? 2 : 1;
     if (h == 2) f = kThirdClassFatigue[slot.troopType >= 0 && slot.troopType <= 5 ? slot.troopType : 0];
     if (tactic > 0) f += SkillOf(tactic).fatigue;
-    if (SideTacticEffect(s) == 57) f += 3;
+    if (SideTacticEffect(s) == kEffectWarCry) f += 3;
     if (WetWeather()) f += 2;
-    if (Has(OfficerOf(s), 61)) f /= 2;
+    if (Has(OfficerOf(s), kEffectTenacity)) f /= 2;
     f = AtLeast(f, 1);
     slot.fatigue = AtMost(slot.fatigue + f, 100);
 }
@@ -519,7 +522,7 @@ void ApplyAttackerAfterEffects(int s, int tactic) {
 int PayTacticCost(int unit, int slot, int skill, int leaderDiscount) {
     if (!IsValidBattleUnitId(unit) || slot < 0 || slot >= kUnitOfficers) return 0;
     int cost = SkillOf(skill).cost;
-    if (UnitSlotHasEffect(unit, slot, 67)) cost = cost * 80 / 100;
+    if (UnitSlotHasEffect(unit, slot, kEffectStrategy)) cost = cost * 80 / 100;
     if (leaderDiscount == 1) {
         for (int first : {1, kFirstCombatantB}) {
             const int special = first == 1 ? engagementContext.sideTacticA : engagementContext.sideTacticB;
@@ -540,18 +543,18 @@ int RollConfusion(int s, int i, int tactic) {
     if (iSlot.confusionDays > 0) return 0;
     const EffectDef& e = EffectOf(tactic);
     int force = OfficerPerson(s).valor + sSlot.training + sSlot.morale / 3;
-    if (SideTacticEffect(s) == 57) force += 20;
+    if (SideTacticEffect(s) == kEffectWarCry) force += 20;
     if (sSlot.troopType == troopCavalry && combatants[s].order == orderMelee) force += 10;
     if ((sSlot.troopType == troopGuns || sSlot.troopType == troopMountedGuns) && combatants[s].order == orderShooting) {
         force += 20;
     }
-    if (SlotHas(s, 46)) force += 30;
+    if (SlotHas(s, kEffectCunningPlan)) force += 30;
     int resist = OfficerPerson(i).leadership + iSlot.training + iSlot.morale / 3;
-    if (SideTacticEffect(i) == 58) {
+    if (SideTacticEffect(i) == kEffectDefensiveStance) {
         resist += 20;
         if (e.category == categorySecondTactic) resist += 20;
     }
-    const bool slotSteady = SlotHas(i, 32), leaderSteady = LeaderSlotHas(i, 32);
+    const bool slotSteady = SlotHas(i, kEffectComposure), leaderSteady = LeaderSlotHas(i, kEffectComposure);
     if (slotSteady) resist += 40;
     if (leaderSteady) resist += 20;
     int x = AtMost(force - resist, 30);
@@ -569,14 +572,14 @@ int RollCriticalStrike(int s, int i, int tactic) {
     if (sSlot.fatigue >= 50) x -= sSlot.fatigue;
     x -= OfficerPerson(i).leadership + iSlot.training;
     x = AtMost(x, 30);
-    if (OfficerOrLeaderHas(s, 81)) x += 10;
-    if (Has(OfficerOf(s), 2)) x += 15;
-    if (OfficerOrLeaderHas(s, 136) && sSlot.morale >= 145) x = 9999;
-    if (sSlot.soldiers <= 300 && OfficerOrLeaderHas(s, 20)) x += 30;
+    if (OfficerOrLeaderHas(s, kEffectFierceGeneral)) x += 10;
+    if (Has(OfficerOf(s), kEffectCriticalEye)) x += 15;
+    if (OfficerOrLeaderHas(s, kEffectDeathDefying) && sSlot.morale >= 145) x = 9999;
+    if (sSlot.soldiers <= 300 && OfficerOrLeaderHas(s, kEffectMatchForThousand)) x += 30;
     const int struckOfficer = OfficerOf(i);
-    if (Has(struckOfficer, 99)) x -= 10;
-    if (Has(struckOfficer, 100)) x -= 10;
-    if (Has(struckOfficer, 123)) x += 10;
+    if (Has(struckOfficer, kEffectCaution)) x -= 10;
+    if (Has(struckOfficer, kEffectPrudence)) x -= 10;
+    if (Has(struckOfficer, kEffectRecklessness)) x += 10;
     x += SkillOf(tactic).criticalBonus;
     return Rand(701) < x * 7 ? 1 : 0;
 }
@@ -599,7 +602,7 @@ int TryAllyJoinAttack(int a) {
             chance = (liking >= 80 ? (liking - 80) / 4 + 10 : 0) + (slot.morale - 100) / 3;
         }
         chance = AtMost(AtLeast(chance, 0), 50);
-        if (SlotHas(j, 181)) chance += 15;
+        if (SlotHas(j, kEffectFirstSpear)) chance += 15;
         if (Rand(100) >= chance) continue;
         EngagementCombatant& ally = combatants[j];
         ally.savedOrder = ally.order;

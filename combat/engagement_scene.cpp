@@ -17,6 +17,7 @@
 #include "shell/settings.h"
 #include "shell/ui_state.h"
 #include "talk/scene_layer.h"
+#include "world/effect_ids.h"
 #include "world/effect_lookup.h"
 #include "world/person.h"
 #include "world/scene_object.h"
@@ -34,7 +35,6 @@ const int kHorseCells = 3, kHorseCellW = 52, kHorseCellH = 40;
 const int kFigureCells = 12, kFigureCellW = 28, kFigureCellH = 36;
 const int kShipCellW = 52, kShipCellH = 60;
 const int kTroopSheetRowOffset = 10;
-const int kSecondLookEffect = 130;  // an officer with it wears the c and d sheets
 const int kGenericFootSet = 1;
 const int kGenericMountedSet = 0;
 
@@ -54,7 +54,7 @@ void LoadSheetRow(int row, const char* name, int cellW, int cellH) {
 void LoadLandSheets(int k) {
     const OfficerSlot& o = CombatantSlot(k);
     const int officer = IsValidPersonId(o.officer) ? o.officer : 0;
-    const bool secondLook = FindEffectSource(officer, kSecondLookEffect) > 0;
+    const bool secondLook = FindEffectSource(officer, kEffectSecondLook) > 0;
     const int own = persons[officer].spriteSet;
     const int set = own > 0 ? own - 1 : ChooseGenericSpriteSet(officer, kSpriteSetField);
     char name[64];

@@ -21,6 +21,7 @@
 #include "widgets/unit_panels.h"
 #include "world/battle_map.h"
 #include "world/battle_unit.h"
+#include "world/effect_ids.h"
 #include "world/effect_lookup.h"
 #include "world/engagement_records.h"
 #include "world/growth.h"
@@ -112,10 +113,12 @@ void ApplyModDays(int unit, int slot, int days) {
 void ApplyVolleyWear(int unit, int slot, int moraleBase, int minimum) {
     OfficerSlot& o = battleUnits[unit].slot[slot];
     int m = moraleBase;
-    if (OfficerHasEffect(o.officer, 89)) m /= 2;
-    if (OfficerHasEffect(battleUnits[unit].slot[0].officer, 33) || OfficerHasEffect(o.officer, 33)) m -= 3;
+    if (OfficerHasEffect(o.officer, kEffectSteadyInSiege)) m /= 2;
+    if (OfficerHasEffect(battleUnits[unit].slot[0].officer, kEffectImmovable) ||
+        OfficerHasEffect(o.officer, kEffectImmovable))
+        m -= 3;
     int f = 5;
-    if (OfficerHasEffect(o.officer, 61)) f /= 2;
+    if (OfficerHasEffect(o.officer, kEffectTenacity)) f /= 2;
     o.morale -= std::max(m, minimum);
     o.fatigue += std::max(f, minimum);
 }
@@ -224,7 +227,7 @@ void DrawMapAnimationFrame(int skillUseOrder) {
 
 void ApplyMapTactic() {
     EngagementContext& ctx = engagementContext;
-    if (uiState.currentEffect == 137) {
+    if (uiState.currentEffect == kEffectBombard) {
         ApplyVolleyTactic();
         return;
     }
@@ -253,7 +256,7 @@ void ApplyTacticToUnit(int unit, int power) {
     if (e.targetSide == 0 && e.irresistible == 0 && engagementContext.rolesSwapped == 0) {
         for (int s = 0; s < kUnitOfficers; ++s) {
             const int officer = u.slot[s].officer;
-            if (!OfficerHasEffect(officer, 30)) continue;
+            if (!OfficerHasEffect(officer, kEffectSeeThrough)) continue;
             if (KitRand() % 151 <= persons[officer].intellect) {
                 engagementContext.rolesSwapped = 1;
                 return;
@@ -333,13 +336,16 @@ int ComputeTacticSuccessValue(int unit, int slot, int power, int resistanceType)
     int r = 0;
     if (resistanceType == 2) {
         r = o.leadership + o.valor + leader.valor / 2;
-        if (UnitSlotHasEffect(unit, 0, 33) || UnitSlotHasEffect(unit, slot, 33)) r += 30;
+        if (UnitSlotHasEffect(unit, 0, kEffectImmovable) || UnitSlotHasEffect(unit, slot, kEffectImmovable))
+            r += 30;
     } else {
         r = o.leadership + o.intellect + leader.leadership / 2;
-        if (resistanceType == 0 && (UnitSlotHasEffect(unit, 0, 32) || UnitSlotHasEffect(unit, slot, 32))) r += 30;
+        if (resistanceType == 0 &&
+            (UnitSlotHasEffect(unit, 0, kEffectComposure) || UnitSlotHasEffect(unit, slot, kEffectComposure)))
+            r += 30;
     }
     for (int s = 0; s < kUnitOfficers; ++s) {
-        if (u.slot[s].status > 0 && UnitSlotHasEffect(unit, s, 91)) {
+        if (u.slot[s].status > 0 && UnitSlotHasEffect(unit, s, kEffectImperturbable)) {
             r += 20;
             break;
         }
@@ -359,7 +365,7 @@ int ComputeUnitTacticPower(int unit, int skill) {
     for (int s = 0; s < kUnitOfficers; ++s) {
         if (u.slot[s].status <= 0) continue;
         if (u.slot[s].confusionDays == 0) best = std::max(best, ComputePersonTacticScore(u.slot[s].officer, effect));
-        if (UnitSlotHasEffect(unit, s, 93)) boosted = true;
+        if (UnitSlotHasEffect(unit, s, kEffectStrategist)) boosted = true;
     }
     return best + (boosted ? 20 : 0) + e.power;
 }
@@ -367,10 +373,11 @@ int ComputeUnitTacticPower(int unit, int skill) {
 int ComputePersonTacticScore(int person, int effect) {
     if (!IsValidPersonId(person)) return 0;
     const Person& p = persons[person];
-    if (effect == 92) {
-        return p.valor * 130 / 100 + p.martialArts / 2 + p.fame / 200 + (OfficerHasEffect(person, 35) ? 30 : 0);
+    if (effect == kEffectMenace) {
+        return p.valor * 130 / 100 + p.martialArts / 2 + p.fame / 200 +
+               (OfficerHasEffect(person, kEffectValour) ? 30 : 0);
     }
-    return p.leadership + p.intellect * 130 / 100 + (OfficerHasEffect(person, 17) ? 30 : 0);
+    return p.leadership + p.intellect * 130 / 100 + (OfficerHasEffect(person, kEffectCovertAgent) ? 30 : 0);
 }
 
 int ComputeUnitGunTacticValue(int unit) {
@@ -378,7 +385,8 @@ int ComputeUnitGunTacticValue(int unit) {
     int best = 0;
     for (int s = 0; s < kUnitOfficers; ++s) {
         if (u.slot[s].status <= 0) continue;
-        const int gun = persons[u.slot[s].officer].aptitude[3] + (UnitSlotHasEffect(unit, s, 10) ? 2 : 0);
+        const int gun =
+            persons[u.slot[s].officer].aptitude[3] + (UnitSlotHasEffect(unit, s, kEffectGunMastery) ? 2 : 0);
         best = std::max(best, gun);
     }
     return 4 * best + 10;

@@ -20,6 +20,7 @@
 #include "shell/ui_state.h"
 #include "strategy/strategy_map.h"
 #include "talk/scene_layer.h"
+#include "world/effect_ids.h"
 #include "world/effect_lookup.h"
 #include "world/engagement_records.h"
 #include "world/game_header.h"
@@ -49,10 +50,6 @@ const int kWindowX = 220, kWindowY = 190, kWindowW = 200, kWindowH = 100;
 const int kWeaponCells = 6, kWeaponCellW = 15, kWeaponCellH = 32;
 const int kSheetCells = 12, kSheetCellW = 28, kSheetCellH = 36;
 const int kInk = 55;
-const int kEffectBigFrame = 170;
-const int kEffectQuick = 163;
-const int kEffectDeepBreath = 166;
-const int kEffectSecondLook = 130;
 
 // Home places of the fighters; slots 5 and 10 have none.
 struct Place {
@@ -129,12 +126,12 @@ void ResolveActionAtOnce(int actor, int skill) {
         if (!IsPersonalCombatantStanding(target)) return;
         EngagementCombatant& t = combatants[target];
         switch (e) {
-            case kArtHeal: ApplyPersonalCombatHeal(actor, target, skill); break;
-            case kArtAttackBoost: t.attackMod = 4; break;
-            case kArtDefenceBoost: t.defenceMod = 4; break;
-            case kArtAccuracyBoost: t.accuracyMod = 4; break;
-            case kArtEvasionBoost: t.evasionMod = 4; break;
-            case kArtSpiritGift: t.spirit += 30; break;
+            case kEffectHeal: ApplyPersonalCombatHeal(actor, target, skill); break;
+            case kEffectAttackBoost: t.attackMod = 4; break;
+            case kEffectDefenceBoost: t.defenceMod = 4; break;
+            case kEffectAccuracyBoost: t.accuracyMod = 4; break;
+            case kEffectEvasionBoost: t.evasionMod = 4; break;
+            case kEffectSpiritGift: t.spirit += 30; break;
             default: break;
         }
         return;
@@ -145,8 +142,8 @@ void ResolveActionAtOnce(int actor, int skill) {
         if (!IsPersonalCombatantStanding(k)) continue;
         if (RollPersonalCombatHit(actor, k, skill) == 0) continue;
         ApplyPersonalCombatDamage(actor, k, skill);
-        if (e == kArtBlinding) combatants[k].accuracyMod = -4;
-        if (e == kArtArmourBreak) combatants[k].defenceMod = -4;
+        if (e == kEffectBlinding) combatants[k].accuracyMod = -4;
+        if (e == kEffectArmourBreak) combatants[k].defenceMod = -4;
     }
 }
 

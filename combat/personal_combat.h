@@ -25,20 +25,6 @@ enum PersonalAiArtMode : int {
 const int kPersonalCombatArtRows = 300;   // rows of the arts list
 const int kPersonalCombatArtLastPage = 30;  // pages of ten rows, numbered 0..30
 const int kPersonalCombatItemRows = 5;
-// Main effects of the arts that the rules and the computer tell apart.
-const int kArtHeal = 154;
-const int kArtAttackBoost = 171;
-const int kArtDefenceBoost = 172;
-const int kArtAccuracyBoost = 173;
-const int kArtEvasionBoost = 174;
-const int kArtSpiritGift = 175;
-const int kArtSpiritDrain = 178;
-const int kArtBlinding = 179;
-const int kArtArmourBreak = 180;
-
-const int kSkillCounterArt = 138;
-const int kSkillDodgeArt = 146;
-
 // One row of the arts or items list.
 struct PersonalCombatRow {
     int art;       // skill id, 0 = no more rows (items: the item id)

@@ -4,12 +4,15 @@
 #include "combat/personal_combat.h"
 #include "kit/kit.h"
 #include "shell/ui_state.h"
+#include "world/effect_ids.h"
 #include "world/effect_lookup.h"
 #include "world/engagement_records.h"
 #include "world/game_header.h"
+#include "world/granted_arts.h"
 #include "world/master_defs.h"
 #include "world/person.h"
 #include "world/scene_object.h"
+#include "world/skill_ids.h"
 
 namespace {
 
@@ -17,28 +20,6 @@ const int kFirstSlot = 1;
 const int kLastSlot = 10;
 const int kFirstOpponentSlot = 6;
 const int kSpiritCap = 250;
-
-// Effects the fight consults.
-const int kEffectCriticalEye = 2;
-const int kEffectFatalBlow = 26;
-const int kEffectSwordsmanship = 27;
-const int kEffectMastery = 29;
-const int kEffectHealer = 66;
-const int kEffectFatalGuard1 = 99;
-const int kEffectFatalGuard2 = 100;
-const int kEffectCounter = 110;
-const int kEffectDodge = 111;
-const int kEffectFatalExposed = 123;
-const int kEffectGrandMastery = 148;
-const int kEffectSharpAim = 164;
-const int kEffectLightStep = 165;
-const int kEffectCalm = 167;
-const int kEffectHardBlow = 168;
-const int kEffectToughHide = 169;
-
-// Arts that effects grant, in the order the list shows them.
-const int kGrantedArts[][2] = {{118, 222}, {113, 223}, {116, 147}, {119, 217}, {120, 224}, {122, 225},
-                               {138, 226}, {139, 227}, {140, 228}, {147, 229}, {kEffectHealer, 221}};
 
 EngagementCombatant& Slot(int k) { return combatants[IsValidCombatantId(k) ? k : 0]; }
 
@@ -104,10 +85,12 @@ bool StrikingArtFits(int e, int target, int mode, int opponents) {
     if (d.power == 0 || d.targetSide != 0) return false;
     if (mode == personalAiSweep && d.targetMode == 0) return false;
     const EngagementCombatant& t = Slot(target);
-    if (e == kArtBlinding && t.accuracyMod < 0) return false;
-    if (e == kArtArmourBreak && t.defenceMod < 0) return false;
-    if (e == kArtSpiritDrain && t.spirit < 20) return false;
-    const bool needsCrowd = e == 149 || e == 155 || e == 156 || e == 157 || e == 176 || e == 177;
+    if (e == kEffectBlinding && t.accuracyMod < 0) return false;
+    if (e == kEffectArmourBreak && t.defenceMod < 0) return false;
+    if (e == kEffectSpiritDrain && t.spirit < 20) return false;
+    const bool needsCrowd = e == kEffectWhirlwind || e == kEffectScatteredBlossoms ||
+                            e == kEffectFirePotBurst || e == kEffectSweepingCut || e == kEffectRainOfBlows ||
+                            e == kEffectShurikenFlurry;
     return !(needsCrowd && opponents < 2);
 }
 
@@ -116,18 +99,20 @@ bool StrikingItemFits(int e, int target) {
     const EffectDef& d = effectDefs[e];
     if (d.power == 0 || d.targetSide != 0) return false;
     const EngagementCombatant& t = Slot(target);
-    return !(e == kArtBlinding && t.accuracyMod < 0) && !(e == kArtArmourBreak && t.defenceMod < 0);
+    return !(e == kEffectBlinding && t.accuracyMod < 0) && !(e == kEffectArmourBreak && t.defenceMod < 0);
 }
 
 // Whether a support art answers the mode for the target.
 bool SupportArtFits(int e, int target, int mode) {
     const EngagementCombatant& t = Slot(target);
     switch (mode) {
-        case personalAiHeal: return e == kArtHeal;
+        case personalAiHeal: return e == kEffectHeal;
         case personalAiBoost:
-            return (e == kArtAttackBoost && t.attackMod <= 0) || (e == kArtDefenceBoost && t.defenceMod <= 0) ||
-                   (e == kArtAccuracyBoost && t.accuracyMod <= 0) || (e == kArtEvasionBoost && t.evasionMod <= 0);
-        case personalAiSpirit: return e == kArtSpiritGift;
+            return (e == kEffectAttackBoost && t.attackMod <= 0) ||
+                   (e == kEffectDefenceBoost && t.defenceMod <= 0) ||
+                   (e == kEffectAccuracyBoost && t.accuracyMod <= 0) ||
+                   (e == kEffectEvasionBoost && t.evasionMod <= 0);
+        case personalAiSpirit: return e == kEffectSpiritGift;
         default: return false;
     }
 }
@@ -248,10 +233,10 @@ void ApplyPersonalCombatDamage(int attacker, int defender, int skill) {
     bool critical = KitRand() % 300 < c * 3;
 
     int f = 0;
-    if (PersonalCombatantHasEffect(attacker, kEffectFatalBlow)) f = (aMa - dMa) / 4 + 10;
-    if (PersonalCombatantHasEffect(defender, kEffectFatalGuard1)) f /= 3;
-    if (PersonalCombatantHasEffect(defender, kEffectFatalGuard2)) f /= 3;
-    if (PersonalCombatantHasEffect(defender, kEffectFatalExposed)) f = f * 125 / 100;
+    if (PersonalCombatantHasEffect(attacker, kEffectAssassin)) f = (aMa - dMa) / 4 + 10;
+    if (PersonalCombatantHasEffect(defender, kEffectCaution)) f /= 3;
+    if (PersonalCombatantHasEffect(defender, kEffectPrudence)) f /= 3;
+    if (PersonalCombatantHasEffect(defender, kEffectRecklessness)) f = f * 125 / 100;
     if (PersonalCombatantHasEffect(defender, kEffectMastery) ||
         PersonalCombatantHasEffect(defender, kEffectGrandMastery) || persons[dp].eliteFighter > 0) {
         f = 0;
@@ -304,7 +289,7 @@ void ApplyPersonalCombatHeal(int actor, int target, int skill) {
     const int e = ArtEffect(skill);
     const int difficulty = IsValidSkillId(skill) && skill > 0 ? skillDefs[skill].difficulty : 0;
     int heal = (difficulty - 3) * 40 + effectDefs[e].power;
-    if (PersonalCombatantHasEffect(actor, kEffectHealer)) heal += 40;
+    if (PersonalCombatantHasEffect(actor, kEffectMedicine)) heal += 40;
     // A weak art on a low difficulty still never takes HP away.
     if (heal < 0) heal = 0;
     heal = heal * (KitRand() % 11 + 95) / 100;

@@ -11,6 +11,7 @@
 #include "widgets/unit_panels.h"
 #include "world/battle_map.h"
 #include "world/battle_unit.h"
+#include "world/effect_ids.h"
 #include "world/effect_lookup.h"
 #include "world/engagement_records.h"
 #include "world/game_header.h"
@@ -40,7 +41,7 @@ void AnnounceBroken(const OfficerSlot& o, const char* what) {
 
 // The death roll of an officer whose stamina is gone.
 bool RollsDeath(int officer) {
-    if (Has(officer, 31)) return false;
+    if (Has(officer, kEffectDeathless)) return false;
     int chance;
     switch (gameHeader.battleDeathRate) {
         case rateNone: return false;
@@ -49,7 +50,7 @@ bool RollsDeath(int officer) {
         case rateHigh: chance = 700; break;
         default: chance = 300; break;
     }
-    if (Has(officer, 142)) chance /= 2;
+    if (Has(officer, kEffectProvidence)) chance /= 2;
     return KitRand() % 1001 < chance;
 }
 
@@ -98,16 +99,16 @@ void ApplyFallMoraleSwing(int unit, int slot) {
             int x = leaderFell && i == unit ? 8 : 4;
             if (fallen.status == slotGone) x += 2;
             if (o.side != fallen.side) {
-                if (Has(leader, 135) || Has(officer, 135)) x += 1;
+                if (Has(leader, kEffectVictoryCry) || Has(officer, kEffectVictoryCry)) x += 1;
                 o.morale += x;
             } else {
                 const bool self = i == unit && j == slot;
                 if (self) x += 20;
-                if (Has(leader, 33) || Has(officer, 33)) x -= 2;
-                if (Has(officer, 89)) x /= 2;
-                if (Has(officer, 141)) x += 2;
+                if (Has(leader, kEffectImmovable) || Has(officer, kEffectImmovable)) x -= 2;
+                if (Has(officer, kEffectSteadyInSiege)) x /= 2;
+                if (Has(officer, kEffectCowardice)) x += 2;
                 if (x < 0) x = 0;
-                if (Has(officer, 151) && !self) x = -3;
+                if (Has(officer, kEffectVengeance) && !self) x = -3;
                 o.morale -= x;
                 o.moraleCap -= x / 2 + (leaderFell && i == unit ? 30 : 0);
             }
@@ -122,7 +123,7 @@ void RewardVictorsMorale(int unit) {
     for (int s = 0; s < kUnitOfficers; ++s) {
         OfficerSlot& o = battleUnits[unit].slot[s];
         if (o.status < 1) continue;
-        const int gain = Has(leader, 135) || Has(OfficerOfSlot(o), 135) ? 6 : 4;
+        const int gain = Has(leader, kEffectVictoryCry) || Has(OfficerOfSlot(o), kEffectVictoryCry) ? 6 : 4;
         o.morale += gain;
         o.moraleCap += gain / 2;
     }

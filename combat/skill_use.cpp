@@ -17,6 +17,7 @@
 #include "world/battle_map.h"
 #include "world/battle_unit.h"
 #include "world/castle.h"
+#include "world/effect_ids.h"
 #include "world/effect_lookup.h"
 #include "world/engagement_records.h"
 #include "world/growth.h"
@@ -24,6 +25,7 @@
 #include "world/merit.h"
 #include "world/person.h"
 #include "world/scene_object.h"
+#include "world/skill_ids.h"
 #include "world/weather.h"
 
 namespace {
@@ -31,8 +33,6 @@ namespace {
 const int kAttackerCombatant = 1;
 const int kDefenderCombatant = 6;
 const int kClearedCombatantWords = 40;
-const int kInciteEffect = 114;
-const int kInciteSkill = 114;
 const int kInciteBonus = 30;
 
 bool OfficerHasEffect(int person, int effect) { return IsValidPersonId(person) && FindEffectSource(person, effect) > 0; }
@@ -124,11 +124,16 @@ int EvaluateUnitStrength(int unit, int mode) {
         int v = mode == 0 ? o.leadership + o.valor : o.leadership + o.intellect / 2;
         v += TroopAptitudeValue(o, slot.troopType);
         if (mode == 0) {
-            if (UnitSlotHasEffect(unit, s, 8) || UnitSlotHasEffect(unit, 0, 8)) v += 100;
-        } else if (UnitSlotHasEffect(unit, s, 86) || UnitSlotHasEffect(unit, 0, 1)) {
+            if (UnitSlotHasEffect(unit, s, kEffectSiegeCraft) ||
+                UnitSlotHasEffect(unit, 0, kEffectSiegeCraft))
+                v += 100;
+        } else if (UnitSlotHasEffect(unit, s, kEffectSiegeDefence) ||
+                   UnitSlotHasEffect(unit, 0, kEffectSpearWall)) {
             v += 100;
         }
-        if (slot.soldiers <= 300 && (OfficerHasEffect(slot.officer, 20) || OfficerHasEffect(leaderPerson, 20))) v += 100;
+        if (slot.soldiers <= 300 && (OfficerHasEffect(slot.officer, kEffectMatchForThousand) ||
+                                     OfficerHasEffect(leaderPerson, kEffectMatchForThousand)))
+            v += 100;
         v += slot.soldiers / 10 + slot.morale - 100;
         if (slot.fatigue >= 50) v -= slot.fatigue;
         v = v * slot.training / 100;
@@ -168,7 +173,7 @@ void ResolveSkillOnCastle() {
         ApplySkillCasualties(kDefenderCombatant, kAttackerCombatant, 1);
         ApplySkillMoraleLoss(ctx.defenderUnit, 1);
     }
-    if (withSkill && SkillEffectId() == kInciteEffect) {
+    if (withSkill && SkillEffectId() == kEffectInciteGarrison) {
         for (int u = 1; u < kBattleUnitSlots; ++u) {
             const OfficerSlot& leader = battleUnits[u].slot[0];
             if (u != ctx.defenderUnit && leader.status == slotInBase && leader.cell == ctx.targetCell) {
@@ -188,7 +193,8 @@ void ApplySkillCasualties(int from, int to, int type) {
     const int c = std::max((a.attackPower - b.defencePower) / (type == 0 ? 8 : 5), 10);
     const int big = c >= 50 ? 1 : 0;
     int m = (type == 0 ? 3 : 4) + big;
-    if (ValidUnit(a.unit) && OfficerHasEffect(battleUnits[a.unit].slot[0].officer, 62)) m = m * 150 / 100;
+    if (ValidUnit(a.unit) && OfficerHasEffect(battleUnits[a.unit].slot[0].officer, kEffectFierceAssault))
+        m = m * 150 / 100;
     if (withSkill && type == 0) m += SkillEffect().moraleDamage;
     const int f = (type == 0 ? 2 : 3) + big;
     for (int s = 0; s < kUnitOfficers; ++s) {
@@ -201,10 +207,10 @@ void ApplySkillCasualties(int from, int to, int type) {
         o.soldiers -= loss;
         o.wounded += loss * (60 + KitRand() % 21) / 100;
         int fatigueGain = f;
-        if (OfficerHasEffect(o.officer, 61)) fatigueGain /= 2;
+        if (OfficerHasEffect(o.officer, kEffectTenacity)) fatigueGain /= 2;
         int moraleLoss = m;
-        if (OfficerHasEffect(o.officer, 89)) moraleLoss /= 2;
-        if (LeaderOrOfficerHas(unit, s, 33)) moraleLoss -= 2;
+        if (OfficerHasEffect(o.officer, kEffectSteadyInSiege)) moraleLoss /= 2;
+        if (LeaderOrOfficerHas(unit, s, kEffectImmovable)) moraleLoss -= 2;
         o.morale = std::max(o.morale - std::max(moraleLoss, 1), 0);
         o.fatigue = std::min(o.fatigue + std::max(fatigueGain, 1), 100);
     }
@@ -224,9 +230,9 @@ void ApplySkillMoraleLoss(int unit, int receiving) {
             f += 3 + skillFatigue;
         }
         if (warState.weather == weatherRain || warState.weather == weatherSnow) f += 3;
-        if (OfficerHasEffect(o.officer, 61)) f /= 2;
-        if (OfficerHasEffect(o.officer, 89)) n /= 2;
-        if (LeaderOrOfficerHas(unit, s, 33)) n -= 2;
+        if (OfficerHasEffect(o.officer, kEffectTenacity)) f /= 2;
+        if (OfficerHasEffect(o.officer, kEffectSteadyInSiege)) n /= 2;
+        if (LeaderOrOfficerHas(unit, s, kEffectImmovable)) n -= 2;
         o.morale = std::max(o.morale - std::max(n, 1), 0);
         o.fatigue = std::min(o.fatigue + std::max(f, 1), 100);
     }
@@ -253,7 +259,7 @@ void RunGarrisonBetrayalChecks(int unit) {
     const BattleUnit& u = battleUnits[unit];
     if (u.slot[0].defected == 1) return;
     if (unit == warState.attackerCommanderUnit || unit == warState.defenderCommanderUnit) return;
-    const int bonus = engagementContext.skill == kInciteSkill ? kInciteBonus : 0;
+    const int bonus = engagementContext.skill == kSkillInciteGarrison ? kInciteBonus : 0;
     for (int s = 0; s < kUnitOfficers; ++s) {
         if (u.slot[s].status != slotEmpty) CheckBetrayal(unit, s, bonus);
     }

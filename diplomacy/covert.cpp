@@ -14,6 +14,7 @@
 #include "talk/line_ids.h"
 #include "talk/speech_line.h"
 #include "world/castle.h"
+#include "world/effect_ids.h"
 #include "world/effect_lookup.h"
 #include "world/game_header.h"
 #include "world/growth.h"
@@ -23,21 +24,10 @@
 #include "world/person.h"
 #include "world/record_slots.h"
 #include "world/record_upkeep.h"
+#include "world/skill_ids.h"
 #include "world/world_queries.h"
 
 namespace {
-
-// What makes a man easier or harder to turn.
-const int kEffectAmbitious = 126;
-const int kEffectLoyal = 127;
-
-// The skills a failing agent learns from, each paired with its kind's effect.
-const int kSkillRumour = 126;
-const int kSkillIncitement = 153;
-const int kSkillArson = 43;
-const int kSkillSabotage = 32;
-const int kSkillRobbery = 51;
-const int kSkillAssassin = 15;
 
 // A lord's man whom no talk can turn from his lord.
 const int kSteadfastRetainer = 634;
@@ -474,7 +464,7 @@ void ResolveRobbery(CovertOrder& order, int kind) {
         }
         RewardStrike(w.agent, s);
     }
-    TrainAgent(w.agent, kAgentExperience, kEffectRobbery, kSkillRobbery);
+    TrainAgent(w.agent, kAgentExperience, kEffectRobbery, kSkillProcurement);
 }
 
 void ResolveAssassination(CovertOrder& order, int kind) {

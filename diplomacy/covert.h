@@ -27,17 +27,6 @@ const int kCovertImpossible = 9999;
 // What the screen charges for the first five kinds and for the last three.
 const int kCovertCostStrike = 300;
 const int kCovertCostPlot = 100;
-// Effects that help an agent, or guard a castle and its men against him.
-const int kEffectCovertAgent = 17;  // a plotter's general knack
-const int kEffectVigilance = 22;    // a watchful man or lord
-const int kEffectRumour = 23;       // rumours, also the talk that turns a lord's man
-const int kEffectSabotage = 24;
-const int kEffectArson = 25;
-const int kEffectAssassin = 26;
-const int kEffectIncitement = 28;
-const int kEffectRobbery = 45;
-const int kEffectScouting = 56;
-
 // An agent with fewer action points left cannot be sent again.
 const int kCovertAgentPoints = 50;
 

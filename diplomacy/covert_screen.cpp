@@ -23,6 +23,7 @@
 #include "widgets/person_list.h"
 #include "widgets/person_sheet.h"
 #include "world/castle.h"
+#include "world/effect_ids.h"
 #include "world/effect_lookup.h"
 #include "world/game_header.h"
 #include "world/house.h"

@@ -13,6 +13,7 @@
 #include "widgets/person_list.h"
 #include "world/castle.h"
 #include "world/castle_economy.h"
+#include "world/effect_ids.h"
 #include "world/effect_lookup.h"
 #include "world/game_header.h"
 #include "world/growth.h"
@@ -21,6 +22,7 @@
 #include "world/merit.h"
 #include "world/person.h"
 #include "world/record_upkeep.h"
+#include "world/skill_ids.h"
 #include "world/world_queries.h"
 
 namespace {
@@ -29,13 +31,6 @@ namespace {
 int Has(int person, int effect) { return FindEffectSource(person, effect) > 0 ? 1 : 0; }
 int Min(int a, int b) { return a < b ? a : b; }
 int Max(int a, int b) { return a > b ? a : b; }
-
-// The envoy's gifts of persuasion and what each adds to an offer.
-const int kEffectEnvoy = 16;
-const int kEffectEloquence = 97;
-const int kEffectCharm = 73;
-const int kEffectCourtesy = 146;
-const int kDiplomacySkill = 8;
 
 const int kRefusalCooldown = 2;
 const int kMarriageMark = 6;
@@ -149,7 +144,7 @@ int MarriageDifficulty(const DiplomacyOrder& order, const Sides& s) {
             (Fame(s.own) - Fame(s.target)) / 100;
     const int bride = PersonOrNobody(order.bride);
     if (bride > 0) {
-        if (Has(bride, kEffectCharm)) d -= 30;
+        if (Has(bride, kEffectOratory)) d -= 30;
         const int age = Age(bride);
         if (age > 20) d -= 4 * age - 80;
     }
@@ -198,8 +193,9 @@ int EnmityDifficulty(const Sides& s, int d) {
 
 int ComputeEnvoyPersuasion(int person) {
     person = PersonOrNobody(person);
-    return persons[person].politics + 50 * Has(person, kEffectEnvoy) + 30 * Has(person, kEffectEloquence) +
-           15 * Has(person, kEffectCharm) + 20 * Has(person, kEffectCourtesy);
+    return persons[person].politics + 50 * Has(person, kEffectDiplomacy) +
+           30 * Has(person, kEffectWinningWays) + 15 * Has(person, kEffectOratory) +
+           20 * Has(person, kEffectEtiquette);
 }
 
 int GetMissionReceiver(int targetCastle, int targetHouse) {
@@ -344,7 +340,7 @@ int ListMarriageCandidates(int house, ListRow* rows, int sex) {
         row.id = id;
         SetPersonRowRelations(row, acting);
         row.flagged = p.duty != dutyNone ? 1 : 0;
-        row.skillCount = Has(id, kEffectCharm);
+        row.skillCount = Has(id, kEffectOratory);
     }
     return LastListPage(count);
 }
@@ -377,10 +373,10 @@ int ProposeAndAnswer(DiplomacyOrder& order, int kind, const Sides& s) {
 int GiftGain(const DiplomacyOrder& order, const Sides& s) {
     int g = persons[s.envoy].politics * 25 / 100 + (order.gold + order.rice / 10) / 400;
     int multiplier = 100;
-    if (Has(s.envoy, kEffectEnvoy)) multiplier += 25;
-    if (Has(s.envoy, kEffectEloquence)) multiplier += 15;
-    if (Has(s.envoy, kEffectCharm)) multiplier += 10;
-    if (Has(s.envoy, kEffectCourtesy)) multiplier += 10;
+    if (Has(s.envoy, kEffectDiplomacy)) multiplier += 25;
+    if (Has(s.envoy, kEffectWinningWays)) multiplier += 15;
+    if (Has(s.envoy, kEffectOratory)) multiplier += 10;
+    if (Has(s.envoy, kEffectEtiquette)) multiplier += 10;
     g = g * multiplier / 100;
     if (s.friendship < 50) g /= 2;
     if (s.friendship > 100) g /= 2;
@@ -744,7 +740,7 @@ void ExecuteDiplomacyMission(DiplomacyOrder& order, int kind) {
             acquaintance[e][s.receiver] = 1;
             SyncPersonRelation(e, s.receiver);
         }
-        if (FindEffectSkill(e, kEffectEnvoy) <= 0) AddSkillExperience(e, kDiplomacySkill, 10);
+        if (FindEffectSkill(e, kEffectDiplomacy) <= 0) AddSkillExperience(e, kSkillDiplomacy, 10);
         AddAbilityExperience(e, abilityPolitics, 16);
     }
     SpendMissionActionPoints(e, uiState.selectedCastle, kEnvoyCost);

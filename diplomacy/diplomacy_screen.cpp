@@ -23,6 +23,7 @@
 #include "widgets/person_list.h"
 #include "widgets/person_sheet.h"
 #include "world/castle.h"
+#include "world/effect_ids.h"
 #include "world/effect_lookup.h"
 #include "world/game_header.h"
 #include "world/house.h"
@@ -260,7 +261,7 @@ int ShowProposalToPlayer(const DiplomacyOrder& order, int kind) {
 
 namespace {
 
-const int kEnvoyEffects[] = {16, 73, 97, 146};
+const int kEnvoyEffects[] = {kEffectDiplomacy, kEffectOratory, kEffectWinningWays, kEffectEtiquette};
 
 int CountEnvoyEffects(int person) {
     int n = 0;

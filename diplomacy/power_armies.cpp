@@ -11,6 +11,7 @@
 #include "widgets/list_screen.h"
 #include "world/battle_unit.h"
 #include "world/castle.h"
+#include "world/formation_ids.h"
 #include "world/game_header.h"
 #include "world/generic_person.h"
 #include "world/house.h"
@@ -18,6 +19,7 @@
 #include "world/person.h"
 #include "world/record_slots.h"
 #include "world/record_upkeep.h"
+#include "world/skill_ids.h"
 #include "world/world_queries.h"
 
 namespace {
@@ -69,10 +71,10 @@ int PowerTroopType(int unitType) { return unitType == powerUnitMountedGunners ? 
 int FillPowerArmyForm(FormationBlock& form, const LocalPower& power) {
     int s = power.troops;
     int n = 0;
-    const FormationDef& def = formationDefs[kPowerArmyFormation];
+    const FormationDef& def = formationDefs[kFormationRabble];
     for (int g = 0; g < kArmyGroups; ++g) {
         FormationRow& first = form.rows[g][0];
-        first.formation = kPowerArmyFormation;
+        first.formation = kFormationRabble;
         if (power.kind == powerPirates) first.shipKind = power.scale >= 10 ? shipIronclad : shipWarShip;
         for (int r = 0; r < kArmyRows; ++r) {
             FormationRow& row = form.rows[g][r];
@@ -107,11 +109,25 @@ void GiveSkillsByKind(int g, int kind) {
     PersonSkills& k = personSkills[g];
     int sprites = -1;
     switch (kind) {
-        case powerLocalSamurai: k.skill[0] = 117; sprites = 20; break;
-        case powerNinja: k.skill[0] = 14; k.skill[1] = 52; sprites = 7; break;
-        case powerPirates: k.skill[0] = 69; sprites = 20; break;
+        case powerLocalSamurai:
+            k.skill[0] = kSkillLocalSamurai;
+            sprites = 20;
+            break;
+        case powerNinja:
+            k.skill[0] = kSkillNinjutsu;
+            k.skill[1] = kSkillRappa;
+            sprites = 7;
+            break;
+        case powerPirates:
+            k.skill[0] = kSkillNavalWarfare;
+            sprites = 20;
+            break;
         case powerMerchants: sprites = 0; break;
-        case powerMonks: k.skill[0] = 115; k.skill[1] = 106; sprites = 9; break;
+        case powerMonks:
+            k.skill[0] = kSkillMonk;
+            k.skill[1] = kSkillHolyPower;
+            sprites = 9;
+            break;
         default: break;
     }
     if (sprites >= 0) {
@@ -122,10 +138,10 @@ void GiveSkillsByKind(int g, int kind) {
 
 int TacticByUnitType(int unitType) {
     switch (unitType) {
-        case powerUnitFoot: return 1;
-        case powerUnitArchers: return 10;
-        case powerUnitCavalry: return 9;
-        default: return 3;
+        case powerUnitFoot: return kSkillSpearWall;
+        case powerUnitArchers: return kSkillVolley;
+        case powerUnitCavalry: return kSkillCavalryCharge;
+        default: return kSkillSniping;
     }
 }
 

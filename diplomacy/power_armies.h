@@ -14,8 +14,6 @@ enum PowerArmyMode : int {
 // The fewest troops a power marches with, and with which it carries out a hired attack.
 const int kPowerArmyLeastTroops = 3000;
 const int kPowerHiredAttackLeastTroops = 7500;
-// The formation every power army takes.
-const int kPowerArmyFormation = 13;
 
 // power_armies.cpp
 // Raises the power's army under a free temporary house and launches it; 1

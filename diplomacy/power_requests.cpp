@@ -10,6 +10,7 @@
 #include "talk/line_ids.h"
 #include "talk/speech_line.h"
 #include "world/castle.h"
+#include "world/effect_ids.h"
 #include "world/effect_lookup.h"
 #include "world/game_header.h"
 #include "world/growth.h"
@@ -17,6 +18,7 @@
 #include "world/merit.h"
 #include "world/person.h"
 #include "world/record_upkeep.h"
+#include "world/skill_ids.h"
 #include "world/world_queries.h"
 
 namespace {
@@ -25,10 +27,6 @@ int Has(int person, int effect) { return FindEffectSource(person, effect) > 0 ? 
 int Min(int a, int b) { return a < b ? a : b; }
 int Max(int a, int b) { return a > b ? a : b; }
 
-// The envoy's gifts of persuasion.
-const int kEffectEnvoy = 16;
-const int kEffectCharm = 73;
-const int kDiplomacySkill = 8;
 const int kEnvoyCost = 50;
 const int kEnvoyFee = 250;
 
@@ -295,11 +293,11 @@ int ResolvePowerGift(PowerRequestOrder& order) {
         const int politics = persons[e].politics;
         const bool abroad = castles[CastleOrNone(localPowers[r.power].location)].house != r.house ||
                             CastleOrNone(localPowers[r.power].location) == 0;
-        int a = politics * 30 / 100 + 20 * Has(e, kEffectEnvoy) + 10 * Has(e, kEffectCharm) + g / 25;
+        int a = politics * 30 / 100 + 20 * Has(e, kEffectDiplomacy) + 10 * Has(e, kEffectOratory) + g / 25;
         if (f < kWelcomeFriendship) a /= 2;
         if (abroad) a = a * 80 / 100;
         rel.contribution += a * Min(Max(f - 50, 10), 150) / 100;
-        int gain = politics * 20 / 100 + 10 * Has(e, kEffectEnvoy) + 5 * Has(e, kEffectCharm) + g / 400;
+        int gain = politics * 20 / 100 + 10 * Has(e, kEffectDiplomacy) + 5 * Has(e, kEffectOratory) + g / 400;
         if (abroad) gain = gain * 70 / 100;
         if (f < kWelcomeFriendship)
             gain /= 3;
@@ -483,7 +481,7 @@ void ExecutePowerRequest(PowerRequestOrder& order) {
     // Person 0 is everyone's nameless envoy: no request changes his record.
     const int e = r.envoy;
     if (e > 0) {
-        if (FindEffectSkill(e, kEffectEnvoy) <= 0) AddSkillExperience(e, kDiplomacySkill, 10);
+        if (FindEffectSkill(e, kEffectDiplomacy) <= 0) AddSkillExperience(e, kSkillDiplomacy, 10);
         AddAbilityExperience(e, abilityPolitics, 16);
     }
     SpendMissionActionPoints(e, castle, kEnvoyCost);

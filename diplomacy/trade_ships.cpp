@@ -12,6 +12,7 @@
 #include "world/castle.h"
 #include "world/game_header.h"
 #include "world/house.h"
+#include "world/item_ids.h"
 #include "world/master_defs.h"
 #include "world/merit.h"
 #include "world/person.h"
@@ -48,7 +49,7 @@ int DrawImportedItem(int scale) {
         const ItemDef& def = itemDefs[id];
         if (def.grade >= 3 && def.grade <= scale + 2 && def.imported == 1) return id;
     }
-    return scale < 5 ? 109 : scale < 8 ? 110 : 111;
+    return scale < 5 ? kItemGlassCup : scale < 8 ? kItemWesternCuirass : kItemChineseTeaCaddy;
 }
 
 void BringShipHome(int power, int captain, int house) {

@@ -4,12 +4,17 @@
 #include <cstdint>
 
 #include "world/castle.h"
+#include "world/effect_ids.h"
 
 // Places a duty's window shows and the monthly work fills.
 const int kMagistratePlaces = 3;
 // The effect that makes a person good at each duty (index = duty - 1): the
 // monthly work, the computer's choice and the duty's list all weigh it.
-const int kMagistrateDutyEffects[kMagistrateDutyCount] = {12, 13, 14, 51, 52, 12, 55, 56, 51, 51, 51, 51};
+const int kMagistrateDutyEffects[kMagistrateDutyCount] = {
+    kEffectAgriculture, kEffectCommerce,    kEffectFortification, kEffectSmithing,
+    kEffectRanching,    kEffectAgriculture, kEffectGuarding,      kEffectScouting,
+    kEffectSmithing,    kEffectSmithing,    kEffectSmithing,      kEffectSmithing,
+};
 
 // The magistrates of one castle by duty: row d - 1 for duty d, up to three
 // person ids in id order, 0 for an empty place. Lives only as long as the

@@ -13,6 +13,7 @@
 #include "widgets/person_list.h"
 #include "world/castle.h"
 #include "world/castle_economy.h"
+#include "world/effect_ids.h"
 #include "world/effect_lookup.h"
 #include "world/person.h"
 #include "world/record_upkeep.h"
@@ -21,11 +22,9 @@
 namespace {
 
 const char* const kDutyLabels[kMagistrateDutyCount] = {
-    "農業", "商業", "防御", "鍛冶", "牧場", "開拓", "警備", "諜報",
-    "鉄砲製作", "大砲製作", "軍船製作", "鉄船製作",
+    "農業", "商業", "防御",     "鍛冶",     "牧場",     "開拓",
+    "警備", "諜報", "鉄砲製作", "大砲製作", "軍船製作", "鉄船製作",
 };
-const int kEffectDiligentWork = 128;
-const int kEffectAdministration = 146;
 const int kFirstProductionIndex = 8;
 const int kListDecided = 99;
 
@@ -156,7 +155,7 @@ void ChooseMagistrate(MagistrateRoster& roster, int dutyIndex) {
         row.id = id;
         row.ticked = p.duty == dutyIndex + 1 ? 1 : 0;
         row.flagged = p.duty > 0 && p.duty != dutyIndex + 1 ? 1 : 0;
-        for (int effect : {kMagistrateDutyEffects[dutyIndex], kEffectDiligentWork, kEffectAdministration}) {
+        for (int effect : {kMagistrateDutyEffects[dutyIndex], kEffectAccounting, kEffectEtiquette}) {
             if (FindEffectSource(id, effect) > 0) ++row.skillCount;
         }
         SetPersonRowRelations(row, uiState.actingPerson);

@@ -14,6 +14,7 @@
 #include "talk/speech_line.h"
 #include "personal/tavern.h"
 #include "world/castle.h"
+#include "world/effect_ids.h"
 #include "world/effect_lookup.h"
 #include "world/merit.h"
 #include "world/person.h"
@@ -29,11 +30,8 @@ struct PatrolEffect {
     int support;
 };
 const PatrolEffect kPatrolEffects[] = {
-    {128, 25, 25},
-    {53, 0, 50},
-    {146, 0, 25},
-    {73, 0, 15},
-    {55, 50, 0},
+    {kEffectAccounting, 25, 25}, {kEffectMusterMaster, 0, 50}, {kEffectEtiquette, 0, 25},
+    {kEffectOratory, 0, 15},     {kEffectGuarding, 50, 0},
 };
 
 const int kTalkBackground = 0;

@@ -15,6 +15,7 @@
 #include "talk/speech_line.h"
 #include "world/castle.h"
 #include "world/castle_economy.h"
+#include "world/effect_ids.h"
 #include "world/record_upkeep.h"
 #include "world/scene_object.h"
 #include "personal/castle_knowledge.h"
@@ -26,6 +27,7 @@
 #include "world/kinship.h"
 #include "world/merit.h"
 #include "world/person.h"
+#include "world/skill_ids.h"
 #include "world/world_queries.h"
 
 namespace {
@@ -38,9 +40,11 @@ int Has(int person, int effect) { return FindEffectSource(person, effect) > 0; }
 struct RecruiterEffect {
     int effect, bonus;
 };
-const RecruiterEffect kRecruiterEffects[] = {{37, 40}, {73, 10}, {97, 25}, {146, 15}, {53, 10}};
-const int kEffectAmbitious = 126;
-const int kEffectSteadfast = 127;
+const RecruiterEffect kRecruiterEffects[] = {{kEffectRecruiting, 40},
+                                             {kEffectOratory, 10},
+                                             {kEffectWinningWays, 25},
+                                             {kEffectEtiquette, 15},
+                                             {kEffectMusterMaster, 10}};
 
 // Fief gained is divided by this, by the target's reward bias; 0 = he does not weigh it.
 const int kFiefDivisor[] = {75, 50, 100, 0};
@@ -93,7 +97,7 @@ int RecruitResistance(int r, int t, int l, int c) {
         w += 100;
     }
     w += 20 * target.fidelity;
-    if (Has(t, kEffectSteadfast)) w += 50;
+    if (Has(t, kEffectLoyal)) w += 50;
     if (kinship[t][c] > 0) w += 10 * GetKinshipCloseness(t, c);
     return w;
 }
@@ -293,8 +297,6 @@ const int kRecruitMusic = 10;
 const int kAcceptedSound = 101;
 const int kRefusedSound = 105;
 const int kRecruitCost = 50;
-const int kPersuasionEffect = 37;
-const int kRecruitingSkill = 39;
 const int kRecruitReward = 100;
 const int kRefusedOfferCooldown = 6;
 
@@ -433,7 +435,7 @@ void ExecuteRecruitPerson(ServiceOffer& offer) {
         score = PlayRecruitOffer(r, t, h, l, d, score);
     }
 
-    const bool persuader = FindEffectSkill(r, kPersuasionEffect) > 0;
+    const bool persuader = FindEffectSkill(r, kEffectRecruiting) > 0;
     if (score > 0) {
         affinity[r][t] += 10;
         SyncPersonRelation(r, t);
@@ -441,7 +443,7 @@ void ExecuteRecruitPerson(ServiceOffer& offer) {
         const int merit = RecruitMeritLevel(t);
         AwardMeritAndFame(r, merit, merit - 2, 0);
         AddAbilityExperience(r, abilityPolitics, 20);
-        if (!persuader) AddSkillExperience(r, kRecruitingSkill, 10);
+        if (!persuader) AddSkillExperience(r, kSkillRecruiting, 10);
         Person& recruiter = persons[r];
         if (r > 0 && recruiter.house > 0 && recruiter.status < statusDaimyo) {
             recruiter.gold += kRecruitReward;
@@ -450,7 +452,7 @@ void ExecuteRecruitPerson(ServiceOffer& offer) {
         RecomputePosts();
     } else {
         AddAbilityExperience(r, abilityPolitics, 10);
-        if (!persuader) AddSkillExperience(r, kRecruitingSkill, 4);
+        if (!persuader) AddSkillExperience(r, kSkillRecruiting, 4);
     }
     SpendActionPoints(r, uiState.selectedCastle, kRecruitCost);
     if (persons[r].actionPoints < kRecruitCost) offer.recruiter = 0;

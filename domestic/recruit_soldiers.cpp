@@ -9,6 +9,7 @@
 #include "talk/dialogue_scenes.h"
 #include "talk/line_ids.h"
 #include "world/castle.h"
+#include "world/effect_ids.h"
 #include "world/effect_lookup.h"
 #include "world/game_header.h"
 #include "world/growth.h"
@@ -21,10 +22,6 @@
 
 namespace {
 
-// Skills that make a recruiter draw more men.
-const int kEffectMusterMaster = 53;
-const int kEffectDiligentWork = 128;
-const int kEffectAdministration = 146;
 
 // Training of fresh recruits by TroopQuality: normal, weak, strong.
 const int kRecruitTraining[3] = {80, 50, 110};
@@ -49,8 +46,8 @@ int DrawnRecruits(int recruiter, int gold, const Castle& c) {
     int64_t base = p.politics + 2 * p.valor + (p.fame - 2 * p.notoriety) / 200;
     if (housed) base += houses[p.house].fame / 200;
     if (FindEffectSource(recruiter, kEffectMusterMaster) > 0) base += 150;
-    if (FindEffectSource(recruiter, kEffectDiligentWork) > 0) base += 50;
-    if (FindEffectSource(recruiter, kEffectAdministration) > 0) base += 30;
+    if (FindEffectSource(recruiter, kEffectAccounting) > 0) base += 50;
+    if (FindEffectSource(recruiter, kEffectEtiquette) > 0) base += 30;
     base = base * (gold / 20 + 100) / 100;
 
     int64_t rate = c.population / 600;

@@ -9,6 +9,7 @@
 #include "widgets/list_screen.h"
 #include "widgets/person_list.h"
 #include "world/castle.h"
+#include "world/effect_ids.h"
 #include "world/effect_lookup.h"
 #include "world/merit.h"
 #include "world/person.h"
@@ -23,7 +24,9 @@ const int kPersonalGold = 300;
 const int kLeastActingPoints = 10;
 
 // Skills the recruiter list counts beside each name, by RecruiterPurpose.
-const int kPurposeEffects[3][3] = {{53, 128, 146}, {54, 128, 0}, {53, 128, 55}};
+const int kPurposeEffects[3][3] = {{kEffectMusterMaster, kEffectAccounting, kEffectEtiquette},
+                                   {kEffectDrillMaster, kEffectAccounting, 0},
+                                   {kEffectMusterMaster, kEffectAccounting, kEffectGuarding}};
 // Shaded ability columns: valor and politics, leadership and valor, none.
 const int kPurposeShading[3] = {12, 13, 0};
 

@@ -5,6 +5,7 @@
 #include "shell/ui_state.h"
 #include "world/castle.h"
 #include "world/castle_economy.h"
+#include "world/effect_ids.h"
 #include "world/effect_lookup.h"
 #include "world/game_header.h"
 #include "world/growth.h"
@@ -17,7 +18,6 @@
 namespace {
 
 // "倹約": buys cheaper and sells dearer.
-const int kEffectThrift = 48;
 const int kThriftBuyPercent = 90;
 const int kThriftSellPercent = 110;
 const int kThriftTreasureBuyPercent = 80;
@@ -119,7 +119,7 @@ int64_t PriceOf(const GoodsTradeAmounts& a, const TradeSides& s, int direction) 
         if (direction == tradeSell) term /= 2;
         total += term;
     }
-    if (FindEffectSource(s.trader, kEffectThrift) > 0) {
+    if (FindEffectSource(s.trader, kEffectTrading) > 0) {
         total = total * (direction == tradeBuy ? kThriftBuyPercent : kThriftSellPercent) / 100;
     }
     return total;
@@ -221,7 +221,7 @@ void RewardTradeBuyer(int buyer) {
 int GetTreasurePrice(int person, int item, int direction) {
     if (!HoldsStorableItem(item)) return 0;
     const int64_t price = AtLeastZero(itemDefs[item].price);
-    const bool thrift = IsValidPersonId(person) && FindEffectSource(person, kEffectThrift) > 0;
+    const bool thrift = IsValidPersonId(person) && FindEffectSource(person, kEffectTrading) > 0;
     if (direction == tradeBuy) {
         return static_cast<int>(thrift ? price * kThriftTreasureBuyPercent / 100 : price);
     }

@@ -13,6 +13,7 @@
 #include "widgets/storehouse_screen.h"
 #include "world/castle.h"
 #include "world/castle_economy.h"
+#include "world/effect_ids.h"
 #include "world/effect_lookup.h"
 #include "world/game_header.h"
 #include "world/master_defs.h"
@@ -22,7 +23,6 @@
 
 namespace {
 
-const int kEffectThrift = 48;
 const int kMenuX = 255, kMenuPointerY = 180;
 
 enum MenuHover { menuNone, menuBuyGoods, menuSellGoods, menuBuyTreasure, menuSellTreasure, menuBuyer };
@@ -181,7 +181,7 @@ int BuildTradeBuyerList() {
         row.id = id;
         row.state = p.actionPoints < kTradeBuyerActionPoints ? 1 : 0;
         row.flagged = p.duty > 0 ? 1 : 0;
-        row.skillCount = FindEffectSource(id, kEffectThrift) > 0 ? 1 : 0;
+        row.skillCount = FindEffectSource(id, kEffectTrading) > 0 ? 1 : 0;
         SetPersonRowRelations(row, acting);
     }
     ListPage page{0, LastListPage(count)};

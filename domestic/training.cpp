@@ -9,6 +9,7 @@
 #include "talk/line_ids.h"
 #include "talk/speech_line.h"
 #include "world/castle.h"
+#include "world/effect_ids.h"
 #include "world/effect_lookup.h"
 #include "world/growth.h"
 #include "world/merit.h"
@@ -19,7 +20,6 @@
 namespace {
 
 // "練兵": a drill master trains harder and never for less than 3.
-const int kDrillEffect = 54;
 const int kDrillStrength = 50;
 const int kDrillLeastGain = 3;
 const int kLargestGain = 50;
@@ -65,7 +65,7 @@ int GetTrainingStrength(int trainer) {
     if (!IsValidPersonId(trainer)) return 0;
     const Person& t = persons[trainer];
     int strength = (t.leadership + t.valor) / 2;
-    if (FindEffectSource(trainer, kDrillEffect) > 0) strength += kDrillStrength;
+    if (FindEffectSource(trainer, kEffectDrillMaster) > 0) strength += kDrillStrength;
     return strength;
 }
 
@@ -87,7 +87,7 @@ void TrainSoldiers(int trainer) {
     Castle& c = castles[castle];
     const bool playerConcerned = IsPlayerPerson(trainer) || IsPlayerPerson(acting);
     const int strength = GetTrainingStrength(trainer);
-    const int drill = FindEffectSource(trainer, kDrillEffect) > 0 ? 1 : 0;
+    const int drill = FindEffectSource(trainer, kEffectDrillMaster) > 0 ? 1 : 0;
     const bool lord = persons[acting].status >= statusCastleLord;
 
     if (lord) {

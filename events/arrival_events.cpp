@@ -13,11 +13,13 @@
 #include "world/engagement_records.h"
 #include "world/game_header.h"
 #include "world/generic_person.h"
+#include "world/item_ids.h"
 #include "world/person.h"
 #include "world/person_names.h"
 #include "world/progress_flags.h"
 #include "world/record_slots.h"
 #include "world/record_upkeep.h"
+#include "world/skill_ids.h"
 #include "world/storehouse.h"
 #include "world/world_queries.h"
 
@@ -49,28 +51,35 @@ struct StandIn {
     int secretArt;
 };
 const StandIn kStandIns[3] = {
-    {83, 280, {79, 85}, {0, 0}, 18},
-    {86, 300, {81, 86}, {11, 0}, 18},
-    {90, 320, {1, 87}, {11, 215}, 18},
+    {83, 280, {kItemPlainSword, kItemChainMail}, {0, 0}, kSkillStrongStrike},
+    {86, 300, {kItemNinjaSword, kItemFineSword}, {kSkillSwordsmanship, 0}, kSkillStrongStrike},
+    {90,
+     320,
+     {kItemLeatherCuirass, kItemGreatArmour},
+     {kSkillSwordsmanship, kSkillVitalThrust},
+     kSkillStrongStrike},
 };
 
 const int kSemiFinalStaminaBonus = 50;
-const int kSemiFinalItems[3] = {25, 104, 126};
-const int kSemiFinalSkill = 238;
+const int kSemiFinalItems[3] = {kItemRunnerUpPrizeAlt, kItemRunnerUpPrize, kItemSalve};
+const int kSemiFinalSkill = kSkillBoldness;
 const int kSemiFinalSkillSlot = 4;
 
 const int kFinalMartialArts = 115;
 const int kFinalStamina = 400;
-const int kFinalItems[5] = {25, 104, 136, 127, 127};
-const int kFinalSkills[5] = {13, 146, 160, 238, 229};
-const int kFinalSecretArts[5] = {223, 241, 239, 223, 229};
+const int kFinalItems[5] = {kItemRunnerUpPrizeAlt, kItemRunnerUpPrize, kItemLionCrest, kItemFirePot,
+                            kItemFirePot};
+const int kFinalSkills[5] = {kSkillGrandMastery, kSkillDodgeArt, kSkillWarrior, kSkillBoldness,
+                             kSkillWhirlwind};
+const int kFinalSecretArts[5] = {kSkillGaleCut, kSkillArmourBreak, kSkillSpiritShout, kSkillGaleCut,
+                                 kSkillWhirlwind};
 
 // The prizes: the first choice, else the second, for one who keeps neither or one.
 struct Prize {
     int first, second, fame, merit;
 };
-const Prize kChampionPrize = {142, 141, 500, 1000};
-const Prize kRunnerUpPrize = {104, 25, 250, 500};
+const Prize kChampionPrize = {kItemChampionPrize, kItemChampionPrizeAlt, 500, 1000};
+const Prize kRunnerUpPrize = {kItemRunnerUpPrize, kItemRunnerUpPrizeAlt, 250, 500};
 
 bool IsInPlay(int person) { return persons[person].state == personActive; }
 

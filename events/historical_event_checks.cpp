@@ -12,6 +12,7 @@
 #include "world/castle.h"
 #include "world/game_header.h"
 #include "world/house.h"
+#include "world/item_ids.h"
 #include "world/kinship.h"
 #include "world/person.h"
 #include "world/person_names.h"
@@ -35,8 +36,6 @@ const int kOldDaimyosSeat = 87;
 const int kLearnedRetainersRefuge = 186;
 const int kLakeCastle = 92;
 const int kNorthernCastles[] = {79, 82};
-
-const int kInvadersSword = 134;
 
 const int kInvaderYear = 1560;
 const int kTempleFirstYear = 1553;
@@ -138,7 +137,7 @@ void CheckInvaderAmbushEvent() {
     houseRelations[b][a].friendship = 0;
     personItems[kInvader].held[0] = 0;
     const int slot = FindFreeItemSlot(kYoungDaimyo);
-    if (slot >= 0) personItems[kYoungDaimyo].held[slot] = kInvadersSword;
+    if (slot >= 0) personItems[kYoungDaimyo].held[slot] = kItemInvadersHeirloom;
     KillPerson(kInvader, kChooseHeir);
     if (ActiveInHouse(kFormerHostage, b)) MakeFormerHostageIndependent(b);
     for (int c = 1; c <= kLastCastle; ++c) {

@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+#include "world/item_ids.h"
+
 // What RollRegionalDisaster draws for.
 enum RegionalDraw : int32_t { regionalHarvest = 0, regionalTyphoon = 1, regionalEarthquake = 2 };
 // What ApplyRegionalDisaster brings down on the castles it hits.
@@ -24,7 +26,7 @@ enum TributeGoods : int32_t { tributeRice = 0, tributeHorses = 1, tributeGuns = 
 // The merchant's price, and the gold the player must hold before he comes.
 const int32_t kMerchantPrice = 2000;
 // The find the merchant falls back on when no rare item turns up.
-const int32_t kMerchantFallbackItem = 111;
+const int32_t kMerchantFallbackItem = kItemChineseTeaCaddy;
 // The most children the player's person has this way; the sixth is the last.
 const int kMostChildrenComingOfAge = 6;
 // Month ends a house waits after an imperial envoy's visit.

@@ -12,7 +12,9 @@
 #include "shell/ui_state.h"
 #include "world/battle_unit.h"
 #include "world/castle.h"
+#include "world/effect_ids.h"
 #include "world/effect_lookup.h"
+#include "world/formation_ids.h"
 #include "world/game_header.h"
 #include "world/generic_person.h"
 #include "world/growth.h"
@@ -22,22 +24,19 @@
 #include "world/person.h"
 #include "world/record_slots.h"
 #include "world/record_upkeep.h"
+#include "world/skill_ids.h"
 #include "world/world_queries.h"
 
 namespace {
 
 // What talks an uprising down: the envoy's gifts of speech, his rank, the gifts.
-const int kEffectEloquence = 16;
-const int kEffectComposure = 73;
-const int kEffectCharisma = 53;
 const struct {
     int effect;
     int bonus;
-} kPersuasionEffects[] = {{kEffectEloquence, 50}, {kEffectComposure, 15}, {kEffectCharisma, 50}};
+} kPersuasionEffects[] = {{kEffectDiplomacy, 50}, {kEffectOratory, 15}, {kEffectMusterMaster, 50}};
 const int kDifficultyBase = 250;
 const int kGoldPerPoint = 100, kRicePerPoint = 1000, kGiftBonus = 5;
 const int kCalmedOrder = 30, kCalmedSupport = 30;
-const int kPersuasionSkill = 8;
 const int kPersuasionSkillProgress = 10;
 const int kPersuasionPoliticsExperience = 16;
 
@@ -45,7 +44,6 @@ const int kPersuasionPoliticsExperience = 16;
 const int kRiceStep = 10000, kGoldStep = 1000, kGiftSteps = 10;
 
 // The uprising's army: five units of five rows of villagers, its leader's row stronger.
-const int kUprisingFormation = 13;
 const int kUprisingProvisions = 100000;
 const int kUprisingFameLoss = 50;
 const int kLeaderSpriteSet = 2;
@@ -162,7 +160,8 @@ void RunUprisingPersuasion(const PersuasionOrder& order, int castle) {
     }
     // The nameless officer learns nothing: he is a different man each time.
     if (e == kNamelessPerson) return;
-    if (FindEffectSkill(e, kEffectEloquence) == 0) AddSkillExperience(e, kPersuasionSkill, kPersuasionSkillProgress);
+    if (FindEffectSkill(e, kEffectDiplomacy) == 0)
+        AddSkillExperience(e, kSkillDiplomacy, kPersuasionSkillProgress);
     AddAbilityExperience(e, abilityPolitics, kPersuasionPoliticsExperience);
 }
 
@@ -170,9 +169,9 @@ void LaunchUprisingArmy(int castle) {
     const int c = CastleOrNone(castle);
     FormationBlock form{};
     SortieTotals totals{};
-    const FormationDef& def = formationDefs[kUprisingFormation];
+    const FormationDef& def = formationDefs[kFormationRabble];
     for (int g = 0; g < kArmyGroups; ++g) {
-        form.rows[g][0].formation = kUprisingFormation;
+        form.rows[g][0].formation = kFormationRabble;
         for (int r = 0; r < kArmyRows; ++r) {
             FormationRow& row = form.rows[g][r];
             row.officer = kNamelessPerson;

@@ -20,6 +20,7 @@
 #include "widgets/person_list.h"
 #include "widgets/person_sheet.h"
 #include "world/castle.h"
+#include "world/effect_ids.h"
 #include "world/effect_lookup.h"
 #include "world/game_header.h"
 #include "world/person.h"
@@ -38,7 +39,7 @@ const int kHelpX = 355, kHelpY = 235, kHelpW = 120, kHelpH = 80;
 const int kGrey = 100;
 
 // The effects the envoy list counts: what helps to talk an uprising down.
-const int kEnvoyListEffects[] = {16, 73, 53};
+const int kEnvoyListEffects[] = {kEffectDiplomacy, kEffectOratory, kEffectMusterMaster};
 
 const int kSceneOpeningFrames = 5;
 const int kPersuasionMusic = 4;

@@ -11,6 +11,7 @@
 #include "talk/line_ids.h"
 #include "talk/scene_layer.h"
 #include "talk/speech_line.h"
+#include "world/effect_ids.h"
 #include "world/effect_lookup.h"
 #include "world/engagement_records.h"
 #include "world/game_header.h"
@@ -21,6 +22,7 @@
 #include "world/progress_flags.h"
 #include "world/record_upkeep.h"
 #include "world/scene_tables.h"
+#include "world/skill_ids.h"
 #include "world/world_queries.h"
 
 namespace {
@@ -35,13 +37,14 @@ const int kRenownedFame = 2000;
 const int kTaleMerit = 1000;
 const int kTaleOpeningFrames = 5;
 
-const int kEffectSwordMaster = 27;
-const int kEffectSwordsman = 29;
-const int kEffectFencer = 148;
-const int kSwordGifts[3] = {kEffectSwordsman, kEffectFencer, kEffectSwordMaster};
+const int kSwordGifts[3] = {kEffectMastery, kEffectGrandMastery, kEffectSwordsmanship};
 // Secret arts the lessons themselves teach: the master does not tell of them.
-const int kTaughtArtEffects[6] = {40, 176, 171, 172, 173, 174};
-const int kRareGiftEffects[12] = {110, 111, 113, 116, 118, 119, 120, 122, 138, 139, 140, 147};
+const int kTaughtArtEffects[6] = {kEffectStrongStrike, kEffectRainOfBlows,   kEffectAttackBoost,
+                                  kEffectDefenceBoost, kEffectAccuracyBoost, kEffectEvasionBoost};
+const int kRareGiftEffects[12] = {kEffectCounter,      kEffectDodge,         kEffectIaiDraw,
+                                  kEffectSpearmanship, kEffectMartialArtist, kEffectMightyArm,
+                                  kEffectSecretSword,  kEffectWildDance,     kEffectShuriken,
+                                  kEffectNinjaFire,    kEffectGunnery,       kEffectStaffFighting};
 
 struct DojoLesson {
     int skill;           // 0: martial arts experience
@@ -50,14 +53,14 @@ struct DojoLesson {
 };
 const DojoLesson kLessons[kDojoLessons] = {
     {0, 0, "武芸経験が上昇しました。"},
-    {11, kEffectSwordMaster, "剣客の経験が上昇しました。"},
-    {118, kEffectSwordMaster, "武芸者の経験が上昇しました。"},
-    {18, 40, "強撃の経験が上昇しました。"},
-    {235, 176, "五月雨経験が上昇しました。"},
-    {230, 171, "豪力の経験が上昇しました。"},
-    {231, 172, "強守の経験が上昇しました。"},
-    {232, 173, "集中の経験が上昇しました。"},
-    {233, 174, "見切りの経験が上昇しました。"},
+    {kSkillSwordsmanship, kEffectSwordsmanship, "剣客の経験が上昇しました。"},
+    {kSkillMartialArtist, kEffectSwordsmanship, "武芸者の経験が上昇しました。"},
+    {kSkillStrongStrike, kEffectStrongStrike, "強撃の経験が上昇しました。"},
+    {kSkillRainOfBlows, kEffectRainOfBlows, "五月雨経験が上昇しました。"},
+    {kSkillGreatStrength, kEffectAttackBoost, "豪力の経験が上昇しました。"},
+    {kSkillFirmGuard, kEffectDefenceBoost, "強守の経験が上昇しました。"},
+    {kSkillFocus, kEffectAccuracyBoost, "集中の経験が上昇しました。"},
+    {kSkillReadingBlows, kEffectEvasionBoost, "見切りの経験が上昇しました。"},
 };
 
 bool Has(int person, int effect) { return FindEffectSource(person, effect) > 0; }
@@ -103,10 +106,12 @@ bool MeetsCriterion(int x, int criterion) {
             return false;
         case skilledRareSkill: return FirstRareGiftSkill(x) > 0;
         case skilledPlainFighter: return !HasSwordGift(x) && martialArts >= 80;
-        case skilledNoFencer: return !Has(x, kEffectSwordsman) && !Has(x, kEffectFencer) && martialArts >= 80;
+        case skilledNoFencer:
+            return !Has(x, kEffectMastery) && !Has(x, kEffectGrandMastery) && martialArts >= 80;
         case skilledGreatSwordMaster:
         case skilledGreatSwordMasterToo:
-            return Has(x, kEffectSwordMaster) && Has(x, kEffectSwordsman) && !Has(x, kEffectFencer) && martialArts >= 90;
+            return Has(x, kEffectSwordsmanship) && Has(x, kEffectMastery) && !Has(x, kEffectGrandMastery) &&
+                   martialArts >= 90;
         default: return false;
     }
 }

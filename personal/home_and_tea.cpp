@@ -16,11 +16,13 @@
 #include "widgets/list_screen.h"
 #include "widgets/person_list.h"
 #include "world/castle.h"
+#include "world/effect_ids.h"
 #include "world/effect_lookup.h"
 #include "world/growth.h"
 #include "world/master_defs.h"
 #include "world/person.h"
 #include "world/record_upkeep.h"
+#include "world/skill_ids.h"
 #include "world/world_queries.h"
 
 namespace {
@@ -28,11 +30,9 @@ namespace {
 const int kTeaBackground = 1;
 const int kTeaSound = 44;
 // The tea ceremony: a host who has it grows in it unless his main guest masters it already.
-const int kSkillTeaCeremony = 112;
 const int kTeaCeremonyProgress = 5;
-// Effects that make a better host; the last counts four times.
-const int kHostEffects[3] = {73, 146, 11};
-const int kEffectTeaMaster = 153;
+// Effects that make a better host; the tea ceremony's counts four times.
+const int kHostEffects[3] = {kEffectOratory, kEffectEtiquette, kEffectConversation};
 
 // Who has been moved by the running SetHomeCastleRecursive, and who waits.
 uint8_t homeMoved[kPersonSlots];
@@ -99,7 +99,7 @@ int ComputeTeaBase(int host) {
     int b = 3;
     for (int effect : kHostEffects)
         if (FindEffectSource(host, effect) > 0) b += 1;
-    if (FindEffectSource(host, kEffectTeaMaster) > 0) b += 4;
+    if (FindEffectSource(host, kEffectTeaCeremony) > 0) b += 4;
     return b + TeaUtensilGrade(host);
 }
 
@@ -149,7 +149,8 @@ int HoldTeaParty(const ListRow* rows) {
         if (Ticked(rows[i])) TeaWithGuest(rows[i].id, rows);
     if (IsPlayerPerson(a)) persons[a].gold -= kTeaPartyFee;
     persons[a].actionPoints -= kTeaPartyActionPoints;
-    if (FindEffectSkill(main, kEffectTeaMaster) == 0) AddSkillExperience(a, kSkillTeaCeremony, kTeaCeremonyProgress);
+    if (FindEffectSkill(main, kEffectTeaCeremony) == 0)
+        AddSkillExperience(a, kSkillTeaCeremony, kTeaCeremonyProgress);
     ClampPersonValues(a);
     return main;
 }

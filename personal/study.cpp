@@ -9,12 +9,14 @@
 #include "talk/dialogue_scenes.h"
 #include "talk/line_ids.h"
 #include "talk/speech_line.h"
+#include "world/effect_ids.h"
 #include "world/effect_lookup.h"
 #include "world/growth.h"
 #include "world/master_defs.h"
 #include "world/merit.h"
 #include "world/person.h"
 #include "world/record_upkeep.h"
+#include "world/skill_ids.h"
 #include "world/world_queries.h"
 
 namespace {
@@ -22,10 +24,8 @@ namespace {
 const int kLessonCost = 30;
 const int kLessonFee = 50;
 const int kPurseCap = 50000;
-const int kEffectCharm = 11;
-const int kEffectGoodTeacher = 54;
 // Skills passed on only at the dojo.
-const int kDojoOnlySkills[4] = {118, 11, 12, 13};
+const int kDojoOnlySkills[4] = {kSkillMartialArtist, kSkillSwordsmanship, kSkillMastery, kSkillGrandMastery};
 const int kSkillWords = 19;
 
 const char* const kExperienceMessages[kStudyFirstSkillSubject] = {
@@ -98,7 +98,7 @@ int ComputeStudyAmount(int teacher, int learner, int subject, int bout) {
         else if (subject == 5) d += 2 * gap;
         else d += 5 * gap;
     }
-    if (FindEffectSource(teacher, kEffectGoodTeacher) > 0) d = d * 125 / 100;
+    if (FindEffectSource(teacher, kEffectDrillMaster) > 0) d = d * 125 / 100;
     if (bout == personalCombatWon) d = d * 140 / 100;
     else if (bout == personalCombatLost) d = d * 80 / 100;
     return d * 140 / 100;
@@ -150,7 +150,7 @@ void StudyWithPerson(int v, int subject, int mode) {
         AwardMeritAndFame(a, 0, 0, 1);
     }
     int g = affinity[a][v] >= 150 ? 1 : (affinity[a][v] >= 100 ? 2 : 3);
-    if (FindEffectSource(a, kEffectCharm) > 0) g += 1;
+    if (FindEffectSource(a, kEffectConversation) > 0) g += 1;
     affinity[a][v] += std::max(g, 1);
     SyncPersonRelation(a, v);
     ClampPersonValues(a);

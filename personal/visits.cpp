@@ -19,10 +19,12 @@
 #include "talk/scene_layer.h"
 #include "talk/speech_line.h"
 #include "world/castle_requests.h"
+#include "world/effect_ids.h"
 #include "world/effect_lookup.h"
 #include "world/engagement_records.h"
 #include "world/game_header.h"
 #include "world/house.h"
+#include "world/item_ids.h"
 #include "world/kinship.h"
 #include "world/master_defs.h"
 #include "world/merit.h"
@@ -44,17 +46,11 @@ const int kSparringBackground = 5;
 const int kUnwinnableBride = 5;
 const int kLetterFee = 100;
 const int kWeddingGold = 500;
-const int kWeddingFallbackItem = 110;
+const int kWeddingFallbackItem = kItemWesternCuirass;
 const int kWeddingPose = 17;  // the talking pose
 const int kStoreLimit = 99;
 const int kFameOpensEveryDoor = 5000;
 
-// Effects the visits weigh.
-const int kEffectCharm = 11;
-const int kEffectSwordMaster = 27;
-const int kEffectSwordsman = 29;
-const int kEffectFencer = 148;
-const int kEffectRenown = 53;
 
 const int kAcceptedSound = 101;
 const int kRefusedSound = 105;
@@ -242,7 +238,8 @@ int BuildVisitMenu(VisitMenuEntry* entries, int v) {
         (pv.status <= 1 || pv.dispatchingMaster == a || pv.dispatchingMaster == 0) &&
         (pv.house == 0 || sameHouse))
         add(visitProposeMarriage);
-    if (Has(v, kEffectSwordsman) || Has(v, kEffectFencer) || Has(v, kEffectSwordMaster) || pv.martialArts >= 80)
+    if (Has(v, kEffectMastery) || Has(v, kEffectGrandMastery) || Has(v, kEffectSwordsmanship) ||
+        pv.martialArts >= 80)
         add(visitSpar);
     if (affinity[a][v] >= 100 && pa.gold >= 50) add(visitStudyUnder);
     if (Serves(v, a)) add(visitTeach);
@@ -255,9 +252,9 @@ int BuildVisitMenu(VisitMenuEntry* entries, int v) {
 int ComputeChatGain(int v) {
     const int a = Acting();
     int g = 5;
-    for (int e : {37, 73, 97, 146})
+    for (int e : {kEffectRecruiting, kEffectOratory, kEffectWinningWays, kEffectEtiquette})
         if (Has(a, e)) g += 2;
-    if (Has(a, kEffectCharm)) g += 3;
+    if (Has(a, kEffectConversation)) g += 3;
     if (HasItemOfKind(a, itemTeaUtensil)) g += 2;
     g = ScaleByGradeGap(a, v, g);
     if (affinity[a][v] >= 150) g /= 4;
@@ -309,7 +306,7 @@ int OfferEscortJob(int v) {
     if (pa.actionPoints < 50 || affinity[a][v] < 75 || pv.martialArts >= 90 || pa.martialArts < 80 || Serves(v, a))
         return 0;
     if (KitRand() % 2000 < 1800 || !IsPlayerPerson(a)) return 0;
-    if (Has(v, kEffectSwordMaster) || Has(v, kEffectSwordsman) || Has(v, kEffectFencer)) return 0;
+    if (Has(v, kEffectSwordsmanship) || Has(v, kEffectMastery) || Has(v, kEffectGrandMastery)) return 0;
     const int origin = pa.location;
     if (!IsValidCastleId(origin) || origin <= 0) return 0;
     const int target = PickRequestTargetCastle(origin);
@@ -475,9 +472,9 @@ void ApplySparringOutcome(int v, int won) {
         // Merit is measured against a partner of 75: beating a weaker one
         // costs some, which a master's gift may make up.
         int merit = persons[v].martialArts - 75;
-        if (Has(v, kEffectSwordsman)) merit += 15;
-        if (Has(v, kEffectFencer)) merit += 30;
-        if (Has(v, kEffectSwordMaster)) merit += 50;
+        if (Has(v, kEffectMastery)) merit += 15;
+        if (Has(v, kEffectGrandMastery)) merit += 30;
+        if (Has(v, kEffectSwordsmanship)) merit += 50;
         persons[a].martialMerit += merit;
     }
     g = std::max(ScaleByGradeGap(a, v, g), 2);
@@ -690,9 +687,9 @@ int ComputeServeRequestAcceptance(int v) {
     const Person& pa = persons[a];
     int s = 2 * affinity[a][v] - 100 + pa.fame / 10 - pa.notoriety / 10;
     if (kinship[a][v] > 0) s += 50;
-    for (int e : {73, 97, 146})
+    for (int e : {kEffectOratory, kEffectWinningWays, kEffectEtiquette})
         if (Has(a, e)) s += 20;
-    if (Has(a, kEffectRenown)) s += 10;
+    if (Has(a, kEffectMusterMaster)) s += 10;
     const int five[5] = {pa.leadership, pa.valor, pa.intellect, pa.politics, pa.martialArts};
     bool outstanding = false;
     for (int x : five) {

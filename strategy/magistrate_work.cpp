@@ -7,12 +7,14 @@
 #include "shell/sound.h"
 #include "strategy/task_persons_screen.h"
 #include "world/castle.h"
+#include "world/effect_ids.h"
 #include "world/effect_lookup.h"
 #include "world/game_header.h"
 #include "world/growth.h"
 #include "world/merit.h"
 #include "world/person.h"
 #include "world/record_upkeep.h"
+#include "world/skill_ids.h"
 
 namespace {
 
@@ -25,10 +27,11 @@ const DutyKind kDutyKinds[kMagistrateDutyCount] = {
     kindProduction, kindProduction, kindProduction, kindProduction,
 };
 // The skill a worker makes progress in while he lacks the duty's effect.
-const int kDutySkills[kMagistrateDutyCount] = {5, 4, 6, 56, 57, 5, 60, 61, 51, 51, 51, 51};
-// Producers learn their craft until they hold this effect.
-const int kProductionLearnedEffect = 56;
-
+const int kDutySkills[kMagistrateDutyCount] = {
+    kSkillAgriculture, kSkillCommerce,    kSkillFortification, kSkillSmithing,
+    kSkillRanching,    kSkillAgriculture, kSkillGuarding,      kSkillScouting,
+    kSkillProcurement, kSkillProcurement, kSkillProcurement,   kSkillProcurement,
+};
 const int kDefenceIndex = 2;
 const int kReclamationIndex = 5;
 const int kGuardIndex = 6;
@@ -43,11 +46,6 @@ const int kSkillProgress = 10;
 const int kPlainPay = 250;
 const int kSharedPay = 125;
 const int kWorkPerBatch = 1000;
-
-const int kEffectThrift = 48;        // the duty costs 80 %
-const int kEffectFortifying = 103;   // defence costs 80 % (64 % with thrift)
-const int kEffectDiligentWork = 128; // +25 power, +10 security level
-const int kEffectAdministration = 146;  // +15 power, +10 security level
 
 // Reclamation above this raises a castle of scale 0, 1 or 2 by one.
 const int kReclamationForScale[3] = {5999, 11999, 17999};
@@ -128,14 +126,14 @@ void GatherWorkers(int castle, int dutyIndex, const int32_t places[kMagistratePl
         }
         int power = DutyAbility(worker, dutyIndex);
         if (HasEffect(worker, effect)) power += 50;
-        if (HasEffect(worker, kEffectDiligentWork)) power += 25;
-        if (HasEffect(worker, kEffectAdministration)) power += 15;
+        if (HasEffect(worker, kEffectAccounting)) power += 25;
+        if (HasEffect(worker, kEffectEtiquette)) power += 15;
         int percent = p.actionPoints + 50;
         if (percent > kMostWorkPercent) percent = kMostWorkPercent;
         if (worker == kNamelessPerson) percent = 100;
         power = power * percent / 100;
-        if (HasEffect(worker, kEffectThrift)) thrift = true;
-        if (dutyIndex == kDefenceIndex && HasEffect(worker, kEffectFortifying)) fortifying = true;
+        if (HasEffect(worker, kEffectTrading)) thrift = true;
+        if (dutyIndex == kDefenceIndex && HasEffect(worker, kEffectFrugality)) fortifying = true;
         w.worked[k] = 1;
         w.power[k] = power;
         w.total += power;
@@ -143,8 +141,8 @@ void GatherWorkers(int castle, int dutyIndex, const int32_t places[kMagistratePl
         if (kDutyKinds[dutyIndex] == kindSecurity) {
             int level = DutyAbility(worker, dutyIndex) + (budget - kLeastBudget) / 200;
             if (HasEffect(worker, effect)) level += 30;
-            if (HasEffect(worker, kEffectDiligentWork)) level += 10;
-            if (HasEffect(worker, kEffectAdministration)) level += 10;
+            if (HasEffect(worker, kEffectAccounting)) level += 10;
+            if (HasEffect(worker, kEffectEtiquette)) level += 10;
             w.level[k] = level;
             // The watch is kept up from the day a worker takes it on, paid or not.
             int* field = SecurityLevelField(c, dutyIndex);
@@ -195,7 +193,7 @@ void RewardWorkers(int dutyIndex, const DutyWork& w) {
             AddAbilityExperience(worker, abilityIntellect, 6);
         }
         const int learnedEffect =
-            kind == kindProduction ? kProductionLearnedEffect : kMagistrateDutyEffects[dutyIndex];
+            kind == kindProduction ? kEffectScouting : kMagistrateDutyEffects[dutyIndex];
         if (FindEffectSkill(worker, learnedEffect) == 0)
             AddSkillExperience(worker, kDutySkills[dutyIndex], kSkillProgress);
         int meritLevel = w.power[k] / 25;

@@ -2,10 +2,6 @@
 // their monthly work.
 #pragma once
 
-// Effects that move a person's natural death.
-const int kEffectLongLife = 47;   // ten years later
-const int kEffectSickly = 152;    // ten years earlier
-
 // month_end.cpp
 // The whole month end, run by the turn engine after the personal phase:
 // the date advances by two months, the world and historical events, the

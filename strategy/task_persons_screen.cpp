@@ -8,6 +8,7 @@
 #include "talk/speech_line.h"
 #include "widgets/list_screen.h"
 #include "widgets/person_list.h"
+#include "world/effect_ids.h"
 #include "world/effect_lookup.h"
 #include "world/game_header.h"
 #include "world/person.h"
@@ -16,7 +17,6 @@ namespace {
 
 const int kMinTaskActionPoints = 30;
 const int kListDecided = 99;
-const int kStaffInsightEffect = 90;
 
 // Effects that help with every task, and the one that helps with this task.
 int CountTaskEffects(int person, int task) {
@@ -135,7 +135,7 @@ void ChooseStaffOfficer() {
     const int count = FillRetinueRows(rows, uiState.actingPerson);
     for (int i = 0; i < count; ++i) {
         if (rows[i].id == gameHeader.staffOfficer) rows[i].ticked = 1;
-        rows[i].skillCount = FindEffectSource(rows[i].id, kStaffInsightEffect) > 0 ? 1 : 0;
+        rows[i].skillCount = FindEffectSource(rows[i].id, kEffectForesight) > 0 ? 1 : 0;
     }
     ListPage page = {0, LastListPage(count)};
     PersonListView view = {personColumnsAbilities, 15};
@@ -146,7 +146,7 @@ void ChooseStaffOfficer() {
 
 void ChooseAttendants() {
     ListRow rows[kPersonListRows];
-    static const int kEscortEffects[3] = {29, 148, 27};
+    static const int kEscortEffects[3] = {kEffectMastery, kEffectGrandMastery, kEffectSwordsmanship};
     const int count = FillRetinueRows(rows, uiState.actingPerson);
     for (int i = 0; i < count; ++i) {
         const int p = rows[i].id;

@@ -14,10 +14,12 @@
 #include "shell/sound.h"
 #include "shell/ui_state.h"
 #include "talk/speech_line.h"
+#include "world/effect_ids.h"
 #include "world/effect_lookup.h"
 #include "world/master_defs.h"
 #include "world/person.h"
 #include "world/scene_object.h"
+#include "world/skill_ids.h"
 
 // Keyed to the scenario persons' numbering: a person missing here has no epithet.
 const PersonEpithet personEpithets[kPersonEpithetCount] = {
@@ -119,7 +121,6 @@ const int kBubbleShade = 50;
 const int kEpithetShade = 30;
 const int kEpithetLineGap = 13;
 const int kSlashFrames = 11;
-const int kSecondSheetEffect = 130;  // a person with this effect wears the c and d sheets
 const int kPlayerStandIn = 1999;  // holds the player's place while his castles are worked
 
 // What the scene took over from the screen underneath, to give it back.
@@ -632,11 +633,12 @@ int ChooseGenericSpriteSet(int person, int setKind) {
     // With no spouse the nameless officer is read, who rules nothing.
     const int spouse = IsValidPersonId(p.spouse) ? p.spouse : 0;
     if (HoldsRule(persons[spouse].status)) return field ? bySex(17, 13) : bySex(10, 11);
-    if (HasSkill(person, 14) == 1 || HasSkill(person, 15) == 1 || HasSkill(person, 16) == 1) {
+    if (HasSkill(person, kSkillNinjutsu) == 1 || HasSkill(person, kSkillAssassin) == 1 ||
+        HasSkill(person, kSkillConcealment) == 1) {
         return bySex(6, 7);
     }
-    if (HasSkill(person, 115) == 1) return bySex(14, 9);
-    if (HasSkill(person, 172) == 1) return bySex(8, 9);
+    if (HasSkill(person, kSkillMonk) == 1) return bySex(14, 9);
+    if (HasSkill(person, kSkillDisguise) == 1) return bySex(8, 9);
     if (HoldsRule(p.status)) return field ? bySex(17, 13) : bySex(10, 11);
     if (p.status == statusMasterless || p.status == statusRetainer) {
         return field ? bySex(15, 3) : bySex(4, 5);
@@ -659,7 +661,7 @@ int AddSceneCharacter(int person, int setKind, int mounted, int forcedSet) {
     const int number = set > 0 ? set - 1 : ChooseGenericSpriteSet(person, setKind);
     const bool onHorse = mounted == 1;
     char suffix = onHorse ? 'b' : 'a';
-    if (setKind == kSpriteSetPersonal && FindEffectSource(person, kSecondSheetEffect) > 0) {
+    if (setKind == kSpriteSetPersonal && FindEffectSource(person, kEffectSecondLook) > 0) {
         suffix = onHorse ? 'd' : 'c';
     }
     char name[64];

@@ -7,6 +7,7 @@
 #include "world/effect_lookup.h"
 #include "world/house.h"
 #include "world/person.h"
+#include "world/skill_ids.h"
 #include "world/vocabulary.h"
 
 // The words of service: offers and answers, rewards and punishments,
@@ -1870,7 +1871,6 @@ struct OwnLine {
 };
 
 const int kAnyone = -1;
-const int kSkillCavalryMaster = 137;
 
 const OwnLine kOwnLines[] = {
     {143, kAnyone, kSkillCavalryMaster, kAnyone, {insertSpeakerHouseOrLeading},

@@ -10,10 +10,12 @@
 #include "shell/ui_state.h"
 #include "widgets/item_lists.h"
 #include "world/battle_unit.h"
+#include "world/effect_ids.h"
 #include "world/effect_lookup.h"
 #include "world/game_header.h"
 #include "world/master_defs.h"
 #include "world/person.h"
+#include "world/skill_ids.h"
 #include "world/weather.h"
 #include "world/world_queries.h"
 
@@ -34,25 +36,18 @@ const int kPersonSkillWords = 20;
 // every one of them may teach a tactic.
 const int kPersonItemWords = 10;
 
-// Effects the list asks the officers for.
-const int kEffectGunsInRain = 50;   // guns and mounted guns fire in the rain
-const int kEffectShipBoarding = 66; // gives the unit the boarding tactic on the map
-
 // Fixed entries. The engagement commands every unit has.
-const int kUnitCommands[] = {62, 63, 201, 202, 203};
+const int kUnitCommands[] = {kSkillFallbackTactic, kSkillCounterTactic, kSkillWarCry, kSkillDefensiveRing,
+                             kSkillFirstStrike};
 // The special tactics a nameless leader gets from a strong 何某能力.
-const int kNamelessUnitTactics[] = {87, 88, 123};
+const int kNamelessUnitTactics[] = {kSkillWheelAttack, kSkillMassCharge, kSkillWaveAttack};
 // The four tactics an officerless slot may use, each paired with the effect
 // the leader must have for it when 何某能力 is below 2.
-const int kNamelessSlotTactics[] = {1, 10, 9, 3};
-const int kNamelessSlotTacticEffects[] = {1, 5, 3, 4};
-const int kMountedGunsTactic = 26;
-const int kNamelessCellSkill = 81;       // 何某能力 1 or more
-const int kNamelessCellSkillStrong = 113; // 何某能力 2 or more
-const int kMapCommands[] = {19, 65};
-const int kBombardTactic = 187;          // a cannon, or the guns of an ironclad
-const int kBoardingTactic = 105;
-const int kNamelessMapTactics[] = {22, 24, 64};
+const int kNamelessSlotTactics[] = {kSkillSpearWall, kSkillVolley, kSkillCavalryCharge, kSkillSniping};
+const int kNamelessSlotTacticEffects[] = {kEffectSpearWall, kEffectVolley, kEffectCavalryCharge,
+                                          kEffectSniping};
+const int kMapCommands[] = {kSkillRally, kSkillCalming};
+const int kNamelessMapTactics[] = {kSkillConfuse, kSkillMenace, kSkillIntimidate};
 
 // A slot of the unit counts towards the unit's troops in an engagement.
 bool TakesPartInEngagement(const OfficerSlot& s) {
@@ -202,23 +197,23 @@ int AppendFixedEntries(ListRow* rows, int unit, int slot, int kind) {
                 }
             }
             if (u.slot[slot].troopType == troopMountedGuns) {
-                count = AppendTactic(rows, count, kMountedGunsTactic);
+                count = AppendTactic(rows, count, kSkillMountedGunfire);
             }
             break;
         case tacticsSkillOnCell:
-            if (namelessLeader && nameless >= 1) count = AppendTactic(rows, count, kNamelessCellSkill);
-            if (namelessLeader && nameless >= 2) count = AppendTactic(rows, count, kNamelessCellSkillStrong);
+            if (namelessLeader && nameless >= 1) count = AppendTactic(rows, count, kSkillCastleAssault);
+            if (namelessLeader && nameless >= 2) count = AppendTactic(rows, count, kSkillFireAttack);
             break;
         case tacticsMapOnField:
         case tacticsMapInBase: {
             count = AppendTactics(rows, count, kMapCommands);
             // A cannon and an ironclad give the same bombardment: one row.
             if (u.slot[0].cannon == 1 || u.slot[0].shipKind == shipIronclad) {
-                count = AppendTactic(rows, count, kBombardTactic);
+                count = AppendTactic(rows, count, kSkillBombard);
             }
             for (int s = 0; s < kUnitOfficers; ++s) {
-                if (u.slot[s].status > 0 && UnitSlotHasEffect(unit, s, kEffectShipBoarding) != 0) {
-                    count = AppendTactic(rows, count, kBoardingTactic);
+                if (u.slot[s].status > 0 && UnitSlotHasEffect(unit, s, kEffectMedicine) != 0) {
+                    count = AppendTactic(rows, count, kSkillRestoreWounded);
                     break;
                 }
             }

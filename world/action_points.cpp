@@ -1,6 +1,7 @@
 #include "world/merit.h"
 
 #include "shell/ui_state.h"
+#include "world/effect_ids.h"
 #include "world/effect_lookup.h"
 #include "world/person.h"
 #include "world/world_queries.h"

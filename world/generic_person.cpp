@@ -7,11 +7,13 @@
 #include "world/castle.h"
 #include "world/game_header.h"
 #include "world/house.h"
+#include "world/item_ids.h"
 #include "world/master_defs.h"
 #include "world/person.h"
 #include "world/person_names.h"
 #include "world/record_slots.h"
 #include "world/record_upkeep.h"
+#include "world/skill_ids.h"
 #include "world/world_queries.h"
 
 namespace {
@@ -184,18 +186,17 @@ const int32_t kFemaleDuelSets[8] = {6, 12, 30, 6, 12, 30, 6, 12};
 const int32_t kMaleSceneSetWithFixedDuel = 32;
 const int32_t kFixedDuelSet = 22;
 
-// Looks that come with a skill of slots 0..5.
-const int32_t kSkillTraitor = 114;  // a man gets scene figure 24
-const int32_t kSkillMonk = 115;     // robes, in the scene and in a duel
-// Any of the shadow skills 14, 15, 16 gives the ninja's duel figure.
-bool IsShadowSkill(int32_t skill) { return skill >= 14 && skill <= 16; }
+// Looks that come with a skill of slots 0..5: a man with the traitor's skill
+// gets scene figure 24, a monk robes in the scene and in a duel, and any of
+// the shadow skills the ninja's duel figure.
+bool IsShadowSkill(int32_t skill) { return skill >= kSkillNinjutsu && skill <= kSkillConcealment; }
 
 void DressForSkills(int person) {
     Person& p = persons[person];
     const PersonSkills& s = personSkills[person];
     bool male = p.sex == sexMale;
     for (int32_t skill : s.skill) {
-        if (skill == kSkillTraitor) {
+        if (skill == kSkillInciteGarrison) {
             if (male) p.spriteSet = 24;
         } else if (skill == kSkillMonk) {
             p.spriteSet = male ? 15 : 10;
@@ -226,42 +227,263 @@ struct TemporaryType {
     int32_t eliteFighter;
 };
 
-// The sword master's own art is 飛燕剣 (skill 243), a secret art of the master data.
-const int32_t kSwordMasterArt = 243;
-
 const TemporaryType kTemporaryTypes[kTemporaryTypeCount] = {
-    {"門下", "生", specialDojoStudent, SpeechType::rough, sexMale, 240, 65,
-     {}, {}, {80, 3}, 0, 0, 0, 0, 0, 0},
-    {"道場", "主", specialDojoMaster, SpeechType::rough, sexMale, 280, 80,
-     {11, 118}, {18, 231}, {1, 86}, 0, 0, 0, 0, 0, 0},
-    {"山", "賊", specialBandit, SpeechType::outlaw, sexMale, 240, 65,
-     {}, {}, {80, 3}, 3, 3, 10, 138, 70, 0},
-    {"山", "賊頭", specialBanditChief, SpeechType::outlaw, sexMale, 300, 75,
-     {162}, {18, 230, 235}, {86, 85, 126}, 19, 20, 50, 79, 100, 0},
-    {"野", "武士", specialOutlawSamurai, SpeechType::outlaw, sexMale, 290, 78,
-     {118}, {18, 230}, {86, 3}, 5, 5, 20, 3, 100, 0},
-    {"乱", "破", specialRaider, SpeechType::outlaw, sexMale, 250, 76,
-     {118, 14}, {18, 230, 240}, {86, 85, 126}, 7, 7, 30, 130, 150, 0},
-    {"破戒", "僧", specialApostateMonk, SpeechType::villain, sexMale, 340, 81,
-     {162, 238}, {18, 224, 239}, {57, 26, 126}, 9, 9, 70, 109, 100, 0},
-    {"首", "領", specialChieftain, SpeechType::villain, sexMale, 360, 85,
-     {118, 15, 237}, {241, 217, 233}, {82, 88, 126}, 21, 21, 100, 137, 80, 0},
-    {"商", "人", specialMerchant, SpeechType::merchant, sexMale, 250, 50,
-     {}, {}, {0, 0, 0, 126}, 17, 17, 0, 0, 0, 0},
-    {"悪", "鬼", specialOgre, SpeechType::villain, sexMale, 650, 90,
-     {12, 242, 0, 0, 0, 74}, {18, 235, 239}, {82, 90, 126, 127, 127}, 16, 16, 200, 135, 80, 1},
-    {"浪", "人", specialWanderer, SpeechType::rough, sexMale, 270, 75,
-     {11}, {18}, {79, 85}, 5, 5, 0, 0, 0, 0},
-    {"く", "ノ一", specialFemaleNinja, SpeechType::terseFemale, sexFemale, 260, 81,
-     {14, 2}, {241, 240}, {81, 85, 126}, 8, 8, 0, 0, 0, 0},
-    {"豪", "傑", specialStrongman, SpeechType::oldStyle, sexMale, 310, 86,
-     {162}, {18, 230, 239}, {48, 87, 128}, 20, 20, 0, 0, 0, 0},
-    {"陰", "陽師", specialDiviner, SpeechType::gentleFemale, sexFemale, 250, 70,
-     {237}, {221, 231, 234}, {82, 88}, 30, 30, 0, 0, 0, 0},
-    {"剣", "豪", specialSwordMaster, SpeechType::terseMale, sexMale, 300, 90,
-     {12, 2}, {kSwordMasterArt, 235, 232}, {82, 86, 126}, 21, 21, 0, 0, 0, 0},
-    {"暗殺", "者", specialAssassin, SpeechType::villain, sexMale, 450, 86,
-     {15, 215, 166, 74}, {231, 229, 235}, {57, 85, 126}, 7, 7, 100, 137, 100, 1},
+    {"門下",
+     "生",
+     specialDojoStudent,
+     SpeechType::rough,
+     sexMale,
+     240,
+     65,
+     {},
+     {},
+     {kItemWoodenSword, kItemCorselet},
+     0,
+     0,
+     0,
+     0,
+     0,
+     0},
+    {"道場",
+     "主",
+     specialDojoMaster,
+     SpeechType::rough,
+     sexMale,
+     280,
+     80,
+     {kSkillSwordsmanship, kSkillMartialArtist},
+     {kSkillStrongStrike, kSkillFirmGuard},
+     {kItemLeatherCuirass, kItemFineSword},
+     0,
+     0,
+     0,
+     0,
+     0,
+     0},
+    {"山",
+     "賊",
+     specialBandit,
+     SpeechType::outlaw,
+     sexMale,
+     240,
+     65,
+     {},
+     {},
+     {kItemWoodenSword, kItemCorselet},
+     3,
+     3,
+     10,
+     kItemChippedBowl,
+     70,
+     0},
+    {"山",
+     "賊頭",
+     specialBanditChief,
+     SpeechType::outlaw,
+     sexMale,
+     300,
+     75,
+     {kSkillRuffian},
+     {kSkillStrongStrike, kSkillGreatStrength, kSkillRainOfBlows},
+     {kItemFineSword, kItemChainMail, kItemSalve},
+     19,
+     20,
+     50,
+     kItemPlainSword,
+     100,
+     0},
+    {"野",
+     "武士",
+     specialOutlawSamurai,
+     SpeechType::outlaw,
+     sexMale,
+     290,
+     78,
+     {kSkillMartialArtist},
+     {kSkillStrongStrike, kSkillGreatStrength},
+     {kItemFineSword, kItemCorselet},
+     5,
+     5,
+     20,
+     kItemCorselet,
+     100,
+     0},
+    {"乱",
+     "破",
+     specialRaider,
+     SpeechType::outlaw,
+     sexMale,
+     250,
+     76,
+     {kSkillMartialArtist, kSkillNinjutsu},
+     {kSkillStrongStrike, kSkillGreatStrength, kSkillBlinding},
+     {kItemFineSword, kItemChainMail, kItemSalve},
+     7,
+     7,
+     30,
+     kItemPistol,
+     150,
+     0},
+    {"破戒",
+     "僧",
+     specialApostateMonk,
+     SpeechType::villain,
+     sexMale,
+     340,
+     81,
+     {kSkillRuffian, kSkillBoldness},
+     {kSkillStrongStrike, kSkillExorcistStrike, kSkillSpiritShout},
+     {kItemChainSickle, kItemMonksStaff, kItemSalve},
+     9,
+     9,
+     70,
+     kItemGlassCup,
+     100,
+     0},
+    {"首",
+     "領",
+     specialChieftain,
+     SpeechType::villain,
+     sexMale,
+     360,
+     85,
+     {kSkillMartialArtist, kSkillAssassin, kSkillAstronomy},
+     {kSkillArmourBreak, kSkillMightyCleave, kSkillReadingBlows},
+     {kItemModernArmour, kItemGlaive, kItemSalve},
+     21,
+     21,
+     100,
+     kItemSwordCane,
+     80,
+     0},
+    {"商",
+     "人",
+     specialMerchant,
+     SpeechType::merchant,
+     sexMale,
+     250,
+     50,
+     {},
+     {},
+     {0, 0, 0, kItemSalve},
+     17,
+     17,
+     0,
+     0,
+     0,
+     0},
+    {"悪",
+     "鬼",
+     specialOgre,
+     SpeechType::villain,
+     sexMale,
+     650,
+     90,
+     {kSkillMastery, kSkillFierceDeity, 0, 0, 0, kSkillMatchForThousand},
+     {kSkillStrongStrike, kSkillRainOfBlows, kSkillSpiritShout},
+     {kItemModernArmour, kItemGreatSword, kItemSalve, kItemFirePot, kItemFirePot},
+     16,
+     16,
+     200,
+     kItemDemonMaskHelmet,
+     80,
+     1},
+    {"浪",
+     "人",
+     specialWanderer,
+     SpeechType::rough,
+     sexMale,
+     270,
+     75,
+     {kSkillSwordsmanship},
+     {kSkillStrongStrike},
+     {kItemPlainSword, kItemChainMail},
+     5,
+     5,
+     0,
+     0,
+     0,
+     0},
+    {"く",
+     "ノ一",
+     specialFemaleNinja,
+     SpeechType::terseFemale,
+     sexFemale,
+     260,
+     81,
+     {kSkillNinjutsu, kSkillCriticalBlow},
+     {kSkillArmourBreak, kSkillBlinding},
+     {kItemNinjaSword, kItemChainMail, kItemSalve},
+     8,
+     8,
+     0,
+     0,
+     0,
+     0},
+    {"豪",
+     "傑",
+     specialStrongman,
+     SpeechType::oldStyle,
+     sexMale,
+     310,
+     86,
+     {kSkillRuffian},
+     {kSkillStrongStrike, kSkillGreatStrength, kSkillSpiritShout},
+     {kItemIronClub, kItemGreatArmour, kItemGreatRosary},
+     20,
+     20,
+     0,
+     0,
+     0,
+     0},
+    {"陰",
+     "陽師",
+     specialDiviner,
+     SpeechType::gentleFemale,
+     sexFemale,
+     250,
+     70,
+     {kSkillAstronomy},
+     {kSkillFirstAid, kSkillFirmGuard, kSkillRousingShout},
+     {kItemModernArmour, kItemGlaive},
+     30,
+     30,
+     0,
+     0,
+     0,
+     0},
+    {"剣",
+     "豪",
+     specialSwordMaster,
+     SpeechType::terseMale,
+     sexMale,
+     300,
+     90,
+     {kSkillMastery, kSkillCriticalBlow},
+     {kSkillSwallowSword, kSkillRainOfBlows, kSkillFocus},
+     {kItemModernArmour, kItemFineSword, kItemSalve},
+     21,
+     21,
+     0,
+     0,
+     0,
+     0},
+    {"暗殺",
+     "者",
+     specialAssassin,
+     SpeechType::villain,
+     sexMale,
+     450,
+     86,
+     {kSkillAssassin, kSkillVitalThrust, kSkillStealthyStep, kSkillMatchForThousand},
+     {kSkillFirmGuard, kSkillWhirlwind, kSkillRainOfBlows},
+     {kItemChainSickle, kItemChainMail, kItemSalve},
+     7,
+     7,
+     100,
+     kItemSwordCane,
+     100,
+     1},
 };
 
 void SetUpTemporaryType(int person, int type) {
@@ -465,7 +687,9 @@ void GiveGeneratedPersonSkillsOfKind(int person, int model, int kind) {
         int skill = 0;
         switch (p.archetype) {
             case Archetype::administrator: {
-                const int32_t candidates[8] = {5, 6, 4, 56, 57, 58, 8, 39};
+                const int32_t candidates[8] = {kSkillAgriculture, kSkillFortification, kSkillCommerce,
+                                               kSkillSmithing,    kSkillRanching,      kSkillAccounting,
+                                               kSkillDiplomacy,   kSkillRecruiting};
                 for (int32_t c : candidates) {
                     if (KitRand() % 300 > 250) {
                         skill = c;
@@ -475,13 +699,15 @@ void GiveGeneratedPersonSkillsOfKind(int person, int model, int kind) {
                 break;
             }
             case Archetype::fighter:
-                if (KitRand() % 300 > 200) skill = KitRand() % 100 > 50 ? 11 : 118;
+                if (KitRand() % 300 > 200) {
+                    skill = KitRand() % 100 > 50 ? kSkillSwordsmanship : kSkillMartialArtist;
+                }
                 break;
             case Archetype::agent:
-                if (KitRand() % 300 > 200) skill = 14;
+                if (KitRand() % 300 > 200) skill = kSkillNinjutsu;
                 break;
             case Archetype::admiral:
-                if (KitRand() % 300 > 200) skill = 69;
+                if (KitRand() % 300 > 200) skill = kSkillNavalWarfare;
                 break;
             default:
                 break;

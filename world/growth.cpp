@@ -9,11 +9,13 @@
 #include "shell/sound.h"
 #include "shell/ui_state.h"
 #include "world/battle_unit.h"
+#include "world/effect_ids.h"
 #include "world/effect_lookup.h"
 #include "world/engagement_records.h"
 #include "world/game_header.h"
 #include "world/master_defs.h"
 #include "world/person.h"
+#include "world/skill_ids.h"
 #include "world/world_queries.h"
 
 namespace {
@@ -47,7 +49,6 @@ const char* const kAbilityWords[kAbilityCount] = {
 };
 
 const int kGrowthSound = 7;
-const int kFasterGrowthEffect = 49;
 const int kUnlearnable = 99;
 
 bool IsAptitude(int ability) { return ability >= abilityInfantry && ability <= abilityNavy; }
@@ -60,7 +61,7 @@ int AbilityCap(int ability) {
 // The random multiplier and the faster-growth effect, shared by abilities and skills.
 int ScaleGain(int person, int amount) {
     static const int kPercents[6] = {70, 120, 100, 50, 90, 130};
-    if (FindEffectSource(person, kFasterGrowthEffect) > 0) amount = amount * 150 / 100;
+    if (FindEffectSource(person, kEffectGreatTalent) > 0) amount = amount * 150 / 100;
     return amount * kPercents[KitRand() % 600 / 100] / 100;
 }
 
@@ -209,59 +210,60 @@ void AwardEngagementExperience() {
         const int troop = battleUnits[k.unit].slot[k.slot].troopType;
         if (k.out != 1) {
             if (k.order == orderMelee) {
-                if (troop == troopFoot) SkillUnless(officer, 1, 3, 1);
-                if (troop == troopCavalry) SkillUnless(officer, 9, 3, 3);
+                if (troop == troopFoot) SkillUnless(officer, kSkillSpearWall, 3, kEffectSpearWall);
+                if (troop == troopCavalry) SkillUnless(officer, kSkillCavalryCharge, 3, kEffectCavalryCharge);
                 AddAbilityExperience(officer, abilityLeadership, 3);
                 AddAbilityExperience(officer, abilityValor, 5);
             } else if (k.order == orderShooting) {
-                if (troop == troopArchers) SkillUnless(officer, 10, 3, 5);
-                if (troop == troopGuns || troop == troopMountedGuns) SkillUnless(officer, 3, 3, 4);
+                if (troop == troopArchers) SkillUnless(officer, kSkillVolley, 3, kEffectVolley);
+                if (troop == troopGuns || troop == troopMountedGuns)
+                    SkillUnless(officer, kSkillSniping, 3, kEffectSniping);
                 AddAbilityExperience(officer, abilityLeadership, 5);
                 AddAbilityExperience(officer, abilityValor, 3);
             }
             switch (troop) {
                 case troopFoot:
                     AddAbilityExperience(officer, abilityInfantry, 3);
-                    SkillUnless(officer, 45, 2, 42);
+                    SkillUnless(officer, kSkillFootMastery, 2, kEffectFootMastery);
                     break;
                 case troopArchers:
                     AddAbilityExperience(officer, abilityArchery, 3);
-                    SkillUnless(officer, 47, 2, 43);
+                    SkillUnless(officer, kSkillArcheryMastery, 2, kEffectArcheryMastery);
                     break;
                 case troopCavalry:
                     AddAbilityExperience(officer, abilityCavalry, 3);
-                    SkillUnless(officer, 44, 2, 9);
+                    SkillUnless(officer, kSkillCavalryMastery, 2, kEffectCavalryMastery);
                     break;
                 case troopGuns:
                     AddAbilityExperience(officer, abilityGuns, 3);
-                    SkillUnless(officer, 46, 2, 10);
+                    SkillUnless(officer, kSkillGunMastery, 2, kEffectGunMastery);
                     break;
                 case troopNaval:
                     AddAbilityExperience(officer, abilityNavy, 3);
-                    SkillUnless(officer, 69, 2, 65);
+                    SkillUnless(officer, kSkillNavalWarfare, 2, kEffectNavalWarfare);
                     break;
                 case troopMountedGuns:
                     AddAbilityExperience(officer, abilityCavalry, 3);
                     AddAbilityExperience(officer, abilityGuns, 3);
-                    SkillUnless(officer, 86, 2, 75);
-                    SkillUnless(officer, 44, 1, 9);
-                    SkillUnless(officer, 46, 1, 10);
+                    SkillUnless(officer, kSkillMountedGuns, 2, kEffectMountedGuns);
+                    SkillUnless(officer, kSkillCavalryMastery, 1, kEffectCavalryMastery);
+                    SkillUnless(officer, kSkillGunMastery, 1, kEffectGunMastery);
                     break;
                 default: break;
             }
-            if (engagementContext.naval == 0) SkillUnless(officer, 31, 2, 7);
-            if (engagementContext.naval == 2) SkillUnless(officer, 68, 2, 64);
+            if (engagementContext.naval == 0) SkillUnless(officer, kSkillFieldCraft, 2, kEffectFieldCraft);
+            if (engagementContext.naval == 2) SkillUnless(officer, kSkillSwimming, 2, kEffectSwimming);
         }
-        if (k.order == orderTactic) SkillUnless(officer, 183, 2, 132);
+        if (k.order == orderTactic) SkillUnless(officer, kSkillTactician, 2, kEffectTactician);
         if (k.slot == 0) {
             const int tactic =
                 c < kFirstCombatantB ? engagementContext.sideTacticA : engagementContext.sideTacticB;
-            if (tactic == 201) SkillUnless(officer, 87, 3, 76);
-            if (tactic == 202) SkillUnless(officer, 88, 3, 77);
-            if (tactic == 203) SkillUnless(officer, 123, 3, 102);
+            if (tactic == kSkillWarCry) SkillUnless(officer, kSkillWheelAttack, 3, kEffectWheelAttack);
+            if (tactic == kSkillDefensiveRing) SkillUnless(officer, kSkillMassCharge, 3, kEffectMassCharge);
+            if (tactic == kSkillFirstStrike) SkillUnless(officer, kSkillWaveAttack, 3, kEffectWaveAttack);
             if (tactic > 0) {
-                SkillUnless(officer, 168, 2, 121);
-                SkillUnless(officer, 71, 2, 67);
+                SkillUnless(officer, kSkillCommand, 2, kEffectCommand);
+                SkillUnless(officer, kSkillStrategy, 2, kEffectStrategy);
             }
         }
     }
@@ -272,13 +274,13 @@ void AwardSkillUseExperience() {
     const int target = combatants[kFirstCombatantB].unit;
     for (int slot = 0; slot < 5; ++slot) {
         const int officer = OfficerOfSlot(acting, slot);
-        SkillUnless(officer, 81, 3, 74);
-        SkillUnless(officer, 30, 2, 8);
+        SkillUnless(officer, kSkillCastleAssault, 3, kEffectCastleAssault);
+        SkillUnless(officer, kSkillSiegeCraft, 2, kEffectSiegeCraft);
     }
     for (int slot = 0; slot < 5; ++slot) {
         const int officer = OfficerOfSlot(target, slot);
-        SkillUnless(officer, 103, 2, 86);
-        SkillUnless(officer, 104, 2, 87);
+        SkillUnless(officer, kSkillSiegeDefence, 2, kEffectSiegeDefence);
+        SkillUnless(officer, kSkillMendWalls, 2, kEffectMendWalls);
     }
 }
 
@@ -286,10 +288,11 @@ void AwardTacticExperience() {
     const int leader = OfficerOfSlot(engagementContext.attackerUnit, 0);
     if (!IsValidPersonId(leader)) return;
     const int tactic = engagementContext.skill;
-    if ((tactic == 19 || tactic == 65) && FindEffectSource(leader, 19) == 0) {
-        AddSkillExperience(leader, 20, 4);
+    if ((tactic == kSkillRally || tactic == kSkillCalming) &&
+        FindEffectSource(leader, kEffectEncourage) == 0) {
+        AddSkillExperience(leader, kSkillEncourage, 4);
     }
-    SkillUnless(leader, 71, 2, 67);
+    SkillUnless(leader, kSkillStrategy, 2, kEffectStrategy);
 }
 
 void AwardDuelExperience() {
@@ -319,18 +322,24 @@ void LearnFromOpponent(int fighter, int opponent) {
     if (persons[them].martialArts < persons[me].martialArts - 50) return;
     auto has = [](int person, int effect) { return FindEffectSource(person, effect) > 0; };
     int factor = 100;
-    if (has(them, 148)) factor = 300;
-    else if (has(them, 29)) factor = 200;
-    else if (has(them, 27)) factor = 150;
+    if (has(them, kEffectGrandMastery))
+        factor = 300;
+    else if (has(them, kEffectMastery))
+        factor = 200;
+    else if (has(them, kEffectSwordsmanship))
+        factor = 150;
     int amount = persons[them].martialArts / 10;
     if (amount < 2) amount = 2;
     amount = amount * factor / 100;
-    const bool theyTeach = has(them, 27) || has(them, 29) || has(them, 148);
-    if (!has(me, 27)) AddSkillExperience(me, 11, amount);
-    if (has(me, 27) && !has(me, 29) && theyTeach) AddSkillExperience(me, 12, amount);
-    if (has(me, 29) && !has(me, 148)) {
+    const bool theyTeach =
+        has(them, kEffectSwordsmanship) || has(them, kEffectMastery) || has(them, kEffectGrandMastery);
+    if (!has(me, kEffectSwordsmanship)) AddSkillExperience(me, kSkillSwordsmanship, amount);
+    if (has(me, kEffectSwordsmanship) && !has(me, kEffectMastery) && theyTeach)
+        AddSkillExperience(me, kSkillMastery, amount);
+    if (has(me, kEffectMastery) && !has(me, kEffectGrandMastery)) {
         amount /= 2;
-        if (has(them, 29) || has(them, 148)) AddSkillExperience(me, 13, amount);
+        if (has(them, kEffectMastery) || has(them, kEffectGrandMastery))
+            AddSkillExperience(me, kSkillGrandMastery, amount);
     }
-    if (!has(me, 40)) AddSkillExperience(me, 18, 5);
+    if (!has(me, kEffectStrongStrike)) AddSkillExperience(me, kSkillStrongStrike, 5);
 }

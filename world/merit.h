@@ -9,10 +9,6 @@
 // grant the largest step.
 const int kNoGainLevel = 99;
 
-// Action-point bonuses of the two diligence effects.
-const int kEffectDiligence = 117;       // "勤勉": +40 a month
-const int kEffectSteadyService = 150;   // "精勤": +20 a month
-
 // --- merit.cpp ---------------------------------------------------------------
 // Steps of a gain level 0..9; 10 and above the largest; 99 and negative levels 0.
 int GetMeritStep(int level);

@@ -1,15 +1,10 @@
 #include "world/task_persons.h"
 
 #include "kit/kit.h"
+#include "world/effect_ids.h"
 #include "world/effect_lookup.h"
 #include "world/game_header.h"
 #include "world/person.h"
-
-namespace {
-
-const int kStaffInsightEffect = 90;
-
-}  // namespace
 
 int PickBestCandidate(int, const ListRow* rows, const int32_t* scores) {
     int best = -1;
@@ -26,7 +21,7 @@ int IsStaffPredictionCorrect(int kind) {
     const Person& s = persons[staff];
     int v = kind == 0 ? s.leadership : kind == 1 ? s.intellect : s.politics;
     if (v > 85) v = 85;
-    if (FindEffectSource(staff, kStaffInsightEffect) > 0) v += 30;
+    if (FindEffectSource(staff, kEffectForesight) > 0) v += 30;
     v += 40;
     return KitRand() % 1410 < v * 10 ? 1 : 0;
 }

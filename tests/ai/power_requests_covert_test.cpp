@@ -21,6 +21,7 @@
 #include "tests/driver/world_invariants.h"
 #include "world/castle.h"
 #include "world/castle_economy.h"
+#include "world/effect_ids.h"
 #include "world/game_header.h"
 #include "world/house.h"
 #include "world/master_defs.h"

@@ -9,14 +9,13 @@
 #include "tests/battle/battle_test_field.h"
 #include "world/battle_map.h"
 #include "world/battle_unit.h"
+#include "world/effect_ids.h"
 #include "world/weather.h"
 
 namespace {
 
 using testing_support::BattleFieldTest;
 using testing_support::CellAt;
-
-const int kEffectSwiftMarch = 82;
 
 class MovementTest : public BattleFieldTest {
 protected:

@@ -16,6 +16,7 @@
 #include "widgets/list_screen.h"
 #include "world/battle_unit.h"
 #include "world/castle.h"
+#include "world/effect_ids.h"
 #include "world/game_header.h"
 #include "world/master_defs.h"
 #include "world/person.h"

@@ -22,6 +22,7 @@
 #include "tests/driver/shown_texts.h"
 #include "world/battle_map.h"
 #include "world/battle_unit.h"
+#include "world/effect_ids.h"
 #include "world/person.h"
 
 namespace {
@@ -30,8 +31,6 @@ using testing_support::BattleFieldTest;
 using testing_support::CellAt;
 using testing_support::HeadlessGame;
 using testing_support::ScreenScript;
-
-const int kEffectStandFast = 115;
 
 class UnitCommandsTest : public BattleFieldTest {
 protected:

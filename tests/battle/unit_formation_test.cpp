@@ -15,6 +15,7 @@
 #include "tests/driver/test_world.h"
 #include "widgets/list_screen.h"
 #include "world/battle_unit.h"
+#include "world/effect_ids.h"
 #include "world/master_defs.h"
 #include "world/person.h"
 

@@ -22,6 +22,7 @@
 #include "world/person.h"
 #include "world/scene_object.h"
 #include "battle/weather.h"
+#include "world/skill_ids.h"
 #include "world/weather.h"
 
 namespace {

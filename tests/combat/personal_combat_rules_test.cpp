@@ -17,6 +17,7 @@
 #include "world/master_defs.h"
 #include "world/person.h"
 #include "world/scene_object.h"
+#include "world/skill_ids.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "tests/domestic/effects.h"
 #include "tests/driver/test_world.h"
 #include "world/castle.h"
+#include "world/effect_ids.h"
 #include "world/game_header.h"
 #include "world/house.h"
 #include "world/merit.h"
@@ -19,8 +20,6 @@ namespace {
 
 using testing_support::EffectGrants;
 using testing_support::TestWorld;
-
-const int kEffectMusterMaster = 53;
 
 // Seeds the generator so that the next draw of rand() % 11 gives the value.
 void SeedForDraw(int draw) {

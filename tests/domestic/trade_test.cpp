@@ -10,6 +10,7 @@
 #include "tests/driver/test_world.h"
 #include "world/castle.h"
 #include "world/castle_economy.h"
+#include "world/effect_ids.h"
 #include "world/game_header.h"
 #include "world/master_defs.h"
 #include "world/person.h"
@@ -20,7 +21,6 @@ namespace {
 using testing_support::EffectGrants;
 using testing_support::TestWorld;
 
-const int kEffectThrift = 48;
 const int kFan = 120;  // a treasure of these tests
 
 // A castle whose market sells rice at 60, horses at 300, guns at 600 and
@@ -81,7 +81,7 @@ TEST(GoodsTrade, ThePriceIsTheMarketsAndASaleBringsHalfOfEachTerm) {
     };
     for (const Case& k : cases) {
         MarketScene s;
-        if (k.thrift) s.effects.Give(s.buyer, kEffectThrift);
+        if (k.thrift) s.effects.Give(s.buyer, kEffectTrading);
         GoodsTradeAmounts a = k.amounts;
         EXPECT_EQ(ComputeGoodsTradeTotal(a, TradeOrder{0, k.direction}), k.total) << k.what;
         EXPECT_GE(a.rice, 0) << k.what;
@@ -238,7 +238,7 @@ TEST(TreasureTrade, PricesAndWhenATreasureCanChangeHands) {
     EXPECT_EQ(storehouse[kFan], 0);
     EXPECT_EQ(SellTreasure(s.buyer, kFan), 0);
 
-    s.effects.Give(s.buyer, kEffectThrift);
+    s.effects.Give(s.buyer, kEffectTrading);
     EXPECT_EQ(GetTreasurePrice(s.buyer, kFan, tradeBuy), 800);
     EXPECT_EQ(GetTreasurePrice(s.buyer, kFan, tradeSell), 600);
 }

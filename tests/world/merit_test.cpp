@@ -4,6 +4,7 @@
 
 #include "shell/ui_state.h"
 #include "tests/driver/test_world.h"
+#include "world/effect_ids.h"
 #include "world/house.h"
 #include "world/master_defs.h"
 #include "world/merit.h"

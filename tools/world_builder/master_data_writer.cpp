@@ -16,7 +16,11 @@
 
 #include "tools/world_builder/builder.h"
 #include "world/battle_map.h"
+#include "world/effect_ids.h"
+#include "world/granted_arts.h"
+#include "world/item_ids.h"
 #include "world/master_defs.h"
+#include "world/skill_ids.h"
 
 namespace builder {
 
@@ -548,7 +552,9 @@ void FillAnimations(const Paths& paths) {
 
 // Rows of fixed_ids.tsv whose requirement can be read mechanically: the id
 // exists, and "grade > 0", "kind > 0", "category N", "gives effect N",
-// "effect1 N", "learnable", "unique", "imported", "kind 3 or above".
+// "effect1 N", "learnable", "unique", "imported", "kind 3 or above". A row
+// whose requirement begins "optional" names an id a rule reads but a world
+// may leave empty: only what it holds there is checked.
 void CheckFixedIdRows(const Paths& paths) {
     Table t = LoadTable(paths, "fixed_ids.tsv");
     static const std::regex kCategory("category ([0-4])");
@@ -562,10 +568,11 @@ void CheckFixedIdRows(const Paths& paths) {
         if (!std::regex_match(idText, kNumber)) continue;
         const int id = std::atoi(idText.c_str());
         const std::string what = "fixed " + table + " " + idText + " (" + req + ")";
+        const bool optional = req.rfind("optional", 0) == 0;
         std::smatch m;
         if (table == "item") {
             if (!IsValidItemId(id) || !itemDefined[id]) {
-                Violation(what + ": item missing");
+                if (!optional) Violation(what + ": item missing");
                 continue;
             }
             const ItemDef& i = itemDefs[id];
@@ -576,7 +583,7 @@ void CheckFixedIdRows(const Paths& paths) {
             if (req.find("kind 3 or above") != std::string::npos && i.kind < itemHorse) Violation(what + ": kind");
         } else if (table == "skill") {
             if (!IsValidSkillId(id) || !skillDefined[id]) {
-                Violation(what + ": skill missing");
+                if (!optional) Violation(what + ": skill missing");
                 continue;
             }
             const SkillDef& s = skillDefs[id];
@@ -605,7 +612,7 @@ void CheckFixedIdRows(const Paths& paths) {
             if (req.find("usableWhere 7 or 8") != std::string::npos && !IsMapPlace(e.usableWhere)) Violation(what + ": a map tactic");
         } else if (table == "effect") {
             if (!IsValidEffectId(id) || !effectDefined[id]) {
-                Violation(what + ": effect missing");
+                if (!optional) Violation(what + ": effect missing");
                 continue;
             }
             const EffectDef& e = effectDefs[id];
@@ -613,84 +620,133 @@ void CheckFixedIdRows(const Paths& paths) {
             static const std::regex kAnimKind("animKind ([0-9]+)");
             if (std::regex_search(req, m, kAnimKind) && e.animKind != std::stoi(m[1])) Violation(what + ": animKind");
         } else if (table == "formation") {
-            if (!Between(id, 0, kFormationIdEnd - 1) || !formationDefined[id]) Violation(what + ": formation missing");
+            if ((!Between(id, 0, kFormationIdEnd - 1) || !formationDefined[id]) && !optional) {
+                Violation(what + ": formation missing");
+            }
         }
     }
 }
 
-// The rules of fixed_ids.tsv that need more than a pattern.
+// The rules of fixed_ids.tsv that need more than a pattern. The ids are the
+// names the rules use (world/*_ids.h), so a rule and its check read one id.
 void CheckFixedIdRules() {
     auto skill = [](int id) -> const SkillDef& { return skillDefs[id]; };
     auto main = [](int id) -> const EffectDef& { return effectDefs[skillDefs[id].effect1]; };
     auto need = [](bool ok, const std::string& rule) {
         if (!ok) Violation("fixed ids: " + rule);
     };
+    auto n = [](int id) { return std::to_string(id); };
     // Officer tactics offered to a nameless slot, one per troop class.
-    const int troopTactic[][2] = {{1, troopClassFoot}, {3, troopClassGuns}, {9, troopClassCavalry}, {10, troopClassArchers},
-                                  {26, troopClassMountedGuns}};
+    const int troopTactic[][2] = {{kSkillSpearWall, troopClassFoot},
+                                  {kSkillSniping, troopClassGuns},
+                                  {kSkillCavalryCharge, troopClassCavalry},
+                                  {kSkillVolley, troopClassArchers},
+                                  {kSkillMountedGunfire, troopClassMountedGuns}};
     for (const auto& tt : troopTactic) {
         const int id = tt[0];
-        need(In(skill(id).category, {1, 3}) && IsEngagementPlace(main(id).usableWhere) && main(id).troopClass == tt[1],
-             "skill " + std::to_string(id) + " is an officer tactic of troop class " + std::to_string(tt[1]));
+        need(In(skill(id).category, {1, 3}) && IsEngagementPlace(main(id).usableWhere) &&
+                 main(id).troopClass == tt[1],
+             "skill " + n(id) + " is an officer tactic of troop class " + n(tt[1]));
     }
     // Map tactics every unit has, and those of a nameless leader.
-    for (int id : {19, 65, 22, 24, 64, 105, 20, 104, 187}) {
-        need(main(id).category == 4 && IsMapPlace(main(id).usableWhere), "skill " + std::to_string(id) + " is a map tactic");
+    for (int id : {kSkillRally, kSkillCalming, kSkillConfuse, kSkillMenace, kSkillIntimidate,
+                   kSkillRestoreWounded, kSkillEncourage, kSkillMendWalls, kSkillBombard}) {
+        need(main(id).category == 4 && IsMapPlace(main(id).usableWhere),
+             "skill " + n(id) + " is a map tactic");
     }
-    need(skill(105).effect1 == 88, "skill 105 (offered by effect 66) restores wounded soldiers (effect 88)");
-    need(skill(187).effect1 == 137 && main(187).range > 0, "skill 187 fires the gun volley (effect 137) at range");
-    need(main(104).usableWhere == 8 && skill(104).effect1 == 87, "skill 104 repairs the castle from inside the base");
+    need(skill(kSkillRestoreWounded).effect1 == kEffectRestoreWounded,
+         "skill " + n(kSkillRestoreWounded) + " (offered by effect " + n(kEffectMedicine) +
+             ") restores wounded soldiers (effect " + n(kEffectRestoreWounded) + ")");
+    need(skill(kSkillBombard).effect1 == kEffectBombard && main(kSkillBombard).range > 0,
+         "skill " + n(kSkillBombard) + " fires the gun volley (effect " + n(kEffectBombard) + ") at range");
+    need(main(kSkillMendWalls).usableWhere == 8 && skill(kSkillMendWalls).effect1 == kEffectMendWalls,
+         "skill " + n(kSkillMendWalls) + " repairs the castle from inside the base");
     // Special tactics of every unit and of a nameless leader.
-    for (int id : {62, 63, 87, 88, 123, 136, 201, 202, 203}) {
+    for (int id :
+         {kSkillFallbackTactic, kSkillCounterTactic, kSkillWheelAttack, kSkillMassCharge, kSkillWaveAttack,
+          kSkillNeverSideTactic, kSkillWarCry, kSkillDefensiveRing, kSkillFirstStrike}) {
         need(skill(id).category == 4 && IsEngagementPlace(main(id).usableWhere) && skill(id).cost > 0,
-             "skill " + std::to_string(id) + " is a special tactic of the engagement with a cost");
+             "skill " + n(id) + " is a special tactic of the engagement with a cost");
     }
-    need(skill(201).effect1 == 57 && skill(202).effect1 == 58 && skill(203).effect1 == 109,
-         "special tactics 201-203 carry the side-tactic effects 57, 58, 109");
-    for (int e : {57, 58, 109}) {
+    need(skill(kSkillWarCry).effect1 == kEffectWarCry &&
+             skill(kSkillDefensiveRing).effect1 == kEffectDefensiveStance &&
+             skill(kSkillFirstStrike).effect1 == kEffectFirstMove,
+         "special tactics " + n(kSkillWarCry) + "-" + n(kSkillFirstStrike) +
+             " carry the side-tactic effects " + n(kEffectWarCry) + ", " + n(kEffectDefensiveStance) + ", " +
+             n(kEffectFirstMove));
+    for (int e : {kEffectWarCry, kEffectDefensiveStance, kEffectFirstMove}) {
         need(effectDefs[e].category == 4 && In(effectDefs[e].animKind, {11, 14}),
-             "side-tactic effect " + std::to_string(e) + " plays a timeline without a strike of its own");
+             "side-tactic effect " + n(e) + " plays a timeline without a strike of its own");
     }
     // Skills used on a castle cell.
-    for (int id : {81, 113, 114}) {
-        need(main(id).usableWhere == 2, "skill " + std::to_string(id) + " is used on a castle cell");
+    for (int id : {kSkillCastleAssault, kSkillFireAttack, kSkillInciteGarrison}) {
+        need(main(id).usableWhere == 2, "skill " + n(id) + " is used on a castle cell");
     }
-    need(skill(114).category == 0 && skill(114).effect1 == 114, "skill 114 is a special skill inciting the garrison");
+    need(skill(kSkillInciteGarrison).category == 0 &&
+             skill(kSkillInciteGarrison).effect1 == kEffectInciteGarrison,
+         "skill " + n(kSkillInciteGarrison) + " is a special skill inciting the garrison");
     // Personal combat: the arts the rules name and the effects that grant them.
-    for (int id : {18, 138, 146, 147, 217, 221, 222, 223, 224, 225, 226, 227, 228, 229, 230, 231, 232, 233, 234, 235, 239,
-                   240, 241}) {
-        need(skill(id).category == 2 && main(id).category == 2, "skill " + std::to_string(id) + " is a secret art");
+    for (int id : {kSkillStrongStrike,   kSkillCounterArt,        kSkillDodgeArt,       kSkillLightningCut,
+                   kSkillMightyCleave,   kSkillFirstAid,          kSkillCrossCut,       kSkillGaleCut,
+                   kSkillExorcistStrike, kSkillScatteredBlossoms, kSkillShurikenFlurry, kSkillNinjaFire,
+                   kSkillQuickDraw,      kSkillWhirlwind,         kSkillGreatStrength,  kSkillFirmGuard,
+                   kSkillFocus,          kSkillReadingBlows,      kSkillRousingShout,   kSkillRainOfBlows,
+                   kSkillSpiritShout,    kSkillBlinding,          kSkillArmourBreak}) {
+        need(skill(id).category == 2 && main(id).category == 2, "skill " + n(id) + " is a secret art");
     }
-    const int granted[][2] = {{118, 222}, {113, 223}, {116, 147}, {119, 217}, {120, 224}, {122, 225},
-                              {138, 226}, {139, 227}, {140, 228}, {147, 229}, {66, 221}};
-    for (const auto& g : granted) {
-        need(effectDefined[g[0]] && IsArtStrikeKind(main(g[1]).animKind) == (g[1] != 221),
-             "effect " + std::to_string(g[0]) + " grants the usable art " + std::to_string(g[1]));
+    for (const auto& g : kGrantedArts) {
+        need(effectDefined[g[0]] && IsArtStrikeKind(main(g[1]).animKind) == (g[1] != kSkillFirstAid),
+             "effect " + n(g[0]) + " grants the usable art " + n(g[1]));
     }
-    need(main(221).animKind == 66 && skill(221).effect1 == 154 && skill(221).difficulty > 3,
-         "skill 221 is the healing art (effect 154, kind 66) of a level that heals");
-    need(main(138).animKind == 68 && main(146).animKind == 70, "skills 138 and 146 are the counter and the dodge");
-    for (int k = 0; k < 4; ++k) {
-        need(skill(230 + k).effect1 == 171 + k && effectDefs[171 + k].animKind == 82 + k,
-             "art " + std::to_string(230 + k) + " boosts with effect " + std::to_string(171 + k));
+    need(main(kSkillFirstAid).animKind == 66 && skill(kSkillFirstAid).effect1 == kEffectHeal &&
+             skill(kSkillFirstAid).difficulty > 3,
+         "skill " + n(kSkillFirstAid) + " is the healing art (effect " + n(kEffectHeal) +
+             ", kind 66) of a level that heals");
+    need(main(kSkillCounterArt).animKind == 68 && main(kSkillDodgeArt).animKind == 70,
+         "skills " + n(kSkillCounterArt) + " and " + n(kSkillDodgeArt) + " are the counter and the dodge");
+    const int boosts[][3] = {{kSkillGreatStrength, kEffectAttackBoost, 82},
+                             {kSkillFirmGuard, kEffectDefenceBoost, 83},
+                             {kSkillFocus, kEffectAccuracyBoost, 84},
+                             {kSkillReadingBlows, kEffectEvasionBoost, 85}};
+    for (const auto& b : boosts) {
+        need(skill(b[0]).effect1 == b[1] && effectDefs[b[1]].animKind == b[2],
+             "art " + n(b[0]) + " boosts with effect " + n(b[1]));
     }
-    need(effectDefs[175].animKind == 86 && skill(234).effect1 == 175, "the spirit gift (effect 175, kind 86) is an art");
-    need(skill(235).effect1 == 176 && effectDefs[176].targetMode != 0, "五月雨 (235) strikes every opponent with effect 176");
-    for (int e : {149, 155, 156, 157, 176, 177}) {
-        need(effectDefs[e].category == 2 && effectDefs[e].targetMode != 0, "art effect " + std::to_string(e) + " strikes every opponent");
+    need(effectDefs[kEffectSpiritGift].animKind == 86 &&
+             skill(kSkillRousingShout).effect1 == kEffectSpiritGift,
+         "the spirit gift (effect " + n(kEffectSpiritGift) + ", kind 86) is an art");
+    need(skill(kSkillRainOfBlows).effect1 == kEffectRainOfBlows &&
+             effectDefs[kEffectRainOfBlows].targetMode != 0,
+         "五月雨 (" + n(kSkillRainOfBlows) + ") strikes every opponent with effect " + n(kEffectRainOfBlows));
+    for (int e : {kEffectWhirlwind, kEffectScatteredBlossoms, kEffectFirePotBurst, kEffectSweepingCut,
+                  kEffectRainOfBlows, kEffectShurikenFlurry}) {
+        need(effectDefs[e].category == 2 && effectDefs[e].targetMode != 0,
+             "art effect " + n(e) + " strikes every opponent");
     }
-    need(effectDefs[178].animKind == 89 && effectDefs[179].animKind == 90 && effectDefs[180].animKind == 91,
-         "effects 178, 179, 180 drain spirit, blind and break armour");
-    need(effectDefs[40].animKind == 64 && skill(18).difficulty < kUnlearnableDifficulty, "強撃 (18, effect 40) is learnable");
+    need(effectDefs[kEffectSpiritDrain].animKind == 89 && effectDefs[kEffectBlinding].animKind == 90 &&
+             effectDefs[kEffectArmourBreak].animKind == 91,
+         "effects " + n(kEffectSpiritDrain) + ", " + n(kEffectBlinding) + ", " + n(kEffectArmourBreak) +
+             " drain spirit, blind and break armour");
+    need(effectDefs[kEffectStrongStrike].animKind == 64 &&
+             skill(kSkillStrongStrike).difficulty < kUnlearnableDifficulty,
+         "強撃 (" + n(kSkillStrongStrike) + ", effect " + n(kEffectStrongStrike) + ") is learnable");
     // Effects that must come from the skill that trains them.
-    need(skill(118).effect1 == 27 || skill(118).effect2 == 27, "skill 118 gives effect 27 (its dojo lesson's blocker)");
-    for (int e : {27, 29, 148, 153, 121, 132}) need(effectDefs[e].category == 0, "effect " + std::to_string(e) + " is held as a special skill");
+    need(skill(kSkillMartialArtist).effect1 == kEffectSwordsmanship ||
+             skill(kSkillMartialArtist).effect2 == kEffectSwordsmanship,
+         "skill " + n(kSkillMartialArtist) + " gives effect " + n(kEffectSwordsmanship) +
+             " (its dojo lesson's blocker)");
+    for (int e : {kEffectSwordsmanship, kEffectMastery, kEffectGrandMastery, kEffectTeaCeremony,
+                  kEffectCommand, kEffectTactician}) {
+        need(effectDefs[e].category == 0, "effect " + n(e) + " is held as a special skill");
+    }
 
     // Items the rules name beyond what the pattern check reads.
-    need(itemDefs[134].famous == 1 && itemDefs[134].unique == 1, "item 134 is a single famous piece");
-    need(itemDefs[109].grade == 3, "item 109 is foreign goods of grade 3");
-    need(itemDefs[126].kind == itemMedicine && itemDefs[126].secretArt == 221 && itemDefs[126].consumable == 1,
-         "item 126 is a salve that heals once");
+    need(itemDefs[kItemInvadersHeirloom].famous == 1 && itemDefs[kItemInvadersHeirloom].unique == 1,
+         "item " + n(kItemInvadersHeirloom) + " is a single famous piece");
+    need(itemDefs[kItemGlassCup].grade == 3, "item " + n(kItemGlassCup) + " is foreign goods of grade 3");
+    need(itemDefs[kItemSalve].kind == itemMedicine && itemDefs[kItemSalve].secretArt == kSkillFirstAid &&
+             itemDefs[kItemSalve].consumable == 1,
+         "item " + n(kItemSalve) + " is a salve that heals once");
     int teaObtainable = 0, horses = 0, weapons = 0, armour = 0, medicine = 0, junk = 0;
     std::set<int> importedGrades;
     for (int id = 1; id < kItemIdEnd; ++id) {
