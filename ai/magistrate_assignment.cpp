@@ -55,8 +55,6 @@ const int kTransportList[] = {taskCommerce, taskAgriculture, taskSmithing, taskR
                               taskWarshipMaking, taskReclamation, taskCannonMaking,
                               taskIronShipMaking};
 
-bool Has(int person, int effect) { return FindEffectSource(person, effect) > 0; }
-
 // Whether the castle needs no magistrate for the task; the tests that weigh
 // how far it is developed only when the computer decides every duty at once.
 bool IsTaskSufficient(const Castle& c, int task, bool full) {
@@ -95,9 +93,9 @@ int TaskScore(int person, int task) {
         case taskIntelligence: score = p.intellect; break;
         default: score = p.politics; break;
     }
-    if (Has(person, kMagistrateDutyEffects[task])) score += kTaskEffectScore;
-    if (Has(person, kEffectDiligentWork)) score += kDiligentWorkScore;
-    if (Has(person, kEffectAdministration)) score += kAdministrationScore;
+    if (HasEffect(person, kMagistrateDutyEffects[task])) score += kTaskEffectScore;
+    if (HasEffect(person, kEffectDiligentWork)) score += kDiligentWorkScore;
+    if (HasEffect(person, kEffectAdministration)) score += kAdministrationScore;
     return score;
 }
 

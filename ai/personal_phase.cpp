@@ -42,15 +42,6 @@ const int kRecruitingLeastPopulation = 30000;
 // Least market stock worth the trip to buy rice, horses, guns.
 const int kLeastMarketStock[3] = {1000, 300, 300};
 
-int ActingPersonOrNone() {
-    const int a = uiState.actingPerson;
-    return a > 0 && a < personLimit ? a : 0;
-}
-
-int CastleDistance(int a, int b) {
-    return ManhattanDistance(castles[a].mapX, castles[a].mapY, castles[b].mapX, castles[b].mapY);
-}
-
 int MarketValue(const Castle& c, int kind) {
     switch (kind) {
         case commissionRice: return c.ricePrice;
@@ -71,7 +62,7 @@ int MarketStockFor(const Castle& c, int kind) {
 }  // namespace
 
 int IsCastleInTradeReach(int castle) {
-    const int actor = ActingPersonOrNone();
+    const int actor = ActingPersonOrNobody();
     if (actor == 0 || !IsCastleOnMap(castle)) return 0;
     const Person& a = persons[actor];
     if (!IsCastleOnMap(a.location)) return 0;
@@ -79,7 +70,7 @@ int IsCastleInTradeReach(int castle) {
 }
 
 void ChooseCommissionCastle(int kind, int direction) {
-    const int actor = ActingPersonOrNone();
+    const int actor = ActingPersonOrNobody();
     if (actor == 0 || kind < commissionRice || kind > commissionRecruiting) return;
     Person& a = persons[actor];
     if (a.duty != dutyNone && a.actionPoints <= kDutyKeepsPoints) return;
@@ -218,7 +209,7 @@ const char* const kSupplyNames[kSupplyKinds] = {"兵糧", "軍馬", "鉄砲"};
 char commissionReport[256];
 bool picked[kPersonSlots];
 
-Person& Actor() { return persons[ActingPersonOrNone()]; }
+Person& Actor() { return persons[ActingPersonOrNobody()]; }
 
 bool HoldsDuty(const Person& p) { return p.duty != dutyNone; }
 
@@ -269,7 +260,7 @@ bool GoToMarket(int kind, int direction) {
     const Person& a = Actor();
     if (!IsCastleOnMap(a.location)) return false;
     uiState.selectedCastle = a.location;
-    uiState.currentOfficer = ActingPersonOrNone();
+    uiState.currentOfficer = ActingPersonOrNobody();
     if (a.actionPoints >= kMarketMovePoints) ChooseCommissionCastle(kind, direction);
     return true;
 }
@@ -380,7 +371,7 @@ void RewardCommission(Person& a, Person& lord, int order, int wage) {
 
 void ReportToPlayer(int lord, const char* what, const char* done) {
     if (IsPlayerPerson(lord) == 0) return;
-    ConcatTextLong(commissionReport, PersonName(ActingPersonOrNone()), "は命じられた");
+    ConcatTextLong(commissionReport, PersonName(ActingPersonOrNobody()), "は命じられた");
     ConcatTextLong(commissionReport, commissionReport, what);
     ConcatTextLong(commissionReport, commissionReport, done);
     ShowMessage(commissionReport);
@@ -413,7 +404,7 @@ bool IsOrderTargetValid(const Person& a) {
 }  // namespace
 
 void HandOverRetainersWhenShortAi() {
-    const int actor = ActingPersonOrNone();
+    const int actor = ActingPersonOrNobody();
     if (actor == 0) return;
     const Person& a = persons[actor];
     if (a.expenses == 0) return;
@@ -434,7 +425,7 @@ void HandOverRetainersWhenShortAi() {
 }
 
 void CutRetainerFiefsWhenShortAi() {
-    const int actor = ActingPersonOrNone();
+    const int actor = ActingPersonOrNobody();
     if (actor == 0) return;
     const int c = persons[actor].homeCastle;
     if (!IsCastleOnMap(c)) return;
@@ -453,7 +444,7 @@ void CutRetainerFiefsWhenShortAi() {
 }
 
 void BuyOwnSuppliesAi(int amount, int kind) {
-    const int actor = ActingPersonOrNone();
+    const int actor = ActingPersonOrNobody();
     if (actor == 0 || kind < 0 || kind >= kSupplyKinds) return;
     if (*SupplyOf(persons[actor], kind) >= kSupplyEnough[kind]) return;
     if (!GoToMarket(kind, commissionBuy)) return;
@@ -461,14 +452,14 @@ void BuyOwnSuppliesAi(int amount, int kind) {
 }
 
 void SellOwnSuppliesAi(int amount, int kind) {
-    const int actor = ActingPersonOrNone();
+    const int actor = ActingPersonOrNobody();
     if (actor == 0 || kind < 0 || kind >= kSupplyKinds) return;
     if (!GoToMarket(kind, commissionSell)) return;
     TradeAtMarket(tradeSell, kind, amount, amount);
 }
 
 void BuyItemOfCategoryAi(int category) {
-    const int actor = ActingPersonOrNone();
+    const int actor = ActingPersonOrNobody();
     if (actor == 0) return;
     const int slot = FindFreeItemSlot(actor);
     if (slot < 0 || slot >= kCarriedSlots) return;
@@ -499,7 +490,7 @@ void BuyItemsForSelfAi() {
 }
 
 void ManageOwnSuppliesAi() {
-    const int actor = ActingPersonOrNone();
+    const int actor = ActingPersonOrNobody();
     if (actor == 0) return;
     Person& a = persons[actor];
     uiState.currentOfficer = actor;
@@ -541,7 +532,7 @@ void ManageOwnSuppliesAi() {
 }
 
 void ChooseVisitOrTraining() {
-    const int actor = ActingPersonOrNone();
+    const int actor = ActingPersonOrNobody();
     if (actor == 0) return;
     const Person& a = persons[actor];
     if (a.actionPoints < kVisitLeastPoints || (HoldsDuty(a) && a.actionPoints <= kDutyKeepsPoints)) return;
@@ -579,7 +570,7 @@ void ChooseVisitOrTraining() {
 }
 
 void VisitPersonAi(int person, int visitKind) {
-    const int actor = ActingPersonOrNone();
+    const int actor = ActingPersonOrNobody();
     if (actor == 0) return;
     Person& a = persons[actor];
     if (a.actionPoints < kVisitPoints || (HoldsDuty(a) && a.actionPoints < kDutyFreePoints)) return;
@@ -600,7 +591,7 @@ void VisitPersonAi(int person, int visitKind) {
 }
 
 void StudyOrTeachAi(int person, int mode) {
-    const int actor = ActingPersonOrNone();
+    const int actor = ActingPersonOrNobody();
     if (actor == 0 || person <= 0 || person >= personLimit) return;
     if (persons[actor].actionPoints < kStudyPoints) return;
     int pick = -1;
@@ -623,14 +614,14 @@ void StudyOrTeachAi(int person, int mode) {
 }
 
 void HoldTeaPartySometimes() {
-    const int actor = ActingPersonOrNone();
+    const int actor = ActingPersonOrNobody();
     if (actor == 0 || persons[actor].actionPoints < kTeaPartyActionPoints) return;
     if (KitRand() % kTeaDraw < kTeaDrawFrom) return;
     if (HasItemOfKind(actor, itemTeaUtensil) != 0) HostComputerTeaParty();
 }
 
 void PickTeaPartyGuests(ListRow* rows) {
-    const int host = ActingPersonOrNone();
+    const int host = ActingPersonOrNobody();
     int invited = 0;
     bool metEligible = false;
     for (int i = 0; i < kPersonListRows && rows[i].id > 0 && invited < kTeaPartyMaxGuests; ++i) {
@@ -658,7 +649,7 @@ void PickTeaPartyGuests(ListRow* rows) {
 }
 
 void DepositSurplusGoldAi() {
-    const int actor = ActingPersonOrNone();
+    const int actor = ActingPersonOrNobody();
     if (actor == 0) return;
     const Person& a = persons[actor];
     if (a.gold <= kDepositFromGold || a.provisions <= kDepositLeastRice || a.fidelity < kDepositLeastFidelity) return;
@@ -667,7 +658,7 @@ void DepositSurplusGoldAi() {
 }
 
 void MoveMasterlessResidenceAi() {
-    const int actor = ActingPersonOrNone();
+    const int actor = ActingPersonOrNobody();
     if (actor == 0 || SuperiorOf(actor) != 0) return;
     const Person& a = persons[actor];
     const int from = a.location;
@@ -710,7 +701,7 @@ void MoveMasterlessResidenceAi() {
 }
 
 void CarryOutTrainingCommission(int pass) {
-    const int actor = ActingPersonOrNone();
+    const int actor = ActingPersonOrNobody();
     if (actor == 0) return;
     Person& a = persons[actor];
     const int lessons = kMostCommissionRounds[pass == 0 ? 0 : 1][0];
@@ -728,7 +719,7 @@ void CarryOutTrainingCommission(int pass) {
 }
 
 void CarryOutTradeCommission() {
-    const int actor = ActingPersonOrNone();
+    const int actor = ActingPersonOrNobody();
     if (actor == 0) return;
     Person& a = persons[actor];
     const int lordId = SuperiorOf(actor);
@@ -769,7 +760,7 @@ void CarryOutTradeCommission() {
 }
 
 void CarryOutPurchaseCommission() {
-    const int actor = ActingPersonOrNone();
+    const int actor = ActingPersonOrNobody();
     if (actor == 0) return;
     Person& a = persons[actor];
     const int lordId = SuperiorOf(actor);
@@ -802,7 +793,7 @@ void CarryOutPurchaseCommission() {
 }
 
 void CarryOutScoutingCommission(int pass) {
-    const int actor = ActingPersonOrNone();
+    const int actor = ActingPersonOrNobody();
     if (actor == 0) return;
     Person& a = persons[actor];
     const int lordId = SuperiorOf(actor);
@@ -844,7 +835,7 @@ void CarryOutScoutingCommission(int pass) {
 }
 
 void CarryOutRecruitCommission() {
-    const int actor = ActingPersonOrNone();
+    const int actor = ActingPersonOrNobody();
     if (actor == 0) return;
     Person& a = persons[actor];
     const int lordId = SuperiorOf(actor);
@@ -871,7 +862,7 @@ void CarryOutRecruitCommission() {
 }
 
 void CarryOutCommission(int pass) {
-    const int actor = ActingPersonOrNone();
+    const int actor = ActingPersonOrNobody();
     if (actor == 0) return;
     Person& a = persons[actor];
     if (SuperiorOf(actor) == 0 || !IsOrderTargetValid(a)) {

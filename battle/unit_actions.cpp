@@ -35,8 +35,6 @@ const int kLinesPeopleMeek = 190;   // and 191
 const int kLinesPeopleAngry = 192;  // and 193
 const int kPlunderSound = 3;
 
-int UnitCell(int unit) { return ClampCellIndex(battleUnits[unit].slot[0].cell); }
-
 int ValidUnitOrZero(int unit) { return IsValidBattleUnitId(unit) ? unit : 0; }
 
 // Distance in cells between two cells of the map.

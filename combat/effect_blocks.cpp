@@ -11,6 +11,7 @@
 #include "combat/scene_camera.h"
 #include "kit/kit.h"
 #include "shell/draw.h"
+#include "shell/int_math.h"
 #include "shell/settings.h"
 #include "shell/sound.h"
 #include "shell/ui_state.h"
@@ -41,8 +42,6 @@ const int kMissilePicture = 37;
 const int kBloomPicture = 38;  // and 39 for its second phase
 
 void PlaySound(int sound) { PlaySoundEffect(sound, settings.soundEffectsOff); }
-
-int Clamp(int v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : v; }
 
 int RandomAngle() { return KitRand() % 360; }
 int AngleInTens() { return (KitRand() % 36) * 10; }

@@ -33,11 +33,10 @@ int LeaderOf(int k) {
     const int officer = battleUnits[combatants[k].unit].slot[0].officer;
     return IsValidPersonId(officer) ? officer : 0;
 }
-bool Has(int person, int effect) { return FindEffectSource(person, effect) > 0; }
 bool SlotHas(int k, int effect) {
     return UnitSlotHasEffect(combatants[k].unit, combatants[k].slot, effect) != 0;
 }
-bool OfficerOrLeaderHas(int k, int effect) { return Has(OfficerOf(k), effect) || Has(LeaderOf(k), effect); }
+bool OfficerOrLeaderHas(int k, int effect) { return HasEffect(OfficerOf(k), effect) || HasEffect(LeaderOf(k), effect); }
 bool LeaderSlotHas(int k, int effect) { return UnitSlotHasEffect(combatants[k].unit, 0, effect) != 0; }
 
 const EffectDef& EffectOf(int tactic) { return effectDefs[TacticEffectOf(tactic)]; }
@@ -207,8 +206,8 @@ void ComputeCombatantAttack(int k, int tactic) {
         a = L + p.aptitude[3] * 6 + 30;
         if (SlotHas(k, 10)) a = a * 110 / 100;
     }
-    if (Has(LeaderOf(k), 35)) a += 10;
-    if (Has(OfficerOf(k), 35)) a += 20;
+    if (HasEffect(LeaderOf(k), 35)) a += 10;
+    if (HasEffect(OfficerOf(k), 35)) a += 20;
     if (SlotHas(k, 27)) a += 10;
     if (slot.soldiers <= 300 && OfficerOrLeaderHas(k, 20)) a += 50;
     if (slot.attackModDays > 0) a += 25;
@@ -252,8 +251,8 @@ void ComputeCombatantDefence(int k) {
         case troopMountedGuns: d += p.aptitude[1] * 5 + (SlotHas(k, 65) ? 20 : 0); break;
         default: break;
     }
-    if (Has(LeaderOf(k), 36)) d += 10;
-    if (Has(OfficerOf(k), 36)) d += 20;
+    if (HasEffect(LeaderOf(k), 36)) d += 10;
+    if (HasEffect(OfficerOf(k), 36)) d += 20;
     if (slot.soldiers <= 300 && OfficerOrLeaderHas(k, 20)) d += 50;
     if (slot.defenceModDays > 0) d += 30;
     if (slot.defenceModDays < 0) d -= 30;
@@ -289,7 +288,7 @@ void ExecuteCombatAction(int actor, int target, int tactic) {
         }
         int power = k == actor ? 60 : 30;
         if (e.category == categorySecondTactic && combatants[leader].unit > 0 &&
-            Has(battleUnits[combatants[leader].unit].slot[0].officer, 121)) {
+            HasEffect(battleUnits[combatants[leader].unit].slot[0].officer, 121)) {
             power += 6;
         }
         ResolveStrike(k, target, tactic, power, sameRow, allies);
@@ -319,7 +318,7 @@ void ResolveStrike(int s, int target, int tactic, int power, int sameRow, int al
         int w = power;
         const bool leader = combatants[i].slot == 0;
         if ((!leader && sameRow > 1) || (leader && allies > 1)) w = power - sameRow * 10;
-        if (Has(OfficerOf(s), 71) || e.fullChanceAllTargets == 1) w = power;
+        if (HasEffect(OfficerOf(s), 71) || e.fullChanceAllTargets == 1) w = power;
         w = AtLeast(w, 10);
         ApplyStrikeDamage(s, i, tactic, w, 0);
         ApplyMoraleAndFatigue(s, i, tactic, w);
@@ -355,9 +354,9 @@ void ApplyStrikeDamage(int s, int i, int tactic, int power, int counter) {
     const int enclosed = CountHostileNeighbours(iLeader.cell, iLeader.side);
     ComputeCombatantDefence(i);
     int atk = striker.attackPower;
-    if (Has(OfficerOf(i), 69)) atk = atk * 90 / 100;
+    if (HasEffect(OfficerOf(i), 69)) atk = atk * 90 / 100;
     int dp = 100;
-    if (Has(OfficerOf(s), 72)) dp -= 10;
+    if (HasEffect(OfficerOf(s), 72)) dp -= 10;
     if (tactic > 0) dp -= e.percent;
     if (enclosed == 3) dp -= 10;
     if (enclosed == 4) dp -= 25;
@@ -384,7 +383,7 @@ void ApplyStrikeDamage(int s, int i, int tactic, int power, int counter) {
         blockable = true;
     }
     bool blocked = false;
-    if (main && blockable && Has(OfficerOf(i), 21) && Rand(1001) >= 350) {
+    if (main && blockable && HasEffect(OfficerOf(i), 21) && Rand(1001) >= 350) {
         blocked = true;
         raw = raw * 30 / 100;
         SpawnSign(effectLuckyBlockMark, i, 0, layerControl);
@@ -402,7 +401,7 @@ void ApplyStrikeDamage(int s, int i, int tactic, int power, int counter) {
     bool critical = false;
     if (main && !blocked && RollCriticalStrike(s, i, tactic)) {
         critical = true;
-        raw = raw * (Has(OfficerOf(s), 34) ? 150 : 125) / 100;
+        raw = raw * (HasEffect(OfficerOf(s), 34) ? 150 : 125) / 100;
         SpawnSign(effectCriticalMark, 0, i, layerGround);
     }
     int spread = 0;
@@ -424,10 +423,10 @@ void ApplyStrikeDamage(int s, int i, int tactic, int power, int counter) {
     if (raw >= 10) {
         int share = 50 + Rand(21);
         const int officer = OfficerOf(i);
-        if (Has(officer, 134)) share += 15;
-        if (Has(officer, 99)) share += 10;
-        if (Has(officer, 100)) share += 10;
-        if (Has(officer, 123)) share -= 10;
+        if (HasEffect(officer, 134)) share += 15;
+        if (HasEffect(officer, 99)) share += 10;
+        if (HasEffect(officer, 100)) share += 10;
+        if (HasEffect(officer, 123)) share -= 10;
         share = AtMost(AtLeast(share, 45), 90);
         wounded = raw * share / 100;
     }
@@ -480,17 +479,17 @@ void ApplyMoraleAndFatigue(int s, int i, int tactic, int power) {
     int f = kFatigue[h];
     if (tactic > 0) m += EffectOf(tactic).moraleDamage;
     if (SideTacticEffect(s) == 57) f += 1;
-    if (Has(OfficerOf(s), 69)) m += 1;
-    if (Has(OfficerOf(i), 89)) m /= 2;
-    if (Has(OfficerOf(i), 61)) f /= 2;
+    if (HasEffect(OfficerOf(s), 69)) m += 1;
+    if (HasEffect(OfficerOf(i), 89)) m /= 2;
+    if (HasEffect(OfficerOf(i), 61)) f /= 2;
     m = m * power / 100;
     f = f * power / 100;
     OfficerSlot& slot = CombatantSlot(i);
     for (int n = 0; n < 5; ++n) {
         int chance = n * 10 + 10;
         if (OfficerOrLeaderHas(i, 33)) chance -= 10;
-        if (Has(OfficerOf(s), 62)) chance += 10;
-        if (Has(OfficerOf(i), 141)) chance += 10;
+        if (HasEffect(OfficerOf(s), 62)) chance += 10;
+        if (HasEffect(OfficerOf(i), 141)) chance += 10;
         if (Rand(10000) <= chance * 100) {
             slot.morale -= m;
             break;
@@ -511,7 +510,7 @@ void ApplyAttackerAfterEffects(int s, int tactic) {
     if (tactic > 0) f += SkillOf(tactic).fatigue;
     if (SideTacticEffect(s) == 57) f += 3;
     if (WetWeather()) f += 2;
-    if (Has(OfficerOf(s), 61)) f /= 2;
+    if (HasEffect(OfficerOf(s), 61)) f /= 2;
     f = AtLeast(f, 1);
     slot.fatigue = AtMost(slot.fatigue + f, 100);
 }
@@ -570,13 +569,13 @@ int RollCriticalStrike(int s, int i, int tactic) {
     x -= OfficerPerson(i).leadership + iSlot.training;
     x = AtMost(x, 30);
     if (OfficerOrLeaderHas(s, 81)) x += 10;
-    if (Has(OfficerOf(s), 2)) x += 15;
+    if (HasEffect(OfficerOf(s), 2)) x += 15;
     if (OfficerOrLeaderHas(s, 136) && sSlot.morale >= 145) x = 9999;
     if (sSlot.soldiers <= 300 && OfficerOrLeaderHas(s, 20)) x += 30;
     const int struckOfficer = OfficerOf(i);
-    if (Has(struckOfficer, 99)) x -= 10;
-    if (Has(struckOfficer, 100)) x -= 10;
-    if (Has(struckOfficer, 123)) x += 10;
+    if (HasEffect(struckOfficer, 99)) x -= 10;
+    if (HasEffect(struckOfficer, 100)) x -= 10;
+    if (HasEffect(struckOfficer, 123)) x += 10;
     x += SkillOf(tactic).criticalBonus;
     return Rand(701) < x * 7 ? 1 : 0;
 }

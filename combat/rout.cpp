@@ -26,7 +26,6 @@ const int kBattleViewHidden = 3;
 const int kMapRowCells = 23;
 
 int OfficerOfSlot(const OfficerSlot& o) { return IsValidPersonId(o.officer) ? o.officer : 0; }
-bool Has(int person, int effect) { return FindEffectSource(person, effect) > 0; }
 
 void ShowOfficerLine(int unit, int slot, int situation) {
     if (!IsBattleWatched()) return;
@@ -43,7 +42,7 @@ void AnnounceBroken(const OfficerSlot& o, const char* what) {
 
 // The death roll of an officer whose stamina is gone.
 bool RollsDeath(int officer) {
-    if (Has(officer, 31)) return false;
+    if (HasEffect(officer, 31)) return false;
     int chance;
     switch (gameHeader.battleDeathRate) {
         case rateNone: return false;
@@ -52,7 +51,7 @@ bool RollsDeath(int officer) {
         case rateHigh: chance = 700; break;
         default: chance = 300; break;
     }
-    if (Has(officer, 142)) chance /= 2;
+    if (HasEffect(officer, 142)) chance /= 2;
     return KitRand() % 1001 < chance;
 }
 
@@ -101,16 +100,16 @@ void ApplyFallMoraleSwing(int unit, int slot) {
             int x = leaderFell && i == unit ? 8 : 4;
             if (fallen.status == slotGone) x += 2;
             if (o.side != fallen.side) {
-                if (Has(leader, 135) || Has(officer, 135)) x += 1;
+                if (HasEffect(leader, 135) || HasEffect(officer, 135)) x += 1;
                 o.morale += x;
             } else {
                 const bool self = i == unit && j == slot;
                 if (self) x += 20;
-                if (Has(leader, 33) || Has(officer, 33)) x -= 2;
-                if (Has(officer, 89)) x /= 2;
-                if (Has(officer, 141)) x += 2;
+                if (HasEffect(leader, 33) || HasEffect(officer, 33)) x -= 2;
+                if (HasEffect(officer, 89)) x /= 2;
+                if (HasEffect(officer, 141)) x += 2;
                 if (x < 0) x = 0;
-                if (Has(officer, 151) && !self) x = -3;
+                if (HasEffect(officer, 151) && !self) x = -3;
                 o.morale -= x;
                 o.moraleCap -= x / 2 + (leaderFell && i == unit ? 30 : 0);
             }
@@ -125,7 +124,7 @@ void RewardVictorsMorale(int unit) {
     for (int s = 0; s < kUnitOfficers; ++s) {
         OfficerSlot& o = battleUnits[unit].slot[s];
         if (o.status < 1) continue;
-        const int gain = Has(leader, 135) || Has(OfficerOfSlot(o), 135) ? 6 : 4;
+        const int gain = HasEffect(leader, 135) || HasEffect(OfficerOfSlot(o), 135) ? 6 : 4;
         o.morale += gain;
         o.moraleCap += gain / 2;
     }

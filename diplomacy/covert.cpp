@@ -7,6 +7,7 @@
 #include "personal/castle_knowledge.h"
 #include "personal/leaving_service.h"
 #include "shell/dialog.h"
+#include "shell/int_math.h"
 #include "shell/settings.h"
 #include "shell/sound.h"
 #include "shell/draw.h"
@@ -67,9 +68,6 @@ enum CovertLine : int32_t {
 // What the order lines are, by kind.
 const int kOrderLines[kCovertKinds] = {204, 208, 209, 210, 211, 212, 215, 207};
 
-bool Has(int person, int effect) { return FindEffectSource(person, effect) > 0; }
-int Clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
-
 // The fee an agent sent by someone else earns; the nameless agent takes none.
 void PayFee(int agent, int fee) {
     if (agent <= 0 || agent == uiState.actingPerson) return;
@@ -126,8 +124,8 @@ int CastleDefence(int castle, int target) {
     const int lord = PersonOrNobody(c.lord);
     const Person& k = persons[lord];
     int d = c.guard / 3 + c.intelligence - (200 - c.publicOrder) + (k.leadership + k.intellect) * 80 / 100;
-    if (target > 0 && Has(target, kEffectVigilance)) d += 60;
-    if (Has(lord, kEffectVigilance)) d += 40;
+    if (target > 0 && HasEffect(target, kEffectVigilance)) d += 60;
+    if (HasEffect(lord, kEffectVigilance)) d += 40;
     return d;
 }
 
@@ -163,8 +161,8 @@ int ComputeLoyaltyScore(int person) {
     if (amb == 8) s -= 25;
     if (amb == 9) s -= 40;
     if (amb >= 10) s -= 60;
-    if (Has(person, kEffectAmbitious)) s -= 50;
-    if (Has(person, kEffectLoyal)) s += 50;
+    if (HasEffect(person, kEffectAmbitious)) s -= 50;
+    if (HasEffect(person, kEffectLoyal)) s += 50;
     if (p.wish == 0) s += 50;
     const int house = HouseOrNone(p.house);
     if (house > 0) s += 2 * houses[house].castleCount;
@@ -186,7 +184,7 @@ int ComputeCovertOperationScore(const CovertOrder& order, int kind) {
     const Castle& c = castles[w.castle];
 
     int v = kind == covertAssassination ? a.valor / 2 + a.martialArts * 150 / 100 : a.intellect * 150 / 100;
-    if (Has(w.agent, kEffectCovertAgent)) v += 40;
+    if (HasEffect(w.agent, kEffectCovertAgent)) v += 40;
     if (kind != covertScouting && (w.castle == 0 || castleKnowledge[w.own][w.castle] == 0)) v -= 200;
 
     int d = 0;
@@ -194,14 +192,14 @@ int ComputeCovertOperationScore(const CovertOrder& order, int kind) {
 
     switch (kind) {
         case covertRumour:
-            if (Has(w.agent, kEffectRumour)) v += 60;
+            if (HasEffect(w.agent, kEffectRumour)) v += 60;
             d += affinity[w.target][w.lord] - 100 + x.intellect;
             if (w.lord > 0 && kinship[w.target][w.lord] != kinNone) d += GetKinshipCloseness(w.target, w.lord) * 4;
             if (RateLordForWish(w.target, w.lord, 0) > 0) d += 80;
             if (w.lord > 0 && x.spouse == w.lord) d = kCovertImpossible;
             break;
         case covertIncitement: {
-            if (Has(w.agent, kEffectIncitement)) v += 60;
+            if (HasEffect(w.agent, kEffectIncitement)) v += 60;
             const Person& k = persons[PersonOrNobody(c.lord)];
             d += c.popularSupport - 50 + k.fame / 100 - k.notoriety / 100;
             if (c.popularSupport >= 100) d += 50;
@@ -212,26 +210,26 @@ int ComputeCovertOperationScore(const CovertOrder& order, int kind) {
         case covertWallSabotage:
         case covertRobbery: {
             const int effect = kind == covertArson ? kEffectArson : kind == covertWallSabotage ? kEffectSabotage : kEffectRobbery;
-            if (Has(w.agent, effect)) v += 60;
+            if (HasEffect(w.agent, effect)) v += 60;
             d += c.guard / 2 + c.publicOrder - 100;
             break;
         }
         case covertAssassination:
-            if (Has(w.agent, kEffectAssassin)) v += 60;
+            if (HasEffect(w.agent, kEffectAssassin)) v += 60;
             d += x.valor / 2 + x.martialArts * 200 / 100;
-            if (Has(w.target, kEffectAssassin)) d += 40;
+            if (HasEffect(w.target, kEffectAssassin)) d += 40;
             break;
         case covertDefection:
-            if (Has(w.agent, kEffectRumour)) v += 40;
+            if (HasEffect(w.agent, kEffectRumour)) v += 40;
             d += ComputeLoyaltyScore(w.target);
             break;
         case covertScouting:
             v = a.intellect / 10;
-            if (Has(w.agent, kEffectScouting)) v += 3;
+            if (HasEffect(w.agent, kEffectScouting)) v += 3;
             d = 0;
             break;
         case covertInfiltration:
-            if (Has(w.agent, kEffectAssassin)) v += 50;
+            if (HasEffect(w.agent, kEffectAssassin)) v += 50;
             d += c.guard + c.publicOrder - 100;
             if (w.target > 0 && x.status == statusCastleLord) d += 20;
             if (w.target > 0 && x.status == statusCorpsCommander) d += 40;
@@ -352,7 +350,7 @@ int NightRaidDamage(const CovertOrder& order, int kind, const char* report, int 
     }
     if (s <= 0 || w.castle == 0) return 0;
     int d = Clamp(s * 150 / 100, 20, 100);
-    if (Has(w.agent, effect)) d += effectBonus;
+    if (HasEffect(w.agent, effect)) d += effectBonus;
     return d + KitRand() % 11;
 }
 
@@ -430,7 +428,7 @@ void ResolveRobbery(CovertOrder& order, int kind) {
     int loot = lootGold;
     if (s > 0 && w.castle > 0) {
         amount = Clamp(s * 25 + 100, 100, 5000);
-        if (Has(w.agent, kEffectRobbery)) amount = amount * 150 / 100;
+        if (HasEffect(w.agent, kEffectRobbery)) amount = amount * 150 / 100;
         amount += KitRand() % 501 - 250;
         bool found = false;
         for (int draw = 0; draw < kLootDraws && !found; ++draw) {
@@ -572,7 +570,7 @@ void ResolveDefectionInstigation(CovertOrder& order, int kind) {
 void ResolveScouting(CovertOrder& order, int kind) {
     const Sides w = ReadSides(order);
     const int s = ComputeCovertOperationScore(order, kind);
-    const bool wide = Has(w.agent, kEffectScouting);
+    const bool wide = HasEffect(w.agent, kEffectScouting);
     if (IsPlayerInCovertOperation(order, kind) == 1) {
         PlayOrderIfPlayerGivesIt(order, kind);
         ConcatTextLong(textLine, CastleName(w.castle), wide ? "と付近の城の情報を入手しました。" : "の情報を入手しました。");

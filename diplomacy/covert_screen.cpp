@@ -384,10 +384,6 @@ void ShowAssassinationOutcome(const CovertOrder& order, int kind) {
 
 namespace {
 
-int Acting() { return IsValidPersonId(uiState.actingPerson) ? uiState.actingPerson : 0; }
-
-bool AtSelectedCastle(int person) { return persons[person].location == uiState.selectedCastle; }
-
 // The paying purse: the castle's for a lord, his own below.
 int PayingMoney(int acting) {
     if (persons[acting].status >= statusCastleLord) {
@@ -404,7 +400,7 @@ bool IsOrderComplete(const CovertOrder& order, int kind) {
 }
 
 bool CanDecide(const CovertOrder& order, int kind) {
-    const int acting = Acting();
+    const int acting = ActingPersonInTable();
     if (!IsOrderComplete(order, kind)) return false;
     if (order.agent == 0 && persons[acting].actionPoints < GetActingPersonShare(0, uiState.selectedCastle, kCovertAgentPoints)) {
         return false;
@@ -413,7 +409,7 @@ bool CanDecide(const CovertOrder& order, int kind) {
 }
 
 bool MustClose() {
-    const int acting = Acting();
+    const int acting = ActingPersonInTable();
     if (uiState.quitFlag != 0 || uiState.mainState == GameState::playerDeathEnding) return true;
     return persons[acting].actionPoints < (AtSelectedCastle(acting) ? 10 : 20);
 }
@@ -423,7 +419,7 @@ enum Hover { hoverNone, hoverAgent, hoverTarget, hoverAgentSheet, hoverTargetShe
 const int kColumnX = 260, kColumnY = 320;
 
 int DrawCovertScreen(const CovertOrder& order, int kind) {
-    const int acting = Acting();
+    const int acting = ActingPersonInTable();
     if (order.targetPerson > 0) DrawPersonBasicPage(order.targetPerson, 335, 140);
     if (order.targetCastle > 0) DrawCastlePanel(order.targetCastle, 100, 25, 0);
 
@@ -484,7 +480,7 @@ void ChooseTarget(CovertOrder& order, int kind) {
 
 int ListCovertAgents(int kind) {
     const int castle = uiState.selectedCastle;
-    const int acting = Acting();
+    const int acting = ActingPersonInTable();
     if (!IsCastleOnMap(castle) || acting == 0 || kind < 0 || kind >= kCovertKinds) return 0;
     ListRow rows[kPersonListRows];
     for (ListRow& r : rows) r = ListRow{};
@@ -516,7 +512,7 @@ int ChooseCovertTargetCastle(int kind) {
 int ChooseCovertTargetPerson(int castle, int kind) {
     if (!IsCastleOnMap(castle)) return 0;
     ListRow rows[kPersonListRows];
-    const int count = FillVisiblePersonRows(rows, Acting(), 0, [castle, kind](int id, const Person&) { return IsCovertTargetPerson(castle, id, kind) == 1; });
+    const int count = FillVisiblePersonRows(rows, ActingPersonInTable(), 0, [castle, kind](int id, const Person&) { return IsCovertTargetPerson(castle, id, kind) == 1; });
     ListPage page{0, LastListPage(count)};
     PersonListView view{personColumnsAbilities, kind == covertAssassination ? kTintSwordsman : kTintIntellect};
     const int picked = PickPersonFromList(rows, &page, &view);
@@ -530,14 +526,14 @@ void ShowStaffCovertForecast(const CovertOrder& order, int kind) {
     const int t = kind == covertAssassination ? ComputeCovertOperationScore(order, covertInfiltration) : 100;
     const bool succeeds = s > 0 && t > 0;
     const bool right = IsStaffPredictionCorrect(1) == 1;
-    uiState.messageContext[contextListener] = Acting();
+    uiState.messageContext[contextListener] = ActingPersonInTable();
     uiState.messageContext[contextOtherPerson] = order.agent;
     BuildSpeechLine(textLine, staff, succeeds == right ? lineStaffSucceeds : lineStaffFails);
     ShowStyledMessage(textLine, -1, -1, kSpokenStyle);
 }
 
 void RunCovertOperationScreen(int kind) {
-    const int acting = Acting();
+    const int acting = ActingPersonInTable();
     const int castle = uiState.selectedCastle;
     if (acting == 0 || !IsCastleOnMap(castle) || kind < 0 || kind >= kCovertKinds) return;
     CovertOrder order{};

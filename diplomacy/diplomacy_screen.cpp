@@ -1,4 +1,5 @@
 #include "diplomacy/diplomacy.h"
+#include "shell/int_math.h"
 #include "world/world_queries.h"
 
 #include "domestic/command_window.h"
@@ -405,10 +406,6 @@ enum DiplomacyChoice {
     decide,
     cancel,
 };
-
-int Clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
-
-bool AtSelectedCastle(int person) { return persons[person].location == uiState.selectedCastle; }
 
 int DrawAmountItem(int hovered, int y, const char* label, int value, int code) {
     hovered = HoverCommandItem(hovered, kMenuX + 10, y, label, 0, code);

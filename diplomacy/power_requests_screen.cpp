@@ -7,6 +7,7 @@
 #include "shell/dialog.h"
 #include "shell/draw.h"
 #include "shell/frame.h"
+#include "shell/int_math.h"
 #include "shell/main_loop.h"
 #include "shell/menu.h"
 #include "shell/settings.h"
@@ -211,8 +212,6 @@ enum PowerChoice {
 };
 
 void Text(int x, int y, const char* text) { DrawTextAt(x, y, text, kInk, kInk, kInk, font14); }
-int Clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
-bool AtCastle(int person) { return persons[person].location == uiState.selectedCastle; }
 
 const char* SecondTargetName(const PowerRequestOrder& order) {
     const int kind = order.requestKind;
@@ -234,7 +233,7 @@ int Decidable(const PowerRequestOrder& order) {
     if (ap < kPowerRequestActionPoints) return 0;
     if (order.envoy == acting && acting > 0 && ap < 50) return 0;
     if (kind == powerRequestTrade && castles[CastleOrNone(order.envoyCastle)].gold < kTradeVoyageFee) return 0;
-    if (order.envoy == 0 && ap < (AtCastle(acting) ? 20 : 30)) return 0;
+    if (order.envoy == 0 && ap < (AtSelectedCastle(acting) ? 20 : 30)) return 0;
     return 1;
 }
 
@@ -322,7 +321,7 @@ bool IsIncomplete(const PowerRequestOrder& order) {
 
 bool TooTiredToGoOn() {
     const int acting = PersonOrNobody(uiState.actingPerson);
-    return persons[acting].actionPoints < (AtCastle(acting) ? 10 : 20);
+    return persons[acting].actionPoints < (AtSelectedCastle(acting) ? 10 : 20);
 }
 
 void Home() {

@@ -1,8 +1,11 @@
 #include "domestic/transport.h"
 
+#include <algorithm>
+
 #include "domestic/recruit_soldiers.h"
 #include "shell/dialog.h"
 #include "shell/frame.h"
+#include "shell/int_math.h"
 #include "shell/ui_state.h"
 #include "talk/dialogue_scenes.h"
 #include "world/castle.h"
@@ -39,13 +42,6 @@ int Room(int castle, int good) {
     const int cap = good >= transportCannons ? kCastleShipCap : kCastleStockCap;
     const int stock = Stock(castles[castle], good);
     return stock < cap ? cap - stock : 0;
-}
-
-int Lower(int a, int b) { return a < b ? a : b; }
-
-int Clamp(int value, int low, int high) {
-    if (value < low) return low;
-    return value > high ? high : value;
 }
 
 // The acting person's record, or nullptr when the id names no person.
@@ -100,7 +96,7 @@ void SetTransportAmount(TransportOrder* order, int good, int amount) {
     const int destination = uiState.secondCastle;
     const int stock = GetTransportStock(source, good);
     amount = Clamp(amount, 0, stock);
-    amount = Lower(amount, Room(destination, good));
+    amount = std::min(amount, Room(destination, good));
     order->sourceAfter[good] = stock - amount;
     order->destinationAfter[good] = GetTransportStock(destination, good) + amount;
 }
@@ -146,7 +142,7 @@ void TransportGoods(TransportOrder* order) {
     Castle& s = castles[source];
     Castle& d = castles[destination];
     for (int good = 0; good < kTransportGoods; ++good) {
-        const int moved = Lower(GetTransportAmount(order, good), Room(destination, good));
+        const int moved = std::min(GetTransportAmount(order, good), Room(destination, good));
         if (good == transportSoldiers) d.training = MergeTrainingLevels(moved, d.troops, s.training, d.training);
         Stock(s, good) -= moved;
         Stock(d, good) += moved;

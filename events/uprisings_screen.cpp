@@ -6,6 +6,7 @@
 #include "shell/dialog.h"
 #include "shell/draw.h"
 #include "shell/frame.h"
+#include "shell/int_math.h"
 #include "shell/menu.h"
 #include "shell/settings.h"
 #include "shell/sound.h"
@@ -65,8 +66,6 @@ enum PersuasionChoice {
 };
 
 int Actor(int slot) { return sceneSetup.actors[slot]; }
-
-int Clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
 int CountEnvoyListEffects(int person) {
     int n = 0;

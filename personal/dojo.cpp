@@ -68,11 +68,9 @@ const DojoLesson kLessons[kDojoLessons] = {
     {233, 174, "見切りの経験が上昇しました。"},
 };
 
-bool Has(int person, int effect) { return FindEffectSource(person, effect) > 0; }
-
 bool HasSwordGift(int person) {
     for (int e : kSwordGifts)
-        if (Has(person, e)) return true;
+        if (HasEffect(person, e)) return true;
     return false;
 }
 
@@ -111,10 +109,10 @@ bool MeetsCriterion(int x, int criterion) {
             return false;
         case skilledRareSkill: return FirstRareGiftSkill(x) > 0;
         case skilledPlainFighter: return !HasSwordGift(x) && martialArts >= 80;
-        case skilledNoFencer: return !Has(x, kEffectSwordsman) && !Has(x, kEffectFencer) && martialArts >= 80;
+        case skilledNoFencer: return !HasEffect(x, kEffectSwordsman) && !HasEffect(x, kEffectFencer) && martialArts >= 80;
         case skilledGreatSwordMaster:
         case skilledGreatSwordMasterToo:
-            return Has(x, kEffectSwordMaster) && Has(x, kEffectSwordsman) && !Has(x, kEffectFencer) && martialArts >= 90;
+            return HasEffect(x, kEffectSwordMaster) && HasEffect(x, kEffectSwordsman) && !HasEffect(x, kEffectFencer) && martialArts >= 90;
         default: return false;
     }
 }

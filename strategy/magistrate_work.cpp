@@ -91,8 +91,6 @@ int DutyAbility(int person, int dutyIndex) {
     }
 }
 
-bool HasEffect(int person, int effect) { return FindEffectSource(person, effect) > 0; }
-
 int* SecurityLevelField(Castle& c, int dutyIndex) {
     return dutyIndex == kGuardIndex ? &c.guard : &c.intelligence;
 }

@@ -72,6 +72,8 @@ int FindEffectSource(int person, int effect) {
     return 0;
 }
 
+bool HasEffect(int person, int effect) { return FindEffectSource(person, effect) > 0; }
+
 int FindEffectSkill(int person, int effect) {
     if (!CanHaveEffect(person, effect)) return 0;
     int first = 0;

@@ -82,6 +82,10 @@ int ManhattanDistance(int x1, int y1, int x2, int y2) {
     return AbsDifference(x1, x2) + AbsDifference(y1, y2);
 }
 
+int CastleDistance(int a, int b) {
+    return ManhattanDistance(castles[a].mapX, castles[a].mapY, castles[b].mapX, castles[b].mapY);
+}
+
 int AbsDifference(int a, int b) {
     return AbsoluteValue(a - b);
 }
@@ -286,3 +290,46 @@ int PowerOrNone(int id) {
     const int kind = localPowers[id].kind;
     return kind >= powerCourt && kind <= powerMonks ? id : 0;
 }
+
+int ActingPersonOrNobody() { return PersonOrNobody(uiState.actingPerson); }
+
+int ActingPersonInTable() { return PersonOrNone(uiState.actingPerson); }
+
+Person& UncheckedActingPerson() { return persons[uiState.actingPerson]; }
+
+int ActingHouseOrNone() { return HouseOrNone(uiState.actingHouse); }
+
+int ActingPersonHouseInTable() {
+    const int acting = uiState.actingPerson;
+    if (!IsValidPersonId(acting)) return 0;
+    const int house = persons[acting].house;
+    return house > 0 && IsValidHouseId(house) ? house : 0;
+}
+
+int ActingPersonRecordedHouse() {
+    const int acting = uiState.actingPerson;
+    return IsValidPersonId(acting) ? persons[acting].house : 0;
+}
+
+int ActingOrNobodyRecordedHouse() { return persons[ActingPersonOrNobody()].house; }
+
+int PlayerHouseOrNone() {
+    const int player = PersonOrNobody(gameHeader.playerPerson);
+    return player > 0 ? HouseOrNone(persons[player].house) : 0;
+}
+
+int PlayerHouseInTable() {
+    const int player = gameHeader.playerPerson;
+    if (!IsValidPersonId(player)) return 0;
+    const int house = persons[player].house;
+    return house > 0 && IsValidHouseId(house) ? house : 0;
+}
+
+int PlayerRecordedHouse() {
+    const int player = gameHeader.playerPerson;
+    return player > 0 && IsValidPersonId(player) ? persons[player].house : 0;
+}
+
+int PlayerOrNobodyRecordedHouse() { return persons[PersonOrNobody(gameHeader.playerPerson)].house; }
+
+bool AtSelectedCastle(int person) { return persons[person].location == uiState.selectedCastle; }
