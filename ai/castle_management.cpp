@@ -113,15 +113,11 @@ const int kHeldItemWords = 8;
 
 bool ActingValid() { return uiState.actingPerson > 0 && uiState.actingPerson < personLimit; }
 
-int ClassLimit(int grade) { return grade >= 0 && grade < kClassLimitCount ? classLimits[grade] : 0; }
-
 bool WomenRuleApplies(const Person& p) {
     return gameHeader.noSexDistinction == 0 && p.sex == sexFemale && p.leadership < kWomanLeastLeadership;
 }
 
 bool IsLordly(const Person& p) { return p.status >= statusCastleLord; }
-
-bool HoldsDuty(const Person& p) { return p.duty != dutyNone; }
 
 int AbilityValue(const Person& p, int ability) {
     switch (ability) {

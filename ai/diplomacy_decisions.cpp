@@ -99,7 +99,6 @@ int32_t marchStack[kCastleSlots];
 int32_t marchReach[kCastleSlots];
 
 int Points() { return persons[ActingPersonOrNobody()].actionPoints; }
-bool HoldsDuty(const Person& p) { return p.duty != dutyNone; }
 
 // Below the step's points, or a magistrate without points to spare.
 bool TooTired(int least) {

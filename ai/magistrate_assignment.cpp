@@ -111,8 +111,6 @@ int TaskBudget(const Castle& c, int task) {
     return b;
 }
 
-bool IsPlayer(int person) { return person > 0 && person == gameHeader.playerPerson; }
-
 // Takes every duty of the castle's house at the castle away and lists, in id
 // order, those who may be named: the lord and his retainers there (the head
 // and those without a superior when it has no lord).
@@ -166,7 +164,7 @@ void ChooseMagistrateTask(int task, MagistrateTaskFlags& flags, const int32_t* c
     const int budget = TaskBudget(c, task);
     if (c.gold < budget) return;
     c.magistrateBudget[task] = budget;
-    if (!IsPlayer(acting)) {
+    if (!IsPlayerPerson(acting)) {
         c.gold -= budget;
         c.reservedGold += budget;
     }
@@ -181,7 +179,7 @@ void AssignMagistrates() {
     const int player = gameHeader.playerPerson;
     const bool playerValid = player > 0 && player < personLimit;
     const bool playerWasFree = playerValid && persons[player].duty == dutyNone;
-    if (!IsPlayer(acting)) c.reservedGold = 0;
+    if (!IsPlayerPerson(acting)) c.reservedGold = 0;
     if (c.gold < kMagistrateLeastGold) return;
 
     int32_t candidates[personLimit + 1];
@@ -217,7 +215,7 @@ void AssignMagistrates() {
         for (int task : kFullList) ask(task);
     }
 
-    if (!IsPlayer(acting) && playerWasFree && persons[player].duty != dutyNone) {
+    if (!IsPlayerPerson(acting) && playerWasFree && persons[player].duty != dutyNone) {
         WaitFrames(0);
         CopyText(textLine, CastleName(castle));
         ConcatTextLong(textLine, textLine, "の奉行を命じられました。");

@@ -211,8 +211,6 @@ bool picked[kPersonSlots];
 
 Person& Actor() { return persons[ActingPersonOrNobody()]; }
 
-bool HoldsDuty(const Person& p) { return p.duty != dutyNone; }
-
 int ClassLimitOf(int grade) { return grade >= 0 && grade < kClassLimitCount ? classLimits[grade] : 0; }
 
 int AbilitySum(const Person& p) { return p.leadership + p.valor + p.intellect + p.politics; }

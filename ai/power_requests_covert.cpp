@@ -100,10 +100,6 @@ int PowerCastle(int power) {
     return IsCastleOnMap(castle) ? castle : 0;
 }
 
-bool IsHouseCastle(int castle, int house) {
-    return house > 0 && IsCastleOnMap(castle) && castles[castle].house == house;
-}
-
 // The daimyo's aim; a house that is gone, or his own, is no target.
 int TargetHouse(int house) {
     const int target = HouseOrNone(houses[HouseOrNone(house)].targetHouse);

@@ -103,10 +103,6 @@ int GameDifficulty() {
     return d < difficultyBeginner ? difficultyBeginner : d > difficultyAdvanced ? difficultyAdvanced : d;
 }
 
-bool IsHouseCastle(int castle, int house) {
-    return house > 0 && IsCastleOnMap(castle) && castles[castle].house == house;
-}
-
 // The player's person, after refusing an order, is not asked again for a while.
 bool IsLeftOut(int person) { return IsPlayerPerson(person) && gameHeader.lordOrderCooldown > 0; }
 

@@ -42,8 +42,6 @@ const int kKindLengths[kLastPersonalKind - kFirstPersonalKind + 1] = {
     20, 20, 20, 20, 20, 40, 40, 20, 40, 40, 20, 20, 6,  20, 20, 20, 20, 20,
 };
 
-void PlaySound(int sound) { PlaySoundEffect(sound, settings.soundEffectsOff); }
-
 int EffectPicture(int picture) { return IsValidEffectPictureId(picture) ? effectPictures[picture] : 0; }
 
 int ScreenX(const SceneObject& o) { return o.x - uiState.sceneScrollX; }
@@ -90,7 +88,7 @@ SceneObject* Spawn(const Pass& p, int kind, int layer) {
 // The opening of an art: glow and sound at 0, the black veil, the spoken line at 1.
 void Opening(const Pass& p, int veilLast, int tint, int situation, int style) {
     if (p.frame == 0) {
-        PlaySound(11);
+        PlaySoundEffectAsSet(11);
         SpawnParticleAtFigure(tint);
     }
     if (p.frame >= 0 && p.frame <= veilLast) engagementContext.sceneTint = 1;
@@ -121,7 +119,7 @@ void StrikePose(const Pass& p) {
 // the puff at strike.
 void ArtSwing(const Pass& p, int swing, int sound, int strike) {
     if (p.frame == swing) SetPose(p.actorFigure, kSwingPose);
-    if (p.frame == sound) PlaySound(8);
+    if (p.frame == sound) PlaySoundEffectAsSet(8);
     if (p.frame == strike) StrikePose(p);
 }
 
@@ -271,7 +269,7 @@ ParticleSpawn BoostSparks(int tint) {
 
 // The dash of kinds 79 and 80: the actor rushes at the target and lands on his place.
 void Dash(Pass& p) {
-    if (p.frame == 10) PlaySound(8);
+    if (p.frame == 10) PlaySoundEffectAsSet(8);
     if (p.frame < 10 || p.frame > 18) return;
     Afterimage(p);
     SetPose(p.actorFigure, kDodgePose);
@@ -350,10 +348,10 @@ void RunEffectArtFlash(SceneObject& o) {
     const int frame = o.frame, d = o.duration;
     if (frame == 0) {
         if (o.groundY == 1) {
-            PlaySound(21);
+            PlaySoundEffectAsSet(21);
         } else {
-            PlaySound(12);
-            PlaySound(5);
+            PlaySoundEffectAsSet(12);
+            PlaySoundEffectAsSet(5);
         }
     }
     if (frame >= 0 && d > 0) {
@@ -381,7 +379,7 @@ void RunEffectArtFlash(SceneObject& o) {
 
 void RunEffectHealArt(SceneObject& o) {
     Pass p = BeginPass(o);
-    if (p.frame == 0) PlaySound(34);
+    if (p.frame == 0) PlaySoundEffectAsSet(34);
     if (p.frame == 1 && p.targetFigure != nullptr) {
         const int cx = p.targetFigure->x - 4, cy = p.targetFigure->y - 4;
         for (int i = 0; i < 16; ++i) {
@@ -414,7 +412,7 @@ void RunEffectBladeStorm(SceneObject& o) {
         WeaponPuff(p);
     }
     if (p.frame == 10) {
-        PlaySound(45);
+        PlaySoundEffectAsSet(45);
         const int mirrored = p.actorFigure != nullptr ? p.actorFigure->mirrored : Combatant(p.actor).mirrored;
         for (int i = 0; i < 50; ++i) {
             const int x = KitRand() % 200 + 200 + (mirrored == 1 ? 0 : 50);
@@ -491,8 +489,8 @@ void RunEffectFallingBlades(SceneObject& o) {
     Opening(p, 29, 0, 328, 1);
     LateVeil(p, 30, 39, 4);
     if (p.frame == 10) {
-        PlaySound(8);
-        PlaySound(11);
+        PlaySoundEffectAsSet(8);
+        PlaySoundEffectAsSet(11);
         SetPose(p.actorFigure, kSwingPose);
         const SceneObject* a = p.actorFigure;
         const bool targetMirrored = p.targetFigure != nullptr && p.targetFigure->mirrored == 1;
@@ -524,7 +522,7 @@ void RunEffectFallingBlades(SceneObject& o) {
 
 void RunEffectArtSlash(SceneObject& o) {
     const int frame = o.frame, d = o.duration;
-    if (frame == 0) PlaySound(21);
+    if (frame == 0) PlaySoundEffectAsSet(21);
     if (frame >= 0) {
         const int alpha = frame == 0 || frame == d - 1 ? o.alpha / 3 : o.alpha;
         const int picture = frame <= 1 ? 51 : frame <= d - 3 ? 52 : 53;
@@ -573,7 +571,7 @@ void RunEffectThrownBlades(SceneObject& o) {
 
 void RunEffectSpinningBlade(SceneObject& o) {
     const int frame = o.frame, d = o.duration;
-    if (frame == 0) PlaySound(6);
+    if (frame == 0) PlaySoundEffectAsSet(6);
     if (frame >= 0) {
         const int alpha = frame == d - 2 ? 150 : frame == d - 1 ? 50 : 255;
         DrawSpriteRotated(spriteAlphaTransparent, ScreenX(o), ScreenY(o), alpha, EffectPicture(54), o.mirrored,
@@ -652,7 +650,7 @@ void RunEffectRapidFire(SceneObject& o) {
     Pass p = BeginPass(o);
     Opening(p, 11, 5, 331, 1);
     if (p.frame == 0) SetAnim(p.actorFigure, 4);
-    if (p.frame == 11) PlaySound(8);
+    if (p.frame == 11) PlaySoundEffectAsSet(8);
     if (p.frame >= 10 && p.frame <= 29) {
         o.phase = (o.phase + 1) & 3;
         if (o.phase == 0) SetPose(p.actorFigure, kAimPose);
@@ -685,7 +683,7 @@ void RunEffectChargedStrike(SceneObject& o) {
     Opening(p, 11, 5, 332, 1);
     ArtSwing(p, 1, 1, 20);
     if (p.frame == 12) {
-        PlaySound(30);
+        PlaySoundEffectAsSet(30);
         const EffectPoint a = SetFigureAnchorPoint(FigureIndexOf(p.actor));
         for (int i = 0; i < 4; ++i) {
             if (SpawnEffectParticle(a.x, a.y + 15, layerFront,
@@ -726,7 +724,7 @@ void RunEffectCrossCut(SceneObject& o) {
     Pass p = BeginPass(o);
     Opening(p, 13, 5, 333, 1);
     LateVeil(p, 14, 24, 4);
-    if (p.frame == 1) PlaySound(8);
+    if (p.frame == 1) PlaySoundEffectAsSet(8);
     if (p.frame == 12) SetPose(p.actorFigure, kSwingPose);
     if (p.frame == 15) {
         SetPose(p.actorFigure, kStrikePose);
@@ -775,7 +773,7 @@ void RunEffectKnockOut(SceneObject& o) {
     if (p.frame == 1) {
         const int person = Combatant(p.actor).person;
         const bool woman = IsValidPersonId(person) && persons[person].sex == sexFemale;
-        PlaySound(woman ? 47 : 46);
+        PlaySoundEffectAsSet(woman ? 47 : 46);
         QueueBattleCry(p.actor, 0, 336, 1, 25);
         uiState.currentObject = p.self;
     }
@@ -789,7 +787,7 @@ void RunEffectModifierBoost(SceneObject& o) {
     Pass p = BeginPass(o);
     const int which = o.kind - 82;  // 0 attack, 1 defence, 2 accuracy, 3 evasion
     static const int kTints[] = {5, 15, 10, 20};
-    if (p.frame == 0) PlaySound(9);
+    if (p.frame == 0) PlaySoundEffectAsSet(9);
     if (p.frame == 1) {
         const EffectPoint a = SetFigureAnchorPoint(FigureIndexOf(p.target));
         Particles(10, a.x, a.y, layerOverlay, BoostSparks(kTints[which]));
@@ -804,7 +802,7 @@ void RunEffectModifierBoost(SceneObject& o) {
 
 void RunEffectSpiritGift(SceneObject& o) {
     Pass p = BeginPass(o);
-    if (p.frame == 0) PlaySound(30);
+    if (p.frame == 0) PlaySoundEffectAsSet(30);
     if (p.frame == 1) {
         if (IsValidCombatantId(p.target) && p.target > 0) combatants[p.target].spirit += 30;
         const EffectPoint a = SetFigureAnchorPoint(FigureIndexOf(p.target));
@@ -818,7 +816,7 @@ void RunEffectSpiritGift(SceneObject& o) {
 void RunEffectSweepingCut(SceneObject& o) {
     Pass p = BeginPass(o);
     Opening(p, 11, 5, 323, 1);
-    if (p.frame == 11) PlaySound(8);
+    if (p.frame == 11) PlaySoundEffectAsSet(8);
     ThreeSwings(p);
     if (p.frame == 18) Sweep(p, NoLook{}, [&p](int k) { SprayOnFighter(p, k, layerOverlay); });
     End(p, 40, false);
@@ -827,11 +825,11 @@ void RunEffectSweepingCut(SceneObject& o) {
 void RunEffectWhirlwind(SceneObject& o) {
     Pass p = BeginPass(o);
     Opening(p, 11, 5, 323, 1);
-    if (p.frame == 11) PlaySound(8);
+    if (p.frame == 11) PlaySoundEffectAsSet(8);
     ThreeSwings(p);
     if (p.frame >= 13) {
         o.phase = (o.phase + 1) & 3;
-        if (o.phase == 0 && p.frame <= 36) PlaySound(12);
+        if (o.phase == 0 && p.frame <= 36) PlaySoundEffectAsSet(12);
     }
     if (p.frame == 13) {
         const bool m = p.actorFigure != nullptr && p.actorFigure->mirrored == 1;
@@ -850,7 +848,7 @@ void RunEffectWhirlwind(SceneObject& o) {
 
 void RunEffectSpiritDrain(SceneObject& o) {
     Pass p = BeginPass(o);
-    if (p.frame == 0) PlaySound(35);
+    if (p.frame == 0) PlaySoundEffectAsSet(35);
     if (p.frame == 1) {
         QueueBattleCry(p.actor, p.target, 817, 1, 25);
         uiState.currentObject = p.self;
@@ -864,7 +862,7 @@ void RunEffectSpiritDrain(SceneObject& o) {
             const int hit = RollPersonalCombatHit(p.actor, k, p.skill);
             uiState.currentObject = p.self;
             if (hit != 1) continue;
-            PlaySound(30);
+            PlaySoundEffectAsSet(30);
             const EffectPoint a = SetFigureAnchorPoint(FigureIndexOf(k));
             Particles(10, a.x, a.y, layerOverlay, BoostSparks(0));
             combatants[k].spirit = combatants[k].spirit > loss ? combatants[k].spirit - loss : 0;
@@ -881,10 +879,10 @@ void RunEffectBlindingStrike(SceneObject& o) {
         p.actorFigure->anim = 0;
     }
     if (p.frame == 1) SetPose(p.actorFigure, kSwingPose);
-    if (p.frame == 2) PlaySound(40);
+    if (p.frame == 2) PlaySoundEffectAsSet(40);
     if (p.frame == 3) SetPose(p.actorFigure, kDodgePose);
     if (p.frame == 5) {
-        PlaySound(32);
+        PlaySoundEffectAsSet(32);
         const EffectPoint a = SetFigureAnchorPoint(FigureIndexOf(p.target));
         for (int i = 0; i < 10; ++i) {
             const int x = a.x + KitRand() % 51 - 25, y = a.y + KitRand() % 51 - 25;
@@ -906,7 +904,7 @@ void RunEffectArmourBreak(SceneObject& o) {
     Opening(p, 11, 5, 323, 1);
     ArtSwing(p, 10, 11, 12);
     if (p.frame == 14) {
-        PlaySound(22);
+        PlaySoundEffectAsSet(22);
         const EffectPoint a = SetFigureAnchorPoint(FigureIndexOf(p.target));
         SpawnEffectParticle(a.x, a.y, layerFront,
                             {.pattern = 6, .duration = 8, .alpha = 250, .plainAlpha = 150, .tint = 15,
@@ -934,7 +932,7 @@ void RunEffectAllyJoinCry(SceneObject& o) {
     const int self = uiState.currentObject;
     if (o.frame == 0) {
         QueueBattleCry(o.owner, 0, 826, 1, 25);
-        PlaySound(11);
+        PlaySoundEffectAsSet(11);
         uiState.currentObject = self;
         SpawnParticleAtFigure(10);
         uiState.currentObject = self;
@@ -944,7 +942,7 @@ void RunEffectAllyJoinCry(SceneObject& o) {
 }
 
 void RunEffectPersonalCriticalMark(SceneObject& o) {
-    if (o.frame == 0) PlaySound(12);
+    if (o.frame == 0) PlaySoundEffectAsSet(12);
     if (o.frame == 1) {
         const EffectPoint a = SetFigureAnchorPoint(FigureIndexOf(o.target));
         for (int i = 0; i < 3; ++i) {
@@ -960,7 +958,7 @@ void RunEffectPersonalCriticalMark(SceneObject& o) {
 
 void RunEffectFatalBlowMark(SceneObject& o) {
     static const int kFlash[6] = {5, 6, 7, 7, 6, 5};
-    if (o.frame == 0) PlaySound(29);
+    if (o.frame == 0) PlaySoundEffectAsSet(29);
     if (o.frame >= 0 && o.frame < 6) engagementContext.sceneTint = kFlash[o.frame];
     if (++o.frame >= 6) o.kind = effectNone;
 }

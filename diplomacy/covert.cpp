@@ -89,8 +89,6 @@ void TrainAgent(int agent, int amount, int effect, int skill) {
     if (skill > 0 && FindEffectSkill(agent, effect) == 0) AddSkillExperience(agent, skill, 10);
 }
 
-bool IsPlayer(int person) { return IsPlayerPerson(person) == 1; }
-
 // A blow against the player's side that he did not see: one line and its sound.
 void ReportBlow(const char* head, const char* tail) {
     ConcatTextLong(textLine, head, tail);
@@ -268,9 +266,9 @@ int IsPlayerInCovertOperation(const CovertOrder& order, int kind) {
         case covertRumour:
         case covertAssassination:
         case covertDefection:
-            return IsPlayer(acting) || IsPlayer(agent) || IsPlayer(PersonOrNobody(order.targetPerson)) ? 1 : 0;
-        case covertScouting: return IsPlayer(acting) || IsPlayer(agent) ? 1 : 0;
-        default: return IsPlayer(acting) || IsPlayerOrPlayersRetainer(agent) == 1 ? 1 : 0;
+            return IsPlayerPerson(acting) || IsPlayerPerson(agent) || IsPlayerPerson(PersonOrNobody(order.targetPerson)) ? 1 : 0;
+        case covertScouting: return IsPlayerPerson(acting) || IsPlayerPerson(agent) ? 1 : 0;
+        default: return IsPlayerPerson(acting) || IsPlayerOrPlayersRetainer(agent) == 1 ? 1 : 0;
     }
 }
 
@@ -281,7 +279,7 @@ namespace {
 void PlayOrderIfPlayerGivesIt(const CovertOrder& order, int kind) {
     const int acting = uiState.actingPerson;
     const int agent = PersonOrNobody(order.agent);
-    if (agent == acting || !(IsPlayer(acting) || IsPlayer(agent))) return;
+    if (agent == acting || !(IsPlayerPerson(acting) || IsPlayerPerson(agent))) return;
     ShowCovertOrderScene(order, kOrderLines[kind]);
 }
 
@@ -293,7 +291,7 @@ void ResolveRumour(CovertOrder& order, int kind) {
     if (IsPlayerInCovertOperation(order, kind) == 1) {
         PlayOrderIfPlayerGivesIt(order, kind);
         ShowRumourScene(order, s > 0 ? 1 : 0);
-    } else if (s > 0 && w.lord > 0 && IsPlayer(w.lord)) {
+    } else if (s > 0 && w.lord > 0 && IsPlayerPerson(w.lord)) {
         ReportBlow(PersonName(w.target), "が何者かの流言を信じ疑心を抱いたようです。");
     }
     if (s > 0 && w.target > 0) {
@@ -483,7 +481,7 @@ void ResolveAssassination(CovertOrder& order, int kind) {
     const int i = ComputeCovertOperationScore(order, covertInfiltration);
     const int acting = PersonOrNobody(uiState.actingPerson);
     const bool involved = IsPlayerInCovertOperation(order, kind) == 1;
-    const bool reported = !involved && i > 0 && w.target > 0 && IsPlayer(persons[w.target].superior);
+    const bool reported = !involved && i > 0 && w.target > 0 && IsPlayerPerson(persons[w.target].superior);
     if (involved) ShowAssassinationScene(order, kind);
     if (i > 0 && w.target > 0) {
         Person& x = persons[w.target];
@@ -538,7 +536,7 @@ void ResolveDefectionInstigation(CovertOrder& order, int kind) {
     if (IsPlayerInCovertOperation(order, kind) == 1) {
         PlayOrderIfPlayerGivesIt(order, kind);
         s = ShowDefectionScene(order, s);
-    } else if (s > 0 && w.lord > 0 && IsPlayer(w.lord)) {
+    } else if (s > 0 && w.lord > 0 && IsPlayerPerson(w.lord)) {
         ReportBlow(PersonName(w.target), "が何者かと密談していたようです。");
     }
     if (s > 0 && w.target > 0) {

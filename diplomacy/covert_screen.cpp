@@ -91,10 +91,8 @@ enum CovertSceneLine : int32_t {
 
 // ---------------------------------------------------------------- scenes
 
-int Actor(int slot) { return sceneSetup.actors[slot]; }
-
 SceneObject* ActorObject(int slot) {
-    const int a = Actor(slot);
+    const int a = SceneActor(slot);
     return IsValidSceneObjectId(a) ? &sceneObjects[a] : nullptr;
 }
 
@@ -135,7 +133,7 @@ void GuardCatches(int agent) {
     RunSceneFrames(2);
     SayLineInScene(0, agent, lineGuardCalls, guard, 0, kAngryStyle);
     PlaySoundEffect(kSoundFailure, settings.soundEffectsOff);
-    SayLineInScene(agent, 0, lineCaught, Actor(0), 1, kAngryStyle);
+    SayLineInScene(agent, 0, lineCaught, SceneActor(0), 1, kAngryStyle);
 }
 
 // One effect object of the scene, starting delay frames late; none when the pool is full.
@@ -173,8 +171,8 @@ void ShowCovertOrderScene(const CovertOrder& order, int line) {
     RunSceneFrames(kOpeningFrames);
     uiState.messageContext[contextOtherPerson] = TargetOf(order);
     uiState.messageContext[contextCastle] = GetCovertTargetCastle(order);
-    SayLineInScene(acting, agent, line, Actor(1), 0);
-    SayLineInScene(agent, acting, lineTakeOrder, Actor(0), 1);
+    SayLineInScene(acting, agent, line, SceneActor(1), 0);
+    SayLineInScene(agent, acting, lineTakeOrder, SceneActor(0), 1);
     CloseScene();
 }
 
@@ -190,10 +188,10 @@ void ShowRumourScene(const CovertOrder& order, int success) {
     OpenScene(0);
     PlaceDialoguePairClose(0, target);
     RunSceneFrames(kOpeningFrames);
-    SayLineInScene(0, target, lineRumourWhisper, Actor(0), 1);
-    SayLineInScene(target, lord, lineRumourBait, Actor(1), 0);
+    SayLineInScene(0, target, lineRumourWhisper, SceneActor(0), 1);
+    SayLineInScene(target, lord, lineRumourBait, SceneActor(1), 0);
     SoundOutcome(success == 1);
-    SayLineInScene(target, lord, success == 1 ? lineRumourBelieved : lineRumourDoubted, Actor(1), 0);
+    SayLineInScene(target, lord, success == 1 ? lineRumourBelieved : lineRumourDoubted, SceneActor(1), 0);
     CloseScene();
     SwitchSceneMusic(1, 0);
 }
@@ -206,13 +204,13 @@ void ShowIncitementScene(const CovertOrder& order, int success, int rising) {
     PlaceSpeakerWithCrowd(agent);
     RunSceneFrames(kOpeningFrames);
     uiState.messageContext[contextHouse] = castles[castle].house;
-    SayLineInScene(agent, 0, lineIncitementCall, Actor(0), 1);
+    SayLineInScene(agent, 0, lineIncitementCall, SceneActor(0), 1);
     SoundOutcome(success == 1);
     if (success == 1) {
-        SayLineInScene(0, agent, rising == 1 ? lineCrowdRises : lineCrowdAgrees, Actor(1), 0,
+        SayLineInScene(0, agent, rising == 1 ? lineCrowdRises : lineCrowdAgrees, SceneActor(1), 0,
                        rising == 1 ? kAngryStyle : 0);
     } else {
-        SayLineInScene(0, agent, lineCrowdRefuses, Actor(1), 0);
+        SayLineInScene(0, agent, lineCrowdRefuses, SceneActor(1), 0);
     }
     CloseScene();
     SwitchSceneMusic(1, 0);
@@ -228,7 +226,7 @@ int ShowDefectionScene(const CovertOrder& order, int score) {
     PlaceDialoguePairClose(agent, target);
     RunSceneFrames(kOpeningFrames);
     PlayGreetingExchange();
-    SayLineInScene(0, target, lineDefectionOffer, Actor(0), 1);
+    SayLineInScene(0, target, lineDefectionOffer, SceneActor(0), 1);
     if (IsPlayerPerson(target) == 1) {
         ConcatTextLong(textLine, "誘いに乗り", HouseName(castles[castle].house));
         ConcatTextLong(textLine, textLine, "から独立しますか？");
@@ -236,7 +234,7 @@ int ShowDefectionScene(const CovertOrder& order, int score) {
         WaitFrames(0);
     }
     SoundOutcome(score > 0);
-    SayLineInScene(target, lord, score > 0 ? lineDefectionAccepts : lineDefectionRefuses, Actor(1), 0);
+    SayLineInScene(target, lord, score > 0 ? lineDefectionAccepts : lineDefectionRefuses, SceneActor(1), 0);
     CloseScene();
     SwitchSceneMusic(1, 0);
     return score;
@@ -257,7 +255,7 @@ void ShowNightRaidScene(const CovertOrder& order, int kind) {
     PlaceLoneAgent(agent);
     const int raidLines[3] = {lineRaidArson, lineRaidSabotage, lineRaidRobbery};
     uiState.messageContext[contextCastle] = castle;
-    SayLineInScene(agent, 0, raidLines[kind - covertArson], Actor(0), 1);
+    SayLineInScene(agent, 0, raidLines[kind - covertArson], SceneActor(0), 1);
     if (s < 1) {
         GuardCatches(agent);
     } else if (kind != covertRobbery) {
@@ -284,7 +282,7 @@ void ShowNightRaidScene(const CovertOrder& order, int kind) {
         RunSceneFrames(20);
         PlaySoundEffect(kSoundSuccess, settings.soundEffectsOff);
         uiState.messageContext[contextCastle] = castle;
-        SayLineInScene(agent, 0, kind == covertArson ? lineArsonDone : lineSabotageDone, Actor(0), 1);
+        SayLineInScene(agent, 0, kind == covertArson ? lineArsonDone : lineSabotageDone, SceneActor(0), 1);
     }
     CloseScene();
     SwitchSceneMusic(1, 0);
@@ -301,7 +299,7 @@ void ShowAssassinationScene(const CovertOrder& order, int kind) {
     OpenScene(2);
     PlaceLoneAgent(agent);
     uiState.messageContext[contextCastle] = GetCovertTargetCastle(order);
-    SayLineInScene(agent, 0, lineAssassinArrives, Actor(0), 1);
+    SayLineInScene(agent, 0, lineAssassinArrives, SceneActor(0), 1);
     if (i < 1) GuardCatches(agent);
     CloseScene();
     if (i > 0) ShowAssassinationOutcome(order, kind);
@@ -336,13 +334,13 @@ void ShowAssassinationOutcome(const CovertOrder& order, int kind) {
     RunSceneFrames(5);
     SetPose(0, 8);
     PlaySoundEffect(8, settings.soundEffectsOff);
-    SayLineInScene(agent, target, lineAssassinStrikes, Actor(0), 1, kAngryStyle);
+    SayLineInScene(agent, target, lineAssassinStrikes, SceneActor(0), 1, kAngryStyle);
     if (SceneObject* x = ActorObject(1)) {
         x->mirrored = 1 - x->mirrored;
         x->pose = 9;
     }
     PlaySoundEffect(8, settings.soundEffectsOff);
-    SayLineInScene(target, agent, lineVictimTurns, Actor(1), 0, kAngryStyle);
+    SayLineInScene(target, agent, lineVictimTurns, SceneActor(1), 0, kAngryStyle);
     // The clash: sparks by each fighter and a flash by the assassin.
     const SceneObject* a = ActorObject(0);
     const SceneObject* x = ActorObject(1);
@@ -362,8 +360,8 @@ void ShowAssassinationOutcome(const CovertOrder& order, int kind) {
     if (s < 1) {
         SetPose(0, s < -49 ? 5 : 0);
         SetPose(1, 7);
-        SayLineInScene(target, agent, lineVictimDefends, Actor(1), 0);
-        SayLineInScene(agent, target, s <= -100 ? lineAssassinRepelled : lineAssassinWounds, Actor(0), 1);
+        SayLineInScene(target, agent, lineVictimDefends, SceneActor(1), 0);
+        SayLineInScene(agent, target, s <= -100 ? lineAssassinRepelled : lineAssassinWounds, SceneActor(0), 1);
         if (s <= -50) {
             ConcatTextLong(textLine, agent > 0 ? PersonName(agent) : "何某",
                            s <= -100 ? "は返り討ちに遭いました。" : "は負傷しました。");
@@ -372,8 +370,8 @@ void ShowAssassinationOutcome(const CovertOrder& order, int kind) {
     } else {
         SetPose(0, 7);
         SetPose(1, 5);
-        SayLineInScene(target, agent, s >= 100 ? lineVictimFalls : lineVictimWounded, Actor(1), 0);
-        SayLineInScene(agent, target, s >= 100 ? lineAssassinKills : lineAssassinWounds, Actor(0), 1);
+        SayLineInScene(target, agent, s >= 100 ? lineVictimFalls : lineVictimWounded, SceneActor(1), 0);
+        SayLineInScene(agent, target, s >= 100 ? lineAssassinKills : lineAssassinWounds, SceneActor(0), 1);
         ConcatTextLong(textLine, PersonName(target), s >= 100 ? "の暗殺に成功しました。" : "は負傷しました。");
         ShowMessage(textLine);
     }

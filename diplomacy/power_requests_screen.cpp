@@ -49,8 +49,6 @@ const int lineFirstRepresentativeGreeting = 879;  // plus the power's kind − 1
 // The representative's figure by the power's kind.
 const int kRepresentativeSets[7] = {0, 19, 3, 21, 20, 17, 15};
 
-int Actor(int slot) { return sceneSetup.actors[slot]; }
-
 }  // namespace
 
 void StagePowerEnvoyScene(const PowerRequestOrder& order) {
@@ -73,8 +71,8 @@ void PlayPowerEnvoyArrival(const PowerRequestOrder& order, int acting) {
         PlaceDialoguePair(envoy, acting);
         RunSceneFrames(kSceneOpeningFrames);
         uiState.messageContext[contextHouse] = power;
-        SayLineInScene(acting, envoy, lineSendToPower, Actor(1), 0);
-        SayLineInScene(envoy, acting, lineAcknowledgeTask, Actor(0), 1);
+        SayLineInScene(acting, envoy, lineSendToPower, SceneActor(1), 0);
+        SayLineInScene(envoy, acting, lineAcknowledgeTask, SceneActor(0), 1);
         RemoveSpeechBubbles();
         FreeSceneGraphics();
         WaitFrames(1);
@@ -84,7 +82,7 @@ void PlayPowerEnvoyArrival(const PowerRequestOrder& order, int acting) {
     const int kind = localPowers[power].kind;
     if (kind >= powerCourt && kind <= powerMonks) {
         uiState.messageContext[contextHouse] = HouseOrNone(order.ownHouse);
-        SayLineInScene(kNamelessPerson, envoy, lineFirstRepresentativeGreeting + kind - 1, Actor(1), 0);
+        SayLineInScene(kNamelessPerson, envoy, lineFirstRepresentativeGreeting + kind - 1, SceneActor(1), 0);
     }
     RemoveSpeechBubbles();
 }
@@ -95,10 +93,10 @@ void PlayPowerRequestLines(const PowerRequestOrder& order, int requestLine, int 
     // The words of the request (a house, a castle) are set by the caller.
     const int32_t house = uiState.messageContext[contextHouse];
     const int32_t castle = uiState.messageContext[contextCastle];
-    SayLineInScene(envoy, kNamelessPerson, requestLine, Actor(0), 1);
+    SayLineInScene(envoy, kNamelessPerson, requestLine, SceneActor(0), 1);
     uiState.messageContext[contextHouse] = HouseOrNone(order.ownHouse);
     PlaySoundEffect(score > 0 ? kAcceptedSound : kRefusedSound, settings.soundEffectsOff);
-    SayLineInScene(kNamelessPerson, envoy, score > 0 ? acceptLine : refuseLine, Actor(1), 0);
+    SayLineInScene(kNamelessPerson, envoy, score > 0 ? acceptLine : refuseLine, SceneActor(1), 0);
     uiState.messageContext[contextHouse] = house;
     uiState.messageContext[contextCastle] = castle;
 }

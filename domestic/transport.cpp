@@ -50,10 +50,6 @@ const Person* Sender() {
     return IsValidPersonId(acting) ? &persons[acting] : nullptr;
 }
 
-bool IsHouseCastle(int castle, const Person& sender) {
-    return IsCastleOnMap(castle) && sender.house > 0 && castles[castle].house == sender.house;
-}
-
 // A lord hears of goods sent to his castle from another's command.
 void TellReceivingLord(int source, int destination) {
     const int acting = uiState.actingPerson;
@@ -112,7 +108,7 @@ void SetTransportPercentage(TransportOrder* order, int percent) {
 
 bool IsTransportSource(int castle, int destination) {
     const Person* a = Sender();
-    if (a == nullptr || !IsHouseCastle(castle, *a) || castle == destination) return false;
+    if (a == nullptr || !IsHouseCastle(castle, a->house) || castle == destination) return false;
     const int here = a->location;
     if (!IsCastleOnMap(here) || castles[castle].corpsCommander != castles[here].corpsCommander) return false;
     return a->status > statusCastleLord || castle == here;
@@ -120,7 +116,7 @@ bool IsTransportSource(int castle, int destination) {
 
 bool IsTransportDestination(int castle, int source) {
     const Person* a = Sender();
-    return a != nullptr && IsHouseCastle(castle, *a) && castle != source;
+    return a != nullptr && IsHouseCastle(castle, a->house) && castle != source;
 }
 
 bool CanSwapTransportCastles() {

@@ -65,8 +65,6 @@ enum PersuasionChoice {
     advise,
 };
 
-int Actor(int slot) { return sceneSetup.actors[slot]; }
-
 int CountEnvoyListEffects(int person) {
     int n = 0;
     for (int effect : kEnvoyListEffects)
@@ -200,9 +198,9 @@ void PlayUprisingPersuasionScene(const PersuasionOrder& order, int castle, int s
     // The spokesman wears the villagers' figure and speaks as nobody in particular.
     PlaceDialoguePairClose(envoy, kPlaceholderPerson);
     RunSceneFrames(kSceneOpeningFrames);
-    SayLineInScene(envoy, kNamelessPerson, lineAddressUprising, Actor(0), 1);
+    SayLineInScene(envoy, kNamelessPerson, lineAddressUprising, SceneActor(0), 1);
     PlaySoundEffect(success ? kAcceptedSound : kRefusedSound, settings.soundEffectsOff);
-    SayLineInScene(kNamelessPerson, envoy, success ? lineUprisingListens : lineUprisingRefuses, Actor(1), 0);
+    SayLineInScene(kNamelessPerson, envoy, success ? lineUprisingListens : lineUprisingRefuses, SceneActor(1), 0);
     RemoveSpeechBubbles();
     FreeSceneGraphics();
     SwitchSceneMusic(1, 0);

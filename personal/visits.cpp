@@ -76,7 +76,6 @@ const int kRefusedSound = 105;
 const int kLeftMasterSound = 106;
 
 int PresentLord(int x) { return persons[x].dispatchingMaster > 0 ? persons[x].dispatchingMaster : persons[x].superior; }
-bool Serves(int x, int lord) { return persons[x].superior == lord || persons[x].dispatchingMaster == lord; }
 bool PlayerTakesPart(int a, int v) { return IsPlayerPerson(a) || IsPlayerPerson(v); }
 int PurseRoom(int person) { return std::max(0, kPurseCap - persons[person].gold); }
 

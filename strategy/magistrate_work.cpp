@@ -13,6 +13,7 @@
 #include "world/merit.h"
 #include "world/person.h"
 #include "world/record_upkeep.h"
+#include "world/world_queries.h"
 
 namespace {
 
@@ -76,10 +77,6 @@ struct DutyWork {
     int playerInvolved;
 };
 
-bool IsPlayer(int person) {
-    return person > 0 && person == gameHeader.playerPerson;
-}
-
 // The worker's ability for the duty; the nameless officer stands at 60 for security.
 int DutyAbility(int person, int dutyIndex) {
     const Person& p = persons[person];
@@ -117,11 +114,11 @@ void GatherWorkers(int castle, int dutyIndex, const int32_t places[kMagistratePl
         if (chosen > 0 && chosen < personLimit) worker = chosen;
         w.listed[k] = listed;
         w.worker[k] = worker;
-        if (IsPlayer(listed) || IsPlayer(worker)) w.playerInvolved = 1;
+        if (IsPlayerPerson(listed) || IsPlayerPerson(worker)) w.playerInvolved = 1;
 
         const Person& p = persons[worker];
         if (worker != kNamelessPerson && p.actionPoints < kLeastActionPoints) {
-            if (IsPlayer(worker)) ShowMessage("行動力が足りないため担当の奉行を行えません。");
+            if (IsPlayerPerson(worker)) ShowMessage("行動力が足りないため担当の奉行を行えません。");
             continue;
         }
         int power = DutyAbility(worker, dutyIndex);

@@ -333,3 +333,11 @@ int PlayerRecordedHouse() {
 int PlayerOrNobodyRecordedHouse() { return persons[PersonOrNobody(gameHeader.playerPerson)].house; }
 
 bool AtSelectedCastle(int person) { return persons[person].location == uiState.selectedCastle; }
+
+bool Serves(int person, int master) {
+    return persons[person].superior == master || persons[person].dispatchingMaster == master;
+}
+
+bool IsHouseCastle(int castle, int house) {
+    return house > 0 && IsCastleOnMap(castle) && castles[castle].house == house;
+}

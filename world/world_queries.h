@@ -111,3 +111,8 @@ int PlayerOrNobodyRecordedHouse();
 // Whether the person stands at the castle the screens have selected; the
 // caller checks the person id.
 bool AtSelectedCastle(int person);
+// Whether the person serves the master: his superior, or the master who lent
+// him out, is the master. The caller checks the person id.
+bool Serves(int person, int master);
+// Whether the castle is on the map and held by the house (above 0).
+bool IsHouseCastle(int castle, int house);
