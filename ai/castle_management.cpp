@@ -367,7 +367,8 @@ int PickCastleWorker(int job) {
     int bestScore = 0;
     for (int id = 1; id < personLimit; ++id) {
         const Person& p = persons[id];
-        if (p.state != personActive || p.house != UncheckedActingPerson().house || p.location != castle) continue;
+        if (p.state != personActive || p.house != UncheckedActingPerson().house || p.location != castle)
+            continue;
         if (p.superior != acting || p.actionPoints < kWorkerPoints || HoldsDuty(p)) continue;
         int score = AbilityValue(p, scoring.ability[0]) + AbilityValue(p, scoring.ability[1]);
         for (int k = 0; k < 3; ++k) {
@@ -471,7 +472,8 @@ int PickCastleTrader() {
     int best = 0;
     for (int id = 1; id < personLimit; ++id) {
         const Person& p = persons[id];
-        if (p.state != personActive || p.location != castle || p.house != UncheckedActingPerson().house) continue;
+        if (p.state != personActive || p.location != castle || p.house != UncheckedActingPerson().house)
+            continue;
         if (p.injury == injuryDead || (id != lord && p.superior != lord)) continue;
         if (p.actionPoints < kTraderLeastPoints) continue;
         if (FindEffectSource(id, kEffectThrift) > 0) return id;

@@ -298,7 +298,9 @@ bool IsAssassinationCandidate(int person, int target) {
     if (p.state != personActive || p.house != target || p.status == statusDaimyo || IsDead(p)) return false;
     if (IsPlayerPerson(person) || IsMastersSpouse(person) || IsStrayRetainer(p)) return false;
     if (IsCovertTargetCastle(Home(), CastleOrNone(p.location), covertAssassination) != 1) return false;
-    if (houseRelations[house][target].treaty != treatyNone && persons[ActingPersonOrNobody()].status != statusDaimyo) return false;
+    if (houseRelations[house][target].treaty != treatyNone &&
+        persons[ActingPersonOrNobody()].status != statusDaimyo)
+        return false;
     return !IsSpared(house, target, kPlotSparingFidelity);
 }
 
@@ -430,7 +432,8 @@ int CountPowerInfluenceTargets(int power, int targetHouse, int mode) {
         const int friendship = powerRelations[house][q].friendship;
         if (mode == defamationOfTarget) {
             if (IsHouseCastle(at, house) && friendship >= kSwayedSupport) ++count;
-        } else if (friendship < kMostFriendship && home > 0 && CastleDistance(home, at) <= kFarPowerDistance) {
+        } else if (friendship < kMostFriendship && home > 0 &&
+                   CastleDistance(home, at) <= kFarPowerDistance) {
             ++count;
         }
     }
@@ -455,13 +458,15 @@ int FindPowerTargetCastle(int power, int targetHouse, int mode) {
                 if (byRoad) return c;
                 break;
             case 1:
-                if (from > 0 && CastleDistance(from, c) <= scale * kStrikeRangePerScale + kStrikeRangeBase) return c;
+                if (from > 0 && CastleDistance(from, c) <= scale * kStrikeRangePerScale + kStrikeRangeBase)
+                    return c;
                 break;
             case 2:
             case 3: {
-                const bool near = mode == 2 ? byRoad
-                                            : from > 0 && CastleDistance(from, c) <= scale * kInfluenceRangePerScale +
-                                                                                   kInfluenceRangeBase;
+                const bool near = mode == 2
+                                      ? byRoad
+                                      : from > 0 && CastleDistance(from, c) <=
+                                                        scale * kInfluenceRangePerScale + kInfluenceRangeBase;
                 if (!near) break;
                 // The weakest castle, by troops or by watch, with a castle by road from home first.
                 const Castle& k = castles[c];

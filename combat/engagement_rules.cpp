@@ -36,7 +36,9 @@ int LeaderOf(int k) {
 bool SlotHas(int k, int effect) {
     return UnitSlotHasEffect(combatants[k].unit, combatants[k].slot, effect) != 0;
 }
-bool OfficerOrLeaderHas(int k, int effect) { return HasEffect(OfficerOf(k), effect) || HasEffect(LeaderOf(k), effect); }
+bool OfficerOrLeaderHas(int k, int effect) {
+    return HasEffect(OfficerOf(k), effect) || HasEffect(LeaderOf(k), effect);
+}
 bool LeaderSlotHas(int k, int effect) { return UnitSlotHasEffect(combatants[k].unit, 0, effect) != 0; }
 
 const EffectDef& EffectOf(int tactic) { return effectDefs[TacticEffectOf(tactic)]; }

@@ -266,7 +266,8 @@ int IsPlayerInCovertOperation(const CovertOrder& order, int kind) {
         case covertRumour:
         case covertAssassination:
         case covertDefection:
-            return IsPlayerPerson(acting) || IsPlayerPerson(agent) || IsPlayerPerson(PersonOrNobody(order.targetPerson)) ? 1 : 0;
+            return IsPlayerPerson(acting) || IsPlayerPerson(agent) ||
+                   IsPlayerPerson(PersonOrNobody(order.targetPerson)) ? 1 : 0;
         case covertScouting: return IsPlayerPerson(acting) || IsPlayerPerson(agent) ? 1 : 0;
         default: return IsPlayerPerson(acting) || IsPlayerOrPlayersRetainer(agent) == 1 ? 1 : 0;
     }

@@ -361,7 +361,8 @@ void ShowAssassinationOutcome(const CovertOrder& order, int kind) {
         SetPose(0, s < -49 ? 5 : 0);
         SetPose(1, 7);
         SayLineInScene(target, agent, lineVictimDefends, SceneActor(1), 0);
-        SayLineInScene(agent, target, s <= -100 ? lineAssassinRepelled : lineAssassinWounds, SceneActor(0), 1);
+        SayLineInScene(agent, target, s <= -100 ? lineAssassinRepelled : lineAssassinWounds,
+                       SceneActor(0), 1);
         if (s <= -50) {
             ConcatTextLong(textLine, agent > 0 ? PersonName(agent) : "何某",
                            s <= -100 ? "は返り討ちに遭いました。" : "は負傷しました。");
@@ -510,7 +511,9 @@ int ChooseCovertTargetCastle(int kind) {
 int ChooseCovertTargetPerson(int castle, int kind) {
     if (!IsCastleOnMap(castle)) return 0;
     ListRow rows[kPersonListRows];
-    const int count = FillVisiblePersonRows(rows, ActingPersonInTable(), 0, [castle, kind](int id, const Person&) { return IsCovertTargetPerson(castle, id, kind) == 1; });
+    const int count = FillVisiblePersonRows(
+        rows, ActingPersonInTable(), 0,
+        [castle, kind](int id, const Person&) { return IsCovertTargetPerson(castle, id, kind) == 1; });
     ListPage page{0, LastListPage(count)};
     PersonListView view{personColumnsAbilities, kind == covertAssassination ? kTintSwordsman : kTintIntellect};
     const int picked = PickPersonFromList(rows, &page, &view);

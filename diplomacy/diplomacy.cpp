@@ -194,8 +194,9 @@ int EnmityDifficulty(const Sides& s, int d) {
 
 int ComputeEnvoyPersuasion(int person) {
     person = PersonOrNobody(person);
-    return persons[person].politics + 50 * HasEffect(person, kEffectEnvoy) + 30 * HasEffect(person, kEffectEloquence) +
-           15 * HasEffect(person, kEffectCharm) + 20 * HasEffect(person, kEffectCourtesy);
+    return persons[person].politics + 50 * HasEffect(person, kEffectEnvoy) +
+           30 * HasEffect(person, kEffectEloquence) + 15 * HasEffect(person, kEffectCharm) +
+           20 * HasEffect(person, kEffectCourtesy);
 }
 
 int GetMissionReceiver(int targetCastle, int targetHouse) {

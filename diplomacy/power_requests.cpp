@@ -287,11 +287,13 @@ int ResolvePowerGift(PowerRequestOrder& order) {
         const int politics = persons[e].politics;
         const bool abroad = castles[CastleOrNone(localPowers[r.power].location)].house != r.house ||
                             CastleOrNone(localPowers[r.power].location) == 0;
-        int a = politics * 30 / 100 + 20 * HasEffect(e, kEffectEnvoy) + 10 * HasEffect(e, kEffectCharm) + g / 25;
+        int a =
+            politics * 30 / 100 + 20 * HasEffect(e, kEffectEnvoy) + 10 * HasEffect(e, kEffectCharm) + g / 25;
         if (f < kWelcomeFriendship) a /= 2;
         if (abroad) a = a * 80 / 100;
         rel.contribution += a * std::min(std::max(f - 50, 10), 150) / 100;
-        int gain = politics * 20 / 100 + 10 * HasEffect(e, kEffectEnvoy) + 5 * HasEffect(e, kEffectCharm) + g / 400;
+        int gain =
+            politics * 20 / 100 + 10 * HasEffect(e, kEffectEnvoy) + 5 * HasEffect(e, kEffectCharm) + g / 400;
         if (abroad) gain = gain * 70 / 100;
         if (f < kWelcomeFriendship)
             gain /= 3;
@@ -446,7 +448,8 @@ void ExecutePowerRequest(PowerRequestOrder& order) {
     uiState.missionTarget = power;
     order.envoy = PersonOrNobody(order.envoy);
     // The house gives what its castle holds, however much was written down.
-    order.gold = kind == powerRequestGift ? std::min(std::max(order.gold, 0), std::max(castles[castle].gold, 0)) : 0;
+    order.gold =
+        kind == powerRequestGift ? std::min(std::max(order.gold, 0), std::max(castles[castle].gold, 0)) : 0;
     const Request r = ReadRequest(order);
     if (r.involved) PlayPowerEnvoyArrival(order, r.acting);
     int result = 0;

@@ -99,7 +99,8 @@ void TrainSoldiers(int trainer) {
         }
         const int gain = ComputeTrainingGain(strength, c.training, drill);
         c.training += gain;
-        AwardMeritAndFame(trainer, std::min(gain / kGainPerMeritLevel, kLargestMeritLevel), kTrainingFameLevel, 0);
+        AwardMeritAndFame(trainer, std::min(gain / kGainPerMeritLevel, kLargestMeritLevel),
+                          kTrainingFameLevel, 0);
         if (playerConcerned) ReportGain(castleNames[castle], gain);
         TrainHouseTroops(castle, persons[acting].house, strength, drill);
     } else {

@@ -200,7 +200,8 @@ void PlayUprisingPersuasionScene(const PersuasionOrder& order, int castle, int s
     RunSceneFrames(kSceneOpeningFrames);
     SayLineInScene(envoy, kNamelessPerson, lineAddressUprising, SceneActor(0), 1);
     PlaySoundEffect(success ? kAcceptedSound : kRefusedSound, settings.soundEffectsOff);
-    SayLineInScene(kNamelessPerson, envoy, success ? lineUprisingListens : lineUprisingRefuses, SceneActor(1), 0);
+    SayLineInScene(kNamelessPerson, envoy, success ? lineUprisingListens : lineUprisingRefuses,
+                   SceneActor(1), 0);
     RemoveSpeechBubbles();
     FreeSceneGraphics();
     SwitchSceneMusic(1, 0);

@@ -109,10 +109,12 @@ bool MeetsCriterion(int x, int criterion) {
             return false;
         case skilledRareSkill: return FirstRareGiftSkill(x) > 0;
         case skilledPlainFighter: return !HasSwordGift(x) && martialArts >= 80;
-        case skilledNoFencer: return !HasEffect(x, kEffectSwordsman) && !HasEffect(x, kEffectFencer) && martialArts >= 80;
+        case skilledNoFencer:
+            return !HasEffect(x, kEffectSwordsman) && !HasEffect(x, kEffectFencer) && martialArts >= 80;
         case skilledGreatSwordMaster:
         case skilledGreatSwordMasterToo:
-            return HasEffect(x, kEffectSwordMaster) && HasEffect(x, kEffectSwordsman) && !HasEffect(x, kEffectFencer) && martialArts >= 90;
+            return HasEffect(x, kEffectSwordMaster) && HasEffect(x, kEffectSwordsman) &&
+                   !HasEffect(x, kEffectFencer) && martialArts >= 90;
         default: return false;
     }
 }

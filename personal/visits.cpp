@@ -245,7 +245,8 @@ int BuildVisitMenu(VisitMenuEntry* entries, int v) {
         (pv.status <= 1 || pv.dispatchingMaster == a || pv.dispatchingMaster == 0) &&
         (pv.house == 0 || sameHouse))
         add(visitProposeMarriage);
-    if (HasEffect(v, kEffectSwordsman) || HasEffect(v, kEffectFencer) || HasEffect(v, kEffectSwordMaster) || pv.martialArts >= 80)
+    if (HasEffect(v, kEffectSwordsman) || HasEffect(v, kEffectFencer) || HasEffect(v, kEffectSwordMaster) ||
+        pv.martialArts >= 80)
         add(visitSpar);
     if (affinity[a][v] >= 100 && pa.gold >= 50) add(visitStudyUnder);
     if (Serves(v, a)) add(visitTeach);
@@ -312,7 +313,8 @@ int OfferEscortJob(int v) {
     if (pa.actionPoints < 50 || affinity[a][v] < 75 || pv.martialArts >= 90 || pa.martialArts < 80 || Serves(v, a))
         return 0;
     if (KitRand() % 2000 < 1800 || !IsPlayerPerson(a)) return 0;
-    if (HasEffect(v, kEffectSwordMaster) || HasEffect(v, kEffectSwordsman) || HasEffect(v, kEffectFencer)) return 0;
+    if (HasEffect(v, kEffectSwordMaster) || HasEffect(v, kEffectSwordsman) || HasEffect(v, kEffectFencer))
+        return 0;
     const int origin = pa.location;
     if (!IsValidCastleId(origin) || origin <= 0) return 0;
     const int target = PickRequestTargetCastle(origin);
