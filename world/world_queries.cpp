@@ -25,6 +25,14 @@ int PersonOrNone(int id) {
     return IsValidPersonId(id) ? id : 0;
 }
 
+// The person's house when the person id names a slot of the person table and
+// the house a slot of the house table above 0, else 0.
+int HouseInTableOf(int person) {
+    if (!IsValidPersonId(person)) return 0;
+    const int house = persons[person].house;
+    return house > 0 && IsValidHouseId(house) ? house : 0;
+}
+
 int AbsoluteValue(int v) {
     return v < 0 ? -v : v;
 }
@@ -299,12 +307,7 @@ Person& UncheckedActingPerson() { return persons[uiState.actingPerson]; }
 
 int ActingHouseOrNone() { return HouseOrNone(uiState.actingHouse); }
 
-int ActingPersonHouseInTable() {
-    const int acting = uiState.actingPerson;
-    if (!IsValidPersonId(acting)) return 0;
-    const int house = persons[acting].house;
-    return house > 0 && IsValidHouseId(house) ? house : 0;
-}
+int ActingPersonHouseInTable() { return HouseInTableOf(uiState.actingPerson); }
 
 int ActingPersonRecordedHouse() {
     const int acting = uiState.actingPerson;
@@ -318,12 +321,7 @@ int PlayerHouseOrNone() {
     return player > 0 ? HouseOrNone(persons[player].house) : 0;
 }
 
-int PlayerHouseInTable() {
-    const int player = gameHeader.playerPerson;
-    if (!IsValidPersonId(player)) return 0;
-    const int house = persons[player].house;
-    return house > 0 && IsValidHouseId(house) ? house : 0;
-}
+int PlayerHouseInTable() { return HouseInTableOf(gameHeader.playerPerson); }
 
 int PlayerRecordedHouse() {
     const int player = gameHeader.playerPerson;
