@@ -57,8 +57,6 @@ bool IsLed(const FormationBlock& form, int unit) {
 int FirstUnit(int unit) { return unit == kAllUnits ? 0 : unit; }
 int EndUnit(int unit) { return unit == kAllUnits ? kArmyGroups : unit + 1; }
 
-bool HasEffect(int person, int effect) { return person > 0 && FindEffectSource(person, effect) > 0; }
-
 bool HasAnyEffect(int person, std::initializer_list<int> effects) {
     for (int e : effects) {
         if (HasEffect(person, e)) return true;

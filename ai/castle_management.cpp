@@ -111,17 +111,11 @@ const int kHeldItemWords = 8;
 
 bool ActingValid() { return uiState.actingPerson > 0 && uiState.actingPerson < personLimit; }
 
-Person& Acting() { return persons[uiState.actingPerson]; }
-
-int ClassLimit(int grade) { return grade >= 0 && grade < kClassLimitCount ? classLimits[grade] : 0; }
-
 bool WomenRuleApplies(const Person& p) {
     return gameHeader.noSexDistinction == 0 && p.sex == sexFemale && p.leadership < kWomanLeastLeadership;
 }
 
 bool IsLordly(const Person& p) { return p.status >= statusCastleLord; }
-
-bool HoldsDuty(const Person& p) { return p.duty != dutyNone; }
 
 int AbilityValue(const Person& p, int ability) {
     switch (ability) {
@@ -140,7 +134,7 @@ struct JobWorker {
 
 // The acting person's own readiness to hand out a job at the castle.
 bool ActingMayHandOutJob(int castle, bool recruiting) {
-    const Person& a = Acting();
+    const Person& a = UncheckedActingPerson();
     if (a.actionPoints < kActingLeastPoints) return false;
     if (a.actionPoints < kDutyFreePoints && HoldsDuty(a)) {
         if (!recruiting || castles[castle].totalTroops >= kRecruitDutyTroops) return false;
@@ -149,7 +143,7 @@ bool ActingMayHandOutJob(int castle, bool recruiting) {
 }
 
 bool ActingCanPayJob(int castle, int worker) {
-    const Person& a = Acting();
+    const Person& a = UncheckedActingPerson();
     int need = worker == uiState.actingPerson ? kOwnJobPoints : worker > 0 ? kOtherJobPoints : kNobodyJobPoints;
     if (castle != a.homeCastle) need += kAwayJobPoints;
     return a.actionPoints >= need;
@@ -330,7 +324,7 @@ bool TryItem(RewardOrder* order) {
 // none fits.
 bool ChooseOneReward(RewardOrder* order, const int32_t* flags, bool commended) {
     const Person& p = persons[order->person];
-    const Person& lord = Acting();
+    const Person& lord = UncheckedActingPerson();
     if (RewardAvailable(flags, rewardPromotion)) {
         order->kind = rewardPromotion;
         order->amount = p.grade + 1;
@@ -371,7 +365,8 @@ int PickCastleWorker(int job) {
     int bestScore = 0;
     for (int id = 1; id < personLimit; ++id) {
         const Person& p = persons[id];
-        if (p.state != personActive || p.house != Acting().house || p.location != castle) continue;
+        if (p.state != personActive || p.house != UncheckedActingPerson().house || p.location != castle)
+            continue;
         if (p.superior != acting || p.actionPoints < kWorkerPoints || HoldsDuty(p)) continue;
         int score = AbilityValue(p, scoring.ability[0]) + AbilityValue(p, scoring.ability[1]);
         for (int k = 0; k < 3; ++k) {
@@ -402,7 +397,7 @@ void RecruitSoldiersAi() {
 
 void RecruitOwnSoldiersAi() {
     if (!ActingValid()) return;
-    Person& a = Acting();
+    Person& a = UncheckedActingPerson();
     if (WomenRuleApplies(a) && a.provisions < kWomanLeastRice) return;
     if (!IsCastleOnMap(a.homeCastle)) return;
     uiState.selectedCastle = a.homeCastle;
@@ -422,7 +417,7 @@ void TrainSoldiersAi() {
     const int castle = uiState.selectedCastle;
     if (!IsCastleOnMap(castle) || !ActingValid()) return;
     const Castle& c = castles[castle];
-    const Person& a = Acting();
+    const Person& a = UncheckedActingPerson();
     const bool lordly = IsLordly(a);
     if (!lordly && a.training >= kWellTrained) return;
     if (lordly && (c.gold < kTrainingLeastGold || c.training >= kWellTrained)) return;
@@ -440,7 +435,7 @@ void PatrolCastleAi() {
     const int castle = uiState.selectedCastle;
     if (!IsCastleOnMap(castle) || !ActingValid()) return;
     const Castle& c = castles[castle];
-    const Person& a = Acting();
+    const Person& a = UncheckedActingPerson();
     JobWorker w;
     for (int attempt = 0; attempt < kJobAttemptsPatrol; ++attempt) {
         if (c.popularSupport >= kPatrolEnoughSupport) return;
@@ -475,7 +470,8 @@ int PickCastleTrader() {
     int best = 0;
     for (int id = 1; id < personLimit; ++id) {
         const Person& p = persons[id];
-        if (p.state != personActive || p.location != castle || p.house != Acting().house) continue;
+        if (p.state != personActive || p.location != castle || p.house != UncheckedActingPerson().house)
+            continue;
         if (p.injury == injuryDead || (id != lord && p.superior != lord)) continue;
         if (p.actionPoints < kTraderLeastPoints) continue;
         if (FindEffectSource(id, kEffectTrading) > 0) return id;
@@ -488,7 +484,7 @@ void TradeAtCastleMarketAi() {
     const int castle = uiState.selectedCastle;
     if (!IsCastleOnMap(castle) || !ActingValid()) return;
     Castle& c = castles[castle];
-    const Person& a = Acting();
+    const Person& a = UncheckedActingPerson();
     const bool lorded = c.lord > 0;
     if (lorded && a.actionPoints < kActingLeastPoints) return;
     int trader = 0;
@@ -538,7 +534,7 @@ int DecideTradeQuantity(TradeOrder& order, GoodsTradeAmounts& amounts, int large
     if (!IsCastleOnMap(castle) || !ActingValid()) return 0;
     const Castle& c = castles[castle];
     const bool buying = order.direction == tradeBuy;
-    const int64_t funds = gameHeader.phase == phasePersonal ? Acting().gold : c.gold;
+    const int64_t funds = gameHeader.phase == phasePersonal ? UncheckedActingPerson().gold : c.gold;
 
     int good = -1;
     for (int g = 0; g < kGoods; ++g) {
@@ -588,7 +584,7 @@ void AssignSoldiersAi() {
 
     // Women are not kept out here: a strong woman of the house takes soldiers too.
     bool served[personLimit] = {};
-    const int house = Acting().house;
+    const int house = UncheckedActingPerson().house;
     for (int id = 1; id < personLimit; ++id) {
         const Person& p = persons[id];
         bool candidate = p.state == personActive && p.house == house && p.location == castle &&
@@ -655,7 +651,7 @@ void ChooseSubordinateReward(int person) {
 
 void PickRewardFief(RewardOrder* order) {
     if (order == nullptr || order->person <= 0 || order->person >= personLimit || !ActingValid()) return;
-    const Person& lord = Acting();
+    const Person& lord = UncheckedActingPerson();
     const Person& p = persons[order->person];
     const bool daimyo = lord.status == statusDaimyo;
     int64_t margin;
@@ -687,7 +683,7 @@ void PickRewardFief(RewardOrder* order) {
 
 void PickRewardMoney(RewardOrder* order) {
     if (order == nullptr || order->person <= 0 || order->person >= personLimit || !ActingValid()) return;
-    const Person& lord = Acting();
+    const Person& lord = UncheckedActingPerson();
     const bool daimyo = lord.status == statusDaimyo;
     int payer;
     if (daimyo) {

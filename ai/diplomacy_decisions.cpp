@@ -2,6 +2,7 @@
 
 #include "diplomacy/diplomacy.h"
 #include "kit/kit.h"
+#include "shell/int_math.h"
 #include "shell/menu.h"
 #include "shell/ui_state.h"
 #include "widgets/list_screen.h"
@@ -97,14 +98,11 @@ int32_t marchCastles[kCastleSlots];
 int32_t marchStack[kCastleSlots];
 int32_t marchReach[kCastleSlots];
 
-int Acting() { return PersonOrNobody(uiState.actingPerson); }
-int ActingHouse() { return HouseOrNone(uiState.actingHouse); }
-int Points() { return persons[Acting()].actionPoints; }
-bool HoldsDuty(const Person& p) { return p.duty != dutyNone; }
+int Points() { return persons[ActingPersonOrNobody()].actionPoints; }
 
 // Below the step's points, or a magistrate without points to spare.
 bool TooTired(int least) {
-    const Person& a = persons[Acting()];
+    const Person& a = persons[ActingPersonOrNobody()];
     return a.actionPoints < least || (HoldsDuty(a) && a.actionPoints < kMagistrateSparePoints);
 }
 
@@ -121,10 +119,9 @@ int Liege(int house) {
     return 0;
 }
 
-int HomeCastle() { return CastleOrNone(persons[Acting()].homeCastle); }
+int HomeCastle() { return CastleOrNone(persons[ActingPersonOrNobody()].homeCastle); }
 int HomeGold() { return castles[HomeCastle()].gold; }
 
-int Clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
 int FirstOffer(int castle) { return Clamp(castles[castle].gold / kOfferShare, kOfferLeast, kOfferMost); }
 
 bool IsMarriagePartner(int own, int i) {
@@ -144,7 +141,7 @@ int GroomWeightOf(int head, int person) {
 bool IsDroppedCandidate(int kind, int own, int i) {
     const HouseRelation& r = Rel(own, i);
     const int ratio = Ratio(own, i);
-    const int daimyo = Acting();
+    const int daimyo = ActingPersonOrNobody();
     switch (kind) {
         case diplomacyAlliance:
             return r.refusalCooldown > 0 || r.treaty != treatyNone || r.friendship <= kAllianceFriendshipAbove ||
@@ -226,7 +223,7 @@ int ChooseTargetHouse(const HouseNeighbourTable& table, int own) {
 
 void RunDaimyoDiplomacyAi() {
     if (IsHouseDiplomacyForbidden() || Points() < kDiplomacyOpeningPoints) return;
-    const int own = HouseOrNone(persons[Acting()].house);
+    const int own = HouseOrNone(persons[ActingPersonOrNobody()].house);
     if (own == 0) return;
     uiState.actingHouse = own;
     RecomputeHouseTotals();
@@ -246,7 +243,7 @@ void RunDaimyoDiplomacyAi() {
 }
 
 int ChooseDiplomaticProposal(const HouseNeighbourTable& table, int kind) {
-    const int own = ActingHouse();
+    const int own = ActingHouseOrNone();
     if (own == 0 || TooTired(kDiplomacyStepPoints)) return 0;
     // The daimyo pays from his own treasury, whatever castle was chosen last.
     if (kind == diplomacyAlliance && HomeGold() <= kSpareTreasury) return 0;
@@ -282,7 +279,7 @@ int ChooseDiplomaticProposal(const HouseNeighbourTable& table, int kind) {
 }
 
 void SendGiftsAi(const HouseNeighbourTable& table) {
-    const int own = ActingHouse();
+    const int own = ActingHouseOrNone();
     if (own == 0 || HomeGold() <= kSpareTreasury) return;
     for (int i = 1; i <= kLastHouse; ++i) {
         if (TooTired(kDiplomacyStepPoints)) return;
@@ -299,7 +296,7 @@ void SendGiftsAi(const HouseNeighbourTable& table) {
 
 void RequestAidWhenWeak() {
     if (IsHouseDiplomacyForbidden() || TooTired(kDiplomacyStepPoints)) return;
-    const int acting = Acting();
+    const int acting = ActingPersonOrNobody();
     const int home = HomeCastle();
     const int own = HouseOrNone(persons[acting].house);
     if (home == 0 || own == 0) return;
@@ -331,7 +328,7 @@ void FillAidRequestAmounts(DiplomacyOrder& order, int castle) {
 }
 
 void ProposeMarriagesAi() {
-    const int own = ActingHouse();
+    const int own = ActingHouseOrNone();
     if (own == 0 || TooTired(kDiplomacyStepPoints)) return;
     bool partner = false;
     for (int i = 1; i <= kLastScenarioHouse && !partner; ++i) partner = IsMarriagePartner(own, i);
@@ -347,7 +344,7 @@ void ProposeMarriagesAi() {
 }
 
 void ProposeMarriageToHouse(int bride) {
-    const int own = ActingHouse();
+    const int own = ActingHouseOrNone();
     bride = PersonOrNobody(bride);
     if (own == 0 || bride == 0) return;
     int house = 0;
@@ -381,7 +378,7 @@ void ProposeMarriageToHouse(int bride) {
 }
 
 void BreakPactsAi(const HouseNeighbourTable& table) {
-    const int own = ActingHouse();
+    const int own = ActingHouseOrNone();
     if (own == 0 || TooTired(kDiplomacyStepPoints)) return;
     bool unbound = false;
     for (int i = 1; i <= kLastScenarioHouse; ++i) {
@@ -390,7 +387,7 @@ void BreakPactsAi(const HouseNeighbourTable& table) {
     }
     if (!unbound) return;
     const int liege = Liege(own);
-    const Person& daimyo = persons[Acting()];
+    const Person& daimyo = persons[ActingPersonOrNobody()];
     const int m = daimyo.ambition - 2 > 3 ? daimyo.ambition - 2 : 3;
     const bool faithless = daimyo.fidelity < 8 && daimyo.ambition >= 6;
     int choice = 0;
@@ -417,8 +414,8 @@ void BreakPactsAi(const HouseNeighbourTable& table) {
 
 int ChooseEnvoy(int kind, int castle) {
     if (kind == diplomacyBreakPact) return 0;
-    const int acting = Acting();
-    const int house = ActingHouse();
+    const int acting = ActingPersonOrNobody();
+    const int house = ActingHouseOrNone();
     if (acting == 0 || house == 0) return 0;
     const int home = HomeCastle();
     castle = CastleOrNone(castle);
@@ -443,8 +440,8 @@ int ChooseEnvoy(int kind, int castle) {
 }
 
 void IssueDiplomaticRequest(int kind, int bride, int groom, int castle, int targetCastle) {
-    const int acting = Acting();
-    const int own = ActingHouse();
+    const int acting = ActingPersonOrNobody();
+    const int own = ActingHouseOrNone();
     const int other = HouseOrNone(uiState.missionTarget);
     // An invalid partner is no partner: nothing is sent.
     if (acting == 0 || own == 0 || other == 0 || other == own) return;

@@ -54,8 +54,6 @@ const int kTransportList[] = {taskCommerce, taskAgriculture, taskSmithing, taskR
                               taskWarshipMaking, taskReclamation, taskCannonMaking,
                               taskIronShipMaking};
 
-bool Has(int person, int effect) { return FindEffectSource(person, effect) > 0; }
-
 // Whether the castle needs no magistrate for the task; the tests that weigh
 // how far it is developed only when the computer decides every duty at once.
 bool IsTaskSufficient(const Castle& c, int task, bool full) {
@@ -94,9 +92,9 @@ int TaskScore(int person, int task) {
         case taskIntelligence: score = p.intellect; break;
         default: score = p.politics; break;
     }
-    if (Has(person, kMagistrateDutyEffects[task])) score += kTaskEffectScore;
-    if (Has(person, kEffectAccounting)) score += kDiligentWorkScore;
-    if (Has(person, kEffectEtiquette)) score += kAdministrationScore;
+    if (HasEffect(person, kMagistrateDutyEffects[task])) score += kTaskEffectScore;
+    if (HasEffect(person, kEffectAccounting)) score += kDiligentWorkScore;
+    if (HasEffect(person, kEffectEtiquette)) score += kAdministrationScore;
     return score;
 }
 
@@ -111,8 +109,6 @@ int TaskBudget(const Castle& c, int task) {
     }
     return b;
 }
-
-bool IsPlayer(int person) { return person > 0 && person == gameHeader.playerPerson; }
 
 // Takes every duty of the castle's house at the castle away and lists, in id
 // order, those who may be named: the lord and his retainers there (the head
@@ -167,7 +163,7 @@ void ChooseMagistrateTask(int task, MagistrateTaskFlags& flags, const int32_t* c
     const int budget = TaskBudget(c, task);
     if (c.gold < budget) return;
     c.magistrateBudget[task] = budget;
-    if (!IsPlayer(acting)) {
+    if (!IsPlayerPerson(acting)) {
         c.gold -= budget;
         c.reservedGold += budget;
     }
@@ -182,7 +178,7 @@ void AssignMagistrates() {
     const int player = gameHeader.playerPerson;
     const bool playerValid = player > 0 && player < personLimit;
     const bool playerWasFree = playerValid && persons[player].duty == dutyNone;
-    if (!IsPlayer(acting)) c.reservedGold = 0;
+    if (!IsPlayerPerson(acting)) c.reservedGold = 0;
     if (c.gold < kMagistrateLeastGold) return;
 
     int32_t candidates[personLimit + 1];
@@ -218,7 +214,7 @@ void AssignMagistrates() {
         for (int task : kFullList) ask(task);
     }
 
-    if (!IsPlayer(acting) && playerWasFree && persons[player].duty != dutyNone) {
+    if (!IsPlayerPerson(acting) && playerWasFree && persons[player].duty != dutyNone) {
         WaitFrames(0);
         CopyText(textLine, CastleName(castle));
         ConcatTextLong(textLine, textLine, "の奉行を命じられました。");

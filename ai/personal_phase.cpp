@@ -43,15 +43,6 @@ const int kRecruitingLeastPopulation = 30000;
 // Least market stock worth the trip to buy rice, horses, guns.
 const int kLeastMarketStock[3] = {1000, 300, 300};
 
-int ActingPersonOrNone() {
-    const int a = uiState.actingPerson;
-    return a > 0 && a < personLimit ? a : 0;
-}
-
-int CastleDistance(int a, int b) {
-    return ManhattanDistance(castles[a].mapX, castles[a].mapY, castles[b].mapX, castles[b].mapY);
-}
-
 int MarketValue(const Castle& c, int kind) {
     switch (kind) {
         case commissionRice: return c.ricePrice;
@@ -72,7 +63,7 @@ int MarketStockFor(const Castle& c, int kind) {
 }  // namespace
 
 int IsCastleInTradeReach(int castle) {
-    const int actor = ActingPersonOrNone();
+    const int actor = ActingPersonOrNobody();
     if (actor == 0 || !IsCastleOnMap(castle)) return 0;
     const Person& a = persons[actor];
     if (!IsCastleOnMap(a.location)) return 0;
@@ -80,7 +71,7 @@ int IsCastleInTradeReach(int castle) {
 }
 
 void ChooseCommissionCastle(int kind, int direction) {
-    const int actor = ActingPersonOrNone();
+    const int actor = ActingPersonOrNobody();
     if (actor == 0 || kind < commissionRice || kind > commissionRecruiting) return;
     Person& a = persons[actor];
     if (a.duty != dutyNone && a.actionPoints <= kDutyKeepsPoints) return;
@@ -217,9 +208,7 @@ const char* const kSupplyNames[kSupplyKinds] = {"兵糧", "軍馬", "鉄砲"};
 char commissionReport[256];
 bool picked[kPersonSlots];
 
-Person& Actor() { return persons[ActingPersonOrNone()]; }
-
-bool HoldsDuty(const Person& p) { return p.duty != dutyNone; }
+Person& Actor() { return persons[ActingPersonOrNobody()]; }
 
 int ClassLimitOf(int grade) { return grade >= 0 && grade < kClassLimitCount ? classLimits[grade] : 0; }
 
@@ -268,7 +257,7 @@ bool GoToMarket(int kind, int direction) {
     const Person& a = Actor();
     if (!IsCastleOnMap(a.location)) return false;
     uiState.selectedCastle = a.location;
-    uiState.currentOfficer = ActingPersonOrNone();
+    uiState.currentOfficer = ActingPersonOrNobody();
     if (a.actionPoints >= kMarketMovePoints) ChooseCommissionCastle(kind, direction);
     return true;
 }
@@ -379,7 +368,7 @@ void RewardCommission(Person& a, Person& lord, int order, int wage) {
 
 void ReportToPlayer(int lord, const char* what, const char* done) {
     if (IsPlayerPerson(lord) == 0) return;
-    ConcatTextLong(commissionReport, PersonName(ActingPersonOrNone()), "は命じられた");
+    ConcatTextLong(commissionReport, PersonName(ActingPersonOrNobody()), "は命じられた");
     ConcatTextLong(commissionReport, commissionReport, what);
     ConcatTextLong(commissionReport, commissionReport, done);
     ShowMessage(commissionReport);
@@ -412,7 +401,7 @@ bool IsOrderTargetValid(const Person& a) {
 }  // namespace
 
 void HandOverRetainersWhenShortAi() {
-    const int actor = ActingPersonOrNone();
+    const int actor = ActingPersonOrNobody();
     if (actor == 0) return;
     const Person& a = persons[actor];
     if (a.expenses == 0) return;
@@ -433,7 +422,7 @@ void HandOverRetainersWhenShortAi() {
 }
 
 void CutRetainerFiefsWhenShortAi() {
-    const int actor = ActingPersonOrNone();
+    const int actor = ActingPersonOrNobody();
     if (actor == 0) return;
     const int c = persons[actor].homeCastle;
     if (!IsCastleOnMap(c)) return;
@@ -452,7 +441,7 @@ void CutRetainerFiefsWhenShortAi() {
 }
 
 void BuyOwnSuppliesAi(int amount, int kind) {
-    const int actor = ActingPersonOrNone();
+    const int actor = ActingPersonOrNobody();
     if (actor == 0 || kind < 0 || kind >= kSupplyKinds) return;
     if (*SupplyOf(persons[actor], kind) >= kSupplyEnough[kind]) return;
     if (!GoToMarket(kind, commissionBuy)) return;
@@ -460,14 +449,14 @@ void BuyOwnSuppliesAi(int amount, int kind) {
 }
 
 void SellOwnSuppliesAi(int amount, int kind) {
-    const int actor = ActingPersonOrNone();
+    const int actor = ActingPersonOrNobody();
     if (actor == 0 || kind < 0 || kind >= kSupplyKinds) return;
     if (!GoToMarket(kind, commissionSell)) return;
     TradeAtMarket(tradeSell, kind, amount, amount);
 }
 
 void BuyItemOfCategoryAi(int category) {
-    const int actor = ActingPersonOrNone();
+    const int actor = ActingPersonOrNobody();
     if (actor == 0) return;
     const int slot = FindFreeItemSlot(actor);
     if (slot < 0 || slot >= kCarriedSlots) return;
@@ -498,7 +487,7 @@ void BuyItemsForSelfAi() {
 }
 
 void ManageOwnSuppliesAi() {
-    const int actor = ActingPersonOrNone();
+    const int actor = ActingPersonOrNobody();
     if (actor == 0) return;
     Person& a = persons[actor];
     uiState.currentOfficer = actor;
@@ -540,7 +529,7 @@ void ManageOwnSuppliesAi() {
 }
 
 void ChooseVisitOrTraining() {
-    const int actor = ActingPersonOrNone();
+    const int actor = ActingPersonOrNobody();
     if (actor == 0) return;
     const Person& a = persons[actor];
     if (a.actionPoints < kVisitLeastPoints || (HoldsDuty(a) && a.actionPoints <= kDutyKeepsPoints)) return;
@@ -578,7 +567,7 @@ void ChooseVisitOrTraining() {
 }
 
 void VisitPersonAi(int person, int visitKind) {
-    const int actor = ActingPersonOrNone();
+    const int actor = ActingPersonOrNobody();
     if (actor == 0) return;
     Person& a = persons[actor];
     if (a.actionPoints < kVisitPoints || (HoldsDuty(a) && a.actionPoints < kDutyFreePoints)) return;
@@ -599,7 +588,7 @@ void VisitPersonAi(int person, int visitKind) {
 }
 
 void StudyOrTeachAi(int person, int mode) {
-    const int actor = ActingPersonOrNone();
+    const int actor = ActingPersonOrNobody();
     if (actor == 0 || person <= 0 || person >= personLimit) return;
     if (persons[actor].actionPoints < kStudyPoints) return;
     int pick = -1;
@@ -622,14 +611,14 @@ void StudyOrTeachAi(int person, int mode) {
 }
 
 void HoldTeaPartySometimes() {
-    const int actor = ActingPersonOrNone();
+    const int actor = ActingPersonOrNobody();
     if (actor == 0 || persons[actor].actionPoints < kTeaPartyActionPoints) return;
     if (KitRand() % kTeaDraw < kTeaDrawFrom) return;
     if (HasItemOfKind(actor, itemTeaUtensil) != 0) HostComputerTeaParty();
 }
 
 void PickTeaPartyGuests(ListRow* rows) {
-    const int host = ActingPersonOrNone();
+    const int host = ActingPersonOrNobody();
     int invited = 0;
     bool metEligible = false;
     for (int i = 0; i < kPersonListRows && rows[i].id > 0 && invited < kTeaPartyMaxGuests; ++i) {
@@ -657,7 +646,7 @@ void PickTeaPartyGuests(ListRow* rows) {
 }
 
 void DepositSurplusGoldAi() {
-    const int actor = ActingPersonOrNone();
+    const int actor = ActingPersonOrNobody();
     if (actor == 0) return;
     const Person& a = persons[actor];
     if (a.gold <= kDepositFromGold || a.provisions <= kDepositLeastRice || a.fidelity < kDepositLeastFidelity) return;
@@ -666,7 +655,7 @@ void DepositSurplusGoldAi() {
 }
 
 void MoveMasterlessResidenceAi() {
-    const int actor = ActingPersonOrNone();
+    const int actor = ActingPersonOrNobody();
     if (actor == 0 || SuperiorOf(actor) != 0) return;
     const Person& a = persons[actor];
     const int from = a.location;
@@ -709,7 +698,7 @@ void MoveMasterlessResidenceAi() {
 }
 
 void CarryOutTrainingCommission(int pass) {
-    const int actor = ActingPersonOrNone();
+    const int actor = ActingPersonOrNobody();
     if (actor == 0) return;
     Person& a = persons[actor];
     const int lessons = kMostCommissionRounds[pass == 0 ? 0 : 1][0];
@@ -727,7 +716,7 @@ void CarryOutTrainingCommission(int pass) {
 }
 
 void CarryOutTradeCommission() {
-    const int actor = ActingPersonOrNone();
+    const int actor = ActingPersonOrNobody();
     if (actor == 0) return;
     Person& a = persons[actor];
     const int lordId = SuperiorOf(actor);
@@ -768,7 +757,7 @@ void CarryOutTradeCommission() {
 }
 
 void CarryOutPurchaseCommission() {
-    const int actor = ActingPersonOrNone();
+    const int actor = ActingPersonOrNobody();
     if (actor == 0) return;
     Person& a = persons[actor];
     const int lordId = SuperiorOf(actor);
@@ -801,7 +790,7 @@ void CarryOutPurchaseCommission() {
 }
 
 void CarryOutScoutingCommission(int pass) {
-    const int actor = ActingPersonOrNone();
+    const int actor = ActingPersonOrNobody();
     if (actor == 0) return;
     Person& a = persons[actor];
     const int lordId = SuperiorOf(actor);
@@ -843,7 +832,7 @@ void CarryOutScoutingCommission(int pass) {
 }
 
 void CarryOutRecruitCommission() {
-    const int actor = ActingPersonOrNone();
+    const int actor = ActingPersonOrNobody();
     if (actor == 0) return;
     Person& a = persons[actor];
     const int lordId = SuperiorOf(actor);
@@ -870,7 +859,7 @@ void CarryOutRecruitCommission() {
 }
 
 void CarryOutCommission(int pass) {
-    const int actor = ActingPersonOrNone();
+    const int actor = ActingPersonOrNobody();
     if (actor == 0) return;
     Person& a = persons[actor];
     if (SuperiorOf(actor) == 0 || !IsOrderTargetValid(a)) {

@@ -7,6 +7,7 @@
 #include "diplomacy/power_requests.h"
 #include "domestic/recruit_person.h"
 #include "kit/kit.h"
+#include "shell/int_math.h"
 #include "shell/ui_state.h"
 #include "world/castle.h"
 #include "world/castle_economy.h"
@@ -79,8 +80,6 @@ const int kCovertAgentEffects[kCovertKinds] = {kEffectRumour,   kEffectIncitemen
                                                kEffectSabotage, kEffectRobbery,    kEffectAssassin,
                                                kEffectRumour,   kEffectScouting};
 
-int Acting() { return PersonOrNobody(uiState.actingPerson); }
-int ActingHouse() { return HouseOrNone(uiState.actingHouse); }
 int Home() { return IsCastleOnMap(uiState.selectedCastle) ? uiState.selectedCastle : 0; }
 
 int GameDifficulty() {
@@ -88,15 +87,10 @@ int GameDifficulty() {
     return d < difficultyBeginner ? difficultyBeginner : d > difficultyAdvanced ? difficultyAdvanced : d;
 }
 
-int PlayerHouse() {
-    const int player = PersonOrNobody(gameHeader.playerPerson);
-    return player > 0 ? HouseOrNone(persons[player].house) : 0;
-}
-
 bool IsDead(const Person& p) { return p.state == personDead || p.injury == injuryDead; }
 
 bool HasTooFewPoints(int least) {
-    const int acting = Acting();
+    const int acting = ActingPersonOrNobody();
     if (acting == 0) return true;
     const Person& a = persons[acting];
     return a.actionPoints < least || (a.duty != dutyNone && a.actionPoints < kMagistrateLeastPoints);
@@ -107,21 +101,11 @@ int PowerCastle(int power) {
     return IsCastleOnMap(castle) ? castle : 0;
 }
 
-int Distance(int a, int b) {
-    return ManhattanDistance(castles[a].mapX, castles[a].mapY, castles[b].mapX, castles[b].mapY);
-}
-
-bool IsHouseCastle(int castle, int house) {
-    return house > 0 && IsCastleOnMap(castle) && castles[castle].house == house;
-}
-
 // The daimyo's aim; a house that is gone, or his own, is no target.
 int TargetHouse(int house) {
     const int target = HouseOrNone(houses[HouseOrNone(house)].targetHouse);
     return target > 0 && target != house && houses[target].head > 0 ? target : 0;
 }
-
-int Clamp(int v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : v; }
 
 // Requests to local powers
 
@@ -129,7 +113,7 @@ const PowerRelation& Relation(int house, int power) { return powerRelations[Hous
 
 // A power the acting house may send to from the selected castle.
 bool IsPowerCandidate(int power) {
-    return PowerOrNone(power) > 0 && IsPowerWithinRange(power, Home(), ActingHouse()) == 1;
+    return PowerOrNone(power) > 0 && IsPowerWithinRange(power, Home(), ActingHouseOrNone()) == 1;
 }
 
 bool IsTrustedBy(int power, int house, int contribution) {
@@ -158,7 +142,7 @@ bool IsBetterGiftTarget(int candidate, int choice, int house) {
 
 bool IsPropagandaCandidate(int power, int mode, int target) {
     const int kind = localPowers[power].kind;
-    const int house = ActingHouse();
+    const int house = ActingHouseOrNone();
     if (kind == powerLocalSamurai || kind == powerPirates) return false;
     if (mode == defamationOfTarget && kind == powerCourt) return false;
     if (!IsTrustedBy(power, house, kind == powerCourt ? kCourtContribution : kBoughtContribution)) return false;
@@ -166,7 +150,7 @@ bool IsPropagandaCandidate(int power, int mode, int target) {
 }
 
 bool IsHireCandidate(int power, int order, int target, int choice) {
-    const int house = ActingHouse();
+    const int house = ActingHouseOrNone();
     const LocalPower& lp = localPowers[power];
     if (lp.orderTarget > 0 || !IsTrustedBy(power, house, kHireContribution)) return false;
     const int theirs = Relation(target, power).friendship;
@@ -196,7 +180,7 @@ bool IsHireCandidate(int power, int order, int target, int choice) {
 
 // The house spared by a lord of good faith: bound to his by treaty and friendly.
 bool IsSpared(int house, int other, int fidelity) {
-    const int acting = Acting();
+    const int acting = ActingPersonOrNobody();
     if (acting == 0 || persons[acting].fidelity < fidelity) return false;
     const HouseRelation& r = houseRelations[HouseOrNone(house)][HouseOrNone(other)];
     return r.treaty != treatyNone && r.friendship >= kSparingFriendship;
@@ -205,7 +189,7 @@ bool IsSpared(int house, int other, int fidelity) {
 // Another house's candidate is looked at only half the time, unless the game
 // is advanced or the player's own house is acting.
 bool IsLookedAt(int house) {
-    if (GameDifficulty() == difficultyAdvanced || (house > 0 && house == PlayerHouse())) return true;
+    if (GameDifficulty() == difficultyAdvanced || (house > 0 && house == PlayerHouseOrNone())) return true;
     return KitRand() % kOtherHouseDraw >= kOtherHouseLooks;
 }
 
@@ -232,7 +216,7 @@ bool IsCastlePlotTarget(int castle, int kind) {
 // Between repeated attempts only the lord's own strength counts: a post he
 // holds as magistrate barred the start of an operation, not its going on.
 bool IsLordSpent() {
-    const int acting = Acting();
+    const int acting = ActingPersonOrNobody();
     return acting == 0 || persons[acting].actionPoints < kCovertLeastPoints;
 }
 
@@ -266,7 +250,7 @@ int ScoreAgainst(int castle, int person, int kind) {
     CovertOrder order{};
     order.targetPerson = person;
     order.targetCastle = castle;
-    order.ownHouse = ActingHouse();
+    order.ownHouse = ActingHouseOrNone();
     return ComputeCovertOperationScore(order, kind);
 }
 
@@ -295,7 +279,7 @@ bool CanAffordNewRetainer(int lord, int castle) {
 
 bool IsPoachCandidate(int person, int mode) {
     const Person& p = persons[person];
-    const int house = ActingHouse();
+    const int house = ActingHouseOrNone();
     const int other = HouseOrNone(p.house);
     if (p.state != personActive || other == 0 || other == house || p.status == statusDaimyo || IsDead(p)) {
         return false;
@@ -303,7 +287,7 @@ bool IsPoachCandidate(int person, int mode) {
     if (IsMastersSpouse(person) || IsStrayRetainer(p)) return false;
     if (IsCastleInRecruitRange(Home(), CastleOrNone(p.location)) != 1) return false;
     const HouseRelation& r = houseRelations[house][other];
-    if (r.treaty != treatyNone && persons[Acting()].status != statusDaimyo) return false;
+    if (r.treaty != treatyNone && persons[ActingPersonOrNobody()].status != statusDaimyo) return false;
     if (r.married == 1 || IsSpared(house, other, kPoachSparingFidelity) || r.treaty == treatyLiege) return false;
     if (mode == poachLords ? p.status < statusCastleLord : p.status > statusRetainer) return false;
     return IsLookedAt(house);
@@ -311,11 +295,13 @@ bool IsPoachCandidate(int person, int mode) {
 
 bool IsAssassinationCandidate(int person, int target) {
     const Person& p = persons[person];
-    const int house = ActingHouse();
+    const int house = ActingHouseOrNone();
     if (p.state != personActive || p.house != target || p.status == statusDaimyo || IsDead(p)) return false;
     if (IsPlayerPerson(person) || IsMastersSpouse(person) || IsStrayRetainer(p)) return false;
     if (IsCovertTargetCastle(Home(), CastleOrNone(p.location), covertAssassination) != 1) return false;
-    if (houseRelations[house][target].treaty != treatyNone && persons[Acting()].status != statusDaimyo) return false;
+    if (houseRelations[house][target].treaty != treatyNone &&
+        persons[ActingPersonOrNobody()].status != statusDaimyo)
+        return false;
     return !IsSpared(house, target, kPlotSparingFidelity);
 }
 
@@ -323,12 +309,12 @@ bool IsAssassinationCandidate(int person, int target) {
 
 void RunLocalPowerRequestsAi() {
     if (gameHeader.powerDiplomacyForbidden == 1) return;
-    const int acting = Acting();
+    const int acting = ActingPersonOrNobody();
     const int house = acting > 0 ? HouseOrNone(persons[acting].house) : 0;
     const int home = CastleOrNone(persons[acting].location);
     if (house == 0 || !IsCastleOnMap(home)) return;
     // On the beginner's game the other houses leave the local powers alone.
-    if (GameDifficulty() == difficultyBeginner && house != PlayerHouse()) return;
+    if (GameDifficulty() == difficultyBeginner && house != PlayerHouseOrNone()) return;
     if (HasTooFewPoints(kRequestLeastPoints)) return;
     // The requests go out from where the lord stands; the castle sequence
     // that called goes on with its own castle afterwards.
@@ -350,7 +336,7 @@ void RunLocalPowerRequestsAi() {
 
 void RequestPowerTradeAi() {
     if (HasTooFewPoints(kRequestLeastPoints) || !HasLeastGold(kTradeLeastGold)) return;
-    const int house = ActingHouse();
+    const int house = ActingHouseOrNone();
     int choice = 0;
     for (int p = 1; p <= kLastPower; ++p) {
         if (!IsPowerCandidate(p)) continue;
@@ -363,7 +349,7 @@ void RequestPowerTradeAi() {
 
 void HirePowerAgainstTargetAi(int order) {
     if (HasTooFewPoints(kRequestLeastPoints)) return;
-    const int target = TargetHouse(ActingHouse());
+    const int target = TargetHouse(ActingHouseOrNone());
     if (target == 0) return;
     int choice = 0;
     for (int p = 1; p <= kLastPower; ++p) {
@@ -380,7 +366,7 @@ void RequestPowerPropagandaAi(int mode) {
     int target = 0;
     if (mode == defamationOfTarget) {
         if (GameDifficulty() != difficultyAdvanced && KitRand() % kDefamationDraw > kDefamationGoesOn) return;
-        target = TargetHouse(ActingHouse());
+        target = TargetHouse(ActingHouseOrNone());
         if (target == 0) return;
     }
     int choice = 0;
@@ -393,7 +379,7 @@ void RequestPowerPropagandaAi(int mode) {
 
 void RequestPowerSuppliesAi() {
     if (HasTooFewPoints(kRequestLeastPoints)) return;
-    const int house = ActingHouse();
+    const int house = ActingHouseOrNone();
     int choice = 0;
     for (int p = 1; p <= kLastPower; ++p) {
         if (!IsPowerCandidate(p)) continue;
@@ -407,7 +393,7 @@ void RequestPowerSuppliesAi() {
 
 void SendPowerGiftsAi(int mode) {
     if (HasTooFewPoints(kRequestLeastPoints)) return;
-    const int house = ActingHouse();
+    const int house = ActingHouseOrNone();
     // Once begun, the gifts go on while the treasury allows: a lord tired by
     // the first may still send an envoy with the next.
     for (int gift = 0; gift < kGiftsPerTurn; ++gift) {
@@ -431,23 +417,24 @@ int CountPowerInfluenceTargets(int power, int targetHouse, int mode) {
     power = PowerOrNone(power);
     const int from = PowerCastle(power);
     if (from == 0) return 0;
-    const int house = mode == defamationOfTarget ? HouseOrNone(targetHouse) : ActingHouse();
+    const int house = mode == defamationOfTarget ? HouseOrNone(targetHouse) : ActingHouseOrNone();
     if (house == 0) return 0;
     const int reach = localPowers[power].scale * kInfluenceRangePerScale + kInfluenceRangeBase;
     const int home = Home();
     int count = 0;
     for (int c = 1; c <= kLastCastle; ++c) {
-        if (!IsHouseCastle(c, house) || Distance(from, c) > reach) continue;
+        if (!IsHouseCastle(c, house) || CastleDistance(from, c) > reach) continue;
         const int support = castles[c].popularSupport;
         if (mode == defamationOfTarget ? support >= kSwayedSupport : support < kMostFriendship) ++count;
     }
     for (int q = 1; q <= kLastPower; ++q) {
         const int at = PowerCastle(q);
-        if (q == power || PowerOrNone(q) == 0 || at == 0 || Distance(from, at) > reach) continue;
+        if (q == power || PowerOrNone(q) == 0 || at == 0 || CastleDistance(from, at) > reach) continue;
         const int friendship = powerRelations[house][q].friendship;
         if (mode == defamationOfTarget) {
             if (IsHouseCastle(at, house) && friendship >= kSwayedSupport) ++count;
-        } else if (friendship < kMostFriendship && home > 0 && Distance(home, at) <= kFarPowerDistance) {
+        } else if (friendship < kMostFriendship && home > 0 &&
+                   CastleDistance(home, at) <= kFarPowerDistance) {
             ++count;
         }
     }
@@ -472,13 +459,15 @@ int FindPowerTargetCastle(int power, int targetHouse, int mode) {
                 if (byRoad) return c;
                 break;
             case 1:
-                if (from > 0 && Distance(from, c) <= scale * kStrikeRangePerScale + kStrikeRangeBase) return c;
+                if (from > 0 && CastleDistance(from, c) <= scale * kStrikeRangePerScale + kStrikeRangeBase)
+                    return c;
                 break;
             case 2:
             case 3: {
-                const bool near = mode == 2 ? byRoad
-                                            : from > 0 && Distance(from, c) <= scale * kInfluenceRangePerScale +
-                                                                                   kInfluenceRangeBase;
+                const bool near = mode == 2
+                                      ? byRoad
+                                      : from > 0 && CastleDistance(from, c) <=
+                                                        scale * kInfluenceRangePerScale + kInfluenceRangeBase;
                 if (!near) break;
                 // The weakest castle, by troops or by watch, with a castle by road from home first.
                 const Castle& k = castles[c];
@@ -498,7 +487,7 @@ int FindPowerTargetCastle(int power, int targetHouse, int mode) {
 }
 
 void IssuePowerRequest(int kind, int target) {
-    const int acting = Acting(), house = ActingHouse(), home = Home();
+    const int acting = ActingPersonOrNobody(), house = ActingHouseOrNone(), home = Home();
     const int power = PowerOrNone(uiState.missionTarget);
     if (acting == 0 || house == 0 || home == 0 || power == 0 || IsPowerRequestKind(kind) != 1) return;
     const int envoy = ChooseEnvoy(kind, home);
@@ -518,7 +507,7 @@ void IssuePowerRequest(int kind, int target) {
 void RunCovertOperationsAi() {
     if (gameHeader.turnsElapsed < kCovertFromTurn && GameDifficulty() != difficultyAdvanced) return;
     if (gameHeader.plotsForbidden == 1 || !HasLeastGold(kCovertLeastGold)) return;
-    const int acting = Acting();
+    const int acting = ActingPersonOrNobody();
     const int house = acting > 0 ? HouseOrNone(persons[acting].house) : 0;
     if (house == 0 || HasTooFewPoints(kCovertLeastPoints)) return;
     uiState.actingHouse = house;
@@ -536,7 +525,7 @@ void RunCovertOperationsAi() {
 
 void ScoutUnknownCastlesAi() {
     if (HasTooFewPoints(kCovertLeastPoints)) return;
-    const int house = ActingHouse(), home = Home();
+    const int house = ActingHouseOrNone(), home = Home();
     if (house == 0 || home == 0) return;
     for (int c = 1; c <= kLastCastle; ++c) {
         if (!IsCastleOnMap(c) || castleKnowledge[house][c] != 0 || castleLinks[home][c] == 0) continue;
@@ -547,7 +536,7 @@ void ScoutUnknownCastlesAi() {
 
 void TryCastlePlotAi(int kind) {
     if (HasTooFewPoints(kCovertLeastPoints)) return;
-    const int house = ActingHouse(), home = Home();
+    const int house = ActingHouseOrNone(), home = Home();
     const int target = TargetHouse(house);
     if (house == 0 || home == 0 || target == 0) return;
     int choice = 0, best = 0;
@@ -572,7 +561,7 @@ void TryCastlePlotAi(int kind) {
 
 void TryPoachRetainerAi(int mode) {
     if (HasTooFewPoints(kCovertLeastPoints) || !HasLeastGold(kCovertLeastGold)) return;
-    const int acting = Acting(), house = ActingHouse(), home = Home();
+    const int acting = ActingPersonOrNobody(), house = ActingHouseOrNone(), home = Home();
     if (house == 0 || !CanAffordNewRetainer(acting, home)) return;
     int choice = 0, best = 0;
     for (int q = 1; q < personLimit; ++q) {
@@ -595,7 +584,7 @@ void TryPoachRetainerAi(int mode) {
 
 void TryDefectionPlotAi() {
     if (HasTooFewPoints(kCovertLeastPoints) || !HasLeastGold(kCovertLeastGold)) return;
-    const int house = ActingHouse(), home = Home();
+    const int house = ActingHouseOrNone(), home = Home();
     const int target = TargetHouse(house);
     if (house == 0 || target == 0) return;
     int choice = 0, lowest = 0;
@@ -620,7 +609,7 @@ void TryDefectionPlotAi() {
 
 void TryAssassinationAi() {
     if (HasTooFewPoints(kCovertLeastPoints) || !HasLeastGold(kCovertLeastGold)) return;
-    const int house = ActingHouse();
+    const int house = ActingHouseOrNone();
     const int target = TargetHouse(house);
     if (house == 0 || target == 0) return;
     int choice = 0, best = 0;
@@ -646,7 +635,7 @@ void TryAssassinationAi() {
 int IssueCovertOperation(int castle, int person, int kind) {
     castle = CastleOrNone(castle);
     person = PersonOrNobody(person);
-    const int acting = Acting(), house = ActingHouse(), home = Home();
+    const int acting = ActingPersonOrNobody(), house = ActingHouseOrNone(), home = Home();
     if (castle == 0 || acting == 0 || house == 0 || home == 0 || kind < 0 || kind >= kCovertKinds) {
         return covertNotCarriedOut;
     }
@@ -676,7 +665,7 @@ int IssueCovertOperation(int castle, int person, int kind) {
 }
 
 int ChooseCovertAgent(int kind) {
-    const int acting = Acting(), house = ActingHouse(), home = Home();
+    const int acting = ActingPersonOrNobody(), house = ActingHouseOrNone(), home = Home();
     if (acting == 0 || house == 0 || home == 0 || kind < 0 || kind >= kCovertKinds) return 0;
     const int lord = PersonOrNobody(castles[home].lord);
     const int head = persons[acting].status >= statusCastleLord ? lord : acting;

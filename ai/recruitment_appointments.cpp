@@ -98,16 +98,9 @@ bool IsEnemyOf(int castle, int house) {
     return owner != house && houseRelations[house][owner].treaty == treatyNone;
 }
 
-int Acting() { return PersonOrNobody(uiState.actingPerson); }
-int ActingHouse() { return HouseOrNone(uiState.actingHouse); }
-
 int GameDifficulty() {
     const int d = gameHeader.difficulty;
     return d < difficultyBeginner ? difficultyBeginner : d > difficultyAdvanced ? difficultyAdvanced : d;
-}
-
-bool IsHouseCastle(int castle, int house) {
-    return house > 0 && IsCastleOnMap(castle) && castles[castle].house == house;
 }
 
 // The player's person, after refusing an order, is not asked again for a while.
@@ -234,7 +227,7 @@ int IsEnemyCastleNear(int castle, int reach) {
 }
 
 void RecruitMasterlessPersons() {
-    const int acting = Acting(), house = ActingHouse();
+    const int acting = ActingPersonOrNobody(), house = ActingHouseOrNone();
     const int castle = CastleOrNone(uiState.selectedCastle);
     if (acting == 0 || house == 0 || !IsCastleOnMap(castle)) return;
     const Person& a = persons[acting];
@@ -257,7 +250,7 @@ void RecruitMasterlessPersons() {
 
 int TryRecruitPersonAi(int person) {
     const int target = PersonOrNobody(person);
-    const int acting = Acting(), house = ActingHouse();
+    const int acting = ActingPersonOrNobody(), house = ActingHouseOrNone();
     const int castle = CastleOrNone(uiState.selectedCastle);
     if (target == 0 || acting == 0 || house == 0 || castle == 0) return 0;
     const int recruiter = ChooseRecruiter(target);
@@ -283,7 +276,7 @@ int TryRecruitPersonAi(int person) {
 
 int ChooseRecruiter(int person) {
     const int target = PersonOrNobody(person);
-    const int acting = Acting(), house = ActingHouse();
+    const int acting = ActingPersonOrNobody(), house = ActingHouseOrNone();
     const int castle = CastleOrNone(uiState.selectedCastle);
     if (acting == 0 || house == 0 || castle == 0) return 0;
     const int castleLord = PersonOrNobody(castles[castle].lord);
@@ -304,7 +297,7 @@ int ChooseRecruiter(int person) {
 }
 
 void ReorganiseCorpsAndCastles() {
-    const int acting = Acting(), house = ActingHouse();
+    const int acting = ActingPersonOrNobody(), house = ActingHouseOrNone();
     if (acting == 0 || house == 0) return;
     const int castleCount = houses[house].castleCount;
     if (castleCount <= 1) return;
@@ -339,7 +332,7 @@ void ReorganiseCorpsAndCastles() {
 }
 
 void ConsiderResidenceMove(int castle) {
-    const int acting = Acting(), house = ActingHouse();
+    const int acting = ActingPersonOrNobody(), house = ActingHouseOrNone();
     const int from = CastleOrNone(castle);
     if (acting == 0 || !IsHouseCastle(from, house)) return;
 
@@ -384,7 +377,7 @@ void MoveCommandersToFrontAi() {
 }
 
 int MoveCommanderToFrontAi() {
-    const int house = ActingHouse();
+    const int house = ActingHouseOrNone();
     int from = 0, most = -1;
     for (int c = 1; c <= kLastCastle; ++c) {
         if (!IsHouseCastle(c, house)) continue;
@@ -410,7 +403,7 @@ int MoveCommanderToFrontAi() {
 }
 
 void ReturnCorpsCastlesAi() {
-    const int acting = Acting(), house = ActingHouse();
+    const int acting = ActingPersonOrNobody(), house = ActingHouseOrNone();
     if (acting == 0 || house == 0) return;
     int held = CountCastles(house, acting);
     int direct = CountCastles(house, 0);
@@ -435,7 +428,7 @@ void ReturnCorpsCastlesAi() {
 }
 
 void AppointCastleLordsAi() {
-    const int acting = Acting(), house = ActingHouse();
+    const int acting = ActingPersonOrNobody(), house = ActingHouseOrNone();
     if (acting == 0 || house == 0) return;
     int men = MenAtCastle(acting);
     if (men <= kMenKeptAtCastle) return;
@@ -448,7 +441,7 @@ void AppointCastleLordsAi() {
 }
 
 int FillLordlessCastlesAi(int men, int pass) {
-    const int acting = Acting(), house = ActingHouse();
+    const int acting = ActingPersonOrNobody(), house = ActingHouseOrNone();
     if (acting == 0 || house == 0) return men;
     const int status = persons[acting].status;
     for (int c = 1; c <= kLastCastle; ++c) {
@@ -466,7 +459,7 @@ int FillLordlessCastlesAi(int men, int pass) {
 }
 
 int ChooseAppointee(int post) {
-    const int acting = Acting(), house = ActingHouse();
+    const int acting = ActingPersonOrNobody(), house = ActingHouseOrNone();
     if (acting == 0 || house == 0) return 0;
     const int difficulty = GameDifficulty();
     const int home = persons[acting].homeCastle;
@@ -499,7 +492,7 @@ int ChooseAppointee(int post) {
 }
 
 int FillNewCorpsAi(int commander, int directCount) {
-    const int k = PersonOrNobody(commander), house = ActingHouse();
+    const int k = PersonOrNobody(commander), house = ActingHouseOrNone();
     if (k == 0 || house == 0) return directCount;
     int held = CountCastles(house, k);
     const int room = persons[k].achievement / kAchievementPerCorpsCastle;
@@ -527,7 +520,7 @@ int FillNewCorpsAi(int commander, int directCount) {
 }
 
 int FindCastleForCorps(int commander, int corpsCastle) {
-    const int k = PersonOrNobody(commander), house = ActingHouse();
+    const int k = PersonOrNobody(commander), house = ActingHouseOrNone();
     const int from = CastleOrNone(corpsCastle);
     if (k == 0 || !IsHouseCastle(from, house)) return 0;
     int choice = 0, lightest = 0;
@@ -554,7 +547,7 @@ int FindCastleForCorps(int commander, int corpsCastle) {
 }
 
 void DispatchAuxiliaries() {
-    const int acting = Acting();
+    const int acting = ActingPersonOrNobody();
     if (acting == 0) return;
     int men = MenAtCastle(acting);
     if (men <= kMenKeptAtCastle) return;
@@ -572,7 +565,7 @@ void DispatchAuxiliaries() {
 }
 
 int ChooseAuxiliaryPair(int role, int commander) {
-    const int acting = Acting(), house = ActingHouse();
+    const int acting = ActingPersonOrNobody(), house = ActingHouseOrNone();
     const int k = PersonOrNobody(commander);
     if (acting == 0 || house == 0) return 0;
     if (role != auxiliaryReceiver && k == 0) return 0;

@@ -4,6 +4,7 @@
 #include "battle/castle_routes.h"
 #include "events/castle_taking.h"
 #include "kit/kit.h"
+#include "shell/int_math.h"
 #include "shell/menu.h"
 #include "shell/ui_state.h"
 #include "world/battle_unit.h"
@@ -51,8 +52,6 @@ const int kHighRateFloor = 6000;
 const int kSeizeLeastAmbition = 7;
 const int kSeizeDrawRange = 5000;
 const int kSeizePerAmbition = 50;
-
-int Clamp(int v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : v; }
 
 int Ambition(const Person& p) { return Clamp(p.ambition, 1, 10); }
 

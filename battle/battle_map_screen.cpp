@@ -4,6 +4,7 @@
 #include "shell/dialog.h"
 #include "shell/draw.h"
 #include "shell/frame.h"
+#include "shell/int_math.h"
 #include "shell/main_loop.h"
 #include "shell/ui_state.h"
 #include "widgets/item_lists.h"
@@ -28,8 +29,6 @@ const int kUnitIconX = 0;
 const int kUnitIconY = 352;
 const int kFacingAngles[4] = {0, 180, 270, 90};  // up, down, left, right
 const char* const kWeatherWords[4] = {"晴れ", "雨", "雪", "曇り"};
-
-int Clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
 // A tile number outside the table draws nothing; layers above the ground
 // whose rectangle starts at (0, 0) are empty.

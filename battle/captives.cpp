@@ -42,7 +42,6 @@ CaptureRow rows[kBattleUnitSlots * kUnitOfficers];
 int LordOf(int person) { return GetPersonLord(person); }
 int HouseFame(int house) { return IsValidHouseId(house) ? houses[house].fame : 0; }
 int CastlesOf(int house) { return IsValidHouseId(house) ? houses[house].castleCount : 0; }
-bool HasEffect(int person, int effect) { return FindEffectSource(person, effect) > 0; }
 
 // The one who decides the captives' fate; he must serve the winning house,
 // else its head decides.

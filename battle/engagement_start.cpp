@@ -7,8 +7,6 @@
 
 namespace {
 
-int UnitCell(int unit) { return ClampCellIndex(battleUnits[unit].slot[0].cell); }
-
 int ValidUnitOrZero(int unit) { return IsValidBattleUnitId(unit) ? unit : 0; }
 
 }  // namespace

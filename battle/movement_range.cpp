@@ -26,14 +26,7 @@ int CurrentUnit() {
     return u > 0 && u <= kLastBattleUnit ? u : 0;
 }
 
-int UnitCell(int unit) { return ClampCellIndex(battleUnits[unit].slot[0].cell); }
-
 int UnitSide(int unit) { return battleUnits[unit].slot[0].side; }
-
-int OccupantOf(int cell) {
-    const int occupant = battleMap[ClampCellIndex(cell)].occupant;
-    return occupant > 0 && occupant <= kLastBattleUnit ? occupant : 0;
-}
 
 int CellDistance(int a, int b) {
     const BattleMapCell& ca = battleMap[ClampCellIndex(a)];

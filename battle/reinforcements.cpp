@@ -32,10 +32,6 @@ int HeadOf(int house) { return house > 0 && house < kHouseSlots ? houses[house].
 
 int EnemyHouse(int side) { return side == sideAttacker ? warState.defenderHouse : warState.attackerHouse; }
 
-int Distance(int a, int b) {
-    return ManhattanDistance(castles[a].mapX, castles[a].mapY, castles[b].mapX, castles[b].mapY);
-}
-
 int TreatyBetween(int a, int b) {
     return IsValidHouseId(a) && IsValidHouseId(b) ? houseRelations[a][b].treaty : treatyNone;
 }
@@ -104,14 +100,14 @@ int CanCastleReinforce(int k, int h, int A, int B, int side) {
     const Castle& c = castles[k];
     if (c.house <= 0 || c.totalTroops <= 0) return 0;
     const bool inRange = gameHeader.reinforcementRange == 1 || castleLinks[k][A] > 0 ||
-                         castleLinks[k][B] > 0 || Distance(k, A) <= kReinforcementReach;
+                         castleLinks[k][B] > 0 || CastleDistance(k, A) <= kReinforcementReach;
     if (!inRange) return 0;
     if (c.house == h) return 1;
     return TreatyBetween(h, c.house) > 0 && TreatyBetween(EnemyHouse(side), c.house) == treatyNone ? 1 : 0;
 }
 
 int ComputeReinforcementMarch(int k, int A) {
-    int days = Distance(k, A) / kMarchUnitsPerDay;
+    int days = CastleDistance(k, A) / kMarchUnitsPerDay;
     if (days > kLastBattleDay - warState.battleDay)
         days = kLastBattleDay - warState.battleDay - kLateArrivalMargin;
     if (days < kFirstArrivalDay) days = kFirstArrivalDay;

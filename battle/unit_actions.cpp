@@ -33,8 +33,6 @@ const int kTerrainFarmland = 11;  // plundered for rice and horses
 
 const int kPlunderSound = 3;
 
-int UnitCell(int unit) { return ClampCellIndex(battleUnits[unit].slot[0].cell); }
-
 int ValidUnitOrZero(int unit) { return IsValidBattleUnitId(unit) ? unit : 0; }
 
 // Distance in cells between two cells of the map.

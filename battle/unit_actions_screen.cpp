@@ -37,10 +37,6 @@ const uint32_t kTacticListPause = 30;
 ListRow tacticRows[kTacticListRows];
 ListRow unitRows[kBattleUnitListRows];
 
-bool IsFieldUnit(int unit) { return unit > 0 && unit <= kLastBattleUnit; }
-
-int UnitCell(int unit) { return ClampCellIndex(battleUnits[unit].slot[0].cell); }
-
 // Runs while the acting unit's turn is still on the map.
 bool BeginBattleFrame() {
     if (uiState.quitFlag != 0 || uiState.mainState != GameState::unitAction) return false;

@@ -43,15 +43,6 @@ int ActingUnit() {
     return u > 0 && u <= kLastBattleUnit ? u : 0;
 }
 
-bool IsFieldUnit(int unit) { return unit > 0 && unit <= kLastBattleUnit; }
-
-int UnitCell(int unit) { return ClampCellIndex(battleUnits[unit].slot[0].cell); }
-
-int OccupantOf(int cell) {
-    const int occupant = battleMap[ClampCellIndex(cell)].occupant;
-    return IsFieldUnit(occupant) ? occupant : 0;
-}
-
 int CellsApart(int a, int b) {
     const BattleMapCell& p = battleMap[ClampCellIndex(a)];
     const BattleMapCell& q = battleMap[ClampCellIndex(b)];

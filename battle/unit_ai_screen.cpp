@@ -27,10 +27,6 @@ const int kTargetPanelX = 5, kTargetPanelY = 330, kCellPanelAboveY = 275;
 // About two and a half seconds for the player to see which skill strikes him.
 const int kSkillNoticeFrames = 60;
 
-bool IsFieldUnit(int unit) { return unit > 0 && unit <= kLastBattleUnit; }
-
-int UnitCell(int unit) { return ClampCellIndex(battleUnits[unit].slot[0].cell); }
-
 bool PlayerInvolved(int a, int b) {
     return warState.background == 0 && (IsUnitPlayerControlled(a) == 1 || IsUnitPlayerControlled(b) == 1);
 }

@@ -43,8 +43,6 @@ int ActingUnit() {
     return u > 0 && IsValidBattleUnitId(u) ? u : 0;
 }
 
-int UnitCell(int unit) { return ClampCellIndex(battleUnits[unit].slot[0].cell); }
-
 // Walks the usable rows in list order; judge(effect, &target) gives the
 // row's priority, 0 when it does not count. Of equal priorities the first
 // row found stays chosen.

@@ -7,6 +7,7 @@
 #include "shell/dialog.h"
 #include "shell/draw.h"
 #include "shell/frame.h"
+#include "shell/int_math.h"
 #include "shell/main_loop.h"
 #include "shell/menu.h"
 #include "shell/ui_state.h"
@@ -32,11 +33,7 @@ const char* const kCellLabels[kCellActions] = {"この場所に移動", "攻撃"
 const double kPulseScales[8] = {1.0, 1.2, 1.4, 1.6, 1.8, 1.6, 1.4, 1.2};
 const int kPulsePhases = 24;
 
-int Clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
-
 int ValidUnit(int u) { return u > 0 && u <= kLastBattleUnit ? u : 0; }
-
-int OccupantOf(int cell) { return ValidUnit(battleMap[ClampCellIndex(cell)].occupant); }
 
 void BeginFrame() {
     UpdatePlayClock();

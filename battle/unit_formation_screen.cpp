@@ -4,6 +4,7 @@
 #include "shell/dialog.h"
 #include "shell/draw.h"
 #include "shell/frame.h"
+#include "shell/int_math.h"
 #include "shell/main_loop.h"
 #include "shell/settings.h"
 #include "shell/ui_state.h"
@@ -22,8 +23,6 @@ const int kRowTop = 30, kRowStep = 20;
 const int kStaminaX = 140, kTroopX = 180, kSoldiersX = 220, kPlaceX = 255;
 const int kFootY = 135;
 const int kGrey = 50;
-
-int Clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
 int ShownFormation(int unit) {
     const int f = battleUnits[unit].slot[0].formation;

@@ -20,11 +20,6 @@ namespace {
 const int kBadNewsSound = 106;
 const int kRepickWaitMs = 30;
 
-int ActingHouse() {
-    const int acting = uiState.actingPerson;
-    return IsValidPersonId(acting) ? persons[acting].house : 0;
-}
-
 // One spoken line of the proposal's exchange, in a message window.
 void SayLine(int speaker, int listener, int target, int line) {
     uiState.messageContext[contextListener] = listener;
@@ -57,7 +52,7 @@ int ChooseTargetCastle(int house, int from) {
 }
 
 void RunWarOrder() {
-    const int target = ChooseTargetCastle(ActingHouse(), uiState.selectedCastle);
+    const int target = ChooseTargetCastle(ActingPersonRecordedHouse(), uiState.selectedCastle);
     if (target <= 0 || uiState.quitFlag != 0) return;
     if (ComposeAndLaunchArmy(sortieAttack, sideAttacker, target) == 0) {
         ReportNoArmy("は現在出兵出来る状態ではないとの事です。");
@@ -81,7 +76,7 @@ void RunWarProposal() {
     ConcatTextNumberLong(textLine, textLine, influence);
     ConcatTextLong(textLine, textLine, ")");
     if (AskYesNo(textLine) != 1) return;
-    const int target = ChooseTargetCastle(ActingHouse(), uiState.selectedCastle);
+    const int target = ChooseTargetCastle(ActingPersonRecordedHouse(), uiState.selectedCastle);
     if (target <= 0 || uiState.quitFlag != 0) return;
     const int superior = persons[acting].superior;
     SayLine(acting, superior, target, lineProposeAttack);

@@ -43,11 +43,6 @@ const int kStaffGold = 100;
 OfficerSlot& Slot(int unit, int slot) { return battleUnits[unit].slot[slot]; }
 bool IsPresent(int unit) { return battleUnits[unit].slot[0].status != slotEmpty; }
 
-int PlayerHouse() {
-    const int player = gameHeader.playerPerson;
-    return player > 0 && IsValidPersonId(player) ? persons[player].house : 0;
-}
-
 int CastleCountOf(int house) { return IsValidHouseId(house) ? houses[house].castleCount : 0; }
 
 void Say(const char* a, const char* b, const char* c = "", const char* d = "", const char* e = "",
@@ -100,7 +95,7 @@ void BeginCastleAttack() {
     PlaySoundEffect(uiState.actingPerson == player ? kAttackSoundPlayer : kAttackSoundOthers, settings.soundEffectsOff);
     castles[c].publicOrder -= kAttackPublicOrderLoss;
     if (castles[c].publicOrder < 0) castles[c].publicOrder = 0;
-    if (defender > 0 && PlayerHouse() == defender && lord != player) {
+    if (defender > 0 && PlayerRecordedHouse() == defender && lord != player) {
         Say("当家の", CastleName(c), "に", HouseName(attacker), "の軍勢が攻めてきました！");
     }
     if (defender > 0) {
@@ -232,7 +227,7 @@ void CaptureCastle() {
             SyncPersonRelation(acting, other);
         }
     }
-    const int playerHouse = PlayerHouse();
+    const int playerHouse = PlayerRecordedHouse();
     if (attacker > 0 && playerHouse == attacker) {
         if (castles[c].house > 0) {
             Say("当家の軍が", HouseName(defender), "の", CastleName(c), "を占拠しました！");
@@ -285,7 +280,7 @@ void RepelAttack() {
     const int defender = warState.defenderHouse;
     const int attacker = warState.attackerHouse;
     if (!IsValidCastleId(c) || !IsValidHouseId(attacker) || !IsValidHouseId(defender)) return;
-    const int playerHouse = PlayerHouse();
+    const int playerHouse = PlayerRecordedHouse();
     if (attacker > 0 && playerHouse == attacker) {
         Say("当家の軍が", HouseName(defender), "の", CastleName(c), "攻略に失敗しました！");
     }

@@ -59,8 +59,6 @@ const TroopEffects& EffectsOf(int unit, int slot) {
 // Ranged classes 1 and 2 both shoot; anything else closes in.
 bool Shoots(int ranged) { return ranged == 1 || ranged == 2; }
 
-void PlaySound(int sound) { PlaySoundEffect(sound, settings.soundEffectsOff); }
-
 }  // namespace
 
 int PickLaunchKind(int unit, int slot, int ranged) {
@@ -91,9 +89,9 @@ void RunEffectBasicAttack(SceneObject& attack) {
         QueueFigureLaunches(a, 0, 10, 2, 0, 0);
     }
     if (frame == 3) {
-        if (attack.ranged == 0) PlaySound(kStrikeSound);
+        if (attack.ranged == 0) PlaySoundEffectAsSet(kStrikeSound);
         const int type = CombatantSlot(a).troopType;
-        if (type == troopCavalry || type == troopMountedGuns) PlaySound(kHoovesSound);
+        if (type == troopCavalry || type == troopMountedGuns) PlaySoundEffectAsSet(kHoovesSound);
     }
     if (frame == kImpactFrame) {
         ExecuteCombatAction(a, t, uiState.currentSkill);
@@ -279,7 +277,7 @@ void RunEffectFigureSwing(SceneObject& swing) {
 
 void RunEffectImpactPuff(SceneObject& puff) {
     const int frame = puff.frame, d = puff.duration;
-    if (frame == 0) PlaySound(4);
+    if (frame == 0) PlaySoundEffectAsSet(4);
     if (frame >= 0) {
         const int picture = frame == 0 ? 1 : frame >= d - 3 ? 3 : 2;
         DrawSpriteRotated(puff.blendMode, ScreenX(puff), ScreenY(puff), PuffAlpha(puff.alpha, frame, d),
@@ -290,7 +288,7 @@ void RunEffectImpactPuff(SceneObject& puff) {
 
 void RunEffectKind06(SceneObject& spray) {
     const int frame = spray.frame;
-    if (frame == 0) PlaySound(5);
+    if (frame == 0) PlaySoundEffectAsSet(5);
     if (frame >= 0) {
         DrawSpriteRotated(spray.blendMode, ScreenX(spray), ScreenY(spray),
                           PuffAlpha(spray.alpha, frame, spray.duration), EffectPicture(4), spray.mirrored,
@@ -334,8 +332,8 @@ void RunEffectKind09(SceneObject& arrow) {
     const int frame = arrow.frame, d = arrow.duration, flight = arrow.param;
     const bool burning = arrow.groundY == 1;
     if (frame == flight) {
-        PlaySound(arrow.param2 == 0 ? 6 : 23);
-        if (burning) PlaySound(43);
+        PlaySoundEffectAsSet(arrow.param2 == 0 ? 6 : 23);
+        if (burning) PlaySoundEffectAsSet(43);
     }
     if (frame >= 0) {
         const int x = ScreenX(arrow), y = ScreenY(arrow);
@@ -361,8 +359,8 @@ void RunEffectKind10(SceneObject& impact) {
     const int frame = impact.frame, d = impact.duration, half = d / 2;
     const bool burning = impact.groundY == 1;
     if (frame == 0) {
-        PlaySound(5);
-        if (burning) PlaySound(32);
+        PlaySoundEffectAsSet(5);
+        if (burning) PlaySoundEffectAsSet(32);
     }
     if (frame >= 0) {
         const int s = impact.scalePercent;
@@ -391,7 +389,7 @@ void RunEffectKind11(SceneObject& tactic) {
     PlayTacticLaunchBurst(0, 5);
     if (frame == 10)
         QueueBattleCry(uiState.actingCombatant, uiState.targetCombatant, lineChargeToDecide, 1, 35);
-    if (frame == 20) PlaySound(1);
+    if (frame == 20) PlaySoundEffectAsSet(1);
     if (frame >= 20 && frame <= 59) {
         const int phase = tactic.phase;
         ForSideFigures(false, false, [phase](int, SceneObject& f) {
@@ -412,7 +410,7 @@ void RunEffectKind14(SceneObject& tactic) {
     if (frame == 10)
         QueueBattleCry(uiState.actingCombatant, uiState.targetCombatant, lineBraceForAttack, 1, 35);
     if (frame == 20) {
-        PlaySound(9);
+        PlaySoundEffectAsSet(9);
         ForSideFigures(true, true, [](int i, SceneObject&) {
             const EffectPoint a = SetFigureAnchorPoint(i);
             SceneObject* p = SpawnEffectParticle(a.x, a.y, layerGround,
@@ -514,7 +512,7 @@ void DrawEffectParticle(SceneObject& p, int x, int y) {
 }
 
 void RunEffectParticle(SceneObject& p) {
-    if (p.frame == 0 && p.mounted > 0) PlaySound(p.mounted);
+    if (p.frame == 0 && p.mounted > 0) PlaySoundEffectAsSet(p.mounted);
     int x = p.x, y = p.y;
     if (p.primarySheet == 0) {
         x -= uiState.sceneScrollX;
@@ -575,8 +573,8 @@ void PlayTacticLaunchBurst(int start, int tint) {
     if (!IsValidSceneObjectId(running)) return;
     const int frame = sceneObjects[running].frame;
     if (frame < start) return;
-    if (frame == start) PlaySound(8);
-    if (frame == start + 7) PlaySound(7);
+    if (frame == start) PlaySoundEffectAsSet(8);
+    if (frame == start + 7) PlaySoundEffectAsSet(7);
     const int a = uiState.actingCombatant;
     FocusCameraOnCombatant(a);
     SceneObject* o = LeadFigureOf(a);

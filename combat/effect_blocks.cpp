@@ -11,6 +11,7 @@
 #include "combat/scene_camera.h"
 #include "kit/kit.h"
 #include "shell/draw.h"
+#include "shell/int_math.h"
 #include "shell/settings.h"
 #include "shell/sound.h"
 #include "shell/ui_state.h"
@@ -39,10 +40,6 @@ const int kCannonballPicture = 24;
 const int kAuraPicture = 30;
 const int kMissilePicture = 37;
 const int kBloomPicture = 38;  // and 39 for its second phase
-
-void PlaySound(int sound) { PlaySoundEffect(sound, settings.soundEffectsOff); }
-
-int Clamp(int v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : v; }
 
 int RandomAngle() { return KitRand() % 360; }
 int AngleInTens() { return (KitRand() % 36) * 10; }
@@ -99,10 +96,10 @@ bool Walk(SceneObject& mover, int stepX, int stepY, bool walker) {
     }
     if (frame == 0) {
         if (OnShip(*f) && !walker) {
-            PlaySound(15);
+            PlaySoundEffectAsSet(15);
         } else {
-            PlaySound(10);
-            if (Mounted(*f) || walker) PlaySound(0);
+            PlaySoundEffectAsSet(10);
+            if (Mounted(*f) || walker) PlaySoundEffectAsSet(0);
         }
     }
     if (Mounted(*f) || OnShip(*f) || walker) {
@@ -474,7 +471,7 @@ void RunEffectKind18(SceneObject& arc) {
     static const int kArc[6][3] = {{50, 40, 230},  {70, 32, 230},  {90, 26, 230},
                                    {110, 18, 230}, {130, 12, 150}, {150, 6, 50}};
     const int frame = arc.frame;
-    if (frame == 0) PlaySound(4);
+    if (frame == 0) PlaySoundEffectAsSet(4);
     if (frame >= 0 && frame < 6) {
         const int* a = kArc[frame];
         DrawSpriteStretched(arc.blendMode, DrawX(arc), DrawY(arc), a[2], EffectSheet(kSlashArcPicture),
@@ -486,7 +483,7 @@ void RunEffectKind18(SceneObject& arc) {
 
 void RunEffectKind19(SceneObject& flash) {
     const int frame = flash.frame, d = flash.duration;
-    if (frame == 0) PlaySound(5);
+    if (frame == 0) PlaySoundEffectAsSet(5);
     if (frame >= 0) {
         const int picture = flash.pattern == 1 ? kThrustPictureAlt : kThrustPicture;
         DrawSpriteRotated(flash.blendMode, DrawX(flash), DrawY(flash), EndFadeAlpha(flash.alpha, frame, d),
@@ -534,7 +531,7 @@ void RunEffectKind20(SceneObject& shot) {
 
 void RunEffectKind21(SceneObject& flash) {
     const int frame = flash.frame, d = flash.duration;
-    if (frame == 0) PlaySound(13);
+    if (frame == 0) PlaySoundEffectAsSet(13);
     if (frame >= 0) {
         DrawSpriteRotated(flash.blendMode, DrawX(flash), DrawY(flash), EndFadeAlpha(flash.alpha, frame, d),
                           EffectSheet(kMuzzleFlashPicture), flash.mirrored, flash.angle,
@@ -548,7 +545,7 @@ void RunEffectKind22(SceneObject& burst) {
         ++burst.frame;
         return;
     }
-    PlaySound(14);
+    PlaySoundEffectAsSet(14);
     SpawnEffectParticle(burst.x, burst.y, layerFront,
                         {.pattern = 6,
                          .duration = 8,
@@ -575,7 +572,7 @@ void RunEffectKind22(SceneObject& burst) {
 void RunEffectKind24(SceneObject& lunge) {
     const int frame = lunge.frame;
     SceneObject* f = FigureAt(lunge.param);
-    if (frame == 0) PlaySound(15);
+    if (frame == 0) PlaySoundEffectAsSet(15);
     if (frame >= 0 && frame <= 5 && f != nullptr) f->x += f->mirrored == 1 ? 5 : -5;
     if (++lunge.frame >= lunge.duration) {
         lunge.kind = effectNone;
@@ -624,7 +621,7 @@ void RunEffectKind26(SceneObject& cannon) {
 void RunEffectKind27(SceneObject& ball) {
     const int frame = ball.frame, d = ball.duration > 0 ? ball.duration : 1;
     if (frame == 0) {
-        PlaySound(19);
+        PlaySoundEffectAsSet(19);
         const int t = uiState.targetCombatant;
         const EngagementCombatant& target = combatants[IsValidCombatantId(t) ? t : 0];
         const int dx = target.x - 2 - ball.x, dy = target.y + 30 - ball.y;
@@ -653,7 +650,7 @@ void RunEffectKind27(SceneObject& ball) {
 
 void RunEffectKind28(SceneObject& blast) {
     if (blast.frame == 0) {
-        PlaySound(18);
+        PlaySoundEffectAsSet(18);
         const int s = blast.scalePercent;
         for (int i = 0; i < 12; ++i) {
             const int x = blast.x + (KitRand() % 21 - 10) * 5 - 15;
@@ -770,7 +767,7 @@ void RunEffectKind51(SceneObject& ghost) {
 
 void RunEffectKind55(SceneObject& missile) {
     const int frame = missile.frame;
-    if (frame == 0) PlaySound(31);
+    if (frame == 0) PlaySoundEffectAsSet(31);
     if (frame >= 0) {
         const int alpha = frame == 8 ? 150 : frame == 9 ? 50 : 255;
         DrawSpriteRotated(spriteAlphaTransparent, DrawX(missile), DrawY(missile), alpha,
@@ -808,7 +805,7 @@ FlameLook ComputeFlameLook(const SceneObject& flame) {
 
 void RunEffectKind56(SceneObject& bloom) {
     const int frame = bloom.frame, d = bloom.duration;
-    if (frame == 0) PlaySound(32);
+    if (frame == 0) PlaySoundEffectAsSet(32);
     if (frame >= 0) {
         const FlameLook look = ComputeFlameLook(bloom);
         const double scale = look.scale;

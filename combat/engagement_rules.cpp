@@ -34,11 +34,12 @@ int LeaderOf(int k) {
     const int officer = battleUnits[combatants[k].unit].slot[0].officer;
     return IsValidPersonId(officer) ? officer : 0;
 }
-bool Has(int person, int effect) { return FindEffectSource(person, effect) > 0; }
 bool SlotHas(int k, int effect) {
     return UnitSlotHasEffect(combatants[k].unit, combatants[k].slot, effect) != 0;
 }
-bool OfficerOrLeaderHas(int k, int effect) { return Has(OfficerOf(k), effect) || Has(LeaderOf(k), effect); }
+bool OfficerOrLeaderHas(int k, int effect) {
+    return HasEffect(OfficerOf(k), effect) || HasEffect(LeaderOf(k), effect);
+}
 bool LeaderSlotHas(int k, int effect) { return UnitSlotHasEffect(combatants[k].unit, 0, effect) != 0; }
 
 const EffectDef& EffectOf(int tactic) { return effectDefs[TacticEffectOf(tactic)]; }
@@ -208,8 +209,8 @@ void ComputeCombatantAttack(int k, int tactic) {
         a = L + p.aptitude[3] * 6 + 30;
         if (SlotHas(k, kEffectGunMastery)) a = a * 110 / 100;
     }
-    if (Has(LeaderOf(k), kEffectValour)) a += 10;
-    if (Has(OfficerOf(k), kEffectValour)) a += 20;
+    if (HasEffect(LeaderOf(k), kEffectValour)) a += 10;
+    if (HasEffect(OfficerOf(k), kEffectValour)) a += 20;
     if (SlotHas(k, kEffectSwordsmanship)) a += 10;
     if (slot.soldiers <= 300 && OfficerOrLeaderHas(k, kEffectMatchForThousand)) a += 50;
     if (slot.attackModDays > 0) a += 25;
@@ -254,8 +255,8 @@ void ComputeCombatantDefence(int k) {
         case troopMountedGuns: d += p.aptitude[1] * 5 + (SlotHas(k, kEffectNavalWarfare) ? 20 : 0); break;
         default: break;
     }
-    if (Has(LeaderOf(k), kEffectIronWall)) d += 10;
-    if (Has(OfficerOf(k), kEffectIronWall)) d += 20;
+    if (HasEffect(LeaderOf(k), kEffectIronWall)) d += 10;
+    if (HasEffect(OfficerOf(k), kEffectIronWall)) d += 20;
     if (slot.soldiers <= 300 && OfficerOrLeaderHas(k, kEffectMatchForThousand)) d += 50;
     if (slot.defenceModDays > 0) d += 30;
     if (slot.defenceModDays < 0) d -= 30;
@@ -291,7 +292,7 @@ void ExecuteCombatAction(int actor, int target, int tactic) {
         }
         int power = k == actor ? 60 : 30;
         if (e.category == categorySecondTactic && combatants[leader].unit > 0 &&
-            Has(battleUnits[combatants[leader].unit].slot[0].officer, kEffectCommand)) {
+            HasEffect(battleUnits[combatants[leader].unit].slot[0].officer, kEffectCommand)) {
             power += 6;
         }
         ResolveStrike(k, target, tactic, power, sameRow, allies);
@@ -321,7 +322,7 @@ void ResolveStrike(int s, int target, int tactic, int power, int sameRow, int al
         int w = power;
         const bool leader = combatants[i].slot == 0;
         if ((!leader && sameRow > 1) || (leader && allies > 1)) w = power - sameRow * 10;
-        if (Has(OfficerOf(s), kEffectPiercing) || e.fullChanceAllTargets == 1) w = power;
+        if (HasEffect(OfficerOf(s), kEffectPiercing) || e.fullChanceAllTargets == 1) w = power;
         w = AtLeast(w, 10);
         ApplyStrikeDamage(s, i, tactic, w, 0);
         ApplyMoraleAndFatigue(s, i, tactic, w);
@@ -358,9 +359,9 @@ void ApplyStrikeDamage(int s, int i, int tactic, int power, int counter) {
     const int enclosed = CountHostileNeighbours(iLeader.cell, iLeader.side);
     ComputeCombatantDefence(i);
     int atk = striker.attackPower;
-    if (Has(OfficerOf(i), kEffectFearsomeAura)) atk = atk * 90 / 100;
+    if (HasEffect(OfficerOf(i), kEffectFearsomeAura)) atk = atk * 90 / 100;
     int dp = 100;
-    if (Has(OfficerOf(s), kEffectArmourPiercer)) dp -= 10;
+    if (HasEffect(OfficerOf(s), kEffectArmourPiercer)) dp -= 10;
     if (tactic > 0) dp -= e.percent;
     if (enclosed == 3) dp -= 10;
     if (enclosed == 4) dp -= 25;
@@ -387,7 +388,7 @@ void ApplyStrikeDamage(int s, int i, int tactic, int power, int counter) {
         blockable = true;
     }
     bool blocked = false;
-    if (main && blockable && Has(OfficerOf(i), kEffectGoodLuck) && Rand(1001) >= 350) {
+    if (main && blockable && HasEffect(OfficerOf(i), kEffectGoodLuck) && Rand(1001) >= 350) {
         blocked = true;
         raw = raw * 30 / 100;
         SpawnSign(effectLuckyBlockMark, i, 0, layerControl);
@@ -405,7 +406,7 @@ void ApplyStrikeDamage(int s, int i, int tactic, int power, int counter) {
     bool critical = false;
     if (main && !blocked && RollCriticalStrike(s, i, tactic)) {
         critical = true;
-        raw = raw * (Has(OfficerOf(s), kEffectDeadlyBlow) ? 150 : 125) / 100;
+        raw = raw * (HasEffect(OfficerOf(s), kEffectDeadlyBlow) ? 150 : 125) / 100;
         SpawnSign(effectCriticalMark, 0, i, layerGround);
     }
     int spread = 0;
@@ -427,10 +428,10 @@ void ApplyStrikeDamage(int s, int i, int tactic, int power, int counter) {
     if (raw >= 10) {
         int share = 50 + Rand(21);
         const int officer = OfficerOf(i);
-        if (Has(officer, kEffectBenevolence)) share += 15;
-        if (Has(officer, kEffectCaution)) share += 10;
-        if (Has(officer, kEffectPrudence)) share += 10;
-        if (Has(officer, kEffectRecklessness)) share -= 10;
+        if (HasEffect(officer, kEffectBenevolence)) share += 15;
+        if (HasEffect(officer, kEffectCaution)) share += 10;
+        if (HasEffect(officer, kEffectPrudence)) share += 10;
+        if (HasEffect(officer, kEffectRecklessness)) share -= 10;
         share = AtMost(AtLeast(share, 45), 90);
         wounded = raw * share / 100;
     }
@@ -483,17 +484,17 @@ void ApplyMoraleAndFatigue(int s, int i, int tactic, int power) {
     int f = kFatigue[h];
     if (tactic > 0) m += EffectOf(tactic).moraleDamage;
     if (SideTacticEffect(s) == kEffectWarCry) f += 1;
-    if (Has(OfficerOf(s), kEffectFearsomeAura)) m += 1;
-    if (Has(OfficerOf(i), kEffectSteadyInSiege)) m /= 2;
-    if (Has(OfficerOf(i), kEffectTenacity)) f /= 2;
+    if (HasEffect(OfficerOf(s), kEffectFearsomeAura)) m += 1;
+    if (HasEffect(OfficerOf(i), kEffectSteadyInSiege)) m /= 2;
+    if (HasEffect(OfficerOf(i), kEffectTenacity)) f /= 2;
     m = m * power / 100;
     f = f * power / 100;
     OfficerSlot& slot = CombatantSlot(i);
     for (int n = 0; n < 5; ++n) {
         int chance = n * 10 + 10;
         if (OfficerOrLeaderHas(i, kEffectImmovable)) chance -= 10;
-        if (Has(OfficerOf(s), kEffectFierceAssault)) chance += 10;
-        if (Has(OfficerOf(i), kEffectCowardice)) chance += 10;
+        if (HasEffect(OfficerOf(s), kEffectFierceAssault)) chance += 10;
+        if (HasEffect(OfficerOf(i), kEffectCowardice)) chance += 10;
         if (Rand(10000) <= chance * 100) {
             slot.morale -= m;
             break;
@@ -514,7 +515,7 @@ void ApplyAttackerAfterEffects(int s, int tactic) {
     if (tactic > 0) f += SkillOf(tactic).fatigue;
     if (SideTacticEffect(s) == kEffectWarCry) f += 3;
     if (WetWeather()) f += 2;
-    if (Has(OfficerOf(s), kEffectTenacity)) f /= 2;
+    if (HasEffect(OfficerOf(s), kEffectTenacity)) f /= 2;
     f = AtLeast(f, 1);
     slot.fatigue = AtMost(slot.fatigue + f, 100);
 }
@@ -573,13 +574,13 @@ int RollCriticalStrike(int s, int i, int tactic) {
     x -= OfficerPerson(i).leadership + iSlot.training;
     x = AtMost(x, 30);
     if (OfficerOrLeaderHas(s, kEffectFierceGeneral)) x += 10;
-    if (Has(OfficerOf(s), kEffectCriticalEye)) x += 15;
+    if (HasEffect(OfficerOf(s), kEffectCriticalEye)) x += 15;
     if (OfficerOrLeaderHas(s, kEffectDeathDefying) && sSlot.morale >= 145) x = 9999;
     if (sSlot.soldiers <= 300 && OfficerOrLeaderHas(s, kEffectMatchForThousand)) x += 30;
     const int struckOfficer = OfficerOf(i);
-    if (Has(struckOfficer, kEffectCaution)) x -= 10;
-    if (Has(struckOfficer, kEffectPrudence)) x -= 10;
-    if (Has(struckOfficer, kEffectRecklessness)) x += 10;
+    if (HasEffect(struckOfficer, kEffectCaution)) x -= 10;
+    if (HasEffect(struckOfficer, kEffectPrudence)) x -= 10;
+    if (HasEffect(struckOfficer, kEffectRecklessness)) x += 10;
     x += SkillOf(tactic).criticalBonus;
     return Rand(701) < x * 7 ? 1 : 0;
 }

@@ -24,8 +24,6 @@
 
 namespace {
 
-void PlaySound(int sound) { PlaySoundEffect(sound, settings.soundEffectsOff); }
-
 int Picture(int picture) { return IsValidEffectPictureId(picture) ? effectPictures[picture] : 0; }
 
 // A unit that can act in a map animation: unit 0 is nobody's.
@@ -262,7 +260,7 @@ void RunBurstRecipe(SceneObject& record, int kind) {
                           c.placement, c.duration);
     }
     for (const SoundSpec& s : r.sounds) {
-        if (s.frame == frame && s.sound > 0) PlaySound(s.sound);
+        if (s.frame == frame && s.sound > 0) PlaySoundEffectAsSet(s.sound);
     }
     for (const BurstSpec& b : r.bursts) {
         if (b.frame == frame && b.count > 0) SpawnBurst(record, b);
@@ -403,7 +401,7 @@ void RunMapEffectTurnedBack(SceneObject& r) { RunBurstRecipe(r, 26); }
 void RunMapEffectKind27(SceneObject& r) { RunBurstRecipe(r, 27); }
 
 void RunMapEffectParticle(SceneObject& p) {
-    if (p.frame == 0 && p.mounted > 0) PlaySound(p.mounted);
+    if (p.frame == 0 && p.mounted > 0) PlaySoundEffectAsSet(p.mounted);
     int x = p.x, y = p.y;
     if (p.primarySheet != 1) {
         x -= uiState.mapScrollX;
@@ -415,8 +413,8 @@ void RunMapEffectParticle(SceneObject& p) {
 
 void RunMapEffectCastleAttack(SceneObject& r) {
     const int frame = r.frame;
-    if (frame == 0) PlaySound(17);
-    if (frame == 1 || frame == 6 || frame == 11) PlaySound(16);
+    if (frame == 0) PlaySoundEffectAsSet(17);
+    if (frame == 1 || frame == 6 || frame == 11) PlaySoundEffectAsSet(16);
     if (frame == 1) SpawnCastleSmoke(r, 3, 5);
     if (++r.frame >= 20) r.kind = 0;
 }
@@ -425,7 +423,7 @@ void RunMapEffectKind05(SceneObject& r) {
     const int frame = r.frame;
     if (frame == 0) QueueMapBattleCry(uiState.currentUnit, lineBreakTheDike, 1, 0, 30);
     if (frame >= 1) {
-        if (frame == 1) PlaySound(103);
+        if (frame == 1) PlaySoundEffectAsSet(103);
         SetDrawTintPreset(12);
         const int top = frame <= 19 ? 430 - 20 * frame : 50;
         const int height = frame <= 19 ? 50 + 20 * frame : 430;
@@ -449,14 +447,14 @@ void RunMapEffectBannerTactic(SceneObject& r) {
     if (frame <= 124) engagementContext.sceneTint = 1;
     if (frame == 89) QueueMapBattleCry(uiState.currentUnit, lineFurinkazanAdvance, 1, 0, 30);
     if (frame == 90) {
-        PlaySound(7);
+        PlaySoundEffectAsSet(7);
         SceneObject* p = SpawnMapParticle(300, 220, layerBack,
                                           {.pattern = 2, .duration = 12, .alpha = 200, .plainAlpha = 200,
                                            .scalePercent = 5, .scaleStep = 100});
         if (p != nullptr) p->primarySheet = 1;
     }
     if (frame == 95) {
-        PlaySound(25);
+        PlaySoundEffectAsSet(25);
         static constexpr int kTints[10] = {15, 15, 10, 10, 5, 5, 20, 20, 0, 0};
         for (int i = 0; i < 10; ++i) {
             SceneObject* p = SpawnMapParticle(300, 220, layerBack,
@@ -495,7 +493,7 @@ void RunMapEffectKind18(SceneObject& r) {
 
 void RunMapEffectKind19(SceneObject& f) {
     const int frame = f.frame, d = f.duration;
-    if (frame == 0) PlaySound(32);
+    if (frame == 0) PlaySoundEffectAsSet(32);
     if (frame >= 0) {
         const FlameLook look = ComputeFlameLook(f);
         const int flicker = f.phase == 1 ? 1 : 0;
@@ -527,7 +525,7 @@ void RunMapEffectKind22(SceneObject& r) {
     if (frame == 0) QueueMapBattleCry(uiState.currentUnit, lineHoldTheLine, 0, 0, 25);
     engagementContext.sceneTint = 1;
     if (frame == 1) {
-        PlaySound(11);
+        PlaySoundEffectAsSet(11);
         const EffectPoint c = CellPoint(uiState.targetCell);
         SceneObject* f = SpawnFlame(c.x - 4, c.y - 4, 80, 0, 20, 15);
         if (f != nullptr) f->param = 1;
@@ -542,7 +540,7 @@ void RunMapEffectKind23(SceneObject& r) {
     const int frame = r.frame;
     if (frame == 0) {
         QueueMapBattleCry(uiState.currentUnit, lineStormTheCastle, 1, 0, 20);
-        PlaySound(17);
+        PlaySoundEffectAsSet(17);
     }
     if (frame == 1) {
         SpawnCastleSmoke(r, 8, 4);
@@ -582,7 +580,7 @@ void RunMapEffectKind28(SceneObject& p) {
     DrawSpriteRotated(spriteTransparent, p.x - uiState.mapScrollX, p.y - uiState.mapScrollY, 255, Picture(24), 0, 0,
                       scale);
     if (frame == 20) {
-        PlaySound(18);
+        PlaySoundEffectAsSet(18);
         const EffectPoint c = CellPoint(p.param);
         for (int i = 0; i < 6; ++i) {
             const int x = c.x - 4 + KitRand() % 33 - 16, y = c.y - 4 + KitRand() % 33 - 16;

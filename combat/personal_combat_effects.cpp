@@ -43,8 +43,6 @@ const int kKindLengths[kLastPersonalKind - kFirstPersonalKind + 1] = {
     20, 20, 20, 20, 20, 40, 40, 20, 40, 40, 20, 20, 6,  20, 20, 20, 20, 20,
 };
 
-void PlaySound(int sound) { PlaySoundEffect(sound, settings.soundEffectsOff); }
-
 int EffectPicture(int picture) { return IsValidEffectPictureId(picture) ? effectPictures[picture] : 0; }
 
 int ScreenX(const SceneObject& o) { return o.x - uiState.sceneScrollX; }
@@ -91,7 +89,7 @@ SceneObject* Spawn(const Pass& p, int kind, int layer) {
 // The opening of an art: glow and sound at 0, the black veil, the spoken line at 1.
 void Opening(const Pass& p, int veilLast, int tint, int situation, int style) {
     if (p.frame == 0) {
-        PlaySound(11);
+        PlaySoundEffectAsSet(11);
         SpawnParticleAtFigure(tint);
     }
     if (p.frame >= 0 && p.frame <= veilLast) engagementContext.sceneTint = 1;
@@ -122,7 +120,7 @@ void StrikePose(const Pass& p) {
 // the puff at strike.
 void ArtSwing(const Pass& p, int swing, int sound, int strike) {
     if (p.frame == swing) SetPose(p.actorFigure, kSwingPose);
-    if (p.frame == sound) PlaySound(8);
+    if (p.frame == sound) PlaySoundEffectAsSet(8);
     if (p.frame == strike) StrikePose(p);
 }
 
@@ -272,7 +270,7 @@ ParticleSpawn BoostSparks(int tint) {
 
 // The dash of kinds 79 and 80: the actor rushes at the target and lands on his place.
 void Dash(Pass& p) {
-    if (p.frame == 10) PlaySound(8);
+    if (p.frame == 10) PlaySoundEffectAsSet(8);
     if (p.frame < 10 || p.frame > 18) return;
     Afterimage(p);
     SetPose(p.actorFigure, kDodgePose);
@@ -351,10 +349,10 @@ void RunEffectArtFlash(SceneObject& o) {
     const int frame = o.frame, d = o.duration;
     if (frame == 0) {
         if (o.groundY == 1) {
-            PlaySound(21);
+            PlaySoundEffectAsSet(21);
         } else {
-            PlaySound(12);
-            PlaySound(5);
+            PlaySoundEffectAsSet(12);
+            PlaySoundEffectAsSet(5);
         }
     }
     if (frame >= 0 && d > 0) {
@@ -382,7 +380,7 @@ void RunEffectArtFlash(SceneObject& o) {
 
 void RunEffectHealArt(SceneObject& o) {
     Pass p = BeginPass(o);
-    if (p.frame == 0) PlaySound(34);
+    if (p.frame == 0) PlaySoundEffectAsSet(34);
     if (p.frame == 1 && p.targetFigure != nullptr) {
         const int cx = p.targetFigure->x - 4, cy = p.targetFigure->y - 4;
         for (int i = 0; i < 16; ++i) {
@@ -415,7 +413,7 @@ void RunEffectBladeStorm(SceneObject& o) {
         WeaponPuff(p);
     }
     if (p.frame == 10) {
-        PlaySound(45);
+        PlaySoundEffectAsSet(45);
         const int mirrored = p.actorFigure != nullptr ? p.actorFigure->mirrored : Combatant(p.actor).mirrored;
         for (int i = 0; i < 50; ++i) {
             const int x = KitRand() % 200 + 200 + (mirrored == 1 ? 0 : 50);
@@ -492,8 +490,8 @@ void RunEffectFallingBlades(SceneObject& o) {
     Opening(p, 29, 0, lineArtOneStroke, 1);
     LateVeil(p, 30, 39, 4);
     if (p.frame == 10) {
-        PlaySound(8);
-        PlaySound(11);
+        PlaySoundEffectAsSet(8);
+        PlaySoundEffectAsSet(11);
         SetPose(p.actorFigure, kSwingPose);
         const SceneObject* a = p.actorFigure;
         const bool targetMirrored = p.targetFigure != nullptr && p.targetFigure->mirrored == 1;
@@ -525,7 +523,7 @@ void RunEffectFallingBlades(SceneObject& o) {
 
 void RunEffectArtSlash(SceneObject& o) {
     const int frame = o.frame, d = o.duration;
-    if (frame == 0) PlaySound(21);
+    if (frame == 0) PlaySoundEffectAsSet(21);
     if (frame >= 0) {
         const int alpha = frame == 0 || frame == d - 1 ? o.alpha / 3 : o.alpha;
         const int picture = frame <= 1 ? 51 : frame <= d - 3 ? 52 : 53;
@@ -574,7 +572,7 @@ void RunEffectThrownBlades(SceneObject& o) {
 
 void RunEffectSpinningBlade(SceneObject& o) {
     const int frame = o.frame, d = o.duration;
-    if (frame == 0) PlaySound(6);
+    if (frame == 0) PlaySoundEffectAsSet(6);
     if (frame >= 0) {
         const int alpha = frame == d - 2 ? 150 : frame == d - 1 ? 50 : 255;
         DrawSpriteRotated(spriteAlphaTransparent, ScreenX(o), ScreenY(o), alpha, EffectPicture(54), o.mirrored,
@@ -653,7 +651,7 @@ void RunEffectRapidFire(SceneObject& o) {
     Pass p = BeginPass(o);
     Opening(p, 11, 5, lineArtGunVolley, 1);
     if (p.frame == 0) SetAnim(p.actorFigure, 4);
-    if (p.frame == 11) PlaySound(8);
+    if (p.frame == 11) PlaySoundEffectAsSet(8);
     if (p.frame >= 10 && p.frame <= 29) {
         o.phase = (o.phase + 1) & 3;
         if (o.phase == 0) SetPose(p.actorFigure, kAimPose);
@@ -686,7 +684,7 @@ void RunEffectChargedStrike(SceneObject& o) {
     Opening(p, 11, 5, lineArtBoardCut, 1);
     ArtSwing(p, 1, 1, 20);
     if (p.frame == 12) {
-        PlaySound(30);
+        PlaySoundEffectAsSet(30);
         const EffectPoint a = SetFigureAnchorPoint(FigureIndexOf(p.actor));
         for (int i = 0; i < 4; ++i) {
             if (SpawnEffectParticle(a.x, a.y + 15, layerFront,
@@ -727,7 +725,7 @@ void RunEffectCrossCut(SceneObject& o) {
     Pass p = BeginPass(o);
     Opening(p, 13, 5, lineArtCrossCut, 1);
     LateVeil(p, 14, 24, 4);
-    if (p.frame == 1) PlaySound(8);
+    if (p.frame == 1) PlaySoundEffectAsSet(8);
     if (p.frame == 12) SetPose(p.actorFigure, kSwingPose);
     if (p.frame == 15) {
         SetPose(p.actorFigure, kStrikePose);
@@ -776,7 +774,7 @@ void RunEffectKnockOut(SceneObject& o) {
     if (p.frame == 1) {
         const int person = Combatant(p.actor).person;
         const bool woman = IsValidPersonId(person) && persons[person].sex == sexFemale;
-        PlaySound(woman ? 47 : 46);
+        PlaySoundEffectAsSet(woman ? 47 : 46);
         QueueBattleCry(p.actor, 0, lineStruck, 1, 25);
         uiState.currentObject = p.self;
     }
@@ -790,7 +788,7 @@ void RunEffectModifierBoost(SceneObject& o) {
     Pass p = BeginPass(o);
     const int which = o.kind - 82;  // 0 attack, 1 defence, 2 accuracy, 3 evasion
     static const int kTints[] = {5, 15, 10, 20};
-    if (p.frame == 0) PlaySound(9);
+    if (p.frame == 0) PlaySoundEffectAsSet(9);
     if (p.frame == 1) {
         const EffectPoint a = SetFigureAnchorPoint(FigureIndexOf(p.target));
         Particles(10, a.x, a.y, layerOverlay, BoostSparks(kTints[which]));
@@ -805,7 +803,7 @@ void RunEffectModifierBoost(SceneObject& o) {
 
 void RunEffectSpiritGift(SceneObject& o) {
     Pass p = BeginPass(o);
-    if (p.frame == 0) PlaySound(30);
+    if (p.frame == 0) PlaySoundEffectAsSet(30);
     if (p.frame == 1) {
         if (IsValidCombatantId(p.target) && p.target > 0) combatants[p.target].spirit += 30;
         const EffectPoint a = SetFigureAnchorPoint(FigureIndexOf(p.target));
@@ -819,7 +817,7 @@ void RunEffectSpiritGift(SceneObject& o) {
 void RunEffectSweepingCut(SceneObject& o) {
     Pass p = BeginPass(o);
     Opening(p, 11, 5, lineShowSwordplay, 1);
-    if (p.frame == 11) PlaySound(8);
+    if (p.frame == 11) PlaySoundEffectAsSet(8);
     ThreeSwings(p);
     if (p.frame == 18) Sweep(p, NoLook{}, [&p](int k) { SprayOnFighter(p, k, layerOverlay); });
     End(p, 40, false);
@@ -828,11 +826,11 @@ void RunEffectSweepingCut(SceneObject& o) {
 void RunEffectWhirlwind(SceneObject& o) {
     Pass p = BeginPass(o);
     Opening(p, 11, 5, lineShowSwordplay, 1);
-    if (p.frame == 11) PlaySound(8);
+    if (p.frame == 11) PlaySoundEffectAsSet(8);
     ThreeSwings(p);
     if (p.frame >= 13) {
         o.phase = (o.phase + 1) & 3;
-        if (o.phase == 0 && p.frame <= 36) PlaySound(12);
+        if (o.phase == 0 && p.frame <= 36) PlaySoundEffectAsSet(12);
     }
     if (p.frame == 13) {
         const bool m = p.actorFigure != nullptr && p.actorFigure->mirrored == 1;
@@ -851,7 +849,7 @@ void RunEffectWhirlwind(SceneObject& o) {
 
 void RunEffectSpiritDrain(SceneObject& o) {
     Pass p = BeginPass(o);
-    if (p.frame == 0) PlaySound(35);
+    if (p.frame == 0) PlaySoundEffectAsSet(35);
     if (p.frame == 1) {
         QueueBattleCry(p.actor, p.target, lineKiai, 1, 25);
         uiState.currentObject = p.self;
@@ -865,7 +863,7 @@ void RunEffectSpiritDrain(SceneObject& o) {
             const int hit = RollPersonalCombatHit(p.actor, k, p.skill);
             uiState.currentObject = p.self;
             if (hit != 1) continue;
-            PlaySound(30);
+            PlaySoundEffectAsSet(30);
             const EffectPoint a = SetFigureAnchorPoint(FigureIndexOf(k));
             Particles(10, a.x, a.y, layerOverlay, BoostSparks(0));
             combatants[k].spirit = combatants[k].spirit > loss ? combatants[k].spirit - loss : 0;
@@ -882,10 +880,10 @@ void RunEffectBlindingStrike(SceneObject& o) {
         p.actorFigure->anim = 0;
     }
     if (p.frame == 1) SetPose(p.actorFigure, kSwingPose);
-    if (p.frame == 2) PlaySound(40);
+    if (p.frame == 2) PlaySoundEffectAsSet(40);
     if (p.frame == 3) SetPose(p.actorFigure, kDodgePose);
     if (p.frame == 5) {
-        PlaySound(32);
+        PlaySoundEffectAsSet(32);
         const EffectPoint a = SetFigureAnchorPoint(FigureIndexOf(p.target));
         for (int i = 0; i < 10; ++i) {
             const int x = a.x + KitRand() % 51 - 25, y = a.y + KitRand() % 51 - 25;
@@ -907,7 +905,7 @@ void RunEffectArmourBreak(SceneObject& o) {
     Opening(p, 11, 5, lineShowSwordplay, 1);
     ArtSwing(p, 10, 11, 12);
     if (p.frame == 14) {
-        PlaySound(22);
+        PlaySoundEffectAsSet(22);
         const EffectPoint a = SetFigureAnchorPoint(FigureIndexOf(p.target));
         SpawnEffectParticle(a.x, a.y, layerFront,
                             {.pattern = 6, .duration = 8, .alpha = 250, .plainAlpha = 150, .tint = 15,
@@ -935,7 +933,7 @@ void RunEffectAllyJoinCry(SceneObject& o) {
     const int self = uiState.currentObject;
     if (o.frame == 0) {
         QueueBattleCry(o.owner, 0, lineAllyJoins, 1, 25);
-        PlaySound(11);
+        PlaySoundEffectAsSet(11);
         uiState.currentObject = self;
         SpawnParticleAtFigure(10);
         uiState.currentObject = self;
@@ -945,7 +943,7 @@ void RunEffectAllyJoinCry(SceneObject& o) {
 }
 
 void RunEffectPersonalCriticalMark(SceneObject& o) {
-    if (o.frame == 0) PlaySound(12);
+    if (o.frame == 0) PlaySoundEffectAsSet(12);
     if (o.frame == 1) {
         const EffectPoint a = SetFigureAnchorPoint(FigureIndexOf(o.target));
         for (int i = 0; i < 3; ++i) {
@@ -961,7 +959,7 @@ void RunEffectPersonalCriticalMark(SceneObject& o) {
 
 void RunEffectFatalBlowMark(SceneObject& o) {
     static const int kFlash[6] = {5, 6, 7, 7, 6, 5};
-    if (o.frame == 0) PlaySound(29);
+    if (o.frame == 0) PlaySoundEffectAsSet(29);
     if (o.frame >= 0 && o.frame < 6) engagementContext.sceneTint = kFlash[o.frame];
     if (++o.frame >= 6) o.kind = effectNone;
 }

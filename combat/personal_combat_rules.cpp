@@ -3,6 +3,7 @@
 #include "combat/effect_kinds.h"
 #include "combat/personal_combat.h"
 #include "kit/kit.h"
+#include "shell/int_math.h"
 #include "shell/ui_state.h"
 #include "world/effect_ids.h"
 #include "world/effect_lookup.h"
@@ -39,8 +40,6 @@ int ArtCost(int skill) { return IsValidSkillId(skill) && skill > 0 ? skillDefs[s
 int SideOf(int k) { return k >= kFirstOpponentSlot ? 1 : 0; }
 
 int Sign(int v) { return v > 0 ? 1 : v < 0 ? -1 : 0; }
-
-int Clamp(int v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : v; }
 
 // The best grade among the carried items of one kind, -1 when none.
 int BestItemGrade(int person, int kind) {

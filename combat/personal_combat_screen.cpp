@@ -50,8 +50,6 @@ void EndWindowFrame() {
     PresentScreen();
 }
 
-bool Quitting() { return uiState.quitFlag == 1; }
-
 int PersonOfSlot(int k) {
     if (!IsValidCombatantId(k)) return 0;
     const int p = combatants[k].person;

@@ -24,7 +24,6 @@ const int kBattleViewHidden = 3;
 const int kMapRowCells = 23;
 
 int OfficerOfSlot(const OfficerSlot& o) { return IsValidPersonId(o.officer) ? o.officer : 0; }
-bool Has(int person, int effect) { return FindEffectSource(person, effect) > 0; }
 
 void ShowOfficerLine(int unit, int slot, int situation) {
     if (!IsBattleWatched()) return;
@@ -41,7 +40,7 @@ void AnnounceBroken(const OfficerSlot& o, const char* what) {
 
 // The death roll of an officer whose stamina is gone.
 bool RollsDeath(int officer) {
-    if (Has(officer, kEffectDeathless)) return false;
+    if (HasEffect(officer, kEffectDeathless)) return false;
     int chance;
     switch (gameHeader.battleDeathRate) {
         case rateNone: return false;
@@ -50,7 +49,7 @@ bool RollsDeath(int officer) {
         case rateHigh: chance = 700; break;
         default: chance = 300; break;
     }
-    if (Has(officer, kEffectProvidence)) chance /= 2;
+    if (HasEffect(officer, kEffectProvidence)) chance /= 2;
     return KitRand() % 1001 < chance;
 }
 
@@ -99,16 +98,16 @@ void ApplyFallMoraleSwing(int unit, int slot) {
             int x = leaderFell && i == unit ? 8 : 4;
             if (fallen.status == slotGone) x += 2;
             if (o.side != fallen.side) {
-                if (Has(leader, kEffectVictoryCry) || Has(officer, kEffectVictoryCry)) x += 1;
+                if (HasEffect(leader, kEffectVictoryCry) || HasEffect(officer, kEffectVictoryCry)) x += 1;
                 o.morale += x;
             } else {
                 const bool self = i == unit && j == slot;
                 if (self) x += 20;
-                if (Has(leader, kEffectImmovable) || Has(officer, kEffectImmovable)) x -= 2;
-                if (Has(officer, kEffectSteadyInSiege)) x /= 2;
-                if (Has(officer, kEffectCowardice)) x += 2;
+                if (HasEffect(leader, kEffectImmovable) || HasEffect(officer, kEffectImmovable)) x -= 2;
+                if (HasEffect(officer, kEffectSteadyInSiege)) x /= 2;
+                if (HasEffect(officer, kEffectCowardice)) x += 2;
                 if (x < 0) x = 0;
-                if (Has(officer, kEffectVengeance) && !self) x = -3;
+                if (HasEffect(officer, kEffectVengeance) && !self) x = -3;
                 o.morale -= x;
                 o.moraleCap -= x / 2 + (leaderFell && i == unit ? 30 : 0);
             }
@@ -123,7 +122,7 @@ void RewardVictorsMorale(int unit) {
     for (int s = 0; s < kUnitOfficers; ++s) {
         OfficerSlot& o = battleUnits[unit].slot[s];
         if (o.status < 1) continue;
-        const int gain = Has(leader, kEffectVictoryCry) || Has(OfficerOfSlot(o), kEffectVictoryCry) ? 6 : 4;
+        const int gain = HasEffect(leader, kEffectVictoryCry) || HasEffect(OfficerOfSlot(o), kEffectVictoryCry) ? 6 : 4;
         o.morale += gain;
         o.moraleCap += gain / 2;
     }

@@ -448,8 +448,6 @@ const int kAdditive = 5;
 const int kSoftAlpha = 4;
 const int kRaySheet = 27;
 
-void PlaySound(int sound) { PlaySoundEffect(sound, settings.soundEffectsOff); }
-
 const EngagementCombatant& Combatant(int k) { return combatants[IsValidCombatantId(k) ? k : 0]; }
 
 bool IsMirrored(int k) { return Combatant(k).mirrored == 1; }
@@ -833,7 +831,7 @@ bool Perform(const Step& s, SceneObject& record, int self, EffectPoint* w) {
     switch (s.op) {
         case Op::veil: engagementContext.sceneTint = 1; break;
         case Op::sound:
-            if (s.a != kNoSound) PlaySound(s.a);
+            if (s.a != kNoSound) PlaySoundEffectAsSet(s.a);
             break;
         case Op::glow: SpawnParticleAtFigure(s.a); break;
         case Op::burst: PlayTacticLaunchBurst(s.a, s.b); break;

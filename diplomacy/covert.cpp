@@ -7,6 +7,7 @@
 #include "personal/castle_knowledge.h"
 #include "personal/leaving_service.h"
 #include "shell/dialog.h"
+#include "shell/int_math.h"
 #include "shell/settings.h"
 #include "shell/sound.h"
 #include "shell/draw.h"
@@ -55,9 +56,6 @@ const int kOrderLines[kCovertKinds] = {lineOrderRumour,    lineOrderIncitement, 
                                        lineOrderSabotage,  lineOrderRobbery,    lineOrderAssassination,
                                        lineOrderDefection, lineOrderScouting};
 
-bool Has(int person, int effect) { return FindEffectSource(person, effect) > 0; }
-int Clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
-
 // The fee an agent sent by someone else earns; the nameless agent takes none.
 void PayFee(int agent, int fee) {
     if (agent <= 0 || agent == uiState.actingPerson) return;
@@ -78,8 +76,6 @@ void TrainAgent(int agent, int amount, int effect, int skill) {
     AddAbilityExperience(agent, abilityIntellect, amount);
     if (skill > 0 && FindEffectSkill(agent, effect) == 0) AddSkillExperience(agent, skill, 10);
 }
-
-bool IsPlayer(int person) { return IsPlayerPerson(person) == 1; }
 
 // A blow against the player's side that he did not see: one line and its sound.
 void ReportBlow(const char* head, const char* tail) {
@@ -114,8 +110,8 @@ int CastleDefence(int castle, int target) {
     const int lord = PersonOrNobody(c.lord);
     const Person& k = persons[lord];
     int d = c.guard / 3 + c.intelligence - (200 - c.publicOrder) + (k.leadership + k.intellect) * 80 / 100;
-    if (target > 0 && Has(target, kEffectVigilance)) d += 60;
-    if (Has(lord, kEffectVigilance)) d += 40;
+    if (target > 0 && HasEffect(target, kEffectVigilance)) d += 60;
+    if (HasEffect(lord, kEffectVigilance)) d += 40;
     return d;
 }
 
@@ -151,8 +147,8 @@ int ComputeLoyaltyScore(int person) {
     if (amb == 8) s -= 25;
     if (amb == 9) s -= 40;
     if (amb >= 10) s -= 60;
-    if (Has(person, kEffectAmbitious)) s -= 50;
-    if (Has(person, kEffectLoyal)) s += 50;
+    if (HasEffect(person, kEffectAmbitious)) s -= 50;
+    if (HasEffect(person, kEffectLoyal)) s += 50;
     if (p.wish == 0) s += 50;
     const int house = HouseOrNone(p.house);
     if (house > 0) s += 2 * houses[house].castleCount;
@@ -174,7 +170,7 @@ int ComputeCovertOperationScore(const CovertOrder& order, int kind) {
     const Castle& c = castles[w.castle];
 
     int v = kind == covertAssassination ? a.valor / 2 + a.martialArts * 150 / 100 : a.intellect * 150 / 100;
-    if (Has(w.agent, kEffectCovertAgent)) v += 40;
+    if (HasEffect(w.agent, kEffectCovertAgent)) v += 40;
     if (kind != covertScouting && (w.castle == 0 || castleKnowledge[w.own][w.castle] == 0)) v -= 200;
 
     int d = 0;
@@ -182,14 +178,14 @@ int ComputeCovertOperationScore(const CovertOrder& order, int kind) {
 
     switch (kind) {
         case covertRumour:
-            if (Has(w.agent, kEffectRumour)) v += 60;
+            if (HasEffect(w.agent, kEffectRumour)) v += 60;
             d += affinity[w.target][w.lord] - 100 + x.intellect;
             if (w.lord > 0 && kinship[w.target][w.lord] != kinNone) d += GetKinshipCloseness(w.target, w.lord) * 4;
             if (RateLordForWish(w.target, w.lord, 0) > 0) d += 80;
             if (w.lord > 0 && x.spouse == w.lord) d = kCovertImpossible;
             break;
         case covertIncitement: {
-            if (Has(w.agent, kEffectIncitement)) v += 60;
+            if (HasEffect(w.agent, kEffectIncitement)) v += 60;
             const Person& k = persons[PersonOrNobody(c.lord)];
             d += c.popularSupport - 50 + k.fame / 100 - k.notoriety / 100;
             if (c.popularSupport >= 100) d += 50;
@@ -200,26 +196,26 @@ int ComputeCovertOperationScore(const CovertOrder& order, int kind) {
         case covertWallSabotage:
         case covertRobbery: {
             const int effect = kind == covertArson ? kEffectArson : kind == covertWallSabotage ? kEffectSabotage : kEffectRobbery;
-            if (Has(w.agent, effect)) v += 60;
+            if (HasEffect(w.agent, effect)) v += 60;
             d += c.guard / 2 + c.publicOrder - 100;
             break;
         }
         case covertAssassination:
-            if (Has(w.agent, kEffectAssassin)) v += 60;
+            if (HasEffect(w.agent, kEffectAssassin)) v += 60;
             d += x.valor / 2 + x.martialArts * 200 / 100;
-            if (Has(w.target, kEffectAssassin)) d += 40;
+            if (HasEffect(w.target, kEffectAssassin)) d += 40;
             break;
         case covertDefection:
-            if (Has(w.agent, kEffectRumour)) v += 40;
+            if (HasEffect(w.agent, kEffectRumour)) v += 40;
             d += ComputeLoyaltyScore(w.target);
             break;
         case covertScouting:
             v = a.intellect / 10;
-            if (Has(w.agent, kEffectScouting)) v += 3;
+            if (HasEffect(w.agent, kEffectScouting)) v += 3;
             d = 0;
             break;
         case covertInfiltration:
-            if (Has(w.agent, kEffectAssassin)) v += 50;
+            if (HasEffect(w.agent, kEffectAssassin)) v += 50;
             d += c.guard + c.publicOrder - 100;
             if (w.target > 0 && x.status == statusCastleLord) d += 20;
             if (w.target > 0 && x.status == statusCorpsCommander) d += 40;
@@ -258,9 +254,10 @@ int IsPlayerInCovertOperation(const CovertOrder& order, int kind) {
         case covertRumour:
         case covertAssassination:
         case covertDefection:
-            return IsPlayer(acting) || IsPlayer(agent) || IsPlayer(PersonOrNobody(order.targetPerson)) ? 1 : 0;
-        case covertScouting: return IsPlayer(acting) || IsPlayer(agent) ? 1 : 0;
-        default: return IsPlayer(acting) || IsPlayerOrPlayersRetainer(agent) == 1 ? 1 : 0;
+            return IsPlayerPerson(acting) || IsPlayerPerson(agent) ||
+                   IsPlayerPerson(PersonOrNobody(order.targetPerson)) ? 1 : 0;
+        case covertScouting: return IsPlayerPerson(acting) || IsPlayerPerson(agent) ? 1 : 0;
+        default: return IsPlayerPerson(acting) || IsPlayerOrPlayersRetainer(agent) == 1 ? 1 : 0;
     }
 }
 
@@ -271,7 +268,7 @@ namespace {
 void PlayOrderIfPlayerGivesIt(const CovertOrder& order, int kind) {
     const int acting = uiState.actingPerson;
     const int agent = PersonOrNobody(order.agent);
-    if (agent == acting || !(IsPlayer(acting) || IsPlayer(agent))) return;
+    if (agent == acting || !(IsPlayerPerson(acting) || IsPlayerPerson(agent))) return;
     ShowCovertOrderScene(order, kOrderLines[kind]);
 }
 
@@ -283,7 +280,7 @@ void ResolveRumour(CovertOrder& order, int kind) {
     if (IsPlayerInCovertOperation(order, kind) == 1) {
         PlayOrderIfPlayerGivesIt(order, kind);
         ShowRumourScene(order, s > 0 ? 1 : 0);
-    } else if (s > 0 && w.lord > 0 && IsPlayer(w.lord)) {
+    } else if (s > 0 && w.lord > 0 && IsPlayerPerson(w.lord)) {
         ReportBlow(PersonName(w.target), "が何者かの流言を信じ疑心を抱いたようです。");
     }
     if (s > 0 && w.target > 0) {
@@ -340,7 +337,7 @@ int NightRaidDamage(const CovertOrder& order, int kind, const char* report, int 
     }
     if (s <= 0 || w.castle == 0) return 0;
     int d = Clamp(s * 150 / 100, 20, 100);
-    if (Has(w.agent, effect)) d += effectBonus;
+    if (HasEffect(w.agent, effect)) d += effectBonus;
     return d + KitRand() % 11;
 }
 
@@ -418,7 +415,7 @@ void ResolveRobbery(CovertOrder& order, int kind) {
     int loot = lootGold;
     if (s > 0 && w.castle > 0) {
         amount = Clamp(s * 25 + 100, 100, 5000);
-        if (Has(w.agent, kEffectRobbery)) amount = amount * 150 / 100;
+        if (HasEffect(w.agent, kEffectRobbery)) amount = amount * 150 / 100;
         amount += KitRand() % 501 - 250;
         bool found = false;
         for (int draw = 0; draw < kLootDraws && !found; ++draw) {
@@ -473,7 +470,7 @@ void ResolveAssassination(CovertOrder& order, int kind) {
     const int i = ComputeCovertOperationScore(order, covertInfiltration);
     const int acting = PersonOrNobody(uiState.actingPerson);
     const bool involved = IsPlayerInCovertOperation(order, kind) == 1;
-    const bool reported = !involved && i > 0 && w.target > 0 && IsPlayer(persons[w.target].superior);
+    const bool reported = !involved && i > 0 && w.target > 0 && IsPlayerPerson(persons[w.target].superior);
     if (involved) ShowAssassinationScene(order, kind);
     if (i > 0 && w.target > 0) {
         Person& x = persons[w.target];
@@ -528,7 +525,7 @@ void ResolveDefectionInstigation(CovertOrder& order, int kind) {
     if (IsPlayerInCovertOperation(order, kind) == 1) {
         PlayOrderIfPlayerGivesIt(order, kind);
         s = ShowDefectionScene(order, s);
-    } else if (s > 0 && w.lord > 0 && IsPlayer(w.lord)) {
+    } else if (s > 0 && w.lord > 0 && IsPlayerPerson(w.lord)) {
         ReportBlow(PersonName(w.target), "が何者かと密談していたようです。");
     }
     if (s > 0 && w.target > 0) {
@@ -560,7 +557,7 @@ void ResolveDefectionInstigation(CovertOrder& order, int kind) {
 void ResolveScouting(CovertOrder& order, int kind) {
     const Sides w = ReadSides(order);
     const int s = ComputeCovertOperationScore(order, kind);
-    const bool wide = Has(w.agent, kEffectScouting);
+    const bool wide = HasEffect(w.agent, kEffectScouting);
     if (IsPlayerInCovertOperation(order, kind) == 1) {
         PlayOrderIfPlayerGivesIt(order, kind);
         ConcatTextLong(textLine, CastleName(w.castle), wide ? "と付近の城の情報を入手しました。" : "の情報を入手しました。");

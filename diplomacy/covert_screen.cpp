@@ -58,10 +58,8 @@ const int kTintSwordsman = 17;
 
 // ---------------------------------------------------------------- scenes
 
-int Actor(int slot) { return sceneSetup.actors[slot]; }
-
 SceneObject* ActorObject(int slot) {
-    const int a = Actor(slot);
+    const int a = SceneActor(slot);
     return IsValidSceneObjectId(a) ? &sceneObjects[a] : nullptr;
 }
 
@@ -102,7 +100,7 @@ void GuardCatches(int agent) {
     RunSceneFrames(2);
     SayLineInScene(0, agent, lineGuardCalls, guard, 0, kAngryStyle);
     PlaySoundEffect(kSoundFailure, settings.soundEffectsOff);
-    SayLineInScene(agent, 0, lineCaught, Actor(0), 1, kAngryStyle);
+    SayLineInScene(agent, 0, lineCaught, SceneActor(0), 1, kAngryStyle);
 }
 
 // One effect object of the scene, starting delay frames late; none when the pool is full.
@@ -140,8 +138,8 @@ void ShowCovertOrderScene(const CovertOrder& order, int line) {
     RunSceneFrames(kOpeningFrames);
     uiState.messageContext[contextOtherPerson] = TargetOf(order);
     uiState.messageContext[contextCastle] = GetCovertTargetCastle(order);
-    SayLineInScene(acting, agent, line, Actor(1), 0);
-    SayLineInScene(agent, acting, lineAcceptTask, Actor(0), 1);
+    SayLineInScene(acting, agent, line, SceneActor(1), 0);
+    SayLineInScene(agent, acting, lineAcceptTask, SceneActor(0), 1);
     CloseScene();
 }
 
@@ -157,10 +155,10 @@ void ShowRumourScene(const CovertOrder& order, int success) {
     OpenScene(0);
     PlaceDialoguePairClose(0, target);
     RunSceneFrames(kOpeningFrames);
-    SayLineInScene(0, target, lineRumourWhisper, Actor(0), 1);
-    SayLineInScene(target, lord, lineRumourBait, Actor(1), 0);
+    SayLineInScene(0, target, lineRumourWhisper, SceneActor(0), 1);
+    SayLineInScene(target, lord, lineRumourBait, SceneActor(1), 0);
     SoundOutcome(success == 1);
-    SayLineInScene(target, lord, success == 1 ? lineRumourBelieved : lineRumourDoubted, Actor(1), 0);
+    SayLineInScene(target, lord, success == 1 ? lineRumourBelieved : lineRumourDoubted, SceneActor(1), 0);
     CloseScene();
     SwitchSceneMusic(1, 0);
 }
@@ -173,13 +171,13 @@ void ShowIncitementScene(const CovertOrder& order, int success, int rising) {
     PlaceSpeakerWithCrowd(agent);
     RunSceneFrames(kOpeningFrames);
     uiState.messageContext[contextHouse] = castles[castle].house;
-    SayLineInScene(agent, 0, lineIncitementCall, Actor(0), 1);
+    SayLineInScene(agent, 0, lineIncitementCall, SceneActor(0), 1);
     SoundOutcome(success == 1);
     if (success == 1) {
-        SayLineInScene(0, agent, rising == 1 ? lineCrowdRises : lineCrowdAgrees, Actor(1), 0,
+        SayLineInScene(0, agent, rising == 1 ? lineCrowdRises : lineCrowdAgrees, SceneActor(1), 0,
                        rising == 1 ? kAngryStyle : 0);
     } else {
-        SayLineInScene(0, agent, lineCrowdRefuses, Actor(1), 0);
+        SayLineInScene(0, agent, lineCrowdRefuses, SceneActor(1), 0);
     }
     CloseScene();
     SwitchSceneMusic(1, 0);
@@ -195,7 +193,7 @@ int ShowDefectionScene(const CovertOrder& order, int score) {
     PlaceDialoguePairClose(agent, target);
     RunSceneFrames(kOpeningFrames);
     PlayGreetingExchange();
-    SayLineInScene(0, target, lineDefectionOffer, Actor(0), 1);
+    SayLineInScene(0, target, lineDefectionOffer, SceneActor(0), 1);
     if (IsPlayerPerson(target) == 1) {
         ConcatTextLong(textLine, "誘いに乗り", HouseName(castles[castle].house));
         ConcatTextLong(textLine, textLine, "から独立しますか？");
@@ -203,7 +201,7 @@ int ShowDefectionScene(const CovertOrder& order, int score) {
         WaitFrames(0);
     }
     SoundOutcome(score > 0);
-    SayLineInScene(target, lord, score > 0 ? lineDefectionAccepts : lineDefectionRefuses, Actor(1), 0);
+    SayLineInScene(target, lord, score > 0 ? lineDefectionAccepts : lineDefectionRefuses, SceneActor(1), 0);
     CloseScene();
     SwitchSceneMusic(1, 0);
     return score;
@@ -224,7 +222,7 @@ void ShowNightRaidScene(const CovertOrder& order, int kind) {
     PlaceLoneAgent(agent);
     const int raidLines[3] = {lineRaidArson, lineRaidSabotage, lineRaidRobbery};
     uiState.messageContext[contextCastle] = castle;
-    SayLineInScene(agent, 0, raidLines[kind - covertArson], Actor(0), 1);
+    SayLineInScene(agent, 0, raidLines[kind - covertArson], SceneActor(0), 1);
     if (s < 1) {
         GuardCatches(agent);
     } else if (kind != covertRobbery) {
@@ -251,7 +249,7 @@ void ShowNightRaidScene(const CovertOrder& order, int kind) {
         RunSceneFrames(20);
         PlaySoundEffect(kSoundSuccess, settings.soundEffectsOff);
         uiState.messageContext[contextCastle] = castle;
-        SayLineInScene(agent, 0, kind == covertArson ? lineArsonDone : lineSabotageDone, Actor(0), 1);
+        SayLineInScene(agent, 0, kind == covertArson ? lineArsonDone : lineSabotageDone, SceneActor(0), 1);
     }
     CloseScene();
     SwitchSceneMusic(1, 0);
@@ -268,7 +266,7 @@ void ShowAssassinationScene(const CovertOrder& order, int kind) {
     OpenScene(2);
     PlaceLoneAgent(agent);
     uiState.messageContext[contextCastle] = GetCovertTargetCastle(order);
-    SayLineInScene(agent, 0, lineAssassinArrives, Actor(0), 1);
+    SayLineInScene(agent, 0, lineAssassinArrives, SceneActor(0), 1);
     if (i < 1) GuardCatches(agent);
     CloseScene();
     if (i > 0) ShowAssassinationOutcome(order, kind);
@@ -303,13 +301,13 @@ void ShowAssassinationOutcome(const CovertOrder& order, int kind) {
     RunSceneFrames(5);
     SetPose(0, 8);
     PlaySoundEffect(8, settings.soundEffectsOff);
-    SayLineInScene(agent, target, lineAssassinStrikes, Actor(0), 1, kAngryStyle);
+    SayLineInScene(agent, target, lineAssassinStrikes, SceneActor(0), 1, kAngryStyle);
     if (SceneObject* x = ActorObject(1)) {
         x->mirrored = 1 - x->mirrored;
         x->pose = 9;
     }
     PlaySoundEffect(8, settings.soundEffectsOff);
-    SayLineInScene(target, agent, lineVictimTurns, Actor(1), 0, kAngryStyle);
+    SayLineInScene(target, agent, lineVictimTurns, SceneActor(1), 0, kAngryStyle);
     // The clash: sparks by each fighter and a flash by the assassin.
     const SceneObject* a = ActorObject(0);
     const SceneObject* x = ActorObject(1);
@@ -329,8 +327,9 @@ void ShowAssassinationOutcome(const CovertOrder& order, int kind) {
     if (s < 1) {
         SetPose(0, s < -49 ? 5 : 0);
         SetPose(1, 7);
-        SayLineInScene(target, agent, lineVictimDefends, Actor(1), 0);
-        SayLineInScene(agent, target, s <= -100 ? lineAssassinRepelled : lineAssassinWounds, Actor(0), 1);
+        SayLineInScene(target, agent, lineVictimDefends, SceneActor(1), 0);
+        SayLineInScene(agent, target, s <= -100 ? lineAssassinRepelled : lineAssassinWounds,
+                       SceneActor(0), 1);
         if (s <= -50) {
             ConcatTextLong(textLine, agent > 0 ? PersonName(agent) : "何某",
                            s <= -100 ? "は返り討ちに遭いました。" : "は負傷しました。");
@@ -339,8 +338,8 @@ void ShowAssassinationOutcome(const CovertOrder& order, int kind) {
     } else {
         SetPose(0, 7);
         SetPose(1, 5);
-        SayLineInScene(target, agent, s >= 100 ? lineVictimFalls : lineVictimWounded, Actor(1), 0);
-        SayLineInScene(agent, target, s >= 100 ? lineAssassinKills : lineAssassinWounds, Actor(0), 1);
+        SayLineInScene(target, agent, s >= 100 ? lineVictimFalls : lineVictimWounded, SceneActor(1), 0);
+        SayLineInScene(agent, target, s >= 100 ? lineAssassinKills : lineAssassinWounds, SceneActor(0), 1);
         ConcatTextLong(textLine, PersonName(target), s >= 100 ? "の暗殺に成功しました。" : "は負傷しました。");
         ShowMessage(textLine);
     }
@@ -350,10 +349,6 @@ void ShowAssassinationOutcome(const CovertOrder& order, int kind) {
 // ---------------------------------------------------------------- screen
 
 namespace {
-
-int Acting() { return IsValidPersonId(uiState.actingPerson) ? uiState.actingPerson : 0; }
-
-bool AtSelectedCastle(int person) { return persons[person].location == uiState.selectedCastle; }
 
 // The paying purse: the castle's for a lord, his own below.
 int PayingMoney(int acting) {
@@ -371,7 +366,7 @@ bool IsOrderComplete(const CovertOrder& order, int kind) {
 }
 
 bool CanDecide(const CovertOrder& order, int kind) {
-    const int acting = Acting();
+    const int acting = ActingPersonInTable();
     if (!IsOrderComplete(order, kind)) return false;
     if (order.agent == 0 && persons[acting].actionPoints < GetActingPersonShare(0, uiState.selectedCastle, kCovertAgentPoints)) {
         return false;
@@ -380,7 +375,7 @@ bool CanDecide(const CovertOrder& order, int kind) {
 }
 
 bool MustClose() {
-    const int acting = Acting();
+    const int acting = ActingPersonInTable();
     if (uiState.quitFlag != 0 || uiState.mainState == GameState::playerDeathEnding) return true;
     return persons[acting].actionPoints < (AtSelectedCastle(acting) ? 10 : 20);
 }
@@ -390,7 +385,7 @@ enum Hover { hoverNone, hoverAgent, hoverTarget, hoverAgentSheet, hoverTargetShe
 const int kColumnX = 260, kColumnY = 320;
 
 int DrawCovertScreen(const CovertOrder& order, int kind) {
-    const int acting = Acting();
+    const int acting = ActingPersonInTable();
     if (order.targetPerson > 0) DrawPersonBasicPage(order.targetPerson, 335, 140);
     if (order.targetCastle > 0) DrawCastlePanel(order.targetCastle, 100, 25, 0);
 
@@ -451,7 +446,7 @@ void ChooseTarget(CovertOrder& order, int kind) {
 
 int ListCovertAgents(int kind) {
     const int castle = uiState.selectedCastle;
-    const int acting = Acting();
+    const int acting = ActingPersonInTable();
     if (!IsCastleOnMap(castle) || acting == 0 || kind < 0 || kind >= kCovertKinds) return 0;
     ListRow rows[kPersonListRows];
     for (ListRow& r : rows) r = ListRow{};
@@ -483,7 +478,9 @@ int ChooseCovertTargetCastle(int kind) {
 int ChooseCovertTargetPerson(int castle, int kind) {
     if (!IsCastleOnMap(castle)) return 0;
     ListRow rows[kPersonListRows];
-    const int count = FillVisiblePersonRows(rows, Acting(), 0, [castle, kind](int id, const Person&) { return IsCovertTargetPerson(castle, id, kind) == 1; });
+    const int count = FillVisiblePersonRows(
+        rows, ActingPersonInTable(), 0,
+        [castle, kind](int id, const Person&) { return IsCovertTargetPerson(castle, id, kind) == 1; });
     ListPage page{0, LastListPage(count)};
     PersonListView view{personColumnsAbilities, kind == covertAssassination ? kTintSwordsman : kTintIntellect};
     const int picked = PickPersonFromList(rows, &page, &view);
@@ -497,14 +494,14 @@ void ShowStaffCovertForecast(const CovertOrder& order, int kind) {
     const int t = kind == covertAssassination ? ComputeCovertOperationScore(order, covertInfiltration) : 100;
     const bool succeeds = s > 0 && t > 0;
     const bool right = IsStaffPredictionCorrect(1) == 1;
-    uiState.messageContext[contextListener] = Acting();
+    uiState.messageContext[contextListener] = ActingPersonInTable();
     uiState.messageContext[contextOtherPerson] = order.agent;
     BuildSpeechLine(textLine, staff, succeeds == right ? lineForecastPlotSucceeds : lineForecastPlotFails);
     ShowStyledMessage(textLine, -1, -1, kSpokenStyle);
 }
 
 void RunCovertOperationScreen(int kind) {
-    const int acting = Acting();
+    const int acting = ActingPersonInTable();
     const int castle = uiState.selectedCastle;
     if (acting == 0 || !IsCastleOnMap(castle) || kind < 0 || kind >= kCovertKinds) return;
     CovertOrder order{};

@@ -1,5 +1,6 @@
 #include "diplomacy/diplomacy.h"
 
+#include <algorithm>
 #include <initializer_list>
 
 #include "diplomacy/trade_ships.h"
@@ -28,9 +29,6 @@
 namespace {
 
 
-int Has(int person, int effect) { return FindEffectSource(person, effect) > 0 ? 1 : 0; }
-int Min(int a, int b) { return a < b ? a : b; }
-int Max(int a, int b) { return a > b ? a : b; }
 
 const int kRefusalCooldown = 2;
 const int kMarriageMark = 6;
@@ -43,8 +41,7 @@ int Head(int house) { return house > 0 ? PersonOrNobody(houses[house].head) : 0;
 int HasHead(int house) { return Head(house) > 0 ? 1 : 0; }
 int Castles(int house) { return houses[house].castleCount; }
 int Fame(int house) { return houses[house].fame; }
-int PlayerHouse() { return persons[PersonOrNobody(gameHeader.playerPerson)].house; }
-int IsPlayersHouse(int house) { return house > 0 && house == PlayerHouse() ? 1 : 0; }
+int IsPlayersHouse(int house) { return house > 0 && house == PlayerOrNobodyRecordedHouse() ? 1 : 0; }
 int IsDaimyo(int person) { return persons[person].status == statusDaimyo ? 1 : 0; }
 int Age(int person) { return gameHeader.year - persons[person].birthYear; }
 
@@ -144,7 +141,7 @@ int MarriageDifficulty(const DiplomacyOrder& order, const Sides& s) {
             (Fame(s.own) - Fame(s.target)) / 100;
     const int bride = PersonOrNobody(order.bride);
     if (bride > 0) {
-        if (Has(bride, kEffectOratory)) d -= 30;
+        if (HasEffect(bride, kEffectOratory)) d -= 30;
         const int age = Age(bride);
         if (age > 20) d -= 4 * age - 80;
     }
@@ -193,9 +190,9 @@ int EnmityDifficulty(const Sides& s, int d) {
 
 int ComputeEnvoyPersuasion(int person) {
     person = PersonOrNobody(person);
-    return persons[person].politics + 50 * Has(person, kEffectDiplomacy) +
-           30 * Has(person, kEffectWinningWays) + 15 * Has(person, kEffectOratory) +
-           20 * Has(person, kEffectEtiquette);
+    return persons[person].politics + 50 * HasEffect(person, kEffectDiplomacy) +
+           30 * HasEffect(person, kEffectWinningWays) + 15 * HasEffect(person, kEffectOratory) +
+           20 * HasEffect(person, kEffectEtiquette);
 }
 
 int GetMissionReceiver(int targetCastle, int targetHouse) {
@@ -264,7 +261,7 @@ int IsVoiceAsked(int kind) {
 int ComputeVoiceCost(int kind, int target) {
     static const int kBaseVoice[] = {50, 100, 250, 100, 0, 50, 250, 50};
     if (kind < diplomacyGift || kind > diplomacyPowerRequest) return 0;
-    const int house = HouseOrNone(persons[PersonOrNobody(uiState.actingPerson)].house);
+    const int house = HouseOrNone(ActingOrNobodyRecordedHouse());
     int cost = kBaseVoice[kind];
     if (house == 0) return cost;
     if (kind != diplomacyBreakPact && kind != diplomacyPowerRequest && target > 0 &&
@@ -340,7 +337,7 @@ int ListMarriageCandidates(int house, ListRow* rows, int sex) {
         row.id = id;
         SetPersonRowRelations(row, acting);
         row.flagged = p.duty != dutyNone ? 1 : 0;
-        row.skillCount = Has(id, kEffectOratory);
+        row.skillCount = HasEffect(id, kEffectOratory);
     }
     return LastListPage(count);
 }
@@ -373,15 +370,15 @@ int ProposeAndAnswer(DiplomacyOrder& order, int kind, const Sides& s) {
 int GiftGain(const DiplomacyOrder& order, const Sides& s) {
     int g = persons[s.envoy].politics * 25 / 100 + (order.gold + order.rice / 10) / 400;
     int multiplier = 100;
-    if (Has(s.envoy, kEffectDiplomacy)) multiplier += 25;
-    if (Has(s.envoy, kEffectWinningWays)) multiplier += 15;
-    if (Has(s.envoy, kEffectOratory)) multiplier += 10;
-    if (Has(s.envoy, kEffectEtiquette)) multiplier += 10;
+    if (HasEffect(s.envoy, kEffectDiplomacy)) multiplier += 25;
+    if (HasEffect(s.envoy, kEffectWinningWays)) multiplier += 15;
+    if (HasEffect(s.envoy, kEffectOratory)) multiplier += 10;
+    if (HasEffect(s.envoy, kEffectEtiquette)) multiplier += 10;
     g = g * multiplier / 100;
     if (s.friendship < 50) g /= 2;
     if (s.friendship > 100) g /= 2;
     if (s.friendship >= 200) g = 1;
-    return Max(g, 1);
+    return std::max(g, 1);
 }
 
 int GiftMeritGrade(int gain) {
@@ -410,8 +407,8 @@ void MoveGoods(const DiplomacyOrder& order, int kind) {
         to = t;
     }
     if (from == 0 || to == 0 || from == to) return;
-    const int gold = Min(Max(order.gold, 0), castles[from].gold);
-    const int rice = Min(Max(order.rice, 0), castles[from].provisions);
+    const int gold = std::min(std::max(order.gold, 0), castles[from].gold);
+    const int rice = std::min(std::max(order.rice, 0), castles[from].provisions);
     castles[from].gold -= gold;
     castles[from].provisions -= rice;
     castles[to].gold += gold;
@@ -463,7 +460,7 @@ int ResolveAllianceMission(DiplomacyOrder& order, int kind) {
     return ResolveThenApply(
         order, kind,
         [](const DiplomacyOrder&, const Sides& s, HouseRelation& r) {
-            r.friendship = Max(r.friendship + 10, 50);
+            r.friendship = std::max(r.friendship + 10, 50);
             r.treaty = treatyAlliance;
             AwardMeritAndFame(s.envoy, 3, 1, 0);
             if (IsPlayersHouse(s.own) || IsPlayersHouse(s.target))
@@ -477,7 +474,7 @@ int ResolveAidRequest(DiplomacyOrder& order, int kind) {
         order, kind,
         [](const DiplomacyOrder& o, const Sides& s, HouseRelation& r) {
             r.friendship += 10;
-            r.debt += Max((o.gold + o.rice / 10) / 500, 1);
+            r.debt += std::max((o.gold + o.rice / 10) / 500, 1);
             AwardMeritAndFame(s.envoy, 3, 0, 0);
         },
         [](const DiplomacyOrder& o, const Sides& s, HouseRelation& r) {
@@ -580,18 +577,18 @@ void BreakPact(DiplomacyOrder& order, int) {
     houseRelations[target][own].treaty = treatyNone;
     r.debt = 0;
     houseRelations[target][own].debt = 0;
-    r.friendship = Min(r.friendship, 10);
+    r.friendship = std::min(r.friendship, 10);
     SyncHouseRelation(own, target);
     for (int h = 1; h <= kLastHouse; ++h) {
         if (h == own || h == target) continue;
         if (houseRelations[target][h].treaty == treatyVassal) {
             houseRelations[own][h].treaty = treatyNone;
-            houseRelations[own][h].friendship = Min(houseRelations[own][h].friendship, 30);
+            houseRelations[own][h].friendship = std::min(houseRelations[own][h].friendship, 30);
             SyncHouseRelation(own, h);
         }
         if (houseRelations[own][h].treaty == treatyVassal) {
             houseRelations[target][h].treaty = treatyNone;
-            houseRelations[target][h].friendship = Min(houseRelations[target][h].friendship, 30);
+            houseRelations[target][h].friendship = std::min(houseRelations[target][h].friendship, 30);
             SyncHouseRelation(target, h);
         }
     }
@@ -685,7 +682,7 @@ void SubordinateHouse(int liege, int vassal) {
     vassal = HouseOrNone(vassal);
     if (liege == 0 || vassal == 0 || liege == vassal) return;
     HouseRelation& r = houseRelations[liege][vassal];
-    r.friendship = Max(r.friendship + 5, 50);
+    r.friendship = std::max(r.friendship + 5, 50);
     if (r.treaty == treatyVassal)
         AbsorbHouse(liege, vassal);
     else
@@ -710,8 +707,8 @@ void ExecuteDiplomacyMission(DiplomacyOrder& order, int kind) {
     // A house offers what its castle holds, however much was written down.
     if (kind != diplomacyAid) {
         const Castle& from = castles[CastleOrNone(order.envoyCastle)];
-        order.gold = Min(Max(order.gold, 0), from.gold);
-        order.rice = Min(Max(order.rice, 0), from.provisions);
+        order.gold = std::min(std::max(order.gold, 0), from.gold);
+        order.rice = std::min(std::max(order.rice, 0), from.provisions);
     }
     const Sides s = ReadSides(order);
     const int e = s.envoy;

@@ -1,4 +1,5 @@
 #include "diplomacy/diplomacy.h"
+#include "shell/int_math.h"
 #include "world/world_queries.h"
 
 
@@ -91,8 +92,6 @@ const ProposalLines kProposalLines[] = {
      0},
 };
 
-int Actor(int slot) { return sceneSetup.actors[slot]; }
-
 void SetHouseContext(int house) { uiState.messageContext[contextHouse] = house; }
 
 }  // namespace
@@ -103,8 +102,8 @@ void PlayEnvoyDeparture(int acting, int envoy, int kind, int targetHouse) {
     PlaceDialoguePair(envoy, acting);
     RunSceneFrames(kSceneOpeningFrames);
     SetHouseContext(targetHouse);
-    SayLineInScene(acting, envoy, lineFirstEnvoyOrder + kind, Actor(1), 0);
-    SayLineInScene(envoy, acting, lineAcceptTask, Actor(0), 1);
+    SayLineInScene(acting, envoy, lineFirstEnvoyOrder + kind, SceneActor(1), 0);
+    SayLineInScene(envoy, acting, lineAcceptTask, SceneActor(0), 1);
     RemoveSpeechBubbles();
     FreeSceneGraphics();
 }
@@ -117,10 +116,10 @@ void PlayEnvoyArrival(int envoy, int receiver, int ownHouse, int warm) {
     RunSceneFrames(kSceneOpeningFrames);
     const int daimyo = IsDaimyo(envoy);
     SetHouseContext(ownHouse);
-    SayLineInScene(envoy, receiver, daimyo ? lineDaimyoGreets : lineEnvoyGreets, Actor(0), 1);
+    SayLineInScene(envoy, receiver, daimyo ? lineDaimyoGreets : lineEnvoyGreets, SceneActor(0), 1);
     const int answer = warm ? (daimyo ? lineWarmWelcomeOfDaimyo : lineWarmWelcome) : lineColdWelcome;
     SetHouseContext(ownHouse);
-    SayLineInScene(receiver, envoy, answer, Actor(1), 0);
+    SayLineInScene(receiver, envoy, answer, SceneActor(1), 0);
     RemoveSpeechBubbles();
 }
 
@@ -134,7 +133,7 @@ int PlayProposalExchange(const DiplomacyOrder& order, int kind, int receiver, in
     if (kind == diplomacySubmission && houseRelations[own][HouseOrNone(order.targetHouse)].treaty == treatyVassal)
         propose = lineDemandOnVassal;
     SetHouseContext(own);
-    SayLineInScene(envoy, receiver, propose, Actor(0), 1);
+    SayLineInScene(envoy, receiver, propose, SceneActor(0), 1);
     if (IsPlayerPerson(receiver)) score = ShowProposalToPlayer(order, kind) == 1 ? 100 : 0;
     PlaySoundEffect(score > 0 ? kAcceptedSound : kRefusedSound, settings.soundEffectsOff);
     int answer = 0, style = 0;
@@ -145,7 +144,7 @@ int PlayProposalExchange(const DiplomacyOrder& order, int kind, int receiver, in
         style = warm ? 0 : lines.coldRefusalStyle;
     }
     SetHouseContext(own);
-    SayLineInScene(receiver, envoy, answer, Actor(1), 0, style);
+    SayLineInScene(receiver, envoy, answer, SceneActor(1), 0, style);
     return score;
 }
 
@@ -158,7 +157,7 @@ void ShowDiplomacyResultLine(const DiplomacyOrder& order, int, int result) {
     const int line = result > 0 ? (daimyo ? lineDaimyoSuccessReport : lineSuccessReport)
                                 : (daimyo ? lineDaimyoFailureReport : lineFailureReport);
     SetHouseContext(HouseOrNone(order.ownHouse));
-    SayLineInScene(envoy, receiver, line, Actor(0), 1);
+    SayLineInScene(envoy, receiver, line, SceneActor(0), 1);
     WaitFrames(1);
 }
 
@@ -172,7 +171,7 @@ void ShowWeddingScene(const DiplomacyOrder& order, int) {
         LoadSceneGraphics();
         PlaceDialoguePair(bride, acting);
         RunSceneFrames(kSceneOpeningFrames);
-        SayLineInScene(bride, acting, lineBrideTakesLeave, Actor(0), 1);
+        SayLineInScene(bride, acting, lineBrideTakesLeave, SceneActor(0), 1);
         RemoveSpeechBubbles();
         FreeSceneGraphics();
     }
@@ -182,8 +181,8 @@ void ShowWeddingScene(const DiplomacyOrder& order, int) {
         PlaceDialoguePairClose(bride, groom);
         RunSceneFrames(kSceneOpeningFrames);
         SetHouseContext(HouseOrNone(order.ownHouse));
-        SayLineInScene(bride, groom, lineBrideToGroom, Actor(0), 1);
-        SayLineInScene(groom, bride, lineGroomToBride, Actor(1), 0);
+        SayLineInScene(bride, groom, lineBrideToGroom, SceneActor(0), 1);
+        SayLineInScene(groom, bride, lineGroomToBride, SceneActor(1), 0);
         RemoveSpeechBubbles();
         FreeSceneGraphics();
     }
@@ -417,10 +416,6 @@ enum DiplomacyChoice {
     decide,
     cancel,
 };
-
-int Clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
-
-bool AtSelectedCastle(int person) { return persons[person].location == uiState.selectedCastle; }
 
 int DrawAmountItem(int hovered, int y, const char* label, int value, int code) {
     hovered = HoverCommandItem(hovered, kMenuX + 10, y, label, 0, code);

@@ -175,11 +175,6 @@ void RaiseCommanders(int house, const LocalPower& power) {
     }
 }
 
-int PlayerHouse() {
-    const int player = gameHeader.playerPerson;
-    return player > 0 && IsValidPersonId(player) ? persons[player].house : 0;
-}
-
 // The first commander of the army still alive and in play.
 int FindLivingCommander(int house) {
     for (int p = kFirstTemporaryPerson; p <= kLastTemporaryPerson; ++p) {
@@ -360,7 +355,7 @@ void SettleCastleTakenByPower() {
             ConcatTextLong(textLine, powerNames[power], "は攻め落とした");
             ConcatTextLong(textLine, textLine, CastleName(x));
             ConcatTextLong(textLine, textLine, "を@n");
-            ConcatTextLong(textLine, textLine, hq == PlayerHouse() ? "当家" : HouseName(hq));
+            ConcatTextLong(textLine, textLine, hq == PlayerRecordedHouse() ? "当家" : HouseName(hq));
             ConcatTextLong(textLine, textLine, "に譲渡しました。/@");
             ShowMarkupMessage(textLine);
         } else {

@@ -87,7 +87,7 @@ void Tell(const char* a, const char* b, const char* c) {
     ShowMessage(textLine);
 }
 
-void Lower(int32_t& value, int by) { value -= by; }
+void LowerBy(int32_t& value, int by) { value -= by; }
 
 // Pirates' own target: a castle by their own or linked to it, of a house they
 // dislike that the draw does not spare; the least liked wins, a later one on a tie.
@@ -155,19 +155,19 @@ void CarryOutPowerPlot(int power) {
     if (success) {
         switch (k) {
             case plotArson:
-                Lower(c.agriculture, KitRand() % 31 + 30);
-                Lower(c.commerce, KitRand() % 31 + 30);
-                Lower(c.smithing, KitRand() % 31 + 30);
-                Lower(c.ranch, KitRand() % 31 + 30);
-                Lower(c.publicOrder, KitRand() % 21 + 20);
+                LowerBy(c.agriculture, KitRand() % 31 + 30);
+                LowerBy(c.commerce, KitRand() % 31 + 30);
+                LowerBy(c.smithing, KitRand() % 31 + 30);
+                LowerBy(c.ranch, KitRand() % 31 + 30);
+                LowerBy(c.publicOrder, KitRand() % 21 + 20);
                 break;
             case plotDestruction:
-                Lower(c.defense, KitRand() % 51 + 100);
-                Lower(c.publicOrder, KitRand() % 11 + 10);
+                LowerBy(c.defense, KitRand() % 51 + 100);
+                LowerBy(c.publicOrder, KitRand() % 11 + 10);
                 break;
             default:
-                Lower(c.popularSupport, KitRand() % 21 + 20);
-                Lower(c.publicOrder, KitRand() % 11 + 10);
+                LowerBy(c.popularSupport, KitRand() % 21 + 20);
+                LowerBy(c.publicOrder, KitRand() % 11 + 10);
                 if (c.popularSupport < 30) c.unrestPending = 1;
                 break;
         }
@@ -217,9 +217,9 @@ void CarryOutPowerRaid(int power, int ownInitiative) {
         held -= taken;
         const int v = taken < kRaidLeastLoot[k] ? kRaidLeastLoot[k] : taken;
         const int g = v * (KitRand() % 41 + 80) / 100;
-        Lower(c.population, KitRand() % 401 + 100);
-        Lower(c.publicOrder, KitRand() % 21 + 30);
-        Lower(c.popularSupport, KitRand() % 11 + 10);
+        LowerBy(c.population, KitRand() % 401 + 100);
+        LowerBy(c.publicOrder, KitRand() % 21 + 30);
+        LowerBy(c.popularSupport, KitRand() % 11 + 10);
         ClampCastleValues(x);
         if (ownInitiative == 0) {
             const int to = FindClientLootCastle(q, x);
@@ -233,7 +233,7 @@ void CarryOutPowerRaid(int power, int ownInitiative) {
         }
         if (p.funds > kCastleStockCap) p.funds = kCastleStockCap;
     } else {
-        Lower(c.publicOrder, KitRand() % 11 + 5);
+        LowerBy(c.publicOrder, KitRand() % 11 + 5);
         ClampCastleValues(x);
     }
     if (IsClientPlayers(q)) {

@@ -1,5 +1,6 @@
 #include "diplomacy/power_requests.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "diplomacy/diplomacy.h"
@@ -23,9 +24,6 @@
 
 namespace {
 
-int Has(int person, int effect) { return FindEffectSource(person, effect) > 0 ? 1 : 0; }
-int Min(int a, int b) { return a < b ? a : b; }
-int Max(int a, int b) { return a > b ? a : b; }
 
 const int kEnvoyCost = 50;
 const int kEnvoyFee = 250;
@@ -49,10 +47,6 @@ const int32_t kOfferedRequests[7][5] = {
     {powerRequestGift, powerRequestPropaganda, powerRequestSupplies, powerRequestDefamation, -1},
     {powerRequestGift, powerRequestPropaganda, powerRequestAttack, powerRequestSupplies, powerRequestDefamation},
 };
-
-int Distance(int a, int b) {
-    return ManhattanDistance(castles[a].mapX, castles[a].mapY, castles[b].mapX, castles[b].mapY);
-}
 
 // The house a request aims at: the named house, or the owner of the named castle.
 int TargetHouse(const PowerRequestOrder& order) {
@@ -169,7 +163,7 @@ int IsPowerWithinRange(int power, int castle, int house) {
     if (castle == 0 || home == 0) return 0;
     if (castleLinks[castle][home] != 0) return 1;
     if (house > 0 && castles[home].house == house) return 1;
-    return Distance(castle, home) <= kRangeWithoutRoad ? 1 : 0;
+    return CastleDistance(castle, home) <= kRangeWithoutRoad ? 1 : 0;
 }
 
 int IsMediationTarget(int house, int other) {
@@ -191,13 +185,13 @@ int IsPowerTargetCastle(int power, int castle, int house, int kind) {
     if (home > 0 && castleLinks[home][castle] != 0) return 1;
     if (kind == powerRequestAttack) return castle == home ? 1 : 0;
     if (home == 0) return 0;
-    return Distance(home, castle) <= localPowers[power].scale * 300 + 500 ? 1 : 0;
+    return CastleDistance(home, castle) <= localPowers[power].scale * 300 + 500 ? 1 : 0;
 }
 
 void ChargePowerContribution(int house, int power, int charge) {
     PowerRelation& rel = powerRelations[HouseOrNone(house)][PowerOrNone(power)];
     if (rel.contribution < charge) {
-        rel.friendship -= Min((charge - rel.contribution) / 2, 50);
+        rel.friendship -= std::min((charge - rel.contribution) / 2, 50);
         rel.contribution = 0;
     } else {
         rel.contribution -= charge;
@@ -288,16 +282,16 @@ int ResolvePowerGift(PowerRequestOrder& order) {
     if (s > 0) {
         PowerRelation& rel = Relation(r);
         const int f = rel.friendship;
-        const int g = Max(order.gold, 0);
+        const int g = std::max(order.gold, 0);
         const int e = r.envoy;
         const int politics = persons[e].politics;
         const bool abroad = castles[CastleOrNone(localPowers[r.power].location)].house != r.house ||
                             CastleOrNone(localPowers[r.power].location) == 0;
-        int a = politics * 30 / 100 + 20 * Has(e, kEffectDiplomacy) + 10 * Has(e, kEffectOratory) + g / 25;
+        int a = politics * 30 / 100 + 20 * HasEffect(e, kEffectDiplomacy) + 10 * HasEffect(e, kEffectOratory) + g / 25;
         if (f < kWelcomeFriendship) a /= 2;
         if (abroad) a = a * 80 / 100;
-        rel.contribution += a * Min(Max(f - 50, 10), 150) / 100;
-        int gain = politics * 20 / 100 + 10 * Has(e, kEffectDiplomacy) + 5 * Has(e, kEffectOratory) + g / 400;
+        rel.contribution += a * std::min(std::max(f - 50, 10), 150) / 100;
+        int gain = politics * 20 / 100 + 10 * HasEffect(e, kEffectDiplomacy) + 5 * HasEffect(e, kEffectOratory) + g / 400;
         if (abroad) gain = gain * 70 / 100;
         if (f < kWelcomeFriendship)
             gain /= 3;
@@ -419,7 +413,7 @@ void ApplyPropagandaOrDefamation(int power, int house, int mode) {
     const int sign = mode == 0 ? 1 : -1;
     const int radius = localPowers[power].scale * 30 + 50;
     for (int c = 1; c <= kLastCastle; c++) {
-        if (!IsCastleOnMap(c) || Distance(home, c) > radius) continue;
+        if (!IsCastleOnMap(c) || CastleDistance(home, c) > radius) continue;
         if (castles[c].house == house) {
             castles[c].popularSupport += sign * (KitRand() % 6 + 5);
             flags[c] = 1;
@@ -429,14 +423,14 @@ void ApplyPropagandaOrDefamation(int power, int house, int mode) {
     for (int q = 1; q <= kLastPower; q++) {
         const int there = CastleOrNone(localPowers[q].location);
         if (q == power || localPowers[q].kind <= powerNone || there == 0 || !IsCastleOnMap(there)) continue;
-        if (Distance(home, there) > radius) continue;
+        if (CastleDistance(home, there) > radius) continue;
         int d = KitRand() % 6 + 5;
         if (powerRelations[house][q].friendship < kWelcomeFriendship) d /= 3;
-        powerRelations[house][q].friendship += sign * Max(d, 1);
+        powerRelations[house][q].friendship += sign * std::max(d, 1);
         ClampPowerRelation(house, q);
         flags[there] = 1;
     }
-    const int playerHouse = persons[PersonOrNobody(gameHeader.playerPerson)].house;
+    const int playerHouse = PlayerOrNobodyRecordedHouse();
     if (!IsPlayerPerson(uiState.actingPerson) && house != playerHouse) return;
     FlashCastlesOnMap(flags, home);
     char text[200];
@@ -458,7 +452,8 @@ void ExecutePowerRequest(PowerRequestOrder& order) {
     uiState.missionTarget = power;
     order.envoy = PersonOrNobody(order.envoy);
     // The house gives what its castle holds, however much was written down.
-    order.gold = kind == powerRequestGift ? Min(Max(order.gold, 0), Max(castles[castle].gold, 0)) : 0;
+    order.gold =
+        kind == powerRequestGift ? std::min(std::max(order.gold, 0), std::max(castles[castle].gold, 0)) : 0;
     const Request r = ReadRequest(order);
     if (r.involved) PlayPowerEnvoyArrival(order, r.acting);
     int result = 0;

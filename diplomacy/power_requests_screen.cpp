@@ -7,6 +7,7 @@
 #include "shell/dialog.h"
 #include "shell/draw.h"
 #include "shell/frame.h"
+#include "shell/int_math.h"
 #include "shell/main_loop.h"
 #include "shell/menu.h"
 #include "shell/settings.h"
@@ -44,8 +45,6 @@ const int kPowerBackdrop = 1;
 // The representative's figure by the power's kind.
 const int kRepresentativeSets[7] = {0, 19, 3, 21, 20, 17, 15};
 
-int Actor(int slot) { return sceneSetup.actors[slot]; }
-
 }  // namespace
 
 void StagePowerEnvoyScene(const PowerRequestOrder& order) {
@@ -68,8 +67,8 @@ void PlayPowerEnvoyArrival(const PowerRequestOrder& order, int acting) {
         PlaceDialoguePair(envoy, acting);
         RunSceneFrames(kSceneOpeningFrames);
         uiState.messageContext[contextHouse] = power;
-        SayLineInScene(acting, envoy, lineSendToPower, Actor(1), 0);
-        SayLineInScene(envoy, acting, lineAcceptTask, Actor(0), 1);
+        SayLineInScene(acting, envoy, lineSendToPower, SceneActor(1), 0);
+        SayLineInScene(envoy, acting, lineAcceptTask, SceneActor(0), 1);
         RemoveSpeechBubbles();
         FreeSceneGraphics();
         WaitFrames(1);
@@ -79,7 +78,7 @@ void PlayPowerEnvoyArrival(const PowerRequestOrder& order, int acting) {
     const int kind = localPowers[power].kind;
     if (kind >= powerCourt && kind <= powerMonks) {
         uiState.messageContext[contextHouse] = HouseOrNone(order.ownHouse);
-        SayLineInScene(kNamelessPerson, envoy, lineFirstRepresentativeGreeting + kind - 1, Actor(1), 0);
+        SayLineInScene(kNamelessPerson, envoy, lineFirstRepresentativeGreeting + kind - 1, SceneActor(1), 0);
     }
     RemoveSpeechBubbles();
 }
@@ -90,10 +89,10 @@ void PlayPowerRequestLines(const PowerRequestOrder& order, int requestLine, int 
     // The words of the request (a house, a castle) are set by the caller.
     const int32_t house = uiState.messageContext[contextHouse];
     const int32_t castle = uiState.messageContext[contextCastle];
-    SayLineInScene(envoy, kNamelessPerson, requestLine, Actor(0), 1);
+    SayLineInScene(envoy, kNamelessPerson, requestLine, SceneActor(0), 1);
     uiState.messageContext[contextHouse] = HouseOrNone(order.ownHouse);
     PlaySoundEffect(score > 0 ? kAcceptedSound : kRefusedSound, settings.soundEffectsOff);
-    SayLineInScene(kNamelessPerson, envoy, score > 0 ? acceptLine : refuseLine, Actor(1), 0);
+    SayLineInScene(kNamelessPerson, envoy, score > 0 ? acceptLine : refuseLine, SceneActor(1), 0);
     uiState.messageContext[contextHouse] = house;
     uiState.messageContext[contextCastle] = castle;
 }
@@ -207,8 +206,6 @@ enum PowerChoice {
 };
 
 void Text(int x, int y, const char* text) { DrawTextAt(x, y, text, kInk, kInk, kInk, font14); }
-int Clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
-bool AtCastle(int person) { return persons[person].location == uiState.selectedCastle; }
 
 const char* SecondTargetName(const PowerRequestOrder& order) {
     const int kind = order.requestKind;
@@ -230,7 +227,7 @@ int Decidable(const PowerRequestOrder& order) {
     if (ap < kPowerRequestActionPoints) return 0;
     if (order.envoy == acting && acting > 0 && ap < 50) return 0;
     if (kind == powerRequestTrade && castles[CastleOrNone(order.envoyCastle)].gold < kTradeVoyageFee) return 0;
-    if (order.envoy == 0 && ap < (AtCastle(acting) ? 20 : 30)) return 0;
+    if (order.envoy == 0 && ap < (AtSelectedCastle(acting) ? 20 : 30)) return 0;
     return 1;
 }
 
@@ -318,7 +315,7 @@ bool IsIncomplete(const PowerRequestOrder& order) {
 
 bool TooTiredToGoOn() {
     const int acting = PersonOrNobody(uiState.actingPerson);
-    return persons[acting].actionPoints < (AtCastle(acting) ? 10 : 20);
+    return persons[acting].actionPoints < (AtSelectedCastle(acting) ? 10 : 20);
 }
 
 void Home() {

@@ -38,7 +38,7 @@ void EndVoyage(LocalPower& lp) {
 }
 
 int PlayerBelongsTo(int house) {
-    return house > 0 && persons[PersonOrNobody(gameHeader.playerPerson)].house == house ? 1 : 0;
+    return house > 0 && PlayerOrNobodyRecordedHouse() == house ? 1 : 0;
 }
 
 // Foreign goods worth the power's reach; the draws 0 and 200 name no item and count as misses.

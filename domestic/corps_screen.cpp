@@ -42,11 +42,9 @@ enum CorpsScreenEntry {
 
 const char* const kCorpsPolicyWords[] = {"自由", "防衛", "輸送"};
 
-int ActingHouse() { return persons[PersonOrNobody(uiState.actingPerson)].house; }
-
 // "新規軍団": a lord of a castle ruled directly is offered a corps.
 void CreateCorps() {
-    const int house = ActingHouse();
+    const int house = ActingOrNobodyRecordedHouse();
     ListRow rows[kCastleListRows];
     const int count = FillCastleChoice(rows, [house](int c) {
         const Castle& k = castles[c];
@@ -62,7 +60,7 @@ void CreateCorps() {
 
 // Castles ticked on the map for the corps or for direct rule.
 void ToggleCastleCorps(int commander, int kind) {
-    const int house = ActingHouse();
+    const int house = ActingOrNobodyRecordedHouse();
     const int k = PersonOrNobody(commander);
     if (k == 0) return;
     auto takesPart = [house](int c) {
@@ -141,7 +139,7 @@ void ChooseCorps() {
 // "城返上": a corps commander hands castles of his corps back to direct rule.
 void RunReturnCastle() {
     const int acting = PersonOrNobody(uiState.actingPerson);
-    const int house = ActingHouse();
+    const int house = ActingOrNobodyRecordedHouse();
     ListRow rows[kCastleListRows];
     const int count = FillCastleChoice(rows, [acting, house](int c) {
         return acting > 0 && castles[c].house == house && castles[c].corpsCommander == acting && castles[c].lord != acting;

@@ -1,5 +1,7 @@
 #include "domestic/deposits.h"
 
+#include <algorithm>
+
 #include "domestic/recruit_soldiers.h"
 #include "shell/ui_state.h"
 #include "talk/dialogue_scenes.h"
@@ -50,8 +52,6 @@ int CastleRoom(int castle, int kind) {
     return stock >= kCastleStockCap ? 0 : kCastleStockCap - stock;
 }
 
-int Lower(int a, int b) { return a < b ? a : b; }
-
 }  // namespace
 
 int GetDepositorStock(int kind) {
@@ -67,8 +67,8 @@ void DepositToCastle(int castle, int amount, int kind) {
     Castle& c = castles[castle];
     // Nothing is given that he does not hold, and what the castle cannot
     // hold stays with him.
-    amount = Lower(amount, PersonStore(a, kind));
-    amount = Lower(amount, CastleRoom(castle, kind));
+    amount = std::min(amount, PersonStore(a, kind));
+    amount = std::min(amount, CastleRoom(castle, kind));
     if (amount <= 0) return;
 
     const int lord = c.lord;
@@ -84,7 +84,7 @@ void DepositToCastle(int castle, int amount, int kind) {
 
     if (a.status < statusCastleLord && amount >= kRewardedGift) {
         a.influence += amount / kInfluenceDivisor;
-        const int level = Lower(amount / kMeritLevelDivisor, kLargestMeritLevel);
+        const int level = std::min(amount / kMeritLevelDivisor, kLargestMeritLevel);
         AwardMeritAndFame(acting, level, level - kFameLevelsBelowMerit, 0);
     }
     ClampPersonValues(acting);
@@ -95,9 +95,9 @@ int WithdrawFromCastle(int castle, int amount) {
     if (!IsCastleOnMap(castle) || !IsValidPersonId(acting)) return 0;
     Person& a = persons[acting];
     Castle& c = castles[castle];
-    amount = Lower(amount, c.gold);
-    amount = Lower(amount, kPersonPurseCap - a.gold);
-    amount = Lower(amount, c.withdrawalAllowance);
+    amount = std::min(amount, c.gold);
+    amount = std::min(amount, kPersonPurseCap - a.gold);
+    amount = std::min(amount, c.withdrawalAllowance);
     if (amount <= 0) return 0;
     a.gold += amount;
     c.gold -= amount;

@@ -46,8 +46,6 @@ const int kRoadBackground = 2;
 const int kSoundVictory = 101;
 const int kBanditFightBackground = 9;
 
-bool HasEffect(int person, int effect) { return person > 0 && FindEffectSource(person, effect) > 0; }
-
 // A townsman runs up to tell of the bandits; the player chooses to fight.
 int AgreesToFight(int a) {
     sceneSetup.background = kRoadBackground;

@@ -34,8 +34,6 @@ namespace {
 
 // An id from an offer or a record that names nobody usable counts as nobody.
 
-int Has(int person, int effect) { return FindEffectSource(person, effect) > 0; }
-
 // The skills and items that make a persuasive recruiter, with their weight.
 struct RecruiterEffect {
     int effect, bonus;
@@ -56,7 +54,7 @@ int RecruitAttraction(int r, int t, int h, int l, int d, const ServiceOffer& off
     const Person& target = persons[t];
     int a = persons[r].politics;
     for (const RecruiterEffect& e : kRecruiterEffects)
-        if (Has(r, e.effect)) a += e.bonus;
+        if (HasEffect(r, e.effect)) a += e.bonus;
     if (gameHeader.difficulty == difficultyBeginner && r > 0 && IsPlayerPerson(r)) a += 40;
     if (h > 0)
         a += houses[h].fame / 100 + GetCourtRankBonus(h) / 100;
@@ -92,12 +90,12 @@ int RecruitResistance(int r, int t, int l, int c) {
     int present = RateLordForWish(t, c, 0);
     if (offered > present) {
         w -= 50 + 10 * target.ambition;
-        if (Has(t, kEffectAmbitious)) w -= 50;
+        if (HasEffect(t, kEffectAmbitious)) w -= 50;
     } else if (offered < present) {
         w += 100;
     }
     w += 20 * target.fidelity;
-    if (Has(t, kEffectLoyal)) w += 50;
+    if (HasEffect(t, kEffectLoyal)) w += 50;
     if (kinship[t][c] > 0) w += 10 * GetKinshipCloseness(t, c);
     return w;
 }
@@ -113,7 +111,7 @@ int BearsGrudgeAgainstOffer(int t, int r, int h, int l) {
 int CountRecruitingEffects(int person) {
     int count = 0;
     for (const RecruiterEffect& e : kRecruiterEffects)
-        if (Has(person, e.effect)) ++count;
+        if (HasEffect(person, e.effect)) ++count;
     return count;
 }
 

@@ -19,6 +19,7 @@
 #include "world/person.h"
 #include "world/record_upkeep.h"
 #include "world/task_persons.h"
+#include "world/world_queries.h"
 
 namespace {
 
@@ -47,8 +48,6 @@ enum RecruitChoice {
 };
 
 void Text(int x, int y, const char* text) { DrawTextAt(x, y, text, kInk, kInk, kInk, font14); }
-
-bool AtSelectedCastle(int person) { return persons[person].location == uiState.selectedCastle; }
 
 int ChooseRecruiter() {
     const int acting = uiState.actingPerson;

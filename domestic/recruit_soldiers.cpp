@@ -58,10 +58,6 @@ int DrawnRecruits(int recruiter, int gold, const Castle& c) {
     return Narrow(base * rate / 100);
 }
 
-int ClassLimit(int grade) {
-    return grade >= 0 && grade < kClassLimitCount ? classLimits[grade] : 0;
-}
-
 }  // namespace
 
 int MergeTrainingLevels(int count, int addedCount, int training, int addedTraining) {

@@ -36,8 +36,6 @@ const int kDecideX = 200, kDecideY = 277;
 
 enum Hover { hoverNone, hoverCharge, hoverCost, hoverDecide };
 
-int ClassLimit(int grade) { return grade >= 0 && grade < kClassLimitCount ? classLimits[grade] : 0; }
-
 int PayerGold(int kind, int recruiter, int castle, int acting) {
     switch (kind) {
         case recruitCastle: return castles[castle].gold;

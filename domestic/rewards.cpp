@@ -1,5 +1,6 @@
 #include "domestic/rewards.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -58,8 +59,6 @@ bool IsRewardable(int person) { return person > 0 && person < personLimit; }
 bool IsRewardItem(int item) { return item > 0 && item < kItemIdEnd; }
 
 int64_t Weigh(int64_t value, int percent) { return value * percent / 100; }
-
-int Lower(int a, int b) { return a < b ? a : b; }
 
 bool IsKin(int giver, int person) { return kinship[giver][person] != 0; }
 
@@ -228,10 +227,10 @@ void LimitRewardAmount(RewardOrder* order) {
     if (order->kind != rewardFief && order->kind != rewardGold) return;
     if (order->amount < 0) order->amount = 0;
     if (order->kind == rewardFief) {
-        order->amount = Lower(order->amount, p.fief < kPersonFiefCap ? kPersonFiefCap - p.fief : 0);
+        order->amount = std::min(order->amount, p.fief < kPersonFiefCap ? kPersonFiefCap - p.fief : 0);
     } else {
-        order->amount = Lower(order->amount, GetRewardPayerGold());
-        order->amount = Lower(order->amount, p.gold < kPersonPurseCap ? kPersonPurseCap - p.gold : 0);
+        order->amount = std::min(order->amount, GetRewardPayerGold());
+        order->amount = std::min(order->amount, p.gold < kPersonPurseCap ? kPersonPurseCap - p.gold : 0);
     }
 }
 
@@ -247,7 +246,7 @@ int ComputeRewardValue(const RewardOrder* order) {
 int ScaleLoyaltyGain(int person, int value) {
     const int giver = uiState.actingPerson;
     if (value <= 0 || !IsValidPersonId(person) || !IsValidPersonId(giver)) return 0;
-    int gain = Lower(value / kValuePerLoyalty, kLargestLoyaltyGain);
+    int gain = std::min(value / kValuePerLoyalty, kLargestLoyaltyGain);
     const int fondness = affinity[giver][person];
     if (fondness < 50) {
         gain = gain * 50 / 100;

@@ -1,5 +1,7 @@
 #include "domestic/training.h"
 
+#include <algorithm>
+
 #include "kit/kit.h"
 #include "shell/dialog.h"
 #include "shell/draw.h"
@@ -35,8 +37,6 @@ const int kTrainingPoints = 50;
 const int kFarmingPoints = 30;
 const int kFarmingReportFrames = 3;
 const int kTalkBackground = 0;
-
-int Lower(int a, int b) { return a < b ? a : b; }
 
 void ReportGain(const char* whose, int gain) {
     ConcatTextLong(textLine, whose, "の兵の錬度が");
@@ -75,7 +75,7 @@ int ComputeTrainingGain(int strength, int training, int hasDrillEffect) {
     int gain = strength * rate / 100;
     if (hasDrillEffect != 0 && gain < kDrillLeastGain) gain = kDrillLeastGain;
     if (gain < 1) gain = 1;
-    return Lower(gain, kLargestGain);
+    return std::min(gain, kLargestGain);
 }
 
 void TrainSoldiers(int trainer) {
@@ -97,7 +97,8 @@ void TrainSoldiers(int trainer) {
         }
         const int gain = ComputeTrainingGain(strength, c.training, drill);
         c.training += gain;
-        AwardMeritAndFame(trainer, Lower(gain / kGainPerMeritLevel, kLargestMeritLevel), kTrainingFameLevel, 0);
+        AwardMeritAndFame(trainer, std::min(gain / kGainPerMeritLevel, kLargestMeritLevel),
+                          kTrainingFameLevel, 0);
         if (playerConcerned) ReportGain(castleNames[castle], gain);
         TrainHouseTroops(castle, persons[acting].house, strength, drill);
     } else {
@@ -123,9 +124,9 @@ void ReturnSoldiersToFarming(int castle, int count) {
     Castle& c = castles[castle];
     // Only soldiers who are there, with rice to take along and a place among
     // the people, go home.
-    count = Lower(count, c.troops);
-    count = Lower(count, c.provisions / kFarmingRicePerSoldier);
-    count = Lower(count, kCastleStockCap - c.population);
+    count = std::min(count, c.troops);
+    count = std::min(count, c.provisions / kFarmingRicePerSoldier);
+    count = std::min(count, kCastleStockCap - c.population);
     if (count <= 0) return;
     c.provisions -= kFarmingRicePerSoldier * count;
     c.troops -= count;

@@ -1,8 +1,11 @@
 #include "domestic/transport.h"
 
+#include <algorithm>
+
 #include "domestic/recruit_soldiers.h"
 #include "shell/dialog.h"
 #include "shell/frame.h"
+#include "shell/int_math.h"
 #include "shell/ui_state.h"
 #include "talk/dialogue_scenes.h"
 #include "talk/line_ids.h"
@@ -39,21 +42,10 @@ int Room(int castle, int good) {
     return stock < cap ? cap - stock : 0;
 }
 
-int Lower(int a, int b) { return a < b ? a : b; }
-
-int Clamp(int value, int low, int high) {
-    if (value < low) return low;
-    return value > high ? high : value;
-}
-
 // The acting person's record, or nullptr when the id names no person.
 const Person* Sender() {
     const int acting = uiState.actingPerson;
     return IsValidPersonId(acting) ? &persons[acting] : nullptr;
-}
-
-bool IsHouseCastle(int castle, const Person& sender) {
-    return IsCastleOnMap(castle) && sender.house > 0 && castles[castle].house == sender.house;
 }
 
 // A lord hears of goods sent to his castle from another's command.
@@ -98,7 +90,7 @@ void SetTransportAmount(TransportOrder* order, int good, int amount) {
     const int destination = uiState.secondCastle;
     const int stock = GetTransportStock(source, good);
     amount = Clamp(amount, 0, stock);
-    amount = Lower(amount, Room(destination, good));
+    amount = std::min(amount, Room(destination, good));
     order->sourceAfter[good] = stock - amount;
     order->destinationAfter[good] = GetTransportStock(destination, good) + amount;
 }
@@ -114,7 +106,7 @@ void SetTransportPercentage(TransportOrder* order, int percent) {
 
 bool IsTransportSource(int castle, int destination) {
     const Person* a = Sender();
-    if (a == nullptr || !IsHouseCastle(castle, *a) || castle == destination) return false;
+    if (a == nullptr || !IsHouseCastle(castle, a->house) || castle == destination) return false;
     const int here = a->location;
     if (!IsCastleOnMap(here) || castles[castle].corpsCommander != castles[here].corpsCommander) return false;
     return a->status > statusCastleLord || castle == here;
@@ -122,7 +114,7 @@ bool IsTransportSource(int castle, int destination) {
 
 bool IsTransportDestination(int castle, int source) {
     const Person* a = Sender();
-    return a != nullptr && IsHouseCastle(castle, *a) && castle != source;
+    return a != nullptr && IsHouseCastle(castle, a->house) && castle != source;
 }
 
 bool CanSwapTransportCastles() {
@@ -144,7 +136,7 @@ void TransportGoods(TransportOrder* order) {
     Castle& s = castles[source];
     Castle& d = castles[destination];
     for (int good = 0; good < kTransportGoods; ++good) {
-        const int moved = Lower(GetTransportAmount(order, good), Room(destination, good));
+        const int moved = std::min(GetTransportAmount(order, good), Room(destination, good));
         if (good == transportSoldiers) d.training = MergeTrainingLevels(moved, d.troops, s.training, d.training);
         Stock(s, good) -= moved;
         Stock(d, good) += moved;

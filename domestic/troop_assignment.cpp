@@ -1,5 +1,7 @@
 #include "domestic/troop_assignment.h"
 
+#include <algorithm>
+
 #include "domestic/recruit_soldiers.h"
 #include "shell/ui_state.h"
 #include "widgets/list_screen.h"
@@ -37,8 +39,6 @@ void RecountForPlayer() {
     RecomputeHouseTotals();
 }
 
-int Lower(int a, int b) { return a < b ? a : b; }
-
 }  // namespace
 
 int GetAssignmentLimit(int person) {
@@ -53,8 +53,8 @@ int AssignTroopAmount(int castle, int person, int good, int amount) {
     Person& p = persons[person];
     int32_t& from = CastleStore(c, good);
     int32_t& to = PersonStore(p, good);
-    amount = Lower(amount, from);
-    amount = Lower(amount, GetAssignmentLimit(person) - to);
+    amount = std::min(amount, from);
+    amount = std::min(amount, GetAssignmentLimit(person) - to);
     if (amount <= 0) return 0;
     if (good == assignSoldiers) p.training = MergeTrainingLevels(p.troops, amount, p.training, c.training);
     from -= amount;

@@ -30,8 +30,6 @@ const int kTournamentTrackHz = 45000;
 
 constexpr FigureLook Nameless(int set) { return FigureLook{.forcedSet = set}; }
 
-bool Quitting() { return uiState.quitFlag != 0; }
-
 // Role(0) is the player's person throughout.
 const SceneBeat kInvitation[] = {Set(kInvitationBackground), Single(Role(0)), Frames(kOpeningFrames),
                                  Up(0, lineTournamentInvitation)};

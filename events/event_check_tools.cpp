@@ -6,6 +6,7 @@
 #include "world/person.h"
 #include "world/progress_flags.h"
 #include "world/record_upkeep.h"
+#include "world/world_queries.h"
 
 bool IsActive(int person) { return IsActivePerson(person) == 1; }
 
@@ -21,10 +22,6 @@ bool InHouse(int person, int house) { return house > 0 && persons[person].house 
 bool ActiveInHouse(int person, int house) { return IsActive(person) && InHouse(person, house); }
 
 bool HeldBy(int castle, int house) { return house > 0 && castles[castle].house == house; }
-
-bool Serves(int person, int master) {
-    return persons[person].superior == master || persons[person].dispatchingMaster == master;
-}
 
 bool MarriedTo(int person, int spouse) { return persons[person].spouse == spouse; }
 

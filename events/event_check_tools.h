@@ -12,8 +12,6 @@ bool AllActive(std::initializer_list<int> persons);
 bool InHouse(int person, int house);
 bool ActiveInHouse(int person, int house);
 bool HeldBy(int castle, int house);
-// The person's superior, or the master who lent him, is the master.
-bool Serves(int person, int master);
 bool MarriedTo(int person, int spouse);
 bool HasTreaty(int from, int to);
 

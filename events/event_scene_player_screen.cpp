@@ -32,8 +32,6 @@ struct Stage {
     bool raining;
 };
 
-bool Quitting() { return uiState.quitFlag == 1; }
-
 int RoleValue(const Stage& stage, int32_t ref) {
     if (ref >= 0) return ref;
     const int k = -1 - ref;

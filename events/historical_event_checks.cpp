@@ -18,6 +18,7 @@
 #include "world/person_names.h"
 #include "world/record_slots.h"
 #include "world/record_upkeep.h"
+#include "world/world_queries.h"
 
 namespace {
 

@@ -17,6 +17,7 @@
 #include "world/person.h"
 #include "world/person_names.h"
 #include "world/record_upkeep.h"
+#include "world/world_queries.h"
 
 namespace {
 

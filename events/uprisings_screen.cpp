@@ -7,6 +7,7 @@
 #include "shell/dialog.h"
 #include "shell/draw.h"
 #include "shell/frame.h"
+#include "shell/int_math.h"
 #include "shell/menu.h"
 #include "shell/settings.h"
 #include "shell/sound.h"
@@ -57,10 +58,6 @@ enum PersuasionChoice {
     envoySheet,
     advise,
 };
-
-int Actor(int slot) { return sceneSetup.actors[slot]; }
-
-int Clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
 int CountEnvoyListEffects(int person) {
     int n = 0;
@@ -197,9 +194,10 @@ void PlayUprisingPersuasionScene(const PersuasionOrder& order, int castle, int s
     // The spokesman wears the villagers' figure and speaks as nobody in particular.
     PlaceDialoguePairClose(envoy, kPlaceholderPerson);
     RunSceneFrames(kSceneOpeningFrames);
-    SayLineInScene(envoy, kNamelessPerson, lineAddressUprising, Actor(0), 1);
+    SayLineInScene(envoy, kNamelessPerson, lineAddressUprising, SceneActor(0), 1);
     PlaySoundEffect(success ? kAcceptedSound : kRefusedSound, settings.soundEffectsOff);
-    SayLineInScene(kNamelessPerson, envoy, success ? lineUprisingListens : lineUprisingRefuses, Actor(1), 0);
+    SayLineInScene(kNamelessPerson, envoy, success ? lineUprisingListens : lineUprisingRefuses,
+                   SceneActor(1), 0);
     RemoveSpeechBubbles();
     FreeSceneGraphics();
     SwitchSceneMusic(1, 0);

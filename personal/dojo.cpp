@@ -63,11 +63,9 @@ const DojoLesson kLessons[kDojoLessons] = {
     {kSkillReadingBlows, kEffectEvasionBoost, "見切りの経験が上昇しました。"},
 };
 
-bool Has(int person, int effect) { return FindEffectSource(person, effect) > 0; }
-
 bool HasSwordGift(int person) {
     for (int e : kSwordGifts)
-        if (Has(person, e)) return true;
+        if (HasEffect(person, e)) return true;
     return false;
 }
 
@@ -107,10 +105,10 @@ bool MeetsCriterion(int x, int criterion) {
         case skilledRareSkill: return FirstRareGiftSkill(x) > 0;
         case skilledPlainFighter: return !HasSwordGift(x) && martialArts >= 80;
         case skilledNoFencer:
-            return !Has(x, kEffectMastery) && !Has(x, kEffectGrandMastery) && martialArts >= 80;
+            return !HasEffect(x, kEffectMastery) && !HasEffect(x, kEffectGrandMastery) && martialArts >= 80;
         case skilledGreatSwordMaster:
         case skilledGreatSwordMasterToo:
-            return Has(x, kEffectSwordsmanship) && Has(x, kEffectMastery) && !Has(x, kEffectGrandMastery) &&
+            return HasEffect(x, kEffectSwordsmanship) && HasEffect(x, kEffectMastery) && !HasEffect(x, kEffectGrandMastery) &&
                    martialArts >= 90;
         default: return false;
     }

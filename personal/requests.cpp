@@ -1,5 +1,7 @@
 #include "personal/requests.h"
 
+#include <algorithm>
+
 #include "combat/personal_combat.h"
 #include "kit/kit.h"
 #include "personal/tavern.h"
@@ -48,8 +50,6 @@ const int kActorX = 351, kActorY = 224;
 const int kFoePlaces[kMostFoes][2] = {{300, 224}, {280, 244}, {270, 209}, {250, 224}};
 
 
-int Acting() { return IsValidPersonId(uiState.actingPerson) ? uiState.actingPerson : 0; }
-
 bool IsBoardSlot(int castle, int slot) { return IsValidCastleId(castle) && castle > 0 && IsValidCastleRequestSlot(slot); }
 
 int Attendant(int person) { return person > 0 && IsValidPersonId(person) ? person : 0; }
@@ -86,8 +86,6 @@ int32_t* GoodsField(Person& p, int kind) {
     }
 }
 
-int Lower(int a, int b) { return a < b ? a : b; }
-
 // The gang in its places facing the acting person; the first one's figure,
 // who speaks for them.
 int PlaceGang(const int* foes, int count) {
@@ -110,7 +108,7 @@ void CompleteRequest(int castle, int slot) {
     Person& p = persons[a];
     // A purse holds only so much: the rest of the reward is not paid.
     const int room = kPersonPurseCap - p.gold;
-    if (r.rewardGold > 0 && room > 0) p.gold += Lower(r.rewardGold, room);
+    if (r.rewardGold > 0 && room > 0) p.gold += std::min(r.rewardGold, room);
     p.actionPoints -= r.actionCost;
     p.fame += r.rewardFame;
     p.martialMerit += r.rewardFame / 2;
@@ -123,7 +121,7 @@ void CompleteRequest(int castle, int slot) {
 }
 
 int RunGangFight(int castle, const int* foeKinds, int count, int background) {
-    const int a = Acting();
+    const int a = ActingPersonInTable();
     int foes[kMostFoes] = {};
     int made = 0;
     for (int i = 0; i < count && i < kMostFoes; ++i) {
@@ -194,7 +192,7 @@ int AcceptJob(int slot) {
 
 void RunExterminationJob(int slot) {
     const int castle = uiState.selectedCastle;
-    const int a = Acting();
+    const int a = ActingPersonInTable();
     if (!IsCastleOnMap(castle) || !IsBoardSlot(castle, slot)) return;
     const CastleRequest r = castleRequests[castle][slot];
     if (r.kind != requestExtermination) return;
@@ -273,7 +271,7 @@ int NextEscortHop(int here, int destination, int hop) {
 }
 
 void PlayEscortClientScene(int line, int client, int castle, int background) {
-    const int a = Acting();
+    const int a = ActingPersonInTable();
     int speaker = client;
     if (client == 0) speaker = CreateTemporaryPerson(specialMerchant, 0, uiState.selectedCastle);
     OpenScene(background);
@@ -316,7 +314,7 @@ int ResolveJob(int castle, int slot, int client) {
 int RunEscortAmbush(int castle, int slot, int client) {
     (void)castle;
     (void)slot;
-    const int a = Acting();
+    const int a = ActingPersonInTable();
     const int here = uiState.selectedCastle;
     int count = 1;
     if (KitRand() % 1000 < 700) ++count;

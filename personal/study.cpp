@@ -72,8 +72,6 @@ bool KnowsSkill(int person, int skill) {
     return false;
 }
 
-bool Serves(int x, int lord) { return persons[x].superior == lord || persons[x].dispatchingMaster == lord; }
-
 }  // namespace
 
 int IsStudySubjectOpen(int teacher, int learner, int subject) {

@@ -17,8 +17,6 @@ const int kStandingPose = 0;
 const int kActorX = 383, kActorY = 210;
 const int kKeeperX = 340, kKeeperY = 243;
 
-int Acting() { return IsValidPersonId(uiState.actingPerson) ? uiState.actingPerson : 0; }
-
 }  // namespace
 
 int PlaceSceneFigure(int person, int x, int y, int mirrored, int pose, int forcedSet) {
@@ -36,7 +34,7 @@ int PlaceSceneFigure(int person, int x, int y, int mirrored, int pose, int force
 int OpenTavernRoom(int otherX, int otherMirrored, int otherSet, int* other) {
     sceneSetup.background = kTavernBackground;
     LoadSceneGraphics();
-    const int actor = PlaceSceneFigure(Acting(), kActorX, kActorY, 0, kSeatedPose, 0);
+    const int actor = PlaceSceneFigure(ActingPersonInTable(), kActorX, kActorY, 0, kSeatedPose, 0);
     *other = PlaceSceneFigure(0, otherX, kActorY, otherMirrored, kSeatedPose, otherSet);
     return actor;
 }
@@ -49,7 +47,7 @@ void CloseTavernRoom() {
 }
 
 void PlayTavernScene(int actorLine, int keeperLine) {
-    const int a = Acting();
+    const int a = ActingPersonInTable();
     int patron = kNoSceneObject;
     const int actor = OpenTavernRoom(kTavernPatronX, 0, kTownsfolkSet, &patron);
     const int keeper = PlaceSceneFigure(0, kKeeperX, kKeeperY, 1, kStandingPose, kTownsfolkSet);
@@ -60,7 +58,7 @@ void PlayTavernScene(int actorLine, int keeperLine) {
 }
 
 void PlayTavernPairScene(int companionLine, int actorLine) {
-    const int a = Acting();
+    const int a = ActingPersonInTable();
     int companion = kNoSceneObject;
     const int actor = OpenTavernRoom(kTavernCompanionX, 1, kTownsfolkSet, &companion);
     PlaceSceneFigure(0, kKeeperX, kKeeperY, 1, kStandingPose, kTownsfolkSet);

@@ -14,6 +14,7 @@
 #include "world/castle.h"
 #include "world/person.h"
 #include "world/scene_object.h"
+#include "world/world_queries.h"
 
 namespace {
 
@@ -30,8 +31,6 @@ const int kHireX = 80, kHireY = 192, kHireW = 480, kHireH = 135;
 const int kHirePointerX = 110, kHirePointerY = 230;
 const int kStaminaX = 80, kArtsX = 120, kSecretX = 160, kFeeX = 440;
 const int kArtStep = 90;
-
-int Acting() { return IsValidPersonId(uiState.actingPerson) ? uiState.actingPerson : 0; }
 
 // A job may end the game or leave the player's turn: the tavern closes then.
 bool TavernStaysOpen() { return CommandScreenGoesOn() && uiState.mainState == GameState::strategyTurn; }
@@ -105,7 +104,7 @@ void GreetBodyguard(int acting, int choice) {
 }  // namespace
 
 void RunTavern() {
-    const int acting = Acting();
+    const int acting = ActingPersonInTable();
     if (!IsCastleOnMap(uiState.selectedCastle) || acting <= 0) return;
     PlayTavernScene(0, lineKeeperGreeting);
     WarpPointer(kTavernPointerX, kTavernPointerY);
@@ -119,7 +118,7 @@ void RunTavern() {
 }
 
 void RunDrinkAtTavern() {
-    const int acting = Acting();
+    const int acting = ActingPersonInTable();
     int32_t greyed[kTavernEntries];
     ComputeTavernMenuStates(acting, greyed);
     if (acting <= 0 || greyed[tavernDrink] != 0) return;
@@ -139,7 +138,7 @@ void RunDrinkAtTavern() {
 }
 
 void RunHireBodyguard() {
-    const int acting = Acting();
+    const int acting = ActingPersonInTable();
     const int castle = uiState.selectedCastle;
     if (acting <= 0 || !IsCastleOnMap(castle)) return;
     WarpPointer(kHirePointerX, kHirePointerY);

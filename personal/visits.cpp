@@ -56,10 +56,7 @@ const int kAcceptedSound = 101;
 const int kRefusedSound = 105;
 const int kLeftMasterSound = 106;
 
-int Acting() { return uiState.actingPerson; }
-bool Has(int person, int effect) { return FindEffectSource(person, effect) > 0; }
 int PresentLord(int x) { return persons[x].dispatchingMaster > 0 ? persons[x].dispatchingMaster : persons[x].superior; }
-bool Serves(int x, int lord) { return persons[x].superior == lord || persons[x].dispatchingMaster == lord; }
 bool PlayerTakesPart(int a, int v) { return IsPlayerPerson(a) || IsPlayerPerson(v); }
 int PurseRoom(int person) { return std::max(0, kPurseCap - persons[person].gold); }
 
@@ -168,7 +165,7 @@ int VisitActionCost(int action) {
 }
 
 int DecideVisitAcceptance(int v, int* line, int* deliveryLine) {
-    const int a = Acting();
+    const int a = uiState.actingPerson;
     *line = 0;
     if (deliveryLine != nullptr) *deliveryLine = 0;
     const Person& pa = persons[a];
@@ -194,7 +191,7 @@ int DecideVisitAcceptance(int v, int* line, int* deliveryLine) {
 int IsVisitAccepted(int v) {
     int line = 0, deliveryLine = 0;
     const int accepted = DecideVisitAcceptance(v, &line, &deliveryLine);
-    if (IsPlayerPerson(Acting())) {
+    if (IsPlayerPerson(uiState.actingPerson)) {
         if (line > 0) ShowSpokenLine(0, v, line);
         if (deliveryLine > 0) ShowSpokenLine(0, v, deliveryLine);
     }
@@ -202,7 +199,7 @@ int IsVisitAccepted(int v) {
 }
 
 void ArriveOnVisit(int v) {
-    const int a = Acting();
+    const int a = uiState.actingPerson;
     if (!PlayerTakesPart(a, v)) return;
     OpenPairScene(a, v);
     PlayGreetingExchange();
@@ -211,7 +208,7 @@ void ArriveOnVisit(int v) {
 }
 
 int BuildVisitMenu(VisitMenuEntry* entries, int v) {
-    const int a = Acting();
+    const int a = uiState.actingPerson;
     const Person& pa = persons[a];
     const Person& pv = persons[v];
     const int la = PresentLord(a), lv = PresentLord(v);
@@ -238,7 +235,7 @@ int BuildVisitMenu(VisitMenuEntry* entries, int v) {
         (pv.status <= 1 || pv.dispatchingMaster == a || pv.dispatchingMaster == 0) &&
         (pv.house == 0 || sameHouse))
         add(visitProposeMarriage);
-    if (Has(v, kEffectMastery) || Has(v, kEffectGrandMastery) || Has(v, kEffectSwordsmanship) ||
+    if (HasEffect(v, kEffectMastery) || HasEffect(v, kEffectGrandMastery) || HasEffect(v, kEffectSwordsmanship) ||
         pv.martialArts >= 80)
         add(visitSpar);
     if (affinity[a][v] >= 100 && pa.gold >= 50) add(visitStudyUnder);
@@ -250,11 +247,11 @@ int BuildVisitMenu(VisitMenuEntry* entries, int v) {
 }
 
 int ComputeChatGain(int v) {
-    const int a = Acting();
+    const int a = uiState.actingPerson;
     int g = 5;
     for (int e : {kEffectRecruiting, kEffectOratory, kEffectWinningWays, kEffectEtiquette})
-        if (Has(a, e)) g += 2;
-    if (Has(a, kEffectConversation)) g += 3;
+        if (HasEffect(a, e)) g += 2;
+    if (HasEffect(a, kEffectConversation)) g += 3;
     if (HasItemOfKind(a, itemTeaUtensil)) g += 2;
     g = ScaleByGradeGap(a, v, g);
     if (affinity[a][v] >= 150) g /= 4;
@@ -263,7 +260,7 @@ int ComputeChatGain(int v) {
 }
 
 void ChatWithPerson(int v) {
-    const int a = Acting();
+    const int a = uiState.actingPerson;
     if (OfferEscortJob(v) == 1) return;
     if (PlayerTakesPart(a, v)) {
         const int topic = IsPlayerPerson(a) ? (KitRand() % 1000) / 100 : 99;
@@ -300,13 +297,13 @@ void ChatWithPerson(int v) {
 }
 
 int OfferEscortJob(int v) {
-    const int a = Acting();
+    const int a = uiState.actingPerson;
     const Person& pa = persons[a];
     const Person& pv = persons[v];
     if (pa.actionPoints < 50 || affinity[a][v] < 75 || pv.martialArts >= 90 || pa.martialArts < 80 || Serves(v, a))
         return 0;
     if (KitRand() % 2000 < 1800 || !IsPlayerPerson(a)) return 0;
-    if (Has(v, kEffectSwordsmanship) || Has(v, kEffectMastery) || Has(v, kEffectGrandMastery)) return 0;
+    if (HasEffect(v, kEffectSwordsmanship) || HasEffect(v, kEffectMastery) || HasEffect(v, kEffectGrandMastery)) return 0;
     const int origin = pa.location;
     if (!IsValidCastleId(origin) || origin <= 0) return 0;
     const int target = PickRequestTargetCastle(origin);
@@ -342,7 +339,7 @@ int OfferEscortJob(int v) {
 }
 
 int ComputeGiftGain(int v, int item) {
-    const int a = Acting();
+    const int a = uiState.actingPerson;
     const ItemDef& d = itemDefs[item];
     int g = d.price / 60;
     if (affinity[a][v] >= 150) g /= 2;
@@ -353,7 +350,7 @@ int ComputeGiftGain(int v, int item) {
 }
 
 void GiveGift(int v, int item) {
-    const int a = Acting();
+    const int a = uiState.actingPerson;
     if (item <= 0 || !IsValidItemId(item)) return;
     const bool fromStore = IsPlayerPerson(a);
     int32_t* carried = fromStore ? nullptr : FindCarriedItem(a, item);
@@ -388,7 +385,7 @@ void GiveGift(int v, int item) {
 }
 
 void ObtainIntroductionLetter(int v, int addressee) {
-    const int a = Acting();
+    const int a = uiState.actingPerson;
     if (addressee < 1 || addressee > 1999 || !IsValidPersonId(addressee)) return;
     if (persons[a].gold < kLetterFee) return;
     if (PlayerTakesPart(a, v)) {
@@ -406,7 +403,7 @@ void ObtainIntroductionLetter(int v, int addressee) {
 }
 
 int ProposeMarriage(int v) {
-    const int a = Acting();
+    const int a = uiState.actingPerson;
     if (IsPlayerPerson(a)) {
         ConcatTextLong(textLine, fullNames[v], "に結婚を申し込みますか？");
         if (AskYesNo(textLine) != 1) return 0;
@@ -445,7 +442,7 @@ int FightFriendlyBout(int a, int v) {
 }
 
 void SparWithPerson(int v) {
-    const int a = Acting();
+    const int a = uiState.actingPerson;
     const bool player = PlayerTakesPart(a, v);
     if (player) {
         OpenPairScene(v, a);
@@ -465,16 +462,16 @@ void SparWithPerson(int v) {
 }
 
 void ApplySparringOutcome(int v, int won) {
-    const int a = Acting();
+    const int a = uiState.actingPerson;
     const bool close = affinity[a][v] >= 100;
     int g = won ? (close ? 4 : 10) : (close ? 2 : 5);
     if (won) {
         // Merit is measured against a partner of 75: beating a weaker one
         // costs some, which a master's gift may make up.
         int merit = persons[v].martialArts - 75;
-        if (Has(v, kEffectMastery)) merit += 15;
-        if (Has(v, kEffectGrandMastery)) merit += 30;
-        if (Has(v, kEffectSwordsmanship)) merit += 50;
+        if (HasEffect(v, kEffectMastery)) merit += 15;
+        if (HasEffect(v, kEffectGrandMastery)) merit += 30;
+        if (HasEffect(v, kEffectSwordsmanship)) merit += 50;
         persons[a].martialMerit += merit;
     }
     g = std::max(ScaleByGradeGap(a, v, g), 2);
@@ -564,7 +561,7 @@ void GiveWeddingGift() {
 // --- service asked or offered on a visit ---
 
 int InviteToServe(int v) {
-    const int a = Acting();
+    const int a = uiState.actingPerson;
     ServiceOffer offer{a, v, persons[a].status == statusMasterless ? 0 : 100, 0, persons[a].homeCastle,
                        persons[a].house, a};
     const int score = ComputeRecruitAcceptance(offer);
@@ -624,7 +621,7 @@ void AnnounceDeparture(int first, int second, const char* tail) {
 }  // namespace
 
 int InviteAsDirectRetainer(int v) {
-    const int a = Acting();
+    const int a = uiState.actingPerson;
     const int l = PresentLord(v);
     const Person& pv = persons[v];
     bool accepted = true;
@@ -657,7 +654,7 @@ int ComputeDirectRetainerInfluence(int m, int p) {
 }
 
 void MakeDirectRetainer(int m, int p) {
-    const int a = Acting();
+    const int a = uiState.actingPerson;
     if (p <= 0 || !IsValidPersonId(p) || !IsValidPersonId(m)) return;
     if (IsPlayerPerson(a) || IsPlayerPerson(m)) {
         uiState.messageContext[contextOtherPerson] = p;
@@ -683,13 +680,13 @@ void MakeDirectRetainer(int m, int p) {
 }
 
 int ComputeServeRequestAcceptance(int v) {
-    const int a = Acting();
+    const int a = uiState.actingPerson;
     const Person& pa = persons[a];
     int s = 2 * affinity[a][v] - 100 + pa.fame / 10 - pa.notoriety / 10;
     if (kinship[a][v] > 0) s += 50;
     for (int e : {kEffectOratory, kEffectWinningWays, kEffectEtiquette})
-        if (Has(a, e)) s += 20;
-    if (Has(a, kEffectMusterMaster)) s += 10;
+        if (HasEffect(a, e)) s += 20;
+    if (HasEffect(a, kEffectMusterMaster)) s += 10;
     const int five[5] = {pa.leadership, pa.valor, pa.intellect, pa.politics, pa.martialArts};
     bool outstanding = false;
     for (int x : five) {
@@ -710,7 +707,7 @@ int ComputeServeRequestAcceptance(int v) {
 }
 
 int AskToServeVisitedPerson(int v) {
-    const int a = Acting();
+    const int a = uiState.actingPerson;
     const int score = ComputeServeRequestAcceptance(v);
     ServiceOffer offer{v, a, 0, 0, persons[v].homeCastle, persons[v].house, v};
     PlayServiceScene(a, v, lineAskService, score > 0, score > 0 ? lineGrantService : lineRefuseService);
@@ -727,7 +724,7 @@ int AskToServeVisitedPerson(int v) {
 }
 
 int ChangeMaster(int v) {
-    const int a = Acting();
+    const int a = uiState.actingPerson;
     const int l = PresentLord(a);
     const bool accepted = affinity[a][v] >= 125 && persons[v].grudgeTarget != a;
     PlayServiceScene(a, v, lineAskService, accepted, accepted ? lineGrantService : lineRefuseService);

@@ -5,6 +5,7 @@
 #include "shell/dialog.h"
 #include "shell/draw.h"
 #include "shell/frame.h"
+#include "shell/int_math.h"
 #include "shell/main_loop.h"
 #include "shell/menu.h"
 #include "shell/ui_state.h"
@@ -56,12 +57,6 @@ const PadButton kStepCommands[] = {
     {50, 95, "中止", kStepCancel},
     {90, 95, "消去", kStepClear},
 };
-
-int Clamp(int value, int low, int high) {
-    if (value < low) return low;
-    if (value > high) return high;
-    return value;
-}
 
 // The small window under both pads that tells how to switch between them.
 void DrawSwitchHint(int x, int y) {

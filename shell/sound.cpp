@@ -46,6 +46,8 @@ void PlaySoundEffect(int effect, int muted) {
     PlaySoundHandle(handle, kPlayBack, 1);
 }
 
+void PlaySoundEffectAsSet(int effect) { PlaySoundEffect(effect, settings.soundEffectsOff); }
+
 void PlayMusic(int track, int channel) {
     if (uiState.quitFlag == 1) return;
     // Recorded even when music is off, so switching it on in the settings

@@ -14,6 +14,8 @@ void LoadSoundEffects();
 // Plays one effect from its start; nothing when muted is 1 (callers pass
 // settings.soundEffectsOff) or while quitting.
 void PlaySoundEffect(int effect, int muted);
+// Plays one effect unless the player's settings mute the effects.
+void PlaySoundEffectAsSet(int effect);
 // Loads a track on a channel in place of its previous one; does not start it.
 void PlayMusic(int track, int channel);
 // Starts the channel's track looping unless music is off or it plays already.

@@ -3,6 +3,7 @@
 #include "kit/kit.h"
 #include "shell/draw.h"
 #include "shell/frame.h"
+#include "shell/int_math.h"
 #include "shell/menu.h"
 #include "shell/ui_state.h"
 
@@ -11,12 +12,6 @@ namespace {
 const int kTextEntryBufferSize = 32;
 
 char typedText[kTextEntryBufferSize];
-
-int Clamp(int value, int low, int high) {
-    if (value < low) return low;
-    if (value > high) return high;
-    return value;
-}
 
 }  // namespace
 

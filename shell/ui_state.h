@@ -64,3 +64,7 @@ struct UiState {
 };
 
 extern UiState uiState;
+
+// Whether the game is ending: every loop returns at once. The game only ever
+// sets the flag to 0 or 1.
+inline bool Quitting() { return uiState.quitFlag == 1; }

@@ -21,13 +21,6 @@ namespace {
 // Relation columns that do not apply: the lists show them as dashes.
 const int32_t kNoRelation = 999;
 
-int ActingHouse() {
-    const int acting = uiState.actingPerson;
-    if (!IsValidPersonId(acting)) return 0;
-    const int house = persons[acting].house;
-    return house > 0 && IsValidHouseId(house) ? house : 0;
-}
-
 bool HouseExists(int house) { return house > 0 && IsValidHouseId(house) && houses[house].head > 0; }
 
 void SetRelationValues(ListRow& row, int32_t a, int32_t b, int32_t c, int32_t d) {
@@ -79,7 +72,7 @@ int BuildCastleInformationRows(ListRow* rows) {
         const int here = persons[acting].location;
         if (IsCastleOnMap(here)) AddCastleRow(rows, count, listed, here);
     }
-    const int own = ActingHouse();
+    const int own = ActingPersonHouseInTable();
     auto addHouse = [&](int house) {
         for (int c = 1; c < kCastleSlots; ++c) {
             if (!listed[c] && IsCastleOnMap(c) && castles[c].house == house) AddCastleRow(rows, count, listed, c);
@@ -99,7 +92,7 @@ int BuildCastleInformationRows(ListRow* rows) {
 
 int BuildDaimyoRows(ListRow* rows) {
     ClearRows(rows, kHouseListRows);
-    const int own = ActingHouse();
+    const int own = ActingPersonHouseInTable();
     int count = 0;
     if (own > 0) {
         ListRow& row = rows[count++];

@@ -15,6 +15,7 @@
 #include "world/person.h"
 #include "world/record_upkeep.h"
 #include "world/skill_ids.h"
+#include "world/world_queries.h"
 
 namespace {
 
@@ -74,10 +75,6 @@ struct DutyWork {
     int playerInvolved;
 };
 
-bool IsPlayer(int person) {
-    return person > 0 && person == gameHeader.playerPerson;
-}
-
 // The worker's ability for the duty; the nameless officer stands at 60 for security.
 int DutyAbility(int person, int dutyIndex) {
     const Person& p = persons[person];
@@ -88,8 +85,6 @@ int DutyAbility(int person, int dutyIndex) {
         default: return p.politics;
     }
 }
-
-bool HasEffect(int person, int effect) { return FindEffectSource(person, effect) > 0; }
 
 int* SecurityLevelField(Castle& c, int dutyIndex) {
     return dutyIndex == kGuardIndex ? &c.guard : &c.intelligence;
@@ -117,11 +112,11 @@ void GatherWorkers(int castle, int dutyIndex, const int32_t places[kMagistratePl
         if (chosen > 0 && chosen < personLimit) worker = chosen;
         w.listed[k] = listed;
         w.worker[k] = worker;
-        if (IsPlayer(listed) || IsPlayer(worker)) w.playerInvolved = 1;
+        if (IsPlayerPerson(listed) || IsPlayerPerson(worker)) w.playerInvolved = 1;
 
         const Person& p = persons[worker];
         if (worker != kNamelessPerson && p.actionPoints < kLeastActionPoints) {
-            if (IsPlayer(worker)) ShowMessage("行動力が足りないため担当の奉行を行えません。");
+            if (IsPlayerPerson(worker)) ShowMessage("行動力が足りないため担当の奉行を行えません。");
             continue;
         }
         int power = DutyAbility(worker, dutyIndex);

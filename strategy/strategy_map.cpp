@@ -11,6 +11,7 @@
 #include "world/house.h"
 #include "world/master_data.h"
 #include "world/person.h"
+#include "world/world_queries.h"
 
 namespace {
 
@@ -36,14 +37,6 @@ const Tint kFriendTint = {105, 255, 105};
 const Tint kFoeTint = {255, 105, 105};
 
 void ResetTint() { SetDrawTint(255, 255, 255); }
-
-// The house of the player's person, 0 when he has none (or the id is bad).
-int PlayerHouse() {
-    int person = gameHeader.playerPerson;
-    if (!IsValidPersonId(person)) return 0;
-    int house = persons[person].house;
-    return IsValidHouseId(house) && house >= 1 ? house : 0;
-}
 
 // The owner of a castle, 0 for none or an id outside the house table.
 int CastleOwner(int castle) {
@@ -107,7 +100,7 @@ void DrawRoads(int divisor, int offset) {
 void DrawStrategyMapFull() {
     DrawPictureRegion(uiState.strategyScrollX / kPictureScale, uiState.strategyScrollY / kPictureScale, 4);
     DrawRoads(1, kMapIconSize / 2);
-    const int playerHouse = PlayerHouse();
+    const int playerHouse = PlayerHouseInTable();
     const int houseTextColour = MakeScreenColor(55, 55, 55);
     SetBlendMode(kBlendNone, 255);
     for (int c = 1; c <= kLastCastle; ++c) {
@@ -131,7 +124,7 @@ void DrawStrategyMapFull() {
 void DrawStrategyMapHalf() {
     DrawStrategyMapPicture();
     DrawRoads(2, kMapHalfIconSize / 2);
-    const int playerHouse = PlayerHouse();
+    const int playerHouse = PlayerHouseInTable();
     // The icon shrunk to half: a view of its cell, made for this frame only.
     const int icon = CreateSubImage(kMapIconSrcX, kMapIconSrcY, kMapIconSize, kMapIconSize, uiSheet);
     SetBlendMode(kBlendNone, 255);

@@ -4,6 +4,7 @@
 
 #include "shell/draw.h"
 #include "shell/frame.h"
+#include "shell/int_math.h"
 #include "shell/main_loop.h"
 #include "shell/ui_state.h"
 #include "widgets/list_screen.h"
@@ -38,8 +39,6 @@ void Text(int x, int y, const char* text) {
     if (text != nullptr && text[0] != '\0') DrawTextAt(x, y, text, kInk, kInk, kInk, font14);
 }
 void Number(int x, int y, int value) { DrawNumber(x, y, value, kInk, kInk, kInk, font14); }
-
-int Clamp(int v, int low, int high) { return v < low ? low : (v > high ? high : v); }
 
 }  // namespace
 

@@ -49,14 +49,6 @@ void Text(int x, int y, const char* text) {
     if (text != nullptr && text[0] != '\0') DrawTextAt(x, y, text, kInk, kInk, kInk, font14);
 }
 
-// The house the player serves, 0 for a masterless player or none.
-int PlayerHouse() {
-    const int player = gameHeader.playerPerson;
-    if (!IsValidPersonId(player)) return 0;
-    const int house = persons[player].house;
-    return house > 0 && IsValidHouseId(house) ? house : 0;
-}
-
 int DrawButtons() {
     int hovered = buttonNone;
     for (int i = 0; i < 4; ++i) {
@@ -104,7 +96,7 @@ void DrawHousePanel(int house, int x, int y) {
 
     // The relation is the player's house's with this one; his own house and a
     // masterless player have none.
-    const int own = PlayerHouse();
+    const int own = PlayerHouseInTable();
     const HouseRelation* r = own != 0 && own != house ? &houseRelations[own][house] : nullptr;
     const PanelField left[] = {
         {"名声", 70, h.fame, nullptr, nullptr},

@@ -143,13 +143,6 @@ bool QualifiesForKind(int skill, int kind) {
     }
 }
 
-int SkillWord(const PersonSkills& s, int word) {
-    if (word < 6) return s.skill[word];
-    if (word < 11) return s.tactic[word - 6];
-    if (word < 16) return s.secretArt[word - 11];
-    return s.reserved16[word - 16];
-}
-
 int ItemWord(const PersonItems& items, int word) {
     if (word < 5) return items.held[word];
     if (word < 8) return items.extraHeld[word - 5];

@@ -5,6 +5,7 @@
 #include "shell/dialog.h"
 #include "shell/draw.h"
 #include "shell/frame.h"
+#include "shell/int_math.h"
 #include "shell/main_loop.h"
 #include "shell/ui_state.h"
 #include "widgets/list_screen.h"
@@ -35,8 +36,6 @@ const int kNamelessCap = 1000;  // soldiers and wounded of a slot without an off
 const int kMoraleCapLimit = 150;
 const int kFatigueLimit = 150;
 const int kStrategyPointLimit = 300;
-
-int Clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
 void Text(int x, int y, const char* text, int r = kInk, int g = kInk, int b = kInk, int font = font14) {
     if (text != nullptr && text[0] != '\0') DrawTextAt(x, y, text, r, g, b, font);

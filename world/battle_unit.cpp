@@ -1,5 +1,6 @@
 #include "world/battle_unit.h"
 
+#include "world/battle_map.h"
 #include "world/game_header.h"
 
 BattleUnit battleUnits[kBattleUnitSlots];
@@ -67,4 +68,11 @@ int GetResortieLimit() {
 int CanRoutedUnitReturn(int unit) {
     if (!IsValidBattleUnitId(unit)) return 0;
     return battleUnits[unit].slot[0].routCount <= GetResortieLimit() ? 1 : 0;
+}
+
+int UnitCell(int unit) { return ClampCellIndex(battleUnits[unit].slot[0].cell); }
+
+int OccupantOf(int cell) {
+    const int occupant = battleMap[ClampCellIndex(cell)].occupant;
+    return IsFieldUnit(occupant) ? occupant : 0;
 }

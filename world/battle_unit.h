@@ -219,6 +219,9 @@ extern BattleUnit battleUnits[kBattleUnitSlots];
 extern WarState warState;
 
 inline bool IsValidBattleUnitId(int id) { return id >= 0 && id < kBattleUnitSlots; }
+// The units that take the field, 1..149: 0 is no unit and the record's spare
+// slots never march.
+inline bool IsFieldUnit(int unit) { return unit > 0 && unit <= kLastBattleUnit; }
 // Slots of a unit that an id from a record may index.
 inline bool IsValidOfficerSlot(int slot) { return slot >= 0 && slot < kOfficerSlotsPerUnit; }
 
@@ -245,3 +248,9 @@ int IsPersonInAnyUnit(int person);
 int GetResortieLimit();
 // 1 when the unit's routed leader may come back: its rout count is within the limit.
 int CanRoutedUnitReturn(int unit);
+// The map cell the unit's leader (slot 0) stands on, 0 for a cell off the
+// map. The unit id is the caller's to check.
+int UnitCell(int unit);
+// The field unit standing on the cell (a cell off the map reads cell 0), 0
+// when the cell holds none.
+int OccupantOf(int cell);

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "kit/kit.h"
+#include "shell/int_math.h"
 #include "world/game_header.h"
 #include "world/master_defs.h"
 #include "world/person.h"
@@ -59,10 +60,6 @@ const int kMostHops = 19;
 
 bool IsPostingCastle(int castle) {
     return castle > 0 && IsValidCastleId(castle);
-}
-
-int CastleDistance(int a, int b) {
-    return ManhattanDistance(castles[a].mapX, castles[a].mapY, castles[b].mapX, castles[b].mapY);
 }
 
 bool IsOneHop(int from, int to) {
@@ -253,8 +250,6 @@ bool NamesItsTarget(const CastleRequest& r) {
     }
 }
 
-int32_t Bounded(int32_t value, int32_t low, int32_t high) { return value < low ? low : value > high ? high : value; }
-
 }  // namespace
 
 void ClampCastleRequests() {
@@ -268,11 +263,11 @@ void ClampCastleRequests() {
                 continue;
             }
             if (!IsValidCastleId(r.originCastle)) r.originCastle = 0;
-            r.rewardGold = Bounded(r.rewardGold, 0, 99999999);
-            r.actionCost = Bounded(r.actionCost, 0, 400);
-            r.rewardFame = Bounded(r.rewardFame, 0, 10000);
-            r.level = Bounded(r.level, 0, 99);
-            if (r.kind == requestGoods) r.target2 = Bounded(r.target2, 0, 99999999);
+            r.rewardGold = Clamp(r.rewardGold, 0, 99999999);
+            r.actionCost = Clamp(r.actionCost, 0, 400);
+            r.rewardFame = Clamp(r.rewardFame, 0, 10000);
+            r.level = Clamp(r.level, 0, 99);
+            if (r.kind == requestGoods) r.target2 = Clamp(r.target2, 0, 99999999);
         }
     }
 }

@@ -16,13 +16,6 @@ const int kCarriedItems = 5;
 // Carried items and the data files' extra items both grant their effects.
 const int kHeldItemWords = 8;
 
-int SkillWord(const PersonSkills& s, int word) {
-    if (word < 6) return s.skill[word];
-    if (word < 11) return s.tactic[word - 6];
-    if (word < 16) return s.secretArt[word - 11];
-    return s.reserved16[word - 16];
-}
-
 int HeldItem(const PersonItems& items, int word) {
     return word < kCarriedItems ? items.held[word] : items.extraHeld[word - kCarriedItems];
 }
@@ -71,6 +64,8 @@ int FindEffectSource(int person, int effect) {
     }
     return 0;
 }
+
+bool HasEffect(int person, int effect) { return FindEffectSource(person, effect) > 0; }
 
 int FindEffectSkill(int person, int effect) {
     if (!CanHaveEffect(person, effect)) return 0;

@@ -11,6 +11,9 @@ const int kItemEffectSource = 299;
 // category) that gives the effect; else kItemEffectSource when one of the
 // eight held items gives it; else 0. The nameless officer has no effects.
 int FindEffectSource(int person, int effect);
+// Whether the person has the effect from a skill or a held item
+// (FindEffectSource finds a source); never for the nameless officer.
+bool HasEffect(int person, int effect);
 // The first learned skill that gives the effect, 0 when none; items do not count.
 int FindEffectSkill(int person, int effect);
 // 1 when the officer of the unit's slot or one of his two staff officers has the effect.

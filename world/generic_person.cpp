@@ -41,12 +41,6 @@ const int32_t kNeutralAffinity = 50;
 // Person skill words 0..19: skills 0..5, tactics 6..10, secret arts 11..15
 // and the spare words the tournament and the items may reach.
 const int kSkillWordCount = 20;
-int32_t& SkillWord(PersonSkills& s, int word) {
-    if (word < 6) return s.skill[word];
-    if (word < 11) return s.tactic[word - 6];
-    if (word < 16) return s.secretArt[word - 11];
-    return s.reserved16[word - 16];
-}
 
 // Where each kind of generated skill goes: a generator fills only the first
 // three secret-art slots, as learning does.

@@ -327,6 +327,24 @@ extern int32_t kinship[kPersonSlots][kPersonSlots];
 
 inline bool IsValidPersonId(int id) { return id >= 0 && id < kPersonSlots; }
 
+// Whether the person holds a duty of his castle.
+inline bool HoldsDuty(const Person& p) { return p.duty != dutyNone; }
+
+// A learned-skill word by its number 0..19: the skills 0..5, the tactics
+// 6..10, the secret arts 11..15 and the further words 16..19.
+inline int32_t& SkillWord(PersonSkills& s, int word) {
+    if (word < 6) return s.skill[word];
+    if (word < 11) return s.tactic[word - 6];
+    if (word < 16) return s.secretArt[word - 11];
+    return s.reserved16[word - 16];
+}
+inline int SkillWord(const PersonSkills& s, int word) {
+    if (word < 6) return s.skill[word];
+    if (word < 11) return s.tactic[word - 6];
+    if (word < 16) return s.secretArt[word - 11];
+    return s.reserved16[word - 16];
+}
+
 // person.cpp
 // The base (trained) value of an ability, in AbilityKind order.
 int32_t& BaseAbility(Person& p, int ability);

@@ -317,10 +317,6 @@ void JoinRemainingNetworks() {
 // How far a castle looks for road networks to join.
 const int kJoinReach = 1600;
 
-int CastleDistance(int a, int b) {
-    return ManhattanDistance(castles[a].mapX, castles[a].mapY, castles[b].mapX, castles[b].mapY);
-}
-
 // Marks (1) the castles a chain of two roads or more leads to from castle
 // from, through castles of any owner and never through from again; the
 // others 0. A castle joined to from by its own road alone is not reached.

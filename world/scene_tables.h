@@ -25,6 +25,8 @@ struct SceneSetup {
 static_assert(sizeof(SceneSetup) == kSceneSetupInts * 4, "the scene set-up is 20 words");
 
 extern SceneSetup sceneSetup;
+// The scene-object index of the placed character in the slot; the caller checks the slot.
+inline int SceneActor(int slot) { return sceneSetup.actors[slot]; }
 extern int sceneBackgroundImage;                          // picture handle of the backdrop
 // The backdrop of the engagement scene and of personal combat; one fight
 // runs at a time.

@@ -25,6 +25,9 @@ extern NameText unitTypeNames[kUnitTypeNameSlots];    // by TroopType 0..5; 0..4
 extern NameText kinNames[kKinNameSlots];              // by KinshipCode; 40..49 "－－", 50 and 51 empty
 extern NameText courtTitleNames[kCourtTitleSlots];    // by House.courtRank; 26..49 "－－－－－－", 50 and 51 empty
 
+// The most soldiers a person of the grade may lead; 0 for a grade outside the table.
+inline int ClassLimit(int grade) { return grade >= 0 && grade < kClassLimitCount ? classLimits[grade] : 0; }
+
 // vocabulary.cpp
 // Writes every table above, then puts the run-time tables that the master
 // data and the scenes fill later into their empty state. Called once, at

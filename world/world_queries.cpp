@@ -25,6 +25,14 @@ int PersonOrNone(int id) {
     return IsValidPersonId(id) ? id : 0;
 }
 
+// The person's house when the person id names a slot of the person table and
+// the house a slot of the house table above 0, else 0.
+int HouseInTableOf(int person) {
+    if (!IsValidPersonId(person)) return 0;
+    const int house = persons[person].house;
+    return house > 0 && IsValidHouseId(house) ? house : 0;
+}
+
 int AbsoluteValue(int v) {
     return v < 0 ? -v : v;
 }
@@ -80,6 +88,10 @@ int DispatchingMasterOf(int person) {
 
 int ManhattanDistance(int x1, int y1, int x2, int y2) {
     return AbsDifference(x1, x2) + AbsDifference(y1, y2);
+}
+
+int CastleDistance(int a, int b) {
+    return ManhattanDistance(castles[a].mapX, castles[a].mapY, castles[b].mapX, castles[b].mapY);
 }
 
 int AbsDifference(int a, int b) {
@@ -285,4 +297,45 @@ int PowerOrNone(int id) {
     if (id <= 0 || id > kLastPower) return 0;
     const int kind = localPowers[id].kind;
     return kind >= powerCourt && kind <= powerMonks ? id : 0;
+}
+
+int ActingPersonOrNobody() { return PersonOrNobody(uiState.actingPerson); }
+
+int ActingPersonInTable() { return PersonOrNone(uiState.actingPerson); }
+
+Person& UncheckedActingPerson() { return persons[uiState.actingPerson]; }
+
+int ActingHouseOrNone() { return HouseOrNone(uiState.actingHouse); }
+
+int ActingPersonHouseInTable() { return HouseInTableOf(uiState.actingPerson); }
+
+int ActingPersonRecordedHouse() {
+    const int acting = uiState.actingPerson;
+    return IsValidPersonId(acting) ? persons[acting].house : 0;
+}
+
+int ActingOrNobodyRecordedHouse() { return persons[ActingPersonOrNobody()].house; }
+
+int PlayerHouseOrNone() {
+    const int player = PersonOrNobody(gameHeader.playerPerson);
+    return player > 0 ? HouseOrNone(persons[player].house) : 0;
+}
+
+int PlayerHouseInTable() { return HouseInTableOf(gameHeader.playerPerson); }
+
+int PlayerRecordedHouse() {
+    const int player = gameHeader.playerPerson;
+    return player > 0 && IsValidPersonId(player) ? persons[player].house : 0;
+}
+
+int PlayerOrNobodyRecordedHouse() { return persons[PersonOrNobody(gameHeader.playerPerson)].house; }
+
+bool AtSelectedCastle(int person) { return persons[person].location == uiState.selectedCastle; }
+
+bool Serves(int person, int master) {
+    return persons[person].superior == master || persons[person].dispatchingMaster == master;
+}
+
+bool IsHouseCastle(int castle, int house) {
+    return house > 0 && IsCastleOnMap(castle) && castles[castle].house == house;
 }

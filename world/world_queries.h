@@ -4,9 +4,13 @@
 // fails: an id that names no slot of its table gets the answer for "none".
 #pragma once
 
+struct Person;
+
 // world_queries.cpp
 // |x1 - x2| + |y1 - y2|
 int ManhattanDistance(int x1, int y1, int x2, int y2);
+// Map distance between two castles; the caller checks both ids.
+int CastleDistance(int a, int b);
 // |a - b|
 int AbsDifference(int a, int b);
 // 1 when the unit's officer slot (0..4) still fights and leads troops of a
@@ -68,3 +72,47 @@ int CastleOrNone(int id);
 // A local power's id read from a record: the id when its slot holds a power
 // of a known kind, else 0.
 int PowerOrNone(int id);
+
+// The acting person and the houses of the player and of the acting person.
+// The subsystems grew several checks of the same ids, and they answer
+// differently for ids outside play (person 0, the slots past personLimit, a
+// house id past the last house), so each check keeps its own name.
+// uiState.actingPerson when it names a person of play, else 0 (PersonOrNobody).
+int ActingPersonOrNobody();
+// uiState.actingPerson when it names a slot of the person table (the
+// nameless officer and the slots past personLimit too), else 0.
+int ActingPersonInTable();
+// The acting person's record, unchecked: only for rules that run while a
+// person of play acts.
+Person& UncheckedActingPerson();
+// uiState.actingHouse when it names a house of play, else 0 (HouseOrNone).
+int ActingHouseOrNone();
+// The acting person's house when the acting id names a slot of the person
+// table and his house a slot of the house table above 0, else 0.
+int ActingPersonHouseInTable();
+// The house the acting person's record holds, unchecked, when the acting id
+// names a slot of the person table (the nameless officer too), else 0.
+int ActingPersonRecordedHouse();
+// The house ActingPersonOrNobody()'s record holds, unchecked: the nameless
+// officer's when nobody of play acts.
+int ActingOrNobodyRecordedHouse();
+// The player's house when the player is a person of play and his house a
+// house of play, else 0.
+int PlayerHouseOrNone();
+// The player's house when the player's id names a slot of the person table
+// and his house a slot of the house table above 0, else 0.
+int PlayerHouseInTable();
+// The house the player's record holds, unchecked, when the player's id names
+// a person above 0 of the person table, else 0.
+int PlayerRecordedHouse();
+// The house the record of PersonOrNobody(player) holds, unchecked: the
+// nameless officer's when the player is nobody of play.
+int PlayerOrNobodyRecordedHouse();
+// Whether the person stands at the castle the screens have selected; the
+// caller checks the person id.
+bool AtSelectedCastle(int person);
+// Whether the person serves the master: his superior, or the master who lent
+// him out, is the master. The caller checks the person id.
+bool Serves(int person, int master);
+// Whether the castle is on the map and held by the house (above 0).
+bool IsHouseCastle(int castle, int house);

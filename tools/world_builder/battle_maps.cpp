@@ -2,6 +2,7 @@
 // 50..59. Every map is drawn by a deterministic generator of its own number:
 // the same land on every build. Map 1 is the dry field the game falls back on,
 // map 2 the road across water, map 50 the castle every siege falls back on.
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <cstring>
@@ -66,8 +67,6 @@ struct Plan {
 int Cell(int row, int col) { return row * kMapColumns + col; }
 bool Inside(int row, int col) { return row >= 0 && row < kMapColumns && col >= 0 && col < kMapColumns; }
 int Abs(int v) { return v < 0 ? -v : v; }
-int Max(int a, int b) { return a > b ? a : b; }
-int Min(int a, int b) { return a < b ? a : b; }
 bool IsWater(int terrain) { return terrain == gShallow || terrain == gDeep; }
 bool Passable(int terrain) { return terrain >= 0 && terrain < kTerrainCodes && kTerrainValues[terrain].moveCost > 0; }
 // Firm ground a unit may be set down on at deployment.
@@ -182,7 +181,7 @@ void DrawLandscape(Plan& p, Random& rng, const Landscape& l) {
     for (int r = 0; r < kMapColumns; ++r)
         for (int c = 0; c < kMapColumns; ++c) {
             int i = Cell(r, c);
-            int edge = Min(Min(r, c), Min(kLastRow - r, kLastRow - c));
+            int edge = std::min(std::min(r, c), std::min(kLastRow - r, kLastRow - c));
             int h = height[i] + (edge == 0 ? l.rim : edge == 1 ? l.rim / 2 : edge == 2 ? l.rim / 5 : 0);
             int t = gPlain;
             if (h >= l.mountain) t = gMountain;
@@ -227,8 +226,8 @@ std::vector<int> RiverCourseCells(Random& rng, RiverCourse course, int band, int
             case courseFalling: r = k; c = k + offset; break;
             case courseRising: r = k; c = kLastRow - k + offset; break;
         }
-        r = Max(0, Min(kLastRow, r));
-        c = Max(0, Min(kLastRow, c));
+        r = std::max(0, std::min(kLastRow, r));
+        c = std::max(0, std::min(kLastRow, c));
         if (prevR >= 0) Line(cells, prevR, prevC, r, c);
         prevR = r;
         prevC = c;
@@ -414,7 +413,7 @@ void DrawCastle(Plan& p, Random& rng, CastleKind kind) {
     const int wall = 2, ditch = 3, ring = moat ? 4 : 3;
     for (int r = kCentre - ring - 1; r <= kCentre + ring + 1; ++r)
         for (int c = kCentre - ring - 1; c <= kCentre + ring + 1; ++c) {
-            int d = Max(Abs(r - kCentre), Abs(c - kCentre));
+            int d = std::max(Abs(r - kCentre), Abs(c - kCentre));
             int i = Cell(r, c);
             if (d == 0) {
                 p.terrain[i] = gCastle;
