@@ -1,7 +1,9 @@
 // Every table of the world in one list: what a save writes and reads, what a
 // new game clears, what a load keeps aside while it reads, and what a test
 // resets between tests all take their tables from here, each by its flags.
-// A new table is added here once and every one of them sees it.
+// A new table is added here once and every one of them sees it: its entry in
+// world_tables.cpp, counted in kWorldTableCount. A table a world header
+// declares and the list leaves out fails a test.
 #pragma once
 
 #include <cstddef>
