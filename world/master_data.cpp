@@ -7,22 +7,12 @@
 #include "kit/kit.h"
 #include "shell/dialog.h"
 #include "shell/draw.h"
-#include "world/battle_map.h"
-#include "world/battle_unit.h"
-#include "world/castle.h"
-#include "world/castle_economy.h"
-#include "world/castle_requests.h"
-#include "world/engagement_records.h"
 #include "world/game_header.h"
-#include "world/house.h"
 #include "world/master_defs.h"
 #include "world/person.h"
-#include "world/scene_object.h"
-#include "world/storehouse.h"
 #include "world/table_file.h"
-#include "world/unit_action_notes.h"
-#include "world/weather.h"
 #include "world/word_ranges.h"
+#include "world/world_tables.h"
 
 int strategyMapImage;
 
@@ -71,86 +61,7 @@ void TerminateNames(NameText* names, size_t count) {
     }
 }
 
-// Zeroes the first Count ints of a record; the words after them are the
-// record's reserved ones and keep their values.
-template <size_t Count, class Record> void ClearLeadingInts(Record& record) {
-    static_assert(Count * sizeof(int32_t) <= sizeof(Record), "more ints than the record holds");
-    std::memset(&record, 0, Count * sizeof(int32_t));
-}
-
-// The name field is zero-filled first, so no stale bytes lie after the dashes.
-void SetDashName(NameText& name, const char* dashes) {
-    std::memset(name, 0, kNameSize);
-    CopyText(name, dashes);
-}
-
-const char kPersonNameDashes[] = "－－－－－";
 const char kLongNameDashes[] = "－－－－－－－－";
-
-const int kClearedPersons = personLimit;         // persons 0..1999
-const int kClearedHouses = kLastHouse + 1;       // houses and local powers 0..399
-const int kClearedCastles = kLastCastle + 1;     // castles 0..349
-const int kClearedCombatants = 20;               // combatants 0..19
-const int kClearedMapCells = 528;                // battle-map cells 0..527
-const int kClearedRequestSlots = 4;              // posted requests and the private escort
-
-void ClearHeaderAndStorehouse() {
-    ClearLeadingInts<50>(gameHeader);
-    ClearLeadingInts<200>(storehouse);
-}
-
-void ClearPersons() {
-    for (int p = 0; p < kClearedPersons; ++p) {
-        SetDashName(familyNames[p], kPersonNameDashes);
-        SetDashName(givenNames[p], kPersonNameDashes);
-        ClearLeadingInts<100>(persons[p]);
-        ClearLeadingInts<20>(personSkills[p]);
-        ClearLeadingInts<10>(personItems[p]);
-        // Affinity goes to 0, not the neutral 50: the scenario or the base
-        // data always write it afterwards.
-        std::memset(affinity[p], 0, kClearedPersons * sizeof(int32_t));
-        std::memset(acquaintance[p], 0, kClearedPersons * sizeof(int32_t));
-        std::memset(kinship[p], 0, kClearedPersons * sizeof(int32_t));
-        ClearLeadingInts<300>(skillProgress[p]);
-    }
-}
-
-void ClearHousesAndPowers() {
-    for (int h = 0; h < kClearedHouses; ++h) {
-        SetDashName(houseNames[h], kLongNameDashes);
-        ClearLeadingInts<30>(houses[h]);
-        for (int other = 0; other < kClearedHouses; ++other) ClearLeadingInts<8>(houseRelations[h][other]);
-        std::memset(castleKnowledge[h], 0, kClearedCastles * sizeof(int32_t));
-        SetDashName(powerNames[h], kLongNameDashes);
-        ClearLeadingInts<30>(localPowers[h]);
-        for (int house = 0; house < kClearedHouses; ++house) ClearLeadingInts<8>(powerRelations[house][h]);
-    }
-}
-
-void ClearCastles() {
-    for (int c = 0; c < kClearedCastles; ++c) {
-        SetDashName(castleNames[c], kLongNameDashes);
-        ClearLeadingInts<80>(castles[c]);
-        std::memset(castleLinks[c], 0, kClearedCastles * sizeof(int32_t));
-        // An income row is six words with nothing reserved: it goes whole.
-        castleIncome[c] = CastleIncome{};
-        ClearLeadingInts<10>(castleShopItems[c]);
-        for (int slot = 0; slot < kClearedRequestSlots; ++slot) ClearLeadingInts<10>(castleRequests[c][slot]);
-    }
-}
-
-void ClearBattleState() {
-    ClearLeadingInts<40>(warState);
-    ClearLeadingInts<30>(unitActionNotes);
-    for (int i = 0; i < kClearedCombatants; ++i) ClearLeadingInts<40>(combatants[i]);
-    for (SceneObject& object : sceneObjects) ClearLeadingInts<40>(object);
-    ClearLeadingInts<40>(engagementContext);
-    for (BattleUnit& unit : battleUnits) {
-        for (OfficerSlot& slot : unit.slot) ClearLeadingInts<40>(slot);
-    }
-    for (int cell = 0; cell < kClearedMapCells; ++cell) ClearLeadingInts<20>(battleMap[cell]);
-    for (WeatherParticle& particle : weatherParticles) ClearLeadingInts<20>(particle);
-}
 
 // Ids of the definitions name slots of their tables.
 const int32_t kLastItemSlot = kItemSlots - 1;
@@ -286,14 +197,6 @@ void SetNamelessCommanderAbilities() {
     p.currentStamina = stamina;
     p.merit = 0;
     SetDashName(fullNames[kNamelessPerson], kLongNameDashes);
-}
-
-void ClearScenarioTables() {
-    ClearHeaderAndStorehouse();
-    ClearPersons();
-    ClearHousesAndPowers();
-    ClearCastles();
-    ClearBattleState();
 }
 
 void LoadStrategyMapPicture() {

@@ -1,6 +1,5 @@
 // Master data files: items, skills, effects, formations, animation frames, map
-// tiles and the strategy map; the reset of every world table before a scenario
-// is filled; the abilities of the nameless officer.
+// tiles and the strategy map; the abilities of the nameless officer.
 #pragma once
 
 // The strategy map picture (gdata\tizu00.gdat): 0 never loaded, -1 a failed
@@ -22,8 +21,5 @@ void ClampMasterDefinitions();
 // Person 0, the nameless officer "何某", at the values of the header's
 // "何某能力" rule: effective and base abilities, full stamina, no merit.
 void SetNamelessCommanderAbilities();
-// Puts every world table into its empty state before a scenario is filled.
-// The reserved last words of each record keep their values.
-void ClearScenarioTables();
 // Loads gdata\tizu00.gdat into strategyMapImage, freeing the picture it held.
 void LoadStrategyMapPicture();

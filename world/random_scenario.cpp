@@ -27,6 +27,7 @@
 #include "world/table_file.h"
 #include "world/vocabulary.h"
 #include "world/world_queries.h"
+#include "world/world_tables.h"
 
 namespace {
 

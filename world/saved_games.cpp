@@ -27,6 +27,7 @@
 #include "world/storehouse.h"
 #include "world/table_file.h"
 #include "world/world_queries.h"
+#include "world/world_tables.h"
 #include "world/world_types.h"
 
 namespace {
@@ -49,34 +50,29 @@ struct SaveFile {
 
 const size_t kSettingsBytes = kSavedSettingsIntCount * sizeof(int32_t);
 
-// In the order they are written and read; the header first.
-const SaveFile kSaveFiles[kSaveFileCount] = {
-    {"save0.dat", &writtenHeader, &checkedHeader, sizeof(SaveSlotHeader), false},
-    {"save1.dat", persons, persons, sizeof persons, false},
-    {"save2.dat", familyNames, familyNames, sizeof familyNames, true},
-    {"save3.dat", givenNames, givenNames, sizeof givenNames, true},
-    {"save4.dat", personSkills, personSkills, sizeof personSkills, false},
-    {"save5.dat", personItems, personItems, sizeof personItems, false},
-    {"save6.dat", affinity, affinity, sizeof affinity, false},
-    {"save6a.dat", acquaintance, acquaintance, sizeof acquaintance, false},
-    {"save7.dat", &gameHeader, &gameHeader, sizeof gameHeader, false},
-    {"save8.dat", storehouse, storehouse, sizeof storehouse, false},
-    {"save9.dat", houseNames, houseNames, sizeof houseNames, true},
-    {"save10.dat", houses, houses, sizeof houses, false},
-    {"save11.dat", houseRelations, houseRelations, sizeof houseRelations, false},
-    {"save12.dat", castleNames, castleNames, sizeof castleNames, true},
-    {"save13.dat", castles, castles, sizeof castles, false},
-    {"save14.dat", castleKnowledge, castleKnowledge, sizeof castleKnowledge, false},
-    {"save15.dat", skillProgress, skillProgress, sizeof skillProgress, false},
-    {"save16.dat", castleLinks, castleLinks, sizeof castleLinks, false},
-    {"save17.dat", &settings, savedSettings, kSettingsBytes, false},
-    {"save18.dat", castleShopItems, castleShopItems, sizeof castleShopItems, false},
-    {"save19.dat", castleRequests, castleRequests, sizeof castleRequests, false},
-    {"save20.dat", progressFlags, progressFlags, sizeof progressFlags, false},
-    {"save21.dat", powerNames, powerNames, sizeof powerNames, true},
-    {"save22.dat", localPowers, localPowers, sizeof localPowers, false},
-    {"save23.dat", powerRelations, powerRelations, sizeof powerRelations, false},
+// The files of a slot in the order they are written and read: the header,
+// then every saved table of the world's list in the list's order.
+struct SlotFiles {
+    SaveFile file[kSaveFileCount];
 };
+
+SlotFiles ListSlotFiles() {
+    SlotFiles files{};
+    files.file[0] = {"save0.dat", &writtenHeader, &checkedHeader, sizeof(SaveSlotHeader), false};
+    int n = 1;
+    for (const WorldTable& t : worldTables) {
+        if ((t.uses & tableSaved) == 0) continue;
+        // Only the settings are read aside.
+        void* readInto = (t.uses & tableReadAside) != 0 ? savedSettings : t.table;
+        files.file[n++] = {t.saveFile, t.table, readInto, t.savedSize, (t.uses & tableNames) != 0};
+    }
+    return files;
+}
+
+const SaveFile& SlotFile(int i) {
+    static const SlotFiles files = ListSlotFiles();
+    return files.file[i];
+}
 
 // The file sizes every slot has always had.
 static_assert(sizeof persons == 816816 && sizeof familyNames == 64064 && sizeof givenNames == 64064);
@@ -124,11 +120,11 @@ bool OpenSlotFiles(const char* folder, FILE** files) {
     for (int i = 0; i < kSaveFileCount; ++i) files[i] = nullptr;
     for (int i = 0; i < kSaveFileCount; ++i) {
         char name[kPathSize];
-        SlotFileName(folder, kSaveFiles[i], name);
+        SlotFileName(folder, SlotFile(i), name);
         files[i] = OpenGameFile(name, "rb");
         FILE* f = files[i];
         bool whole = f != nullptr && std::fseek(f, 0, SEEK_END) == 0 &&
-                     std::ftell(f) >= static_cast<long>(kSaveFiles[i].size) &&
+                     std::ftell(f) >= static_cast<long>(SlotFile(i).size) &&
                      std::fseek(f, 0, SEEK_SET) == 0;
         if (!whole) {
             CloseSlotFiles(files);
@@ -163,7 +159,8 @@ void TerminateNames(void* table, size_t size) {
 
 // Writes every table into the folder, each file pushed to the disk.
 bool WriteSlotFiles(const char* folder) {
-    for (const SaveFile& file : kSaveFiles) {
+    for (int i = 0; i < kSaveFileCount; ++i) {
+        const SaveFile& file = SlotFile(i);
         char name[kPathSize];
         SlotFileName(folder, file, name);
         if (WriteTableImage(name, file.writeFrom, file.size) != 0) return false;
@@ -191,43 +188,13 @@ void RebuildUnsavedTables() {
 // Everything a load writes before it knows whether the player can play the
 // game it read: the tables read from the slot, the settings and what the
 // rebuild derives from them.
-struct WrittenTable {
-    void* table;
-    size_t size;
-};
-const WrittenTable kLoadWrites[] = {
-    {persons, sizeof persons},
-    {familyNames, sizeof familyNames},
-    {givenNames, sizeof givenNames},
-    {personSkills, sizeof personSkills},
-    {personItems, sizeof personItems},
-    {affinity, sizeof affinity},
-    {acquaintance, sizeof acquaintance},
-    {&gameHeader, sizeof gameHeader},
-    {storehouse, sizeof storehouse},
-    {houseNames, sizeof houseNames},
-    {houses, sizeof houses},
-    {houseRelations, sizeof houseRelations},
-    {castleNames, sizeof castleNames},
-    {castles, sizeof castles},
-    {castleKnowledge, sizeof castleKnowledge},
-    {skillProgress, sizeof skillProgress},
-    {castleLinks, sizeof castleLinks},
-    {&settings, sizeof settings},
-    {castleShopItems, sizeof castleShopItems},
-    {castleRequests, sizeof castleRequests},
-    {progressFlags, sizeof progressFlags},
-    {powerNames, sizeof powerNames},
-    {localPowers, sizeof localPowers},
-    {powerRelations, sizeof powerRelations},
-    {fullNames, sizeof fullNames},
-    {kinship, sizeof kinship},
-    {castleIncome, sizeof castleIncome},
-};
+bool IsLoadWritten(const WorldTable& t) { return (t.uses & (tableSaved | tableRebuiltOnLoad)) != 0; }
 
 size_t LoadWritesSize() {
     size_t total = 0;
-    for (const WrittenTable& t : kLoadWrites) total += t.size;
+    for (const WorldTable& t : worldTables) {
+        if (IsLoadWritten(t)) total += t.size;
+    }
     return total;
 }
 
@@ -236,7 +203,8 @@ std::unique_ptr<unsigned char[]> KeepRunningGame() {
     std::unique_ptr<unsigned char[]> kept(new (std::nothrow) unsigned char[LoadWritesSize()]);
     if (kept == nullptr) return kept;
     unsigned char* at = kept.get();
-    for (const WrittenTable& t : kLoadWrites) {
+    for (const WorldTable& t : worldTables) {
+        if (!IsLoadWritten(t)) continue;
         std::memcpy(at, t.table, t.size);
         at += t.size;
     }
@@ -244,7 +212,8 @@ std::unique_ptr<unsigned char[]> KeepRunningGame() {
 }
 
 void PutBackRunningGame(const unsigned char* kept) {
-    for (const WrittenTable& t : kLoadWrites) {
+    for (const WorldTable& t : worldTables) {
+        if (!IsLoadWritten(t)) continue;
         std::memcpy(t.table, kept, t.size);
         kept += t.size;
     }
@@ -341,7 +310,7 @@ int ReadSlotTables(int slot, int* clamped) {
     // Past the checks only a failing disk can stop the reading.
     bool read = true;
     for (int i = 1; i < kSaveFileCount && read; ++i) {
-        const SaveFile& file = kSaveFiles[i];
+        const SaveFile& file = SlotFile(i);
         read = ReadTableInParts(files[i], file.readInto, file.size, clamped) == file.size;
         if (read && file.names) TerminateNames(file.readInto, file.size);
     }

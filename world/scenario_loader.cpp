@@ -23,6 +23,7 @@
 #include "world/person_names.h"
 #include "world/record_upkeep.h"
 #include "world/world_queries.h"
+#include "world/world_tables.h"
 
 namespace {
 

@@ -152,6 +152,7 @@ TEST_F(SuccessionTest, AKinlessCastleLordNeedsTwoUnderHimForADistantRelative) {
     for (int under : {1, 2}) {
         SCOPED_TRACE(under);
         TestWorld world;
+        uiState.mainState = GameState::strategyTurn;
         const int house = world.AddHouse("葛城");
         const int castle = world.AddCastle(house, scaleMedium, 10, 10);
         const int lordOfHouse = world.AddPerson(house, world.AddCastle(house), statusDaimyo);

@@ -843,8 +843,11 @@ const std::string kWorld = TORVANE_SAMPLE_WORLD_DIR;
 TEST_F(EffectEngineTest, AConversationOverTheSceneIsLeftToItself) {
     ASSERT_TRUE(std::filesystem::exists(kWorld + "/gdata/g00/ky00a.gdat")) << "no sample world at " << kWorld;
     SetGameFolder(kWorld.c_str());
-    LoadMasterData();
+    // The new world clears the master data: the sample's are read into it,
+    // but for the fight's definitions the fixture keeps empty.
     Reset();
+    LoadMasterData();
+    ClearFightDefinitions();
     const int lord = world_.AddPerson(own_, ownCastle_, statusDaimyo, {.familyName = "鷲尾", .givenName = "定虎"});
     const int aide = world_.AddPerson(own_, ownCastle_, statusRetainer,
                                       {.superior = lord, .familyName = "葛西", .givenName = "元忠"});

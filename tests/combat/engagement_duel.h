@@ -31,13 +31,18 @@ public:
     void SetUp() override { Reset(); }
     void TearDown() override { KitScriptRand(nullptr, 0); }
 
-    void Reset() {
-        world_ = TestWorld();
-        std::memset(battleUnits, 0, sizeof battleUnits);
+    // The definitions a fight reads, empty: each test defines its own.
+    static void ClearFightDefinitions() {
         std::memset(skillDefs, 0, sizeof skillDefs);
         std::memset(effectDefs, 0, sizeof effectDefs);
         std::memset(formationDefs, 0, sizeof formationDefs);
         std::memset(animFrames, 0, sizeof animFrames);
+    }
+
+    void Reset() {
+        world_ = TestWorld();
+        std::memset(battleUnits, 0, sizeof battleUnits);
+        ClearFightDefinitions();
         ClearEngagementRecords();
         ClearSceneObjects();
         warState = WarState{};

@@ -86,11 +86,11 @@ void Observe(void* user) {
 
 TEST(TacticScene, AChargeAVolleyAndAGreatTacticPlayOnScreen) {
     HeadlessGame game;
+    TestWorld world;
     game.LinkSampleWorld({"data", "mdata", "gdata", "gdata/g00", "gdata/g01", "se"});
     LoadMasterData();
     ASSERT_EQ(skillDefs[kGreatTacticSkill].effect1 > 0 && skillDefs[kArrowVolleySkill].effect1 > 0, true)
         << "the sample world's master data";
-    TestWorld world;
     std::memset(battleUnits, 0, sizeof battleUnits);
     ClearEngagementRecords();
     ClearSceneObjects();

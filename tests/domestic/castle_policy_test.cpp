@@ -41,8 +41,8 @@ TEST(CastlePolicy, StepsRoundAndReadsAStrayValueAsManual) {
 TEST(CastlePolicyScreen, FourChangesBringTheCastleBackToWhereItStarted) {
     HeadlessGame game;
     HeadlessSetRasterizing(0);
-    settings.windowed = 1;
     TestWorld world;
+    settings.windowed = 1;
     int house = world.AddHouse();
     int castle = world.AddCastle(house, scaleMedium, 0, 0, "白鷺城");
     castles[castle].policy = policyDefend;

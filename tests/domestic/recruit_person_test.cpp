@@ -477,8 +477,8 @@ TEST(RecruitRange, RoadDistanceOrTheWholeMap) {
 TEST(RecruitPersonScreen, AnOfferIsMadeToAManPickedInACastle) {
     HeadlessGame game;
     HeadlessSetRasterizing(0);
-    settings.windowed = 1;
     TestWorld world;
+    settings.windowed = 1;
     int house = world.AddHouse("朝霧");
     int seat = world.AddCastle(house, scaleLarge, 0, 0, "朝霧城");
     int far = world.AddCastle(0, scaleMedium, 60, 60, "野分城");
@@ -508,8 +508,8 @@ TEST(RecruitPersonScreen, AnOfferIsMadeToAManPickedInACastle) {
 TEST(RecruitPersonScreen, TheRecruiterListMarksMagistratesAndCountsRecruitingSkills) {
     HeadlessGame game;
     HeadlessSetRasterizing(1);
-    settings.windowed = 1;
     TestWorld world;
+    settings.windowed = 1;
     EffectGrants effects;
     int house = world.AddHouse("朝霧");
     int seat = world.AddCastle(house, scaleLarge, 0, 0, "朝霧城");

@@ -20,8 +20,8 @@
 #include "world/game_header.h"
 #include "world/master_data.h"
 #include "world/scenario_loader.h"
-#include "world/scene_tables.h"
 #include "world/vocabulary.h"
+#include "world/world_tables.h"
 
 namespace testing_support {
 
@@ -64,16 +64,10 @@ void ResetGameGlobals() {
     FreeEffectSheets();
     // Pictures of a kit session an earlier test ended: their handles name
     // nothing in this one, or a picture of this one the game never loaded.
-    strategyMapImage = 0;
     mapTileSheet = 0;
-    sceneBackgroundImage = 0;
-    combatBackgroundPicture = 0;
-    std::memset(effectPictures, 0, sizeof effectPictures);
-    std::memset(effectPictureLoaded, 0, sizeof effectPictureLoaded);
-    std::memset(weaponSheetHandles, 0, sizeof weaponSheetHandles);
-    std::memset(horseSheetHandles, 0, sizeof horseSheetHandles);
-    std::memset(figureSheetHandles, 0, sizeof figureSheetHandles);
-    std::memset(figureSheetLoaded, 0, sizeof figureSheetLoaded);
+    for (const WorldTable& t : worldTables) {
+        if ((t.uses & tableKitHandles) != 0) std::memset(t.table, 0, t.size);
+    }
 }
 
 HeadlessGame::HeadlessGame() : folder_(MakeTempFolder()) {

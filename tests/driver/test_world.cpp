@@ -9,50 +9,14 @@
 #include "shell/ui_state.h"
 #include "world/battle_unit.h"
 #include "world/castle_economy.h"
-#include "world/castle_requests.h"
 #include "world/game_header.h"
 #include "world/house.h"
-#include "world/storehouse.h"
 #include "world/vocabulary.h"
+#include "world/world_tables.h"
 
 namespace testing_support {
 
 namespace {
-
-template <class T> void Clear(T& table) {
-    std::memset(&table, 0, sizeof table);
-}
-
-void ClearWorldTables() {
-    Clear(persons);
-    Clear(personSkills);
-    Clear(personItems);
-    Clear(skillProgress);
-    Clear(familyNames);
-    Clear(givenNames);
-    Clear(fullNames);
-    Clear(affinity);
-    Clear(acquaintance);
-    Clear(kinship);
-    Clear(castles);
-    Clear(castleNames);
-    Clear(castleLinks);
-    Clear(castleKnowledge);
-    Clear(castleIncome);
-    Clear(castleShopItems);
-    Clear(castleRequests);
-    Clear(houses);
-    Clear(houseNames);
-    Clear(localPowers);
-    Clear(powerNames);
-    Clear(houseRelations);
-    Clear(powerRelations);
-    Clear(storehouse);
-    Clear(progressFlags);
-    Clear(battleUnits);
-    Clear(warState);
-    Clear(gameHeader);
-}
 
 // The given name, or the kind's word followed by the id.
 void SetName(NameText& name, const char* given, const char* kindWord, int id) {
@@ -73,6 +37,12 @@ void SetFormRow(FormationBlock& form, int group, int row, int officer, int soldi
     r.inUse = 1;
 }
 
+void FillWorldTables(int byte) {
+    for (const WorldTable& t : worldTables) {
+        if ((t.uses & (tableVocabulary | tableKitHandles)) == 0) std::memset(t.table, byte, t.size);
+    }
+}
+
 int LaunchFormFrom(FormationBlock& form, int castle, int actor, int sortieType, int side, int house,
                    int target) {
     SortieTotals totals{};
@@ -90,14 +60,12 @@ TestWorld::TestWorld() {
         LoadVocabularyTables();
         vocabularyLoaded = true;
     }
-    ClearWorldTables();
+    // A screen test before may have closed the window: with the quit flag
+    // cleared the rules do not stop at once.
+    FillWorldTables(0);
     gameHeader.phase = phaseStrategy;
     gameHeader.year = 1560;
     gameHeader.month = 1;
-    uiState.actingPerson = 0;
-    // A screen test before may have closed the window: the rules would
-    // stop at once.
-    uiState.quitFlag = 0;
 }
 
 int TestWorld::AddHouse(const char* name) {

@@ -6,9 +6,10 @@
 //   int head = world.AddPerson(house, kiyosu, statusDaimyo);
 //   int aide = world.AddPerson(house, kiyosu, statusRetainer, {.superior = head, .valor = 90});
 //
-// The world tables are process-wide: the constructor clears every one of
-// them and the game header, so each test starts from an empty world whatever
-// ran before. Ids are handed out from 1 in order. Every record gets a name
+// The world tables are process-wide: the constructor clears every table of
+// the world's list (world/world_tables.h) but the vocabularies and the kit's
+// picture handles (FillWorldTables), so each test starts from an empty world
+// whatever ran before. Ids are handed out from 1 in order. Every record gets a name
 // ("家1", "城2", "人物3" unless given), so messages can show it.
 #pragma once
 
@@ -43,13 +44,18 @@ void SetFormRow(FormationBlock& form, int group, int row, int officer, int soldi
 int LaunchFormFrom(FormationBlock& form, int castle, int actor, int sortieType, int side, int house,
                    int target = 0);
 
+// Fills every table of the world's list with the byte, whole, but the
+// vocabularies (the program's own, never changed once written) and the
+// handles of the kit's pictures (the kit session's to reset).
+void FillWorldTables(int byte);
+
 class TestWorld {
 public:
-    // Clears the world; the date is the first month of 1560, the strategy
-    // phase, the player and the acting person are person 0, and no quit is
-    // pending. The vocabulary
-    // tables (status words, troop caps) are filled once per process, as at
-    // start-up.
+    // Clears the world, the master data, the screen words and the settings
+    // included; the date is the first month of 1560, the strategy phase, the
+    // player and the acting person are person 0, and no quit is pending. The
+    // vocabulary tables (status words, troop caps) are filled once per
+    // process, as at start-up.
     TestWorld();
 
     // A house in play with fame 1000 and no head until a daimyo joins it.

@@ -112,8 +112,8 @@ TEST(RegionalNotice, EachEventHasItsOwnWords) {
     for (const NoticeCase& k : cases) {
         HeadlessGame game;
         HeadlessSetRasterizing(0);
-        settings.soundEffectsOff = 1;
         TestWorld world;
+        settings.soundEffectsOff = 1;
         const int house = world.AddHouse("榊");
         for (int c = 0; c < 200; ++c) world.AddCastle(house);
         KitSrand(3);
@@ -128,8 +128,8 @@ TEST(RegionalNotice, EachEventHasItsOwnWords) {
 TEST(TributeNotice, TheSpokesmanSpeaksAndTheGiftIsNamedWithItsAmount) {
     HeadlessGame game;
     HeadlessSetRasterizing(0);
-    settings.soundEffectsOff = 1;
     TestWorld world;
+    settings.soundEffectsOff = 1;
     const int house = world.AddHouse("榊");
     const int castle = world.AddCastle(house);
     world.SetPlayer(world.AddPerson(house, castle, statusDaimyo));

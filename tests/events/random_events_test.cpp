@@ -49,9 +49,13 @@ class RandomEventsTest : public testing_support::CheckedWorldTest {
 protected:
     void SetUp() override {
         HeadlessSetRasterizing(0);
+        SilenceSounds();
+        KitSrand(1);
+    }
+    // A test's own world clears the settings: it silences them again.
+    static void SilenceSounds() {
         settings.musicOff = 1;
         settings.soundEffectsOff = 1;
-        KitSrand(1);
     }
 
     HeadlessGame game_;
@@ -177,6 +181,7 @@ TEST_P(BreakawayTest, OnlyAnAmbitiousLordWithLittleHoldBreaksAway) {
     int breakaways = 0;
     for (uint32_t seed = 1; seed <= 40; ++seed) {
         TestWorld world;
+        SilenceSounds();
         const int house = world.AddHouse("榊");
         const int seat = world.AddCastle(house);
         const int fort = world.AddCastle(house);

@@ -40,8 +40,7 @@ const int kReturnScan = 0x1C;
 class MonthEndTest : public testing_support::CheckedWorldTest {
 protected:
     void SetUp() override {
-        settings.musicOff = 1;
-        settings.soundEffectsOff = 1;
+        SilenceSounds();
         KitSrand(1);
         house_ = world_.AddHouse();
         castle_ = world_.AddCastle(house_);
@@ -49,6 +48,12 @@ protected:
         otherCastle_ = world_.AddCastle(otherHouse_);
         daimyo_ = world_.AddPerson(house_, castle_, statusDaimyo);
         otherDaimyo_ = world_.AddPerson(otherHouse_, otherCastle_, statusDaimyo);
+    }
+
+    // A test's own world clears the settings: it silences them again.
+    static void SilenceSounds() {
+        settings.musicOff = 1;
+        settings.soundEffectsOff = 1;
     }
 
     // A child of the house's castle, born in the given year.
@@ -133,6 +138,7 @@ TEST_F(MonthEndTest, AChildOfTwelveJoinsTheFirstRelativeWhoCanTakeHim) {
     };
     for (const Case& c : cases) {
         TestWorld world;
+        SilenceSounds();
         const int h1 = world.AddHouse(), h2 = world.AddHouse(), h3 = world.AddHouse(), h4 = world.AddHouse();
         const int birthplace = world.AddCastle(h1);
         const int c2 = world.AddCastle(h2), c3 = world.AddCastle(h3), c4 = world.AddCastle(h4);

@@ -36,14 +36,18 @@ class StorehouseTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ClearItems();
-        Define(kSword, "霧雨丸", statValor, 12, 900);
-        Define(kArmour, "黒糸威", statValor, 5, 400);
-        Define(kTeaBowl, "月影茶碗", statNone, 0, 300);
+        DefineItems();
         HeadlessMovePointer(600, 475);
     }
     void TearDown() override {
         HeadlessSetFrameHook(nullptr, nullptr);
         ClearItems();
+    }
+    // The three items every test stores, again after a test's own world.
+    static void DefineItems() {
+        Define(kSword, "霧雨丸", statValor, 12, 900);
+        Define(kArmour, "黒糸威", statValor, 5, 400);
+        Define(kTeaBowl, "月影茶碗", statNone, 0, 300);
     }
     static void Define(int id, const char* name, int stat, int bonus, int price) {
         std::strcpy(itemNames[id], name);
@@ -148,6 +152,7 @@ TEST_F(StorehouseTest, EquippingSwapsWithTheStorehouseAndRecomputesAbilities) {
     };
     for (const Case& c : cases) {
         TestWorld world;
+        DefineItems();
         const int house = world.AddHouse();
         const int castle = world.AddCastle(house);
         const int person = world.AddPerson(house, castle, statusRetainer);

@@ -535,8 +535,8 @@ TEST_F(CastleShop, FindMerchantTownTakesTheFirstMerchantsAtTheCastle) {
 }
 
 TEST_F(CastleShop, AModestTownOffersOnlyCheapGoodsThatAreForSale) {
-    FillCatalogue();
     TestWorld world;
+    FillCatalogue();
     int house = world.AddHouse();
     int castle = world.AddCastle(house);
     castles[castle].commerce = 1000;  // level 3: one middle good at most, no high ones
@@ -563,10 +563,10 @@ TEST_F(CastleShop, AModestTownOffersOnlyCheapGoodsThatAreForSale) {
 }
 
 TEST_F(CastleShop, AGreatPortWithAMerchantTownOffersUpToNineWithinItsQuotas) {
+    TestWorld world;
     FillCatalogue();
     int fullShops = 0;
     int highSeen = 0;
-    TestWorld world;
     int house = world.AddHouse();
     int castle = world.AddCastle(house);
     castles[castle].commerce = 9000;
@@ -612,8 +612,8 @@ TEST_F(CastleShop, AShopWithNothingToSellStaysEmpty) {
 }
 
 TEST_F(CastleShop, TheSameSeedStocksTheSameShop) {
-    FillCatalogue();
     TestWorld world;
+    FillCatalogue();
     int house = world.AddHouse();
     int castle = world.AddCastle(house);
     castles[castle].commerce = 6000;

@@ -46,12 +46,12 @@ void AddRoadOfCastles(TestWorld& world, int house, int count, int spacing) {
 // ---------------------------------------------------------------------------
 
 TEST_F(CastleRequests, EveryKindIsPostedAndTheOtherSlotsAreLeftAlone) {
+    TestWorld world;
     for (int i = 1; i <= 198; ++i) {
         itemDefs[i].kind = itemWeapon;
         itemDefs[i].grade = 2;
         itemDefs[i].price = 500;
     }
-    TestWorld world;
     int house = world.AddHouse();
     AddRoadOfCastles(world, house, 4, 300);
     world.AddPerson(house, 2, statusDaimyo);
@@ -162,6 +162,7 @@ TEST_F(CastleRequests, AnExterminationPostsOneOfTheKnownGangs) {
 }
 
 TEST_F(CastleRequests, ASearchAsksForARealItemThatIsNoMedicineNorASinglePiece) {
+    TestWorld world;
     for (int i = 1; i <= 199; ++i) {
         ItemDef& d = itemDefs[i];
         d.kind = i % 3 == 0 ? itemMedicine : itemArmour;
@@ -170,7 +171,6 @@ TEST_F(CastleRequests, ASearchAsksForARealItemThatIsNoMedicineNorASinglePiece) {
         d.unsold = 1;  // never in a shop, but it may still be sought
         d.price = 10 * i;
     }
-    TestWorld world;
     int castle = world.AddCastle(world.AddHouse());
     for (uint32_t seed = 1; seed <= 100; ++seed) {
         castleRequests[castle][0] = CastleRequest{};

@@ -1110,9 +1110,9 @@ TEST_F(CorruptionSweep, AnItemPriceFoundTooLargeStaysFixed) {
     m.description = "every item's price 151587081";
     BeginCase("found case", "data/data09.dat", m);
     RunDamaged(file, m, [] {
+        TestWorld world;
         ASSERT_EQ(LoadMasterData(), 0);
         ClampMasterDefinitions();
-        TestWorld world;
         const int castle = world.AddCastle(world.AddHouse());
         KitSrand(3);
         for (int round = 0; round < 20; ++round) GenerateSearchRequest(castle, 0);

@@ -30,6 +30,7 @@
 #include "world/table_file.h"
 #include "world/vocabulary.h"
 #include "world/word_ranges.h"
+#include "world/world_tables.h"
 
 namespace {
 

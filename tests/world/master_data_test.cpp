@@ -4,6 +4,7 @@
 // master data of the built sample world.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include "shell/dialog.h"
 #include "tests/driver/driver.h"
 #include "tests/driver/kit_session.h"
+#include "tests/driver/test_world.h"
 #include "world/battle_map.h"
 #include "world/battle_unit.h"
 #include "world/castle.h"
@@ -31,8 +33,10 @@
 #include "world/scene_object.h"
 #include "world/storehouse.h"
 #include "world/vocabulary.h"
+#include "world/world_tables.h"
 
 using testing_support::DescribeShownTexts;
+using testing_support::FillWorldTables;
 using testing_support::HeadlessGame;
 using testing_support::ScreenScript;
 using testing_support::ToUtf8;
@@ -336,49 +340,11 @@ template <class Record> int32_t Word(const Record& record, int index) {
     return value;
 }
 
-// Every table the reset touches, whole, filled with the byte.
-void FillWorld(int byte) {
-    auto fill = [byte](auto& table) { std::memset(&table, byte, sizeof table); };
-    fill(gameHeader);
-    fill(storehouse);
-    fill(familyNames);
-    fill(givenNames);
-    fill(fullNames);
-    fill(persons);
-    fill(personSkills);
-    fill(personItems);
-    fill(affinity);
-    fill(acquaintance);
-    fill(kinship);
-    fill(skillProgress);
-    fill(houseNames);
-    fill(houses);
-    fill(houseRelations);
-    fill(castleKnowledge);
-    fill(powerNames);
-    fill(localPowers);
-    fill(powerRelations);
-    fill(castleNames);
-    fill(castles);
-    fill(castleLinks);
-    fill(castleIncome);
-    fill(castleShopItems);
-    fill(castleRequests);
-    fill(warState);
-    fill(unitActionNotes);
-    fill(combatants);
-    fill(sceneObjects);
-    fill(engagementContext);
-    fill(battleUnits);
-    fill(battleMap);
-    fill(weatherParticles);
-}
-
 // Every world table full of stale words while it lives, all zero after: the
 // words a clear keeps must not reach the tests that come after.
 struct StaleWorld {
-    StaleWorld() { FillWorld(0x5A); }
-    ~StaleWorld() { FillWorld(0); }
+    StaleWorld() { FillWorldTables(0x5A); }
+    ~StaleWorld() { FillWorldTables(0); }
     StaleWorld(const StaleWorld&) = delete;
     StaleWorld& operator=(const StaleWorld&) = delete;
 };
@@ -483,6 +449,13 @@ TEST(ClearScenarioTables, EmptiesEveryWorldTableAndKeepsTheReservedLastWords) {
     EXPECT_EQ(battleMap[528].terrain, kStale);
     EXPECT_EQ(weatherParticles[49].reserved14[5], 0);
     EXPECT_EQ(weatherParticles[49].reserved14[6], kStale);
+
+    // A table a new game does not clear keeps every byte.
+    for (const WorldTable& t : worldTables) {
+        if ((t.uses & (tableNewGame | tableVocabulary | tableKitHandles)) != 0) continue;
+        const unsigned char* bytes = static_cast<const unsigned char*>(t.table);
+        EXPECT_TRUE(std::all_of(bytes, bytes + t.size, [](unsigned char b) { return b == 0x5A; })) << t.name;
+    }
     gameHeader = GameHeader{};
 }
 

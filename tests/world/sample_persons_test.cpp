@@ -10,8 +10,8 @@
 #include <string>
 
 #include "world/kinship.h"
-#include "world/master_data.h"
 #include "world/person.h"
+#include "world/world_tables.h"
 
 namespace {
 

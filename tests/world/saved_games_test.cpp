@@ -36,6 +36,7 @@
 #include "world/progress_flags.h"
 #include "world/storehouse.h"
 #include "world/world_queries.h"
+#include "world/world_tables.h"
 
 namespace {
 
@@ -47,61 +48,31 @@ using testing_support::PersonTraits;
 using testing_support::ScreenScript;
 using testing_support::TestWorld;
 
-struct Table {
-    const char* what;
-    void* data;
-    size_t size;
-    bool names;
-};
-
 // Every table a slot holds besides its header and the settings.
-const Table kSavedTables[] = {
-    {"persons", persons, sizeof persons, false},
-    {"familyNames", familyNames, sizeof familyNames, true},
-    {"givenNames", givenNames, sizeof givenNames, true},
-    {"personSkills", personSkills, sizeof personSkills, false},
-    {"personItems", personItems, sizeof personItems, false},
-    {"affinity", affinity, sizeof affinity, false},
-    {"acquaintance", acquaintance, sizeof acquaintance, false},
-    {"gameHeader", &gameHeader, sizeof gameHeader, false},
-    {"storehouse", storehouse, sizeof storehouse, false},
-    {"houseNames", houseNames, sizeof houseNames, true},
-    {"houses", houses, sizeof houses, false},
-    {"houseRelations", houseRelations, sizeof houseRelations, false},
-    {"castleNames", castleNames, sizeof castleNames, true},
-    {"castles", castles, sizeof castles, false},
-    {"castleKnowledge", castleKnowledge, sizeof castleKnowledge, false},
-    {"skillProgress", skillProgress, sizeof skillProgress, false},
-    {"castleLinks", castleLinks, sizeof castleLinks, false},
-    {"castleShopItems", castleShopItems, sizeof castleShopItems, false},
-    {"castleRequests", castleRequests, sizeof castleRequests, false},
-    {"progressFlags", progressFlags, sizeof progressFlags, false},
-    {"powerNames", powerNames, sizeof powerNames, true},
-    {"localPowers", localPowers, sizeof localPowers, false},
-    {"powerRelations", powerRelations, sizeof powerRelations, false},
-};
+bool IsSavedWhole(const WorldTable& t) { return (t.uses & tableSaved) != 0 && (t.uses & tableReadAside) == 0; }
 
 // Fills every saved table with words that depend on the seed and the place,
 // and every name with a short name, so two fillings differ everywhere; or,
 // with check set, returns the first table that does not hold that filling.
 std::string FillOrCheckSavedTables(uint32_t seed, bool check) {
-    for (const Table& t : kSavedTables) {
-        if (t.names) {
-            NameText* names = static_cast<NameText*>(t.data);
+    for (const WorldTable& t : worldTables) {
+        if (!IsSavedWhole(t)) continue;
+        if ((t.uses & tableNames) != 0) {
+            NameText* names = static_cast<NameText*>(t.table);
             for (size_t i = 0; i < t.size / kNameSize; ++i) {
                 NameText expected = {};
                 std::snprintf(expected, kNameSize, "名%u_%zu", seed, i);
                 if (!check) std::memcpy(names[i], expected, kNameSize);
-                else if (std::memcmp(names[i], expected, kNameSize) != 0) return t.what;
+                else if (std::memcmp(names[i], expected, kNameSize) != 0) return t.name;
             }
             continue;
         }
-        uint32_t* words = static_cast<uint32_t*>(t.data);
+        uint32_t* words = static_cast<uint32_t*>(t.table);
         uint32_t x = seed * 2654435761u + 1;
         for (size_t i = 0; i < t.size / 4; ++i) {
             x = x * 1664525u + 1013904223u;
             if (!check) words[i] = x;
-            else if (words[i] != x) return t.what;
+            else if (words[i] != x) return t.name;
         }
     }
     return "";
@@ -113,8 +84,9 @@ std::string FirstTableNotFilledWith(uint32_t seed) { return FillOrCheckSavedTabl
 // Marks the first and last word of every saved table: a table read from a
 // file loses its marks.
 void MarkSavedTables(uint32_t mark) {
-    for (const Table& t : kSavedTables) {
-        char* bytes = static_cast<char*>(t.data);
+    for (const WorldTable& t : worldTables) {
+        if (!IsSavedWhole(t)) continue;
+        char* bytes = static_cast<char*>(t.table);
         std::memcpy(bytes, &mark, sizeof mark);
         std::memcpy(bytes + t.size - sizeof mark, &mark, sizeof mark);
     }
@@ -122,11 +94,12 @@ void MarkSavedTables(uint32_t mark) {
 
 // The first table that lost a mark, or "".
 std::string FirstUnmarkedTable(uint32_t mark) {
-    for (const Table& t : kSavedTables) {
-        const char* bytes = static_cast<const char*>(t.data);
+    for (const WorldTable& t : worldTables) {
+        if (!IsSavedWhole(t)) continue;
+        const char* bytes = static_cast<const char*>(t.table);
         if (std::memcmp(bytes, &mark, sizeof mark) != 0 ||
             std::memcmp(bytes + t.size - sizeof mark, &mark, sizeof mark) != 0) {
-            return t.what;
+            return t.name;
         }
     }
     return "";

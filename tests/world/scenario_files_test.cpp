@@ -15,9 +15,9 @@
 #include "world/castle.h"
 #include "world/game_header.h"
 #include "world/house.h"
-#include "world/master_data.h"
 #include "world/person.h"
 #include "world/record_upkeep.h"
+#include "world/world_tables.h"
 
 namespace {
 

@@ -28,6 +28,7 @@
 #include "world/scenario_loader.h"
 #include "world/table_file.h"
 #include "world/vocabulary.h"
+#include "world/world_tables.h"
 
 using testing_support::DescribeShownTexts;
 using testing_support::HeadlessGame;
