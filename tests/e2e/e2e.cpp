@@ -1724,19 +1724,28 @@ std::vector<Patch> WhitePatches(const std::string& shot, const std::string& toBl
     return patches;
 }
 
-// Every sight of an attack on the battle map (over an enemy or a castle in
-// reach), as FindTargetMark sees one: up to max middles, their count.
-int FindTargetMarks(const std::string& shot, int* xs, int* ys, int max) {
+// The middles of up to max of the white patches (as WhitePatches finds
+// them) that keep accepts; their count.
+template <typename Keep>
+int PatchMiddles(const std::string& shot, const std::string& toBlackAndWhite, Keep keep, int* xs, int* ys, int max) {
     int count = 0;
-    for (const Patch& p : WhitePatches(shot, "-channel G,B -negate +channel -channel R -threshold 75% -channel G,B "
-                                             "-threshold 70% +channel -separate -evaluate-sequence min")) {
-        if (count < max && p.area >= 300 && p.w <= 64 && p.h <= 64) {
+    for (const Patch& p : WhitePatches(shot, toBlackAndWhite)) {
+        if (count < max && keep(p)) {
             xs[count] = p.left + p.w / 2;
             ys[count] = p.top + p.h / 2;
             ++count;
         }
     }
     return count;
+}
+
+// Every sight of an attack on the battle map (over an enemy or a castle in
+// reach), as FindTargetMark sees one: up to max middles, their count.
+int FindTargetMarks(const std::string& shot, int* xs, int* ys, int max) {
+    return PatchMiddles(shot,
+                        "-channel G,B -negate +channel -channel R -threshold 75% -channel G,B "
+                        "-threshold 70% +channel -separate -evaluate-sequence min",
+                        [](const Patch& p) { return p.area >= 300 && p.w <= 64 && p.h <= 64; }, xs, ys, max);
 }
 
 // The castle attack's question: "決定" and "中止" in the small window in the
@@ -1843,16 +1852,12 @@ int BatterTheCastle(Window w, pid_t pid, const std::string& outDir, int x, int y
 // sides, of a red no unit and no roof shares; up to max middles, their count.
 // A base whose unit stands on it hides its flag.
 int FindBaseFlags(const std::string& shot, int* xs, int* ys, int max) {
-    int count = 0;
-    for (const Patch& p : WhitePatches(shot, "-fill white -opaque 'rgb(245,98,98)' -fill black +opaque white "
-                                             "-colorspace gray")) {
-        if (count < max && p.w >= 11 && p.w <= 15 && p.h >= 13 && p.h <= 17 && p.area >= 130 && p.area <= 180) {
-            xs[count] = p.left + p.w / 2;
-            ys[count] = p.top + p.h / 2;
-            ++count;
-        }
-    }
-    return count;
+    return PatchMiddles(shot, "-fill white -opaque 'rgb(245,98,98)' -fill black +opaque white -colorspace gray",
+                        [](const Patch& p) {
+                            return p.w >= 11 && p.w <= 15 && p.h >= 13 && p.h <= 17 && p.area >= 130 &&
+                                   p.area <= 180;
+                        },
+                        xs, ys, max);
 }
 
 // His unit's turn ends: "はい" of "行動を終了しますか？", asked on a right
@@ -2004,16 +2009,8 @@ bool FindCastleKeep(const std::string& shot, int* x, int* y) {
 // shades the ground only). Up to max middles, their count. A unit waiting
 // inside its base is not drawn.
 int FindAttackerUnits(const std::string& shot, int* xs, int* ys, int max) {
-    int count = 0;
-    for (const Patch& p : WhitePatches(shot, "-fill white -opaque 'rgb(232,91,91)' -fill black +opaque white "
-                                             "-colorspace gray")) {
-        if (count < max && p.area >= 60 && p.w <= 40 && p.h <= 40) {
-            xs[count] = p.left + p.w / 2;
-            ys[count] = p.top + p.h / 2;
-            ++count;
-        }
-    }
-    return count;
+    return PatchMiddles(shot, "-fill white -opaque 'rgb(232,91,91)' -fill black +opaque white -colorspace gray",
+                        [](const Patch& p) { return p.area >= 60 && p.w <= 40 && p.h <= 40; }, xs, ys, max);
 }
 
 // His units at the keep on the castle's own map: two of them in the
