@@ -1594,6 +1594,14 @@ int FightOneEngagement(Window w, pid_t pid, const std::string& outDir, bool shak
         SleepMs(700);
         const std::string plain = Shot(w, outDir, "war-march-ask");
         if (!WindowAtCentre(plain)) continue;
+        // An enemy has opened an engagement against one of his units: the
+        // next round's right click leaves it to the automatic fight. Its
+        // question is no turn of his, and a cell picked from it would be
+        // no cell in his reach.
+        if (EngagementAskShown(plain)) {
+            std::printf("e2e: an enemy's engagement left to the automatic fight\n");
+            continue;
+        }
         int goalX = 0, goalY = 0, foeX = 0, foeY = 0;
         // A unit held by an enemy beside it may have no cell in reach: the
         // sight over that enemy still marks his turn.
@@ -1680,8 +1688,11 @@ int FightOneEngagement(Window w, pid_t pid, const std::string& outDir, bool shak
         Click(w, 630, 470, 3);
         SleepMs(700);
         const std::string shot = Shot(w, outDir, "war-after-fight");
-        ended = WindowAtCentre(shot) && !EngagementAskShown(shot);
-        Click(w, 255, 262);  // "はい" of "行動を終了しますか？", or the message closes
+        if (!WindowAtCentre(shot)) continue;
+        ended = !EngagementAskShown(shot);
+        // "はい" of "行動を終了しますか？", or the message closes; with no
+        // window there the click would pick a cell of the map instead.
+        Click(w, 255, 262);
         SleepMs(1000);
     }
     return 0;
@@ -1713,19 +1724,28 @@ std::vector<Patch> WhitePatches(const std::string& shot, const std::string& toBl
     return patches;
 }
 
-// Every sight of an attack on the battle map (over an enemy or a castle in
-// reach), as FindTargetMark sees one: up to max middles, their count.
-int FindTargetMarks(const std::string& shot, int* xs, int* ys, int max) {
+// The middles of up to max of the white patches (as WhitePatches finds
+// them) that keep accepts; their count.
+template <typename Keep>
+int PatchMiddles(const std::string& shot, const std::string& toBlackAndWhite, Keep keep, int* xs, int* ys, int max) {
     int count = 0;
-    for (const Patch& p : WhitePatches(shot, "-channel G,B -negate +channel -channel R -threshold 75% -channel G,B "
-                                             "-threshold 70% +channel -separate -evaluate-sequence min")) {
-        if (count < max && p.area >= 300 && p.w <= 64 && p.h <= 64) {
+    for (const Patch& p : WhitePatches(shot, toBlackAndWhite)) {
+        if (count < max && keep(p)) {
             xs[count] = p.left + p.w / 2;
             ys[count] = p.top + p.h / 2;
             ++count;
         }
     }
     return count;
+}
+
+// Every sight of an attack on the battle map (over an enemy or a castle in
+// reach), as FindTargetMark sees one: up to max middles, their count.
+int FindTargetMarks(const std::string& shot, int* xs, int* ys, int max) {
+    return PatchMiddles(shot,
+                        "-channel G,B -negate +channel -channel R -threshold 75% -channel G,B "
+                        "-threshold 70% +channel -separate -evaluate-sequence min",
+                        [](const Patch& p) { return p.area >= 300 && p.w <= 64 && p.h <= 64; }, xs, ys, max);
 }
 
 // The castle attack's question: "決定" and "中止" in the small window in the
@@ -1756,7 +1776,10 @@ SightOutcome OpenSight(Window w, const std::string& outDir, int x, int y, bool f
     std::string menu = ClickAndWait(w, x, y, outDir, "war-siege-menu", "a menu or a question on the sight", 1, 800);
     if (menu.empty()) return sightNothing;
     if (!EngagementAskShown(menu)) {
-        const bool three = IsParchment(menu, x, y + 32);
+        // A third entry's row at the bottom: the menu's light inside on both
+        // sides of its middle, where a unit's white number below a menu of
+        // two may show at one point.
+        const bool three = IsParchment(menu, x - 25, y + 32) && IsParchment(menu, x + 25, y + 32);
         std::printf("e2e: a menu of %d entries on the sight\n", three ? 3 : 2);
         SteadyClick(w, x - 18, three ? y : y - 10);
         menu = WaitFor(w, outDir, "war-siege-ask", "the question of the entry picked", EngagementAskShown, 15000);
@@ -1829,16 +1852,12 @@ int BatterTheCastle(Window w, pid_t pid, const std::string& outDir, int x, int y
 // sides, of a red no unit and no roof shares; up to max middles, their count.
 // A base whose unit stands on it hides its flag.
 int FindBaseFlags(const std::string& shot, int* xs, int* ys, int max) {
-    int count = 0;
-    for (const Patch& p : WhitePatches(shot, "-fill white -opaque 'rgb(245,98,98)' -fill black +opaque white "
-                                             "-colorspace gray")) {
-        if (count < max && p.w >= 11 && p.w <= 15 && p.h >= 13 && p.h <= 17 && p.area >= 130 && p.area <= 180) {
-            xs[count] = p.left + p.w / 2;
-            ys[count] = p.top + p.h / 2;
-            ++count;
-        }
-    }
-    return count;
+    return PatchMiddles(shot, "-fill white -opaque 'rgb(245,98,98)' -fill black +opaque white -colorspace gray",
+                        [](const Patch& p) {
+                            return p.w >= 11 && p.w <= 15 && p.h >= 13 && p.h <= 17 && p.area >= 130 &&
+                                   p.area <= 180;
+                        },
+                        xs, ys, max);
 }
 
 // His unit's turn ends: "はい" of "行動を終了しますか？", asked on a right
@@ -1855,10 +1874,12 @@ void EndHisTurn(Window w, const std::string& outDir) {
     }
 }
 
-// A unit's command menu ("戦術" ... "委任") opened at the pointer (x, y).
+// A unit's command menu ("戦術" ... "委任") opened at the pointer (x, y). A
+// list over the whole screen (of the units waiting in a base) is not one.
 bool UnitCommandMenuShown(const std::string& shot, int x, int y) {
     const int menuX = x < 560 ? x : 560, menuY = y < 315 ? y : 315;
-    return IsParchment(shot, menuX + 65, menuY + 30) && IsParchment(shot, menuX + 65, menuY + 130);
+    return IsParchment(shot, menuX + 65, menuY + 30) && IsParchment(shot, menuX + 65, menuY + 130) &&
+           !(IsParchment(shot, 10, 240) && IsParchment(shot, 630, 240));
 }
 
 // His acting unit, its pulse at (pulseX, pulseY) (plain: the map without
@@ -1983,6 +2004,71 @@ bool FindCastleKeep(const std::string& shot, int* x, int* y) {
     return true;
 }
 
+// The attacking side's units on the battle map: their arrows, whose light
+// body the side's red tint turns to (232, 91, 91) under any sky (the weather
+// shades the ground only). Up to max middles, their count. A unit waiting
+// inside its base is not drawn.
+int FindAttackerUnits(const std::string& shot, int* xs, int* ys, int max) {
+    return PatchMiddles(shot, "-fill white -opaque 'rgb(232,91,91)' -fill black +opaque white -colorspace gray",
+                        [](const Patch& p) { return p.area >= 60 && p.w <= 40 && p.h <= 40; }, xs, ys, max);
+}
+
+// His units at the keep on the castle's own map: two of them in the
+// courtyard, on the cells around the keep (within a cell and a half of its
+// middle), where the castle stands in a unit's sight. One at a gate may still
+// be on its way.
+bool HisUnitsAtTheKeep(const std::string& shot) {
+    int xs[8] = {}, ys[8] = {};
+    const int units = FindAttackerUnits(shot, xs, ys, 8);
+    int keepX = 0, keepY = 0;
+    if (units < 2 || !FindCastleKeep(shot, &keepX, &keepY)) return false;
+    int near = 0;
+    for (int k = 0; k < units; ++k) {
+        if (std::abs(xs[k] - keepX) <= 48 && std::abs(ys[k] - keepY) <= 48) ++near;
+    }
+    std::printf("e2e: %d of his units seen at the keep\n", near);
+    return near >= 2;
+}
+
+// The banner that opens the turn of a unit handed to the computer,
+// "…部隊は委任中です(Zキーで解除)": its window across the middle of the map,
+// the frame's two sides and the light inside above and below its line.
+bool DelegatedBannerShown(const Grab& g) {
+    const auto at = [&](int x, int y) { return x < g.w && y < g.h ? g.rgb[y * g.w + x] : 0u; };
+    const auto light = [&](int x, int y) {
+        const unsigned p = at(x, y);
+        const int r = p >> 16 & 255, gr = p >> 8 & 255, b = p & 255;
+        return r >= 220 && gr >= 210 && b >= 185 && r > b;
+    };
+    return at(151, 237) == 0x683C24u && at(488, 237) == 0x683C24u && light(156, 226) && light(484, 226) &&
+           light(156, 250) && light(484, 250);
+}
+
+// Z at a delegated unit's banner takes that unit back for its turn. The
+// banner stands about a second: pictures are taken as fast as they come
+// until one shows it, for up to ms. With *passOne the first banner seen is
+// let go by (and *passOne cleared once it has gone). true when Z was
+// pressed at a banner.
+bool TakeBackAtBanner(Window w, const std::string& outDir, bool* passOne, long ms = 15000) {
+    bool passing = false;
+    for (long begin = NowMs(); NowMs() - begin < ms; SleepMs(40)) {
+        Grab g;
+        if (!GrabWindow(w, &g)) continue;
+        const bool banner = DelegatedBannerShown(g);
+        if (*passOne) {
+            if (banner) passing = true;
+            if (!banner && passing) *passOne = false;
+            continue;
+        }
+        if (!banner) continue;
+        Run("xdotool key z");
+        SaveGrab(g, outDir + "/e2e-war-siege-banner.png");
+        std::printf("e2e: Z at a delegated unit's banner\n");
+        return true;
+    }
+    return false;
+}
+
 // A castle attacked. A computer lord meets an attack in the field first; a
 // defender withdraws once the field is lost to an army three times his, and
 // the siege follows on the castle's own map ("篭城戦へ移行します"), his army
@@ -1991,9 +2077,10 @@ bool FindCastleKeep(const std::string& shot, int* x, int* y) {
 // marches on 笛ヶ谷城, held by one officer. In the field each of his units is
 // handed to the computer ("委任") on its first turn, and the computer fights
 // the field out. On the castle's own map the computer marches his units on
-// the keep; Z at a unit's banner takes it back for its turn, and the first
-// that has the castle in its sight attacks it: "城攻め", "決定", the attack on
-// the map and the castle's defence figure after it. A unit without that
+// the keep; once they are seen there, Z at a unit's banner takes it back
+// for its turn, and the first that has the castle in its sight attacks it:
+// "城攻め", "決定", the attack on the map and the castle's defence figure
+// after it. A unit without that
 // sight goes back to the computer. Then the window is closed on the castle's map and the game must
 // exit cleanly.
 int WarSiegeRun(Display* d, const std::string& game, const std::string& outDir) {
@@ -2003,19 +2090,12 @@ int WarSiegeRun(Display* d, const std::string& game, const std::string& outDir) 
     const std::string rules = outDir + "/e2e-siege-rules.png";
     if (OpenBattleMap(w, pid, outDir, rules, "siege-", 240, 253) != 0) return 1;
     int delegated = 0, turns = 0;
-    bool siege = false, battered = false, holdZ = false;
-    long siegeAt = 0;
+    bool siege = false, battered = false, passBanner = false, atKeep = false;
     for (long start = NowMs(); !battered && NowMs() - start < 420000 + kTurnsWait;) {
-        // The siege's first minute is the computer's alone: his units, worn
-        // by the field, rest in their base before they march on the keep.
-        if (siege && !holdZ && NowMs() - siegeAt > 60000) {
-            // Z at whichever banner shows takes that unit back.
-            for (int k = 0; k < 8; ++k) {
-                Run("xdotool key z");
-                SleepMs(120);
-            }
-        }
-        holdZ = false;
+        // The castle's map is the computer's alone until his units are seen
+        // at the keep: worn by the field, they may rest in their base first,
+        // and a unit taken back on its way has nothing there to attack.
+        if (siege && atKeep) TakeBackAtBanner(w, outDir, &passBanner);
         Run("xdotool mousemove --window " + std::to_string(w) + " 630 470");
         SleepMs(700);
         const std::string marked = Shot(w, outDir, "war-march");
@@ -2023,8 +2103,11 @@ int WarSiegeRun(Display* d, const std::string& game, const std::string& outDir) 
             Run("cp '" + marked + "' '" + outDir + "/e2e-war-siege-begins.png'");
             std::printf("e2e: the castle's map after %d of his units were handed over\n", delegated);
             siege = true;
-            siegeAt = NowMs();
             continue;
+        }
+        if (siege && !atKeep && HisUnitsAtTheKeep(marked)) {
+            Run("cp '" + marked + "' '" + outDir + "/e2e-war-siege-at-keep.png'");
+            atKeep = true;
         }
         Click(w, 630, 470, 3);
         SleepMs(700);
@@ -2068,16 +2151,16 @@ int WarSiegeRun(Display* d, const std::string& game, const std::string& outDir) 
         if (battered) break;
         if (DelegateHisUnit(w, outDir, plain, pulseX, pulseY)) {
             std::printf("e2e: his unit at (%d, %d) handed back to the computer\n", pulseX, pulseY);
-            // Its banner comes up at once and may still be up when Z is next
-            // pressed, which would take it back where it stands: Z rests a
-            // round.
-            holdZ = true;
+            // Its banner comes up at once: Z there would take it back where
+            // it stands, so Z waits for another unit's.
+            passBanner = true;
             continue;
         }
         EndHisTurn(w, outDir);
     }
     std::printf("e2e: %d turns of his, %d units handed over\n", turns, delegated);
     if (!siege) return Fail(pid, "the siege never began");
+    if (!atKeep) return Fail(pid, "his units were never seen at the keep");
     if (!battered) return Fail(pid, "no castle came within reach of an attack");
     // The castle battered and seen to give, the window is closed on the
     // castle's map: the game leaves the battle and exits cleanly.
