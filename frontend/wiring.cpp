@@ -4,6 +4,7 @@
 #include "battle/battle_end.h"
 #include "battle/battle_map.h"
 #include "battle/battle_setup.h"
+#include "battle/captives.h"
 #include "battle/war_outcome.h"
 #include "battle/weather.h"
 #include "combat/auto_engagement.h"
@@ -12,6 +13,7 @@
 #include "combat/map_tactic.h"
 #include "combat/personal_combat.h"
 #include "combat/skill_use.h"
+#include "diplomacy/diplomacy.h"
 #include "events/endings.h"
 #include "frontend/environment_settings_screen.h"
 #include "frontend/saved_games_screen.h"
@@ -64,6 +66,9 @@ void InstallSceneDrawers() {
 void InstallScreenHooks() {
     SetSkillEraseQuestion(AskToEraseSkill);
     SetSkillEraseChooser(ShowSkillEraseList);
+    SetProposalQuestion(ShowProposalToPlayer);
+    SetCaptiveFateChooser(RunCaptiveMenu);
+    SetSurrenderQuestion(AskToSurrender);
     SetSystemMenuScreens({ShowSaveScreen, ShowLoadScreen, ShowEnvironmentSettings});
     SetHousePowersScreen(ShowLocalPowerInformation);
 }
