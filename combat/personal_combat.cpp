@@ -322,6 +322,14 @@ int CheckPersonalCombatOutcome() {
     return personalCombatOngoing;
 }
 
+void ConsumePersonalCombatItem(int actor, int slot) {
+    if (!IsValidCombatantId(actor) || slot < 0 || slot >= kPersonalCombatItemRows) return;
+    const int p = combatants[actor].person;
+    if (p <= 0 || !IsValidPersonId(p)) return;
+    const int item = personItems[p].held[slot];
+    if (item > 0 && IsValidItemId(item) && itemDefs[item].consumable > 0) personItems[p].held[slot] = 0;
+}
+
 void QueuePersonalCombatAction(int actor, int skill, int free) {
     if (actor < 1 || actor > kLastSlot) return;
     EngagementCombatant& a = combatants[actor];

@@ -63,6 +63,9 @@ int CheckPersonalCombatOutcome();
 // Queues actor's action against his target: skill 0 a plain attack, else a
 // secret art; free = 1 spares the spirit cost (an art used through an item).
 void QueuePersonalCombatAction(int actor, int skill, int free);
+// The item the fighter in slot actor carries in the carried slot is used
+// up when it is consumable.
+void ConsumePersonalCombatItem(int actor, int slot);
 // Frames until the queued action's effects have all ended.
 void PlayPersonalCombatEffects();
 // One frame of the fight over the strategy map.
