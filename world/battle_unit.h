@@ -245,3 +245,8 @@ int IsPersonInAnyUnit(int person);
 int GetResortieLimit();
 // 1 when the unit's routed leader may come back: its rout count is within the limit.
 int CanRoutedUnitReturn(int unit);
+// Every slot of the unit held to its ranges: soldiers and wounded 0 to what
+// the officer's grade allows (1000 for the nameless officer), morale to its
+// cap (0..150), fatigue 0..150, strategy points 0..300, stamina 0 to the
+// officer's. Nothing for an id outside the table.
+void ClampBattleUnitValues(int unit);
