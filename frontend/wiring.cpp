@@ -13,6 +13,7 @@
 #include "combat/map_tactic.h"
 #include "combat/personal_combat.h"
 #include "combat/skill_use.h"
+#include "diplomacy/covert.h"
 #include "diplomacy/diplomacy.h"
 #include "events/endings.h"
 #include "frontend/environment_settings_screen.h"
@@ -69,6 +70,8 @@ void InstallScreenHooks() {
     SetProposalQuestion(ShowProposalToPlayer);
     SetCaptiveFateChooser(RunCaptiveMenu);
     SetSurrenderQuestion(AskToSurrender);
+    SetCovertScenes({ShowCovertOrderScene, ShowRumourScene, ShowIncitementScene, ShowDefectionScene,
+                     ShowNightRaidScene, ShowAssassinationScene});
     SetSystemMenuScreens({ShowSaveScreen, ShowLoadScreen, ShowEnvironmentSettings});
     SetHousePowersScreen(ShowLocalPowerInformation);
 }
