@@ -171,7 +171,11 @@ void DrawWindowBox(int colour, int alpha) {
     DrawBlendBox(kWindowX, kWindowY, kWindowW, kWindowH, colour, 0, kBlendAlpha, alpha);
 }
 
+PersonalCombatCommands personalCombatCommands = nullptr;
+
 }  // namespace
+
+void SetPersonalCombatCommands(PersonalCombatCommands commands) { personalCombatCommands = commands; }
 
 int RunPersonalCombat() {
     if (uiState.quitFlag != 0) return 0;
@@ -268,8 +272,8 @@ int RunPersonalCombatRounds() {
             EngagementCombatant& a = combatants[actor];
             a.actState = 1;
             a.actionsLeft -= 1;
-            if (a.playerCommanded == 1) {
-                ShowPersonalCombatCommands(actor);
+            if (a.playerCommanded == 1 && personalCombatCommands != nullptr) {
+                personalCombatCommands(actor);
             } else {
                 ChoosePersonalCombatAiAction(actor);
             }

@@ -45,6 +45,12 @@ struct PersonalCombatRow {
     int disabled;  // 1 = cannot be used now
 };
 
+// The player's command window for his fighter in slot actor: returns once
+// the action is queued, he defends, or the game is being closed. The window
+// is installed at start-up; with none installed the computer commands him.
+typedef void (*PersonalCombatCommands)(int actor);
+void SetPersonalCombatCommands(PersonalCombatCommands commands);
+
 // --- personal_combat.cpp -----------------------------------------------------
 // Runs a whole fight set up by the caller (persons in slots 1-4 and 6-9, the
 // context's background, noConsequences, noHelper, keepHp, keepMusic,

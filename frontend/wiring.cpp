@@ -5,6 +5,9 @@
 #include "battle/battle_map.h"
 #include "battle/battle_setup.h"
 #include "battle/captives.h"
+#include "battle/reinforcements.h"
+#include "battle/sortie.h"
+#include "battle/succession.h"
 #include "battle/war_outcome.h"
 #include "battle/weather.h"
 #include "combat/auto_engagement.h"
@@ -70,6 +73,10 @@ void InstallScreenHooks() {
     SetProposalQuestion(ShowProposalToPlayer);
     SetCaptiveFateChooser(RunCaptiveMenu);
     SetSurrenderQuestion(AskToSurrender);
+    SetHeirChooser(ChooseHeirByPlayer);
+    SetReinforcementAnswer(AnswerReinforcementRequest);
+    SetSortieScreen(RunSortieScreen);
+    SetPersonalCombatCommands(ShowPersonalCombatCommands);
     SetCovertScenes({ShowCovertOrderScene, ShowRumourScene, ShowIncitementScene, ShowDefectionScene,
                      ShowNightRaidScene, ShowAssassinationScene});
     SetSystemMenuScreens({ShowSaveScreen, ShowLoadScreen, ShowEnvironmentSettings});
