@@ -244,3 +244,5 @@ void RunCorpsMenu() {
         return true;
     });
 }
+
+int AskToTakePost(const char* question) { return AskYesNo(question); }

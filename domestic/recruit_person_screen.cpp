@@ -19,6 +19,7 @@
 #include "world/person.h"
 #include "world/record_upkeep.h"
 #include "world/task_persons.h"
+#include "world/world_queries.h"
 
 namespace {
 
@@ -214,4 +215,9 @@ void RunRecruitPersonScreen() {
         if (TooTiredToGoOn()) return;
         if (uiState.quitFlag != 0 || uiState.mainState == GameState::playerDeathEnding) return;
     }
+}
+
+int AskToServeHouse(int house) {
+    ConcatTextLong(textLine, HouseName(house), "の仕官の誘いを受けますか？");
+    return AskYesNo(textLine);
 }

@@ -18,6 +18,11 @@
 #include "combat/skill_use.h"
 #include "diplomacy/covert.h"
 #include "diplomacy/diplomacy.h"
+#include "domestic/castle_lords.h"
+#include "domestic/corps.h"
+#include "domestic/patrol.h"
+#include "domestic/recruit_person.h"
+#include "domestic/yoriki.h"
 #include "events/endings.h"
 #include "frontend/environment_settings_screen.h"
 #include "frontend/saved_games_screen.h"
@@ -25,6 +30,7 @@
 #include "shell/frame.h"
 #include "shell/main_loop.h"
 #include "shell/ui_state.h"
+#include "personal/visits.h"
 #include "strategy/info_screens.h"
 #include "strategy/skill_erase_screen.h"
 #include "strategy/strategy_map.h"
@@ -77,6 +83,12 @@ void InstallScreenHooks() {
     SetReinforcementAnswer(AnswerReinforcementRequest);
     SetSortieScreen(RunSortieScreen);
     SetPersonalCombatCommands(ShowPersonalCombatCommands);
+    SetEscortQuestion(AskToEscort);
+    SetBanditQuestion(AskToFightBandits);
+    SetPostOfferQuestion(AskToTakePost);
+    SetServiceOfferQuestion(AskToServeHouse);
+    SetYorikiQuestion(AskToServeAsYoriki);
+    SetMoveOrderQuestion(AskToObeyMoveOrder);
     SetCovertScenes({ShowCovertOrderScene, ShowRumourScene, ShowIncitementScene, ShowDefectionScene,
                      ShowNightRaidScene, ShowAssassinationScene});
     SetSystemMenuScreens({ShowSaveScreen, ShowLoadScreen, ShowEnvironmentSettings});
