@@ -1,14 +1,8 @@
 #include "ai/goods_transport.h"
 
-#include <cstdint>
-
 #include "ai/recruitment_appointments.h"
-#include "domestic/recruit_soldiers.h"
 #include "domestic/transport.h"
-#include "shell/frame.h"
 #include "shell/ui_state.h"
-#include "talk/dialogue_scenes.h"
-#include "talk/line_ids.h"
 #include "world/castle.h"
 #include "world/castle_economy.h"
 #include "world/person.h"
@@ -23,11 +17,8 @@ const int kShipmentsPerSend = 5;
 const int kSmallestLoad = 1000;
 // An unthreatened castle with this many soldiers needs no more.
 const int kEnoughSoldiers = 5000;
-const int kSupplyTransfers = 100;
 // A castle asks for a good while it holds less than this, and is supplied up to it.
 const int kSupplyLevel = 5000;
-// A daimyo or commander draws only from castles with this much to spare.
-const int kSupplierLeast = 6600;
 // What a castle asks for, in the order it asks.
 const int kRequestedGoods[] = {transportGold, transportRice, transportSoldiers};
 
@@ -83,45 +74,6 @@ int PickNeediestCastle(int source, int good) {
         threatenedTaken = threatenedTaken || threatened;
     }
     return destination;
-}
-
-// The supplier of the good for the castle in need: a castle lord (or one
-// below him) draws on his home castle only; a daimyo on the castles he rules
-// directly, a corps commander on those of his corps, through no other lord.
-int ChooseSupplier(int castle, int good) {
-    const int acting = uiState.actingPerson;
-    if (!IsValidPersonId(acting)) return 0;
-    const Person& a = persons[acting];
-    const int house = HouseOrNone(a.house);
-    if (house == 0) return 0;
-    if (a.status < statusCorpsCommander) {
-        const int home = a.homeCastle;
-        return IsCastleOnMap(home) && castles[home].house == house ? home : 0;
-    }
-    const int corps = a.status == statusDaimyo ? 0 : acting;
-    int supplier = 0;
-    for (int c = 1; c <= kLastCastle; ++c) {
-        if (c == castle || !IsCastleOnMap(c)) continue;
-        const Castle& s = castles[c];
-        if (s.house != house || s.corpsCommander != corps || (s.lord != 0 && s.lord != acting)) continue;
-        const int stock = Stock(c, good);
-        if (stock < kSupplierLeast) continue;
-        if (supplier == 0 || stock >= Stock(supplier, good)) supplier = c;
-    }
-    return supplier;
-}
-
-// What the castle can still take of the good before its clamp would cut it.
-int SupplyRoom(int castle, int good) {
-    if (good == transportSoldiers) return GetCastleSoldierRoom(castle);
-    const int stock = Stock(castle, good);
-    return stock < kCastleStockCap ? kCastleStockCap - stock : 0;
-}
-
-int32_t& SupplyField(Castle& c, int good) {
-    if (good == transportRice) return c.provisions;
-    if (good == transportSoldiers) return c.troops;
-    return c.gold;
 }
 
 }  // namespace
@@ -193,28 +145,5 @@ int RequestSupplyForCastle(int castle, int good) {
         return 0;
     }
     if (IsEnemyCastleNear(castle, enemyByRoadOrMarch) == 0) return 0;
-    Castle& c = castles[castle];
-    int transfers = 0;
-    for (int n = 0; n < kSupplyTransfers; ++n) {
-        const int supplier = ChooseSupplier(castle, good);
-        if (supplier == 0 || supplier == castle || Stock(castle, good) >= Stock(supplier, good)) break;
-        Castle& s = castles[supplier];
-        int amount = Stock(supplier, good) / 10;
-        const int room = SupplyRoom(castle, good);
-        if (amount > room) amount = room;
-        if (amount <= 0) break;
-        if (good == transportSoldiers) c.training = MergeTrainingLevels(c.troops, amount, c.training, s.training);
-        SupplyField(c, good) += amount;
-        SupplyField(s, good) -= amount;
-        ++transfers;
-        if (Stock(castle, good) >= kSupplyLevel) break;
-    }
-    const int lord = castles[castle].lord;
-    if (transfers > 0 && lord > 0 && IsPlayerPerson(lord)) {
-        const int acting = uiState.actingPerson;
-        ShowSpokenLine(acting, lord, lineSendSupplies);
-        WaitFrames(0);
-        ShowSpokenLine(lord, acting, lineThanksForSupplies);
-    }
-    return transfers;
+    return SupplyCastle(castle, good, kSupplyLevel);
 }

@@ -14,8 +14,6 @@ int SendTransport(int good, int keep);
 // Every castle of the acting person's house but a transport castle asks for
 // gold, rice and soldiers while it holds under 5000 of them.
 void RequestSuppliesAi();
-// Up to 100 transfers of a tenth of the supplier's stock of gold, rice or
-// soldiers into a castle near the enemy, until it holds 5000; the supplier is
-// a castle lord's home castle, or the richest castle a daimyo or corps
-// commander rules without a lord in between. The transfers made.
+// A castle near the enemy is supplied with gold, rice or soldiers until it
+// holds 5000 (domestic/transport.h SupplyCastle). The transfers made.
 int RequestSupplyForCastle(int castle, int good);

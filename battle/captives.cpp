@@ -92,12 +92,19 @@ int SizeTerm(int captorHouse, int captiveHouse) {
     return 150;
 }
 
+CaptiveFateChooser captiveFateChooser = nullptr;
+SurrenderQuestion surrenderQuestion = nullptr;
+
 void Scene(int captor, int captive, int captorLine, int captiveLine, int listener) {
     uiState.messageContext[contextListener] = listener;
     PlayCaptiveDialogue(captor, captive, captorLine, captiveLine, kCaptiveScene, 0);
 }
 
 }  // namespace
+
+void SetCaptiveFateChooser(CaptiveFateChooser chooser) { captiveFateChooser = chooser; }
+
+void SetSurrenderQuestion(SurrenderQuestion question) { surrenderQuestion = question; }
 
 void ReleaseCaptive(int captor, int captive) {
     affinity[captor][captive] += kReleaseAffinity;
@@ -167,7 +174,7 @@ int DecideCaptiveFate(int captor, int captive) {
     acquaintance[captor][captive] = 1;
     acquaintance[captive][captor] = 1;
     if (player <= 0 || captor != player) return DecideCaptiveFateAi(captor, captive);
-    return RunCaptiveMenu(captor, captive);
+    return captiveFateChooser != nullptr ? captiveFateChooser(captor, captive) : captiveReleased;
 }
 
 int PersuadeCaptive(int captor, int captive) {
@@ -237,8 +244,7 @@ int PersuadeCaptive(int captor, int captive) {
     }
     if (player > 0 && captive == player) {
         Scene(captor, captive, lineAskCaptiveToServe, -1, captive);
-        ConcatTextLong(textLine, HouseName(hk), "に降伏しますか？");
-        const int yes = AskYesNo(textLine);
+        const int yes = surrenderQuestion != nullptr ? surrenderQuestion(captor, captive) : 0;
         Scene(captor, captive, -1, yes == 1 ? lineCaptiveAgrees : lineCaptiveRefuses, captor);
         return yes == 1 ? 1 : 0;
     }

@@ -13,7 +13,9 @@
 #include "talk/line_ids.h"
 #include "talk/speech_line.h"
 #include "widgets/person_sheet.h"
+#include "world/house.h"
 #include "world/person.h"
+#include "world/world_queries.h"
 
 namespace {
 
@@ -71,4 +73,10 @@ int RunCaptiveMenu(int captor, int captive) {
         if (settings.noMouseWarp == 0) SetMousePosition(x, y);
     }
     return captiveReleased;
+}
+
+int AskToSurrender(int captor, int) {
+    const int house = persons[captor].house;
+    ConcatTextLong(textLine, HouseName(IsValidHouseId(house) ? house : 0), "に降伏しますか？");
+    return AskYesNo(textLine);
 }

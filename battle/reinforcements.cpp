@@ -93,7 +93,11 @@ void ChangeGoodwill(int h, int o, int p, int lord, int amount, bool debts) {
     SyncHouseRelation(o, h);
 }
 
+ReinforcementAnswer reinforcementAnswer = nullptr;
+
 }  // namespace
+
+void SetReinforcementAnswer(ReinforcementAnswer answer) { reinforcementAnswer = answer; }
 
 int CanCastleReinforce(int k, int h, int A, int B, int side) {
     if (!IsCastleOnMap(k) || !IsValidCastleId(A) || !IsValidCastleId(B)) return 0;
@@ -141,7 +145,7 @@ int HandleReinforcementRequest(int h, int A, int B, int p, int side, int k) {
     const int actingHouse = uiState.actingHouse;
     int accepted;
     if (lordIsPlayer) {
-        accepted = AnswerReinforcementRequest(h, A, B, p, side, k);
+        accepted = reinforcementAnswer != nullptr ? reinforcementAnswer(h, A, B, p, side, k) : 0;
     } else {
         uiState.selectedCastle = k;
         accepted =

@@ -52,6 +52,12 @@ int ChooseUnitStaff(int unit, int slot, int mode);
 // Staff officers for every officer of the side's units but p.
 void AssignSideStaff(int p, int side);
 
+// The answer of the player, lord of castle k, asked by p for reinforcements:
+// 1 when he sent an army from the sortie screen. The question is installed at
+// start-up; with none installed he sends none.
+typedef int (*ReinforcementAnswer)(int h, int A, int B, int p, int side, int k);
+void SetReinforcementAnswer(ReinforcementAnswer answer);
+
 // reinforcements_screen.cpp
 // The side's reinforcement and staff set-up: the "援軍と参謀設定" menu for
 // the player's lord, the same steps on their own for a computer lord.

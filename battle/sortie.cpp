@@ -48,11 +48,17 @@ bool CanFieldMountedGuns(const FormationBlock& form, int group, int row) {
            (leader > 0 && FindEffectSource(leader, kEffectMountedGuns) > 0);
 }
 
+SortieScreen sortieScreen = nullptr;
+
 void Offer(int formation, ListRow* list) {
     if (formation >= 1 && formation < kFormationIdEnd) AddUniqueToList(formation, list);
 }
 
 }  // namespace
+
+void SetSortieScreen(SortieScreen screen) { sortieScreen = screen; }
+
+int LaunchPlayerSortie(int type, int side) { return sortieScreen != nullptr ? sortieScreen(type, side) : 0; }
 
 void OfferOfficerFormations(int person, ListRow* list) {
     if (!IsValidPersonId(person)) return;

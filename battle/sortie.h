@@ -25,7 +25,17 @@ inline int ArmyPanelHit(int row, int control) { return row * 16 + control; }
 inline int ArmyPanelHitRow(int hit) { return hit / 16; }
 inline int ArmyPanelHitControl(int hit) { return hit % 16; }
 
+// The player's own sortie: he forms the army of uiState.selectedCastle for
+// the SortieType and BattleSide on the sortie screen; 1 when it marched. The
+// screen is installed at start-up; with none installed nothing marches, as
+// when he backs out.
+typedef int (*SortieScreen)(int type, int side);
+void SetSortieScreen(SortieScreen screen);
+
 // sortie.cpp
+// The player's own sortie through the installed sortie screen: 1 when it
+// marched, 0 when he backed out, the game is quitting or none is installed.
+int LaunchPlayerSortie(int type, int side);
 // The house the army fights for: the sortie castle's owner, 350 for a castle taking.
 int GetSortieHouse(int type);
 // The one the army is formed under: for a castle taking the acting person;

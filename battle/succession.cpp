@@ -108,7 +108,11 @@ void RaiseAffinity(int from, int to, int amount) {
     SyncPersonRelation(from, to);
 }
 
+HeirChooser heirChooser = nullptr;
+
 }  // namespace
+
+void SetHeirChooser(HeirChooser chooser) { heirChooser = chooser; }
 
 void KillPerson(int person, int heir) {
     if (person <= 0 || person >= personLimit) return;
@@ -137,7 +141,8 @@ void ArrangeSuccession(int person, int retiring, int heir) {
     if (heir != kNoHeir && (heir <= 0 || heir >= personLimit || IsGone(heir))) heir = kChooseHeir;
     int successor = 0;
     if (heir == kChooseHeir) {
-        successor = person == gameHeader.playerPerson ? ChooseHeirByPlayer(person) : ChooseHeirAutomatically(person);
+        successor = person == gameHeader.playerPerson ? (heirChooser != nullptr ? heirChooser(person) : 0)
+                                                      : ChooseHeirAutomatically(person);
     } else if (heir != kNoHeir) {
         successor = heir;
     }

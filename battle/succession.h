@@ -9,6 +9,12 @@
 const int kChooseHeir = 0;
 const int kNoHeir = 9999;
 
+// The player's choice of his own heir, picked from the list and confirmed
+// on his sheet; 0 when there is nobody or the game is being quit. The
+// chooser is installed at start-up; with none installed nobody is chosen.
+typedef int (*HeirChooser)(int person);
+void SetHeirChooser(HeirChooser chooser);
+
 // succession.cpp
 // The person dies and his post passes on. Nothing for person 0 or the dead.
 void KillPerson(int person, int heir);

@@ -119,7 +119,7 @@ void BeginCastleAttack() {
     int defended = 0;
     if (player > 0 && lord == player) {
         Say(CastleName(c), "に", HouseName(attacker), "の軍勢が攻めて来ました");
-        defended = RunSortieScreen(defenceType, sideDefender);
+        defended = LaunchPlayerSortie(defenceType, sideDefender);
     } else {
         defended = ComposeAndLaunchArmy(defenceType, sideDefender, 0);
     }

@@ -106,6 +106,17 @@ int ChooseOfficerTactic(int k);
 int ChooseOrderTarget(int k, int rangedClass);
 
 // --- engagement_orders.cpp ---------------------------------------------------
+// The side's special tactic: the skill, 0 none.
+void SetSideTactic(int side, int skill);
+// Combatant k's order (orderMelee, orderShooting, orderDefend, or
+// orderTactic with its skill, the tactic 0 for the others); a defence aims at
+// nobody.
+void SetCombatantOrder(int k, int order, int tactic);
+// The enemy combatant k aims at, 0 none.
+void SetCombatantTarget(int k, int target);
+// After the player's order menu, whatever he chose: the target is chosen
+// again, and a tactic order left without its tactic is a melee one.
+void SettleCombatantOrder(int k);
 void AssignSideOrders(int side);
 void ChooseCombatantOrders(int side, const int* soldierSums);
 int PickUsableTactic(int unit, int slot, int sideMode);

@@ -1,5 +1,6 @@
-// The computer's orders in an engagement: a side's special tactic, each
-// officer's own tactic and the target he strikes. At the beginner level a
+// The orders of an engagement, as the player's order screen records them and
+// as the computer gives them: a side's special tactic, each officer's own
+// tactic and the target he strikes. At the beginner level a
 // computer side plays worse: random targets and dropped tactics.
 #include "combat/engagement.h"
 
@@ -37,6 +38,29 @@ int LeadershipOf(int unit, int slot) {
 bool IsLiveEnemy(int k, int side) { return IsCombatantLive(k) && combatants[k].side != side; }
 
 }  // namespace
+
+void SetSideTactic(int side, int skill) {
+    (side == sideA ? engagementContext.sideTacticA : engagementContext.sideTacticB) = skill;
+}
+
+void SetCombatantOrder(int k, int order, int tactic) {
+    if (!IsValidCombatantId(k)) return;
+    EngagementCombatant& c = combatants[k];
+    c.order = order;
+    c.tactic = tactic;
+    if (c.order == orderDefend) c.target = 0;
+}
+
+void SetCombatantTarget(int k, int target) {
+    if (IsValidCombatantId(k)) combatants[k].target = target;
+}
+
+void SettleCombatantOrder(int k) {
+    if (!IsValidCombatantId(k)) return;
+    EngagementCombatant& c = combatants[k];
+    c.target = 0;
+    if (c.order == orderTactic && c.tactic <= 0) c.order = orderMelee;
+}
 
 void AssignSideOrders(int side) {
     const int first = FirstOfSide(side);
@@ -85,18 +109,13 @@ void ChooseCombatantOrders(int side, const int* sums) {
     // The beginner's computer rolls to drop a special tactic for every officer
     // it orders, though only the leader's roll can drop one.
     if (beginner && KitRand() % 501 >= 250) uiState.currentSkill = 0;
-    if (uiState.currentSkill > 0) {
-        (side == sideA ? engagementContext.sideTacticA : engagementContext.sideTacticB) = uiState.currentSkill;
-    }
+    if (uiState.currentSkill > 0) SetSideTactic(side, uiState.currentSkill);
     uiState.currentSkill = 0;
     if (sums[1] < kManySoldiers) return;
     if (slot == 0 && lead.strategyPoints < 50) return;
     if (beginner && KitRand() % 1001 >= 500) return;
     uiState.currentSkill = PickUsableTactic(unit, slot, 0);
-    if (uiState.currentSkill > 0) {
-        c.order = orderTactic;
-        c.tactic = uiState.currentSkill;
-    }
+    if (uiState.currentSkill > 0) SetCombatantOrder(k, orderTactic, uiState.currentSkill);
 }
 
 int PickUsableTactic(int unit, int slot, int sideMode) {

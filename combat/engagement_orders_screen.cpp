@@ -188,21 +188,18 @@ int ListEngagementTactics(int unit, int slot, int kind) {
 }
 
 void ActOnOrderItem(int side, const Hovered& h) {
-    EngagementCombatant& c = combatants[h.k];
+    const EngagementCombatant& c = combatants[h.k];
     switch (h.item) {
-        case itemSideTactic:
-            (side == sideA ? engagementContext.sideTacticA : engagementContext.sideTacticB) =
-                ChooseSideTactic(SideUnit(side));
-            break;
+        case itemSideTactic: SetSideTactic(side, ChooseSideTactic(SideUnit(side))); break;
         case itemOfficer: ShowPersonSheet(CombatantSlot(h.k).officer); break;
         case itemOrder:
             ChooseOfficerOrder(h.k);
             // A new order wants its target chosen again.
-            c.target = 0;
-            if (c.order == orderTactic && c.tactic <= 0) c.order = orderMelee;
+            SettleCombatantOrder(h.k);
             break;
         case itemTarget:
-            c.target = ChooseOrderTarget(h.k, ActionRangedClass(h.k, c.order == orderTactic ? c.tactic : 0));
+            SetCombatantTarget(h.k,
+                               ChooseOrderTarget(h.k, ActionRangedClass(h.k, c.order == orderTactic ? c.tactic : 0)));
             break;
         case itemAuto: AssignSideOrders(side); break;
         default: break;
@@ -253,7 +250,7 @@ int ChooseOfficerTactic(int k) {
 
 void ChooseOfficerOrder(int k) {
     if (!IsValidCombatantId(k) || combatants[k].unit <= 0) return;
-    EngagementCombatant& c = combatants[k];
+    const EngagementCombatant& c = combatants[k];
     static const char* const kLabels[] = {"白兵", "射撃", "防御", "戦術"};
     const int states[] = {kSlotActive, MayShoot(c.unit, c.slot) ? kSlotActive : kItemGreyed, kSlotActive, kSlotActive};
     int x = 0, y = 0;
@@ -273,17 +270,14 @@ void ChooseOfficerOrder(int k) {
             const int skill = ChooseOfficerTactic(k);
             if (uiState.quitFlag == 1) return;
             if (skill > 0) {
-                c.order = orderTactic;
-                c.tactic = skill;
+                SetCombatantOrder(k, orderTactic, skill);
                 return;
             }
             // Backed out of the list: the order menu is still open.
             WarpPointer(px, py);
             continue;
         }
-        c.order = hovered == 0 ? orderMelee : (hovered == 1 ? orderShooting : orderDefend);
-        c.tactic = 0;
-        if (c.order == orderDefend) c.target = 0;
+        SetCombatantOrder(k, hovered == 0 ? orderMelee : (hovered == 1 ? orderShooting : orderDefend), 0);
         return;
     }
 }

@@ -168,7 +168,11 @@ void DrawWindowBox(int colour, int alpha) {
     DrawBlendBox(kWindowX, kWindowY, kWindowW, kWindowH, colour, 0, kBlendAlpha, alpha);
 }
 
+PersonalCombatCommands personalCombatCommands = nullptr;
+
 }  // namespace
+
+void SetPersonalCombatCommands(PersonalCombatCommands commands) { personalCombatCommands = commands; }
 
 int RunPersonalCombat() {
     if (uiState.quitFlag != 0) return 0;
@@ -265,8 +269,8 @@ int RunPersonalCombatRounds() {
             EngagementCombatant& a = combatants[actor];
             a.actState = 1;
             a.actionsLeft -= 1;
-            if (a.playerCommanded == 1) {
-                ShowPersonalCombatCommands(actor);
+            if (a.playerCommanded == 1 && personalCombatCommands != nullptr) {
+                personalCombatCommands(actor);
             } else {
                 ChoosePersonalCombatAiAction(actor);
             }
@@ -317,6 +321,14 @@ int CheckPersonalCombatOutcome() {
     const int guarded = engagementContext.protectedPerson;
     if (guarded > 0 && IsValidCombatantId(guarded) && combatants[guarded].hp <= 0) return personalCombatProtectedFell;
     return personalCombatOngoing;
+}
+
+void ConsumePersonalCombatItem(int actor, int slot) {
+    if (!IsValidCombatantId(actor) || slot < 0 || slot >= kPersonalCombatItemRows) return;
+    const int p = combatants[actor].person;
+    if (p <= 0 || !IsValidPersonId(p)) return;
+    const int item = personItems[p].held[slot];
+    if (item > 0 && IsValidItemId(item) && itemDefs[item].consumable > 0) personItems[p].held[slot] = 0;
 }
 
 void QueuePersonalCombatAction(int actor, int skill, int free) {

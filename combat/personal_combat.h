@@ -31,6 +31,12 @@ struct PersonalCombatRow {
     int disabled;  // 1 = cannot be used now
 };
 
+// The player's command window for his fighter in slot actor: returns once
+// the action is queued, he defends, or the game is being closed. The window
+// is installed at start-up; with none installed the computer commands him.
+typedef void (*PersonalCombatCommands)(int actor);
+void SetPersonalCombatCommands(PersonalCombatCommands commands);
+
 // --- personal_combat.cpp -----------------------------------------------------
 // Runs a whole fight set up by the caller (persons in slots 1-4 and 6-9, the
 // context's background, noConsequences, noHelper, keepHp, keepMusic,
@@ -49,6 +55,9 @@ int CheckPersonalCombatOutcome();
 // Queues actor's action against his target: skill 0 a plain attack, else a
 // secret art; free = 1 spares the spirit cost (an art used through an item).
 void QueuePersonalCombatAction(int actor, int skill, int free);
+// The item the fighter in slot actor carries in the carried slot is used
+// up when it is consumable.
+void ConsumePersonalCombatItem(int actor, int slot);
 // Frames until the queued action's effects have all ended.
 void PlayPersonalCombatEffects();
 // One frame of the fight over the strategy map.

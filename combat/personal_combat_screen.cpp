@@ -4,6 +4,7 @@
 // ends the fighter's turn; a right click steps back one window.
 #include <cstdio>
 
+#include "combat/engagement.h"
 #include "combat/personal_combat.h"
 #include "kit/kit.h"
 #include "shell/draw.h"
@@ -214,8 +215,7 @@ int ShowPersonalCombatItems(int actor) {
             // An item that spares the spirit spares all of it: the free flag
             // is 1 whatever non-zero value the item holds.
             QueuePersonalCombatAction(actor, art, itemDefs[item].artFree != 0 ? 1 : 0);
-            const int p = PersonOfSlot(actor);
-            if (itemDefs[item].consumable > 0 && p > 0) personItems[p].held[hovered] = 0;
+            ConsumePersonalCombatItem(actor, hovered);
             return 1;
         }
         if (Quitting()) return 0;
@@ -228,7 +228,7 @@ int ChoosePersonalCombatTarget(int actor, int skill) {
     const bool allies = eff > 0 && effectDefs[eff].targetSide != 0;
     const int base = allies ? kFirstPartySlot : kFirstOpponentSlot;
     if (eff > 0 && effectDefs[eff].targetMode != 0) {
-        combatants[actor].target = base;
+        SetCombatantTarget(actor, base);
         return 1;
     }
     int standing = 0, first = 0;
@@ -238,7 +238,7 @@ int ChoosePersonalCombatTarget(int actor, int skill) {
         if (first == 0) first = k;
     }
     if (standing <= 1) {
-        combatants[actor].target = first;
+        SetCombatantTarget(actor, first);
         return 1;
     }
     WarpPointer(460, 250);
@@ -256,7 +256,7 @@ int ChoosePersonalCombatTarget(int actor, int skill) {
         EndWindowFrame();
         if (IsMouseButtonPressed(1, kPressEdge)) return 0;
         if (IsMouseButtonPressed(0, kPressEdge) && hovered > 0) {
-            combatants[actor].target = hovered;
+            SetCombatantTarget(actor, hovered);
             return 1;
         }
     }

@@ -30,6 +30,8 @@
 
 namespace {
 
+CovertScenes scenes = {};
+
 // A lord's man whom no talk can turn from his lord.
 const int kSteadfastRetainer = 634;
 const int kSteadfastLord = 614;
@@ -116,6 +118,8 @@ int CastleDefence(int castle, int target) {
 }
 
 }  // namespace
+
+void SetCovertScenes(const CovertScenes& installed) { scenes = installed; }
 
 int GetCovertTargetCastle(const CovertOrder& order) {
     const int target = PersonOrNobody(order.targetPerson);
@@ -269,7 +273,7 @@ void PlayOrderIfPlayerGivesIt(const CovertOrder& order, int kind) {
     const int acting = uiState.actingPerson;
     const int agent = PersonOrNobody(order.agent);
     if (agent == acting || !(IsPlayerPerson(acting) || IsPlayerPerson(agent))) return;
-    ShowCovertOrderScene(order, kOrderLines[kind]);
+    if (scenes.order != nullptr) scenes.order(order, kOrderLines[kind]);
 }
 
 }  // namespace
@@ -279,7 +283,7 @@ void ResolveRumour(CovertOrder& order, int kind) {
     const int s = ComputeCovertOperationScore(order, kind);
     if (IsPlayerInCovertOperation(order, kind) == 1) {
         PlayOrderIfPlayerGivesIt(order, kind);
-        ShowRumourScene(order, s > 0 ? 1 : 0);
+        if (scenes.rumour != nullptr) scenes.rumour(order, s > 0 ? 1 : 0);
     } else if (s > 0 && w.lord > 0 && IsPlayerPerson(w.lord)) {
         ReportBlow(PersonName(w.target), "が何者かの流言を信じ疑心を抱いたようです。");
     }
@@ -302,7 +306,7 @@ void ResolveIncitement(CovertOrder& order, int kind) {
     const bool rising = s > 0 && c.popularSupport < KitRand() % 51;
     if (IsPlayerInCovertOperation(order, kind) == 1) {
         PlayOrderIfPlayerGivesIt(order, kind);
-        ShowIncitementScene(order, s > 0 ? 1 : 0, rising ? 1 : 0);
+        if (scenes.incitement != nullptr) scenes.incitement(order, s > 0 ? 1 : 0, rising ? 1 : 0);
     } else if (s > 0 && IsCastleUnderPlayer(w.castle) == 1) {
         ReportBlow(CastleName(w.castle), "下で何者かが煽動を行っているようです");
     }
@@ -331,7 +335,7 @@ int NightRaidDamage(const CovertOrder& order, int kind, const char* report, int 
     const int s = ComputeCovertOperationScore(order, kind);
     score = s;
     if (IsPlayerInCovertOperation(order, kind) == 1) {
-        ShowNightRaidScene(order, kind);
+        if (scenes.nightRaid != nullptr) scenes.nightRaid(order, kind);
     } else if (s > 0 && IsCastleUnderPlayer(w.castle) == 1) {
         ReportBlow(CastleName(w.castle), report);
     }
@@ -410,7 +414,7 @@ void ResolveRobbery(CovertOrder& order, int kind) {
     Castle& c = castles[w.castle];
     const int s = ComputeCovertOperationScore(order, kind);
     const bool involved = IsPlayerInCovertOperation(order, kind) == 1;
-    if (involved) ShowNightRaidScene(order, kind);
+    if (involved && scenes.nightRaid != nullptr) scenes.nightRaid(order, kind);
     int amount = 0;
     int loot = lootGold;
     if (s > 0 && w.castle > 0) {
@@ -471,7 +475,7 @@ void ResolveAssassination(CovertOrder& order, int kind) {
     const int acting = PersonOrNobody(uiState.actingPerson);
     const bool involved = IsPlayerInCovertOperation(order, kind) == 1;
     const bool reported = !involved && i > 0 && w.target > 0 && IsPlayerPerson(persons[w.target].superior);
-    if (involved) ShowAssassinationScene(order, kind);
+    if (involved && scenes.assassination != nullptr) scenes.assassination(order, kind);
     if (i > 0 && w.target > 0) {
         Person& x = persons[w.target];
         if (s >= 100) {
@@ -524,7 +528,7 @@ void ResolveDefectionInstigation(CovertOrder& order, int kind) {
     int s = ComputeCovertOperationScore(order, kind);
     if (IsPlayerInCovertOperation(order, kind) == 1) {
         PlayOrderIfPlayerGivesIt(order, kind);
-        s = ShowDefectionScene(order, s);
+        if (scenes.defection != nullptr) s = scenes.defection(order, s);
     } else if (s > 0 && w.lord > 0 && IsPlayerPerson(w.lord)) {
         ReportBlow(PersonName(w.target), "が何者かと密談していたようです。");
     }

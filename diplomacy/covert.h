@@ -30,6 +30,22 @@ const int kCovertCostPlot = 100;
 // An agent with fewer action points left cannot be sent again.
 const int kCovertAgentPoints = 50;
 
+// The scenes of an operation the player takes part in, installed at start-up
+// from the covert screen: the order given to the agent with its line, the
+// rumour and the incitement (success and rising 0 or 1), the defection talk
+// (the score to use: the player's own answer, 100 yes or 0 no, when he is the
+// one turned, else the score), the night raid and the assassin's approach. A
+// scene not installed is not shown, and the score stands.
+struct CovertScenes {
+    void (*order)(const CovertOrder& order, int line);
+    void (*rumour)(const CovertOrder& order, int success);
+    void (*incitement)(const CovertOrder& order, int success, int rising);
+    int (*defection)(const CovertOrder& order, int score);
+    void (*nightRaid)(const CovertOrder& order, int kind);
+    void (*assassination)(const CovertOrder& order, int kind);
+};
+void SetCovertScenes(const CovertScenes& scenes);
+
 // covert.cpp
 // The agent's chance against the target: above 0 succeeds, and the size says
 // how well. Reads the world only. kind is a CovertOperationKind, 99 included;

@@ -4,12 +4,18 @@
 #include <initializer_list>
 
 #include "diplomacy/trade_ships.h"
+#include "personal/castle_knowledge.h"
 #include "shell/dialog.h"
 #include "shell/draw.h"
+#include "shell/frame.h"
 #include "shell/menu.h"
 #include "shell/settings.h"
 #include "shell/sound.h"
 #include "shell/ui_state.h"
+#include "talk/dialogue_scenes.h"
+#include "talk/line_ids.h"
+#include "talk/scene_layer.h"
+#include "talk/speech_line.h"
 #include "widgets/list_screen.h"
 #include "widgets/person_list.h"
 #include "world/castle.h"
@@ -23,6 +29,7 @@
 #include "world/merit.h"
 #include "world/person.h"
 #include "world/record_upkeep.h"
+#include "world/scene_tables.h"
 #include "world/skill_ids.h"
 #include "world/world_queries.h"
 
@@ -44,6 +51,8 @@ int Fame(int house) { return houses[house].fame; }
 int IsPlayersHouse(int house) { return house > 0 && house == PlayerOrNobodyRecordedHouse() ? 1 : 0; }
 int IsDaimyo(int person) { return persons[person].status == statusDaimyo ? 1 : 0; }
 int Age(int person) { return gameHeader.year - persons[person].birthYear; }
+
+ProposalQuestion proposalQuestion = nullptr;
 
 // The sides of an order, every id brought to "none" when it names no slot.
 struct Sides {
@@ -187,6 +196,8 @@ int EnmityDifficulty(const Sides& s, int d) {
 }
 
 }  // namespace
+
+void SetProposalQuestion(ProposalQuestion question) { proposalQuestion = question; }
 
 int ComputeEnvoyPersuasion(int person) {
     person = PersonOrNobody(person);
@@ -341,6 +352,173 @@ int ListMarriageCandidates(int house, ListRow* rows, int sex) {
     }
     return LastListPage(count);
 }
+
+// --- the envoy's scenes --------------------------------------------------------
+
+// The scenes of a mission the player takes part in, played from the talk
+// scenes as every rule plays its own: the acting person sends the envoy, the
+// envoy arrives and greets the receiver, proposes, hears the answer (the
+// player's own when he receives him) and reports.
+namespace {
+
+const int kSceneOpeningFrames = 5;
+const int kEnvoyMusic = 4;
+const int kAcceptedSound = 101;
+const int kRefusedSound = 105;
+
+// What the envoy says and hears, per kind; each pair is (a retainer, a daimyo) envoy.
+struct ProposalLines {
+    int propose[2];
+    int acceptWarm[2];
+    int acceptCold[2];
+    int refuseWarm[2];
+    int refuseCold[2];
+    int coldRefusalStyle;  // 1: the angry bubble
+};
+const ProposalLines kProposalLines[] = {
+    {{lineOfferGift, lineDaimyoOffersGift},
+     {lineGiftAccepted, lineGiftAcceptedFromDaimyo},
+     {lineAcceptedColdly, lineAcceptedColdly},
+     {lineGiftDeclined, lineGiftDeclinedToDaimyo},
+     {lineGiftScorned, lineGiftScorned},
+     0},
+    {{lineProposeAlliance, lineDaimyoProposesAlliance},
+     {lineAllianceAccepted, lineAllianceAcceptedFromDaimyo},
+     {lineAcceptedColdly, lineAcceptedColdly},
+     {lineAllianceDeclined, lineAllianceDeclined},
+     {lineAllianceScorned, lineAllianceScorned},
+     0},
+    {{lineAskToSubmit, lineAskToSubmit},
+     {lineSubmissionAccepted, lineSubmissionAccepted},
+     {lineSubmissionAccepted, lineSubmissionAccepted},
+     {lineSubmissionDeclined, lineSubmissionDeclined},
+     {lineSubmissionScorned, lineSubmissionScorned},
+     1},
+    {{lineDemandSurrender, lineDemandSurrender},
+     {lineSurrenderAccepted, lineSurrenderAccepted},
+     {lineSurrenderAccepted, lineSurrenderAccepted},
+     {lineSurrenderDeclined, lineSurrenderDeclined},
+     {lineSurrenderScorned, lineSurrenderScorned},
+     1},
+    {{lineProposeMarriage, lineDaimyoProposesMarriage},
+     {lineMarriageAccepted, lineMarriageAcceptedFromDaimyo},
+     {lineMarriageAccepted, lineMarriageAcceptedFromDaimyo},
+     {lineMarriageDeclined, lineMarriageDeclinedToDaimyo},
+     {lineMarriageDeclined, lineMarriageDeclinedToDaimyo},
+     0},
+    {{lineAskForAid, lineAskForAid},
+     {lineAidGranted, lineAidGrantedToDaimyo},
+     {lineAidGranted, lineAidGrantedToDaimyo},
+     {lineAidDeclined, lineAidDeclinedToDaimyo},
+     {lineAidDeclined, lineAidDeclinedToDaimyo},
+     0},
+};
+
+int Actor(int slot) { return sceneSetup.actors[slot]; }
+
+void SetHouseContext(int house) { uiState.messageContext[contextHouse] = house; }
+
+void PlayEnvoyDeparture(int acting, int envoy, int kind, int targetHouse) {
+    sceneSetup.background = 0;
+    LoadSceneGraphics();
+    PlaceDialoguePair(envoy, acting);
+    RunSceneFrames(kSceneOpeningFrames);
+    SetHouseContext(targetHouse);
+    SayLineInScene(acting, envoy, lineFirstEnvoyOrder + kind, Actor(1), 0);
+    SayLineInScene(envoy, acting, lineAcceptTask, Actor(0), 1);
+    RemoveSpeechBubbles();
+    FreeSceneGraphics();
+}
+
+void PlayEnvoyArrival(int envoy, int receiver, int ownHouse, int warm) {
+    SwitchSceneMusic(0, kEnvoyMusic);
+    sceneSetup.background = 0;
+    LoadSceneGraphics();
+    PlaceDialoguePair(envoy, receiver);
+    RunSceneFrames(kSceneOpeningFrames);
+    const int daimyo = IsDaimyo(envoy);
+    SetHouseContext(ownHouse);
+    SayLineInScene(envoy, receiver, daimyo ? lineDaimyoGreets : lineEnvoyGreets, Actor(0), 1);
+    const int answer = warm ? (daimyo ? lineWarmWelcomeOfDaimyo : lineWarmWelcome) : lineColdWelcome;
+    SetHouseContext(ownHouse);
+    SayLineInScene(receiver, envoy, answer, Actor(1), 0);
+    RemoveSpeechBubbles();
+}
+
+int PlayProposalExchange(const DiplomacyOrder& order, int kind, int receiver, int warm, int score) {
+    if (kind < diplomacyGift || kind > diplomacyAid) return score;
+    const ProposalLines& lines = kProposalLines[kind];
+    const int envoy = PersonOrNobody(order.envoy);
+    const int own = HouseOrNone(order.ownHouse);
+    const int daimyo = IsDaimyo(envoy);
+    int propose = lines.propose[daimyo];
+    if (kind == diplomacySubmission && houseRelations[own][HouseOrNone(order.targetHouse)].treaty == treatyVassal)
+        propose = lineDemandOnVassal;
+    SetHouseContext(own);
+    SayLineInScene(envoy, receiver, propose, Actor(0), 1);
+    if (IsPlayerPerson(receiver))
+        score = proposalQuestion != nullptr && proposalQuestion(order, kind) == 1 ? 100 : 0;
+    PlaySoundEffect(score > 0 ? kAcceptedSound : kRefusedSound, settings.soundEffectsOff);
+    int answer = 0, style = 0;
+    if (score > 0) {
+        answer = warm ? lines.acceptWarm[daimyo] : lines.acceptCold[daimyo];
+    } else {
+        answer = warm ? lines.refuseWarm[daimyo] : lines.refuseCold[daimyo];
+        style = warm ? 0 : lines.coldRefusalStyle;
+    }
+    SetHouseContext(own);
+    SayLineInScene(receiver, envoy, answer, Actor(1), 0, style);
+    return score;
+}
+
+void ShowDiplomacyResultLine(const DiplomacyOrder& order, int, int result) {
+    const int envoy = PersonOrNobody(order.envoy);
+    const int receiver = GetMissionReceiver(order.targetCastle, order.targetHouse);
+    if (!IsMissionInvolvingPlayer(PersonOrNobody(uiState.actingPerson), envoy, receiver)) return;
+    RemoveSpeechBubbles();
+    const int daimyo = IsDaimyo(envoy);
+    const int line = result > 0 ? (daimyo ? lineDaimyoSuccessReport : lineSuccessReport)
+                                : (daimyo ? lineDaimyoFailureReport : lineFailureReport);
+    SetHouseContext(HouseOrNone(order.ownHouse));
+    SayLineInScene(envoy, receiver, line, Actor(0), 1);
+    WaitFrames(1);
+}
+
+void ShowWeddingScene(const DiplomacyOrder& order, int) {
+    const int acting = PersonOrNobody(uiState.actingPerson);
+    const int groom = PersonOrNobody(order.groom);
+    const int bride = PersonOrNobody(order.bride);
+    if (bride == 0 || groom == 0) return;
+    if (IsPlayerPerson(acting) || IsPlayerPerson(bride)) {
+        sceneSetup.background = 0;
+        LoadSceneGraphics();
+        PlaceDialoguePair(bride, acting);
+        RunSceneFrames(kSceneOpeningFrames);
+        SayLineInScene(bride, acting, lineBrideTakesLeave, Actor(0), 1);
+        RemoveSpeechBubbles();
+        FreeSceneGraphics();
+    }
+    if (IsPlayerPerson(groom) || IsPlayerPerson(bride)) {
+        sceneSetup.background = 1;
+        LoadSceneGraphics();
+        PlaceDialoguePairClose(bride, groom);
+        RunSceneFrames(kSceneOpeningFrames);
+        SetHouseContext(HouseOrNone(order.ownHouse));
+        SayLineInScene(bride, groom, lineBrideToGroom, Actor(0), 1);
+        SayLineInScene(groom, bride, lineGroomToBride, Actor(1), 0);
+        RemoveSpeechBubbles();
+        FreeSceneGraphics();
+    }
+}
+
+void EndEnvoyScene(const DiplomacyOrder& order, int kind, int result) {
+    RemoveSpeechBubbles();
+    FreeSceneGraphics();
+    if (kind == diplomacyMarriage && result > 0) ShowWeddingScene(order, kind);
+    SwitchSceneMusic(1, 0);
+}
+
+}  // namespace
 
 // --- execution -----------------------------------------------------------------
 

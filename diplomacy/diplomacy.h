@@ -28,6 +28,12 @@ const int kDiplomacyGrudge = 99999;
 const int kProudDemander = 3;
 const int kProudNeighbour = 62;
 
+// The player's answer when another house's envoy brings him its proposal:
+// 1 "受諾", 0 "拒否". The question is installed at start-up; with none
+// installed the proposal is refused.
+typedef int (*ProposalQuestion)(const DiplomacyOrder& order, int kind);
+void SetProposalQuestion(ProposalQuestion question);
+
 // diplomacy.cpp
 // What an envoy's politics and gifts of persuasion bring to any mission.
 int ComputeEnvoyPersuasion(int person);
@@ -65,7 +71,8 @@ int IsDiplomacyOrderIncomplete(const DiplomacyOrder& order, int kind);
 // or more, and returns the last list page.
 int ListMarriageCandidates(int house, ListRow* rows, int sex);
 
-// The whole mission: the envoy's scene when the player takes part, the
+// The whole mission: the envoy's scenes when the player takes part (his own
+// answer through the proposal question when he receives the envoy), the
 // outcome, the goods moved, the envoy paid and trained. Clears what must be
 // chosen again after a success, and the envoy when he is spent.
 void ExecuteDiplomacyMission(DiplomacyOrder& order, int kind);
@@ -103,15 +110,3 @@ int ChooseGroom(int targetHouse);
 int ChooseBride(int ownHouse);
 // Another house's proposal put to the player: 1 "受諾", 0 "拒否".
 int ShowProposalToPlayer(const DiplomacyOrder& order, int kind);
-// The envoy's closing line, when the player takes part.
-void ShowDiplomacyResultLine(const DiplomacyOrder& order, int kind, int result);
-void ShowWeddingScene(const DiplomacyOrder& order, int kind);
-// The scenes of a mission the player takes part in: the acting person
-// sends the envoy, the envoy arrives and greets the receiver.
-void PlayEnvoyDeparture(int acting, int envoy, int kind, int targetHouse);
-void PlayEnvoyArrival(int envoy, int receiver, int ownHouse, int warm);
-// The envoy's proposal and the receiver's answer; the player's own answer
-// replaces the score when he receives it. Returns the result.
-int PlayProposalExchange(const DiplomacyOrder& order, int kind, int receiver, int warm, int score);
-// Ends the envoy's scene and plays the wedding after an accepted marriage.
-void EndEnvoyScene(const DiplomacyOrder& order, int kind, int result);

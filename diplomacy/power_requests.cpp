@@ -5,10 +5,16 @@
 
 #include "diplomacy/diplomacy.h"
 #include "kit/kit.h"
+#include "personal/castle_knowledge.h"
 #include "shell/dialog.h"
+#include "shell/frame.h"
+#include "shell/settings.h"
+#include "shell/sound.h"
 #include "shell/ui_state.h"
 #include "strategy/strategy_map.h"
+#include "talk/dialogue_scenes.h"
 #include "talk/line_ids.h"
+#include "talk/scene_layer.h"
 #include "talk/speech_line.h"
 #include "world/castle.h"
 #include "world/effect_ids.h"
@@ -19,8 +25,84 @@
 #include "world/merit.h"
 #include "world/person.h"
 #include "world/record_upkeep.h"
+#include "world/scene_tables.h"
 #include "world/skill_ids.h"
 #include "world/world_queries.h"
+
+// --- the envoy's scene -----------------------------------------------------------
+
+// Played from the talk scenes when the player takes part, as every rule plays its own.
+namespace {
+
+const int kSceneOpeningFrames = 5;
+const int kEnvoyMusic = 4;
+const int kAcceptedSound = 101;
+const int kRefusedSound = 105;
+const int kCourtBackdrop = 8;
+const int kPowerBackdrop = 1;
+
+// The representative's figure by the power's kind.
+const int kRepresentativeSets[7] = {0, 19, 3, 21, 20, 17, 15};
+
+int Actor(int slot) { return sceneSetup.actors[slot]; }
+
+}  // namespace
+
+void StagePowerEnvoyScene(const PowerRequestOrder& order) {
+    const int power = PowerOrNone(order.power);
+    const int kind = localPowers[power].kind;
+    sceneSetup.background = kind == powerCourt ? kCourtBackdrop : kPowerBackdrop;
+    LoadSceneGraphics();
+    SeatSceneCharacter(0, PersonOrNobody(order.envoy), 331, 0, 0);
+    const int set = kind >= powerCourt && kind <= powerMonks ? kRepresentativeSets[kind] : 0;
+    SeatSceneCharacter(1, kNamelessPerson, 280, 1, set);
+    RunSceneFrames(kSceneOpeningFrames);
+}
+
+void PlayPowerEnvoyArrival(const PowerRequestOrder& order, int acting) {
+    const int envoy = PersonOrNobody(order.envoy);
+    const int power = PowerOrNone(order.power);
+    if (envoy != acting) {
+        sceneSetup.background = 0;
+        LoadSceneGraphics();
+        PlaceDialoguePair(envoy, acting);
+        RunSceneFrames(kSceneOpeningFrames);
+        uiState.messageContext[contextHouse] = power;
+        SayLineInScene(acting, envoy, lineSendToPower, Actor(1), 0);
+        SayLineInScene(envoy, acting, lineAcceptTask, Actor(0), 1);
+        RemoveSpeechBubbles();
+        FreeSceneGraphics();
+        WaitFrames(1);
+    }
+    SwitchSceneMusic(0, kEnvoyMusic);
+    StagePowerEnvoyScene(order);
+    const int kind = localPowers[power].kind;
+    if (kind >= powerCourt && kind <= powerMonks) {
+        uiState.messageContext[contextHouse] = HouseOrNone(order.ownHouse);
+        SayLineInScene(kNamelessPerson, envoy, lineFirstRepresentativeGreeting + kind - 1, Actor(1), 0);
+    }
+    RemoveSpeechBubbles();
+}
+
+void PlayPowerRequestLines(const PowerRequestOrder& order, int requestLine, int acceptLine, int refuseLine,
+                           int score) {
+    const int envoy = PersonOrNobody(order.envoy);
+    // The words of the request (a house, a castle) are set by the caller.
+    const int32_t house = uiState.messageContext[contextHouse];
+    const int32_t castle = uiState.messageContext[contextCastle];
+    SayLineInScene(envoy, kNamelessPerson, requestLine, Actor(0), 1);
+    uiState.messageContext[contextHouse] = HouseOrNone(order.ownHouse);
+    PlaySoundEffect(score > 0 ? kAcceptedSound : kRefusedSound, settings.soundEffectsOff);
+    SayLineInScene(kNamelessPerson, envoy, score > 0 ? acceptLine : refuseLine, Actor(1), 0);
+    uiState.messageContext[contextHouse] = house;
+    uiState.messageContext[contextCastle] = castle;
+}
+
+void EndPowerEnvoyScene() {
+    RemoveSpeechBubbles();
+    FreeSceneGraphics();
+    SwitchSceneMusic(1, 0);
+}
 
 namespace {
 

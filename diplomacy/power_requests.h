@@ -66,6 +66,14 @@ int ResolvePowerPlunder(PowerRequestOrder& order);
 // The power speaks for (mode 0) or against (mode 1) the house among the castles
 // and powers near its own castle.
 void ApplyPropagandaOrDefamation(int power, int house, int mode);
+// The scenes of a request the player takes part in, played from the talk
+// scenes: the envoy sent and arriving, the envoy and the power's
+// representative facing each other, the request and its answer (refusal a
+// line or -1 for the generic one), the end of the scene.
+void PlayPowerEnvoyArrival(const PowerRequestOrder& order, int acting);
+void StagePowerEnvoyScene(const PowerRequestOrder& order);
+void PlayPowerRequestLines(const PowerRequestOrder& order, int requestLine, int acceptLine, int refuseLine, int score);
+void EndPowerEnvoyScene();
 
 // trade_ships.cpp
 // The pirates send a ship abroad for the acting person.
@@ -81,10 +89,3 @@ int ListHousesForPowerRequest(int mode);
 int PickPowerRequestCastle(const PowerRequestOrder& order);
 // The staff officer says whether the request will succeed (not always right).
 void ForecastPowerRequest(const PowerRequestOrder& order);
-// The envoy and the power's representative face each other.
-void StagePowerEnvoyScene(const PowerRequestOrder& order);
-// The scenes the executor plays when the player takes part.
-void PlayPowerEnvoyArrival(const PowerRequestOrder& order, int acting);
-void EndPowerEnvoyScene();
-// The envoy's request and the power's answer; refusal a line or -1 for the generic one.
-void PlayPowerRequestLines(const PowerRequestOrder& order, int requestLine, int acceptLine, int refuseLine, int score);

@@ -21,6 +21,14 @@
 
 namespace {
 
+MoveOrderQuestion moveOrderQuestion = nullptr;
+
+}  // namespace
+
+void SetMoveOrderQuestion(MoveOrderQuestion question) { moveOrderQuestion = question; }
+
+namespace {
+
 const int kRefusedMoveAffinity = 10;
 
 int TroopCap(int castle) {
@@ -35,7 +43,7 @@ bool PlayerObeysMove(int acting, int otherCastle) {
     ConcatTextLong(textLine, textLine, CastleName(otherCastle));
     ConcatTextLong(textLine, textLine, "に変更せよ」との事。");
     ShowMessage(textLine);
-    if (AskYesNo("命令に従い居城を移転しますか？") == 1) return true;
+    if (moveOrderQuestion != nullptr && moveOrderQuestion() == 1) return true;
     const int player = gameHeader.playerPerson;
     gameHeader.lordOrderCooldown = kLordOrderCooldown;
     affinity[acting][player] -= kRefusedMoveAffinity;

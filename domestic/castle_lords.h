@@ -5,6 +5,12 @@
 // What a castle lord pays in influence to move his residence.
 const int kResidenceChangePrice = 300;
 
+// The player's word on his lord's letter ordering him to another castle: 1
+// when he obeys. The question is installed at start-up; with none installed
+// he refuses.
+typedef int (*MoveOrderQuestion)();
+void SetMoveOrderQuestion(MoveOrderQuestion question);
+
 // castle_lords.cpp
 // What a retainer pays to be made lord of the castle: 2500, 3500, 4500 or
 // 5500 by its scale; 0 for no castle.
@@ -26,6 +32,8 @@ void ExchangeCastleResidences(int castleA, int castleB);
 void AppointCastleLord(int castle);
 
 // castle_lords_screen.cpp
+// "命令に従い居城を移転しますか？": 1 when the player says yes.
+int AskToObeyMoveOrder();
 void RunAppointCastleLord();
 void RunTransferCastleLord(int source, int commander);
 void RunDismissCastleLord(int commander);

@@ -215,3 +215,5 @@ void RequestCastleLordship() {
         if (!goesOn) return;
     }
 }
+
+int AskToObeyMoveOrder() { return AskYesNo("命令に従い居城を移転しますか？"); }

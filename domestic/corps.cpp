@@ -22,6 +22,14 @@
 
 namespace {
 
+PostOfferQuestion postOfferQuestion = nullptr;
+
+}  // namespace
+
+void SetPostOfferQuestion(PostOfferQuestion question) { postOfferQuestion = question; }
+
+namespace {
+
 const int kSceneOpeningFrames = 5;
 const int kPostAffinity = 15;
 const int kLoyaltyNotShown = 999;
@@ -73,7 +81,7 @@ int PlayPostOffer(int acting, int p, int offerLine, int castle, const char* ques
     if (castle > 0) uiState.messageContext[contextCastle] = castle;
     SayLineInScene(acting, p, offerLine, actingActor, 0);
     int accepted = 1;
-    if (IsPlayerPerson(p) && AskYesNo(question) != 1) {
+    if (IsPlayerPerson(p) && (postOfferQuestion != nullptr ? postOfferQuestion(question) : 0) != 1) {
         accepted = 0;
         gameHeader.lordOrderCooldown = kLordOrderCooldown;
     }

@@ -27,6 +27,12 @@ const int kCorpsMenuEntries = 9;
 // ToggleCastleCorps kinds.
 enum CorpsCastleChoice : int32_t { corpsAddCastles = 1, corpsGiveBackCastles = 2 };
 
+// The player's word on the post he is offered, asked with the offer's
+// question: 1 when he takes it. The question is installed at start-up; with
+// none installed he declines.
+typedef int (*PostOfferQuestion)(const char* question);
+void SetPostOfferQuestion(PostOfferQuestion question);
+
 // corps.cpp
 // flags[entry] := 1 when the entry is greyed for the person.
 void GetCorpsMenuAvailability(int person, int32_t* flags);
@@ -72,6 +78,8 @@ int BuildCorpsRows(ListRow* rows);
 int BuildRequestCastleList(ListRow* rows, ListPage* page);
 
 // corps_screen.cpp
+// The offer's question put to the player: 1 when he says yes.
+int AskToTakePost(const char* question);
 void RunCorpsMenu();
 // A request to one's superior for a castle of BuildRequestCastleList: the
 // castle picked on the map, its price(castle) in influence asked with

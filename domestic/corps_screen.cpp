@@ -242,3 +242,5 @@ void RunCorpsMenu() {
         return true;
     });
 }
+
+int AskToTakePost(const char* question) { return AskYesNo(question); }

@@ -23,6 +23,14 @@
 
 namespace {
 
+BanditQuestion banditQuestion = nullptr;
+
+}  // namespace
+
+void SetBanditQuestion(BanditQuestion question) { banditQuestion = question; }
+
+namespace {
+
 // Effects that strengthen a patrol: (effect, order, support).
 struct PatrolEffect {
     int effect;
@@ -54,7 +62,7 @@ int AgreesToFight(int a) {
     const int townsman = PlaceSceneFigure(0, 300, 224, 1, 0, 0);
     RunSceneFrames(5);
     SayLineInScene(0, a, lineBanditsReported, townsman, 0);
-    const int yes = AskYesNo("賊を退治しますか？");
+    const int yes = banditQuestion != nullptr ? banditQuestion() : 0;
     SayLineInScene(a, 0, yes == 1 ? lineTakeThemOn : lineLetThemBe, actor, 1);
     RemoveSpeechBubbles();
     FreeSceneGraphics();

@@ -8,6 +8,12 @@ const int kPatrolWage = 150;
 const int kPatrolPersonalCost = 100;
 const int kPatrolPoints = 50;
 
+// The player's word when a townsman tells of bandits on his patrol: 1 when
+// he goes to fight them. The question is installed at start-up; with none
+// installed he lets them be.
+typedef int (*BanditQuestion)();
+void SetBanditQuestion(BanditQuestion question);
+
 // patrol.cpp
 // The public order and popular support one patrol gains: the patroller's
 // martial arts and politics with his effects, scaled down by a tenth and a
@@ -26,4 +32,6 @@ void PatrolCastle(int patroller);
 int FightBandits();
 
 // patrol_screen.cpp
+// "賊を退治しますか？": 1 when the player says yes.
+int AskToFightBandits();
 void RunPatrolScreen();

@@ -10,6 +10,7 @@
 #include "world/merit.h"
 #include "world/person.h"
 #include "world/record_upkeep.h"
+#include "shell/dialog.h"
 
 namespace {
 
@@ -78,3 +79,5 @@ void RunPatrolScreen() {
         if (persons[acting].actionPoints < kLeastActingPoints) return;
     }
 }
+
+int AskToFightBandits() { return AskYesNo("賊を退治しますか？"); }

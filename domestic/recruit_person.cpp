@@ -32,6 +32,14 @@
 
 namespace {
 
+ServiceOfferQuestion serviceOfferQuestion = nullptr;
+
+}  // namespace
+
+void SetServiceOfferQuestion(ServiceOfferQuestion question) { serviceOfferQuestion = question; }
+
+namespace {
+
 // An id from an offer or a record that names nobody usable counts as nobody.
 
 // The skills and items that make a persuasive recruiter, with their weight.
@@ -342,8 +350,7 @@ int PlayRecruitOffer(int r, int t, int h, int l, int d, int score) {
     const bool himself = OffersHimself(r, t);
     SayLineInScene(r, t, himself ? lineOfferToServeMe : lineOfferToServeHouse, ActorOrNone(0), 1);
     if (IsPlayerPerson(t)) {
-        ConcatTextLong(textLine, HouseName(h), "の仕官の誘いを受けますか？");
-        if (AskYesNo(textLine) == 1) {
+        if ((serviceOfferQuestion != nullptr ? serviceOfferQuestion(h) : 0) == 1) {
             score = 100;
         } else {
             score = 0;

@@ -14,6 +14,12 @@ struct ServiceOffer {
     int32_t lord;       // his new superior
 };
 
+// The player's word when the house invites him into its service: 1 when he
+// accepts. The question is installed at start-up; with none installed he
+// refuses.
+typedef int (*ServiceOfferQuestion)(int house);
+void SetServiceOfferQuestion(ServiceOfferQuestion question);
+
 // recruit_person.cpp
 // How many of the skills and items that make a persuasive recruiter the
 // person has (the "S" count of the recruiter list).
@@ -43,4 +49,6 @@ void PlayGreetingExchange();
 int IsCastleInRecruitRange(int from, int to);
 
 // recruit_person_screen.cpp
+// "<house>の仕官の誘いを受けますか？": 1 when the player says yes.
+int AskToServeHouse(int house);
 void RunRecruitPersonScreen();

@@ -214,3 +214,8 @@ void RunRecruitPersonScreen() {
         if (uiState.quitFlag != 0 || uiState.mainState == GameState::playerDeathEnding) return;
     }
 }
+
+int AskToServeHouse(int house) {
+    ConcatTextLong(textLine, HouseName(house), "の仕官の誘いを受けますか？");
+    return AskYesNo(textLine);
+}

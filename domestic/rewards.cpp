@@ -5,7 +5,11 @@
 #include <cstring>
 
 #include "shell/draw.h"
+#include "shell/frame.h"
 #include "shell/ui_state.h"
+#include "talk/dialogue_scenes.h"
+#include "talk/line_ids.h"
+#include "talk/speech_line.h"
 #include "world/castle.h"
 #include "world/master_defs.h"
 #include "world/person.h"
@@ -284,6 +288,29 @@ void ClearRewardNamePreview() {
     CopyText(givenNames[kPlaceholderPerson], kNameDashes);
     ComposePersonFullName(kPlaceholderPerson);
 }
+
+namespace {
+
+const int kTalkBackground = 0;
+// The line the giver says for each kind, index kind - 1; the retainer thanks him.
+const int kGrantLines[kRewardKinds] = {lineGrantFief,         lineGrantPromotion,    lineGrantItem,
+                                       lineGrantGold,         lineGrantCommendation, lineGrantFamilyName,
+                                       lineGrantNameCharacter};
+
+// The scene of a reward the player gives or receives: the giver grants it
+// and the retainer thanks him.
+void PlayRewardScene(const RewardOrder* order) {
+    if (order == nullptr || order->kind < rewardFief || order->kind > rewardNameCharacter) return;
+    // The lines name the item, the amount or the new name.
+    uiState.messageContext[contextItem] = order->amount;
+    PreviewRewardName(order);
+    PlayTwoPersonDialogue(uiState.actingPerson, order->person, kGrantLines[order->kind - 1],
+                          lineThanksForReward, kTalkBackground, 0);
+    WaitFrames(0);
+    ClearRewardNamePreview();
+}
+
+}  // namespace
 
 void ApplyReward(RewardOrder* order) {
     const int giver = uiState.actingPerson;

@@ -65,8 +65,6 @@ void ClearRewardNamePreview();
 void ApplyReward(RewardOrder* order);
 
 // rewards_screen.cpp
-// The scene of a reward: the giver grants it and the retainer thanks him.
-void PlayRewardScene(const RewardOrder* order);
 // The reward screen of the system menu ("論功行賞").
 void RunRewardScreen();
 // The giver's retainers and those lent to him, highest merit first; the pick or 0.

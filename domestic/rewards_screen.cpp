@@ -23,12 +23,6 @@
 
 namespace {
 
-const int kTalkBackground = 0;
-// The line the giver says for each kind, index kind - 1; the retainer thanks him.
-const int kGrantLines[kRewardKinds] = {lineGrantFief,         lineGrantPromotion,    lineGrantItem,
-                                       lineGrantGold,         lineGrantCommendation, lineGrantFamilyName,
-                                       lineGrantNameCharacter};
-
 const int kInk = 50;
 const int kLargestLoyalty = 200;
 const int kStepPad = 1;
@@ -176,17 +170,6 @@ bool TakeKind(RewardOrder* order, int kind) {
 }
 
 }  // namespace
-
-void PlayRewardScene(const RewardOrder* order) {
-    if (order == nullptr || order->kind < rewardFief || order->kind > rewardNameCharacter) return;
-    // The lines name the item, the amount or the new name.
-    uiState.messageContext[contextItem] = order->amount;
-    PreviewRewardName(order);
-    PlayTwoPersonDialogue(uiState.actingPerson, order->person, kGrantLines[order->kind - 1],
-                          lineThanksForReward, kTalkBackground, 0);
-    WaitFrames(0);
-    ClearRewardNamePreview();
-}
 
 int BuildRewardTargetList() {
     const int giver = uiState.actingPerson;

@@ -17,6 +17,9 @@
 namespace {
 
 const int kFullPercent = 100;
+const int kSupplyTransfers = 100;
+// A daimyo or commander draws only from castles with this much to spare.
+const int kSupplierLeast = 6600;
 
 bool IsTransportGood(int good) { return good >= transportGold && good < kTransportGoods; }
 
@@ -60,6 +63,33 @@ void TellReceivingLord(int source, int destination) {
     ShowSpokenLine(acting, lord, lineSendSupplies);
     WaitFrames(0);
     ShowSpokenLine(lord, acting, lineThanksForSupplies);
+}
+
+// The castle that supplies the one in need with the good, 0 none: a castle
+// lord (or one below him) draws on his home castle only; a daimyo on the
+// castles he rules directly, a corps commander on those of his corps, through
+// no other lord, the richest with enough to spare (the later on ties).
+int ChooseSupplier(int castle, int good) {
+    const int acting = uiState.actingPerson;
+    if (!IsValidPersonId(acting)) return 0;
+    const Person& a = persons[acting];
+    const int house = HouseOrNone(a.house);
+    if (house == 0) return 0;
+    if (a.status < statusCorpsCommander) {
+        const int home = a.homeCastle;
+        return IsCastleOnMap(home) && castles[home].house == house ? home : 0;
+    }
+    const int corps = a.status == statusDaimyo ? 0 : acting;
+    int supplier = 0;
+    for (int c = 1; c <= kLastCastle; ++c) {
+        if (c == castle || !IsCastleOnMap(c)) continue;
+        const Castle& s = castles[c];
+        if (s.house != house || s.corpsCommander != corps || (s.lord != 0 && s.lord != acting)) continue;
+        const int stock = GetTransportStock(c, good);
+        if (stock < kSupplierLeast) continue;
+        if (supplier == 0 || stock >= GetTransportStock(supplier, good)) supplier = c;
+    }
+    return supplier;
 }
 
 }  // namespace
@@ -151,4 +181,35 @@ void TransportGoods(TransportOrder* order) {
         RecountCastlePersonnel();
         RecomputeHouseTotals();
     }
+}
+
+int SupplyCastle(int castle, int good, int level) {
+    if (!IsCastleOnMap(castle) || (good != transportGold && good != transportRice && good != transportSoldiers)) {
+        return 0;
+    }
+    Castle& c = castles[castle];
+    int transfers = 0;
+    for (int n = 0; n < kSupplyTransfers; ++n) {
+        const int supplier = ChooseSupplier(castle, good);
+        if (supplier == 0 || supplier == castle || GetTransportStock(castle, good) >= GetTransportStock(supplier, good))
+            break;
+        Castle& s = castles[supplier];
+        int amount = GetTransportStock(supplier, good) / 10;
+        const int room = Room(castle, good);
+        if (amount > room) amount = room;
+        if (amount <= 0) break;
+        if (good == transportSoldiers) c.training = MergeTrainingLevels(c.troops, amount, c.training, s.training);
+        Stock(c, good) += amount;
+        Stock(s, good) -= amount;
+        ++transfers;
+        if (GetTransportStock(castle, good) >= level) break;
+    }
+    const int lord = castles[castle].lord;
+    if (transfers > 0 && lord > 0 && IsPlayerPerson(lord)) {
+        const int acting = uiState.actingPerson;
+        ShowSpokenLine(acting, lord, lineSendSupplies);
+        WaitFrames(0);
+        ShowSpokenLine(lord, acting, lineThanksForSupplies);
+    }
+    return transfers;
 }

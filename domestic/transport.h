@@ -55,6 +55,13 @@ bool CanSwapTransportCastles();
 // present stocks, so an order filled from stale stocks creates nothing;
 // what the destination cannot hold stays at the source. Then reloads the order.
 void TransportGoods(TransportOrder* order);
+// Up to 100 transfers of a tenth of the supplier's stock of gold, rice or
+// soldiers into the castle, until it holds level: the supplier is the acting
+// person's home castle when he is a castle lord or below, else the richest
+// castle of 6600 or more that he, a daimyo or corps commander, rules without
+// a lord in between. The castle's lord hears of it when he is the player's
+// person. The transfers made.
+int SupplyCastle(int castle, int good, int level);
 
 // transport_screen.cpp
 // The castle picked as source (0 none) among those IsTransportSource allows.

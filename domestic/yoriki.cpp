@@ -19,13 +19,21 @@
 
 namespace {
 
+YorikiQuestion yorikiQuestion = nullptr;
+
+}  // namespace
+
+void SetYorikiQuestion(YorikiQuestion question) { yorikiQuestion = question; }
+
+namespace {
+
 void ClearOrder(YorikiOrder& order) { order = YorikiOrder{}; }
 
 // The player asked to serve another as yoriki answers himself; 1 when he goes.
 bool PlayerGoes(int acting, int person, int commander) {
     uiState.messageContext[contextOtherPerson] = commander;
     ShowSpokenLine(acting, person, lineAssignAsYoriki);
-    if (AskYesNo("与力命令を受けますか？") == 1) {
+    if (yorikiQuestion != nullptr && yorikiQuestion() == 1) {
         ShowSpokenLine(person, acting, lineAcceptYorikiPost);
         return true;
     }

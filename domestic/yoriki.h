@@ -33,6 +33,12 @@ const int kOwnReturnPrice = 300;
 // Months the lord leaves the player alone after he refuses an order or asks to return.
 const int kLordOrderCooldown = 12;
 
+// The player's word when he is ordered to serve another as yoriki: 1 when
+// he goes. The question is installed at start-up; with none installed he
+// refuses.
+typedef int (*YorikiQuestion)();
+void SetYorikiQuestion(YorikiQuestion question);
+
 // yoriki.cpp
 // Alive and in the game, or waiting to enter it; not dead of his wounds.
 bool IsLiving(const Person& p);
@@ -76,6 +82,8 @@ void ReturnYoriki(YorikiOrder& order);
 void ReturnOwnYoriki();
 
 // yoriki_screen.cpp
+// "与力命令を受けますか？": 1 when the player says yes.
+int AskToServeAsYoriki();
 void RunYorikiMenu();
 // The window where the acting person sends up to ten of his direct
 // retainers to one of them: the commander under commanderLabel with his two

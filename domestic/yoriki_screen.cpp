@@ -224,3 +224,5 @@ void RunYorikiMenu() {
         return true;
     });
 }
+
+int AskToServeAsYoriki() { return AskYesNo("与力命令を受けますか？"); }

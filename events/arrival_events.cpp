@@ -139,12 +139,6 @@ bool Keeps(int person, int item) {
 
 }  // namespace
 
-void RunCastleArrivalEvents() {
-    if (progressFlags[kTournamentOfferedFlag] == 0) RunSwordTournament();
-    if (uiState.quitFlag != 0) return;
-    if (IsDeliveryAmbushWaiting()) RunDeliveryAmbushFight();
-}
-
 int HasTournamentCastle() { return ContainsText(castleNames[kTournamentCastle], "槙島城") ? 1 : 0; }
 
 int IsSwordTournamentHeld() {

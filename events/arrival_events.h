@@ -15,10 +15,6 @@ const int kTournamentHallBackground = 4;
 const int kDeliveryAmbushBackground = 7;
 
 // arrival_events.cpp
-// After the player's move, with the selected castle where his person now
-// stands: the tournament when this year's is still to be offered, then the
-// ambush when the held delivery's addressee stands here and one waits.
-void RunCastleArrivalEvents();
 // 1 while the tournament's castle bears the name the tournament is held under.
 int HasTournamentCastle();
 // 1 when the tournament is held for the acting person now: the dojo master
@@ -57,6 +53,10 @@ void SetUpDeliveryAmbushFight(int person, int assassin);
 void SettleDeliveryAmbush(int result);
 
 // arrival_events_screen.cpp
+// After the player's move, with the selected castle where his person now
+// stands: the tournament when this year's is still to be offered, then the
+// ambush when the held delivery's addressee stands here and one waits.
+void RunCastleArrivalEvents();
 // The question, the opening, the bouts while the player wins, and the entry
 // prize for one who did not reach the final.
 void RunSwordTournament();

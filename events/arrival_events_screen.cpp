@@ -15,6 +15,7 @@
 #include "world/generic_person.h"
 #include "world/master_defs.h"
 #include "world/person.h"
+#include "world/progress_flags.h"
 #include "world/world_queries.h"
 
 namespace {
@@ -140,6 +141,12 @@ int FightBout(int bout, int* opponent) {
 }
 
 }  // namespace
+
+void RunCastleArrivalEvents() {
+    if (progressFlags[kTournamentOfferedFlag] == 0) RunSwordTournament();
+    if (uiState.quitFlag != 0) return;
+    if (IsDeliveryAmbushWaiting()) RunDeliveryAmbushFight();
+}
 
 void RunSwordTournament() {
     if (OpenSwordTournament() == 0) return;

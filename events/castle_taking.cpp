@@ -62,7 +62,7 @@ int StartCastleTaking() {
     uiState.selectedCastle = castle;
     int launched = 0;
     if (a == gameHeader.playerPerson) {
-        launched = RunSortieScreen(sortieCastleTaking, sideAttacker);
+        launched = LaunchPlayerSortie(sortieCastleTaking, sideAttacker);
     } else {
         taker.troops = kTakerSoldiers;
         taker.training = kTakerTraining;

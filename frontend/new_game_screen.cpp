@@ -16,6 +16,7 @@
 #include "widgets/person_sheet.h"
 #include "world/castle.h"
 #include "world/game_header.h"
+#include "world/new_game_rules.h"
 #include "world/person.h"
 #include "world/record_upkeep.h"
 #include "world/scenario_loader.h"
@@ -151,8 +152,7 @@ int DrawRuleButton(const RuleButton& rule, bool locked, int valueX) {
 
 // A value above its bound (or below its lowest, from a file) starts again.
 void WrapRule(const RuleButton& rule) {
-    int32_t& value = gameHeader.*rule.field;
-    if (value > rule.wrapBound || value < rule.lowest) value = rule.lowest;
+    SetGameRule(rule.field, gameHeader.*rule.field, rule.lowest, rule.wrapBound);
 }
 
 enum RuleScreenAction { ruleNone, ruleProtagonist, ruleStep, ruleConfirm, ruleCancel };
@@ -198,7 +198,7 @@ int RunRuleScreen(int scenario, int* protagonist) {
                 break;
             }
             case ruleStep:
-                gameHeader.*stepped->field += 1;
+                SetGameRule(stepped->field, gameHeader.*stepped->field + 1, stepped->lowest, stepped->wrapBound);
                 break;
             case ruleConfirm:
                 return 1;
@@ -243,13 +243,9 @@ void SetUpNewGame(int scenario) {
         return;
     }
     if (uiState.quitFlag != 0) return;
-    if (scenario == kAllPersonsScenario || scenario == kRandomScenario) {
-        gameHeader.noOldAgeDeath = 1;
-        gameHeader.youngParentBirths = 1;
-    }
+    // The protagonist's sheet already shows an ageless world's ages as such.
+    PresetNewGameRules(scenario == kAllPersonsScenario || scenario == kRandomScenario ? 1 : 0);
     int protagonist = ChooseProtagonist();
-    gameHeader.reinforcementCount = 3;
-    gameHeader.resortieRule = 0;
     if (protagonist == 0) return;
     if (RunRuleScreen(scenario, &protagonist) != 1) return;
     // A world whose protagonist would never be given a turn is not started:
@@ -260,13 +256,8 @@ void SetUpNewGame(int scenario) {
     }
 
     WipeOutScreen();
-    gameHeader.playerPerson = protagonist;
+    StartGameAs(protagonist);
     uiState.mainState = GameState::nextTurn;
-    // The player's house learns its own castles and the one he stands in.
-    uiState.actingPerson = protagonist;
-    for (int c = 0; c <= kLastCastle; ++c) {
-        if (IsCastleOnMap(c)) GetPlayerKnowledgeOfCastle(c);
-    }
 }
 
 int ChooseProtagonist() {

@@ -4,6 +4,10 @@
 #include "battle/battle_end.h"
 #include "battle/battle_map.h"
 #include "battle/battle_setup.h"
+#include "battle/captives.h"
+#include "battle/reinforcements.h"
+#include "battle/sortie.h"
+#include "battle/succession.h"
 #include "battle/war_outcome.h"
 #include "battle/weather.h"
 #include "combat/auto_engagement.h"
@@ -12,6 +16,13 @@
 #include "combat/map_tactic.h"
 #include "combat/personal_combat.h"
 #include "combat/skill_use.h"
+#include "diplomacy/covert.h"
+#include "diplomacy/diplomacy.h"
+#include "domestic/castle_lords.h"
+#include "domestic/corps.h"
+#include "domestic/patrol.h"
+#include "domestic/recruit_person.h"
+#include "domestic/yoriki.h"
 #include "events/endings.h"
 #include "frontend/environment_settings_screen.h"
 #include "frontend/saved_games_screen.h"
@@ -19,6 +30,7 @@
 #include "shell/frame.h"
 #include "shell/main_loop.h"
 #include "shell/ui_state.h"
+#include "personal/visits.h"
 #include "strategy/info_screens.h"
 #include "strategy/skill_erase_screen.h"
 #include "strategy/strategy_map.h"
@@ -64,6 +76,21 @@ void InstallSceneDrawers() {
 void InstallScreenHooks() {
     SetSkillEraseQuestion(AskToEraseSkill);
     SetSkillEraseChooser(ShowSkillEraseList);
+    SetProposalQuestion(ShowProposalToPlayer);
+    SetCaptiveFateChooser(RunCaptiveMenu);
+    SetSurrenderQuestion(AskToSurrender);
+    SetHeirChooser(ChooseHeirByPlayer);
+    SetReinforcementAnswer(AnswerReinforcementRequest);
+    SetSortieScreen(RunSortieScreen);
+    SetPersonalCombatCommands(ShowPersonalCombatCommands);
+    SetEscortQuestion(AskToEscort);
+    SetBanditQuestion(AskToFightBandits);
+    SetPostOfferQuestion(AskToTakePost);
+    SetServiceOfferQuestion(AskToServeHouse);
+    SetYorikiQuestion(AskToServeAsYoriki);
+    SetMoveOrderQuestion(AskToObeyMoveOrder);
+    SetCovertScenes({ShowCovertOrderScene, ShowRumourScene, ShowIncitementScene, ShowDefectionScene,
+                     ShowNightRaidScene, ShowAssassinationScene});
     SetSystemMenuScreens({ShowSaveScreen, ShowLoadScreen, ShowEnvironmentSettings});
     SetHousePowersScreen(ShowLocalPowerInformation);
 }

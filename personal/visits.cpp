@@ -38,6 +38,14 @@
 
 namespace {
 
+EscortQuestion escortQuestion = nullptr;
+
+}  // namespace
+
+void SetEscortQuestion(EscortQuestion question) { escortQuestion = question; }
+
+namespace {
+
 const int kPurseCap = 50000;
 const int kSceneOpeningFrames = 5;
 const int kVisitBackground = 1;
@@ -311,7 +319,7 @@ int OfferEscortJob(int v) {
     uiState.messageContext[contextCastle] = target;
     OpenPairScene(v, a);
     Say(v, a, lineEscortOffer);
-    const int yes = AskYesNo("護衛を引き受けますか？");
+    const int yes = escortQuestion != nullptr ? escortQuestion() : 0;
     if (yes != 1) {
         Say(v, a, lineEscortDeclined);
         ClosePairScene();

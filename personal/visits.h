@@ -42,6 +42,12 @@ enum StudyMode : int32_t { studyLearning = 0, studyTeaching = 1 };
 const int kStudySubjects = 25;
 const int kStudyFirstSkillSubject = 11;
 
+// The player's word when the visited person asks him to escort him: 1 when
+// he takes the job. The question is installed at start-up; with none
+// installed he declines.
+typedef int (*EscortQuestion)();
+void SetEscortQuestion(EscortQuestion question);
+
 // visits.cpp
 // 1 when the player carries a delivery request addressed to V.
 int PlayerHoldsDeliveryFor(int v);
@@ -116,6 +122,8 @@ int ComputeStudyAmount(int teacher, int learner, int subject, int bout);
 void StudyWithPerson(int v, int subject, int mode);
 
 // visits_screen.cpp
+// "護衛を引き受けますか？": 1 when the player says yes.
+int AskToEscort();
 // Personal command "訪問" at the selected castle.
 void RunVisitCommand();
 // Fills rows with the persons A may visit; returns the last list page.

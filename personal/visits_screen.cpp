@@ -173,3 +173,5 @@ void RunVisitMenu(int v) {
         WarpPointer(mx, my);
     }
 }
+
+int AskToEscort() { return AskYesNo("護衛を引き受けますか？"); }

@@ -104,7 +104,7 @@ void ProcessPersonsMonthly() {
         } else {
             p.homeCastle = p.location;
         }
-        p.expenses = p.status < statusDaimyo ? SumSubordinateFiefs(id) : 0;
+        RecountExpenses(id);
 
         // A lord who offers what the person looks for wins him over slowly.
         const int lord = GetPersonLord(id);

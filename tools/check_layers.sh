@@ -54,7 +54,8 @@ status=$?
 
 # The computer players call rules, never a screen. A topic's header declares
 # its screen's routines under a line naming the screen's file
-# ("// recruit_soldiers_screen.cpp") until the next line naming a file; one
+# ("// recruit_soldiers_screen.cpp", or set off by dashes,
+# "// --- engagement_orders_screen.cpp ---") until the next line naming a file; one
 # awk reads every header for those names, then every file of ai/ for a call
 # of one of them.
 headers=""
@@ -70,9 +71,9 @@ if [ -n "$aifiles" ]; then
     awk '
         FNR == 1 { inScreen = 0 }
         phase != "ai" {
-            if (match($0, /^\/\/[ \t]*[A-Za-z0-9_]+\.cpp([ \t,]|$)/)) {
+            if (match($0, /^\/\/[ \t]*(-+[ \t]*)?[A-Za-z0-9_]+\.cpp([ \t,:]|$)/)) {
                 section = $0
-                sub(/^\/\/[ \t]*/, "", section)
+                sub(/^\/\/[ \t]*(-+[ \t]*)?/, "", section)
                 sub(/\.cpp.*/, ".cpp", section)
                 inScreen = section ~ /_screen\.cpp$/
                 next

@@ -18,14 +18,6 @@ const uint32_t kListReturnPauseMs = 30;
 
 }  // namespace
 
-int CountListRows(const ListRow* rows, int count) {
-    int n = 0;
-    for (int i = 0; i < count; ++i) {
-        if (rows[i].id > 0) ++n;
-    }
-    return n;
-}
-
 void MoveListRow(ListRow& dst, ListRow& src) {
     for (int k = 0; k < kListMovedInts; ++k) {
         (&dst.id)[k] = (&src.id)[k];

@@ -37,7 +37,6 @@ const int kBattleUnitListRows = 50;
 inline int LastListPage(int rowCount, int perPage = kListRowsPerPage) {
     return rowCount > 0 ? (rowCount - 1) / perPage : 0;
 }
-int CountListRows(const ListRow* rows, int count);  // rows with an id above 0
 
 // Moves ints 0..9 of src onto dst and clears them in src.
 void MoveListRow(ListRow& dst, ListRow& src);

@@ -107,9 +107,8 @@ void ActOnClick(int person, int hover) {
 
 void ShowPersonSheet(int person) {
     if (!IsValidPersonId(person)) return;
-    Person& p = persons[person];
     // The expenses are summed only at the month end; the sheet shows today's.
-    p.expenses = p.status < statusDaimyo ? SumSubordinateFiefs(person) : 0;
+    RecountExpenses(person);
     ClampPersonValues(person);
     while (BeginListFrame()) {
         DrawSceneBackground();

@@ -10,4 +10,3 @@ int DrawBattleUnitPanel(int unit, int x, int y);
 void DrawUnitStaffPanel(int unit, int slot, int x, int y);
 // (-1, -1) places it beside the unit's cell.
 void DrawBattleUnitTooltip(int unit, int x, int y);
-void ClampBattleUnitValues(int unit);

@@ -32,10 +32,6 @@ const int kPanelMaxY = 330;
 const int kTooltipMaxX = 510;
 const int kTooltipMaxY = 410;
 
-const int kNamelessCap = 1000;  // soldiers and wounded of a slot without an officer
-const int kMoraleCapLimit = 150;
-const int kFatigueLimit = 150;
-const int kStrategyPointLimit = 300;
 
 void Text(int x, int y, const char* text, int r = kInk, int g = kInk, int b = kInk, int font = font14) {
     if (text != nullptr && text[0] != '\0') DrawTextAt(x, y, text, r, g, b, font);
@@ -187,34 +183,3 @@ void ShowBattleUnitWindow(int unit) {
     }
 }
 
-void ClampBattleUnitValues(int unit) {
-    if (!IsValidBattleUnitId(unit)) return;
-    for (int k = 0; k < kUnitOfficers; ++k) {
-        OfficerSlot& s = battleUnits[unit].slot[k];
-        if (s.soldiers < 0) s.soldiers = 0;
-        if (s.wounded < 0) s.wounded = 0;
-        // An officer leads what his grade allows; the nameless officer a
-        // fixed band. An officer outside the person table, or of a grade
-        // with no limit, is held to neither.
-        int cap = -1;
-        if (s.officer <= 0) {
-            cap = kNamelessCap;
-        } else if (IsValidPersonId(s.officer)) {
-            const int grade = persons[s.officer].grade;
-            if (grade >= 0 && grade < kClassLimitCount) cap = classLimits[grade];
-        }
-        if (cap >= 0) {
-            if (s.soldiers > cap) s.soldiers = cap;
-            if (s.wounded > cap) s.wounded = cap;
-        }
-        s.moraleCap = Clamp(s.moraleCap, 0, kMoraleCapLimit);
-        if (s.morale < 0) s.morale = 0;
-        if (s.morale > s.moraleCap) s.morale = s.moraleCap;
-        s.fatigue = Clamp(s.fatigue, 0, kFatigueLimit);
-        s.strategyPoints = Clamp(s.strategyPoints, 0, kStrategyPointLimit);
-        if (s.stamina < 0) s.stamina = 0;
-        // A slot without a named officer is held to person 0's stamina.
-        const int person = s.officer > 0 && IsValidPersonId(s.officer) ? s.officer : 0;
-        if (s.stamina > persons[person].stamina) s.stamina = persons[person].stamina;
-    }
-}

@@ -1,7 +1,20 @@
 #include "world/battle_unit.h"
 
+#include <algorithm>
+
 #include "world/battle_map.h"
 #include "world/game_header.h"
+#include "world/person.h"
+#include "world/vocabulary.h"
+
+namespace {
+
+const int kNamelessCap = 1000;  // soldiers and wounded of a slot without an officer
+const int kMoraleCapLimit = 150;
+const int kFatigueLimit = 150;
+const int kStrategyPointLimit = 300;
+
+}  // namespace
 
 BattleUnit battleUnits[kBattleUnitSlots];
 WarState warState;
@@ -75,4 +88,34 @@ int UnitCell(int unit) { return ClampCellIndex(battleUnits[unit].slot[0].cell); 
 int OccupantOf(int cell) {
     const int occupant = battleMap[ClampCellIndex(cell)].occupant;
     return IsFieldUnit(occupant) ? occupant : 0;
+void ClampBattleUnitValues(int unit) {
+    if (!IsValidBattleUnitId(unit)) return;
+    for (int k = 0; k < kUnitOfficers; ++k) {
+        OfficerSlot& s = battleUnits[unit].slot[k];
+        if (s.soldiers < 0) s.soldiers = 0;
+        if (s.wounded < 0) s.wounded = 0;
+        // An officer leads what his grade allows; the nameless officer a
+        // fixed band. An officer outside the person table, or of a grade
+        // with no limit, is held to neither.
+        int cap = -1;
+        if (s.officer <= 0) {
+            cap = kNamelessCap;
+        } else if (IsValidPersonId(s.officer)) {
+            const int grade = persons[s.officer].grade;
+            if (grade >= 0 && grade < kClassLimitCount) cap = classLimits[grade];
+        }
+        if (cap >= 0) {
+            if (s.soldiers > cap) s.soldiers = cap;
+            if (s.wounded > cap) s.wounded = cap;
+        }
+        s.moraleCap = std::clamp(s.moraleCap, 0, kMoraleCapLimit);
+        if (s.morale < 0) s.morale = 0;
+        if (s.morale > s.moraleCap) s.morale = s.moraleCap;
+        s.fatigue = std::clamp(s.fatigue, 0, kFatigueLimit);
+        s.strategyPoints = std::clamp(s.strategyPoints, 0, kStrategyPointLimit);
+        if (s.stamina < 0) s.stamina = 0;
+        // A slot without a named officer is held to person 0's stamina.
+        const int person = s.officer > 0 && IsValidPersonId(s.officer) ? s.officer : 0;
+        if (s.stamina > persons[person].stamina) s.stamina = persons[person].stamina;
+    }
 }

@@ -254,3 +254,8 @@ int UnitCell(int unit);
 // The field unit standing on the cell (a cell off the map reads cell 0), 0
 // when the cell holds none.
 int OccupantOf(int cell);
+// Every slot of the unit held to its ranges: soldiers and wounded 0 to what
+// the officer's grade allows (1000 for the nameless officer), morale to its
+// cap (0..150), fatigue 0..150, strategy points 0..300, stamina 0 to the
+// officer's. Nothing for an id outside the table.
+void ClampBattleUnitValues(int unit);

@@ -221,6 +221,11 @@ int SumLowerRankFiefs(int daimyo) {
     return SumFiefsOfServants(daimyo, true);
 }
 
+void RecountExpenses(int person) {
+    Person& p = persons[person];
+    p.expenses = p.status < statusDaimyo ? SumSubordinateFiefs(person) : 0;
+}
+
 int ProjectCastleRiceAtHarvest(int castle) {
     if (castle <= 0 || !IsValidCastleId(castle)) return 0;
     int turns = MonthsToHarvest() / 2;

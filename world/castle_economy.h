@@ -46,6 +46,9 @@ int ComputeIncomeFactor(int population, int houseFame, int courtRank, int popula
 int SumSubordinateFiefs(int lord);
 // The same, counting only those below corps commander. 0 for person 0.
 int SumLowerRankFiefs(int daimyo);
+// The person's expenses := the fiefs he pays (SumSubordinateFiefs); 0 for a
+// daimyo, whose retainers are paid from his castles' incomes.
+void RecountExpenses(int person);
 // Rice the castle will have left at the next harvest (month 9) after feeding
 // its garrison every turn, from the last computed incomes.
 int ProjectCastleRiceAtHarvest(int castle);

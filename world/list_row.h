@@ -15,3 +15,12 @@ struct ListRow {
     int32_t spare[2];    // never moved by sorting or searching
 };
 static_assert(sizeof(ListRow) == 48, "ListRow is twelve ints");
+
+// The rows with an id above 0 among the first count.
+inline int CountListRows(const ListRow* rows, int count) {
+    int n = 0;
+    for (int i = 0; i < count; ++i) {
+        if (rows[i].id > 0) ++n;
+    }
+    return n;
+}

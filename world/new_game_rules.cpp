@@ -1,5 +1,6 @@
 #include "world/new_game_rules.h"
 
+#include "shell/ui_state.h"
 #include "world/castle.h"
 #include "world/game_header.h"
 #include "world/house.h"
@@ -94,5 +95,26 @@ void ApplyNewGameRules(int loaded) {
             if (gameHeader.personsInPlay < 0) gameHeader.personsInPlay = 0;
             RecountCastlePersonnel();
         }
+    }
+}
+
+void PresetNewGameRules(int ageless) {
+    if (ageless == 1) {
+        gameHeader.noOldAgeDeath = 1;
+        gameHeader.youngParentBirths = 1;
+    }
+    gameHeader.reinforcementCount = 3;
+    gameHeader.resortieRule = 0;
+}
+
+void SetGameRule(int32_t GameHeader::*field, int value, int lowest, int highest) {
+    gameHeader.*field = value > highest || value < lowest ? lowest : value;
+}
+
+void StartGameAs(int protagonist) {
+    gameHeader.playerPerson = protagonist;
+    uiState.actingPerson = protagonist;
+    for (int c = 0; c <= kLastCastle; ++c) {
+        if (IsCastleOnMap(c)) GetPlayerKnowledgeOfCastle(c);
     }
 }
