@@ -88,6 +88,8 @@ int UnitCell(int unit) { return ClampCellIndex(battleUnits[unit].slot[0].cell); 
 int OccupantOf(int cell) {
     const int occupant = battleMap[ClampCellIndex(cell)].occupant;
     return IsFieldUnit(occupant) ? occupant : 0;
+}
+
 void ClampBattleUnitValues(int unit) {
     if (!IsValidBattleUnitId(unit)) return;
     for (int k = 0; k < kUnitOfficers; ++k) {
