@@ -26,7 +26,7 @@
 #include "world/person.h"
 #include "world/vocabulary.h"
 
-namespace {
+namespace castle_management_test {
 
 using testing_support::HeadlessGame;
 using testing_support::ItemTableKept;
@@ -662,4 +662,4 @@ TEST_F(DelegatedCastleTest, TheComputerWorksTheCastleAndTheBudgetsComeBack) {
     EXPECT_EQ(persons[daimyo_].actionPoints, 0);
 }
 
-}  // namespace
+}  // namespace castle_management_test

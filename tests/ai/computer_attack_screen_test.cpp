@@ -13,6 +13,7 @@
 #include "shell/main_loop.h"
 #include "shell/ui_state.h"
 #include "tests/driver/driver.h"
+#include "tests/driver/key_scans.h"
 #include "tests/driver/kit_session.h"
 #include "tests/driver/shown_texts.h"
 #include "tests/driver/world_invariants.h"
@@ -28,8 +29,6 @@ namespace {
 
 using testing_support::HeadlessGame;
 using testing_support::ScreenScript;
-
-const int kReturnScan = 0x1C;
 
 struct Border {
     int daimyo = 0, home = 0;  // the attacker and the castle he rules himself

@@ -15,6 +15,7 @@
 #include "shell/settings.h"
 #include "shell/ui_state.h"
 #include "tests/driver/driver.h"
+#include "tests/driver/key_scans.h"
 #include "tests/driver/kit_session.h"
 #include "tests/driver/test_world.h"
 #include "tests/driver/checked_world_test.h"
@@ -37,7 +38,6 @@ using testing_support::TestWorld;
 
 const int kHomeGold = 20000;
 const int kKnownMonths = 6;
-const int kReturnScan = 0x1C;
 
 // 鷲尾's daimyo at his capital aims at 霧島, whose seat lies far away.
 class PowerCovertAiTest : public testing_support::CheckedWorldTest {

@@ -15,6 +15,7 @@
 #include "shell/frame.h"
 #include "shell/ui_state.h"
 #include "tests/driver/driver.h"
+#include "tests/driver/key_scans.h"
 #include "tests/driver/kit_session.h"
 #include "tests/driver/test_world.h"
 #include "world/battle_unit.h"
@@ -31,8 +32,6 @@ using testing_support::RunUnderScript;
 using testing_support::ScreenScript;
 using testing_support::SetFormRow;
 using testing_support::TestWorld;
-
-const int kReturnScan = 0x1C;
 
 // 鷲尾城's lord with his captain and the captain's man; an empty slot folder
 // for every preset but the sixth.

@@ -18,6 +18,7 @@
 #include "shell/ui_state.h"
 #include "strategy/strategy_map.h"
 #include "tests/driver/driver.h"
+#include "tests/driver/key_scans.h"
 #include "tests/driver/kit_session.h"
 #include "tests/driver/test_world.h"
 #include "widgets/list_screen.h"
@@ -35,8 +36,6 @@ using testing_support::PersonTraits;
 using testing_support::RunUnderScript;
 using testing_support::ScreenScript;
 using testing_support::TestWorld;
-
-const int kReturnScan = 0x1C;
 
 // The message being shown is built in the shared buffer.
 void ExpectMessage(const std::string& text) {

@@ -29,7 +29,7 @@
 #include "world/person.h"
 #include "world/world_queries.h"
 
-namespace {
+namespace siege_tactics_screen_test {
 
 using testing_support::CellPixelDistance;
 using testing_support::CellScreenX;
@@ -225,4 +225,4 @@ TEST(SiegeTactics, AShakingTacticShowsItsWordOverTheEnemyAndTheCastleAttackLower
     EXPECT_EQ(testing_support::CheckWorldInvariantsMidTurn(), "");
 }
 
-}  // namespace
+}  // namespace siege_tactics_screen_test

@@ -15,7 +15,7 @@
 #include "world/engagement_records.h"
 #include "world/game_header.h"
 
-namespace {
+namespace unit_ai_tactics_test {
 
 using testing_support::BattleFieldTest;
 using testing_support::CellAt;
@@ -348,4 +348,4 @@ TEST_F(ComputerTacticTest, HarassingIsTriedAboutOneTurnInFiveByPriority) {
     EXPECT_LT(started, 260);
 }
 
-}  // namespace
+}  // namespace unit_ai_tactics_test

@@ -19,7 +19,7 @@
 #include "world/master_defs.h"
 #include "world/person.h"
 
-namespace {
+namespace unit_formation_test {
 
 using testing_support::HeadlessGame;
 using testing_support::ScreenScript;
@@ -179,4 +179,4 @@ TEST_F(UnitFormationTest, DecidingStoresTheSwappedOrder) {
     EXPECT_EQ(battleUnits[kUnit].slot[0].formation, 5);
 }
 
-}  // namespace
+}  // namespace unit_formation_test

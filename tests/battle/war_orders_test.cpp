@@ -15,6 +15,7 @@
 #include "shell/ui_state.h"
 #include "strategy/strategy_map.h"
 #include "tests/driver/driver.h"
+#include "tests/driver/key_scans.h"
 #include "tests/driver/kit_session.h"
 #include "tests/driver/test_world.h"
 #include "widgets/castle_list.h"
@@ -33,8 +34,6 @@ using testing_support::RunUnderScript;
 using testing_support::ScreenScript;
 using testing_support::TestWorld;
 using testing_support::ToUtf8;
-
-const int kReturnScan = 0x1C;
 
 // 鷲尾城 (100, 100) with its lord and the player, a retainer of his, faces
 // 葛城城 (150, 100) on a road; 同盟城 of an allied house lies on another road,

@@ -21,7 +21,7 @@
 #include "world/battle_unit.h"
 #include "world/world_queries.h"
 
-namespace {
+namespace war_road_test {
 
 using testing_support::CellPixelDistance;
 using testing_support::CellScreenX;
@@ -179,4 +179,4 @@ TEST(WarRoad, FromTheWarMenuToTheFieldAFightAndARetreatHome) {
     EXPECT_EQ(testing_support::CheckWorldInvariants(), "");
 }
 
-}  // namespace
+}  // namespace war_road_test

@@ -15,6 +15,7 @@
 #include "shell/ui_state.h"
 #include "tests/combat/officer_seat.h"
 #include "tests/driver/driver.h"
+#include "tests/driver/key_scans.h"
 #include "tests/driver/kit_session.h"
 #include "tests/driver/shown_texts.h"
 #include "tests/driver/test_world.h"
@@ -31,12 +32,6 @@ using testing_support::RunUnderScript;
 using testing_support::ScreenScript;
 using testing_support::SeatOfficer;
 using testing_support::TestWorld;
-
-const int kScanHome = 0xC7;
-const int kScanEnd = 0xCF;
-const int kScanLeft = 0xCB;
-const int kScanDown = 0xD0;
-const int kScanZ = 0x2C;
 
 // Side A's screen: the order column at x 405, the target column at x 495,
 // one row per slot from y 210.

@@ -23,7 +23,7 @@
 #include "world/scene_object.h"
 #include "world/scene_tables.h"
 
-namespace {
+namespace engagement_scene_test {
 
 using testing_support::ColourAt;
 using testing_support::HeadlessGame;
@@ -280,4 +280,4 @@ TEST_F(EngagementSceneTest, PicturesOfTheSceneAreLoadedAndFreed) {
     }
 }
 
-}  // namespace
+}  // namespace engagement_scene_test

@@ -18,7 +18,7 @@
 #include "world/master_defs.h"
 #include "world/person.h"
 
-namespace {
+namespace garrison_betrayal_test {
 
 using testing_support::TestWorld;
 
@@ -221,4 +221,4 @@ TEST_F(GarrisonBetrayalTest, OnlyTheGarrisonOfTheStruckCellBesidesItsHolderIsTes
     }
 }
 
-}  // namespace
+}  // namespace garrison_betrayal_test

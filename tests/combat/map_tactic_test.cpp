@@ -26,7 +26,7 @@
 #include "world/person.h"
 #include "world/scene_object.h"
 
-namespace {
+namespace map_tactic_test {
 
 using testing_support::HeadlessGame;
 using testing_support::TestWorld;
@@ -680,4 +680,4 @@ TEST_F(MapTacticAnimationTest, ASeenCastleAttackPlaysItsBlowsAndLowersTheDefence
     for (const SceneObject& r : sceneObjects) EXPECT_EQ(r.kind, 0);
 }
 
-}  // namespace
+}  // namespace map_tactic_test

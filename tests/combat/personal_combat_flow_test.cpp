@@ -28,7 +28,7 @@
 #include "world/scene_object.h"
 #include "world/storehouse.h"
 
-namespace {
+namespace personal_combat_flow_test {
 
 using testing_support::HeadlessGame;
 using testing_support::RunUnderScript;
@@ -325,4 +325,4 @@ TEST_F(PersonalCombatFlowTest, ClosingTheWindowEndsTheFightWithNothingWrittenBac
     ClearSceneObjects();
 }
 
-}  // namespace
+}  // namespace personal_combat_flow_test

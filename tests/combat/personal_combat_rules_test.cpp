@@ -19,7 +19,7 @@
 #include "world/scene_object.h"
 #include "world/skill_ids.h"
 
-namespace {
+namespace personal_combat_rules_test {
 
 using testing_support::TestWorld;
 
@@ -475,4 +475,4 @@ TEST_F(PersonalCombatRulesTest, AnActionWithNoRecordIsCarriedOutAtOnce) {
     EXPECT_EQ(combatants[1].actState, 1);
 }
 
-}  // namespace
+}  // namespace personal_combat_rules_test

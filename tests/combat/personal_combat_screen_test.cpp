@@ -19,7 +19,7 @@
 #include "world/person.h"
 #include "world/scene_object.h"
 
-namespace {
+namespace personal_combat_screen_test {
 
 using testing_support::HeadlessGame;
 using testing_support::LoadSampleScenario;
@@ -228,4 +228,4 @@ TEST_F(PersonalCombatWindowsTest, TheStatusWindowsShowHitPointsSpiritAndMartialA
     Fight(script);
 }
 
-}  // namespace
+}  // namespace personal_combat_screen_test

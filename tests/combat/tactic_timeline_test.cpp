@@ -27,7 +27,7 @@
 #include "world/master_defs.h"
 #include "world/scene_object.h"
 
-namespace {
+namespace tactic_timeline_test {
 
 const int kTactic = 150;
 
@@ -464,4 +464,4 @@ TEST_F(TacticTimelineTest, AFullPoolLeavesThePiecesOutButNotTheRule) {
     EXPECT_EQ(AreEngagementEffectsDone(), 1) << "the round ends";
 }
 
-}  // namespace
+}  // namespace tactic_timeline_test

@@ -16,6 +16,7 @@
 #include "tests/diplomacy/sample_world_menu.h"
 #include "tests/domestic/domestic_fixture.h"
 #include "tests/driver/driver.h"
+#include "tests/driver/key_scans.h"
 #include "tests/driver/kit_session.h"
 #include "tests/driver/test_world.h"
 #include "talk/scene_layer.h"
@@ -32,7 +33,7 @@ using testing_support::ColourOfText;
 using testing_support::HeadlessGame;
 using testing_support::kGreyColour;
 using testing_support::kInkColour;
-using testing_support::kXScan;
+using testing_support::kScanX;
 using testing_support::RunUnderScript;
 using testing_support::ScreenScript;
 using testing_support::TestWorld;
@@ -94,7 +95,7 @@ TEST(CovertScreen, ARetainerPaysFromHisPurseAndNeedsTheWholeCost) {
 
     int at299 = -1, at300 = -1;
     ScreenScript script;
-    script.WaitText("担当").Frames(2).Click("対象").Frames(5).PressKey(kXScan).WaitText("夕凪城").Frames(2)
+    script.WaitText("担当").Frames(2).Click("対象").Frames(5).PressKey(kScanX).WaitText("夕凪城").Frames(2)
         .Click("夕凪城").WaitText("担当").Frames(2)
         .Do([&] { at299 = ColourOfText("決定", kDecideX, kDecideY); })
         .Do([&] { persons[retainer].gold = 300; })
@@ -134,7 +135,7 @@ TEST(CovertScreen, ATargetChoiceBackedOutOfLeavesTheOrderIncomplete) {
         ScreenScript script;
         script.WaitText("担当").Frames(2);
         for (int pass = 0; pass < 2; ++pass) {
-            script.Click("対象").Frames(5).PressKey(kXScan).WaitText("夕凪城").Frames(2);
+            script.Click("対象").Frames(5).PressKey(kScanX).WaitText("夕凪城").Frames(2);
             const bool last = pass == 1;
             if (!k.person && last) {
                 script.ClickAt(320, 240, 1);

@@ -24,7 +24,7 @@
 #include "world/kinship.h"
 #include "world/person.h"
 
-namespace {
+namespace diplomacy_screen_test {
 
 using testing_support::ColourOfText;
 using testing_support::DescribeShownTexts;
@@ -320,4 +320,4 @@ const CommandCase kCommandCases[] = {
 INSTANTIATE_TEST_SUITE_P(Commands, SampleWorldDiplomacy, ::testing::ValuesIn(kCommandCases),
                          [](const ::testing::TestParamInfo<CommandCase>& info) { return info.param.name; });
 
-}  // namespace
+}  // namespace diplomacy_screen_test

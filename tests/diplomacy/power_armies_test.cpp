@@ -18,6 +18,7 @@
 #include "shell/ui_state.h"
 #include "strategy/strategy_map.h"
 #include "tests/driver/driver.h"
+#include "tests/driver/key_scans.h"
 #include "tests/driver/kit_session.h"
 #include "tests/driver/test_world.h"
 #include "tests/driver/world_invariants.h"
@@ -34,8 +35,6 @@ using testing_support::HeadlessGame;
 using testing_support::RunUnderScript;
 using testing_support::ScreenScript;
 using testing_support::TestWorld;
-
-const int kReturnScan = 0x1C;
 
 struct ArmyRows {
     int rows = 0;           // slots of the power's house with soldiers

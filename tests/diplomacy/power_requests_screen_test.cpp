@@ -26,7 +26,7 @@
 #include "world/person.h"
 #include "world/storehouse.h"
 
-namespace {
+namespace power_requests_screen_test {
 
 using testing_support::DescribeShownTexts;
 using testing_support::HeadlessGame;
@@ -234,9 +234,9 @@ TEST(PowerRequestMenuTest, TheLocalPowersCommandOpensFromTheCastleMenu) {
     testing_support::OpenCastleCommandOnSampleWorld("諸勢力", "対象１");
 }
 
-}  // namespace
+}  // namespace power_requests_screen_test
 
-namespace {
+namespace power_requests_screen_test {
 
 // The house's own ship: each refusal says why and leaves everything as it was.
 TEST_F(PowerRequestScreenTest, TheHousesShipIsRefusedWithoutAPortWithAShipOutOrShortOfGold) {
@@ -277,4 +277,4 @@ TEST_F(PowerRequestScreenTest, ThePlayersShipBringsItsItemToTheStorehouse) {
     EXPECT_EQ(localPowers[pirates_].tradeShipCaptain, 0);
 }
 
-}  // namespace
+}  // namespace power_requests_screen_test

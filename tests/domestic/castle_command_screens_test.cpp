@@ -23,6 +23,7 @@
 #include "strategy/system_menu.h"
 #include "tests/domestic/domestic_fixture.h"
 #include "tests/driver/driver.h"
+#include "tests/driver/key_scans.h"
 #include "tests/driver/kit_session.h"
 #include "tests/driver/shown_texts.h"
 #include "tests/driver/test_world.h"
@@ -38,18 +39,16 @@
 #include "world/storehouse.h"
 #include "world/vocabulary.h"
 
-namespace {
+namespace castle_command_screens_test {
 
 using testing_support::DescribeShownTexts;
+using testing_support::DigitScan;
 using testing_support::HeadlessGame;
 using testing_support::RunUnderScript;
 using testing_support::ScreenScript;
 using testing_support::TestWorld;
 
-const int kReturnScan = 0x1C;
-const int kSpaceScan = 0x39;
 const int kZScan = 0x2C;
-int DigitScan(int digit) { return digit == 0 ? 0x0B : 0x01 + digit; }
 
 const uint32_t kGrey = 0x646464;  // (100, 100, 100): an entry that cannot be chosen
 const uint32_t kInk = 0x323232;   // (50, 50, 50)
@@ -520,4 +519,4 @@ const MenuCase kMenuCases[] = {
 INSTANTIATE_TEST_SUITE_P(Menus, SampleWorldCastleCommands, ::testing::ValuesIn(kMenuCases),
                          [](const ::testing::TestParamInfo<MenuCase>& info) { return info.param.name; });
 
-}  // namespace
+}  // namespace castle_command_screens_test

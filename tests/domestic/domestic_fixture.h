@@ -7,15 +7,11 @@
 #include <string>
 
 #include "kit/kit.h"
+#include "tests/driver/key_scans.h"
 #include "tests/driver/shown_texts.h"
 #include "world/master_defs.h"
 
 namespace testing_support {
-
-const int kReturnScan = 0x1C;
-const int kSpaceScan = 0x39;
-const int kXScan = 0x2D;
-inline int DigitScan(int digit) { return digit == 0 ? 0x0B : 0x01 + digit; }
 
 // An active menu item's ink and a greyed one's.
 const int kInkColour = 0x323232;

@@ -28,7 +28,7 @@
 #include "world/person.h"
 #include "world/storehouse.h"
 
-namespace {
+namespace goods_invariant_test {
 
 using testing_support::CountGoods;
 using testing_support::GoodsCase;
@@ -429,4 +429,4 @@ TEST_P(GoodsInvariantTest, NothingIsCreatedOrLostButPricesWagesAndSoldTreasures)
 INSTANTIATE_TEST_SUITE_P(CastleCommands, GoodsInvariantTest, ::testing::ValuesIn(AllRows()),
                          [](const ::testing::TestParamInfo<GoodsCase>& info) { return info.param.name; });
 
-}  // namespace
+}  // namespace goods_invariant_test

@@ -11,7 +11,7 @@
 #include "world/game_header.h"
 #include "world/person.h"
 
-namespace {
+namespace magistrates_test {
 
 using testing_support::TestWorld;
 
@@ -143,4 +143,4 @@ TEST(Magistrates, TheAutomaticChoiceForADutyNeverDoneHereNamesNobody) {
     EXPECT_EQ(castles[s.castle].magistrateBudget[dutyGunMaking - 1], 0);
 }
 
-}  // namespace
+}  // namespace magistrates_test

@@ -18,6 +18,7 @@
 #include "strategy/system_menu.h"
 #include "tests/domestic/domestic_fixture.h"
 #include "tests/driver/driver.h"
+#include "tests/driver/key_scans.h"
 #include "tests/driver/kit_session.h"
 #include "tests/driver/shown_texts.h"
 #include "tests/driver/test_world.h"
@@ -25,14 +26,14 @@
 #include "world/game_header.h"
 #include "world/person.h"
 
-namespace {
+namespace organisation_screens_test {
 
 using testing_support::ColourOfText;
 using testing_support::DescribeShownTexts;
 using testing_support::HeadlessGame;
 using testing_support::kGreyColour;
 using testing_support::kInkColour;
-using testing_support::kXScan;
+using testing_support::kScanX;
 using testing_support::RunUnderScript;
 using testing_support::ScreenScript;
 using testing_support::TestWorld;
@@ -203,7 +204,7 @@ TEST_F(OrganisationScreensTest, ALordshipRequestNeedsTheWholePriceAndExactlyItIs
     persons[retainer_].influence = 2499;  // the small castle's price is 2500
     int colourShort = -1, colourExact = -1;
     ScreenScript script;
-    script.WaitText("必要発言力").Frames(2).Click("対象城").Frames(5).PressKey(kXScan).WaitText("霞城").Frames(2)
+    script.WaitText("必要発言力").Frames(2).Click("対象城").Frames(5).PressKey(kScanX).WaitText("霞城").Frames(2)
         .Click("霞城").WaitText("必要発言力").MoveTo(600, 450).Frames(2)
         .Do([&] {
             colourShort = ColourOfText("決定", 230, 257);
@@ -330,7 +331,7 @@ TEST_P(SampleWorldOrganisation, OpensFromItsMenu) {
     ScreenScript script;
     script.Click(k.command);
     if (k.entry != nullptr) script.WaitText(k.entry).Frames(3).Click(k.entry);
-    if (k.castleChoice) script.Frames(5).PressKey(kXScan);
+    if (k.castleChoice) script.Frames(5).PressKey(kScanX);
     script.WaitText(k.firstText);
     for (int click = 0; click < k.rightClicks; ++click) script.Frames(click == 0 ? 3 : 5).ClickAt(320, 470, 1);
     RunUnderScript(script, [&] {
@@ -371,4 +372,4 @@ const EntryCase kEntryCases[] = {
 INSTANTIATE_TEST_SUITE_P(Entries, SampleWorldOrganisation, ::testing::ValuesIn(kEntryCases),
                          [](const ::testing::TestParamInfo<EntryCase>& info) { return info.param.name; });
 
-}  // namespace
+}  // namespace organisation_screens_test

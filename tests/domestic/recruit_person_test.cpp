@@ -13,6 +13,7 @@
 #include "tests/domestic/domestic_fixture.h"
 #include "tests/domestic/effects.h"
 #include "tests/driver/driver.h"
+#include "tests/driver/key_scans.h"
 #include "tests/driver/kit_session.h"
 #include "tests/driver/test_world.h"
 #include "world/castle.h"
@@ -494,7 +495,7 @@ TEST(RecruitPersonScreen, AnOfferIsMadeToAManPickedInACastle) {
     int decideBefore = -1;
     ScreenScript script;
     script.WaitText("担当").Frames(1).Do([&] { decideBefore = testing_support::ColourOfText("決定", 270, 335); });
-    script.Click("対象").Frames(5).PressKey(testing_support::kXScan).WaitText("野分城").Frames(2).Click("野分城")
+    script.Click("対象").Frames(5).PressKey(testing_support::kScanX).WaitText("野分城").Frames(2).Click("野分城")
         .WaitText("柊半蔵").Frames(2).Click("柊半蔵").WaitText("担当").Frames(2).Click("決定")
         .Frames(1200).WaitText("担当", 5000).Frames(2).ClickAt(620, 470, 1);
     RunUnderScript(script, [] { RunRecruitPersonScreen(); });

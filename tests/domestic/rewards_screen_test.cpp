@@ -16,7 +16,7 @@
 #include "world/castle.h"
 #include "world/person.h"
 
-namespace {
+namespace rewards_screen_test {
 
 using testing_support::ColourOfText;
 using testing_support::HeadlessGame;
@@ -170,4 +170,4 @@ TEST_F(RewardsScreenTest, AKindsPadOpensOnTheAmountAlreadyChosen) {
     EXPECT_EQ(persons[retainer_].gold, 0) << "nothing given before 決定";
 }
 
-}  // namespace
+}  // namespace rewards_screen_test

@@ -11,6 +11,7 @@
 #include "shell/ui_state.h"
 #include "tests/domestic/domestic_fixture.h"
 #include "tests/driver/driver.h"
+#include "tests/driver/key_scans.h"
 #include "tests/driver/kit_session.h"
 #include "tests/driver/shown_texts.h"
 #include "tests/driver/test_world.h"
@@ -25,7 +26,7 @@ using testing_support::HeadlessGame;
 using testing_support::kGreyColour;
 using testing_support::kInkColour;
 using testing_support::kReturnScan;
-using testing_support::kXScan;
+using testing_support::kScanX;
 using testing_support::RunUnderScript;
 using testing_support::ScreenScript;
 using testing_support::TestWorld;
@@ -100,8 +101,8 @@ TEST_F(TransportScreenTest, ADaimyoPicksBothCastlesAndSendsAShare) {
     uiState.actingPerson = daimyo_;
     uiState.selectedCastle = home_;
     ScreenScript script;
-    script.WaitText("輸送元").Click("輸送元").Frames(3).PressKey(kXScan).WaitText("鷲尾城").Frames(3)
-        .Click("鷲尾城").WaitText("輸送先").Frames(2).Click("輸送先").Frames(3).PressKey(kXScan)
+    script.WaitText("輸送元").Click("輸送元").Frames(3).PressKey(kScanX).WaitText("鷲尾城").Frames(3)
+        .Click("鷲尾城").WaitText("輸送先").Frames(2).Click("輸送先").Frames(3).PressKey(kScanX)
         .WaitText("砦").Frames(3).Click("砦").WaitText("割合").Frames(2).Click("割合").WaitText("決定").Frames(2);
     for (int digit : {5, 0}) script.PressKey(DigitScan(digit)).Frames(1);
     script.PressKey(kReturnScan).WaitText("割合").Frames(2).Click("決定").WaitText("輸送を行いました")

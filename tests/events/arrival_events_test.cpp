@@ -14,6 +14,7 @@
 #include "shell/ui_state.h"
 #include "tests/domestic/domestic_fixture.h"
 #include "tests/driver/driver.h"
+#include "tests/driver/key_scans.h"
 #include "tests/driver/world_invariants.h"
 #include "tests/personal/personal_life_fixture.h"
 #include "world/castle.h"
@@ -31,8 +32,6 @@ namespace {
 using testing_support::DescribeShownTexts;
 using testing_support::HandThePartyToTheComputer;
 using testing_support::ScreenScript;
-
-const int kReturnScan = testing_support::kReturnKeyScan;
 
 class ArrivalEventsTest : public testing_support::PersonalLifeTest {
 protected:

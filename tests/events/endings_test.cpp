@@ -12,6 +12,7 @@
 #include "shell/ui_state.h"
 #include "talk/scene_layer.h"
 #include "tests/driver/driver.h"
+#include "tests/driver/key_scans.h"
 #include "tests/driver/kit_session.h"
 #include "tests/driver/shown_texts.h"
 #include "tests/driver/test_world.h"
@@ -20,14 +21,12 @@
 #include "world/person.h"
 #include "world/scene_object.h"
 
-namespace {
+namespace endings_test {
 
 using testing_support::HeadlessGame;
 using testing_support::RunUnderScript;
 using testing_support::ScreenScript;
 using testing_support::TestWorld;
-
-const int kReturnScan = 0x1C;
 
 void ExpectShowing(const char* part) {
     EXPECT_NE(std::string(textLine).find(part), std::string::npos)
@@ -229,4 +228,4 @@ TEST_F(EndingsTest, EachPlaceInTheUnifiedRealmHasItsEpilogueWithItsNamesAndItsTo
     }
 }
 
-}  // namespace
+}  // namespace endings_test

@@ -12,6 +12,7 @@
 #include "shell/draw.h"
 #include "shell/ui_state.h"
 #include "talk/scene_layer.h"
+#include "tests/driver/key_scans.h"
 #include "tests/driver/kit_session.h"
 #include "tests/driver/shown_texts.h"
 #include "tests/driver/test_world.h"
@@ -25,8 +26,6 @@ namespace {
 using testing_support::HeadlessGame;
 using testing_support::TestWorld;
 using testing_support::U;
-
-const int kReturnScan = 0x1C;
 
 // The texts of each frame drawn while the scene runs, joined, in UTF-8: a
 // page is drawn a character at a time.

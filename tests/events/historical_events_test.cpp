@@ -18,6 +18,7 @@
 #include "talk/scene_layer.h"
 #include "strategy/month_end.h"
 #include "tests/driver/driver.h"
+#include "tests/driver/key_scans.h"
 #include "tests/driver/kit_session.h"
 #include "tests/driver/shown_texts.h"
 #include "tests/driver/checked_world_test.h"
@@ -39,8 +40,6 @@ using testing_support::HeadlessGame;
 using testing_support::RunUnderScript;
 using testing_support::ScreenScript;
 using testing_support::U;
-
-const int kReturnScan = 0x1C;
 
 using namespace EventPerson;
 

@@ -23,6 +23,7 @@
 #include "strategy/month_end.h"
 #include "talk/scene_layer.h"
 #include "tests/driver/driver.h"
+#include "tests/driver/key_scans.h"
 #include "tests/driver/kit_session.h"
 #include "tests/driver/world_invariants.h"
 #include "world/castle.h"
@@ -34,13 +35,12 @@
 #include "world/scene_object.h"
 #include "world/vocabulary.h"
 
-namespace {
+namespace late_historical_events_test {
 
 using testing_support::HeadlessGame;
 using testing_support::ToUtf8;
 
 const std::string kWorld = TORVANE_SAMPLE_WORLD_DIR;
-const int kReturnScan = 0x1C;
 
 // What a played step showed: whether a text was drawn in some frame (a page
 // is drawn a piece at a time, so each frame's texts are joined first).
@@ -490,4 +490,4 @@ TEST(ComposeChangedSurname, TakesWholeCharactersOnly) {
     }
 }
 
-}  // namespace
+}  // namespace late_historical_events_test

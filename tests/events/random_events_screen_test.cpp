@@ -15,6 +15,7 @@
 #include "shell/settings.h"
 #include "tests/diplomacy/sample_world_menu.h"
 #include "tests/driver/driver.h"
+#include "tests/driver/key_scans.h"
 #include "tests/driver/kit_session.h"
 #include "tests/driver/test_world.h"
 #include "world/castle.h"
@@ -30,8 +31,6 @@ using testing_support::HeadlessGame;
 using testing_support::RunUnderScript;
 using testing_support::ScreenScript;
 using testing_support::TestWorld;
-
-const int kReturnScan = 0x1C;
 
 // A seed whose first draw brings the merchant (above 2400 of 2500).
 uint32_t MerchantSeed() {

@@ -25,7 +25,7 @@
 #include "world/record_upkeep.h"
 #include "world/storehouse.h"
 
-namespace {
+namespace random_events_test {
 
 using testing_support::HeadlessGame;
 using testing_support::TestWorld;
@@ -629,4 +629,4 @@ TEST_F(TributeTest, OnlyTheCastlesOwnerIsPaidAndAnOwnerlessCastleNothing) {
     EXPECT_EQ(castles[castle_].provisions + castles[castle_].horses, 0);
 }
 
-}  // namespace
+}  // namespace random_events_test

@@ -20,12 +20,13 @@
 #include "shell/ui_state.h"
 #include "strategy/strategy_map.h"
 #include "tests/driver/driver.h"
+#include "tests/driver/key_scans.h"
 #include "tests/driver/kit_session.h"
 #include "tests/driver/shown_texts.h"
 #include "tests/driver/test_world.h"
 #include "world/saved_games.h"
 
-namespace {
+namespace environment_settings_screen_test {
 
 using testing_support::ToneWav;
 
@@ -41,7 +42,6 @@ using testing_support::U;
 
 const int kInk = 0x323232;  // (50, 50, 50)
 const int kAway = 600;      // a point on no label of the window
-const int kScanRight = 0xCD;
 
 struct Row {
     const char* label;
@@ -228,4 +228,4 @@ TEST_F(EnvironmentSettingsTest, AChangeTravelsInASavedGameButNotTheScreenMode) {
     EXPECT_EQ(settings.colorDepth, 0);
 }
 
-}  // namespace
+}  // namespace environment_settings_screen_test

@@ -12,6 +12,7 @@
 #include "kit/headless.h"
 #include "kit/kit.h"
 #include "tests/driver/driver.h"
+#include "tests/driver/key_scans.h"
 #include "tests/driver/kit_session.h"
 #include "world/castle.h"
 #include "world/game_header.h"
@@ -24,12 +25,11 @@
 using testing_support::HeadlessGame;
 using testing_support::ScreenScript;
 
-namespace {
+namespace random_scenario_screen_test {
 
 namespace fs = std::filesystem;
 
 const std::string kWorld = TORVANE_SAMPLE_WORLD_DIR;
-const int kReturnScan = 0x1C;
 
 // The base persons, the pictures and scenario 8, which the random scenario
 // starts from.
@@ -52,8 +52,6 @@ protected:
     }
     HeadlessGame game_;
 };
-
-}  // namespace
 
 TEST_F(RandomScenarioSettingsScreen, BackingOutOfTheSettingsLeavesTheWorldAsItWas) {
     persons[7].gold = 12345;
@@ -180,3 +178,5 @@ TEST_F(RandomScenarioSettingsScreen, AMissingFileSendsThePlayerBackToTheList) {
         EXPECT_TRUE(script.Finished()) << c.leftOut << ": " << script.Failure();
     }
 }
+
+}  // namespace random_scenario_screen_test

@@ -38,7 +38,7 @@
 #include "world/scenario_loader.h"
 #include "world/vocabulary.h"
 
-namespace {
+namespace title_screen_test {
 
 namespace fs = std::filesystem;
 using testing_support::BackOut;
@@ -544,4 +544,4 @@ TEST(TitleReturn, ReturnToTitleStopsTheMusicAndFreesTheMap) {
     EXPECT_EQ(uiState.mainState, GameState::titleScreen);
 }
 
-}  // namespace
+}  // namespace title_screen_test

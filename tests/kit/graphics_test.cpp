@@ -14,7 +14,7 @@
 #include "kit/kit.h"
 #include "kit/kit_internal.h"
 
-namespace {
+namespace graphics_test {
 
 const uint32_t kBlack = 0x000000, kWhite = 0xFFFFFF, kRed = 0xFF0000, kGreen = 0x00FF00, kBlue = 0x0000FF;
 
@@ -538,10 +538,6 @@ TEST_F(KitGraphicsShapes, NothingIsRasterisedWhileRasterisingIsOff) {
     EXPECT_EQ(Pixel(0, 0), 0x090909u);
 }
 
-}  // namespace
-
-namespace {
-
 // A 37 x 23 picture of scattered colours, a quarter of them black (the
 // transparent colour), written as a PNG: with alphaSteps the alpha byte runs
 // through clear, partial and opaque values.
@@ -579,8 +575,6 @@ uint64_t ScreenHash() {
     for (uint32_t p : Screen()) hash = (hash ^ p) * 1099511628211u;
     return hash;
 }
-
-}  // namespace
 
 // Turned, scaled, mirrored and stretched pictures under every blend mode and
 // every kind of source, with and without a tint, over a background of
@@ -718,3 +712,5 @@ TEST_F(KitGraphicsPicture, PictureLoadedAgainFollowsItsFile) {
     EXPECT_EQ(LoadImageFile(path.c_str()), -1);
     rmdir(dir);
 }
+
+}  // namespace graphics_test

@@ -19,6 +19,7 @@
 #include "tests/domestic/domestic_fixture.h"
 #include "tests/domestic/goods_invariant.h"
 #include "tests/driver/driver.h"
+#include "tests/driver/key_scans.h"
 #include "tests/driver/kit_session.h"
 #include "tests/driver/shown_texts.h"
 #include "tests/driver/test_world.h"
@@ -41,7 +42,6 @@ using testing_support::ScreenScript;
 
 using testing_support::HandThePartyToTheComputer;
 
-const int kReturnScan = testing_support::kReturnKeyScan;
 const int kSwordMaster = 27, kSwordsman = 29, kFencer = 148;
 const int kTournamentCastle = 186;
 

@@ -26,7 +26,7 @@
 #include "world/record_upkeep.h"
 #include "world/scene_object.h"
 
-namespace {
+namespace family_status_screen_test {
 
 using testing_support::ColourOfText;
 using testing_support::DescribeShownTexts;
@@ -238,4 +238,4 @@ TEST_F(FamilyStatusScreenTest, WithEveryHouseSlotTakenIndependenceIsRefusedAndNo
     EXPECT_EQ(persons[player_].status, statusCastleLord);
 }
 
-}  // namespace
+}  // namespace family_status_screen_test

@@ -27,7 +27,7 @@
 #include "world/record_upkeep.h"
 #include "world/storehouse.h"
 
-namespace {
+namespace family_status_test {
 
 using testing_support::CountGoods;
 using testing_support::GoodsLedger;
@@ -420,4 +420,4 @@ TEST_F(FamilyStatusTest, TheWeddingGiftComesFromTheBestFriendTiesToTheHigherId) 
     }
 }
 
-}  // namespace
+}  // namespace family_status_test

@@ -16,6 +16,7 @@
 #include "strategy/command_menus.h"
 #include "tests/domestic/goods_invariant.h"
 #include "tests/driver/driver.h"
+#include "tests/driver/key_scans.h"
 #include "tests/driver/kit_session.h"
 #include "tests/driver/shown_texts.h"
 #include "tests/driver/test_world.h"
@@ -39,7 +40,6 @@ using testing_support::RunUnderScript;
 using testing_support::ScreenScript;
 using testing_support::ToUtf8;
 
-const int kReturnScan = testing_support::kReturnKeyScan;
 const int kTeaBowl = 120;  // a tea utensil of these rows
 const int kTeaSkill = 112;
 

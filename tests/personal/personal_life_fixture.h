@@ -12,6 +12,7 @@
 #include "kit/headless.h"
 #include "shell/settings.h"
 #include "shell/ui_state.h"
+#include "tests/driver/key_scans.h"
 #include "tests/driver/kit_session.h"
 #include "tests/driver/test_world.h"
 #include "world/castle.h"
@@ -22,8 +23,6 @@
 #include "world/scene_object.h"
 
 namespace testing_support {
-
-const int kReturnKeyScan = 0x1C;
 
 // The player's party fights on by the computer's choices from now on.
 inline void HandThePartyToTheComputer() {

@@ -27,7 +27,7 @@
 #include "world/scene_object.h"
 #include "world/storehouse.h"
 
-namespace {
+namespace requests_test {
 
 using testing_support::ColourOfText;
 using testing_support::CountGoods;
@@ -360,4 +360,4 @@ TEST_F(RequestsTest, PickingTheMasterlessLeavesOutTheServingAndTheUnambitious) {
     EXPECT_EQ(PickRandomMasterlessPerson(), drifter);
 }
 
-}  // namespace
+}  // namespace requests_test

@@ -24,7 +24,7 @@
 #include "world/person.h"
 #include "world/storehouse.h"
 
-namespace {
+namespace standing_orders_test {
 
 using testing_support::ColourOfText;
 using testing_support::DescribeShownTexts;
@@ -283,4 +283,4 @@ TEST(StandingOrdersOnTheSampleWorld, OpenFromTheSystemMenu) {
     EXPECT_EQ(uiState.quitFlag, 0);
 }
 
-}  // namespace
+}  // namespace standing_orders_test

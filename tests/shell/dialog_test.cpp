@@ -13,6 +13,7 @@
 #include "shell/settings.h"
 #include "shell/ui_state.h"
 #include "tests/driver/driver.h"
+#include "tests/driver/key_scans.h"
 #include "tests/driver/kit_session.h"
 
 using testing_support::DescribeShownTexts;
@@ -21,8 +22,6 @@ using testing_support::ScreenScript;
 
 namespace {
 
-const int kReturnScan = 0x1C;
-const int kSpaceScan = 0x39;
 const char kQuestion[] = "城を攻めますか？";
 
 // Moves the pointer onto the middle of a drawn label without clicking.

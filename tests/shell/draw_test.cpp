@@ -21,7 +21,7 @@
 using testing_support::HeadlessGame;
 using testing_support::ToUtf8;
 
-namespace {
+namespace draw_test {
 
 const uint32_t kGrey = 0x646464;  // (100, 100, 100), the backdrop of the blend cases
 const uint32_t kRed = 0xC80000;   // (200, 0, 0)
@@ -68,8 +68,6 @@ std::vector<DrawnText> PresentAndCollect() {
     PresentScreen();
     return testing_support::LastFrame();
 }
-
-}  // namespace
 
 TEST(ShellDrawText, TextsAndNumbersAreRecordedAtTheirPlaceAndColour) {
     HeadlessGame game;
@@ -543,3 +541,5 @@ TEST(ShellDrawTint, PresetsColourLaterDrawingAndUnknownCodesChangeNothing) {
     }
     SetDrawTintPreset(0);
 }
+
+}  // namespace draw_test

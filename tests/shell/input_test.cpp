@@ -7,13 +7,12 @@
 #include "shell/main_loop.h"
 #include "shell/settings.h"
 #include "shell/ui_state.h"
+#include "tests/driver/key_scans.h"
 #include "tests/driver/kit_session.h"
 
 using testing_support::HeadlessGame;
 
-namespace {
-
-const int kReturnScan = 0x1C;
+namespace input_test {
 
 // One frame's worth of input: what is held when the frame polls, then the
 // edge test the screen makes.
@@ -26,8 +25,6 @@ int PollAndTest(bool held, bool mouse) {
     PollInput();
     return mouse ? IsMouseButtonPressed(0, kPressEdge) : IsKeyPressed(keyReturn, kPressEdge);
 }
-
-}  // namespace
 
 TEST(ShellInput, EdgePressIsRefusedUntilTheControlIsSeenUp) {
     struct Case {
@@ -258,3 +255,5 @@ TEST(ShellFrame, CursorSpriteOnlyInFullScreenWithTheHotSpotOffset) {
         DeleteImage(uiSheet);
     }
 }
+
+}  // namespace input_test

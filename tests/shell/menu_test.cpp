@@ -21,7 +21,7 @@ using testing_support::DescribeShownTexts;
 using testing_support::HeadlessGame;
 using testing_support::ScreenScript;
 
-namespace {
+namespace menu_test {
 
 const uint32_t kWindowColour = 0xC8B478;  // (200, 180, 120)
 const uint32_t kBlack = 0x000000;
@@ -45,8 +45,6 @@ void PointAt(int x, int y) {
 int Popup(const char* a, const char* b, const char* c) {
     return ShowPopupMenu(a, b, c, "0", "0", "0", "0", "0", "0", "0", "0");
 }
-
-}  // namespace
 
 TEST(ShellMenuItem, OnlyAnActiveItemHoversAndIsUnderlined) {
     struct Case {
@@ -359,3 +357,5 @@ TEST(ShellMenuLoadingProgress, ClosedWindowSetsTheQuitFlag) {
     EXPECT_EQ(uiState.quitFlag, 1);
     EXPECT_EQ(HeadlessFrameCount(), frames);
 }
+
+}  // namespace menu_test

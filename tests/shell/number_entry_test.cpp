@@ -14,16 +14,15 @@
 #include "shell/menu.h"
 #include "shell/ui_state.h"
 #include "tests/driver/driver.h"
+#include "tests/driver/key_scans.h"
 #include "tests/driver/kit_session.h"
 
 using testing_support::DescribeShownTexts;
 using testing_support::HeadlessGame;
 using testing_support::ScreenScript;
 
-namespace {
+namespace number_entry_test {
 
-const int kReturnScan = 0x1C;
-const int kSpaceScan = 0x39;
 const int kBackspaceScan = 0x0E;
 const int kMinusScan = 0x0C;
 const int kZScan = 0x2C;
@@ -72,8 +71,6 @@ void RunEntryCases(const EntryCase* cases, size_t count) {
         EXPECT_TRUE(script.Finished()) << c.name << ": " << script.Failure();
     }
 }
-
-}  // namespace
 
 TEST(ShellNumberEntryKeypad, DigitsSignAndCorrections) {
     const EntryCase cases[] = {
@@ -298,3 +295,5 @@ TEST(ShellNumberEntry, PadsOpenAtThePointerAndStayOnTheScreen) {
         EXPECT_TRUE(script.Finished()) << context << ": " << script.Failure();
     }
 }
+
+}  // namespace number_entry_test

@@ -23,7 +23,7 @@
 
 using testing_support::HeadlessGame;
 
-namespace {
+namespace sound_test {
 
 using Bytes = testing_support::SoundBytes;
 using testing_support::MakeWav;
@@ -65,8 +65,6 @@ protected:
 
 using ShellSoundEffects = ShellSoundFixture;
 using ShellSoundMusic = ShellSoundFixture;
-
-}  // namespace
 
 TEST_F(ShellSoundEffects, LoadTheUpperSetFirstAndLeaveMissingFilesFailed) {
     const int present[] = {0, 3, 9, 10, 50, 100, 107};
@@ -236,3 +234,5 @@ TEST_F(ShellSoundMusic, FrequencyTunesTheChannelAndChannelZeroIsRecorded) {
     StartMusic(1);
     EXPECT_EQ(MixLevel(1001), 500);
 }
+
+}  // namespace sound_test

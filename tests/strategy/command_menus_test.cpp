@@ -24,7 +24,7 @@
 #include "world/master_defs.h"
 #include "world/person.h"
 
-namespace {
+namespace command_menus_test {
 
 using testing_support::DescribeShownTexts;
 using testing_support::HeadlessGame;
@@ -459,4 +459,4 @@ TEST_F(CommandMenusTest, MenuEndsWhenACommandChangesTheMainStateOrTheWindowClose
     EXPECT_EQ(uiState.quitFlag, 1);
 }
 
-}  // namespace
+}  // namespace command_menus_test

@@ -21,7 +21,7 @@
 #include "world/house.h"
 #include "world/person.h"
 
-namespace {
+namespace info_screens_test {
 
 using testing_support::DescribeShownTexts;
 using testing_support::HeadlessGame;
@@ -318,4 +318,4 @@ TEST_F(InfoScreensTest, ClosingTheWindowInsideASheetEndsTheScreen) {
     EXPECT_NE(uiState.quitFlag, 0);
 }
 
-}  // namespace
+}  // namespace info_screens_test

@@ -12,19 +12,19 @@
 #include "kit/headless.h"
 #include "kit/kit.h"
 #include "tests/driver/driver.h"
+#include "tests/driver/key_scans.h"
 #include "tests/driver/kit_session.h"
 #include "tests/driver/test_world.h"
 #include "world/castle.h"
 #include "world/person.h"
 
-namespace {
+namespace magistrate_work_test {
 
 using testing_support::HeadlessGame;
 using testing_support::PersonTraits;
 using testing_support::TestWorld;
 using testing_support::ToUtf8;
 
-const int kReturnScan = 0x1C;
 const int kAgriculture = 0, kReclamation = 5, kGuard = 6, kIntelligence = 7, kGuns = 8;
 
 class MagistrateWorkTest : public ::testing::Test {
@@ -269,4 +269,4 @@ TEST_F(MagistrateWorkTest, ThePlayerIsToldWhatHisDutyCameToAndWhenHeIsTooTired) 
     EXPECT_NE(seen[0].find("行動力が足りないため担当の奉行を行えません。"), std::string::npos) << ToUtf8(seen[0]);
 }
 
-}  // namespace
+}  // namespace magistrate_work_test

@@ -16,6 +16,7 @@
 #include "shell/ui_state.h"
 #include "talk/speech_line.h"
 #include "tests/driver/driver.h"
+#include "tests/driver/key_scans.h"
 #include "tests/driver/kit_session.h"
 #include "tests/driver/test_world.h"
 #include "tests/driver/checked_world_test.h"
@@ -34,8 +35,6 @@ namespace {
 using testing_support::HeadlessGame;
 using testing_support::TestWorld;
 using testing_support::ToUtf8;
-
-const int kReturnScan = 0x1C;
 
 class MonthEndTest : public testing_support::CheckedWorldTest {
 protected:

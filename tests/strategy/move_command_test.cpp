@@ -15,6 +15,7 @@
 #include "shell/ui_state.h"
 #include "strategy/strategy_map.h"
 #include "tests/driver/driver.h"
+#include "tests/driver/key_scans.h"
 #include "tests/driver/kit_session.h"
 #include "tests/driver/test_world.h"
 #include "world/castle.h"
@@ -31,7 +32,6 @@ using testing_support::ToUtf8;
 
 namespace {
 
-const int kScanX = 0x2D;
 const int kHorseItem = 7;
 
 // 鷲尾's man stands in 清洲城 (100, 100). Roads: 清洲 to 犬山 (50 units, of

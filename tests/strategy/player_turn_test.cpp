@@ -16,6 +16,7 @@
 #include "shell/ui_state.h"
 #include "strategy/strategy_map.h"
 #include "tests/driver/driver.h"
+#include "tests/driver/key_scans.h"
 #include "tests/driver/kit_session.h"
 #include "tests/driver/shown_texts.h"
 #include "tests/driver/test_world.h"
@@ -35,10 +36,8 @@ using testing_support::ScreenScript;
 using testing_support::TestWorld;
 using testing_support::ToUtf8;
 
-namespace {
+namespace player_turn_test {
 
-const int kScanA = 0x1E, kScanS = 0x1F, kScanD = 0x20, kScanF = 0x21;
-const int kScanZ = 0x2C, kScanX = 0x2D;
 const uint32_t kWindowColour = 0xC8B478;  // (200, 180, 120)
 const char kDashes[] = "－－－－－－－－";
 
@@ -493,4 +492,4 @@ TEST_F(PlayerTurnTest, TheTurnBeginsWithThePersonClampedAndEndsOnQuit) {
     EXPECT_EQ(persons[daimyo_].actionPoints, 400);
 }
 
-}  // namespace
+}  // namespace player_turn_test

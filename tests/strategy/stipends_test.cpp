@@ -12,6 +12,7 @@
 #include "kit/headless.h"
 #include "kit/kit.h"
 #include "tests/driver/driver.h"
+#include "tests/driver/key_scans.h"
 #include "tests/driver/kit_session.h"
 #include "tests/driver/test_world.h"
 #include "tests/driver/checked_world_test.h"
@@ -25,8 +26,6 @@ namespace {
 using testing_support::HeadlessGame;
 using testing_support::TestWorld;
 using testing_support::ToUtf8;
-
-const int kReturnScan = 0x1C;
 
 class StipendsTest : public testing_support::CheckedWorldTest {
 protected:

@@ -14,6 +14,7 @@
 #include "shell/frame.h"
 #include "shell/main_loop.h"
 #include "shell/ui_state.h"
+#include "tests/driver/key_scans.h"
 #include "tests/driver/kit_session.h"
 #include "tests/driver/test_world.h"
 #include "world/castle.h"
@@ -24,12 +25,10 @@
 #include "world/scenario_loader.h"
 #include "world/vocabulary.h"
 
-namespace {
+namespace strategy_map_test {
 
 using testing_support::HeadlessGame;
 using testing_support::TestWorld;
-
-const int kScanLeft = 0xCB, kScanRight = 0xCD, kScanUp = 0xC8, kScanDown = 0xD0, kScanC = 0x2E;
 
 uint32_t Rgb(int r, int g, int b) { return static_cast<uint32_t>((r << 16) | (g << 8) | b); }
 
@@ -485,4 +484,4 @@ TEST(SampleWorldStrategyMap, TheFirstScenarioDrawsAtEveryZoom) {
     strategyMapImage = 0;
 }
 
-}  // namespace
+}  // namespace strategy_map_test

@@ -22,7 +22,7 @@
 #include "world/game_header.h"
 #include "world/person.h"
 
-namespace {
+namespace system_menu_test {
 
 using testing_support::ColourAt;
 using testing_support::HeadlessGame;
@@ -375,4 +375,4 @@ TEST_F(SystemMenuTest, ClosingTheWindowClosesTheMenu) {
     EXPECT_EQ(persons[retainer_].actedThisTurn, 0);
 }
 
-}  // namespace
+}  // namespace system_menu_test

@@ -16,6 +16,7 @@
 #include "shell/sound.h"
 #include "shell/ui_state.h"
 #include "strategy/strategy_map.h"
+#include "tests/driver/key_scans.h"
 #include "tests/driver/kit_session.h"
 #include "tests/driver/test_world.h"
 #include "world/castle.h"
@@ -29,7 +30,6 @@ namespace {
 using testing_support::HeadlessGame;
 using testing_support::TestWorld;
 
-const int kReturnScan = 0x1C;
 
 // Two rival houses, so that no phase change ends the game; music and sound
 // effects off, so nothing needs the kit.

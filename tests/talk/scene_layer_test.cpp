@@ -24,6 +24,7 @@
 #include "talk/scene_layer.h"
 #include "talk/speech_line.h"
 #include "tests/driver/driver.h"
+#include "tests/driver/key_scans.h"
 #include "tests/driver/kit_session.h"
 #include "tests/driver/test_world.h"
 #include "world/master_data.h"
@@ -36,10 +37,9 @@ using testing_support::PersonTraits;
 using testing_support::ScreenScript;
 using testing_support::TestWorld;
 
-namespace {
+namespace scene_layer_test {
 
 const std::string kWorld = TORVANE_SAMPLE_WORLD_DIR;
-const int kReturnScan = 0x1C;
 const int kOpeningFrames = 5;
 const int kCellW = 28;
 const int kCellH = 36;
@@ -132,8 +132,6 @@ double CellShown(int sheet, int cell, int x, int y, bool mirrored) {
     }
     return inked == 0 ? 0.0 : static_cast<double>(same) / inked;
 }
-
-}  // namespace
 
 TEST_F(SceneLayer, EachDialogueStandsItsPersonsAndBubblesInTheirPlaces) {
     using Play = void (*)(int, int, int, int, int, int);
@@ -813,3 +811,5 @@ TEST_F(SceneLayer, ALaterLineLiesOverTheEarlierLineItOverlaps) {
     DeleteImage(styleWindowPicture0);
     styleWindowPicture0 = 0;
 }
+
+}  // namespace scene_layer_test

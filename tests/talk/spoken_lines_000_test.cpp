@@ -13,7 +13,7 @@
 #include "world/house.h"
 #include "world/person.h"
 
-namespace {
+namespace spoken_lines_000_test {
 
 using testing_support::PersonTraits;
 using testing_support::TestWorld;
@@ -249,4 +249,4 @@ TEST_F(SpokenLines000Test, TheYoungLordFiresInHisOwnWords) {
     EXPECT_EQ(ToUtf8(Line(speaker_, 6, peer_, 6)), ToUtf8("鷲尾定虎@n「…撃て。」/@"));
 }
 
-}  // namespace
+}  // namespace spoken_lines_000_test

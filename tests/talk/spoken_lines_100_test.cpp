@@ -16,7 +16,7 @@
 #include "world/person.h"
 #include "world/vocabulary.h"
 
-namespace {
+namespace spoken_lines_100_test {
 
 using testing_support::PersonTraits;
 using testing_support::TestWorld;
@@ -338,4 +338,4 @@ TEST_F(ServiceLinesTest, NamesGoWhereTheWordsPlaceThem) {
     EXPECT_EQ(Body(111, 3, false), ToUtf8("私は鷲尾家を出て与吉郎に従う。@nお前も来い。"));
 }
 
-}  // namespace
+}  // namespace spoken_lines_100_test

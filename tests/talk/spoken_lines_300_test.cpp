@@ -15,7 +15,7 @@
 #include "world/master_defs.h"
 #include "world/person.h"
 
-namespace {
+namespace spoken_lines_300_test {
 
 using testing_support::PersonTraits;
 using testing_support::TestWorld;
@@ -234,4 +234,4 @@ TEST_F(SpokenLines300Test, BanditsWailButAVillainSneers) {
     EXPECT_NE(Plain(SpeechType::villain, 376), Plain(SpeechType::outlaw, 376));
 }
 
-}  // namespace
+}  // namespace spoken_lines_300_test

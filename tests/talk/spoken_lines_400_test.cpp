@@ -12,7 +12,7 @@
 #include "world/person.h"
 #include "world/vocabulary.h"
 
-namespace {
+namespace spoken_lines_400_test {
 
 using testing_support::TestWorld;
 using testing_support::ToUtf8;
@@ -128,4 +128,4 @@ TEST_F(HistoricalEventLinesTest, TheRepeatedLineEqualsItsOriginal) {
     EXPECT_EQ(Build(751, SpeechType::rough, equal_).body, Build(750, SpeechType::rough, equal_).body);
 }
 
-}  // namespace
+}  // namespace spoken_lines_400_test

@@ -16,7 +16,7 @@
 #include "world/person.h"
 #include "world/vocabulary.h"
 
-namespace {
+namespace spoken_lines_800_test {
 
 using testing_support::TestWorld;
 using testing_support::ToUtf8;
@@ -261,4 +261,4 @@ TEST_F(FamilyAndPowerLinesTest, UnusedNumbersHaveNoWords) {
     EXPECT_EQ(b.body, "");
 }
 
-}  // namespace
+}  // namespace spoken_lines_800_test

@@ -1,5 +1,6 @@
 // The castle list, the castle picker on the map, and the local-power list.
 #include "shell/settings.h"
+#include "tests/driver/key_scans.h"
 #include "widgets/castle_list.h"
 
 #include <gtest/gtest.h>
@@ -35,7 +36,6 @@ using testing_support::ToUtf8;
 
 namespace {
 
-const int kScanRight = 0xCD, kScanZ = 0x2C, kScanX = 0x2D;
 const uint32_t kMapColour = 0x282828;      // (40, 40, 40)
 const uint32_t kCastleSprite = 0x0000C8;   // (0, 0, 200)
 

@@ -25,7 +25,7 @@
 #include "world/master_defs.h"
 #include "world/person.h"
 
-namespace {
+namespace castle_windows_test {
 
 using testing_support::DescribeShownTexts;
 using testing_support::DrawnAt;
@@ -509,4 +509,4 @@ TEST_F(CastleWindowsTest, PersonsListHoldsTheActivePersonsStandingThereWhomThePl
     EXPECT_EQ(BuildCastlePersonRows(kCastleSlots, rows), 0);
 }
 
-}  // namespace
+}  // namespace castle_windows_test

@@ -30,7 +30,7 @@ using testing_support::HeadlessGame;
 using testing_support::ScreenScript;
 using testing_support::TestWorld;
 
-namespace {
+namespace house_lists_test {
 
 ListRow HouseRow(int house, int treaty, int married, int friendship) {
     ListRow row{};
@@ -372,4 +372,4 @@ TEST_F(HouseListsTest, ClosingTheWindowInTheRelationsListUnwindsTheHouseWindow) 
     uiState.quitFlag = 0;
 }
 
-}  // namespace
+}  // namespace house_lists_test

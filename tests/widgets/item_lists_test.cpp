@@ -13,6 +13,7 @@
 #include "shell/frame.h"
 #include "shell/ui_state.h"
 #include "tests/driver/driver.h"
+#include "tests/driver/key_scans.h"
 #include "tests/driver/kit_session.h"
 #include "tests/driver/shown_texts.h"
 #include "tests/driver/test_world.h"
@@ -20,7 +21,7 @@
 #include "world/master_defs.h"
 #include "world/person.h"
 
-namespace {
+namespace item_lists_test {
 
 using testing_support::DescribeShownTexts;
 using testing_support::DrawnAt;
@@ -28,8 +29,6 @@ using testing_support::HeadlessGame;
 using testing_support::ScreenScript;
 using testing_support::TestWorld;
 using testing_support::ToUtf8;
-
-const int kScanLeft = 0xCB, kScanRight = 0xCD, kScanZ = 0x2C;
 
 // The text drawn with its top left at (x, y) in the last frame, "" for none.
 std::string TextAt(int x, int y) {
@@ -383,4 +382,4 @@ TEST_F(SmallListsTest, BattleUnitListShowsThreeSetsAndPicksFromTheLeader) {
     EXPECT_TRUE(back.Finished()) << back.Failure();
 }
 
-}  // namespace
+}  // namespace item_lists_test

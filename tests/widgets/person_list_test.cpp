@@ -1,6 +1,7 @@
 // The person list: its sort keys, its search, paging, column sets, picking
 // and what each column set draws where.
 #include "shell/settings.h"
+#include "tests/driver/key_scans.h"
 #include "widgets/person_list.h"
 
 #include <algorithm>
@@ -28,7 +29,7 @@
 #include "world/master_defs.h"
 #include "world/person.h"
 
-namespace {
+namespace person_list_test {
 
 using testing_support::DescribeShownTexts;
 using testing_support::DrawnAt;
@@ -38,7 +39,6 @@ using testing_support::ScreenScript;
 using testing_support::TestWorld;
 using testing_support::ToUtf8;
 
-const int kScanLeft = 0xCB, kScanRight = 0xCD, kScanZ = 0x2C, kScanX = 0x2D;
 // Frames after a click or key before the list has acted on it and a button
 // accepts its next press.
 const int kSettle = 2;
@@ -700,4 +700,4 @@ TEST_F(PersonListTest, RelationsSetShowsTheCallersValuesSuperiorAndMeritDue) {
     EXPECT_EQ(Run(script), 0);
 }
 
-}  // namespace
+}  // namespace person_list_test

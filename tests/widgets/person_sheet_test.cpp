@@ -28,7 +28,7 @@
 #include "world/person.h"
 #include "world/storehouse.h"
 
-namespace {
+namespace person_sheet_test {
 
 using testing_support::ColourAt;
 using testing_support::HeadlessGame;
@@ -478,4 +478,4 @@ TEST(PersonSheetRewardDue, MeritFiefFamilyAndTheLordHeServes) {
     EXPECT_EQ(IsRewardDue(-1), 0);
 }
 
-}  // namespace
+}  // namespace person_sheet_test

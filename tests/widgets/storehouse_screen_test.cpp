@@ -17,7 +17,7 @@
 #include "world/master_defs.h"
 #include "world/person.h"
 
-namespace {
+namespace storehouse_screen_test {
 
 using testing_support::HeadlessGame;
 using testing_support::ScreenScript;
@@ -211,4 +211,4 @@ TEST_F(StorehouseTest, CarriedIdsOutsideTheStorehouseAreNeverCounted) {
     EXPECT_EQ(storehouse[kSword], 1);
 }
 
-}  // namespace
+}  // namespace storehouse_screen_test

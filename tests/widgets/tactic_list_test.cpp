@@ -17,6 +17,7 @@
 #include "shell/settings.h"
 #include "shell/ui_state.h"
 #include "tests/driver/driver.h"
+#include "tests/driver/key_scans.h"
 #include "tests/driver/kit_session.h"
 #include "tests/driver/test_world.h"
 #include "widgets/item_lists.h"
@@ -25,15 +26,13 @@
 #include "world/master_defs.h"
 #include "world/person.h"
 
-namespace {
+namespace tactic_list_test {
 
 using testing_support::DescribeShownTexts;
 using testing_support::HeadlessGame;
 using testing_support::ScreenScript;
 using testing_support::TestWorld;
 
-const int kScanLeft = 0xCB;
-const int kScanRight = 0xCD;
 const int kUnit = 4;
 
 // What a test skill is: its own category, and the category, place, troops
@@ -785,4 +784,4 @@ TEST_F(TacticListWindow, OnePageListGreysThePagingButtons) {
     EXPECT_EQ(uiState.quitFlag, 1);
 }
 
-}  // namespace
+}  // namespace tactic_list_test

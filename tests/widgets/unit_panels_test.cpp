@@ -20,7 +20,7 @@
 #include "world/person.h"
 #include "world/vocabulary.h"
 
-namespace {
+namespace unit_panels_test {
 
 using testing_support::ColourAt;
 using testing_support::DescribeShownTexts;
@@ -299,4 +299,4 @@ TEST_F(UnitPanelsTest, ClampKeepsEachSlotInRange) {
     ClampBattleUnitValues(kBattleUnitSlots);  // no unit: nothing happens
 }
 
-}  // namespace
+}  // namespace unit_panels_test

@@ -13,7 +13,7 @@
 #include "world/battle_map.h"
 #include "world/castle.h"
 
-namespace {
+namespace battle_maps_test {
 
 const std::string kWorld = TORVANE_SAMPLE_WORLD_DIR;
 const int kEntries[4] = {80, 448, 256, 272};  // top, bottom, left, right
@@ -138,4 +138,4 @@ TEST(SampleBattleMaps, TheWaterRoadMapPutsWaterBetweenTheArmies) {
     for (int i = 0; i < kMapCells; ++i) EXPECT_EQ(cells[i].water, 0) << "map 1 is the land-road map; cell " << i;
 }
 
-}  // namespace
+}  // namespace battle_maps_test

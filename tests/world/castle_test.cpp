@@ -7,7 +7,7 @@
 #include "world/house.h"
 #include "world/storehouse.h"
 
-namespace {
+namespace castle_test {
 
 struct SizeCase {
     const char* what;
@@ -144,4 +144,4 @@ TEST(IsCastleOnMap, OnlyMapCastlesWithAnythingButZeroStandOnTheMap) {
     for (Castle& c : castles) c.exists = 0;
 }
 
-}  // namespace
+}  // namespace castle_test

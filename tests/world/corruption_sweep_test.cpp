@@ -76,9 +76,8 @@
 #include "world/vocabulary.h"
 #include "world/world_queries.h"
 
-namespace {
+namespace corruption_sweep_test {
 char currentCase[512];
-}  // namespace
 
 // The sanitizers print the case at fault with their summary, just before
 // they stop the program; UBSan prints its summary and stack when told so.
@@ -87,8 +86,6 @@ extern "C" void __sanitizer_report_error_summary(const char* summary) {
     if (currentCase[0] != '\0') std::fprintf(stderr, "corruption sweep case at fault: %s\n", currentCase);
 }
 extern "C" const char* __ubsan_default_options() { return "print_summary=1:print_stacktrace=1"; }
-
-namespace {
 
 using testing_support::ApplyMutation;
 using testing_support::DrawMutation;
@@ -267,8 +264,6 @@ void PlayOneTurn() {
     InstallGameWiring();
 }
 
-}  // namespace
-
 // --- The sweeps ------------------------------------------------------------
 
 TEST_F(CorruptionSweep, SettingsFile) {
@@ -297,8 +292,6 @@ TEST_F(CorruptionSweep, SettingsFile) {
         EXPECT_LE(settings.noMouseWarp, 1) << currentCase;
     }
 }
-
-namespace {
 
 void StopAtStrategy() { uiState.quitFlag = 1; }
 
@@ -329,8 +322,6 @@ void FightComputerWar(int round) {
     ClearStateHandlers();
     InstallGameWiring();
 }
-
-}  // namespace
 
 // Every master table, then the routines that read the definitions: the
 // shops and requests of every castle, every person's abilities from his
@@ -436,8 +427,6 @@ TEST_F(CorruptionSweep, ScenarioFiles) {
     }
 }
 
-namespace {
-
 // The first person in play of the given status, 0 when none.
 int FirstPersonOfStatus(int status) {
     for (int p = 1; p < personLimit; ++p) {
@@ -446,8 +435,6 @@ int FirstPersonOfStatus(int status) {
     }
     return 0;
 }
-
-}  // namespace
 
 // A saved game of the largest scenario, one of its files damaged, loaded
 // through the load (its checks, the clamps and the rebuild) and played on
@@ -545,8 +532,6 @@ TEST_F(CorruptionSweep, BattleMaps) {
     }
 }
 
-namespace {
-
 // Pictures of the sample world, as the game names them.
 std::vector<std::string> PictureNames(const HeadlessGame& game) {
     std::vector<std::string> names;
@@ -628,8 +613,6 @@ std::string PictureOf(std::string name) {
     if (mark != std::string::npos) name.erase(mark, 2);
     return name;
 }
-
-}  // namespace
 
 // Pictures and their alpha companions, then drawn every way the game draws.
 TEST_F(CorruptionSweep, PicturesAndAlphaCompanions) {
@@ -733,8 +716,6 @@ TEST_F(CorruptionSweep, SoundsAndMusic) {
 // The fonts are no file of the game folder: the kit takes the system's
 // Japanese face through fontconfig.
 
-namespace {
-
 // One loader run alone: its files, the load (false when it refused the
 // files), and what must hold after a load it took (false stops the run).
 struct LoaderRun {
@@ -786,8 +767,6 @@ bool FormHolds(const FormationBlock& form) {
     EXPECT_EQ(check.bad, 0) << currentCase << ": " << check.first;
     return check.bad == 0;
 }
-
-}  // namespace
 
 // Each loader alone takes many damaged files, with only the checks its load
 // owes; the long form (tools/fuzz_long.sh) runs this test with a million
@@ -983,8 +962,6 @@ TEST_F(CorruptionSweep, EveryLoaderAloneManyTimes) {
 
 // --- The faults the sweep found, kept as fixed cases ---------------------------
 
-namespace {
-
 // Words of one file set as the sweep set them when it found a fault: of a
 // scenario file (then prepared and played to a month end) or of a file of
 // saved slot 0 (then loaded and played for a turn).
@@ -1013,8 +990,6 @@ int FirstLocalPower() {
     }
     return 0;
 }
-
-}  // namespace
 
 TEST_F(CorruptionSweep, TheFaultsFoundStayFixed) {
     LoadRealMasterData();
@@ -1121,3 +1096,5 @@ TEST_F(CorruptionSweep, AnItemPriceFoundTooLargeStaysFixed) {
     });
     ASSERT_EQ(LoadMasterData(), 0);
 }
+
+}  // namespace corruption_sweep_test

@@ -15,7 +15,7 @@
 #include "world/effect_ids.h"
 #include "world/skill_ids.h"
 
-namespace {
+namespace fixed_ids_test {
 
 const std::string kSource = TORVANE_SOURCE_DIR;
 
@@ -110,4 +110,4 @@ TEST(FixedIds, EveryNumberedSkillAndEffectRowHasAName) {
     }
 }
 
-}  // namespace
+}  // namespace fixed_ids_test

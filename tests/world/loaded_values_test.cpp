@@ -32,7 +32,7 @@
 #include "world/word_ranges.h"
 #include "world/world_tables.h"
 
-namespace {
+namespace loaded_values_test {
 
 using testing_support::HeadlessGame;
 using testing_support::TestWorld;
@@ -49,8 +49,6 @@ struct WordCase {
 
 const int32_t kMin = INT32_MIN;
 const int32_t kMax = INT32_MAX;
-
-}  // namespace
 
 TEST(LoadedWorldClamp, IdsBecomeNoneCodesTheirFirstValueAndAmountsTheirNearestBound) {
     const WordCase cases[] = {
@@ -115,8 +113,6 @@ TEST(LoadedWorldClamp, IdsBecomeNoneCodesTheirFirstValueAndAmountsTheirNearestBo
     }
 }
 
-namespace {
-
 // Invented records of an odd and of an even number of words, in tables that
 // end in a part block of records.
 struct OddRecord {
@@ -170,8 +166,6 @@ void ExpectTableClampAsRecordByRecord(const char* what, const WordRange (&ranges
     EXPECT_EQ(std::memcmp(table, expected, sizeof table), 0) << what;
 }
 
-}  // namespace
-
 // A table is clamped range by range down blocks of records; every word must
 // end as the clamp of its record alone leaves it.
 TEST(LoadedWorldClamp, ATableEndsAsItsRecordsClampedOneByOne) {
@@ -195,8 +189,6 @@ TEST(LoadedWorldClamp, DerivedBoundsFollowTheClampedWords) {
     EXPECT_EQ(gameHeader.hiredHelper, 12) << "a strongman is a hand of the tavern";
 }
 
-namespace {
-
 bool SampleTablesEqual(const std::vector<char>& before, const void* table) {
     return std::memcmp(before.data(), table, before.size()) == 0;
 }
@@ -205,8 +197,6 @@ std::vector<char> Snapshot(const void* table, size_t size) {
     const char* bytes = static_cast<const char*>(table);
     return std::vector<char>(bytes, bytes + size);
 }
-
-}  // namespace
 
 // The clamps take nothing from a world the game itself wrote: every table of
 // every sample scenario reads back byte for byte after them.
@@ -355,8 +345,6 @@ TEST(CastleRequestClamp, ARequestNamingNothingOfItsKindLeavesTheBoard) {
     EXPECT_EQ(r.level, 99);
 }
 
-namespace {
-
 std::vector<BattleMapCell> PlainMap() {
     std::vector<BattleMapCell> cells(kBattleMapRecords, BattleMapCell{});
     for (int i = 0; i < kMapCells; ++i) {
@@ -367,8 +355,6 @@ std::vector<BattleMapCell> PlainMap() {
     }
     return cells;
 }
-
-}  // namespace
 
 TEST(BattleMapFile, CellsGetTheirTerrainsValuesAndIdsOutsideTheirTablesBecomeNone) {
     HeadlessGame game;
@@ -413,3 +399,5 @@ TEST(BattleMapFile, AMissingOrShortFileLeavesTheMapInPlace) {
     EXPECT_EQ(battleMap[5].terrain, 1);
     EXPECT_EQ(battleMap[5].moveCost, 2);
 }
+
+}  // namespace loaded_values_test

@@ -17,6 +17,7 @@
 #include "kit/kit.h"
 #include "shell/dialog.h"
 #include "tests/driver/driver.h"
+#include "tests/driver/key_scans.h"
 #include "tests/driver/kit_session.h"
 #include "tests/driver/test_world.h"
 #include "world/battle_map.h"
@@ -42,8 +43,6 @@ using testing_support::ScreenScript;
 using testing_support::ToUtf8;
 
 namespace {
-
-const int kReturnScan = 0x1C;
 
 // The master data files in the order the load reads them.
 struct MasterFile {

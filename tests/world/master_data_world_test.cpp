@@ -11,7 +11,7 @@
 #include "kit/kit.h"
 #include "world/master_defs.h"
 
-namespace {
+namespace master_data_world_test {
 
 const std::string kWorld = TORVANE_SAMPLE_WORLD_DIR;
 
@@ -114,4 +114,4 @@ TEST_F(MasterDataWorld, TileRectanglesLieOnTheTileSheet) {
     for (int code = 0; code < 18; ++code) EXPECT_NE(terrainNames[code][0], 0) << "terrain " << code;
 }
 
-}  // namespace
+}  // namespace master_data_world_test

@@ -19,7 +19,7 @@
 #include "world/scenario_loader.h"
 #include "world/vocabulary.h"
 
-namespace {
+namespace memory_growth_test {
 
 using testing_support::HeadlessGame;
 
@@ -100,4 +100,4 @@ TEST_F(MemoryGrowth, StartingOneScenarioAgainAndAgainHoldsNoMore) {
     ExpectNoGrowth("starts", kScenarioStarts, warm, end);
 }
 
-}  // namespace
+}  // namespace memory_growth_test

@@ -9,7 +9,7 @@
 #include "world/person.h"
 #include "world/person_names.h"
 
-namespace {
+namespace person_names_test {
 
 using testing_support::TestWorld;
 using testing_support::ToUtf8;
@@ -119,4 +119,4 @@ TEST(GrantNameCharacter, IdsOutsideThePersonTableChangeNothing) {
     EXPECT_STREQ(givenNames[receiver], "与吉");
 }
 
-}  // namespace
+}  // namespace person_names_test

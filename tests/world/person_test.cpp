@@ -4,7 +4,7 @@
 
 #include "world/person.h"
 
-namespace {
+namespace person_test {
 
 struct SizeCase {
     const char* what;
@@ -70,4 +70,4 @@ TEST(PersonTables, IdsFromFilesAreCheckedAgainstEverySlot) {
     EXPECT_FALSE(IsValidPersonId(-1));
 }
 
-}  // namespace
+}  // namespace person_test

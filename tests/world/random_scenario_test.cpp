@@ -32,7 +32,7 @@ using testing_support::HeadlessGame;
 using testing_support::PersonTraits;
 using testing_support::TestWorld;
 
-namespace {
+namespace random_scenario_test {
 
 namespace fs = std::filesystem;
 
@@ -85,8 +85,6 @@ bool IsWaterAt(int image, int x, int y) {
     EXPECT_EQ(GetPixelImageColor(image, x, y, &r, &g, &b, &a), 0);
     return r < 60 && g < 70;
 }
-
-}  // namespace
 
 TEST_F(RandomScenario, ScattersTheCastlesOnLandAndJoinsEveryRoadNetwork) {
     const int image = LoadPixelImage("gdata\\tizu01.gdat");
@@ -327,3 +325,5 @@ TEST_F(RandomScenario, NoHouseAndNoCastleReadAsTheScenariosHoldThem) {
         EXPECT_EQ(std::string(CastleName(0)), noCastle) << "placement " << placement;
     }
 }
+
+}  // namespace random_scenario_test

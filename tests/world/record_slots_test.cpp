@@ -10,7 +10,7 @@
 #include "world/person.h"
 #include "world/record_slots.h"
 
-namespace {
+namespace record_slots_test {
 
 using testing_support::PersonTraits;
 using testing_support::TestWorld;
@@ -355,4 +355,4 @@ TEST(RecordSlotsCastle, ClearKeepsTheLandAndSetsTheIncomeRate) {
     EXPECT_EQ(castles[taken - 1].incomeRate, 100);
 }
 
-}  // namespace
+}  // namespace record_slots_test

@@ -13,7 +13,7 @@
 #include "world/person.h"
 #include "world/world_tables.h"
 
-namespace {
+namespace sample_persons_test {
 
 const std::string kWorld = TORVANE_SAMPLE_WORLD_DIR;
 
@@ -119,4 +119,4 @@ TEST(SamplePersons, AffinityIsMutualAndHoldsTheRivalries) {
     EXPECT_LT(affinity[4][5], 50);
 }
 
-}  // namespace
+}  // namespace sample_persons_test

@@ -11,7 +11,7 @@
 
 #include "kit/kit.h"
 
-namespace {
+namespace sample_pictures_test {
 
 const std::string kWorld = TORVANE_SAMPLE_WORLD_DIR;
 
@@ -146,4 +146,4 @@ TEST_F(SamplePictures, InterfaceSheetCellsSitWhereTheGameDrawsThem) {
     EXPECT_LT(top, base);
 }
 
-}  // namespace
+}  // namespace sample_pictures_test

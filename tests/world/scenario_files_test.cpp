@@ -19,7 +19,7 @@
 #include "world/record_upkeep.h"
 #include "world/world_tables.h"
 
-namespace {
+namespace scenario_files_test {
 
 const std::string kWorld = TORVANE_SAMPLE_WORLD_DIR;
 const int kScenarios[] = {1, 2, 3, 4, 5, 6, 7, 8, 20, 21, 22, 23, 24};
@@ -199,4 +199,4 @@ TEST(ScenarioFiles, Scenario8CastlesStandOnTheMapPicturesLand) {
     }
 }
 
-}  // namespace
+}  // namespace scenario_files_test

@@ -16,6 +16,7 @@
 #include "kit/kit.h"
 #include "shell/dialog.h"
 #include "tests/driver/driver.h"
+#include "tests/driver/key_scans.h"
 #include "tests/driver/kit_session.h"
 #include "tests/driver/test_world.h"
 #include "world/castle.h"
@@ -37,9 +38,8 @@ using testing_support::ScreenScript;
 using testing_support::TestWorld;
 using testing_support::ToUtf8;
 
-namespace {
+namespace scenario_loader_test {
 
-const int kReturnScan = 0x1C;
 const int kScenario = 7;
 
 // The sixteen tables of a scenario folder in file order, at their file sizes.
@@ -150,8 +150,6 @@ void LoadQuietly(int scenario) {
     KitSrand(7);
     LoadScenario(scenario);
 }
-
-}  // namespace
 
 TEST(ScenarioLoad, EvenMonthsStartOneMonthLaterAndDecemberStartsJanuaryOfTheSameYear) {
     struct Case {
@@ -348,8 +346,6 @@ TEST(ScenarioLoad, ACastleMarkedWithAnyValueButZeroIsOnTheMap) {
     EXPECT_EQ(persons[scenario.lord].state, personActive);
 }
 
-namespace {
-
 // Runs the load while answering the one message it should show; returns the
 // frames the load drew.
 int FramesOfLoadAnswering(const char* message, int scenario) {
@@ -375,8 +371,6 @@ int FramesOfOneMessage(const char* message) {
     EXPECT_TRUE(script.Finished()) << script.Failure();
     return HeadlessFrameCount() - before;
 }
-
-}  // namespace
 
 // The file that cannot be read whole is named once and nothing after it is
 // read or prepared: the opening step and one step per file read are all the
@@ -489,8 +483,6 @@ TEST(BasePersonData, AMissingOrShortFileShowsTheBareMessageAndRebuildsNothing) {
     }
 }
 
-namespace {
-
 const std::string kWorld = TORVANE_SAMPLE_WORLD_DIR;
 const int kSampleScenarios[] = {1, 2, 3, 4, 5, 6, 7, 8, 20, 21, 22, 23, 24};
 
@@ -498,8 +490,6 @@ bool SampleWorldBuilt() {
     return std::filesystem::exists(kWorld + "/sdata/sdata8/sdata11.dat") &&
            std::filesystem::exists(kWorld + "/data/anip00.dat");
 }
-
-}  // namespace
 
 TEST(SampleWorldScenarios, EveryScenarioLoadsAndIsReadyForPlay) {
     ASSERT_TRUE(SampleWorldBuilt()) << "the sample world is not built in " << kWorld;
@@ -549,3 +539,5 @@ TEST(SampleWorldScenarios, EveryScenarioLoadsAndIsReadyForPlay) {
         EXPECT_EQ(std::string(fullNames[0]), "－－－－－－－－") << what;
     }
 }
+
+}  // namespace scenario_loader_test
