@@ -13,6 +13,7 @@
 #include "kit/kit.h"
 #include "shell/ui_state.h"
 #include "tests/driver/driver.h"
+#include "tests/driver/key_scans.h"
 #include "tests/driver/kit_session.h"
 #include "tests/driver/shown_texts.h"
 #include "tests/driver/test_world.h"
@@ -33,7 +34,6 @@ using testing_support::TestWorld;
 const int kActing = 4;
 const int kEnemy = 9;
 const int kFriend = 6;
-const int kZScan = 0x2C;
 
 // Cell of column c, row r.
 int Cell(int c, int r) { return c + kMapColumns * r; }
@@ -627,7 +627,7 @@ TEST_F(UnitActionScreenTest, ADelegatedUnitShowsItsBannerUntilZTakesItBack) {
         ScreenScript script;
         script.WaitText(banner);
         if (c.pressZ) {
-            script.PressKey(kZScan);
+            script.PressKey(kScanZ);
         } else {
             script.PressKey(0x1C);  // RETURN closes the banner, the unit stays delegated
         }
@@ -641,7 +641,7 @@ TEST_F(UnitActionScreenTest, ANamelessLeadersBannerNamesHim) {
     battleUnits[kActing].slot[0].officer = 0;
     DelegateUnit(kActing);
     ScreenScript script;
-    script.WaitText("何某部隊は委任中です(Zキーで解除)").PressKey(kZScan);
+    script.WaitText("何某部隊は委任中です(Zキーで解除)").PressKey(kScanZ);
     Run(script, ShowDelegatedBanner);
     EXPECT_EQ(battleUnits[kActing].slot[0].playerControlled, 1);
 }

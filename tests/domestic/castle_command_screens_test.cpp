@@ -48,7 +48,6 @@ using testing_support::RunUnderScript;
 using testing_support::ScreenScript;
 using testing_support::TestWorld;
 
-const int kZScan = 0x2C;
 
 const uint32_t kGrey = 0x646464;  // (100, 100, 100): an entry that cannot be chosen
 const uint32_t kInk = 0x323232;   // (50, 50, 50)
@@ -352,7 +351,7 @@ TEST_F(CastleCommandScreensTest, TheBudgetEntryTakesWholeHundredsUpTo10000AndACa
         if (k.keys.size() == 0) {
             script.PressKey(kSpaceScan);
         } else {
-            script.PressKey(kZScan).Frames(2);
+            script.PressKey(kScanZ).Frames(2);
             for (int d : k.keys) script.PressKey(DigitScan(d)).Frames(1);
             script.PressKey(kReturnScan);
         }

@@ -18,6 +18,7 @@
 #include "tests/driver/kit_session.h"
 
 using testing_support::DescribeShownTexts;
+using testing_support::DigitScan;
 using testing_support::HeadlessGame;
 using testing_support::ScreenScript;
 
@@ -25,9 +26,6 @@ namespace number_entry_test {
 
 const int kBackspaceScan = 0x0E;
 const int kMinusScan = 0x0C;
-const int kZScan = 0x2C;
-const int kZeroScan = 0x0B;
-int DigitScan(int digit) { return 0x01 + digit; }
 
 // A click the pad stays open after: the button is seen up at two polls
 // before the next press is taken.
@@ -83,14 +81,14 @@ TEST(ShellNumberEntryKeypad, DigitsSignAndCorrections) {
         {"０ 0 1 2 3 4 5 6 0", 0, 0,
          [](ScreenScript& s) {
              Keys(Click(s, "０"),
-                  {kZeroScan, DigitScan(1), DigitScan(2), DigitScan(3), DigitScan(4), DigitScan(5),
-                   DigitScan(6), kZeroScan},
+                  {DigitScan(0), DigitScan(1), DigitScan(2), DigitScan(3), DigitScan(4), DigitScan(5),
+                   DigitScan(6), DigitScan(0)},
                   kReturnScan);
          },
          123456},
         {"5 0", 0, 0,
          [](ScreenScript& s) {
-             Keys(s.WaitText("決定"), {DigitScan(5), kZeroScan}, kReturnScan);
+             Keys(s.WaitText("決定"), {DigitScan(5), DigitScan(0)}, kReturnScan);
          },
          50},
         {"seven digits keep the first six", 0, 0,
@@ -139,7 +137,7 @@ TEST(ShellNumberEntryKeypad, DigitsTypedFasterThanTheFramesAllCount) {
     PollInput();
     ScreenScript script;
     script.WaitText("決定").Do([] {
-        for (int scan : {DigitScan(1), kZeroScan, kZeroScan, kReturnScan}) {
+        for (int scan : {DigitScan(1), DigitScan(0), DigitScan(0), kReturnScan}) {
             HeadlessSetKey(scan, 1);
             HeadlessSetKey(scan, 0);
         }
@@ -191,7 +189,7 @@ TEST(ShellNumberEntryStepPad, StepsClampToTheRange) {
          1000000},
         {"+1, Z to the keypad, 2", 1, 7,
          [](ScreenScript& s) {
-             Keys(Click(s, "+1").PressKey(kZScan).WaitText("戻す"), {DigitScan(2)}, kReturnScan);
+             Keys(Click(s, "+1").PressKey(kScanZ).WaitText("戻す"), {DigitScan(2)}, kReturnScan);
          },
          82},
     };
@@ -205,7 +203,7 @@ TEST(ShellNumberEntry, SwitchingToTheStepPadDropsTheSign) {
     PollInput();
     ScreenScript script;
     // Pointer (320, 240): the step pad's value is at (270, 260).
-    script.WaitText("50").PressKey(kZScan).WaitText("+10000").Do(
+    script.WaitText("50").PressKey(kScanZ).WaitText("+10000").Do(
         [] { ExpectTextAt("50", 270, 260, "step pad value"); });
     script.PressKey(kReturnScan);
     script.Start();
@@ -225,7 +223,7 @@ TEST(ShellNumberEntry, CancelReturnsTheInitialValue) {
         {"step pad 中止", 1, 33, [](ScreenScript& s) { Click(s, "+100").Click("中止"); }, 33},
         {"after switching pads", 0, 33,
          [](ScreenScript& s) {
-             Keys(s.WaitText("決定"), {DigitScan(4)}, kZScan).WaitText("+10000").Click("中止");
+             Keys(s.WaitText("決定"), {DigitScan(4)}, kScanZ).WaitText("+10000").Click("中止");
          },
          33},
     };
@@ -246,7 +244,7 @@ TEST(ShellNumberEntry, ClosingTheWindow) {
         // Z is taken in the frame the window closes, so the short pause
         // between the pads is the first to see it.
         {"between the pads", 0,
-         [](ScreenScript& s) { s.WaitText("決定").PressKey(kZScan).CloseWindow(); }, 0},
+         [](ScreenScript& s) { s.WaitText("決定").PressKey(kScanZ).CloseWindow(); }, 0},
     };
     for (const Case& c : cases) {
         HeadlessGame game;
