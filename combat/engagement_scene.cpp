@@ -81,19 +81,19 @@ bool ZoomedPart(int* x, int* y, int* w, int* h) {
 int Ink(int r, int g, int b) { return MakeScreenColor(r, g, b); }
 
 // Label texts are drawn twice: a dark copy, then the light one a pixel up
-// and to the left.
+// and to the left; only the officer's name is in the small font.
 struct LabelInk {
     int r, g, b;
 };
 
-void LabelText(int x, int y, const char* text, const LabelInk& light) {
-    DrawTextAt(x, y, text, 30, 30, 30, font10);
-    DrawTextAt(x - 1, y - 1, text, light.r, light.g, light.b, font10);
+void LabelText(int x, int y, const char* text, const LabelInk& light, int font = font14) {
+    DrawTextAt(x, y, text, 30, 30, 30, font);
+    DrawTextAt(x - 1, y - 1, text, light.r, light.g, light.b, font);
 }
 
 void LabelNumber(int x, int y, int value, const LabelInk& light) {
-    DrawNumber(x, y, value, 30, 30, 30, font10);
-    DrawNumber(x - 1, y - 1, value, light.r, light.g, light.b, font10);
+    DrawNumber(x, y, value, 30, 30, 30, font14);
+    DrawNumber(x - 1, y - 1, value, light.r, light.g, light.b, font14);
 }
 
 // Where the officer stands now: his own figure, or his home place when the
@@ -194,7 +194,7 @@ void DrawCombatantLabels() {
         const int y = fy - uiState.sceneScrollY;
         // A combatant hurt in the running action shows it in his label.
         const LabelInk light = c.shownDamage != 0 ? LabelInk{255, 150, 150} : LabelInk{255, 255, 255};
-        LabelText(x, y, CombatantOfficerName(k), light);
+        LabelText(x, y, CombatantOfficerName(k), light, font10);
         LabelNumber(x, y + 15, o.soldiers, light);
         LabelText(x + 30, y + 15, "/", light);
         LabelNumber(x + 40, y + 15, o.morale, light);

@@ -149,6 +149,13 @@ TEST_F(UnitAiTest, ARoutedFriendCountsOnlyWhileItMayReturn) {
     routed.routCount = GetResortieLimit() + 1;
     DecideComputerRetreat();
     EXPECT_EQ(battleUnits[u].slot[0].status, slotRouted);
+    // A friend that withdrew for good never comes back, however few its routs.
+    battleUnits[u] = BattleUnit{};
+    Place(u, sideAttacker, CellAt(5, 5));
+    routed.routCount = 0;
+    routed.daysToArrive = 99;
+    DecideComputerRetreat();
+    EXPECT_EQ(battleUnits[u].slot[0].status, slotRouted);
 }
 
 TEST_F(UnitAiTest, AUnitInItsBaseStaysUntilEveryOfficerIsWhole) {

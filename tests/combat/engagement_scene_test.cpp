@@ -26,6 +26,7 @@
 namespace engagement_scene_test {
 
 using testing_support::ColourAt;
+using testing_support::Find;
 using testing_support::HeadlessGame;
 using testing_support::LastFrame;
 using testing_support::Shown;
@@ -91,7 +92,7 @@ int Ink(int r, int g, int b) { return MakeScreenColor(r, g, b); }
 
 // Each text of a label twice: dark, then light a pixel up and left; pink
 // while the officer is being hurt. Over his figure when it stands, at his
-// home place when it could not be made.
+// home place when it could not be made. Only the name is in the small font.
 TEST_F(EngagementSceneTest, LabelsStandOverEachOfficer) {
     struct Case {
         int k;
@@ -129,12 +130,23 @@ TEST_F(EngagementSceneTest, LabelsStandOverEachOfficer) {
         const struct {
             int dx, dy;
             const char* text;
-        } parts[] = {{0, 0, fullNames[o.officer]}, {0, 15, "321"}, {30, 15, "/"}, {40, 15, "99"}, {0, 30, "88"}};
+            int font;
+        } parts[] = {{0, 0, fullNames[o.officer], font10},
+                     {0, 15, "321", font14},
+                     {30, 15, "/", font14},
+                     {40, 15, "99", font14},
+                     {0, 30, "88", font14}};
         for (const auto& p : parts) {
+            SCOPED_TRACE(U(p.text));
             EXPECT_EQ(TextAt(shown, c.x + p.dx, c.y + p.dy), U(p.text));
             EXPECT_EQ(ColourAt(shown, c.x + p.dx, c.y + p.dy), Ink(30, 30, 30));
             EXPECT_EQ(TextAt(shown, c.x + p.dx - 1, c.y + p.dy - 1), U(p.text));
             EXPECT_EQ(ColourAt(shown, c.x + p.dx - 1, c.y + p.dy - 1), light);
+            for (const int d : {0, 1}) {
+                const DrawnText* t = Find(shown, c.x + p.dx - d, c.y + p.dy - d);
+                ASSERT_NE(t, nullptr);
+                EXPECT_EQ(t->font, p.font);
+            }
         }
     }
     // An officer out of the fight has no label.
