@@ -201,12 +201,10 @@ void RunPlayerUnitCommand() {
             }
         }
         ScrollBattleMap();
+        // A spent day leaves the map to the player, who may still look at
+        // units and cells, until he ends the turn; only a turn entered anew
+        // with the move and the action spent ends by itself.
         if (!StillCommanding(u)) return;
-        // With the move and the action both spent the day holds nothing more.
-        if (lead.movedToday == 1 && lead.tacticUsedToday == 1) {
-            EndUnitTurn(u);
-            return;
-        }
     }
 }
 

@@ -273,6 +273,32 @@ TEST_F(UnitTurnScreenTest, ASingleCellEntryRunsWithoutAMenuAndTheMoveIsWalked) {
     EXPECT_EQ(uiState.mainState, GameState::battleSchedule);
 }
 
+// A unit that used a map tactic and then moves has spent its day, yet the
+// player keeps the map until he ends the turn himself: he may still look at
+// units and cells before he lets the next unit act.
+TEST_F(UnitTurnScreenTest, AfterTheTacticAndTheMoveThePlayerEndsTheTurnHimself) {
+    OfficerSlot& lead = battleUnits[u_].slot[0];
+    lead.tacticUsedToday = 1;
+    ScreenScript script;
+    bool stillHis = false;
+    script.Frames(2)
+        .ClickAt(CellX(7), CellY(5))
+        .Frames(3)
+        .ClickAt(CellX(12), CellY(10))
+        .Frames(5)
+        .Do([&] {
+            stillHis = uiState.mainState == GameState::unitAction && lead.actedToday == 0 &&
+                       lead.cell == CellAt(7, 5) && lead.movedToday == 1;
+        })
+        .ClickAt(CellX(12), CellY(10), 1)
+        .WaitText("はい")
+        .Click("はい");
+    testing_support::RunUnderScript(script, RunPlayerUnitCommand);
+    EXPECT_TRUE(stillHis) << "the turn waits for the player after the move";
+    EXPECT_EQ(lead.actedToday, 1);
+    EXPECT_EQ(uiState.mainState, GameState::battleSchedule);
+}
+
 TEST_F(UnitTurnScreenTest, ADistantEnemyOpensOnlyItsUnitWindow) {
     const int far = Place(3, sideDefender, CellAt(9, 8));
     const char* name = fullNames[battleUnits[far].slot[0].officer];
