@@ -14,6 +14,12 @@ namespace {
 
 const int kMaxDigits = 6;
 const int kStepPadMax = 1000000;
+// The switch hint's window hangs under each pad; a pad opened low is raised
+// so that the hint still ends on the screen.
+const int kHintHeight = 35;
+const int kKeypadHintY = 175;
+const int kStepPadHintY = 130;
+const int kScreenFoot = 480;
 
 // What a keypad button or key asks for; 1 to 9 are the digits themselves.
 enum KeypadChoice {
@@ -60,7 +66,7 @@ const PadButton kStepCommands[] = {
 
 // The small window under both pads that tells how to switch between them.
 void DrawSwitchHint(int x, int y) {
-    DrawWindowFrame(x, y, 140, 35, 255);
+    DrawWindowFrame(x, y, 140, kHintHeight, 255);
     DrawTextAt(x + 10, y + 10, "(Z)入力方法変更", 55, 55, 55, font14);
 }
 
@@ -105,7 +111,7 @@ int InputNumber(int startPad, int initial) {
 
 int RunNumberKeypad(int* value) {
     int x = Clamp(uiState.pointerX - 70, 0, 470);
-    int y = Clamp(uiState.pointerY - 45, 0, 275);
+    int y = Clamp(uiState.pointerY - 45, 0, kScreenFoot - kKeypadHintY - kHintHeight);
     // The keypad edits the amount; the sign is a flag beside it. The most
     // negative int has no positive counterpart and is taken one nearer zero.
     int sign = 0;
@@ -134,7 +140,7 @@ int RunNumberKeypad(int* value) {
         for (const PadButton& b : kKeypadCommands) {
             if (DrawTextButton(x + b.dx, y + b.dy, b.label, 55, 55, 55, font14)) hovered = b.action;
         }
-        DrawSwitchHint(x, y + 175);
+        DrawSwitchHint(x, y + kKeypadHintY);
         DrawMouseCursor();
         PresentScreen();
 
@@ -185,7 +191,7 @@ int RunNumberKeypad(int* value) {
 
 int RunNumberStepPad(int* value) {
     int x = Clamp(uiState.pointerX - 70, 0, 410);
-    int y = Clamp(uiState.pointerY - 45, 0, 320);
+    int y = Clamp(uiState.pointerY - 45, 0, kScreenFoot - kStepPadHintY - kHintHeight);
     while (true) {
         if (WaitForFrame(5) != 0) return 0;
         PollInput();
@@ -201,7 +207,7 @@ int RunNumberStepPad(int* value) {
         for (const PadButton& b : kStepCommands) {
             if (DrawTextButton(x + b.dx, y + b.dy, b.label, 55, 55, 55, font14)) command = b.action;
         }
-        DrawSwitchHint(x, y + 130);
+        DrawSwitchHint(x, y + kStepPadHintY);
         DrawMouseCursor();
         PresentScreen();
 

@@ -50,7 +50,8 @@ const CastleColumn kForceColumns[] = {
     {"兵糧", 255, castleSortProvisions, &Castle::provisions, styleNumber, "??????"},
     {"軍馬", 315, castleSortHorses, &Castle::horses, styleNumber, "??????"},
     {"鉄砲", 375, castleSortGuns, &Castle::guns, styleNumber, "??????"},
-    {"大砲", 435, castleSortCannons, &Castle::cannons, styleNumber, "??????"},
+    // Four signs: six would run into the 船 column 40 px on.
+    {"大砲", 435, castleSortCannons, &Castle::cannons, styleNumber, "????"},
     {"船", 475, castleSortWarships, &Castle::warships, styleNumber, "????"},
     {"鉄船", 515, castleSortIronShips, &Castle::ironShips, styleNumber, "????"},
     {"錬度", 555, castleSortTraining, &Castle::training, styleNumber, "????"},
@@ -170,11 +171,8 @@ void DrawValueText(int x, int y, const char* text) {
 void DrawRuleValues(const ListRow& row, int y) {
     const Castle& c = castles[row.id];
     DrawValueText(135, y, HouseName(c.house));
-    if (c.corpsCommander == 0) {
-        DrawValueText(260, y, "直轄");
-    } else {
-        DrawValueText(260, y, PersonName(c.corpsCommander));
-    }
+    // A castle of no house is ruled by nobody, directly or through a corps.
+    if (c.house > 0) DrawValueText(260, y, c.corpsCommander == 0 ? "直轄" : PersonName(c.corpsCommander));
     DrawValueText(410, y, PersonName(c.lord));
     if (IsKnownWithoutSurvey(row.id)) {
         DrawValueText(540, y, "－－－");

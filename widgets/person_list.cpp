@@ -495,6 +495,11 @@ void FindInPersonList(ListRow* rows, int kind) {
 
 void SetPersonRowRelations(ListRow& row, int viewer) {
     if (!IsValidPersonId(viewer) || !IsValidPersonId(row.id)) return;
+    // He stands in no relation to himself; the list shows dashes.
+    if (row.id == viewer) {
+        row.values[0] = row.values[1] = row.values[2] = kNoRelation;
+        return;
+    }
     row.values[0] = affinity[viewer][row.id];
     row.values[1] = acquaintance[viewer][row.id];
     row.values[2] = kinship[viewer][row.id];

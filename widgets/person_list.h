@@ -74,7 +74,8 @@ enum PersonSearchKind : int32_t {
 
 // person_list.cpp
 // The viewer's affinity, acquaintance and kinship towards the row's person in
-// the row's values; nothing when either id is not a person.
+// the row's values, 999 in all three on his own row; nothing when either id
+// is not a person.
 void SetPersonRowRelations(ListRow& row, int viewer);
 
 // Clears the kPersonListRows rows, then gives one row (with rowState and the

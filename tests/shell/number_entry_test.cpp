@@ -271,9 +271,9 @@ TEST(ShellNumberEntry, PadsOpenAtThePointerAndStayOnTheScreen) {
     const Case cases[] = {
         {0, 100, 100, "１", 30, 50, 30, 55, 185},
         {0, 10, 10, "１", 30, 50, 0, 0, 185},
-        {0, 639, 479, "１", 30, 50, 470, 275, 185},
+        {0, 639, 479, "１", 30, 50, 470, 270, 185},
         {1, 100, 100, "+1", 10, 10, 30, 55, 140},
-        {1, 639, 479, "+1", 10, 10, 410, 320, 140},
+        {1, 639, 479, "+1", 10, 10, 410, 315, 140},
     };
     for (const Case& c : cases) {
         HeadlessGame game;
@@ -285,6 +285,10 @@ TEST(ShellNumberEntry, PadsOpenAtThePointerAndStayOnTheScreen) {
         script.WaitText(c.label).Do([&] {
             ExpectTextAt(c.label, c.x + c.dx, c.y + c.dy, context.c_str());
             ExpectTextAt("(Z)入力方法変更", c.x + 10, c.y + c.hintY, context.c_str());
+            // The hint stands 10 px into its own window, 35 px high, under the pad.
+            const DrawnText* hint = HeadlessFindText("(Z)入力方法変更");
+            ASSERT_NE(hint, nullptr) << context;
+            EXPECT_LE(hint->y - 10 + 35, 480) << context << ": the hint's window leaves the screen";
         });
         script.PressKey(kSpaceScan);
         script.Start();

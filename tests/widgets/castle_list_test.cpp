@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -38,6 +39,7 @@ namespace {
 
 const uint32_t kMapColour = 0x282828;      // (40, 40, 40)
 const uint32_t kCastleSprite = 0x0000C8;   // (0, 0, 200)
+const int kFirstValueX = 100;               // the names stand left of it, the values right
 
 ListRow CastleRow(int castle, int knowledge, int state = 0, int ring = 0) {
     ListRow row{};
@@ -125,6 +127,8 @@ protected:
 
 TEST_F(CastleListTest, RuleSetShowsOwnersCorpsLordsAndWhatThePlayerKnows) {
     UseThreeRows();
+    // No house holds it, so nobody rules it directly either.
+    rows_[3] = CastleRow(world_.AddCastle(0, scaleMedium, 500, 100, "空城"), 2);
     ScreenScript script;
     script.WaitText("諜報").Do([&] {
         ExpectTexts({{"城名", 10, 10}, {"所属", 135, 10}, {"管轄", 260, 10}, {"城主", 410, 10},
@@ -135,8 +139,11 @@ TEST_F(CastleListTest, RuleSetShowsOwnersCorpsLordsAndWhatThePlayerKnows) {
                      {"鷲尾", 135, 40}, {"－－－", 540, 40},
                      {"葛城", 135, 60}, {"葛城信房", 260, 60}, {"秋津虎道", 410, 60},
                      {"3", 540, 60}, {"ヶ月", 555, 60},
-                     {"楢崎", 135, 80}, {"直轄", 260, 80}, {"未調査", 540, 80}},
+                     {"楢崎", 135, 80}, {"直轄", 260, 80}, {"未調査", 540, 80},
+                     {"2", 540, 100}},
                     55, 55, 55, "values");
+        const DrawnText* corps = testing_support::DrawnAt(260, 100);
+        EXPECT_EQ(corps, nullptr) << "管轄 of a castle of no house: " << ToUtf8(corps ? corps->text : "");
     });
     script.ClickAt(600, 300, 1);
     script.Start();
@@ -182,8 +189,8 @@ TEST_F(CastleListTest, ZShowsTheForcesWithQuestionSignsForACastleNotSurveyed) {
         ExpectTexts({{"4321", 140, 60}, {"777", 200, 60}, {"12", 480, 60}, {"88", 560, 60}}, 55, 55,
                     55, "surveyed");
         std::vector<Placed> signs;
-        for (int x : {140, 200, 260, 320, 380, 440}) signs.push_back({"??????", x, 80});
-        for (int x : {480, 520, 560}) signs.push_back({"????", x, 80});
+        for (int x : {140, 200, 260, 320, 380}) signs.push_back({"??????", x, 80});
+        for (int x : {440, 480, 520, 560}) signs.push_back({"????", x, 80});
         ExpectTexts(signs, 55, 55, 55, "not surveyed");
     });
     script.ClickAt(600, 300, 1);
@@ -191,6 +198,34 @@ TEST_F(CastleListTest, ZShowsTheForcesWithQuestionSignsForACastleNotSurveyed) {
     EXPECT_EQ(ShowCastleList(rows_.data(), &page_, &view_), 0);
     EXPECT_TRUE(script.Finished()) << script.Failure();
     EXPECT_EQ(view_.columnSet, castleColumnsForces);
+}
+
+// Each value of a castle not surveyed ends before the next column's begins,
+// in every set with values of its own.
+TEST_F(CastleListTest, QuestionSignsOfACastleNotSurveyedFitTheirColumns) {
+    UseThreeRows();
+    auto fits = [](const char* set) {
+        std::vector<DrawnText> row;
+        for (const DrawnText& t : testing_support::LastFrame()) {
+            if (t.y == 80 && t.x > kFirstValueX) row.push_back(t);
+        }
+        std::sort(row.begin(), row.end(), [](const DrawnText& a, const DrawnText& b) { return a.x < b.x; });
+        ASSERT_GE(row.size(), 3u) << set << DescribeShownTexts();
+        for (size_t i = 0; i + 1 < row.size(); ++i) {
+            EXPECT_LE(row[i].x + row[i].width, row[i + 1].x)
+                << set << ": " << ToUtf8(row[i].text) << " at " << row[i].x << " runs into "
+                << ToUtf8(row[i + 1].text) << " at " << row[i + 1].x;
+        }
+    };
+    ScreenScript script;
+    script.WaitText("諜報");
+    for (const char* header : {"鉄船", "浪人", "大庫", "凶豊"}) {
+        script.PressKey(kScanZ).WaitText(header).Do([=] { fits(header); });
+    }
+    script.ClickAt(600, 300, 1);
+    script.Start();
+    EXPECT_EQ(ShowCastleList(rows_.data(), &page_, &view_), 0);
+    EXPECT_TRUE(script.Finished()) << script.Failure();
 }
 
 TEST_F(CastleListTest, SortingByKnowledgeSinksTheCastlesNotSurveyedInTheirOrder) {

@@ -700,4 +700,29 @@ TEST_F(PersonListTest, RelationsSetShowsTheCallersValuesSuperiorAndMeritDue) {
     EXPECT_EQ(Run(script), 0);
 }
 
+// The viewer's own row carries no relation of his to himself: dashes, as the
+// house list shows the viewing house's own row.
+TEST_F(PersonListTest, TheViewersOwnRowShowsThatNoRelationApplies) {
+    const int house = world_.AddHouse();
+    const int castle = world_.AddCastle(house);
+    const int viewer = world_.AddPerson(house, castle, statusDaimyo);
+    const int other = world_.AddPerson(house, castle, statusRetainer);
+    acquaintance[viewer][other] = 1;
+    affinity[viewer][other] = 70;
+    SetRows({viewer, other});
+    for (int i = 0; i < 2; ++i) SetPersonRowRelations(rows[i], viewer);
+    EXPECT_EQ(std::vector<int32_t>(rows[0].values, rows[0].values + 3),
+              (std::vector<int32_t>{999, 999, 999}));
+    view_.columnSet = personColumnsRelations;
+
+    ScreenScript script;
+    script.WaitText("生年").Do([&] {
+        ExpectTexts({{160, 40, "－－", grey_}, {210, 40, "－－", grey_}, {270, 40, "---", grey_},
+                     {160, 60, "見知り", grey_}, {270, 60, "70", grey_}},
+                    "own row, then another");
+    });
+    Leave(script);
+    EXPECT_EQ(Run(script), 0);
+}
+
 }  // namespace person_list_test
