@@ -169,7 +169,10 @@ int CorpsCastleWeight(int castle) {
     return c.lord == 0 ? weight / 2 : weight;
 }
 
-// The castle the offer of a corps is made at: the one the appointee holds.
+// The castle the offer of a corps is made at: the one the appointee holds,
+// not the one he happens to stand in. The offer goes to the lord of the castle
+// it is made at, and while the appointee visits another castle that lord is
+// somebody else, at the capital the daimyo himself.
 int CastleHeldBy(int person) {
     const int here = CastleOrNone(persons[person].location);
     if (here > 0 && castles[here].lord == person) return here;

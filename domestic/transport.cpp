@@ -197,6 +197,9 @@ int SupplyCastle(int castle, int good, int level) {
         int amount = GetTransportStock(supplier, good) / 10;
         const int room = Room(castle, good);
         if (amount > room) amount = room;
+        // Nothing to send (a tenth of under ten, or no room left) stays so at
+        // every later try: the request ends, and nobody is told of supplies
+        // that never came.
         if (amount <= 0) break;
         if (good == transportSoldiers) c.training = MergeTrainingLevels(c.troops, amount, c.training, s.training);
         Stock(c, good) += amount;

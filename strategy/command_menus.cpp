@@ -375,13 +375,19 @@ void RunPersonalCommand(int code) {
 typedef void (*BuildMenu)(CommandEntry*, NameText*);
 typedef void (*RunCommand)(int);
 
+// The selected castle's panels show it as it stands: its incomes follow its
+// values, and a command may have changed both, or the castle selected.
+void RefreshShownCastle() {
+    ComputeAllCastleIncomes();
+    if (IsValidCastleId(uiState.selectedCastle)) ClampCastleValues(uiState.selectedCastle);
+}
+
 void RunCommandMenu(BuildMenu build, RunCommand run) {
     CommandEntry entries[kCommandEntries];
     NameText labels[kCommandLabels];
     build(entries, labels);
     ClampMapScroll();
-    ComputeAllCastleIncomes();
-    if (IsValidCastleId(uiState.selectedCastle)) ClampCastleValues(uiState.selectedCastle);
+    RefreshShownCastle();
     WarpPointer(kMenuPointerX, kMenuPointerY);
     while (uiState.quitFlag == 0) {
         if (WaitForFrame(5) != 0) return;
@@ -405,6 +411,7 @@ void RunCommandMenu(BuildMenu build, RunCommand run) {
             const int y = uiState.pointerY;
             run(hovered);
             build(entries, labels);
+            RefreshShownCastle();
             WarpPointer(x, y);
         }
         if (uiState.mainState != GameState::strategyTurn) return;

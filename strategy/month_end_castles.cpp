@@ -91,8 +91,8 @@ void ProcessCastleMonth(int castle) {
     if (c.hasTradePort > 0) PayYield(castle, KitRand() % 1001 + 2500);
     if (month == 9) c.provisions += income.provisions;
 
-    // The garrison eats a fifth of its number in rice; a hungry one deserts by half.
-    int32_t eaten = c.troops / 5;
+    // The garrison eats; a hungry one deserts by half.
+    int32_t eaten = RiceEatenPerTurn(c.troops);
     if (c.provisions < eaten) {
         c.provisions = 0;
         c.troops /= 2;

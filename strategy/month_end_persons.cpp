@@ -27,7 +27,6 @@ const int kComingOfAge = 12;
 const int kWishAffinityCeiling = 100;
 const int kWishAffinityRise = 6;
 const int kDiscontentLimit = 100;
-const int kRationDivisor = 5;
 // Each month end from the death year on: rand() % 1000 above this dies.
 const int kDeathRollThreshold = 500;
 const int kEffectYears = 10;
@@ -142,7 +141,7 @@ void FeedPersonTroops(int person) {
     if (!IsValidPersonId(person)) return;
     Person& p = persons[person];
     if (p.troops < 1) return;
-    const int need = p.troops / kRationDivisor;
+    const int need = RiceEatenPerTurn(p.troops);
     // A daimyo's troops eat from the castle he stands in; with no castle
     // under him there is nothing to eat.
     int32_t noStore = 0;

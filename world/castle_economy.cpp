@@ -27,6 +27,9 @@ const int32_t kShareKept = 80;
 // Gold a beginner's home castle earns on top, kept whole.
 const int32_t kBeginnerBonusGold = 5000;
 
+// Soldiers eat a fifth of their number in rice at each month end.
+const int32_t kSoldiersPerRiceEaten = 5;
+
 // The rice harvest comes in month 9.
 const int kHarvestMonth = 9;
 
@@ -160,8 +163,8 @@ void ComputeCastleIncomeOf(int castle, bool summed) {
     gold += c.smithing / 30;
     gold += c.ranch / 50;
 
-    int32_t consumption = c.troops / 10;
-    if (lord > 0) consumption += persons[lord].troops / 10;
+    int32_t consumption = RiceEatenPerTurn(c.troops);
+    if (lord > 0) consumption += RiceEatenPerTurn(persons[lord].troops);
 
     switch (c.specialty) {
         case specialtyAgriculture: gold = gold * 130 / 100; break;
@@ -212,6 +215,8 @@ void ComputeCastleIncomeOf(int castle, bool summed) {
 }
 
 }  // namespace
+
+int RiceEatenPerTurn(int troops) { return troops / kSoldiersPerRiceEaten; }
 
 int SumSubordinateFiefs(int lord) {
     return SumFiefsOfServants(lord, false);

@@ -49,6 +49,10 @@ int SumLowerRankFiefs(int daimyo);
 // The person's expenses := the fiefs he pays (SumSubordinateFiefs); 0 for a
 // daimyo, whose retainers are paid from his castles' incomes.
 void RecountExpenses(int person);
+// Rice a body of soldiers eats at each month end, that is once a turn: a
+// fifth of its number. The garrison, a person's own soldiers and the castle's
+// rice use shown to the player all count by it.
+int RiceEatenPerTurn(int troops);
 // Rice the castle will have left at the next harvest (month 9) after feeding
 // its garrison every turn, from the last computed incomes.
 int ProjectCastleRiceAtHarvest(int castle);

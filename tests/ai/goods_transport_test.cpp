@@ -368,6 +368,20 @@ TEST_F(GoodsTransportTest, ThePlayersLordIsToldOfTheSupplies) {
         RequestSupplyForCastle(first_, transportGold);
         EXPECT_EQ(HeadlessFrameCount() > frames, c.told) << c.what;
     }
+
+    // A castle lord's home castle with under ten gold has no tenth to send:
+    // nothing moves, and the player's lord hears of no supplies.
+    world_.SetPlayer(lord);
+    castles[foe_].mapX = castles[foe_].mapY = 0;
+    const int sender = world_.AddPerson(house_, second_, statusCastleLord, {.superior = daimyo_});
+    uiState.actingPerson = sender;
+    castles[second_].gold = 9;
+    castles[first_].gold = 0;
+    const int frames = HeadlessFrameCount();
+    EXPECT_EQ(RequestSupplyForCastle(first_, transportGold), 0);
+    EXPECT_EQ(castles[first_].gold, 0);
+    EXPECT_EQ(castles[second_].gold, 9);
+    EXPECT_EQ(HeadlessFrameCount(), frames);
 }
 
 }  // namespace

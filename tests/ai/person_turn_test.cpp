@@ -416,6 +416,47 @@ TEST(AiPersonTurn, CastleLordRunsHisHomeCastleOnlyWhenDelegated) {
     EXPECT_EQ(testing_support::CheckWorldInvariantsMidTurn(), "") << "the world after the run";
 }
 
+// A home castle that is not on the map (an id outside the castle table, or a
+// castle gone from the map) gives his castle routine nothing to run: no
+// castle record is read or written for it, and his turn ends as every turn.
+TEST(AiPersonTurn, AHomeCastleOffTheMapIsLeftAloneAndTheTurnStillEnds) {
+    struct Case {
+        int phase, status;
+    };
+    const Case cases[] = {
+        {phaseStrategy, statusCastleLord}, {phaseTactics, statusCastleLord}, {phaseStrategy, statusRetainer}};
+    for (const Case& c : cases) {
+        for (int off : {-1, kCastleSlots, 0}) {
+            TestWorld world;
+            const int house = world.AddHouse();
+            const int capital = world.AddCastle(house);
+            const int gone = world.AddCastle(house);
+            const int daimyo = world.AddPerson(house, capital, statusDaimyo);
+            const int person = world.AddPerson(house, gone, c.status, {.superior = daimyo});
+            castles[gone].exists = 0;
+            castles[gone].policy = policyFree;
+            castles[gone].troops = 0;
+            const int home = off == 0 ? gone : off;
+            persons[person].homeCastle = home;
+            persons[person].location = capital;
+            gameHeader.turnsElapsed = 5;
+            Castle goneBefore, noneBefore;
+            std::memcpy(&goneBefore, &castles[gone], sizeof goneBefore);
+            std::memcpy(&noneBefore, &castles[0], sizeof noneBefore);
+            StartQuietTurnOf(person, c.phase);
+
+            RunComputerPersonTurn();
+
+            SCOPED_TRACE(testing::Message() << c.phase << "/" << c.status << " home " << home);
+            EXPECT_EQ(uiState.mainState, GameState::nextTurn);
+            EXPECT_EQ(persons[person].actedThisTurn, 1);
+            EXPECT_EQ(std::memcmp(&goneBefore, &castles[gone], sizeof goneBefore), 0);
+            EXPECT_EQ(std::memcmp(&noneBefore, &castles[0], sizeof noneBefore), 0);
+        }
+    }
+    // No world check after this run: its persons live in castles off the map.
+}
+
 TEST(AiPersonTurn, ProgressPanelShowsThePhaseAndTheShareDone) {
     HeadlessGame game;
     UsePlainScreen();

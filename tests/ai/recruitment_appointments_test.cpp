@@ -23,6 +23,7 @@
 #include "world/house.h"
 #include "world/person.h"
 #include "world/progress_flags.h"
+#include "world/record_upkeep.h"
 
 namespace {
 
@@ -380,6 +381,28 @@ TEST_F(OrganisationAiTest, ANewCorpsTakesTheLightestCastlesNearItWhileTheDaimyoR
     EXPECT_EQ(castles[held].corpsCommander, commander);
     EXPECT_EQ(castles[heldByTheWorthy].corpsCommander, 0);
     EXPECT_EQ(castles[faraway].corpsCommander, 0);
+}
+
+// The corps goes to the castle the chosen lord holds, wherever he stands this
+// turn: offered at the capital he is visiting, it would fall to the castle's
+// lord there, the daimyo himself.
+TEST_F(OrganisationAiTest, ANewCorpsIsOfferedAtTheCastleTheChosenLordHolds) {
+    gameHeader.difficulty = difficultyBeginner;
+    castles[capital_].population = 50000;
+    castles[front_].population = 1000;  // too small a town to move the seat to
+    for (int i = 0; i < 7; ++i) world_.AddCastle(house_, scaleSmall, 3000 + 500 * i, 3000);
+    const int seat = world_.AddCastle(house_, scaleMedium, 0, 2000, "岩戸城");
+    const int chosen = world_.AddPerson(house_, seat, statusCastleLord, {.superior = daimyo_});
+    persons[chosen].achievement = 3000;
+    persons[chosen].location = capital_;
+    RecomputeHouseTotals();
+    ASSERT_EQ(houses[house_].castleCount, 10);
+
+    ReorganiseCorpsAndCastles();
+    EXPECT_EQ(castles[seat].corpsCommander, chosen);
+    EXPECT_EQ(persons[chosen].status, statusCorpsCommander);
+    EXPECT_EQ(castles[capital_].corpsCommander, 0);
+    EXPECT_EQ(persons[daimyo_].status, statusDaimyo);
 }
 
 // The player's own person answers the computer lord's offers.

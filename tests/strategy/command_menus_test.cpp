@@ -16,9 +16,11 @@
 #include "shell/ui_state.h"
 #include "tests/driver/driver.h"
 #include "tests/driver/kit_session.h"
+#include "tests/driver/shown_texts.h"
 #include "tests/driver/test_world.h"
 #include "tests/driver/world_invariants.h"
 #include "world/castle.h"
+#include "world/castle_economy.h"
 #include "world/game_header.h"
 #include "world/house.h"
 #include "world/master_defs.h"
@@ -435,6 +437,43 @@ TEST_F(CommandMenusTest, ChosenCommandRunsAndTheMenuIsRebuiltAfterIt) {
     EXPECT_EQ(uiState.quitFlag, 0);
     EXPECT_EQ(openedX, 100);
     EXPECT_EQ(openedY, 315);
+}
+
+// A levy costs the castle its people's goodwill and so part of its income:
+// the income panel shows the castle's figures as the command left them.
+TEST_F(CommandMenusTest, TheIncomePanelShowsTheCastlesFiguresAfterACommand) {
+    uiState.actingPerson = daimyo_;
+    uiState.selectedCastle = home_;
+    castles[home_].popularSupport = 100;
+    castles[home_].commerce = 2000;
+    testing_support::Shown opened, after;
+    ScreenScript script;
+    script.WaitText("金収入")
+        .Do([&] { opened = testing_support::LastFrame(); })
+        .Click("徴収")
+        .WaitText("民から物資を徴収しますか？")
+        .Frames(3)
+        .Click("はい")
+        .WaitText("難")  // the report, drawn character by character
+        .Frames(3)
+        .ClickAt(320, 240)
+        .WaitText("金収入")
+        .Frames(1)
+        .Do([&] { after = testing_support::LastFrame(); })
+        .ClickAt(320, 240, 1);
+    script.Start();
+    RunCastleMenu();
+    EXPECT_TRUE(script.Finished()) << script.Failure();
+
+    ComputeAllCastleIncomes();
+    const CastleIncome& now = castleIncome[home_];
+    const int32_t figures[] = {now.gold, now.provisions, now.provisionsExpense, now.provisionsConsumption,
+                               now.horses, now.guns};
+    for (int row = 0; row < 6; ++row) {
+        EXPECT_EQ(testing_support::TextAt(after, 560, 315 + 15 * row), std::to_string(figures[row])) << "row " << row;
+    }
+    EXPECT_NE(testing_support::TextAt(opened, 560, 315), testing_support::TextAt(after, 560, 315))
+        << "the levy lowered the gold income";
 }
 
 TEST_F(CommandMenusTest, MenuEndsWhenACommandChangesTheMainStateOrTheWindowCloses) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "kit/kit.h"
+#include "strategy/month_end.h"
 #include "strategy/month_end_castles.h"
 #include "tests/driver/test_world.h"
 #include "tests/driver/world_invariants.h"
@@ -45,6 +46,23 @@ TEST(ProcessCastlesMonthly, GarrisonEatsAFifthOfItsNumberOrDesertsByHalf) {
         EXPECT_EQ(castles[castle].provisions, k.provisionsAfter);
     }
     // No world check after this run: its houses hold castles or members without a head.
+}
+
+// The castle's rice use is what a month end takes from its store: the
+// garrison's meal, and that of the daimyo's own soldiers standing there.
+TEST(ProcessCastlesMonthly, TheRiceUseShownIsWhatTheMonthEndTakes) {
+    TestWorld world;
+    int house = world.AddHouse();
+    int castle = world.AddCastle(house);
+    int head = world.AddPerson(house, castle, statusDaimyo);
+    castles[castle].troops = 3005;
+    castles[castle].provisions = 20000;
+    persons[head].troops = 809;
+    RunMonth(3);
+    FeedPersonTroops(head);
+    EXPECT_EQ(castleIncome[castle].provisionsConsumption, 20000 - castles[castle].provisions);
+    EXPECT_EQ(castles[castle].provisions, 20000 - 601 - 161);
+    EXPECT_EQ(testing_support::CheckWorldInvariantsMidTurn(), "") << "the world after the run";
 }
 
 TEST(ProcessCastlesMonthly, RiceOfTheHarvestComesInMonthNineOnly) {

@@ -259,7 +259,8 @@ TEST(ComputeCastleIncome, TheGarrisonAndTheLordsSoldiersEat) {
     castles[castle].troops = 3005;
     persons[head].troops = 809;
     ComputeAllCastleIncomes();
-    EXPECT_EQ(castleIncome[castle].provisionsConsumption, 300 + 80);
+    // A fifth of each, as a month end feeds them.
+    EXPECT_EQ(castleIncome[castle].provisionsConsumption, 601 + 161);
 }
 
 TEST(ComputeCastleIncome, FiefsOwedFollowTheLordsStatus) {
@@ -354,8 +355,8 @@ TEST(ProjectCastleRiceAtHarvest, CountsTheTurnsLeftToMonthNine) {
         int month;
         int32_t rice;
     };
-    // 100 eaten a turn from 10000.
-    const Case cases[] = {{9, 10000 - 500}, {7, 10000 - 100}, {1, 10000 - 400}, {11, 10000 - 400}};
+    // 200 eaten a turn from 10000, as the month end feeds 1000 men.
+    const Case cases[] = {{9, 10000 - 1000}, {7, 10000 - 200}, {1, 10000 - 800}, {11, 10000 - 800}};
     for (const Case& c : cases) {
         TestWorld world;
         int house = world.AddHouse();
