@@ -108,7 +108,7 @@ TEST_F(SuccessionTest, ASonWhoHoldsACastleKeepsItWhenHisFatherARetainerDies) {
     EXPECT_EQ(SoundAfterRecount(), "");
 }
 
-TEST_F(SuccessionTest, AnHeirWhoComesFromAnotherCastleLeavesHisMagistrateDutyThere) {
+TEST_F(SuccessionTest, AnHeirWhoComesFromAnotherCastleKeepsHisMagistrateDuty) {
     const int son = world_.AddPerson(house_, outpost_, statusCastleLord, {.superior = head_, .birthYear = 1525});
     persons[son].father = head_;
     persons[son].duty = 3;
@@ -117,7 +117,7 @@ TEST_F(SuccessionTest, AnHeirWhoComesFromAnotherCastleLeavesHisMagistrateDutyThe
     KillPerson(head_, son);
 
     EXPECT_EQ(persons[son].homeCastle, home_);
-    EXPECT_EQ(persons[son].duty, dutyNone);
+    EXPECT_EQ(persons[son].duty, 3);
     EXPECT_EQ(SoundAfterRecount(), "");
 }
 
@@ -292,7 +292,7 @@ TEST_F(SuccessionTest, AHouseBroughtDownLeavesItsMembersMasterlessAndItsCastlesB
     EXPECT_EQ(SoundAfterRecount(), "");
 }
 
-TEST_F(SuccessionTest, AnHeirWhoMovesToHisFathersCastleLeavesHisMagistrateDutyBehind) {
+TEST_F(SuccessionTest, AnHeirWhoMovesToHisFathersCastleTakesHisMagistrateDutyAlong) {
     // The son is lord of the second castle and its guard magistrate.
     const int son = Child(head_, sexMale, 1530, statusCastleLord);
     persons[son].location = persons[son].homeCastle = outpost_;
@@ -305,7 +305,7 @@ TEST_F(SuccessionTest, AnHeirWhoMovesToHisFathersCastleLeavesHisMagistrateDutyBe
 
     EXPECT_EQ(houses[house_].head, son);
     EXPECT_EQ(persons[son].homeCastle, home_);
-    EXPECT_EQ(persons[son].duty, dutyNone);
+    EXPECT_EQ(persons[son].duty, dutyGuard);
     EXPECT_EQ(SoundAfterRecount(), "");
 }
 
