@@ -225,10 +225,11 @@ void TransferPosition(int holder, int heir, int retiring) {
     const int h = IsValidHouseId(o.house) ? o.house : 0;
     const int k = IsValidCastleId(o.homeCastle) ? o.homeCastle : 0;
     const int lord = GetPersonLord(holder);
-    // An heir who already serves the house as high as the holder or higher
-    // keeps his own post and place; a post of the holder's lapses.
-    const bool keepsOwnPost = h > 0 && n.house == h && n.state == personActive && n.injury != injuryDead &&
-                              n.status >= o.status && o.status < statusDaimyo;
+    // An heir who already holds a higher post in the house keeps it and his
+    // place, and the holder's post lapses; an heir of the same post or lower
+    // takes the holder's place, with his soldiers.
+    const bool keepsOwnPost =
+        h > 0 && n.house == h && n.state == personActive && n.injury != injuryDead && n.status > o.status;
 
     if (!keepsOwnPost) {
         MoveResidence(heir, k);

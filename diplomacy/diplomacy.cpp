@@ -567,9 +567,11 @@ int GiftMeritGrade(int gain) {
     return 4;
 }
 
-// A bride who goes to another house leaves her posts in ours.
+// A bride who goes to another house no longer advises our lord nor goes at
+// his side: she stands at her husband's castle from now on. Her magistrate
+// duty is kept as anyone's who moves; it ends when the posts are next settled
+// and she goes to live with her husband.
 void LeavePostsForMarriage(int bride) {
-    persons[bride].duty = dutyNone;
     for (int32_t* post : {&gameHeader.staffOfficer, &gameHeader.attendant1, &gameHeader.attendant2})
         if (*post == bride) *post = 0;
 }

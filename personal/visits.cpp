@@ -600,8 +600,7 @@ void ReturnAuxiliaries(int person) {
     }
 }
 
-// The person now serves master directly and lives at his castle; a
-// magistrate's duty stays behind at the castle he leaves.
+// The person now serves master directly and lives at his castle.
 void PlaceUnder(int person, int master) {
     Person& p = persons[person];
     p.superior = master;

@@ -1034,12 +1034,11 @@ void ClampGameHeader() {
     }
 }
 
-// A magistrate's duty is a post at the castle he lives in: moving home, he
-// leaves it there, or he would hold a place of the new castle's duty that
-// nobody gave him.
+// A magistrate keeps his duty when he moves: he works it wherever he stands
+// among his house's men, and a fourth holder of a duty waits for a place. The
+// moves that end a duty say so themselves.
 void MoveResidence(int person, int castle) {
     Person& p = persons[person];
-    if (p.homeCastle != castle) p.duty = dutyNone;
     p.location = castle;
     p.homeCastle = castle;
 }

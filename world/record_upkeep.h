@@ -87,6 +87,6 @@ const int kTablesNoScenarioHolds = tableAcquaintance | tableSkillProgress;
 size_t ReadTableInParts(std::FILE* f, void* table, size_t size, int* clamped);
 // The game header's date, phase, turn bookkeeping, persons and rules.
 void ClampGameHeader();
-// The person lives and stands at the castle from now on; moving home, he
-// gives up his magistrate duty.
+// The person lives and stands at the castle from now on; he keeps his
+// magistrate duty.
 void MoveResidence(int person, int castle);

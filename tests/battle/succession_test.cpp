@@ -108,7 +108,7 @@ TEST_F(SuccessionTest, ASonWhoHoldsACastleKeepsItWhenHisFatherARetainerDies) {
     EXPECT_EQ(SoundAfterRecount(), "");
 }
 
-TEST_F(SuccessionTest, AnHeirWhoComesFromAnotherCastleLeavesHisMagistrateDutyThere) {
+TEST_F(SuccessionTest, AnHeirWhoComesFromAnotherCastleKeepsHisMagistrateDuty) {
     const int son = world_.AddPerson(house_, outpost_, statusCastleLord, {.superior = head_, .birthYear = 1525});
     persons[son].father = head_;
     persons[son].duty = 3;
@@ -117,7 +117,7 @@ TEST_F(SuccessionTest, AnHeirWhoComesFromAnotherCastleLeavesHisMagistrateDutyThe
     KillPerson(head_, son);
 
     EXPECT_EQ(persons[son].homeCastle, home_);
-    EXPECT_EQ(persons[son].duty, dutyNone);
+    EXPECT_EQ(persons[son].duty, 3);
     EXPECT_EQ(SoundAfterRecount(), "");
 }
 
@@ -135,6 +135,60 @@ TEST_F(SuccessionTest, ACorpsCommanderKeepsHisCorpsWhenHisFatherALordDies) {
     EXPECT_EQ(castles[outpost_].corpsCommander, son);
     EXPECT_EQ(castles[third].lord, 0);
     EXPECT_EQ(SoundAfterRecount(), "");
+}
+
+// A son who holds the same post as his father elsewhere moves into his
+// father's place: his castle, corps or lord, his grade, his fief and every
+// soldier he led.
+TEST_F(SuccessionTest, AnHeirOfTheSamePostTakesHisFathersPlaceAndSoldiers) {
+    for (int post : {statusRetainer, statusCastleLord, statusCorpsCommander}) {
+        SCOPED_TRACE(post);
+        TestWorld world;
+        uiState.mainState = GameState::strategyTurn;
+        const int house = world.AddHouse("鷲尾");
+        const int seat = world.AddCastle(house, scaleLarge, 0, 0);
+        const int fathers = world.AddCastle(house, scaleMedium, 100, 0);
+        const int sons = world.AddCastle(house, scaleMedium, 200, 0);
+        const int head = world.AddPerson(house, seat, statusDaimyo);
+        // A retainer son serves the lord of his own castle.
+        const int keeper =
+            post == statusRetainer ? world.AddPerson(house, sons, statusCastleLord, {.superior = head}) : head;
+        const int father = world.AddPerson(house, post == statusRetainer ? seat : fathers, post,
+                                           {.superior = head, .birthYear = 1500, .grade = gradeElder});
+        const int son = world.AddPerson(house, sons, post, {.superior = keeper, .grade = gradeFootCaptain});
+        if (post == statusCorpsCommander) {
+            world.AssignCorps(fathers, father);
+            world.AssignCorps(sons, son);
+        }
+        persons[son].father = father;
+        persons[father].troops = 900;
+        persons[father].training = 80;
+        persons[father].fief = 1500;
+        persons[son].troops = 200;
+        persons[son].training = 30;
+        persons[son].fief = 300;
+        Settle();
+
+        KillPerson(father, son);
+
+        const Person& s = persons[son];
+        EXPECT_EQ(s.status, post);
+        EXPECT_EQ(s.homeCastle, persons[father].homeCastle);
+        EXPECT_EQ(s.grade, gradeElder);
+        EXPECT_EQ(s.troops, 900);
+        EXPECT_EQ(s.training, 80);
+        EXPECT_EQ(s.fief, 1500);
+        if (post == statusRetainer) {
+            EXPECT_EQ(s.superior, head);
+        } else {
+            EXPECT_EQ(castles[fathers].lord, son);
+            EXPECT_EQ(castles[sons].lord, 0);
+        }
+        if (post == statusCorpsCommander) {
+            EXPECT_EQ(castles[fathers].corpsCommander, son);
+        }
+        EXPECT_EQ(SoundAfterRecount(), "");
+    }
 }
 
 TEST_F(SuccessionTest, WithoutSuchAGrandsonTheOldestLivingSonInherits) {
@@ -292,7 +346,7 @@ TEST_F(SuccessionTest, AHouseBroughtDownLeavesItsMembersMasterlessAndItsCastlesB
     EXPECT_EQ(SoundAfterRecount(), "");
 }
 
-TEST_F(SuccessionTest, AnHeirWhoMovesToHisFathersCastleLeavesHisMagistrateDutyBehind) {
+TEST_F(SuccessionTest, AnHeirWhoMovesToHisFathersCastleTakesHisMagistrateDutyAlong) {
     // The son is lord of the second castle and its guard magistrate.
     const int son = Child(head_, sexMale, 1530, statusCastleLord);
     persons[son].location = persons[son].homeCastle = outpost_;
@@ -305,7 +359,7 @@ TEST_F(SuccessionTest, AnHeirWhoMovesToHisFathersCastleLeavesHisMagistrateDutyBe
 
     EXPECT_EQ(houses[house_].head, son);
     EXPECT_EQ(persons[son].homeCastle, home_);
-    EXPECT_EQ(persons[son].duty, dutyNone);
+    EXPECT_EQ(persons[son].duty, dutyGuard);
     EXPECT_EQ(SoundAfterRecount(), "");
 }
 

@@ -16,6 +16,7 @@
 #include "world/list_row.h"
 #include "world/person.h"
 #include "world/person_names.h"
+#include "world/record_upkeep.h"
 
 namespace {
 
@@ -175,6 +176,7 @@ TEST_F(DiplomacyOutcomeTest, AMarriageLinksTheCoupleAndTheHouses) {
     persons[groom].father = targetHead_;
     persons[bride].duty = dutyAgriculture;
     gameHeader.staffOfficer = bride;
+    gameHeader.attendant2 = bride;
     SetFriendship(200);
     persons[envoy_].politics = 150;
     order_ = DiplomacyOrder{envoy_, target_, 0, 0, groom, bride, ownSeat_, own_, targetSeat_, 0};
@@ -190,8 +192,16 @@ TEST_F(DiplomacyOutcomeTest, AMarriageLinksTheCoupleAndTheHouses) {
     EXPECT_EQ(kinship[groom][bride], kinWife);
     EXPECT_EQ(kinship[targetHead_][bride], kinDaughterInLaw);
     EXPECT_EQ(acquaintance[groom][bride], 1);
-    EXPECT_EQ(b.duty, dutyNone) << "she no longer oversees our castle's fields";
+    // Her duty goes with her, as anyone's does who moves; she no longer
+    // serves our lord as his adviser or at his side.
+    EXPECT_EQ(b.duty, dutyAgriculture);
     EXPECT_EQ(gameHeader.staffOfficer, 0);
+    EXPECT_EQ(gameHeader.attendant2, 0);
+    // She still lives in our castle; when the posts are next settled she
+    // goes to live with her husband, and leaves her duty then.
+    RecomputePosts();
+    EXPECT_EQ(b.homeCastle, targetSeat_);
+    EXPECT_EQ(b.duty, dutyNone);
 }
 
 TEST_F(DiplomacyOutcomeTest, ARefusedMarriageCoolsTheHouseAndMarksIt) {

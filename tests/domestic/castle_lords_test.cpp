@@ -77,13 +77,14 @@ TEST_F(CastleLordsTest, ANewLordTakesHisMenAlongAndTheCastleKeepsItsPolicy) {
     EXPECT_EQ(persons[hisMan_].homeCastle, huge_);
 }
 
-TEST_F(CastleLordsTest, MagistratesWhoMoveWithTheNewLordLeaveTheirDutiesBehind) {
+TEST_F(CastleLordsTest, MagistratesWhoMoveWithTheNewLordKeepTheirDuties) {
     persons[retainer_].duty = dutyCommerce;
     persons[man_].duty = dutyGuard;
     OfferCastleLordship(retainer_, small_);
     EXPECT_EQ(persons[retainer_].homeCastle, small_);
-    EXPECT_EQ(persons[retainer_].duty, dutyNone);
-    EXPECT_EQ(persons[man_].duty, dutyNone);
+    EXPECT_EQ(persons[man_].homeCastle, small_);
+    EXPECT_EQ(persons[retainer_].duty, dutyCommerce);
+    EXPECT_EQ(persons[man_].duty, dutyGuard);
 }
 
 TEST_F(CastleLordsTest, AGrantedRequestMakesHimLordAtTheCastlesPrice) {

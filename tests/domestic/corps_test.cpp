@@ -113,14 +113,17 @@ TEST_F(CorpsTest, ACastleBackUnderDirectRuleKeepsAnAttachedLordAndMovesAnyOther)
 
     // Not attached: he loses the castle and goes to the commander's home
     // castle (not where the commander stands this turn), his men with him.
+    // They keep their magistrate duties.
     castles[direct_].corpsCommander = commander_;
     persons[commander_].location = capital_;
+    for (int p : {directLord_, man_, hisMan_}) persons[p].duty = dutyCommerce;
     ReturnCastleToDirectRule(direct_);
     EXPECT_EQ(castles[direct_].lord, 0);
     EXPECT_EQ(persons[directLord_].status, statusRetainer);
     for (int p : {directLord_, man_, hisMan_}) {
         EXPECT_EQ(persons[p].homeCastle, corpsSeat_) << p;
         EXPECT_EQ(persons[p].location, corpsSeat_) << p;
+        EXPECT_EQ(persons[p].duty, dutyCommerce) << p;
     }
 
     // With no commander he goes to the house head's castle.
@@ -218,13 +221,14 @@ TEST_F(CorpsTest, TheCastlesOneMayAskOnesSuperiorFor) {
     EXPECT_TRUE(pickable(lordless));
 }
 
-TEST_F(CorpsTest, AMagistrateWhoMovesHomeLeavesHisDutyAtTheOldCastle) {
+TEST_F(CorpsTest, AMagistrateWhoMovesHomeKeepsHisDuty) {
     persons[man_].duty = 3;
     persons[hisMan_].duty = 3;
     MoveResidence(man_, capital_);
     MoveResidence(hisMan_, direct_);
-    EXPECT_EQ(persons[man_].duty, dutyNone);
+    EXPECT_EQ(persons[man_].duty, 3);
     EXPECT_EQ(persons[man_].homeCastle, capital_);
+    EXPECT_EQ(persons[man_].location, capital_);
     EXPECT_EQ(persons[hisMan_].duty, 3);
 }
 

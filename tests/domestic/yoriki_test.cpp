@@ -119,7 +119,7 @@ TEST_F(YorikiTest, WhoMayBeLentAndWhoAskedFor) {
 TEST_F(YorikiTest, ALentManAndEveryoneUnderHimGoToTheCommandersHomeCastle) {
     persons[commander_].location = away_;  // away this turn: they go where he lives
     gameHeader.staffOfficer = lent_;
-    persons[lent_].duty = dutyCommerce;
+    for (int p : {lent_, follower_, second_}) persons[p].duty = dutyCommerce;
     YorikiOrder order{};
     order.commander = commander_;
     order.persons[0] = lent_;
@@ -129,6 +129,9 @@ TEST_F(YorikiTest, ALentManAndEveryoneUnderHimGoToTheCommandersHomeCastle) {
     EXPECT_EQ(persons[lent_].superior, commander_);
     EXPECT_EQ(persons[lent_].dispatchingMaster, daimyo_);
     EXPECT_EQ(persons[lent_].duty, dutyNone);
+    // His men are not lent: they only follow him, and keep their duties.
+    EXPECT_EQ(persons[follower_].duty, dutyCommerce);
+    EXPECT_EQ(persons[second_].duty, dutyCommerce);
     EXPECT_EQ(gameHeader.staffOfficer, 0);
     for (int p : {lent_, follower_, second_}) {
         EXPECT_EQ(persons[p].homeCastle, far_) << p;
@@ -168,17 +171,23 @@ TEST_F(YorikiTest, CountsAndACircleOfSuperiorsEnds) {
     EXPECT_EQ(persons[second_].homeCastle, far_);
 }
 
-TEST_F(YorikiTest, ARecalledManGoesToHisMastersHomeCastleWithHisMen) {
+TEST_F(YorikiTest, ARecalledManGoesToHisMastersHomeCastleWithHisMenAndTheirDuties) {
     persons[lent_].superior = commander_;
     persons[lent_].dispatchingMaster = daimyo_;
-    for (int p : {lent_, follower_, second_}) persons[p].location = persons[p].homeCastle = far_;
+    for (int p : {lent_, follower_, second_}) {
+        persons[p].location = persons[p].homeCastle = far_;
+        persons[p].duty = dutyGuard;
+    }
     persons[daimyo_].location = away_;  // the master is away: they go to where he lives
     YorikiOrder order{};
     order.commander = lent_;
     ReturnYoriki(order);
     EXPECT_EQ(persons[lent_].superior, daimyo_);
     EXPECT_EQ(persons[lent_].dispatchingMaster, 0);
-    for (int p : {lent_, follower_, second_}) EXPECT_EQ(persons[p].homeCastle, home_) << p;
+    for (int p : {lent_, follower_, second_}) {
+        EXPECT_EQ(persons[p].homeCastle, home_) << p;
+        EXPECT_EQ(persons[p].duty, dutyGuard) << p;
+    }
     EXPECT_EQ(order.commander, 0);
 }
 

@@ -4,7 +4,6 @@
 #include <cstring>
 #include <sstream>
 
-#include "domestic/magistrates.h"
 #include "personal/standing_orders.h"
 #include "shell/ui_state.h"
 #include "world/battle_map.h"
@@ -174,21 +173,6 @@ void CheckCastles(Report& out) {
                 out << "corps commander " << commander << " of castle " << c << " lives in the corps of "
                     << castles[m.homeCastle].corpsCommander << "\n";
             }
-        }
-    }
-}
-
-// A duty has three places at a castle; a fourth holder holds a place that is not there.
-void CheckMagistrates(Report& out, const InPlay& list) {
-    static int16_t holders[kCastleSlots][kMagistrateDutyCount + 1];
-    std::memset(holders, 0, sizeof holders);
-    for (int n = 0; n < list.count; ++n) {
-        const int i = list.ids[n];
-        const Person& p = persons[i];
-        if (p.duty <= dutyNone || p.duty > kMagistrateDutyCount || !InCastle(p.homeCastle)) continue;
-        if (p.house == 0 || castles[p.homeCastle].house != p.house || p.location != p.homeCastle) continue;
-        if (++holders[p.homeCastle][p.duty] > kMagistratePlaces) {
-            out << "person " << i << " holds a place past the three of duty " << p.duty << " at castle " << p.homeCastle << "\n";
         }
     }
 }
@@ -559,7 +543,6 @@ std::string CheckAll(bool midTurn) {
 
     CheckPersons(out);
     CheckCastles(out);
-    CheckMagistrates(out, inPlay);
     CheckHouses(out);
     CheckHouseRelations(out, houseIds, houseCount);
     CheckPersonMatrices(out, inPlay);

@@ -89,13 +89,6 @@ TEST(WorldInvariants, EachKindOfFaultIsCaughtWithItsMessage) {
          "kinship of 1 and 2 is 29/1, not each other's mirror"},
         {"two castles under one lord", [](SmallWorld& w) { castles[w.eastCastle].lord = w.outpostLord; },
          "person 3 is lord of castles 1 and 3"},
-        {"a fourth magistrate of a duty",
-         [](SmallWorld& w) {
-             for (int i = 0; i < 3; ++i) persons[w.world.AddPerson(w.east, w.eastCastle, statusRetainer, {.superior = w.eastHead})].duty = dutyCommerce;
-             persons[w.eastAide].duty = dutyCommerce;
-             testing_support::RecountWorld();
-         },
-         "holds a place past the three of duty 2 at castle 1"},
         {"a stale castle count", [](SmallWorld& w) { castles[w.westCastle].roninCount = 0; }, "castle 2 counts 2/0/"},
         {"a value past its clamp", [](SmallWorld& w) { persons[w.wanderer].gold = kPersonPurseCap + 1; },
          "person 6 word 57 is 50001, its clamp makes it 50000"},

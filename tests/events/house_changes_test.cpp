@@ -76,9 +76,9 @@ TEST_F(IndependenceTest, TheLordTakesHisCastlesAndHisFollowersButNotALentOfficer
 }
 
 // The head's castle has its three guard places filled: the officer going back
-// there leaves his guard duty behind, while the follower, whose castle goes
-// with the new house, keeps his.
-TEST_F(IndependenceTest, TheLentOfficerLeavesHisMagistrateDutyAtTheCastleHeLeaves) {
+// there keeps his guard duty, a fourth holder waiting for a place, and the
+// follower, whose castle goes with the new house, keeps his.
+TEST_F(IndependenceTest, TheLentOfficerTakesHisMagistrateDutyBackToHisMaster) {
     persons[lent_].duty = persons[follower_].duty = dutyGuard;
     for (int k = 0; k < kMagistratePlaces; ++k)
         persons[world_.AddPerson(old_, seat_, statusRetainer, {.superior = head_})].duty = dutyGuard;
@@ -88,7 +88,7 @@ TEST_F(IndependenceTest, TheLentOfficerLeavesHisMagistrateDutyAtTheCastleHeLeave
     RecountWorld();
 
     EXPECT_EQ(persons[lent_].homeCastle, seat_);
-    EXPECT_EQ(persons[lent_].duty, dutyNone);
+    EXPECT_EQ(persons[lent_].duty, dutyGuard);
     EXPECT_EQ(persons[follower_].duty, dutyGuard);
     EXPECT_EQ(CheckWorldInvariants(), "");
 }

@@ -85,8 +85,8 @@ TEST_F(LeavingServiceTest, ABanishedLordTakesHisOwnWhileALentOfficerGoesBackToHi
 }
 
 // The castle a leaver's men move to has its three guard places filled: a
-// magistrate who moves there leaves his duty at the castle he leaves.
-TEST_F(LeavingServiceTest, MagistratesWhoMoveWithALeaverLeaveTheirDutiesBehind) {
+// magistrate who moves there keeps his duty, a fourth holder waiting for a place.
+TEST_F(LeavingServiceTest, MagistratesWhoMoveWithALeaverKeepTheirDuties) {
     struct Case {
         const char* route;
         int mode;
@@ -114,7 +114,7 @@ TEST_F(LeavingServiceTest, MagistratesWhoMoveWithALeaverLeaveTheirDutiesBehind) 
 
         const int moved = c.lent ? lent : aide_;
         EXPECT_NE(persons[moved].homeCastle, corpsCastle_) << c.route;
-        EXPECT_EQ(persons[moved].duty, dutyNone) << c.route;
+        EXPECT_EQ(persons[moved].duty, dutyGuard) << c.route;
         EXPECT_EQ(CheckWorldInvariants(), "") << c.route;
     }
 }

@@ -440,7 +440,7 @@ TEST_F(VisitsTest, ARecommendedSubordinateWithTwoFollowersBringsTheActorInfluenc
     EXPECT_EQ(persons[p].homeCastle, persons[lord].homeCastle);
 }
 
-TEST_F(VisitsTest, ARecommendedMagistrateKeepsHisDutyOnlyWhenHisNewMasterLivesWhereHeDoes) {
+TEST_F(VisitsTest, ARecommendedMagistrateKeepsHisDutyWhereverHisNewMasterLives) {
     const int head = Add(house_, statusDaimyo);
     const int outpost = world_.AddCastle(house_);
     const int farLord = world_.AddPerson(house_, outpost, statusCastleLord, {.superior = head});
@@ -453,12 +453,13 @@ TEST_F(VisitsTest, ARecommendedMagistrateKeepsHisDutyOnlyWhenHisNewMasterLivesWh
     MakeDirectRetainer(farLord, leaves);
     EXPECT_EQ(persons[stays].duty, dutyGuard);
     EXPECT_EQ(persons[leaves].homeCastle, outpost);
-    EXPECT_EQ(persons[leaves].duty, dutyNone);
+    EXPECT_EQ(persons[leaves].duty, dutyGuard);
 }
 
 // A bride who was a magistrate where she lived comes to her husband's castle,
-// whose three places of her duty are filled, without it.
-TEST_F(VisitsTest, ABrideLeavesHerMagistrateDutyAtTheCastleSheLeaves) {
+// whose three places of her duty are filled, and keeps it: a fourth holder
+// of a duty waits for a place.
+TEST_F(VisitsTest, ABrideKeepsHerMagistrateDutyAtHerHusbandsCastle) {
     for (bool fromOtherHouse : {true, false}) {
         SetUp();
         const int groom = Add(house_, statusDaimyo);
@@ -474,7 +475,7 @@ TEST_F(VisitsTest, ABrideLeavesHerMagistrateDutyAtTheCastleSheLeaves) {
 
         ASSERT_EQ(ProposeMarriage(bride), 1) << fromOtherHouse;
         EXPECT_EQ(persons[bride].homeCastle, castle_) << fromOtherHouse;
-        EXPECT_EQ(persons[bride].duty, dutyNone) << fromOtherHouse;
+        EXPECT_EQ(persons[bride].duty, dutyGuard) << fromOtherHouse;
         EXPECT_EQ(CheckWorldInvariantsMidTurn(), "") << fromOtherHouse;
     }
 }

@@ -890,21 +890,27 @@ TEST(RecordUpkeepPosts, ARetainerFollowsHisSuperiorIntoAnotherHouse) {
     EXPECT_EQ(persons[w.seatRetainer].superior, otherHead);
 }
 
-TEST(RecordUpkeepPosts, ARetainerMovedToAnotherCastleLeavesHisMagistrateDutyBehind) {
+// A retainer who goes to live with his superior leaves his magistrate duty;
+// one who follows his superior into another house or goes back to the lord
+// who lent him out takes it with him.
+TEST(RecordUpkeepPosts, ARetainerMovedToAnotherCastleKeepsHisDutyUnlessHeGoesToLiveWithHisSuperior) {
     struct Case {
         const char* route;
         bool moves;
+        int duty;
         void (*arrange)(PostsWorld& w);
     };
     const Case cases[] = {
-        {"stays at home", false, [](PostsWorld&) {}},
-        {"follows his superior into another house", true,
+        {"stays at home", false, dutyAgriculture, [](PostsWorld&) {}},
+        {"goes to live with his superior", true, dutyNone,
+         [](PostsWorld& w) { persons[w.seatRetainer].superior = w.lord; }},
+        {"follows his superior into another house", true, dutyAgriculture,
          [](PostsWorld& w) {
              int otherHouse = w.world.AddHouse();
              int otherCastle = w.world.AddCastle(otherHouse, scaleMedium, 50, 50);
              persons[w.seatRetainer].superior = w.world.AddPerson(otherHouse, otherCastle, statusDaimyo);
          }},
-        {"goes to the lord who lent him out", true,
+        {"goes to the lord who lent him out", true, dutyAgriculture,
          [](PostsWorld& w) {
              persons[w.seatRetainer].superior = w.head;
              persons[w.seatRetainer].dispatchingMaster = w.lord;
@@ -916,7 +922,7 @@ TEST(RecordUpkeepPosts, ARetainerMovedToAnotherCastleLeavesHisMagistrateDutyBehi
         persons[w.seatRetainer].duty = dutyAgriculture;
         RecomputePosts();
         EXPECT_EQ(persons[w.seatRetainer].homeCastle != w.seat, c.moves) << c.route;
-        EXPECT_EQ(persons[w.seatRetainer].duty, c.moves ? dutyNone : dutyAgriculture) << c.route;
+        EXPECT_EQ(persons[w.seatRetainer].duty, c.duty) << c.route;
     }
 }
 
