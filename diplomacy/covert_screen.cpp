@@ -223,6 +223,8 @@ void ShowNightRaidScene(const CovertOrder& order, int kind) {
     const int raidLines[3] = {lineRaidArson, lineRaidSabotage, lineRaidRobbery};
     uiState.messageContext[contextCastle] = castle;
     SayLineInScene(agent, 0, raidLines[kind - covertArson], SceneActor(0), 1);
+    // His next words stand where these did: they go before anyone speaks again.
+    RemoveSpeechBubbles();
     if (s < 1) {
         GuardCatches(agent);
     } else if (kind != covertRobbery) {
@@ -267,6 +269,7 @@ void ShowAssassinationScene(const CovertOrder& order, int kind) {
     PlaceLoneAgent(agent);
     uiState.messageContext[contextCastle] = GetCovertTargetCastle(order);
     SayLineInScene(agent, 0, lineAssassinArrives, SceneActor(0), 1);
+    RemoveSpeechBubbles();
     if (i < 1) GuardCatches(agent);
     CloseScene();
     if (i > 0) ShowAssassinationOutcome(order, kind);

@@ -22,12 +22,13 @@ const int kOpeningFrames = 5;
 // The war of the Onin years opened the age of warring houses.
 const int kOninYear = 1467;
 
-// Every epilogue line stays up until the scene ends. The figure in slot 0
-// (the right one of a pair, or the one standing alone) speaks over the
-// theatre, the left one under it, each to the other; one alone is passed
-// twice and talks to himself.
+// Each epilogue line is taken down before the next is said: the lines of
+// one speaker stand in one place. The figure in slot 0 (the right one of a
+// pair, or the one standing alone) speaks over the theatre, the left one
+// under it, each to the other; one alone is passed twice and talks to
+// himself.
 constexpr SceneBeat Said(int slot, int line) {
-    return To(Role(1 - slot), Joined(Line(slot, line, slot == 0 ? kAbove : kBelow)));
+    return To(Role(1 - slot), Line(slot, line, slot == 0 ? kAbove : kBelow));
 }
 
 // The unifier and the vassal stand with their top retainer in slot 0; the

@@ -119,7 +119,8 @@ void TeaWithGuest(int g, const ListRow* rows) {
         SyncPersonRelation(g, m);
         if (affinity[g][m] >= 125 && persons[g].grudgeTarget == m && IsPlayerPerson(a)) {
             uiState.messageContext[contextOtherPerson] = m;
-            PlayCloseDialogue(g, a, lineGrudgeEnds, -1, kTeaBackground, 0);
+            // The reconciled guest stands on the right and speaks to his host.
+            PlayCloseDialogue(a, g, -1, lineGrudgeEnds, kTeaBackground, 0);
             persons[g].grudgeTarget = 0;
         }
     }

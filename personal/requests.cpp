@@ -279,7 +279,7 @@ void PlayEscortClientScene(int line, int client, int castle, int background) {
     const int figure = PlaceSceneFigure(speaker, 300, 224, 1, 0, 0);
     RunSceneFrames(kOpeningFrames);
     uiState.messageContext[contextCastle] = castle;
-    SayLineInScene(speaker, a, line, figure, 1);
+    SayLineInScene(speaker, a, line, figure, 0);
     CloseScene();
     if (client == 0) ClearTemporaryPersons();
 }
@@ -332,7 +332,7 @@ int RunEscortAmbush(int castle, int slot, int client) {
     const int clientFigure = PlaceSceneFigure(guarded, 371, 244, 0, 0, 0);
     const int first = PlaceGang(bandits, made);
     RunSceneFrames(kOpeningFrames);
-    SayLineInScene(bandits[0], a, lineAmbushers, first, 0, kAngryStyle);
+    SayLineInScene(bandits[0], a, lineAmbushers, first, 0);
     SayLineInScene(guarded, a, lineClientFears, clientFigure, 1);
     SayLineInScene(a, bandits[0], lineActorGuards, actor, 1);
     CloseScene();
@@ -351,7 +351,7 @@ int RunEscortAmbush(int castle, int slot, int client) {
         PlaceSceneFigure(a, kActorX, kActorY, 0, 0, 0);
         const int thanking = PlaceSceneFigure(guarded, 301, 224, 1, 0, 0);
         RunSceneFrames(kOpeningFrames);
-        SayLineInScene(guarded, a, lineClientThanks, thanking, 1);
+        SayLineInScene(guarded, a, lineClientThanks, thanking, 0);
         CloseScene();
         persons[a].fame += 20;
         ClampPersonValues(a);

@@ -113,7 +113,8 @@ void StudyWithPerson(int v, int subject, int mode) {
         uiState.messageContext[contextSkill] = skill;
         int line = learning ? (skill ? lineLearnSkill : lineFirstAskToLearn + subject)
                             : (skill ? lineTeachSkill : lineFirstOfferToTeach + subject);
-        PlayCloseDialogue(a, v, line, learning ? lineLearnAnswer : lineTeachAnswer, 1, 0);
+        // The one who asks stands on the right and speaks first.
+        PlayCloseDialogue(v, a, learning ? lineLearnAnswer : lineTeachAnswer, line, 1, 1);
     }
     int bout = 0;
     const bool sparred = subject == 5 || (skill > 0 && IsValidSkillId(skill) && skillDefs[skill].learnedBySparring == 1);

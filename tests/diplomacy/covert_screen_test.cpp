@@ -18,6 +18,7 @@
 #include "tests/driver/driver.h"
 #include "tests/driver/key_scans.h"
 #include "tests/driver/kit_session.h"
+#include "tests/driver/shown_texts.h"
 #include "tests/driver/test_world.h"
 #include "talk/scene_layer.h"
 #include "world/castle.h"
@@ -314,6 +315,51 @@ TEST(CovertScenes, WallDebrisDrawsPlaceSizeDelayAndLifetimeInTurn) {
         }
     }
     EXPECT_TRUE(fits);
+}
+
+// The player's own night work at 夕凪城, caught or done: each line is read
+// alone where it stands, none over the agent's earlier words.
+TEST(CovertScenes, NoLineOfANightSceneIsDrawnOverAnother) {
+    struct Case {
+        const char* what;
+        int kind;
+        bool known;  // his house has seen the castle: he gets through
+        size_t lines;
+    };
+    const Case cases[] = {
+        {"an arson caught by the guard", covertArson, false, 3},
+        {"an arson that burns", covertArson, true, 2},
+        {"a wall sabotage that breaks it", covertWallSabotage, true, 2},
+        {"an assassin discovered", covertAssassination, false, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TwoHouses t;
+        persons[t.daimyo].intellect = 100;
+        castles[t.target].guard = 0;
+        castles[t.target].publicOrder = 100;
+        castleKnowledge[t.own][t.target] = c.known ? 99 : 0;
+        t.world.SetPlayer(t.daimyo);
+        uiState.actingPerson = t.daimyo;
+        uiState.selectedCastle = t.home;
+        CovertOrder order{};
+        order.agent = t.daimyo;
+        order.targetCastle = t.target;
+        order.targetPerson = t.world.AddPerson(t.enemy, t.target, statusRetainer);
+        order.ownHouse = t.own;
+        const int gate = c.kind == covertAssassination ? covertInfiltration : c.kind;
+        ASSERT_EQ(ComputeCovertOperationScore(order, gate) > 0, c.known);
+
+        const testing_support::SpokenLines spoken = testing_support::WatchSpokenLines([&order, &c] {
+            if (c.kind == covertAssassination) {
+                ShowAssassinationScene(order, c.kind);
+            } else {
+                ShowNightRaidScene(order, c.kind);
+            }
+        });
+        EXPECT_EQ(spoken.said.size(), c.lines);
+        EXPECT_EQ(spoken.over, "");
+    }
 }
 
 }  // namespace

@@ -1,11 +1,15 @@
 #include "tests/driver/shown_texts.h"
 
 #include <cstring>
+#include <string>
 
 #include <gtest/gtest.h>
 
 #include "kit/kit.h"
+#include "talk/scene_layer.h"
 #include "tests/driver/driver.h"
+#include "tests/driver/key_scans.h"
+#include "world/scene_object.h"
 
 namespace testing_support {
 
@@ -48,6 +52,52 @@ const DrawnText* DrawnTextAt(const char* text, int x, int y) {
         if (t->x == x && t->y == y && std::strcmp(t->text, text) == 0) return t;
     }
     return nullptr;
+}
+
+std::string TextsDrawnOverEachOther(int r, int g, int b) {
+    const int colour = MakeScreenColor(r, g, b);
+    const int count = HeadlessTextCount();
+    for (int i = 0; i < count; ++i) {
+        const DrawnText* under = HeadlessText(i);
+        if (under->colour != colour) continue;
+        for (int j = i + 1; j < count; ++j) {
+            const DrawnText* over = HeadlessText(j);
+            if (over->colour != colour) continue;
+            const bool acrossX = under->x < over->x + over->width && over->x < under->x + under->width;
+            const bool acrossY = under->y < over->y + over->height && over->y < under->y + under->height;
+            if (!acrossX || !acrossY) continue;
+            return ToUtf8(over->text) + " at (" + std::to_string(over->x) + ", " + std::to_string(over->y) +
+                   ") over " + ToUtf8(under->text) + " at (" + std::to_string(under->x) + ", " +
+                   std::to_string(under->y) + ")";
+        }
+    }
+    return "";
+}
+
+namespace {
+
+void RunFrameWatch(void* eachFrame) { (*static_cast<const std::function<void()>*>(eachFrame))(); }
+
+}  // namespace
+
+void RunReturningThrough(const std::function<void()>& body, const std::function<void()>& eachFrame) {
+    HeadlessSetFrameHook(RunFrameWatch, const_cast<std::function<void()>*>(&eachFrame));
+    HeadlessSetKey(kReturnScan, 1);
+    body();
+    HeadlessSetKey(kReturnScan, 0);
+    HeadlessSetFrameHook(nullptr, nullptr);
+}
+
+SpokenLines WatchSpokenLines(const std::function<void()>& scene) {
+    SpokenLines lines;
+    RunReturningThrough(scene, [&lines] {
+        // The bubbles' ink.
+        if (lines.over.empty()) lines.over = TextsDrawnOverEachOther(50, 50, 50);
+        for (const SceneObject& o : sceneObjects) {
+            if (o.kind == SceneObjectKind::speechBubble) lines.said.insert(o.param);
+        }
+    });
+    return lines;
 }
 
 void ExpectTexts(const std::vector<Placed>& texts, int r, int g, int b, const std::string& where) {

@@ -7,6 +7,8 @@
 //   ExpectTexts({{"清洲城", 15, 40}, {"躑躅城", 15, 60}}, 50, 50, 50, "names");
 #pragma once
 
+#include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -31,6 +33,24 @@ std::string U(const char* shiftJis);
 const DrawnText* DrawnAt(int x, int y);
 // The text drawn at (x, y) with exactly this Shift-JIS content, or nullptr.
 const DrawnText* DrawnTextAt(const char* text, int x, int y);
+
+// Two texts of the colour (r, g, b) in the last presented frame whose cells
+// cross, the later drawn over the earlier, told in UTF-8 with their places;
+// empty when no such text lies over another.
+std::string TextsDrawnOverEachOther(int r, int g, int b);
+
+// Runs body, a call that plays a scene or a screen, with RETURN held down,
+// so that every message and spoken line passes after one frame; eachFrame
+// runs after every presented frame.
+void RunReturningThrough(const std::function<void()>& body, const std::function<void()>& eachFrame);
+
+// The spoken lines a scene showed: the speech situations of its bubbles,
+// and the first two of their texts that one frame drew over each other.
+struct SpokenLines {
+    std::set<int> said;
+    std::string over;  // empty: no spoken text lay over another
+};
+SpokenLines WatchSpokenLines(const std::function<void()>& scene);
 
 // A Shift-JIS text and where it is expected.
 struct Placed {

@@ -228,4 +228,33 @@ TEST_F(EndingsTest, EachPlaceInTheUnifiedRealmHasItsEpilogueWithItsNamesAndItsTo
     }
 }
 
+TEST_F(EndingsTest, NoEpilogueLineIsDrawnOverAnEarlierOne) {
+    const int vassal = world_.AddPerson(ruling_, seat_, statusCastleLord, {.superior = unifier_});
+    const int retainer = world_.AddPerson(other_, far_, statusRetainer, {.superior = otherHead_});
+    const int ronin = world_.AddPerson(0, 0, statusMasterless);
+    world_.AddPerson(ruling_, seat_, statusRetainer, {.superior = unifier_});
+    struct Case {
+        const char* who;
+        int player;
+        void (*show)();
+        size_t lines;
+    };
+    const Case cases[] = {
+        {"the unifier", unifier_, ShowUnifierEpilogue, 6},
+        {"an outside daimyo", otherHead_, ShowOutsideDaimyoEpilogue, 7},
+        {"the unifier's vassal", vassal, ShowHereditaryVassalEpilogue, 5},
+        {"another lord's retainer", retainer, ShowRetainerEpilogue, 4},
+        {"a masterless man", ronin, ShowMasterlessEpilogue, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.who);
+        HeadlessGame game;
+        HeadlessSetRasterizing(0);
+        world_.SetPlayer(c.player);
+        const testing_support::SpokenLines spoken = testing_support::WatchSpokenLines(c.show);
+        EXPECT_EQ(spoken.said.size(), c.lines);
+        EXPECT_EQ(spoken.over, "");
+    }
+}
+
 }  // namespace endings_test

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "combat/engagement.h"
@@ -310,6 +311,38 @@ TEST_F(HomeAndTeaTest, ThePlayersPartyFromThePersonalMenuPaysItsFeeAndEndsAGrudg
     EXPECT_EQ(persons[host_].actionPoints, 150);
     EXPECT_EQ(persons[first].grudgeTarget, 0);
     EXPECT_EQ(acquaintance[first][second], 1);
+}
+
+// The party's talk and a grudge ended over tea stand the first-named on the
+// right: the main guest before the host, the reconciled guest before him.
+TEST_F(HomeAndTeaTest, TheGuestOfATeaTalkStandsOnTheRightOfTheHost) {
+    const int main = Add(statusRetainer), first = Add(statusRetainer), second = Add(statusRetainer);
+    SetAffinity(first, second, 140);
+    persons[first].grudgeTarget = second;
+    world_.SetPlayer(host_);
+    struct Case {
+        const char* what;
+        std::function<void()> tea;
+        int right;
+    };
+    const Case cases[] = {
+        {"the party: the main guest and the host", [&] {
+             Invite({main});
+             HoldTeaParty(rows_);
+         }, main},
+        {"a grudge ended: the guest and the host", [&] {
+             Invite({first, second});
+             TeaWithGuest(first, rows_);
+         }, first},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing_support::PairWatch watch;
+        testing_support::RunReturningThrough(c.tea, [&watch] { testing_support::WatchPair(&watch); });
+        EXPECT_EQ(watch.rightPerson, c.right);
+        EXPECT_EQ(watch.rightX, 331);
+    }
+    EXPECT_EQ(persons[first].grudgeTarget, 0);
 }
 
 TEST_F(HomeAndTeaTest, LeavingTheGuestListCostsNothing) {

@@ -12,6 +12,7 @@
 #include "kit/headless.h"
 #include "shell/settings.h"
 #include "shell/ui_state.h"
+#include "talk/scene_layer.h"
 #include "tests/driver/key_scans.h"
 #include "tests/driver/kit_session.h"
 #include "tests/driver/test_world.h"
@@ -21,12 +22,38 @@
 #include "world/person.h"
 #include "world/progress_flags.h"
 #include "world/scene_object.h"
+#include "world/scene_tables.h"
 
 namespace testing_support {
 
 // The player's party fights on by the computer's choices from now on.
 inline void HandThePartyToTheComputer() {
     for (int k = 1; k <= 4; ++k) combatants[k].playerCommanded = 0;
+}
+
+// Who stands on the right of a two-person talk (the pair placements' first
+// actor) while a line is up, and where the words of two persons hang;
+// installed with HeadlessSetFrameHook(WatchPair, &watch).
+struct PairWatch {
+    int visitor = 0, visited = 0;  // the two persons whose bubbles are followed
+    int rightPerson = -1, rightX = -1;
+    int visitorBubbleY = -1, visitedBubbleY = -1;
+};
+
+inline void WatchPair(void* user) {
+    PairWatch& w = *static_cast<PairWatch*>(user);
+    bool bubbles = false;
+    for (const SceneObject& o : sceneObjects) {
+        if (o.kind != SceneObjectKind::speechBubble) continue;
+        bubbles = true;
+        if (o.owner == w.visitor) w.visitorBubbleY = o.y;
+        if (o.owner == w.visited) w.visitedBubbleY = o.y;
+    }
+    const int right = sceneSetup.actors[0];
+    if (bubbles && IsValidSceneObjectId(right)) {
+        w.rightPerson = sceneObjects[right].owner;
+        w.rightX = sceneObjects[right].x;
+    }
 }
 
 class PersonalLifeTest : public ::testing::Test {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
 
 #include "combat/engagement.h"
 #include "combat/personal_combat.h"
@@ -17,6 +18,7 @@
 #include "tests/domestic/goods_invariant.h"
 #include "tests/driver/driver.h"
 #include "tests/driver/kit_session.h"
+#include "tests/driver/shown_texts.h"
 #include "tests/driver/test_world.h"
 #include "world/castle.h"
 #include "world/castle_requests.h"
@@ -37,6 +39,7 @@ using testing_support::ItemTableGuard;
 using testing_support::kGreyColour;
 using testing_support::kInkColour;
 using testing_support::kReturnScan;
+using testing_support::RunReturningThrough;
 using testing_support::RunUnderScript;
 using testing_support::ScreenScript;
 using testing_support::TestWorld;
@@ -348,6 +351,81 @@ TEST_F(EscortTest, AFallenClientFailsTheEscortWhereItStopped) {
     EXPECT_EQ(persons[player_].fame, 70);
     EXPECT_EQ(persons[player_].actionPoints, 200);
     EXPECT_EQ(uiState.mainState, GameState::strategyTurn);
+}
+
+// Each line said in a scene as its bubble first stood: the anchor, the
+// window style, and, when it stood alone, how high its text began.
+struct SaidLine {
+    int x = -1, y = -1, style = -1;
+    int textTop = -1;
+};
+std::map<int, SaidLine> saidLines;  // by speech situation
+
+void NoteSaidLines() {
+    int standing = 0, alone = -1;
+    for (int i = 0; i < kSceneObjectSlots; ++i) {
+        const SceneObject& o = sceneObjects[i];
+        if (o.kind != SceneObjectKind::speechBubble) continue;
+        ++standing;
+        alone = i;
+        if (saidLines.count(o.param) == 0) saidLines[o.param] = {o.x, o.y, o.param2};
+    }
+    if (standing != 1) return;
+    SaidLine& line = saidLines[sceneObjects[alone].param];
+    if (line.textTop >= 0) return;
+    for (int i = 0; i < HeadlessTextCount(); ++i) {
+        const DrawnText* t = HeadlessText(i);
+        if (t->colour != MakeScreenColor(50, 50, 50)) continue;
+        if (line.textTop < 0 || t->y < line.textTop) line.textTop = t->y;
+    }
+}
+
+// Under the theatre, which ends at y 290.
+const int kUnderTheTheatre = 290;
+
+// The line was said in the plain bubble by a figure at (figureX, 224) facing
+// right: 15 to his left and 60 further on the side he faces, under the
+// theatre.
+void ExpectSaidFromTheLeft(int line, int figureX) {
+    ASSERT_EQ(saidLines.count(line), 1u) << line;
+    const SaidLine& said = saidLines[line];
+    EXPECT_EQ(said.x, figureX - 15 - 60) << line;
+    EXPECT_EQ(said.y, 224 + 100) << line;
+    EXPECT_EQ(said.style, 0) << line;
+    EXPECT_GE(said.textTop, kUnderTheTheatre) << line;
+}
+
+// The client faces the player from the left: his words hang under the
+// theatre.
+TEST_F(RequestsTest, TheClientSpeaksFromTheLeftUnderTheTheatre) {
+    for (const int line : {lineEscortSetsOut, lineEscortArrives}) {
+        saidLines.clear();
+        RunReturningThrough([this, line] { PlayEscortClientScene(line, 0, castle_, 2); }, NoteSaidLines);
+        ExpectSaidFromTheLeft(line, 300);
+    }
+}
+
+// A strong player and a sturdy client beat the bandits: the bandit calls out
+// in the plain bubble, and the client thanks the player from the left,
+// under the theatre.
+TEST_F(RequestsTest, TheAmbushersCallPlainlyAndTheClientThanksFromUnderTheTheatre) {
+    const int client = world_.AddPerson(0, castle_, statusMasterless, {.familyName = "篠", .givenName = "伊織"});
+    for (const int p : {player_, client}) {
+        persons[p].martialArts = persons[p].baseMartialArts = 200;
+        persons[p].stamina = persons[p].baseStamina = 700;
+        persons[p].currentStamina = 700;
+    }
+    saidLines.clear();
+    // The computer fights for the player's side too.
+    SetPersonalCombatCommands(nullptr);
+    KitSrand(5);
+    int result = -1;
+    RunReturningThrough([&] { result = RunEscortAmbush(castle_, 0, client); }, NoteSaidLines);
+    SetPersonalCombatCommands(ShowPersonalCombatCommands);
+    ASSERT_EQ(result, 1);
+    ASSERT_EQ(saidLines.count(lineAmbushers), 1u);
+    EXPECT_EQ(saidLines[lineAmbushers].style, 0);
+    ExpectSaidFromTheLeft(lineClientThanks, 301);
 }
 
 TEST_F(RequestsTest, PickingTheMasterlessLeavesOutTheServingAndTheUnambitious) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "combat/engagement.h"
@@ -21,6 +22,7 @@
 #include "tests/driver/kit_session.h"
 #include "tests/driver/shown_texts.h"
 #include "tests/driver/test_world.h"
+#include "tests/personal/personal_life_fixture.h"
 #include "world/castle_requests.h"
 #include "world/engagement_records.h"
 #include "world/game_header.h"
@@ -37,6 +39,8 @@ using testing_support::ColourOfText;
 using testing_support::DescribeShownTexts;
 using testing_support::kGreyColour;
 using testing_support::kInkColour;
+using testing_support::PairWatch;
+using testing_support::WatchPair;
 using testing_support::HeadlessGame;
 using testing_support::RunUnderScript;
 using testing_support::ScreenScript;
@@ -171,29 +175,6 @@ TEST_F(VisitsScreenTest, TheStudyScreenGreysWhatTheLearnerMatchesAndTeachesAPick
     EXPECT_EQ(persons[player_].actionPoints, 170);
 }
 
-// Who stands on the right of a visit's talk and where each one's words hang.
-struct PairWatch {
-    int visitor = 0, visited = 0;
-    int rightPerson = -1, rightX = -1;
-    int visitorBubbleY = -1, visitedBubbleY = -1;
-};
-
-void WatchPair(void* user) {
-    PairWatch& w = *static_cast<PairWatch*>(user);
-    bool bubbles = false;
-    for (const SceneObject& o : sceneObjects) {
-        if (o.kind != SceneObjectKind::speechBubble) continue;
-        bubbles = true;
-        if (o.owner == w.visitor) w.visitorBubbleY = o.y;
-        if (o.owner == w.visited) w.visitedBubbleY = o.y;
-    }
-    const int right = sceneSetup.actors[0];
-    if (bubbles && IsValidSceneObjectId(right)) {
-        w.rightPerson = sceneObjects[right].owner;
-        w.rightX = sceneObjects[right].x;
-    }
-}
-
 TEST_F(VisitsScreenTest, AGiftIsHandedOverFromTheLeftToTheVisitedPersonOnTheRight) {
     const int item = 30;
     itemDefs[item].kind = itemWeapon;
@@ -211,6 +192,33 @@ TEST_F(VisitsScreenTest, AGiftIsHandedOverFromTheLeftToTheVisitedPersonOnTheRigh
     ASSERT_GE(watch.visitedBubbleY, 0);
     // The visitor's words below the theatre, the answer above it.
     EXPECT_GT(watch.visitorBubbleY, watch.visitedBubbleY);
+}
+
+// A close talk of two named one before the other stands the first on the
+// right: the learner before his teacher, the new master before the man who
+// recommends his subordinate to him.
+TEST_F(VisitsScreenTest, TheFirstOfACloseTalkStandsOnTheRight) {
+    const int head = world_.AddPerson(house_, castle_, statusDaimyo, {.familyName = "鷲尾", .givenName = "宗光"});
+    const int follower = world_.AddPerson(house_, castle_, statusRetainer, {.superior = player_});
+    persons[player_].superior = head;
+    persons[player_].baseValor = 50;
+    persons[host_].baseValor = 70;
+    struct Case {
+        const char* what;
+        std::function<void()> talk;
+        int right;
+    };
+    const Case cases[] = {
+        {"study: the learner and his teacher", [this] { StudyWithPerson(host_, 2, studyLearning); }, player_},
+        {"service: the new master and the recommender", [&] { MakeDirectRetainer(head, follower); }, head},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PairWatch watch;
+        testing_support::RunReturningThrough(c.talk, [&watch] { WatchPair(&watch); });
+        EXPECT_EQ(watch.rightPerson, c.right);
+        EXPECT_EQ(watch.rightX, 331);
+    }
 }
 
 TEST_F(VisitsScreenTest, AnEscortTakenOnAChatPaysAndClearsTheOfferButNotTheRecordsSpareWords) {
