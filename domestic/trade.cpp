@@ -234,12 +234,10 @@ int CanBuyTreasure(int person, int item) {
     return persons[person].gold >= GetTreasurePrice(person, item, tradeBuy) ? 1 : 0;
 }
 
+// A sale waits for nothing but a treasure to sell: what the purse cannot hold
+// of the price is lost to its limit.
 int CanSellTreasure(int person, int item) {
-    if (!IsTrader(person) || !HoldsStorableItem(item) || storehouse[item] <= 0) return 0;
-    // A purse that cannot hold the price would lose part of it.
-    return Room(kPersonPurseCap, persons[person].gold) >= GetTreasurePrice(person, item, tradeSell)
-               ? 1
-               : 0;
+    return IsTrader(person) && HoldsStorableItem(item) && storehouse[item] > 0 ? 1 : 0;
 }
 
 int BuyTreasure(int person, int item) {

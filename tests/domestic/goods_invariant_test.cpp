@@ -110,7 +110,8 @@ GoodsChange Trade(const Mark& mark, int phase, int direction, GoodsTradeAmounts 
     return Change(order.traded == 0 ? 0 : (direction == tradeBuy ? -total : total));
 }
 
-GoodsChange Treasure(const Mark& mark, int direction, void (*limit)(const Scene&)) {
+// A sale whose price passes the purse's limit loses what does not fit.
+GoodsChange Treasure(const Mark& mark, int direction, void (*limit)(const Scene&), int64_t overflow = 0) {
     Scene s(phasePersonal);
     storehouse[kVase] = 1;
     if (limit != nullptr) limit(s);
@@ -119,7 +120,7 @@ GoodsChange Treasure(const Mark& mark, int direction, void (*limit)(const Scene&
     if (direction == tradeBuy) {
         return BuyTreasure(s.aide, kVase) == 1 ? Change(-price) : Change(0);
     }
-    return SellTreasure(s.aide, kVase) == 1 ? Change(price, -1) : Change(0);
+    return SellTreasure(s.aide, kVase) == 1 ? Change(price - overflow, -1) : Change(0);
 }
 
 const GoodsTradeAmounts kSomeGoods{3000, 200, 100, 3, 0};
@@ -193,7 +194,10 @@ const GoodsCase kRows[] = {
      [](const Mark& m) { return Treasure(m, tradeBuy, [](const Scene&) { storehouse[kVase] = 99; }); }},
     {"PersonSellsATreasure", [](const Mark& m) { return Treasure(m, tradeSell, nullptr); }},
     {"PersonSellsATreasureIntoAFullPurse",
-     [](const Mark& m) { return Treasure(m, tradeSell, [](const Scene& s) { persons[s.aide].gold = 49999; }); }},
+     [](const Mark& m) {
+         // Of the 1000 the vase brings, the purse of 49999 takes 1.
+         return Treasure(m, tradeSell, [](const Scene& s) { persons[s.aide].gold = 49999; }, 999);
+     }},
 };
 
 // --- deposits, withdrawal, assignment, farming, training, transport, rewards ----

@@ -8,6 +8,7 @@
 #include "shell/ui_state.h"
 #include "tests/domestic/effects.h"
 #include "tests/driver/test_world.h"
+#include "widgets/list_screen.h"
 #include "world/castle.h"
 #include "world/castle_economy.h"
 #include "world/effect_ids.h"
@@ -230,17 +231,32 @@ TEST(TreasureTrade, PricesAndWhenATreasureCanChangeHands) {
     b.gold = 999;
     EXPECT_EQ(CanBuyTreasure(s.buyer, kFan), 0);
 
-    b.gold = 49501;
-    EXPECT_EQ(SellTreasure(s.buyer, kFan), 0);  // the purse cannot take 500
     b.gold = 49500;
     EXPECT_EQ(SellTreasure(s.buyer, kFan), 1);
     EXPECT_EQ(b.gold, 50000);
     EXPECT_EQ(storehouse[kFan], 0);
-    EXPECT_EQ(SellTreasure(s.buyer, kFan), 0);
+    EXPECT_EQ(SellTreasure(s.buyer, kFan), 0);  // none left to sell
 
     s.effects.Give(s.buyer, kEffectTrading);
     EXPECT_EQ(GetTreasurePrice(s.buyer, kFan, tradeBuy), 800);
     EXPECT_EQ(GetTreasurePrice(s.buyer, kFan, tradeSell), 600);
+}
+
+// Only a purchase waits for the gold: a treasure is sold whatever the purse
+// holds, and the purse keeps what fits under its limit.
+TEST(TreasureTrade, ASaleIntoANearlyFullPurseIsMadeAndThePurseStopsAtItsLimit) {
+    for (int gold : {49501, 49999, 50000}) {
+        MarketScene s;
+        persons[s.buyer].gold = gold;
+        storehouse[kFan] = 2;
+        uiState.actingPerson = s.buyer;
+        ListRow rows[kItemListRows];
+        ASSERT_EQ(BuildTreasureTradeRows(rows, TradeOrder{0, tradeSell}), 1) << gold;
+        EXPECT_EQ(rows[0].state, 0) << gold;  // offered, not greyed
+        EXPECT_EQ(SellTreasure(s.buyer, kFan), 1) << gold;
+        EXPECT_EQ(persons[s.buyer].gold, 50000) << gold;
+        EXPECT_EQ(storehouse[kFan], 1) << gold;
+    }
 }
 
 }  // namespace
