@@ -23,8 +23,7 @@ const int kThriftSellPercent = 110;
 const int kThriftTreasureBuyPercent = 80;
 const int kThriftTreasureSellPercent = 60;
 
-// What the stores hold at the most (the clamps' limits).
-const int32_t kCastleCannonsMost = 999;
+// What a person's horses and guns come to at the most (the clamp's limit).
 const int32_t kPersonArmsMost = 10000;
 
 const int kBuyerPoliticsExperience = 12;
@@ -60,12 +59,12 @@ int32_t Plus(int32_t held, int64_t added) {
 
 // Where the goods of a trade come from and go to.
 struct TradeSides {
-    int32_t* stores[kGoods];   // the trader's or the castle's; nullptr: cannot trade it
-    int32_t storeMost[kGoods];
+    int32_t* stores[kGoods];    // the trader's or the castle's; nullptr: cannot trade it
+    int32_t storeMost[kGoods];  // a trading person's limits, in the personal phase
     int32_t* market[kGoods];
     int32_t* purse;
-    int32_t price[kGoods];     // rice, horses and guns per 100, cannons per piece
-    int trader;                // whose skills count, 0 for nobody
+    int32_t price[kGoods];  // rice, horses and guns per 100, cannons per piece
+    int trader;             // whose skills count, 0 for nobody
 };
 
 bool ReadSides(TradeSides& s) {
@@ -101,8 +100,6 @@ bool ReadSides(TradeSides& s) {
     s.stores[1] = &c.horses;
     s.stores[2] = &c.guns;
     s.stores[3] = &c.cannons;
-    s.storeMost[0] = s.storeMost[1] = s.storeMost[2] = kCastleStockCap;
-    s.storeMost[3] = kCastleCannonsMost;
     s.purse = &c.gold;
     return true;
 }
@@ -133,9 +130,13 @@ int CutAndPrice(GoodsTradeAmounts& a, const TradeOrder& o, TradeSides& s) {
         }
         int32_t most;
         if (o.direction == tradeBuy) {
+            // A person buys no more than his stores have room for; a castle's
+            // stores are clamped afterwards.
             most = AtLeastZero(*s.market[g]);
-            const int32_t room = Room(s.storeMost[g], *s.stores[g]);
-            if (room < most) most = room;
+            if (IsPersonalPhase()) {
+                const int32_t room = Room(s.storeMost[g], *s.stores[g]);
+                if (room < most) most = room;
+            }
         } else {
             // A sale is cut only to what the seller holds: the purse and the
             // market stock keep what fits under their limits.

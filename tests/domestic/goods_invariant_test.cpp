@@ -2,9 +2,9 @@
 // markets and the storehouse creates and destroys nothing but the gold of
 // its prices and wages, the treasures it sells and the rice farmers take
 // home, also where a store, a purse, a garrison or the storehouse is at its
-// limit; only a sale, made whole, loses to a full purse or market what its
-// limit cannot take, and each such row says how much. One row per command
-// and situation; more commands join as rows.
+// limit; only a sale into a full purse or market, or a castle's purchase
+// into full stores, loses what the limit cannot take, and each such row says
+// how much. One row per command and situation; more commands join as rows.
 #include <gtest/gtest.h>
 
 #include <iterator>
@@ -101,8 +101,9 @@ GoodsChange Recruit(const Mark& mark, int kind, void (*limit)(const Scene&), int
 }
 
 // A goods trade in the scene's phase; the limit prepares the stores first.
-// A sale is made whole whatever the purse and the market hold: lost is what
-// their limits take of the price and the goods.
+// A sale is made whole whatever the purse and the market hold, a castle's
+// purchase whatever its stores hold: lost is what their limits take of the
+// price and the goods.
 GoodsChange Trade(const Mark& mark, int phase, int direction, GoodsTradeAmounts amounts,
                   void (*limit)(const Scene&), GoodsChange lost = GoodsChange{}) {
     Scene s(phase);
@@ -189,7 +190,7 @@ const GoodsCase kRows[] = {
              c.gold = 10000000;
              c.provisions = c.horses = c.guns = 99999999 - 9;
              c.cannons = 998;
-         });
+         }, Lost(0, 3000 - 9, 200 - 9, 100 - 9, 3 - 1));
      }},
     {"CastleSellsIntoAFullMarket",
      [](const Mark& m) {

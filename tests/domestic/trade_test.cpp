@@ -206,6 +206,27 @@ TEST(GoodsTrade, ASaleIsMadeOfAllThatIsHeldAndAFullPurseOrMarketStopsAtItsLimit)
     }
 }
 
+// Only a person's own stores cut what he buys; the castle buys what the
+// market holds and its stores keep what fits under their limits.
+TEST(GoodsTrade, ACastlePurchaseIsCutOnlyToTheMarketAndItsStoresStopAtTheirLimits) {
+    MarketScene s;
+    Castle& c = castles[s.castle];
+    c.provisions = 99999999 - 100;
+    c.cannons = 998;
+    GoodsTradeAmounts a = Order(1000, 0, 0, 5);
+    TradeOrder o{0, tradeBuy};
+    a.total = ComputeGoodsTradeTotal(a, o);
+    EXPECT_EQ(a.total, 600 + 5 * 900);
+    EXPECT_EQ(a.rice, 1000);
+    EXPECT_EQ(a.cannons, 5);
+    ApplyGoodsTrade(a, o);
+    EXPECT_EQ(c.gold, 100000 - 600 - 5 * 900);
+    EXPECT_EQ(c.provisions, 99999999);
+    EXPECT_EQ(c.cannons, 999);
+    EXPECT_EQ(c.riceStock, 49000);
+    EXPECT_EQ(c.cannonStock, 15);
+}
+
 TEST(GoodsTrade, ApplyingMovesGoodsAndGoldAndClearsTheOrder) {
     MarketScene s;
     GoodsTradeAmounts a = Order(1000, 100, 10, 1);
