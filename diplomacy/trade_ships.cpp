@@ -66,9 +66,10 @@ void BringShipHome(int power, int captain, int house) {
             ShowMessage(text);
         }
     }
-    // The cargo is landed where the captain's house can take it in.
+    // The cargo is landed where the captain stands, whoever holds that castle;
+    // a captain who stands in no castle has it taken to his home castle.
     int castle = CastleOrNone(persons[captain].location);
-    if (castle == 0 || castles[castle].house != house) castle = CastleOrNone(persons[captain].homeCastle);
+    if (castle == 0) castle = CastleOrNone(persons[captain].homeCastle);
     if (castle > 0) {
         castles[castle].gold += gold;
         ClampCastleValues(castle);

@@ -23,11 +23,8 @@ const int kThriftSellPercent = 110;
 const int kThriftTreasureBuyPercent = 80;
 const int kThriftTreasureSellPercent = 60;
 
-// What the stores, purses and markets hold at the most (the clamps' limits).
-const int32_t kCastleCannonsMost = 999;
+// What a person's horses and guns come to at the most (the clamp's limit).
 const int32_t kPersonArmsMost = 10000;
-const int32_t kMarketRiceMost = 9999999;
-const int32_t kMarketStockMost = 99999;
 
 const int kBuyerPoliticsExperience = 12;
 const int kBuyerWage = 100;
@@ -53,17 +50,21 @@ int32_t* Amount(GoodsTradeAmounts& a, int good) {
 
 int32_t Room(int32_t most, int32_t held) { return held >= most ? 0 : most - (held < 0 ? 0 : held); }
 int32_t AtLeastZero(int32_t v) { return v < 0 ? 0 : v; }
+// A sum that stops at the 32-bit limit; the clamps then bring it within its
+// record's range.
+int32_t Plus(int32_t held, int64_t added) {
+    const int64_t sum = held + added;
+    return static_cast<int32_t>(sum > INT32_MAX ? INT32_MAX : sum);
+}
 
 // Where the goods of a trade come from and go to.
 struct TradeSides {
-    int32_t* stores[kGoods];   // the trader's or the castle's; nullptr: cannot trade it
-    int32_t storeMost[kGoods];
+    int32_t* stores[kGoods];    // the trader's or the castle's; nullptr: cannot trade it
+    int32_t storeMost[kGoods];  // a trading person's limits, in the personal phase
     int32_t* market[kGoods];
-    int32_t marketMost[kGoods];
     int32_t* purse;
-    int32_t purseMost;
-    int32_t price[kGoods];     // rice, horses and guns per 100, cannons per piece
-    int trader;                // whose skills count, 0 for nobody
+    int32_t price[kGoods];  // rice, horses and guns per 100, cannons per piece
+    int trader;             // whose skills count, 0 for nobody
 };
 
 bool ReadSides(TradeSides& s) {
@@ -74,8 +75,6 @@ bool ReadSides(TradeSides& s) {
     s.market[1] = &c.horseStock;
     s.market[2] = &c.gunStock;
     s.market[3] = &c.cannonStock;
-    s.marketMost[0] = kMarketRiceMost;
-    s.marketMost[1] = s.marketMost[2] = s.marketMost[3] = kMarketStockMost;
     s.price[0] = AtLeastZero(c.ricePrice);
     s.price[1] = AtLeastZero(c.horsePrice);
     s.price[2] = AtLeastZero(c.gunPrice);
@@ -93,7 +92,6 @@ bool ReadSides(TradeSides& s) {
         s.storeMost[1] = s.storeMost[2] = kPersonArmsMost;
         s.storeMost[3] = 0;
         s.purse = &p.gold;
-        s.purseMost = kPersonPurseCap;
         return true;
     }
     const int b = uiState.currentOfficer;
@@ -102,10 +100,7 @@ bool ReadSides(TradeSides& s) {
     s.stores[1] = &c.horses;
     s.stores[2] = &c.guns;
     s.stores[3] = &c.cannons;
-    s.storeMost[0] = s.storeMost[1] = s.storeMost[2] = kCastleStockCap;
-    s.storeMost[3] = kCastleCannonsMost;
     s.purse = &c.gold;
-    s.purseMost = kCastleStockCap;
     return true;
 }
 
@@ -125,24 +120,6 @@ int64_t PriceOf(const GoodsTradeAmounts& a, const TradeSides& s, int direction) 
     return total;
 }
 
-// Cuts the goods, cannons first, until the sale's price fits the purse.
-void CutSaleToPurse(GoodsTradeAmounts& a, const TradeSides& s, int64_t room) {
-    for (int g = kGoods - 1; g >= 0 && PriceOf(a, s, tradeSell) > room; --g) {
-        int32_t* q = Amount(a, g);
-        int32_t lo = 0, hi = *q;
-        while (lo < hi) {
-            const int32_t mid = lo + (hi - lo + 1) / 2;
-            *q = mid;
-            if (PriceOf(a, s, tradeSell) <= room) {
-                lo = mid;
-            } else {
-                hi = mid - 1;
-            }
-        }
-        *q = lo;
-    }
-}
-
 int CutAndPrice(GoodsTradeAmounts& a, const TradeOrder& o, TradeSides& s) {
     const bool ok = ReadSides(s) && (o.direction == tradeBuy || o.direction == tradeSell);
     for (int g = 0; g < kGoods; ++g) {
@@ -153,18 +130,21 @@ int CutAndPrice(GoodsTradeAmounts& a, const TradeOrder& o, TradeSides& s) {
         }
         int32_t most;
         if (o.direction == tradeBuy) {
+            // A person buys no more than his stores have room for; a castle's
+            // stores are clamped afterwards.
             most = AtLeastZero(*s.market[g]);
-            const int32_t room = Room(s.storeMost[g], *s.stores[g]);
-            if (room < most) most = room;
+            if (IsPersonalPhase()) {
+                const int32_t room = Room(s.storeMost[g], *s.stores[g]);
+                if (room < most) most = room;
+            }
         } else {
+            // A sale is cut only to what the seller holds: the purse and the
+            // market stock keep what fits under their limits.
             most = AtLeastZero(*s.stores[g]);
-            const int32_t room = Room(s.marketMost[g], *s.market[g]);
-            if (room < most) most = room;
         }
         if (*q > most) *q = most;
     }
     if (!ok) return 0;
-    if (o.direction == tradeSell) CutSaleToPurse(a, s, Room(s.purseMost, *s.purse));
     const int64_t total = PriceOf(a, s, o.direction);
     return static_cast<int>(total > INT32_MAX ? INT32_MAX : total);
 }
@@ -196,12 +176,12 @@ void ApplyGoodsTrade(GoodsTradeAmounts& amounts, TradeOrder& order) {
     if (s.purse == nullptr) return;
     if (order.direction == tradeBuy && *s.purse < total) return;
     const int sign = order.direction == tradeBuy ? 1 : -1;
-    *s.purse -= sign * total;
+    *s.purse = Plus(*s.purse, -sign * static_cast<int64_t>(total));
     for (int g = 0; g < kGoods; ++g) {
         const int32_t q = *Amount(amounts, g);
         if (s.stores[g] == nullptr || q == 0) continue;
-        *s.stores[g] += sign * q;
-        *s.market[g] -= sign * q;
+        *s.stores[g] = Plus(*s.stores[g], sign * static_cast<int64_t>(q));
+        *s.market[g] = Plus(*s.market[g], -sign * static_cast<int64_t>(q));
     }
     ClampCastleValues(uiState.selectedCastle);
     if (IsPersonalPhase()) ClampPersonValues(s.trader);
@@ -234,12 +214,10 @@ int CanBuyTreasure(int person, int item) {
     return persons[person].gold >= GetTreasurePrice(person, item, tradeBuy) ? 1 : 0;
 }
 
+// A sale waits for nothing but a treasure to sell: what the purse cannot hold
+// of the price is lost to its limit.
 int CanSellTreasure(int person, int item) {
-    if (!IsTrader(person) || !HoldsStorableItem(item) || storehouse[item] <= 0) return 0;
-    // A purse that cannot hold the price would lose part of it.
-    return Room(kPersonPurseCap, persons[person].gold) >= GetTreasurePrice(person, item, tradeSell)
-               ? 1
-               : 0;
+    return IsTrader(person) && HoldsStorableItem(item) && storehouse[item] > 0 ? 1 : 0;
 }
 
 int BuyTreasure(int person, int item) {

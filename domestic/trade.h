@@ -29,9 +29,10 @@ const int kTradeBuyerActionPoints = 30;
 // the trading person: in the personal phase with his own stores and purse,
 // otherwise with the castle's.
 // Cuts the amounts to what can change hands (below 0 to 0; a purchase to the
-// market's stock and the buyer's room, a sale to what the seller holds, the
-// market's room and, for the price, the seller's purse) and returns the
-// price. Does not store it.
+// market's stock and, for a person, his stores' room; a sale to what the
+// seller holds) and returns the price. Does not store it. A sale into a purse
+// or a market stock near its limit, or a castle's purchase into full stores,
+// is made whole; the clamps keep what fits.
 int ComputeGoodsTradeTotal(GoodsTradeAmounts& amounts, const TradeOrder& order);
 // Cuts the amounts again, then moves the goods and the gold, clears every
 // amount and marks the order traded. A purchase the payer cannot pay moves

@@ -23,7 +23,6 @@ namespace {
 
 const int kLessonCost = 30;
 const int kLessonFee = 50;
-const int kPurseCap = 50000;
 // Skills passed on only at the dojo.
 const int kDojoOnlySkills[4] = {kSkillMartialArtist, kSkillSwordsmanship, kSkillMastery, kSkillGrandMastery};
 const int kSkillWords = 19;
@@ -139,13 +138,14 @@ void StudyWithPerson(int v, int subject, int mode) {
     }
     RecomputePersonAbilities(learner);
     persons[a].actionPoints -= kLessonCost;
+    // A purse that takes the fee keeps within its limit.
     if (learning) {
         // The teacher is paid whoever learns; only the player's purse is charged.
         if (IsPlayerPerson(a)) persons[a].gold -= kLessonFee;
-        persons[v].gold = std::min(persons[v].gold + kLessonFee, kPurseCap);
+        persons[v].gold = std::min(persons[v].gold + kLessonFee, kPersonPurseCap);
         if (Serves(v, a)) AwardMeritAndFame(v, 0, 0, 1);
     } else if (Serves(a, v)) {
-        persons[a].gold = std::min(persons[a].gold + kLessonFee, kPurseCap);
+        persons[a].gold = std::min(persons[a].gold + kLessonFee, kPersonPurseCap);
         AwardMeritAndFame(a, 0, 0, 1);
     }
     int g = affinity[a][v] >= 150 ? 1 : (affinity[a][v] >= 100 ? 2 : 3);

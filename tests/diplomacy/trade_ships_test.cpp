@@ -111,13 +111,14 @@ TEST_F(TradeShipTest, AReturningShipLandsGoldAtTheCaptainsCastleAndGivesHimAnIte
     }
 }
 
-TEST_F(TradeShipTest, TheGoldGoesHomeWhenTheCaptainStandsInAnotherHousesCastle) {
+// The cargo is landed where the captain stands, whoever holds that castle.
+TEST_F(TradeShipTest, TheGoldLandsWhereTheCaptainStandsEvenInAnotherHousesCastle) {
     persons[captain_].location = otherSeat_;
     castles[otherSeat_].gold = castles[seat_].gold = 0;
     ShipAboutToReturn();
     ProcessTradeShipVoyage(power_);
-    EXPECT_EQ(castles[otherSeat_].gold, 0);
-    EXPECT_GE(castles[seat_].gold, 11000);
+    EXPECT_GE(castles[otherSeat_].gold, 11000);
+    EXPECT_EQ(castles[seat_].gold, 0);
 }
 
 TEST_F(TradeShipTest, ACaptainWithFullHandsSellsTheItemInstead) {

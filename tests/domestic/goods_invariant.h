@@ -28,7 +28,10 @@ GoodsLedger CountGoods();
 struct GoodsChange {
     int64_t gold = 0;
     int64_t items = 0;
-    int64_t rice = 0;  // soldiers sent home to farm take theirs along
+    int64_t rice = 0;    // soldiers sent home to farm take theirs along, a full market loses some
+    int64_t horses = 0;  // what a store or a market at its limit cannot take
+    int64_t guns = 0;
+    int64_t cannons = 0;
 };
 
 struct GoodsCase {

@@ -2,7 +2,9 @@
 // markets and the storehouse creates and destroys nothing but the gold of
 // its prices and wages, the treasures it sells and the rice farmers take
 // home, also where a store, a purse, a garrison or the storehouse is at its
-// limit. One row per command and situation; more commands join as rows.
+// limit; only a sale into a full purse or market, or a castle's purchase
+// into full stores, loses what the limit cannot take, and each such row says
+// how much. One row per command and situation; more commands join as rows.
 #include <gtest/gtest.h>
 
 #include <iterator>
@@ -99,18 +101,39 @@ GoodsChange Recruit(const Mark& mark, int kind, void (*limit)(const Scene&), int
 }
 
 // A goods trade in the scene's phase; the limit prepares the stores first.
+// A sale is made whole whatever the purse and the market hold, a castle's
+// purchase whatever its stores hold: lost is what their limits take of the
+// price and the goods.
 GoodsChange Trade(const Mark& mark, int phase, int direction, GoodsTradeAmounts amounts,
-                  void (*limit)(const Scene&)) {
+                  void (*limit)(const Scene&), GoodsChange lost = GoodsChange{}) {
     Scene s(phase);
     if (limit != nullptr) limit(s);
     TradeOrder order{0, direction};
     const int total = ComputeGoodsTradeTotal(amounts, order);
     mark();
     ApplyGoodsTrade(amounts, order);
-    return Change(order.traded == 0 ? 0 : (direction == tradeBuy ? -total : total));
+    if (order.traded == 0) return Change(0);
+    GoodsChange c;
+    c.gold = (direction == tradeBuy ? -total : total) - lost.gold;
+    c.rice = -lost.rice;
+    c.horses = -lost.horses;
+    c.guns = -lost.guns;
+    c.cannons = -lost.cannons;
+    return c;
 }
 
-GoodsChange Treasure(const Mark& mark, int direction, void (*limit)(const Scene&)) {
+GoodsChange Lost(int64_t gold, int64_t rice, int64_t horses, int64_t guns, int64_t cannons) {
+    GoodsChange c;
+    c.gold = gold;
+    c.rice = rice;
+    c.horses = horses;
+    c.guns = guns;
+    c.cannons = cannons;
+    return c;
+}
+
+// A sale whose price passes the purse's limit loses what does not fit.
+GoodsChange Treasure(const Mark& mark, int direction, void (*limit)(const Scene&), int64_t overflow = 0) {
     Scene s(phasePersonal);
     storehouse[kVase] = 1;
     if (limit != nullptr) limit(s);
@@ -119,7 +142,7 @@ GoodsChange Treasure(const Mark& mark, int direction, void (*limit)(const Scene&
     if (direction == tradeBuy) {
         return BuyTreasure(s.aide, kVase) == 1 ? Change(-price) : Change(0);
     }
-    return SellTreasure(s.aide, kVase) == 1 ? Change(price, -1) : Change(0);
+    return SellTreasure(s.aide, kVase) == 1 ? Change(price - overflow, -1) : Change(0);
 }
 
 const GoodsTradeAmounts kSomeGoods{3000, 200, 100, 3, 0};
@@ -157,7 +180,8 @@ const GoodsCase kRows[] = {
     {"CastleSellsIntoAnAlmostFullTreasury",
      [](const Mark& m) {
          return Trade(m, phaseStrategy, tradeSell, kSomeGoods,
-                      [](const Scene& s) { castles[s.castle].gold = 99999999 - 500; });
+                      // Of the 2850 the goods bring, the treasury takes 500.
+                      [](const Scene& s) { castles[s.castle].gold = 99999999 - 500; }, Lost(2350, 0, 0, 0, 0));
      }},
     {"CastleBuysIntoAlmostFullStores",
      [](const Mark& m) {
@@ -166,7 +190,7 @@ const GoodsCase kRows[] = {
              c.gold = 10000000;
              c.provisions = c.horses = c.guns = 99999999 - 9;
              c.cannons = 998;
-         });
+         }, Lost(0, 3000 - 9, 200 - 9, 100 - 9, 3 - 1));
      }},
     {"CastleSellsIntoAFullMarket",
      [](const Mark& m) {
@@ -174,11 +198,13 @@ const GoodsCase kRows[] = {
              Castle& c = castles[s.castle];
              c.riceStock = 9999999 - 5;
              c.horseStock = c.gunStock = c.cannonStock = 99999 - 1;
-         });
+         }, Lost(0, 3000 - 5, 200 - 1, 100 - 1, 3 - 1));
      }},
     {"PersonSellsIntoAFullPurse",
      [](const Mark& m) {
-         return Trade(m, phasePersonal, tradeSell, kSomeGoods, [](const Scene& s) { persons[s.aide].gold = 50000; });
+         // The goods go to the market; the 1500 they bring find no room.
+         return Trade(m, phasePersonal, tradeSell, kSomeGoods, [](const Scene& s) { persons[s.aide].gold = 50000; },
+                      Lost(1500, 0, 0, 0, 0));
      }},
     {"PersonBuysIntoFullStores",
      [](const Mark& m) {
@@ -193,7 +219,10 @@ const GoodsCase kRows[] = {
      [](const Mark& m) { return Treasure(m, tradeBuy, [](const Scene&) { storehouse[kVase] = 99; }); }},
     {"PersonSellsATreasure", [](const Mark& m) { return Treasure(m, tradeSell, nullptr); }},
     {"PersonSellsATreasureIntoAFullPurse",
-     [](const Mark& m) { return Treasure(m, tradeSell, [](const Scene& s) { persons[s.aide].gold = 49999; }); }},
+     [](const Mark& m) {
+         // Of the 1000 the vase brings, the purse of 49999 takes 1.
+         return Treasure(m, tradeSell, [](const Scene& s) { persons[s.aide].gold = 49999; }, 999);
+     }},
 };
 
 // --- deposits, withdrawal, assignment, farming, training, transport, rewards ----
@@ -418,9 +447,9 @@ TEST_P(GoodsInvariantTest, NothingIsCreatedOrLostButPricesWagesAndSoldTreasures)
     const GoodsLedger after = CountGoods();
     EXPECT_EQ(after.gold - before.gold, allowed.gold);
     EXPECT_EQ(after.rice - before.rice, allowed.rice);
-    EXPECT_EQ(after.horses, before.horses);
-    EXPECT_EQ(after.guns, before.guns);
-    EXPECT_EQ(after.cannons, before.cannons);
+    EXPECT_EQ(after.horses - before.horses, allowed.horses);
+    EXPECT_EQ(after.guns - before.guns, allowed.guns);
+    EXPECT_EQ(after.cannons - before.cannons, allowed.cannons);
     EXPECT_EQ(after.ships, before.ships);
     EXPECT_EQ(after.men, before.men);
     EXPECT_EQ(after.items - before.items, allowed.items);

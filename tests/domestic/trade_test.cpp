@@ -8,6 +8,7 @@
 #include "shell/ui_state.h"
 #include "tests/domestic/effects.h"
 #include "tests/driver/test_world.h"
+#include "widgets/list_screen.h"
 #include "world/castle.h"
 #include "world/castle_economy.h"
 #include "world/effect_ids.h"
@@ -121,7 +122,7 @@ TEST(GoodsTrade, AnOrderIsCutToWhatCanChangeHands) {
     }
 }
 
-TEST(GoodsTrade, APurseAtItsLimitBuysNothingAndASaleIsCutToItsRoom) {
+TEST(GoodsTrade, APurseAtItsLimitBuysNothingAndASaleIsCutOnlyToWhatIsHeld) {
     MarketScene s;
     gameHeader.phase = phasePersonal;
     Person& b = persons[s.buyer];
@@ -130,10 +131,10 @@ TEST(GoodsTrade, APurseAtItsLimitBuysNothingAndASaleIsCutToItsRoom) {
     EXPECT_EQ(ComputeGoodsTradeTotal(full, TradeOrder{0, tradeBuy}), 0);
     EXPECT_EQ(full.rice, 0);
 
-    b.gold = 49900;  // room for 100 gold: 336 rice bring 100, 337 bring 101
+    b.gold = 49900;  // room for 100 gold, yet all 10000 rice are priced
     GoodsTradeAmounts sale = Order(10000, 0, 0, 0);
-    EXPECT_EQ(ComputeGoodsTradeTotal(sale, TradeOrder{0, tradeSell}), 100);
-    EXPECT_EQ(sale.rice, 336);
+    EXPECT_EQ(ComputeGoodsTradeTotal(sale, TradeOrder{0, tradeSell}), 3000);
+    EXPECT_EQ(sale.rice, 10000);
 }
 
 TEST(GoodsTrade, ACastleSaleNeverPassesTheLimitOfItsTreasury) {
@@ -143,13 +144,87 @@ TEST(GoodsTrade, ACastleSaleNeverPassesTheLimitOfItsTreasury) {
     c.cannons = 999;
     c.cannonPrice = 2000000000;  // a price no 32-bit product holds
     GoodsTradeAmounts a = Order(0, 0, 0, 999);
-    const int total = ComputeGoodsTradeTotal(a, TradeOrder{0, tradeSell});
-    EXPECT_EQ(total, 0);
-    EXPECT_EQ(a.cannons, 0);
-    c.cannonPrice = 900;
-    a = Order(0, 0, 0, 999);
-    EXPECT_EQ(ComputeGoodsTradeTotal(a, TradeOrder{0, tradeSell}), 450);
-    EXPECT_EQ(a.cannons, 1);
+    TradeOrder o{0, tradeSell};
+    a.total = ComputeGoodsTradeTotal(a, o);
+    EXPECT_EQ(a.total, INT32_MAX);
+    EXPECT_EQ(a.cannons, 999);
+    ApplyGoodsTrade(a, o);
+    EXPECT_EQ(c.gold, 99999999);
+    EXPECT_EQ(c.cannons, 0);
+    EXPECT_EQ(c.cannonStock, 20 + 999);
+}
+
+// A sale waits for nothing but the goods: all that is held is sold at the
+// full price, and a treasury, purse or market stock near its limit keeps what
+// fits under it.
+TEST(GoodsTrade, ASaleIsMadeOfAllThatIsHeldAndAFullPurseOrMarketStopsAtItsLimit) {
+    struct Case {
+        const char* what;
+        int phase;
+        void (*fill)(const MarketScene&);
+        GoodsTradeAmounts order;
+        int total;
+        int32_t goldAfter, riceStockAfter, horseStockAfter;
+    };
+    const Case cases[] = {
+        {"a treasury 100 below its limit", phaseStrategy,
+         [](const MarketScene& s) { castles[s.castle].gold = 99999999 - 100; }, Order(20000, 0, 0, 0), 6000,
+         99999999, 70000, 50000},
+        {"a purse 100 below its limit", phasePersonal,
+         [](const MarketScene& s) {
+             persons[s.buyer].gold = 49900;
+             persons[s.buyer].horses = 10;
+         },
+         Order(1000, 10, 0, 0), 315, 50000, 51000, 50010},
+        {"a market 100 rice and 5 horses below its limits", phaseStrategy,
+         [](const MarketScene& s) {
+             castles[s.castle].riceStock = 9999999 - 100;
+             castles[s.castle].horseStock = 99999 - 5;
+         },
+         Order(20000, 10, 0, 0), 6015, 106015, 9999999, 99999},
+    };
+    for (const Case& k : cases) {
+        MarketScene s;
+        gameHeader.phase = k.phase;
+        k.fill(s);
+        GoodsTradeAmounts a = k.order;
+        TradeOrder o{0, tradeSell};
+        a.total = ComputeGoodsTradeTotal(a, o);
+        EXPECT_EQ(a.total, k.total) << k.what;
+        EXPECT_EQ(a.rice, k.order.rice) << k.what;
+        EXPECT_EQ(a.horses, k.order.horses) << k.what;
+        ApplyGoodsTrade(a, o);
+        EXPECT_EQ(o.traded, 1) << k.what;
+        const Castle& c = castles[s.castle];
+        const bool personal = k.phase == phasePersonal;
+        EXPECT_EQ(personal ? persons[s.buyer].provisions : c.provisions, 0) << k.what;
+        EXPECT_EQ(personal ? persons[s.buyer].horses : c.horses, personal ? 0 : 20000 - k.order.horses)
+            << k.what;
+        EXPECT_EQ(personal ? persons[s.buyer].gold : c.gold, k.goldAfter) << k.what;
+        EXPECT_EQ(c.riceStock, k.riceStockAfter) << k.what;
+        EXPECT_EQ(c.horseStock, k.horseStockAfter) << k.what;
+    }
+}
+
+// Only a person's own stores cut what he buys; the castle buys what the
+// market holds and its stores keep what fits under their limits.
+TEST(GoodsTrade, ACastlePurchaseIsCutOnlyToTheMarketAndItsStoresStopAtTheirLimits) {
+    MarketScene s;
+    Castle& c = castles[s.castle];
+    c.provisions = 99999999 - 100;
+    c.cannons = 998;
+    GoodsTradeAmounts a = Order(1000, 0, 0, 5);
+    TradeOrder o{0, tradeBuy};
+    a.total = ComputeGoodsTradeTotal(a, o);
+    EXPECT_EQ(a.total, 600 + 5 * 900);
+    EXPECT_EQ(a.rice, 1000);
+    EXPECT_EQ(a.cannons, 5);
+    ApplyGoodsTrade(a, o);
+    EXPECT_EQ(c.gold, 100000 - 600 - 5 * 900);
+    EXPECT_EQ(c.provisions, 99999999);
+    EXPECT_EQ(c.cannons, 999);
+    EXPECT_EQ(c.riceStock, 49000);
+    EXPECT_EQ(c.cannonStock, 15);
 }
 
 TEST(GoodsTrade, ApplyingMovesGoodsAndGoldAndClearsTheOrder) {
@@ -230,17 +305,32 @@ TEST(TreasureTrade, PricesAndWhenATreasureCanChangeHands) {
     b.gold = 999;
     EXPECT_EQ(CanBuyTreasure(s.buyer, kFan), 0);
 
-    b.gold = 49501;
-    EXPECT_EQ(SellTreasure(s.buyer, kFan), 0);  // the purse cannot take 500
     b.gold = 49500;
     EXPECT_EQ(SellTreasure(s.buyer, kFan), 1);
     EXPECT_EQ(b.gold, 50000);
     EXPECT_EQ(storehouse[kFan], 0);
-    EXPECT_EQ(SellTreasure(s.buyer, kFan), 0);
+    EXPECT_EQ(SellTreasure(s.buyer, kFan), 0);  // none left to sell
 
     s.effects.Give(s.buyer, kEffectTrading);
     EXPECT_EQ(GetTreasurePrice(s.buyer, kFan, tradeBuy), 800);
     EXPECT_EQ(GetTreasurePrice(s.buyer, kFan, tradeSell), 600);
+}
+
+// Only a purchase waits for the gold: a treasure is sold whatever the purse
+// holds, and the purse keeps what fits under its limit.
+TEST(TreasureTrade, ASaleIntoANearlyFullPurseIsMadeAndThePurseStopsAtItsLimit) {
+    for (int gold : {49501, 49999, 50000}) {
+        MarketScene s;
+        persons[s.buyer].gold = gold;
+        storehouse[kFan] = 2;
+        uiState.actingPerson = s.buyer;
+        ListRow rows[kItemListRows];
+        ASSERT_EQ(BuildTreasureTradeRows(rows, TradeOrder{0, tradeSell}), 1) << gold;
+        EXPECT_EQ(rows[0].state, 0) << gold;  // offered, not greyed
+        EXPECT_EQ(SellTreasure(s.buyer, kFan), 1) << gold;
+        EXPECT_EQ(persons[s.buyer].gold, 50000) << gold;
+        EXPECT_EQ(storehouse[kFan], 1) << gold;
+    }
 }
 
 }  // namespace

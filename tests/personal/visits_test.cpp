@@ -591,4 +591,18 @@ TEST_F(VisitsTest, AComputerLearnerDoesNotPayYetTheTeacherIsPaid) {
     EXPECT_EQ(affinity[s][t], 53);
 }
 
+// The fee changes the teacher's record like any other, so his purse stays
+// within its 50000 whether he teaches or is taught for.
+TEST_F(VisitsTest, ATeachersPurseTakesTheFeeUpToItsLimit) {
+    const int lord = Add(house_, statusDaimyo, {.valor = 70});
+    const int t = Add(house_, statusRetainer, {.superior = lord, .valor = 90});
+    persons[lord].gold = persons[t].gold = 49980;
+    Act(lord);
+    StudyWithPerson(t, 2, studyLearning);
+    EXPECT_EQ(persons[t].gold, 50000);
+    Act(t);
+    StudyWithPerson(lord, 2, studyTeaching);
+    EXPECT_EQ(persons[t].gold, 50000);
+}
+
 }  // namespace
