@@ -82,8 +82,11 @@ int BuildCastleInformationRows(ListRow* rows) {
     for (int h = 1; h < kHouseSlots; ++h) {
         if (h != own && HouseExists(h)) addHouse(h);
     }
-    // Last the castles that no house holds.
-    addHouse(0);
+    // Whatever is left belongs to no house in play: unowned castles, and any
+    // whose owner word names no existing house.
+    for (int c = 1; c < kCastleSlots; ++c) {
+        if (!listed[c] && IsCastleOnMap(c)) AddCastleRow(rows, count, listed, c);
+    }
     return count;
 }
 

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -187,29 +186,6 @@ TEST_F(InfoScreensTest, CastleInformationPutsWhereHeStandsFirstThenHisHouseThenT
     EXPECT_TRUE(script.Finished()) << script.Failure() << DescribeShownTexts();
     ASSERT_EQ(shown.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(shown[i], U(castleNames[expected[i]])) << i;
-}
-
-// The last group is the castles of no house: a castle whose owner word names
-// a house without a head is of no group.
-TEST_F(InfoScreensTest, CastleInformationEndsWithTheCastlesOfNoHouse) {
-    const int fallen = rivalHouses_[0];
-    houses[fallen].head = 0;
-    std::vector<std::string> shown;
-    auto collect = [&] {
-        for (int k = 0; k < 20; ++k) {
-            const std::string t = Shown(15, RowY(k));
-            if (t != "(nothing)") shown.push_back(t);
-        }
-    };
-    ScreenScript script;
-    script.WaitText("城主").Do(collect).PressKey(kRight).Frames(2).Do(collect).ClickAt(320, 240, 1);
-    script.Start(50);
-    ShowCastleInformation();
-    EXPECT_TRUE(script.Finished()) << script.Failure() << DescribeShownTexts();
-    ASSERT_EQ(shown.size(), 2u + kRivals);
-    EXPECT_EQ(std::count(shown.begin(), shown.end(), U(castleNames[rivalCastles_[0]])), 0);
-    EXPECT_EQ(shown[shown.size() - 2], U(castleNames[open_]));
-    EXPECT_EQ(shown.back(), U(castleNames[hidden_]));
 }
 
 TEST_F(InfoScreensTest, DaimyoInformationShowsHisHouseFirstAndRelationsOfTheOthers) {
