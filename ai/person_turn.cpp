@@ -149,8 +149,9 @@ void RunCorpsTransports(int corps) {
 }
 
 // The acting person's home castle, or 0 when his record names none on the map.
-// A lord or retainer without one has no castle to run: his routine ends at
-// once rather than read a castle record outside the table, or run an empty one.
+// A lord or retainer without one has no castle to run: his routine stops
+// where it would take up his castle, rather than read a castle record outside
+// the table or run an empty one.
 int ActingHomeCastle() {
     const int home = persons[uiState.actingPerson].homeCastle;
     return IsCastleOnMap(home) ? home : 0;
