@@ -10,7 +10,7 @@
 int DeclareIndependence(int person, int silent);
 // The person joins the house with everyone under him, his castle too when
 // he is its lord; one lent out by another master goes back to that master,
-// leaving a magistrate duty at the castle he leaves.
+// keeping his magistrate duty.
 void MovePersonToHouse(int house, int lord, int person);
 // The castle taker's variant: the person and all under him join the house,
 // the masterless among them as retainers.

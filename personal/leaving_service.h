@@ -11,7 +11,7 @@ enum LeaveServiceMode {
 
 // leaving_service.cpp
 // The person steps down or leaves the house; everyone under him follows him
-// down the chain of command. One who moves home leaves his magistrate duty.
+// down the chain of command; each keeps his magistrate duty.
 void LeaveService(int person, int mode);
 // One follower of a leaving person, and all under the follower in turn.
 void FollowLeavingSuperior(int leader, int follower, int mode);
