@@ -334,6 +334,9 @@ int RunEscortAmbush(int castle, int slot, int client) {
     RunSceneFrames(kOpeningFrames);
     SayLineInScene(bandits[0], a, lineAmbushers, first, 0);
     SayLineInScene(guarded, a, lineClientFears, clientFigure, 1);
+    // The client stands just behind the acting person and both speak over the
+    // theatre: his cry comes down before the answer would cover it.
+    RemoveSpeechBubbles();
     SayLineInScene(a, bandits[0], lineActorGuards, actor, 1);
     CloseScene();
 

@@ -5,13 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <map>
+#include <set>
 
 #include "combat/engagement.h"
 #include "combat/personal_combat.h"
 #include "kit/headless.h"
 #include "kit/kit.h"
 #include "personal/tavern.h"
+#include "personal/visits.h"
 #include "shell/settings.h"
 #include "shell/ui_state.h"
 #include "tests/domestic/domestic_fixture.h"
@@ -426,6 +429,51 @@ TEST_F(RequestsTest, TheAmbushersCallPlainlyAndTheClientThanksFromUnderTheTheatr
     ASSERT_EQ(saidLines.count(lineAmbushers), 1u);
     EXPECT_EQ(saidLines[lineAmbushers].style, 0);
     ExpectSaidFromTheLeft(lineClientThanks, 301);
+}
+
+// Every scene of a carried-out request shows its lines with no spoken text
+// drawn over another's: a strong player beats the gang and the bandits, and a
+// sturdy client lives through the ambush.
+TEST_F(RequestsTest, NoLineOfARequestSceneIsDrawnOverAnother) {
+    const int client = world_.AddPerson(0, castle_, statusMasterless, {.familyName = "篠", .givenName = "伊織"});
+    const int addressee = world_.AddPerson(house_, castle_, statusRetainer, {.familyName = "沖", .givenName = "主水"});
+    for (const int p : {player_, client}) {
+        persons[p].martialArts = persons[p].baseMartialArts = 200;
+        persons[p].stamina = persons[p].baseStamina = 700;
+        persons[p].currentStamina = 700;
+    }
+    const int gang[4] = {specialBandit, 0, 0, 0};
+    struct Case {
+        const char* what;
+        std::function<void()> scene;
+        std::set<int> said;
+    };
+    const Case cases[] = {
+        {"setting out", [this] { PlayEscortClientScene(lineEscortSetsOut, 0, castle_, 2); }, {lineEscortSetsOut}},
+        {"arriving", [this] { PlayEscortClientScene(lineEscortArrives, 0, castle_, 2); }, {lineEscortArrives}},
+        {"the ambush won",
+         [this, client] { EXPECT_EQ(RunEscortAmbush(castle_, 0, client), 1); },
+         {lineAmbushers, lineClientFears, lineActorGuards, lineClientThanks}},
+        {"the gang fight", [this, &gang] { RunGangFight(castle_, gang, 4, 2); }, {lineFacingGang, lineGangAnswers}},
+        {"the delivery handed over on a visit",
+         [this, addressee] {
+             Post(1, requestDelivery, addressee, 0, 180, 0, 10);
+             gameHeader.deliveryCastle = castle_;
+             gameHeader.deliverySlot = 1;
+             ArriveOnVisit(addressee);
+         },
+         {lineDeliveryHanded, lineDeliveryThanks}},
+    };
+    // The computer fights for the player's side too.
+    SetPersonalCombatCommands(nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        KitSrand(5);
+        const testing_support::SpokenLines spoken = testing_support::WatchSpokenLines(c.scene);
+        for (const int line : c.said) EXPECT_EQ(spoken.said.count(line), 1u) << line;
+        EXPECT_EQ(spoken.over, "");
+    }
+    SetPersonalCombatCommands(ShowPersonalCombatCommands);
 }
 
 TEST_F(RequestsTest, PickingTheMasterlessLeavesOutTheServingAndTheUnambitious) {
