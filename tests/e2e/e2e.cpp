@@ -2960,7 +2960,7 @@ const Road kRoads[] = {
     {"new-game", NewGameRoad, "2606"},
     {"war", [](Display* d, const std::string&, const std::string& g, const std::string& o) { return WarRoadRun(d, g, o); }, "2606"},
     {"war-fight",
-     [](Display* d, const std::string&, const std::string& g, const std::string& o) { return WarFightRun(d, g, o); }, "2718"},
+     [](Display* d, const std::string&, const std::string& g, const std::string& o) { return WarFightRun(d, g, o); }, "3141"},
     {"war-siege",
      [](Display* d, const std::string&, const std::string& g, const std::string& o) { return WarSiegeRun(d, g, o); }, "2606"},
     {"first-event",
