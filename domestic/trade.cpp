@@ -180,8 +180,8 @@ void ApplyGoodsTrade(GoodsTradeAmounts& amounts, TradeOrder& order) {
     for (int g = 0; g < kGoods; ++g) {
         const int32_t q = *Amount(amounts, g);
         if (s.stores[g] == nullptr || q == 0) continue;
-        *s.stores[g] = Plus(*s.stores[g], sign * static_cast<int64_t>(q));
-        *s.market[g] = Plus(*s.market[g], -sign * static_cast<int64_t>(q));
+        *s.stores[g] += sign * q;
+        *s.market[g] -= sign * q;
     }
     ClampCastleValues(uiState.selectedCastle);
     if (IsPersonalPhase()) ClampPersonValues(s.trader);

@@ -9,8 +9,6 @@
 
 namespace {
 
-const int kScreenWidth = 640;
-const int kScreenHeight = 480;
 // A message nobody answers closes by itself after 8 seconds at the frame cap.
 const int kMessageFrames = 200;
 

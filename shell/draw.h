@@ -10,6 +10,10 @@
 
 #include "kit/shift_jis.h"
 
+// The screen every picture is drawn on.
+const int kScreenWidth = 640;
+const int kScreenHeight = 480;
+
 const int kTextLineSize = 256;
 const int kFileNameSize = 32;
 // Mark-up texts are read in two-byte units, at most this many bytes when no

@@ -19,7 +19,6 @@ const int kStepPadMax = 1000000;
 const int kHintHeight = 35;
 const int kKeypadHintY = 175;
 const int kStepPadHintY = 130;
-const int kScreenFoot = 480;
 
 // What a keypad button or key asks for; 1 to 9 are the digits themselves.
 enum KeypadChoice {
@@ -111,7 +110,7 @@ int InputNumber(int startPad, int initial) {
 
 int RunNumberKeypad(int* value) {
     int x = Clamp(uiState.pointerX - 70, 0, 470);
-    int y = Clamp(uiState.pointerY - 45, 0, kScreenFoot - kKeypadHintY - kHintHeight);
+    int y = Clamp(uiState.pointerY - 45, 0, kScreenHeight - kKeypadHintY - kHintHeight);
     // The keypad edits the amount; the sign is a flag beside it. The most
     // negative int has no positive counterpart and is taken one nearer zero.
     int sign = 0;
@@ -191,7 +190,7 @@ int RunNumberKeypad(int* value) {
 
 int RunNumberStepPad(int* value) {
     int x = Clamp(uiState.pointerX - 70, 0, 410);
-    int y = Clamp(uiState.pointerY - 45, 0, kScreenFoot - kStepPadHintY - kHintHeight);
+    int y = Clamp(uiState.pointerY - 45, 0, kScreenHeight - kStepPadHintY - kHintHeight);
     while (true) {
         if (WaitForFrame(5) != 0) return 0;
         PollInput();

@@ -5,8 +5,6 @@
 
 namespace {
 
-const int kScreenWidth = 640;
-const int kScreenHeight = 480;
 const int kBorderThickness = 4;
 const int kShadowOffset = 4;
 // Degrees to radians as the game has always turned its sprites.

@@ -3,6 +3,7 @@
 #include "battle/battle_map.h"
 #include "combat/engagement_scene.h"
 #include "kit/kit.h"
+#include "shell/draw.h"
 #include "shell/frame.h"
 #include "shell/settings.h"
 #include "shell/ui_state.h"
@@ -11,8 +12,6 @@
 
 namespace {
 
-const int kScreenWidth = 640;
-const int kScreenHeight = 480;
 const int kStripWidth = 10;
 const int kStripCount = kScreenWidth / kStripWidth;
 const int kBlindFrames = kStripWidth + 1;
