@@ -252,10 +252,10 @@ void RunSecurityMagistrate(int castle, int dutyIndex, const int32_t places[3]) {
     int total = w.total / 5;
     if (total < 30) total = 30;
     const int gain = ScaleByBudget(total, c.magistrateBudget[dutyIndex]);
-    if (!PayForDuty(castle, w)) {
-        ClampCastleValues(castle);
-        return;
-    }
+    // Unpaid, the watch still stands at the level its workers set, past 100
+    // if they reach it, until the castle's month is clamped at its end: the
+    // look at the neighbourhood that month reads that level.
+    if (!PayForDuty(castle, w)) return;
     c.publicOrder += gain;
     if (dutyIndex == kGuardIndex) c.guardWorked = 1;
     else c.intelligenceWorked = 1;

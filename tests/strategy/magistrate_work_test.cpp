@@ -2,6 +2,7 @@
 // and pays, and what the workers earn.
 #include "shell/settings.h"
 #include "strategy/magistrate_work.h"
+#include "strategy/month_end_castles.h"
 
 #include <string>
 #include <vector>
@@ -228,6 +229,22 @@ TEST_F(MagistrateWorkTest, ASecurityDutyRaisesItsLevelEvenWhenTheCastleCannotPay
     EXPECT_EQ(castles[castle_].intelligence, 90);
     EXPECT_EQ(castles[castle_].intelligenceWorked, 1);
     EXPECT_EQ(castles[castle_].gold, 4000);
+}
+
+TEST_F(MagistrateWorkTest, AnUnpaidWatchKeepsItsFullLevelForTheNeighbourhoodCheck) {
+    // The nameless officer's spies stand at 60 + 9000 / 200 = 105; the castle
+    // cannot pay, so nothing but the level changes, and the month's look at
+    // the neighbourhood reads 105 less the idle 10: a neighbour's 95 is met.
+    const int neighbour = world_.AddCastle(0, scaleMedium, 100, 0);
+    castles[neighbour].intelligence = 95;
+    castles[castle_].gold = 0;
+    castles[castle_].intelligence = 0;
+    castles[castle_].magistrateBudget[kIntelligence] = 10000;
+    RunSecurityMagistrate(castle_, kIntelligence, (const int32_t[3]){0, 0, 0});
+    EXPECT_EQ(castles[castle_].intelligenceWorked, 0);
+    UpdateCastleIntelligence(castle_);
+    EXPECT_EQ(castles[castle_].intelligence, 95);
+    EXPECT_EQ(castleKnowledge[house_][neighbour], 1);
 }
 
 TEST_F(MagistrateWorkTest, GunMakingFinishesOneBatchAMonthAtMost) {
