@@ -531,6 +531,9 @@ int ComposeArmyAutomatically(int type, int target, FormationBlock& form, SortieT
         TrimArmyToBudget(form, totals, type);
         if (totals.cost > c.gold) return 0;
     }
+    // The rice an attack needs is reckoned on the army as composed, the units
+    // about to be sent home included.
+    const int composedSoldiers = totals.totalSoldiers;
     DropUndermannedUnits(form);
     // The castle pays for the units that march, not for those just sent home.
     ComputeSortieTotals(form, totals, type);
@@ -539,7 +542,7 @@ int ComposeArmyAutomatically(int type, int target, FormationBlock& form, SortieT
         const int player = gameHeader.playerPerson;
         const bool lenient = gameHeader.difficulty == difficultyBeginner &&
                              (!IsValidPersonId(player) || persons[player].house != c.house);
-        if (!lenient && totals.provisions < totals.totalSoldiers / kProvisionSoldiers * kProvisionPerBlock) {
+        if (!lenient && totals.provisions < composedSoldiers / kProvisionSoldiers * kProvisionPerBlock) {
             return 0;
         }
         const int defenders = IsValidCastleId(target) ? castles[target].totalTroops : 0;

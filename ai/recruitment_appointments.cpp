@@ -282,8 +282,10 @@ int ChooseRecruiter(int person) {
     const int acting = ActingPersonOrNobody(), house = ActingHouseOrNone();
     const int castle = CastleOrNone(uiState.selectedCastle);
     if (acting == 0 || house == 0 || castle == 0) return 0;
-    const int castleLord = PersonOrNobody(castles[castle].lord);
-    const int head = persons[acting].status >= statusCastleLord && castleLord > 0 ? castleLord : acting;
+    // A lord sends one of the castle's own: its lord or a man of his. A castle
+    // without a lord has nobody to send.
+    const int head = persons[acting].status >= statusCastleLord ? PersonOrNobody(castles[castle].lord) : acting;
+    if (head == 0) return 0;
     int chosen = 0, best = 0;
     for (int q = 1; q < personLimit; ++q) {
         const Person& p = persons[q];

@@ -189,6 +189,24 @@ TEST_F(ArmyCompositionTest, AnAttackCarriesSixtyRiceForEveryFiftySoldiers) {
     }
 }
 
+// The rice is weighed against the army as composed, before the unit of two
+// is sent home: 1000 soldiers need 1200, though only the chief's 400 march.
+TEST_F(ArmyCompositionTest, TheRiceOfAnAttackIsWeighedBeforeShortUnitsStayHome) {
+    persons[chief_].troops = 400;
+    const int captain = Officer(chief_, 300);
+    Officer(captain, 300);
+    for (int i = 0; i < 7; ++i) Officer(chief_, 100);
+    gameHeader.difficulty = difficultyIntermediate;
+    for (int provisions : {1199, 1200}) {
+        castles[home_].provisions = provisions;
+        EXPECT_EQ(ComposeArmyAutomatically(sortieAttack, target_, form_, totals_), provisions >= 1200 ? 1 : 0)
+            << provisions << " rice";
+    }
+    EXPECT_EQ(RowsInUse(1), 0);
+    EXPECT_EQ(totals_.totalSoldiers, 400);
+    EXPECT_EQ(totals_.castleSoldiersLeft, 0);
+}
+
 TEST_F(ArmyCompositionTest, AnOutnumberedAttackStaysHomeUnlessTheTargetIsStrongOrThePlayerOrders) {
     castles[home_].troops = 600;
     castles[home_].provisions = 10000;

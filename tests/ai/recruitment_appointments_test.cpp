@@ -343,6 +343,21 @@ TEST_F(OrganisationAiTest, WithNobodyToSendATiredLordMakesNoOffer) {
     EXPECT_EQ(ChooseRecruiter(man), daimyo_);
 }
 
+// A castle without a lord has nobody to send: the daimyo's own man who lives
+// there does not speak for it.
+TEST_F(OrganisationAiTest, ALordlessCastleHasNoRecruiter) {
+    const int man = world_.AddPerson(0, front_, statusMasterless);
+    const int resident = world_.AddPerson(house_, front_, statusRetainer, {.superior = daimyo_});
+    persons[resident].actionPoints = 200;
+    persons[daimyo_].actionPoints = 200;
+    ASSERT_EQ(castles[front_].lord, 0);
+    uiState.selectedCastle = front_;
+    EXPECT_EQ(ChooseRecruiter(man), 0);
+    castles[front_].lord = resident;
+    persons[resident].status = statusCastleLord;
+    EXPECT_EQ(ChooseRecruiter(man), resident);
+}
+
 TEST_F(OrganisationAiTest, TheCommanderWithMostMenFarFromTheEnemyMovesToTheFront) {
     struct Case {
         int playerCommands, cooldown, moves;
