@@ -301,7 +301,7 @@ void RunPowerRequestScreen() {
                     break;
                 default: break;
             }
-            if (forecast && PowerOrNone(order.power) > 0 && !IsIncomplete(order)) ForecastPowerRequest(order);
+            if (forecast && !IsIncomplete(order)) ForecastPowerRequest(order);
             Home();
             // A tired lord may still open the screen and look; his first choice ends it.
             if (TooTiredToGoOn()) return;

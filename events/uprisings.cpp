@@ -97,11 +97,9 @@ void ProcessUprisingsAndLocalPowers() {
             TryLocalPowerAttack(p);
             if (PassInterrupted(entry)) return;
         }
-        // Marked, so that a pass resumed after another power's battle does not raid again.
-        if (power.kind == powerPirates && power.actedThisMonth == 0) {
-            CarryOutPowerRaid(p, 1);
-            power.actedThisMonth = 1;
-        }
+        // A raid starts no battle and marks nothing: pirates who raided before
+        // another power's battle raid again when the pass resumes after it.
+        if (power.kind == powerPirates) CarryOutPowerRaid(p, 1);
     }
     for (int p = 1; p <= kLastPower; ++p) {
         const LocalPower& power = localPowers[p];

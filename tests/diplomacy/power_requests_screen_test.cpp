@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 #include "diplomacy/power_requests.h"
 #include "diplomacy/trade_ships.h"
@@ -215,6 +216,24 @@ TEST_F(PowerRequestScreenTest, TheStaffOfficerForetellsTheRequestRightlyOrWrongl
         EXPECT_EQ(testing_support::ToUtf8(textLine), testing_support::ToUtf8(expected))
             << c.friendship << " " << c.kind << " " << c.draw;
     }
+}
+
+// An amount typed before any power is chosen already makes a complete gift:
+// the staff officer speaks his forecast after "贈金" as after any choice.
+TEST_F(PowerRequestScreenTest, TheStaffOfficerForetellsAGiftTypedBeforeThePowerIsChosen) {
+    const int staff = world_.AddPerson(own_, seat_, statusRetainer,
+                                       {.superior = head_, .politics = 50, .familyName = "柳", .givenName = "道安"});
+    gameHeader.staffOfficer = staff;
+    textLine[0] = '\0';
+    ScreenScript script;
+    script.WaitText("中止").Frames(2);
+    StepGift(script);
+    // The forecast waits for a click; without one the click falls on the bare map.
+    script.Frames(3).ClickAt(600, 300).Frames(3).ClickAt(600, 460, 1);
+    RunUnderScript(script, [] { RunPowerRequestScreen(); });
+    const std::string spoken = std::string(fullNames[staff]) + "@n";
+    EXPECT_EQ(std::string(textLine).rfind(spoken, 0), 0u) << "the staff officer speaks: "
+                                                          << testing_support::ToUtf8(textLine);
 }
 
 TEST_F(PowerRequestScreenTest, AGiftSentFromTheScreenReachesThePower) {

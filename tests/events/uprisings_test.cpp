@@ -304,7 +304,7 @@ void EndBattle() {
 
 // 葦原城 is flagged and its house cannot pay the uprising off; the pirates
 // 黒潮衆 (power 2) raid the linked 浜城; 白蓮衆 (power 4) are hired against 浜城.
-TEST_F(PowerRisingTest, AResumedPassActsOnNothingTwice) {
+TEST_F(PowerRisingTest, AResumedPassActsOnNothingTwiceButThePiratesRaidAgain) {
     const int rival = world_.AddHouse("磯辺");
     const int shore = world_.AddCastle(rival, scaleMedium, 140, 100, "浜城");
     const int rivalHead = world_.AddPerson(rival, shore, statusDaimyo);
@@ -315,6 +315,7 @@ TEST_F(PowerRisingTest, AResumedPassActsOnNothingTwice) {
     castles[shore].provisions = 50000;
     castles[shore].horses = 500;
     castles[shore].guns = 500;
+    castles[shore].troops = 2000;
     const int pirates = 2;
     localPowers[pirates].kind = powerPirates;
     localPowers[pirates].scale = 10;
@@ -331,22 +332,25 @@ TEST_F(PowerRisingTest, AResumedPassActsOnNothingTwice) {
     EXPECT_EQ(uiState.mainState, GameState::enemyAttack) << "the uprising marches first";
     EXPECT_EQ(warState.battleCastle, seat_);
     EXPECT_EQ(castles[seat_].unrestPending, 0);
-    EXPECT_EQ(localPowers[pirates].actedThisMonth, 0);
     EndBattle();
 
+    const int shoreTroops = castles[shore].troops;
     ProcessUprisingsAndLocalPowers();
     EXPECT_EQ(uiState.mainState, GameState::enemyAttack) << "then the hired monks";
     EXPECT_EQ(warState.battleCastle, shore);
-    EXPECT_EQ(localPowers[pirates].actedThisMonth, 1) << "the pirates raided before them";
+    EXPECT_LT(castles[shore].troops, shoreTroops) << "the pirates raided before them";
     EndBattle();
     monks.orderTarget = 0;  // the war's outcome ends a hired attack
 
-    std::vector<Castle> before(castles, castles + kLastCastle + 1);
-    const LocalPower piratesBefore = localPowers[pirates];
+    // The uprising and the monks do not act twice; the pirates' raid is no
+    // rising and comes again in the resumed pass.
+    const int shoreTroopsBefore = castles[shore].troops;
+    const LocalPower monksBefore = monks;
     ProcessUprisingsAndLocalPowers();
     EXPECT_EQ(uiState.mainState, GameState::nextTurn);
-    EXPECT_EQ(std::memcmp(before.data(), castles, sizeof(Castle) * before.size()), 0) << "nothing acts twice";
-    EXPECT_EQ(std::memcmp(&piratesBefore, &localPowers[pirates], sizeof piratesBefore), 0);
+    EXPECT_EQ(castles[seat_].unrestPending, 0);
+    EXPECT_EQ(std::memcmp(&monksBefore, &monks, sizeof monksBefore), 0) << "the monks do not march twice";
+    EXPECT_LT(castles[shore].troops, shoreTroopsBefore) << "the pirates raid again";
     EXPECT_EQ(castles[unowned].unrestPending, 1) << "a castle without owner keeps its flag";
     (void)rivalHead;
 }
