@@ -970,6 +970,33 @@ TEST_F(EngagementRulesTest, RoundActorByInitiative) {
     }
 }
 
+// An ally whose joined strike is over gets his own turn back in the frame's
+// scan before a later officer who is still acting ends the step; one after
+// that officer waits for the next frame.
+TEST_F(EngagementRulesTest, JoinedAllyBeforeTheActorGetsHisTurnBackAtOnce) {
+    engagementContext.mode = engagementScene;
+    ClearSceneObjects();
+    for (int s = 0; s < 4; ++s) {
+        Seat(1, s, sideA, kCellA);
+        Seat(2, s, sideB, kCellB);
+    }
+    Fill();
+    for (int k : {2, 4}) {
+        combatants[k].savedOrder = orderShooting;
+        combatants[k].savedActState = 0;
+        combatants[k].joiningAttack = 1;
+        combatants[k].actState = 2;
+    }
+    combatants[3].actState = 1;
+    RunEngagementRound();
+    EXPECT_EQ(combatants[2].joiningAttack, 0);
+    EXPECT_EQ(combatants[2].actState, 0);
+    EXPECT_EQ(combatants[2].order, orderShooting);
+    EXPECT_EQ(combatants[4].joiningAttack, 1);
+    EXPECT_EQ(combatants[4].actState, 2);
+    EXPECT_EQ(combatants[3].actState, 1);
+}
+
 // In the animated engagement a fallen leader of either side ends the round:
 // everybody is done, whoever has not acted yet. The automatic engagement
 // lets the rest act: here the fallen leader's member, the only one who
