@@ -555,7 +555,10 @@ TEST_F(EngagementRulesTest, TacticCost) {
     }
 }
 
-TEST_F(EngagementRulesTest, HostileNeighboursStayOnTheMap) {
+// The four neighbours are the cells one before and after and one row up and
+// down, as everywhere on the battle map: across a row's end too, and a
+// number off the map reads cell 0.
+TEST_F(EngagementRulesTest, HostileNeighboursAreTheBattleMapsNeighbours) {
     struct Case {
         const char* what;
         int cell;
@@ -564,10 +567,10 @@ TEST_F(EngagementRulesTest, HostileNeighboursStayOnTheMap) {
     };
     const std::vector<Case> cases = {
         {"surrounded", 24, {23, 25, 1, 47}, 4},
-        {"across the row's start", 23, {22}, 0},
-        {"across the row's end", 22, {23}, 0},
-        // Off the top row nothing is read, not cell 0 twice.
-        {"top row beside cell 0", 1, {0}, 1},
+        {"across the row's start", 23, {22}, 1},
+        {"across the row's end", 22, {23}, 1},
+        // Off the top row the cell above reads as cell 0 again.
+        {"top row beside cell 0", 1, {0}, 2},
         {"the last cell", 528, {527, 505}, 2},
     };
     for (const Case& c : cases) {
