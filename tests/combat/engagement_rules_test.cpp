@@ -1042,6 +1042,27 @@ TEST_F(EngagementRulesTest, AFallenLeaderEndsOnlyTheAnimatedRound) {
     }
 }
 
+// In the automatic engagement an officer whose enemies have all fallen still
+// swings at nobody: the blow tires him, and a fellow officer may join it.
+TEST_F(EngagementRulesTest, AnActionWithNoEnemyLeftStillTiresAndDrawsAllies) {
+    OfficerSlot& actor = Seat(1, 0, sideA, kCellA);
+    OfficerSlot& ally = Seat(1, 1, sideA, kCellA);
+    ally.officer = 0;
+    ally.morale = 200;  // a nameless officer joins with (200 - 100) / 2 = 50 chances in 100
+    Seat(2, 0, sideB, kCellB);
+    Fill();
+    combatants[kFirstCombatantB].out = 1;
+    combatants[1].target = kFirstCombatantB;
+    ScriptDraws({49});
+    uiState.actingCombatant = 1;
+    uiState.currentSkill = 0;
+    PerformCombatantAction();
+    EXPECT_EQ(combatants[1].target, 0);
+    EXPECT_EQ(actor.fatigue, 2);
+    EXPECT_EQ(ally.fatigue, 2) << "the ally joined the blow";
+    EXPECT_EQ(KitRand(), kLeftDraw);
+}
+
 // Side A's special tactic (cost 20, power 50) in the automatic engagement,
 // against a defending enemy leader.
 TEST_F(EngagementRulesTest, AutomaticSideTacticWastedLostOrDropped) {
