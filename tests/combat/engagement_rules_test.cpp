@@ -771,6 +771,7 @@ TEST_F(EngagementRulesTest, CounterTacticChance) {
         int chosen;
         int leadership = 50, ownPoints = 55, enemyFatigue = 0, counterCost = 0;
         bool beginner = false;
+        int target = kFirstCombatantB;
     };
     const std::vector<Case> cases = {
         {"500 answers at leadership 50", {500}, kSkillCounterTactic},
@@ -782,6 +783,8 @@ TEST_F(EngagementRulesTest, CounterTacticChance) {
         {"too few points for skill 63", {1000}, kSkillFallbackTactic, 50, 55, 0, 56},
         {"a beginner's computer drops it at 250", {500, 250}, 0, 50, 55, 0, 0, true},
         {"a beginner's computer keeps it at 249", {500, 249}, kSkillCounterTactic, 50, 55, 0, 0, true},
+        // The player's "自動" with the leader's target cleared: no target unit to answer.
+        {"no target: no answer, only the fallback", {1000}, kSkillFallbackTactic, 50, 55, 0, 0, false, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -797,7 +800,7 @@ TEST_F(EngagementRulesTest, CounterTacticChance) {
         skillDefs[kSkillCounterTactic].cost = c.counterCost;
         if (c.beginner) gameHeader.difficulty = difficultyBeginner;
         Fill();
-        combatants[1].target = kFirstCombatantB;
+        combatants[1].target = c.target;
         uiState.actingCombatant = 1;
         const int sums[2] = {1000, 1000};
         ScriptDraws(c.draws);
