@@ -244,10 +244,10 @@ int ChoosePersonalCombatTarget(int actor, int skill) {
         if (!BeginWindowFrame()) return 0;
         DrawWindowFrame(450, 190, 140, 125, 255);
         int hovered = 0;
+        // Every place has its row; an empty one names person 0, greyed.
         for (int k = 0; k < kTargetRows; ++k) {
             const int slot = base + k;
             const int p = PersonOfSlot(slot);
-            if (p <= 0) continue;
             const int state = IsPersonalCombatantStanding(slot) == 1 ? kItemActive : kItemGrey;
             if (DrawMenuItem(460, 200 + 30 * k, fullNames[p], state) == 1) hovered = slot;
         }

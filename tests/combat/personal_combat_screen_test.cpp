@@ -224,6 +224,30 @@ TEST_F(PersonalCombatWindowsTest, TheItemWindowDrawsEveryCarriedSlotEmptyOnesGre
     Fight(script);
 }
 
+// The target window has a row for each of the four places of the aimed
+// side; an empty place reads as the nameless person's dashes, greyed.
+TEST_F(PersonalCombatWindowsTest, TheTargetWindowKeepsARowForEveryPlace) {
+    const int second = FindFighter(opponent_ + 1);
+    ASSERT_GT(second, 0);
+    Fit(second, 10);
+    combatants[7].person = second;
+    ScreenScript script;
+    script.WaitText("攻撃").Click("攻撃").Frames(5).Do([this, second] {
+        EXPECT_EQ(RowsAt(460, fullNames[opponent_]), "200 ");
+        EXPECT_EQ(RowsAt(460, fullNames[second]), "230 ");
+        EXPECT_EQ(RowsAt(460, fullNames[0]), "260 290 ");
+        const DrawnText* empty = nullptr;
+        for (int i = 0; i < HeadlessTextCount() && empty == nullptr; ++i) {
+            const DrawnText* t = HeadlessText(i);
+            if (t->x == 460 && t->y == 260) empty = t;
+        }
+        ASSERT_NE(empty, nullptr);
+        EXPECT_NE(empty->colour, ColourOf(fullNames[second])) << "an empty place is greyed";
+    });
+    script.CloseWindow();
+    Fight(script);
+}
+
 TEST_F(PersonalCombatWindowsTest, DefendingAt245SpiritWithTheCalmEffectStopsAt250) {
     personItems[player_].held[0] = kCalmStone;
     ScreenScript script;
