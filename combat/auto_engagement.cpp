@@ -108,7 +108,6 @@ void CarryOutCombatantAction(int a) {
     if (uiState.currentSkill > 0 && e.power == 0) return;
     const int tactic = uiState.currentSkill;
     const int target = actor.target;
-    if (target <= 0) return;
     StrikeAndCheck(a, target, tactic);
     const bool drawsAllies = tactic == 0 || (e.targetMode == 0 && e.category == 1);
     if (!drawsAllies) return;

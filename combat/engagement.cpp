@@ -92,10 +92,14 @@ bool FireFirstSideTactic() {
     return false;
 }
 
-void FinishJoinedStrikes() {
+// One scan in index order: an ally whose joined strike is over gets his own
+// turn back, until an officer still acting ends the frame's step (1).
+int FinishJoinedStrikesUntilActing() {
     for (int k = 1; k <= kLastCombatant; ++k) {
+        if (combatants[k].unit > 0 && combatants[k].actState == 1) return 1;
         if (combatants[k].actState == 2 && combatants[k].joiningAttack == 1) RestoreJoinedAlly(k);
     }
+    return 0;
 }
 
 void LoadCombatantCursors(int k) {
@@ -250,10 +254,7 @@ void RunEngagementRounds() {
 }
 
 void RunEngagementRound() {
-    for (int k = 1; k <= kLastCombatant; ++k) {
-        if (combatants[k].unit > 0 && combatants[k].actState == 1) return;
-    }
-    FinishJoinedStrikes();
+    if (FinishJoinedStrikesUntilActing()) return;
     // A fallen leader ends the round for everybody.
     if (combatants[1].out != 0 || combatants[kFirstCombatantB].out != 0) {
         for (int k = 1; k <= kLastCombatant; ++k) {

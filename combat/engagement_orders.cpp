@@ -86,7 +86,8 @@ void ChooseCombatantOrders(int side, const int* sums) {
     const int unit = c.unit;
     const int slot = c.slot;
     const int target = IsValidCombatantId(c.target) ? c.target : 0;
-    const int enemyUnit = combatants[target].unit > 0 ? combatants[target].unit : combatants[FirstOfSide(1 - side)].unit;
+    // The unit of k's target; with no target chosen yet there is none to answer.
+    const int enemyUnit = combatants[target].unit;
     uiState.currentSkill = 0;
     uiState.currentUnit = unit;
     uiState.currentSlot = slot;

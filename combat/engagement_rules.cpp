@@ -270,7 +270,9 @@ void ComputeCombatantDefence(int k) {
 }
 
 void ExecuteCombatAction(int actor, int target, int tactic) {
-    if (!IsValidCombatantId(actor) || !IsValidCombatantId(target) || target == 0) return;
+    // With no enemy left the target is 0: nobody is struck, but the blow
+    // still tires its strikers.
+    if (!IsValidCombatantId(actor) || !IsValidCombatantId(target)) return;
     const EffectDef& e = EffectOf(tactic);
     const int targetSide = combatants[target].side;
     int allies = 0, sameRow = 0;
@@ -587,7 +589,7 @@ int RollCriticalStrike(int s, int i, int tactic) {
 
 int TryAllyJoinAttack(int a) {
     EngagementCombatant& actor = combatants[a];
-    if (actor.joiningAttack != 0 || !IsValidCombatantId(actor.target) || !IsCombatantLive(actor.target) ||
+    if (actor.joiningAttack != 0 || !IsValidCombatantId(actor.target) || combatants[actor.target].out != 0 ||
         CombatantSlot(a).officer == 0) {
         return 0;
     }

@@ -252,7 +252,6 @@ void ApplyPersonalCombatDamage(int attacker, int defender, int skill) {
     if (damage < 10) damage = 10;
     if (critical) damage = damage * 120 / 100;
     if (damage > 9999) damage = 9999;
-    const bool wasStanding = d.hp > 0;
     d.hp -= damage;
     if (d.hp < 0) d.hp = 0;
 
@@ -271,9 +270,9 @@ void ApplyPersonalCombatDamage(int attacker, int defender, int skill) {
         if (mark != kNoSceneObject) sceneObjects[mark].target = defender;
     }
     AddExperience(d.expFromBeingHit, aMa - dMa + 5, aMa - dMa, -50);
-    // Only the blow that fells a fighter knocks him out; later blows on the
-    // fallen neither queue a second fall nor pay for one.
-    if (dp > 0 && wasStanding && d.hp <= 0) {
+    // Every blow that leaves him down knocks him out, a later one on the
+    // fallen too (a second strike of the same art, a target that fell first).
+    if (dp > 0 && d.hp <= 0) {
         const int ko = QueueRecord(effectKnockOut, layerControl);
         if (ko != kNoSceneObject) {
             sceneObjects[ko].owner = defender;

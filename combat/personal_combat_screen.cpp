@@ -65,10 +65,8 @@ int ArtEffect(int art) {
     return IsValidEffectId(e) ? e : 0;
 }
 
-const char* EffectName(int art) {
-    const int e = ArtEffect(art);
-    return e > 0 ? effectNames[e] : "";
-}
+// The name of an art's main effect; without an art, the plain effect's.
+const char* EffectName(int art) { return effectNames[ArtEffect(art)]; }
 
 // The art an item grants, 0 when none or outside the skills.
 int ItemArt(int item) {
@@ -197,10 +195,10 @@ int ShowPersonalCombatItems(int actor) {
         DrawWindowFrame(290, 130, 350, 175, 255);
         Heading(420, 140, "効果");
         int hovered = -1;
+        // Every carried slot has its row; an empty one reads as item 0, greyed.
         for (int k = 0; k < kPersonalCombatItemRows; ++k) {
             const int item = itemRows[k].art;
             const int y = 160 + 20 * k;
-            if (item <= 0) continue;
             if (DrawMenuItem(300, y, itemNames[item], itemRows[k].disabled != 0 ? kItemGrey : kItemActive) == 1) {
                 hovered = k;
             }
@@ -246,10 +244,10 @@ int ChoosePersonalCombatTarget(int actor, int skill) {
         if (!BeginWindowFrame()) return 0;
         DrawWindowFrame(450, 190, 140, 125, 255);
         int hovered = 0;
+        // Every place has its row; an empty one names person 0, greyed.
         for (int k = 0; k < kTargetRows; ++k) {
             const int slot = base + k;
             const int p = PersonOfSlot(slot);
-            if (p <= 0) continue;
             const int state = IsPersonalCombatantStanding(slot) == 1 ? kItemActive : kItemGrey;
             if (DrawMenuItem(460, 200 + 30 * k, fullNames[p], state) == 1) hovered = slot;
         }

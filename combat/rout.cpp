@@ -21,7 +21,6 @@ namespace {
 
 // The comBattleView value that hides every fight; the settings file may hold it.
 const int kBattleViewHidden = 3;
-const int kMapRowCells = 23;
 
 int OfficerOfSlot(const OfficerSlot& o) { return IsValidPersonId(o.officer) ? o.officer : 0; }
 
@@ -59,16 +58,14 @@ int IsBattleWatched() {
     return warState.background != 1 && settings.comBattleView != kBattleViewHidden ? 1 : 0;
 }
 
+// The battle map's four neighbours, the same as for an attack: one before and
+// after (across a row's end too) and one row up and down, off the map cell 0.
 int CountHostileNeighbours(int cell, int side) {
     if (!IsMapCell(cell)) return 0;
-    const int column = cell % kMapRowCells;
-    int neighbours[4] = {-1, -1, cell - kMapRowCells, cell + kMapRowCells};
-    if (column > 0) neighbours[0] = cell - 1;
-    if (column < kMapRowCells - 1) neighbours[1] = cell + 1;
+    const int neighbours[4] = {cell - 1, cell + 1, cell - kMapColumns, cell + kMapColumns};
     int count = 0;
     for (int n : neighbours) {
-        if (!IsMapCell(n)) continue;
-        const int occupant = battleMap[n].occupant;
+        const int occupant = battleMap[ClampCellIndex(n)].occupant;
         if (occupant > 0 && IsValidBattleUnitId(occupant) && battleUnits[occupant].slot[0].side != side) ++count;
     }
     return count;

@@ -72,7 +72,8 @@ int TroopWear(int troopType) {
     }
 }
 
-bool OfficerPresentForMerit(const OfficerSlot& o) { return o.status != slotEmpty && o.status != slotGone; }
+// A slot holds an officer while it names one; a fallen one is still paid.
+bool HoldsOfficer(const OfficerSlot& o) { return o.officer > 0 && IsValidPersonId(o.officer); }
 
 void ClearCombatantWords(int id) { std::memset(&combatants[id], 0, sizeof(int32_t) * kClearedCombatantWords); }
 
@@ -242,7 +243,7 @@ void AwardSkillUseMerit(int unit, int level) {
     if (!ValidUnit(unit)) return;
     for (int s = 0; s < kUnitOfficers; ++s) {
         const OfficerSlot& o = battleUnits[unit].slot[s];
-        if (!OfficerPresentForMerit(o)) continue;
+        if (!HoldsOfficer(o)) continue;
         if (level != 2) {
             AwardMeritAndFame(o.officer, 1, 1, 0);
             continue;

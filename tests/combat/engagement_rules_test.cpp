@@ -555,7 +555,10 @@ TEST_F(EngagementRulesTest, TacticCost) {
     }
 }
 
-TEST_F(EngagementRulesTest, HostileNeighboursStayOnTheMap) {
+// The four neighbours are the cells one before and after and one row up and
+// down, as everywhere on the battle map: across a row's end too, and a
+// number off the map reads cell 0.
+TEST_F(EngagementRulesTest, HostileNeighboursAreTheBattleMapsNeighbours) {
     struct Case {
         const char* what;
         int cell;
@@ -564,10 +567,10 @@ TEST_F(EngagementRulesTest, HostileNeighboursStayOnTheMap) {
     };
     const std::vector<Case> cases = {
         {"surrounded", 24, {23, 25, 1, 47}, 4},
-        {"across the row's start", 23, {22}, 0},
-        {"across the row's end", 22, {23}, 0},
-        // Off the top row nothing is read, not cell 0 twice.
-        {"top row beside cell 0", 1, {0}, 1},
+        {"across the row's start", 23, {22}, 1},
+        {"across the row's end", 22, {23}, 1},
+        // Off the top row the cell above reads as cell 0 again.
+        {"top row beside cell 0", 1, {0}, 2},
         {"the last cell", 528, {527, 505}, 2},
     };
     for (const Case& c : cases) {
@@ -768,6 +771,7 @@ TEST_F(EngagementRulesTest, CounterTacticChance) {
         int chosen;
         int leadership = 50, ownPoints = 55, enemyFatigue = 0, counterCost = 0;
         bool beginner = false;
+        int target = kFirstCombatantB;
     };
     const std::vector<Case> cases = {
         {"500 answers at leadership 50", {500}, kSkillCounterTactic},
@@ -779,6 +783,8 @@ TEST_F(EngagementRulesTest, CounterTacticChance) {
         {"too few points for skill 63", {1000}, kSkillFallbackTactic, 50, 55, 0, 56},
         {"a beginner's computer drops it at 250", {500, 250}, 0, 50, 55, 0, 0, true},
         {"a beginner's computer keeps it at 249", {500, 249}, kSkillCounterTactic, 50, 55, 0, 0, true},
+        // The player's "自動" with the leader's target cleared: no target unit to answer.
+        {"no target: no answer, only the fallback", {1000}, kSkillFallbackTactic, 50, 55, 0, 0, false, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -794,7 +800,7 @@ TEST_F(EngagementRulesTest, CounterTacticChance) {
         skillDefs[kSkillCounterTactic].cost = c.counterCost;
         if (c.beginner) gameHeader.difficulty = difficultyBeginner;
         Fill();
-        combatants[1].target = kFirstCombatantB;
+        combatants[1].target = c.target;
         uiState.actingCombatant = 1;
         const int sums[2] = {1000, 1000};
         ScriptDraws(c.draws);
@@ -970,6 +976,33 @@ TEST_F(EngagementRulesTest, RoundActorByInitiative) {
     }
 }
 
+// An ally whose joined strike is over gets his own turn back in the frame's
+// scan before a later officer who is still acting ends the step; one after
+// that officer waits for the next frame.
+TEST_F(EngagementRulesTest, JoinedAllyBeforeTheActorGetsHisTurnBackAtOnce) {
+    engagementContext.mode = engagementScene;
+    ClearSceneObjects();
+    for (int s = 0; s < 4; ++s) {
+        Seat(1, s, sideA, kCellA);
+        Seat(2, s, sideB, kCellB);
+    }
+    Fill();
+    for (int k : {2, 4}) {
+        combatants[k].savedOrder = orderShooting;
+        combatants[k].savedActState = 0;
+        combatants[k].joiningAttack = 1;
+        combatants[k].actState = 2;
+    }
+    combatants[3].actState = 1;
+    RunEngagementRound();
+    EXPECT_EQ(combatants[2].joiningAttack, 0);
+    EXPECT_EQ(combatants[2].actState, 0);
+    EXPECT_EQ(combatants[2].order, orderShooting);
+    EXPECT_EQ(combatants[4].joiningAttack, 1);
+    EXPECT_EQ(combatants[4].actState, 2);
+    EXPECT_EQ(combatants[3].actState, 1);
+}
+
 // In the animated engagement a fallen leader of either side ends the round:
 // everybody is done, whoever has not acted yet. The automatic engagement
 // lets the rest act: here the fallen leader's member, the only one who
@@ -1010,6 +1043,27 @@ TEST_F(EngagementRulesTest, AFallenLeaderEndsOnlyTheAnimatedRound) {
             }
         }
     }
+}
+
+// In the automatic engagement an officer whose enemies have all fallen still
+// swings at nobody: the blow tires him, and a fellow officer may join it.
+TEST_F(EngagementRulesTest, AnActionWithNoEnemyLeftStillTiresAndDrawsAllies) {
+    OfficerSlot& actor = Seat(1, 0, sideA, kCellA);
+    OfficerSlot& ally = Seat(1, 1, sideA, kCellA);
+    ally.officer = 0;
+    ally.morale = 200;  // a nameless officer joins with (200 - 100) / 2 = 50 chances in 100
+    Seat(2, 0, sideB, kCellB);
+    Fill();
+    combatants[kFirstCombatantB].out = 1;
+    combatants[1].target = kFirstCombatantB;
+    ScriptDraws({49});
+    uiState.actingCombatant = 1;
+    uiState.currentSkill = 0;
+    PerformCombatantAction();
+    EXPECT_EQ(combatants[1].target, 0);
+    EXPECT_EQ(actor.fatigue, 2);
+    EXPECT_EQ(ally.fatigue, 2) << "the ally joined the blow";
+    EXPECT_EQ(KitRand(), kLeftDraw);
 }
 
 // Side A's special tactic (cost 20, power 50) in the automatic engagement,

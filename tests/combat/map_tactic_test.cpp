@@ -666,6 +666,28 @@ TEST_F(MapTacticTest, BreakingTheDefencePaysTheOfficersAndTheirStaffMore) {
     EXPECT_GT(persons[staff].merit, 0);
 }
 
+// Every slot that holds an officer shares the unit's merit, one who has
+// fallen in this battle too; a nameless officer's slot holds none, so his
+// staff get nothing for the broken defence.
+TEST_F(MapTacticTest, SkillUseMeritGoesToEverySlotWithAnOfficer) {
+    SeatTwoUnits();
+    OfficerSlot& fallen = Seat(1, 1, sideA, kCellA);
+    fallen.status = slotGone;
+    OfficerSlot& nameless = Seat(1, 2, sideA, kCellA);
+    nameless.officer = 0;
+    const int staff = world_.AddPerson(own_, ownCastle_, statusRetainer);
+    nameless.staff1 = staff;
+    const int twin = world_.AddPerson(own_, ownCastle_, statusRetainer);
+    for (int p : {fallen.officer, staff, twin}) persons[p].merit = persons[p].fame = 0;
+    AwardSkillUseMerit(1, 0);
+    AwardMeritAndFame(twin, 1, 1, 0);
+    EXPECT_EQ(persons[fallen.officer].merit, persons[twin].merit);
+    EXPECT_GT(persons[fallen.officer].merit, 0);
+    AwardSkillUseMerit(1, 2);
+    EXPECT_EQ(persons[staff].merit, 0);
+    EXPECT_EQ(persons[staff].fame, 0);
+}
+
 TEST_F(MapTacticAnimationTest, ASeenCastleAttackPlaysItsBlowsAndLowersTheDefence) {
     SeatTwoUnits();
     engagementContext.defenderUnit = 0;

@@ -246,7 +246,10 @@ TEST_F(PersonalCombatRulesTest, BlowDamageWithItemsCounterDefenceCriticalAndFata
     }
 }
 
-TEST_F(PersonalCombatRulesTest, OnlyTheFellingBlowKnocksOutAndPaysForIt) {
+// A blow that lands on a fighter already down (a second strike of the same
+// art, a single-target timeline whose target fell meanwhile) knocks him out
+// once more and pays for the fall again.
+TEST_F(PersonalCombatRulesTest, EveryBlowOnTheFallenKnocksOutAndPaysForIt) {
     Seat(1, 40);
     Seat(6, 60, 15);
     Script({299, 0, 5, 299, 0, 5});
@@ -261,8 +264,8 @@ TEST_F(PersonalCombatRulesTest, OnlyTheFellingBlowKnocksOutAndPaysForIt) {
     ApplyPersonalCombatDamage(1, 6, 0);
     EXPECT_TRUE(AllDrawsTaken());
     EXPECT_EQ(combatants[6].hp, 0);
-    EXPECT_EQ(Count(effectKnockOut), 1);
-    EXPECT_EQ(combatants[1].expFromHits, 50);
+    EXPECT_EQ(Count(effectKnockOut), 2);
+    EXPECT_EQ(combatants[1].expFromHits, 100);
 }
 
 TEST_F(PersonalCombatRulesTest, HealStopsAtStaminaAndNeverTakesHp) {

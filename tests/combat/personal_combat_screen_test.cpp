@@ -192,6 +192,62 @@ TEST_F(PersonalCombatWindowsTest, AnItemsArtCostsNoSpiritEvenWhenTheArtIsTooDear
     Fight(script);
 }
 
+// The y of every text drawn at x in the last frame that reads text.
+std::string RowsAt(int x, const char* text) {
+    std::string rows;
+    for (int i = 0; i < HeadlessTextCount(); ++i) {
+        const DrawnText* t = HeadlessText(i);
+        if (t->x == x && std::strcmp(t->text, text) == 0) rows += std::to_string(t->y) + " ";
+    }
+    return rows;
+}
+
+// All five carried slots have their row: an empty one is greyed under the
+// name of "no item", and an item without an art, like an empty slot, shows
+// the name of the plain effect beside it.
+TEST_F(PersonalCombatWindowsTest, TheItemWindowDrawsEveryCarriedSlotEmptyOnesGreyed) {
+    personItems[player_].held[0] = kCalmStone;
+    personItems[player_].held[2] = kCharm;
+    ScreenScript script;
+    script.WaitText("物品").Click("物品").WaitText("霞の護符").Frames(2).Do([] {
+        EXPECT_EQ(RowsAt(300, itemNames[0]), "180 220 240 ");
+        EXPECT_EQ(RowsAt(420, effectNames[0]), "160 180 220 240 ");
+        const DrawnText* empty = nullptr;
+        for (int i = 0; i < HeadlessTextCount() && empty == nullptr; ++i) {
+            const DrawnText* t = HeadlessText(i);
+            if (t->x == 300 && t->y == 180) empty = t;
+        }
+        ASSERT_NE(empty, nullptr);
+        EXPECT_NE(empty->colour, ColourOf("霞の護符")) << "an empty slot is greyed";
+    });
+    script.CloseWindow();
+    Fight(script);
+}
+
+// The target window has a row for each of the four places of the aimed
+// side; an empty place reads as the nameless person's dashes, greyed.
+TEST_F(PersonalCombatWindowsTest, TheTargetWindowKeepsARowForEveryPlace) {
+    const int second = FindFighter(opponent_ + 1);
+    ASSERT_GT(second, 0);
+    Fit(second, 10);
+    combatants[7].person = second;
+    ScreenScript script;
+    script.WaitText("攻撃").Click("攻撃").Frames(5).Do([this, second] {
+        EXPECT_EQ(RowsAt(460, fullNames[opponent_]), "200 ");
+        EXPECT_EQ(RowsAt(460, fullNames[second]), "230 ");
+        EXPECT_EQ(RowsAt(460, fullNames[0]), "260 290 ");
+        const DrawnText* empty = nullptr;
+        for (int i = 0; i < HeadlessTextCount() && empty == nullptr; ++i) {
+            const DrawnText* t = HeadlessText(i);
+            if (t->x == 460 && t->y == 260) empty = t;
+        }
+        ASSERT_NE(empty, nullptr);
+        EXPECT_NE(empty->colour, ColourOf(fullNames[second])) << "an empty place is greyed";
+    });
+    script.CloseWindow();
+    Fight(script);
+}
+
 TEST_F(PersonalCombatWindowsTest, DefendingAt245SpiritWithTheCalmEffectStopsAt250) {
     personItems[player_].held[0] = kCalmStone;
     ScreenScript script;
