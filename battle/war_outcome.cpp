@@ -270,8 +270,11 @@ void CaptureCastle() {
     }
     // The castle follows the policy of the acting person's castle when both
     // answer to the same command (also one whose lord came over with it, and
-    // one ruled directly like his).
-    if (castles[c].corpsCommander == castles[from].corpsCommander) castles[c].policy = castles[from].policy;
+    // one ruled directly like his). Nobody acting, or nobody in a castle,
+    // gives no policy: the empty slot 0 would set the castle to manual.
+    if (from > 0 && castles[c].corpsCommander == castles[from].corpsCommander) {
+        castles[c].policy = castles[from].policy;
+    }
     castles[c].unrestPending = 0;
     if (HasNoCastleLeft(defender) == 1) DestroyHouse(defender, attacker, 0);
 }

@@ -317,6 +317,21 @@ TEST_F(WarOutcomeTest, ACastleTakenWhileAnOutsiderActsFollowsThePolicyOfHisCastl
     EXPECT_EQ(castles[target_].policy, policyDefend);
 }
 
+// Taken while nobody acts, the castle keeps its own policy.
+TEST_F(WarOutcomeTest, ACastleTakenWhileNobodyActsKeepsItsPolicy) {
+    castles[target_].corpsCommander = 0;
+    castles[target_].policy = policyFree;
+    uiState.actingPerson = 0;
+    warState.warKind = warUprising;
+    warState.attackerHouse = kUprisingHouse;
+    warState.result = resultAttackerWon;
+
+    CaptureCastle();
+
+    EXPECT_EQ(castles[target_].house, kUprisingHouse);
+    EXPECT_EQ(castles[target_].policy, policyFree);
+}
+
 TEST_F(WarOutcomeTest, TheHousesFameMovesByTheWinnerAndTheRelativeSizes) {
     struct Case {
         const char* what;
