@@ -38,9 +38,8 @@ int HouseOf(int person) { return IsValidPersonId(person) ? persons[person].house
 
 int EnemyLordOf(int side) { return Valid(side == sideAttacker ? warState.defenderLord : warState.attackerLord); }
 
-// Units leaving a unit that waits inside its base step out beside the base:
-// on the base's own cell they would stand where that unit still waits, and
-// turncoats there would take the base they left at once.
+// Turncoats leaving a unit that waits inside its base step out beside the
+// base: on the base's own cell they would take the base they left at once.
 int CellToBar(int unit) {
     const OfficerSlot& lead = battleUnits[unit].slot[0];
     return lead.status == slotInBase ? ClampCellIndex(lead.cell) : -1;
@@ -258,7 +257,9 @@ void SplitOffLoyalMembers(int unit) {
             }
         }
     }
-    PlaceNear(n, unit);
+    // The loyal ones stand on the nearest free cell, their side's base cell included.
+    uiState.currentCell = ClampCellIndex(u.slot[0].cell);
+    FindFreeDeployCell(n);
     const int lead = Valid(fresh.slot[0].officer);
     fresh.slot[0].formation = lead > 0 && persons[lead].formation > 0 ? persons[lead].formation : 1;
 }

@@ -296,9 +296,9 @@ int RunSortieScreen(int type, int side) {
             mode = modeAssign;
         } else if (command == commandTarget) {
             const int acting = uiState.actingPerson;
-            const int target =
+            // Backing out of the pick takes the target back: the army waits for a new one.
+            totals.targetCastle =
                 ChooseTargetCastle(IsValidPersonId(acting) ? persons[acting].house : 0, castle);
-            if (target > 0) totals.targetCastle = target;
         } else if (command == commandComposeAll) {
             const int target = totals.targetCastle;
             const int provisions = totals.provisions;

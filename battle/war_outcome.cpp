@@ -268,9 +268,13 @@ void CaptureCastle() {
         if (ofWinners && (p.status == statusCastleLord || p.status == statusRetainer)) commander = castles[from].corpsCommander;
         k.corpsCommander = commander;
     }
-    // Also a castle whose lord came over with it follows the policy of the
-    // victor's castle when both answer to the same command.
-    if (ofWinners && castles[c].corpsCommander == castles[from].corpsCommander) castles[c].policy = castles[from].policy;
+    // The castle follows the policy of the acting person's castle when both
+    // answer to the same command (also one whose lord came over with it, and
+    // one ruled directly like his). Nobody acting, or nobody in a castle,
+    // gives no policy: the empty slot 0 would set the castle to manual.
+    if (from > 0 && castles[c].corpsCommander == castles[from].corpsCommander) {
+        castles[c].policy = castles[from].policy;
+    }
     castles[c].unrestPending = 0;
     if (HasNoCastleLeft(defender) == 1) DestroyHouse(defender, attacker, 0);
 }

@@ -280,6 +280,44 @@ TEST_F(BetrayalTest, WithNoFreeUnitTheOfficerStaysThisTime) {
     }
 }
 
+// The tempted leader waits inside the attackers' base with an auxiliary the
+// attacking lord lent him. The auxiliary stays loyal and forms his own unit
+// on the nearest free cell, the base cell his side holds; the turncoats step
+// out beside it, and the battle goes on.
+TEST_F(BetrayalTest, TheLoyalAuxiliaryOfAUnitInsideTheBaseStandsOnTheBaseCell) {
+    const int base = 150;
+    battleMap[base].terrain = terrainBase;
+    warState.attackerBaseCell = base;
+    for (int u : {1, 2}) battleUnits[u].slot[0].moraleCap = 100;
+    const int aux = world_.AddPerson(own_, home_, statusRetainer, {.superior = traitor_});
+    persons[aux].dispatchingMaster = lord_;
+    Seat(3, 1, sideAttacker, aux, slotOnField);
+    battleMap[battleUnits[3].slot[0].cell].occupant = 0;
+    for (OfficerSlot& s : battleUnits[3].slot) {
+        if (s.status == slotEmpty) continue;
+        s.status = slotInBase;
+        s.cell = base;
+    }
+    ASSERT_GT(battleMap[base].moveCost, 0);
+
+    DefectWholeUnit(3, 0);
+
+    const OfficerSlot& split = battleUnits[4].slot[0];
+    EXPECT_EQ(split.officer, aux);
+    EXPECT_EQ(split.side, sideAttacker);
+    EXPECT_EQ(split.cell, base);
+    EXPECT_EQ(battleMap[base].occupant, 4);
+    const int cell = battleUnits[3].slot[0].cell;
+    EXPECT_EQ(battleUnits[3].slot[0].side, sideDefender);
+    EXPECT_EQ(battleMap[cell].occupant, 3);
+    EXPECT_EQ(ManhattanDistance(battleMap[cell].x, battleMap[cell].y, battleMap[base].x, battleMap[base].y),
+              kCellPixels);
+    uiState.mainState = GameState::battleSchedule;
+    CheckBattleEnd();
+    EXPECT_EQ(uiState.mainState, GameState::battleSchedule);
+    EXPECT_EQ(warState.result, resultRunning);
+}
+
 // The attacking lord and the tempted retainer both wait inside the
 // attackers' base. Whoever turns steps out beside the base: its cell stays
 // free for the lord still inside, and the battle goes on.

@@ -102,6 +102,49 @@ TEST(SortieScreenSampleWorld, ADaimyoComposesTargetsAndLaunchesFromTheWarMenu) {
     EXPECT_EQ(testing_support::CheckWorldInvariantsMidTurn(), "");
 }
 
+// Backing out of a second target pick takes the target back: the launch
+// waits for a new one.
+TEST(SortieScreenSampleWorld, BackingOutOfTheTargetPickLeavesNoTarget) {
+    HeadlessGame game;
+    ASSERT_EQ(testing_support::LoadSampleScenario(1), 0) << "the sample world is not built";
+    const SampleAttacker a = FindSampleAttacker();
+    ASSERT_GT(a.daimyo, 0) << "no daimyo of scenario 1 faces an enemy from his own castle";
+    gameHeader.playerPerson = a.daimyo;
+    persons[a.daimyo].actionPoints = 400;
+    uiState.actingPerson = a.daimyo;
+    uiState.selectedCastle = a.castle;
+    uiState.mainState = GameState::strategyTurn;
+    uiState.sceneKind = kSceneStrategyMap;
+    uiState.strategyZoom = mapZoomFull;
+    CentreViewOnCastle(a.target);
+    const int iconX = castles[a.target].mapX - uiState.strategyScrollX + 10;
+    const int iconY = castles[a.target].mapY - uiState.strategyScrollY + 10;
+    ScreenScript script;
+    script.WaitText("全自動編成")
+        .Frames(2)
+        .Click("全自動編成")
+        .Frames(3)
+        .Click("目標")
+        .WaitText("一覧表示（Ｘ）")
+        .MoveTo(iconX, iconY)
+        .Frames(2)
+        .ClickAt(iconX, iconY)
+        .WaitText(castleNames[a.target])
+        .Frames(2)
+        .Click("目標")
+        .WaitText("一覧表示（Ｘ）")
+        .Frames(2)
+        .ClickAt(iconX, iconY, 1)
+        .WaitText("全自動編成")
+        .Frames(3)
+        .Click("出陣")  // greyed again
+        .Frames(3)
+        .ClickAt(600, 470, 1);
+    EXPECT_EQ(RunSortie(script, sortieAttack, sideAttacker), 0);
+    EXPECT_EQ(UnitsInUse(), 0);
+    EXPECT_EQ(uiState.mainState, GameState::strategyTurn);
+}
+
 // 鷲尾城 with its lord and a captain of 300 men, 1000 soldiers in the castle.
 class SortieScreenTest : public ::testing::Test {
 protected:

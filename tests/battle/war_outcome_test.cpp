@@ -294,6 +294,44 @@ TEST_F(WarOutcomeTest, ACastleWhoseLordCameOverFollowsThePolicyOfTheVictorsCastl
     EXPECT_EQ(castles[target_].policy, policyDefend);
 }
 
+// An uprising takes 黒岩城 while a retainer of a third house is acting: the
+// castle, ruled directly like his own, takes up his castle's policy.
+TEST_F(WarOutcomeTest, ACastleTakenWhileAnOutsiderActsFollowsThePolicyOfHisCastle) {
+    const int third = world_.AddHouse("三輪");
+    const int home = world_.AddCastle(third, scaleMedium, 300, 0, "月見城");
+    const int outsider = world_.AddPerson(third, home, statusRetainer);
+    RecountWorld();
+    castles[home].corpsCommander = 0;
+    castles[home].policy = policyDefend;
+    castles[target_].corpsCommander = 0;
+    castles[target_].policy = policyFree;
+    uiState.actingPerson = outsider;
+    warState.warKind = warUprising;
+    warState.attackerHouse = kUprisingHouse;
+    warState.result = resultAttackerWon;
+
+    CaptureCastle();
+
+    EXPECT_EQ(castles[target_].house, kUprisingHouse);
+    EXPECT_EQ(castles[target_].corpsCommander, 0);
+    EXPECT_EQ(castles[target_].policy, policyDefend);
+}
+
+// Taken while nobody acts, the castle keeps its own policy.
+TEST_F(WarOutcomeTest, ACastleTakenWhileNobodyActsKeepsItsPolicy) {
+    castles[target_].corpsCommander = 0;
+    castles[target_].policy = policyFree;
+    uiState.actingPerson = 0;
+    warState.warKind = warUprising;
+    warState.attackerHouse = kUprisingHouse;
+    warState.result = resultAttackerWon;
+
+    CaptureCastle();
+
+    EXPECT_EQ(castles[target_].house, kUprisingHouse);
+    EXPECT_EQ(castles[target_].policy, policyFree);
+}
+
 TEST_F(WarOutcomeTest, TheHousesFameMovesByTheWinnerAndTheRelativeSizes) {
     struct Case {
         const char* what;
