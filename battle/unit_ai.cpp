@@ -96,13 +96,13 @@ int UnitStrength(int unit, bool fieldOnly) {
     return sum;
 }
 
-// A friend a unit holds on for: on the field, inside, marching, or routed
-// with a return still to come and fewer routs than the rule allows.
-bool HoldsOnFor(int unit) {
-    const OfficerSlot& lead = battleUnits[unit].slot[0];
-    if (lead.status == slotEmpty || lead.status == slotGone) return false;
-    if (lead.status != slotRouted) return true;
-    return MayRoutedUnitReturn(unit) == 1 && lead.routCount < GetResortieLimit();
+// Another unit of the side still fights or may return: on the field, inside,
+// marching, or routed with a return left.
+bool IsStillInPlay(int unit) {
+    const int status = battleUnits[unit].slot[0].status;
+    if (status == slotEmpty || status == slotGone) return false;
+    if (status == slotRouted) return MayRoutedUnitReturn(unit) == 1;
+    return true;
 }
 
 // The waiting slots of a unit inside its base come out with it.
@@ -250,7 +250,7 @@ void DecideComputerRetreat() {
         const OfficerSlot& o = battleUnits[other].slot[0];
         if (other == u || o.side != lead.side || o.status == slotEmpty) continue;
         if (o.daysToArrive >= 1 && o.daysToArrive <= 98) return;
-        if (HoldsOnFor(other)) ++others;
+        if (IsStillInPlay(other)) ++others;
     }
     const bool onOwnBase = lead.status == slotOnField && battleMap[UnitCell(u)].terrain == terrainBase;
     if (defender && IsSiege() && gameHeader.difficulty > 0 &&

@@ -122,7 +122,7 @@ void TryComputerTactic() {
     const int kind = lead.status == slotOnField ? tacticsMapOnField : tacticsMapInBase;
     ListUsableTactics(tacticRows, u, 0, 99, kind);
     if (TrySupportTactic(tacticRows) != 0) return;
-    if (lead.cannon == 1 && TryCannonTactic() != 0) return;
+    if (lead.cannon == 1 && TryCannonTactic(tacticRows) != 0) return;
     if (TrySelfTactic(tacticRows) != 0) return;
     TryHarassTactic(tacticRows);
 }
@@ -169,11 +169,14 @@ int FindFriendToSupport() {
     return best;
 }
 
-// The gunners wait for their 30 points and nothing else: the cannon is
-// fired whatever the tactic list would grey for the player.
-int TryCannonTactic() {
+int TryCannonTactic(const ListRow* rows) {
     const int u = ActingUnit();
     if (u == 0) return 0;
+    // The volley is fired only as the list offers it: a greyed row (points
+    // short of its cost, weather, no guns left) keeps the cannon silent.
+    const TacticChoice offered =
+        WalkUsableRows(rows, [](int, int*) { return uiState.currentSkill == kSkillBombard ? 1 : 0; });
+    if (offered.priority == 0) return 0;
     uiState.currentSkill = kSkillBombard;
     const int effect = GetTacticEffect(kSkillBombard);
     if (effect <= 0) return 0;

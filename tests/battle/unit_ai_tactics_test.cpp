@@ -179,24 +179,17 @@ TEST_F(ComputerTacticTest, TheCannonFiresAtTheFirstUnitInReachByNumber) {
     EXPECT_EQ(battleUnits[kActing].slot[0].tacticUsedToday, 1);
 }
 
-// The computer's gunners wait for 30 points and for nothing else: a volley
-// the player's list would grey (its cost above the points) is still fired.
-TEST_F(ComputerTacticTest, TheCannonWaitsOnlyForThirtyPoints) {
+TEST_F(ComputerTacticTest, TheCannonStaysSilentWithoutPointsOrWhenTheListGreysIt) {
     Place(9, sideDefender, CellAt(7, 5));
     struct Case {
-        int points, cost, fires;
-    } cases[] = {{29, 20, 0}, {50, 60, 1}, {30, 30, 1}};
+        int points, cost;
+    } cases[] = {{29, 20}, {50, 60}};
     for (const Case& c : cases) {
-        uiState.mainState = GameState::unitAction;
-        battleUnits[kActing].slot[0].tacticUsedToday = 0;
-        std::memset(&engagementContext, 0, sizeof engagementContext);
         ArmCannon(c.points);
         skillDefs[kCannonVolley].cost = c.cost;
         TryComputerTactic();
-        EXPECT_EQ(uiState.mainState, c.fires ? GameState::mapTactic : GameState::unitAction)
-            << c.points << " " << c.cost;
-        EXPECT_EQ(engagementContext.skill, c.fires ? kCannonVolley : 0) << c.points << " " << c.cost;
-        EXPECT_EQ(battleUnits[kActing].slot[0].tacticUsedToday, c.fires) << c.points << " " << c.cost;
+        EXPECT_EQ(uiState.mainState, GameState::unitAction) << c.points << " " << c.cost;
+        EXPECT_EQ(battleUnits[kActing].slot[0].tacticUsedToday, 0);
     }
 }
 

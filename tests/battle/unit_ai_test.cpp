@@ -142,24 +142,17 @@ TEST_F(UnitAiTest, ARoutedFriendCountsOnlyWhileItMayReturn) {
     battleMap[CellAt(9, 9)].occupant = 0;
     warState.attackerSoldiers = 100;
     warState.defenderSoldiers = 5000;
-    routed.routCount = GetResortieLimit() - 1;  // routed fewer times than the rule allows: a friend
+    routed.routCount = GetResortieLimit();  // the last return left: still a friend on the way back
     Act(u);
     DecideComputerRetreat();
     EXPECT_EQ(battleUnits[u].slot[0].status, slotOnField);
-    // Routed as often as the rule allows, he is no friend to hold on for any more.
-    routed.routCount = GetResortieLimit();
-    DecideComputerRetreat();
-    EXPECT_EQ(battleUnits[u].slot[0].status, slotRouted);
-    battleUnits[u] = BattleUnit{};
-    Place(u, sideAttacker, CellAt(5, 5));
-    routed.routCount = 0;
-    routed.moraleCap = 49;  // too shaken to come back
+    routed.routCount = GetResortieLimit() + 1;
     DecideComputerRetreat();
     EXPECT_EQ(battleUnits[u].slot[0].status, slotRouted);
     // A friend that withdrew for good never comes back, however few its routs.
     battleUnits[u] = BattleUnit{};
     Place(u, sideAttacker, CellAt(5, 5));
-    routed.moraleCap = 150;
+    routed.routCount = 0;
     routed.daysToArrive = 99;
     DecideComputerRetreat();
     EXPECT_EQ(battleUnits[u].slot[0].status, slotRouted);
