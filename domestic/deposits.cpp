@@ -71,8 +71,9 @@ void DepositToCastle(int castle, int amount, int kind) {
     amount = std::min(amount, CastleRoom(castle, kind));
     if (amount <= 0) return;
 
-    const int lord = c.lord;
-    if (lord > 0 && IsValidPersonId(lord) && (IsPlayerPerson(lord) || IsPlayerPerson(acting)) &&
+    // A castle without a lord is answered by the nameless officer who keeps it.
+    const int lord = IsValidPersonId(c.lord) ? c.lord : 0;
+    if ((IsPlayerPerson(lord) || IsPlayerPerson(acting)) &&
         a.status == statusRetainer && kind != depositSoldiers) {
         ShowSpokenLine(acting, lord, lineDepositOffer);
         ShowSpokenLine(lord, acting, lineDepositThanks);

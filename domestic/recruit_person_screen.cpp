@@ -60,8 +60,8 @@ int ChooseRecruiter() {
     for (int id = 1; id < personLimit && count < kPersonListRows; ++id) {
         const Person& p = persons[id];
         if (p.state != personActive || p.injury == injuryDead || p.location != castle || p.house != house) continue;
-        const bool allowed = ofRank ? (id == lord || (lord > 0 && p.superior == lord))
-                                    : (id == acting || p.superior == acting);
+        // At a castle without a lord, those who serve nobody there: the head.
+        const bool allowed = ofRank ? (id == lord || p.superior == lord) : (id == acting || p.superior == acting);
         if (!allowed) continue;
         ListRow& row = rows[count++];
         row.id = id;

@@ -183,14 +183,14 @@ void GetRewardAvailability(int person, int32_t* flags) {
     const bool merited = p.merit >= kRewardMerit;
     const bool kin = IsKin(giver, person);
 
-    flags[rewardFief - 1] = p.fief >= kPersonFiefCap || !merited;
+    flags[rewardFief - 1] = p.fief >= kRewardFiefLimit || !merited;
     bool promotable = merited && p.grade >= gradeNone && p.grade < kFirstUnpromotableGrade;
     if (promotable) {
         promotable = p.fief >= classLimits[p.grade + 1] * kPromotionFiefNumerator / kPromotionFiefDenominator;
     }
     flags[rewardPromotion - 1] = !promotable;
     flags[rewardItem - 1] = FindFreeItemSlot(person) < 0;
-    flags[rewardGold - 1] = GetRewardPayerGold() < kLeastGoldReward || p.gold >= kPersonPurseCap;
+    flags[rewardGold - 1] = GetRewardPayerGold() < kLeastGoldReward;
     flags[rewardCommendation - 1] = !merited || g.actionPoints < kCommendationPoints;
     flags[rewardSurname - 1] =
         !merited || p.achievement < kNameGrantService || kin || SameFamilyName(person, giver);
@@ -203,8 +203,9 @@ bool CanReceiveRewardItem(int person, int item) {
     if (IsPlayerPerson(person)) {
         return storehouse[item] < kStorehouseCap || FindFreeItemSlot(person) >= 0;
     }
-    // Someone with no hand free takes the item's worth in gold instead.
-    return FindFreeItemSlot(person) >= 0 || persons[person].gold + itemDefs[item].price / 2 <= kPersonPurseCap;
+    // Someone with no hand free takes the item's worth in gold instead; his
+    // purse keeps what fits.
+    return true;
 }
 
 bool CanGiveRewardItem(int item) {
@@ -230,11 +231,12 @@ void LimitRewardAmount(RewardOrder* order) {
     const Person& p = persons[order->person];
     if (order->kind != rewardFief && order->kind != rewardGold) return;
     if (order->amount < 0) order->amount = 0;
+    // The grant is given whole; the person clamp then keeps the fief and the
+    // purse within their limits.
     if (order->kind == rewardFief) {
-        order->amount = std::min(order->amount, p.fief < kPersonFiefCap ? kPersonFiefCap - p.fief : 0);
+        order->amount = std::min(order->amount, p.fief < kRewardFiefLimit ? kRewardFiefLimit - p.fief : 0);
     } else {
         order->amount = std::min(order->amount, GetRewardPayerGold());
-        order->amount = std::min(order->amount, p.gold < kPersonPurseCap ? kPersonPurseCap - p.gold : 0);
     }
 }
 

@@ -21,6 +21,8 @@ const int kRewardKinds = 7;
 
 // Merit a retainer must have earned before most rewards can be given.
 const int kRewardMerit = 300;
+// No fief grant takes a fief past this (the person clamp keeps 100000 of it).
+const int kRewardFiefLimit = 500000;
 // A gold reward pays at least this and at most the second.
 const int kLeastGoldReward = 100;
 const int kLargestGoldReward = 10000;
@@ -35,16 +37,17 @@ struct RewardOrder {
 // flags[kind - 1] := 1 where the kind cannot be given to the person now.
 void GetRewardAvailability(int person, int32_t* flags);
 // Whether the item can go to the person: the player keeps it in his
-// storehouse (at most 99 of an item), anyone else carries it; a full
-// storehouse sends it to the player's own free slot.
+// storehouse (at most 99 of an item), anyone else carries it or, with no
+// hand free, takes half its price; a full storehouse sends it to the
+// player's own free slot.
 bool CanReceiveRewardItem(int person, int item);
 // Whether the giver holds the item he would give: the player's storehouse,
 // else one of his carried slots.
 bool CanGiveRewardItem(int item);
 // Who pays a gold reward: the giver's purse, a daimyo's home castle.
 int GetRewardPayerGold();
-// Cuts a fief grant so the fief stays within the person clamp and a gold
-// reward to the payer's gold and the receiver's purse; an amount below 0 becomes 0.
+// Cuts a fief grant so the fief does not pass 500000 and a gold reward to
+// the payer's gold; an amount below 0 becomes 0.
 void LimitRewardAmount(RewardOrder* order);
 // What the reward is worth to the person: the merit it spends (0 with no
 // person or no kind).

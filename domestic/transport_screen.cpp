@@ -142,9 +142,6 @@ int ChooseTransportDestination(int source) { return PickTransportCastle(IsTransp
 void RunTransportScreen() {
     const int acting = uiState.actingPerson;
     if (!IsValidPersonId(acting)) return;
-    // The map keeps the castle the player had chosen on it.
-    const int mapCastle = uiState.selectedCastle;
-    const int mapSecond = uiState.secondCastle;
     const bool sourceFixed = persons[acting].status <= statusCastleLord;
     uiState.selectedCastle = 0;
     uiState.secondCastle = 0;
@@ -165,6 +162,4 @@ void RunTransportScreen() {
         }
         if (uiState.quitFlag != 0 || uiState.mainState == GameState::playerDeathEnding) break;
     }
-    uiState.selectedCastle = mapCastle;
-    uiState.secondCastle = mapSecond;
 }

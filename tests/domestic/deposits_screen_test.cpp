@@ -84,7 +84,9 @@ TEST_F(DepositsScreenTest, TheAmountIsAskedOnTheStepPadAndReported) {
     ScreenScript script;
     script.WaitText("城に入れる数を入力してください。").Frames(2).PressKey(kReturnScan).WaitText("+100");
     for (int k = 0; k < 3; ++k) script.Frames(2).Click("+100");
-    script.Frames(2).Click("決定").WaitText("清洲城に金を300入れました。").PressKey(kReturnScan);
+    // The castle has no lord: the nameless officer answers the offer first.
+    script.Frames(2).Click("決定").Frames(3).PressKey(kReturnScan).Frames(3).PressKey(kReturnScan);
+    script.WaitText("清洲城に金を300入れました。").PressKey(kReturnScan);
     RunUnderScript(script, [] { RunDepositWithdrawScreen(depositGold); });
     EXPECT_EQ(persons[retainer_].gold, 700);
     EXPECT_EQ(castles[castle_].gold, 1300);
@@ -111,6 +113,24 @@ TEST_F(DepositsScreenTest, ARetainersGiftIsOfferedToTheLordAndHeThanksHim) {
     EXPECT_EQ(thanks.rfind(fullNames[lord], 0), 0u) << U(thanks.c_str());
     EXPECT_EQ(castles[castle_].gold, 1300);
     EXPECT_EQ(castles[castle_].troops, 300);
+}
+
+TEST_F(DepositsScreenTest, AGiftToACastleWithoutALordIsAnsweredByTheNamelessOfficer) {
+    ASSERT_EQ(castles[castle_].lord, 0);
+    persons[retainer_].gold = 1000;
+    std::string offer, thanks;
+    auto shown = [](std::string* into) {
+        return [into] {
+            for (int i = 0; i < HeadlessTextCount(); ++i) *into += HeadlessText(i)->text;
+        };
+    };
+    ScreenScript script;
+    script.Frames(3).Do(shown(&offer)).PressKey(kReturnScan).Frames(3).Do(shown(&thanks)).PressKey(kReturnScan);
+    RunUnderScript(script, [this] { DepositToCastle(castle_, 300, depositGold); });
+    EXPECT_EQ(offer.rfind(fullNames[retainer_], 0), 0u) << U(offer.c_str());
+    EXPECT_EQ(thanks.rfind(fullNames[0], 0), 0u) << U(thanks.c_str());
+    EXPECT_NE(thanks, offer);
+    EXPECT_EQ(castles[castle_].gold, 1300);
 }
 
 TEST_F(DepositsScreenTest, AWithdrawalIsRefusedToAFullPurseAndAfterTheAllowance) {

@@ -2,9 +2,9 @@
 // markets and the storehouse creates and destroys nothing but the gold of
 // its prices and wages, the treasures it sells and the rice farmers take
 // home, also where a store, a purse, a garrison or the storehouse is at its
-// limit; only a sale into a full purse or market, or a castle's purchase
-// into full stores, loses what the limit cannot take, and each such row says
-// how much. One row per command and situation; more commands join as rows.
+// limit; only a sale or a gold reward into a full purse, a sale into a full
+// market, or a castle's purchase into full stores, loses what the limit
+// cannot take, and each such row says how much. One row per command and situation; more commands join as rows.
 #include <gtest/gtest.h>
 
 #include <iterator>
@@ -383,7 +383,7 @@ const MoveCase kMoveRows[] = {
      [](const Realm& r) { return castles[r.fort].gold; }, -kTrainingCost, kTrainerWage - kTrainingCost, 0, 0},
     {"GoldRewardIntoAPurseNearItsCap", [](const Realm& r) { persons[r.retainer].gold = kPersonPurseCap - 50; },
      [](const Realm& r) { Reward(r.daimyo, r.retainer, rewardGold, 1000); },
-     [](const Realm& r) { return castles[r.home].gold; }, -50, 0, 0, 0},
+     [](const Realm& r) { return castles[r.home].gold; }, -1000, -950, 0, 0},
     {"GoldRewardFromALordsPurse", nullptr, [](const Realm& r) { Reward(r.lord, r.officer, rewardGold, 5000); },
      [](const Realm& r) { return persons[r.officer].gold; }, 1000, 0, 0, 0},
     {"ItemRewardFromTheStorehouse",

@@ -546,4 +546,38 @@ TEST(RecruitPersonScreen, TheRecruiterListMarksMagistratesAndCountsRecruitingSki
     EXPECT_GT((aideRow >> 8) & 0xFF, (aideRow >> 16) & 0xFF) << "a green band";
 }
 
+// At a castle without a lord the recruiters are those who serve no one
+// there: the head of the house himself, not his men.
+TEST(RecruitPersonScreen, AtALordlessCastleTheHeadOfTheHouseIsHisOwnRecruiter) {
+    HeadlessGame game;
+    HeadlessSetRasterizing(0);
+    TestWorld world;
+    settings.windowed = 1;
+    int house = world.AddHouse("朝霧");
+    int outpost = world.AddCastle(house, scaleSmall, 0, 0, "霞砦");
+    int daimyo = world.AddPerson(house, outpost, statusDaimyo, {.familyName = "朝霧", .givenName = "義康"});
+    int aide = world.AddPerson(house, outpost, statusRetainer, {.superior = daimyo, .familyName = "柊", .givenName = "半蔵"});
+    castles[outpost].lord = 0;
+    for (int p : {daimyo, aide}) persons[p].actionPoints = 200;
+    world.SetPlayer(daimyo);
+    uiState.actingPerson = daimyo;
+    uiState.selectedCastle = outpost;
+    uiState.mainState = GameState::strategyTurn;
+    int daimyoRows = 0, aideRows = 0;
+    ScreenScript script;
+    script.WaitText("担当").Frames(1).Click("担当").Frames(4).Do([&] {
+        for (int i = 0; i < HeadlessTextCount(); ++i) {
+            const DrawnText* t = HeadlessText(i);
+            if (t->y >= 250) continue;  // the command windows below the list
+            if (std::string(t->text) == "朝霧義康") ++daimyoRows;
+            if (std::string(t->text) == "柊半蔵") ++aideRows;
+        }
+    });
+    script.ClickAt(620, 470, 1).WaitText("担当").Frames(2).ClickAt(620, 470, 1);
+    RunUnderScript(script, [] { RunRecruitPersonScreen(); });
+    EXPECT_TRUE(script.Finished()) << script.Failure();
+    EXPECT_EQ(daimyoRows, 1);
+    EXPECT_EQ(aideRows, 0);
+}
+
 }  // namespace

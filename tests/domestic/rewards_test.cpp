@@ -199,11 +199,10 @@ TEST_F(RewardsTest, TheOtherKindsHaveTheirOwnRefusals) {
     };
     const Case cases[] = {
         {"merit 299 for a fief", [](int, int p, int) { persons[p].merit = 299; }, rewardFief},
-        {"a fief at the cap", [](int, int p, int) { persons[p].fief = kPersonFiefCap; }, rewardFief},
+        {"a fief of 500000", [](int, int p, int) { persons[p].fief = 500000; }, rewardFief},
         {"no free hand", [](int, int p, int) { for (int32_t& h : personItems[p].held) h = kCheapItem; },
          rewardItem},
         {"a daimyo's castle below 100 gold", [](int, int, int c) { castles[c].gold = 99; }, rewardGold},
-        {"a full purse", [](int, int p, int) { persons[p].gold = kPersonPurseCap; }, rewardGold},
         {"a lord with 19 action points", [](int g, int, int) { persons[g].actionPoints = 19; },
          rewardCommendation},
         {"merit 299 for a commendation", [](int, int p, int) { persons[p].merit = 299; }, rewardCommendation},
@@ -221,6 +220,13 @@ TEST_F(RewardsTest, TheOtherKindsHaveTheirOwnRefusals) {
         c.change(daimyo_, retainer_, home_);
         EXPECT_EQ(Unavailable(c.kind), 1) << c.what;
     }
+    // A fief at the person's limit and a full purse still take a reward: the
+    // person clamp keeps what fits.
+    persons[retainer_].merit = 9000;
+    persons[retainer_].fief = kPersonFiefCap;
+    persons[retainer_].gold = kPersonPurseCap;
+    EXPECT_EQ(Unavailable(rewardFief), 0);
+    EXPECT_EQ(Unavailable(rewardGold), 0);
     // A castle lord pays from his own purse, whatever his castle holds.
     const int lord = world_.AddPerson(house_, home_, statusCastleLord, {.superior = daimyo_});
     persons[retainer_].superior = lord;
@@ -247,21 +253,25 @@ TEST_F(RewardsTest, AFiefRewardSpendsMeritAndWinsLoyalty) {
     EXPECT_EQ(order.amount, 0);
 }
 
-TEST_F(RewardsTest, AFiefPastTheCapIsCutAndMeritPaysOnlyForWhatIsGiven) {
+TEST_F(RewardsTest, AFiefPastThePersonsLimitIsGivenWholeAndTheClampKeeps100000) {
     persons[retainer_].fief = kPersonFiefCap - 500;
     RewardOrder order = Order(rewardFief, 1000);
     ApplyReward(&order);
     EXPECT_EQ(persons[retainer_].fief, kPersonFiefCap);
-    EXPECT_EQ(persons[retainer_].merit, 9000 - 1500);
+    EXPECT_EQ(persons[retainer_].merit, 9000 - 3000) << "the merit pays for the whole grant";
+    // A grant is cut only where the fief would pass 500000.
+    order = Order(rewardFief, 450000);
+    LimitRewardAmount(&order);
+    EXPECT_EQ(order.amount, 400000);
 }
 
-TEST_F(RewardsTest, GoldComesFromTheDaimyosCastleOrTheLordsPurseAndFitsThePurse) {
+TEST_F(RewardsTest, GoldComesFromTheDaimyosCastleOrTheLordsPurseAndAFullPurseKeepsWhatFits) {
     persons[retainer_].gold = kPersonPurseCap - 50;
     RewardOrder order = Order(rewardGold, 1000);
     ApplyReward(&order);
     EXPECT_EQ(persons[retainer_].gold, kPersonPurseCap);
-    EXPECT_EQ(castles[home_].gold, 20000 - 50);
-    EXPECT_EQ(persons[retainer_].merit, 9000 - 2) << "50 gold is worth 2";
+    EXPECT_EQ(castles[home_].gold, 20000 - 1000);
+    EXPECT_EQ(persons[retainer_].merit, 9000 - 40) << "1000 gold is worth 40";
 
     const int lord = world_.AddPerson(house_, home_, statusCastleLord, {.superior = daimyo_});
     persons[retainer_].superior = lord;
@@ -272,7 +282,7 @@ TEST_F(RewardsTest, GoldComesFromTheDaimyosCastleOrTheLordsPurseAndFitsThePurse)
     ApplyReward(&order);
     EXPECT_EQ(persons[retainer_].gold, 700);
     EXPECT_EQ(persons[lord].gold, 0);
-    EXPECT_EQ(castles[home_].gold, 20000 - 50);
+    EXPECT_EQ(castles[home_].gold, 20000 - 1000);
 }
 
 TEST_F(RewardsTest, AnItemPassesFromTheGiversHandsOrTheStorehouse) {
@@ -283,6 +293,19 @@ TEST_F(RewardsTest, AnItemPassesFromTheGiversHandsOrTheStorehouse) {
     EXPECT_EQ(personItems[daimyo_].held[2], 0);
     EXPECT_EQ(personItems[retainer_].held[0], kFineItem);
     EXPECT_EQ(persons[retainer_].merit, 9000 - 200);
+    // A man with no hand free takes half the price, whatever his purse holds.
+    for (int32_t& h : personItems[retainer_].held) h = kCheapItem;
+    persons[retainer_].gold = kPersonPurseCap - 100;
+    personItems[daimyo_].held[3] = kFineItem;
+    EXPECT_TRUE(CanReceiveRewardItem(retainer_, kFineItem));
+    order = Order(rewardItem, kFineItem);
+    ApplyReward(&order);
+    EXPECT_EQ(personItems[daimyo_].held[3], 0);
+    EXPECT_EQ(persons[retainer_].gold, kPersonPurseCap);
+    EXPECT_EQ(persons[retainer_].merit, 9000 - 400);
+    personItems[retainer_] = PersonItems{};
+    personItems[retainer_].held[0] = kFineItem;
+    persons[retainer_].merit = 9000 - 200;
     // One he does not hold is not given.
     order = Order(rewardItem, kFamousItem);
     ApplyReward(&order);

@@ -75,7 +75,7 @@ TEST_F(TransportScreenTest, ACastleLordSendsOnlyFromHisCastle) {
     EXPECT_EQ(swap, kGreyColour);
     EXPECT_EQ(decide, kGreyColour) << "no destination yet";
     EXPECT_TRUE(panel) << "his castle's panel";
-    EXPECT_EQ(uiState.selectedCastle, home_) << "the map keeps its castle";
+    EXPECT_EQ(uiState.selectedCastle, fort_) << "the source stays the selected castle";
 }
 
 // Only a castle lord's rank, or a destination outside a corps commander's
@@ -114,6 +114,8 @@ TEST_F(TransportScreenTest, ADaimyoPicksBothCastlesAndSendsAShare) {
     EXPECT_EQ(castles[fort_].troops, 1000);
     EXPECT_EQ(castles[fort_].training, 90) << "an empty garrison takes the soldiers' training";
     EXPECT_EQ(castles[fort_].cannons, 2);
+    EXPECT_EQ(uiState.selectedCastle, home_) << "the source";
+    EXPECT_EQ(uiState.secondCastle, fort_) << "the destination";
 }
 
 }  // namespace
