@@ -665,8 +665,9 @@ void PickRewardFief(RewardOrder* order) {
     if (margin < (daimyo ? 20100 : 1400)) return;
     const int floor = daimyo ? 20000 : 1200;
     const int step = (daimyo ? margin >= 50000 : margin >= 3000) ? 400 : 100;
-    // The fief a person may hold caps the grant, so no merit pays for fief he cannot keep.
-    const int room = p.fief < kPersonFiefCap ? kPersonFiefCap - p.fief : 0;
+    // The grant stops where a reward's fief must stop; past what a person may
+    // hold, his clamp takes the rest back while the merit counts it all.
+    const int room = p.fief < kRewardFiefLimit ? kRewardFiefLimit - p.fief : 0;
     for (int i = 0; i < kRewardSearchSteps; ++i) {
         order->amount += step;
         if (order->amount > room) {

@@ -460,7 +460,8 @@ TEST(CastleManagement, AFiefGrantStaysWithinTheLordsMarginAndTheFiefCap) {
     const Case cases[] = {
         {"margin 1399: nothing", 1399, 0, 0},
         {"margin 1400: down to 1200", 1400, 0, 200},
-        {"near the cap", 100000, kPersonFiefCap - 50, 50},
+        {"near the reward's limit", 100000, kRewardFiefLimit - 50, 50},
+        {"past what he may hold", 100000, kPersonFiefCap, 20000},
     };
     for (const Case& k : cases) {
         RewardCase s;
