@@ -104,11 +104,16 @@ void CopyPersonRecord(int destination, int source) {
     CopyKeepingSpares(personSkills[destination], personSkills[source]);
     CopyKeepingSpares(personItems[destination], personItems[source]);
     std::memcpy(skillProgress[destination], skillProgress[source], sizeof skillProgress[source]);
-    // His own view of everyone; the others' view of the slot stays as it was.
     for (int k = 1; k < personLimit; ++k) {
         affinity[destination][k] = affinity[source][k];
         acquaintance[destination][k] = acquaintance[source][k];
         kinship[destination][k] = kinship[source][k];
+    }
+    // Affinity and acquaintance hold the same on both sides: everyone sees the
+    // newcomer as he sees them. Kinship waits for the next rebuild.
+    for (int k = 1; k < personLimit; ++k) {
+        affinity[k][destination] = affinity[destination][k];
+        acquaintance[k][destination] = acquaintance[destination][k];
     }
 }
 
@@ -121,11 +126,15 @@ void ClearPersonRecord(int person) {
     CopyKeepingSpares(personSkills[person], PersonSkills{});
     CopyKeepingSpares(personItems[person], PersonItems{});
     std::memset(skillProgress[person], 0, sizeof skillProgress[person]);
-    // His own rows only: what the others felt for the slot stays with it.
+    // Nobody keeps a feeling for, an acquaintance with or a kinship to an
+    // empty slot: the next person put there starts from nothing.
     for (int k = 1; k < personLimit; ++k) {
         affinity[person][k] = 0;
         acquaintance[person][k] = 0;
         kinship[person][k] = 0;
+        affinity[k][person] = 0;
+        acquaintance[k][person] = 0;
+        kinship[k][person] = 0;
     }
 }
 

@@ -16,11 +16,11 @@ int FindFreePersonSlot(int first, int end);
 // The first of the person's five carried-item slots that is empty, -1 when all are used.
 int FindFreeItemSlot(int person);
 // Puts the source person's names, record, skills, items, learning progress
-// and his own rows of the relations into the destination slot; the others'
-// rows, their view of the destination, are not touched.
+// and relations into the destination slot; the others' affinity and
+// acquaintance towards the destination follow his new row.
 void CopyPersonRecord(int destination, int source);
 // Empties a person slot: dashed names, record, skills, items and progress 0,
-// and his own rows of the relations 0 (the others' view of him is kept).
+// and his relations with everyone 0 in both directions.
 void ClearPersonRecord(int person);
 // Empties a house slot: dashed name, record 0, its treaties, marriages,
 // friendship and debts with every house 0 in both directions.

@@ -186,34 +186,35 @@ TEST_F(PersonRecordTest, CopyCarriesTheRecordAndKeepsTheSpareWords) {
     EXPECT_STREQ(familyNames[source_], "岩永");
 }
 
-TEST_F(PersonRecordTest, CopyTakesTheSourcesRelationsAndLeavesTheOthersViewOfTheSlot) {
+TEST_F(PersonRecordTest, CopyTakesTheRelationsAndOthersSeeTheNewcomerAlike) {
     affinity[source_][other_] = 140;
     affinity[other_][source_] = 140;
     acquaintance[source_][other_] = 1;
     acquaintance[other_][source_] = 1;
     kinship[source_][other_] = kinElderBrother;
-    affinity[destination_][1999] = 77;  // the old occupant's own feelings go
+    affinity[destination_][1999] = 77;  // the old occupant's feelings go
     affinity[1999][destination_] = 77;
     acquaintance[destination_][1998] = 1;
     acquaintance[1998][destination_] = 1;
-    kinship[1997][destination_] = kinUncle;
 
     CopyPersonRecord(destination_, source_);
     EXPECT_EQ(affinity[destination_][other_], 140);
+    EXPECT_EQ(affinity[other_][destination_], 140);
     EXPECT_EQ(acquaintance[destination_][other_], 1);
+    EXPECT_EQ(acquaintance[other_][destination_], 1);
     EXPECT_EQ(kinship[destination_][other_], kinElderBrother);
     EXPECT_EQ(affinity[destination_][1999], 50);
+    EXPECT_EQ(affinity[1999][destination_], 50);
     EXPECT_EQ(acquaintance[destination_][1998], 0);
-    // The others' rows, their view of the slot, are not touched.
-    EXPECT_EQ(affinity[other_][destination_], 50);
-    EXPECT_EQ(acquaintance[other_][destination_], 0);
-    EXPECT_EQ(affinity[1999][destination_], 77);
-    EXPECT_EQ(acquaintance[1998][destination_], 1);
-    EXPECT_EQ(kinship[1997][destination_], kinUncle);
+    EXPECT_EQ(acquaintance[1998][destination_], 0);
+    for (int k = 1; k < personLimit; ++k) {
+        ASSERT_EQ(affinity[k][destination_], affinity[destination_][k]) << k;
+    }
+    // The others' view of the source is left as it was.
     EXPECT_EQ(affinity[other_][source_], 140);
 }
 
-TEST_F(PersonRecordTest, ClearEmptiesTheSlotAndHisRowsButNotTheOthersViewOfHim) {
+TEST_F(PersonRecordTest, ClearEmptiesTheSlotAndEveryoneForgetsHim) {
     Person& s = persons[source_];
     s.reserved100[1] = 31;
     personSkills[source_].tactic[0] = 4;
@@ -246,14 +247,15 @@ TEST_F(PersonRecordTest, ClearEmptiesTheSlotAndHisRowsButNotTheOthersViewOfHim) 
     EXPECT_EQ(personItems[source_].dropItem, 0);
     EXPECT_EQ(personItems[source_].reserved10[1], 33);
     EXPECT_EQ(skillProgress[source_][100], 0);
-    // His own rows go to 0 (affinity too, not the neutral 50); the others'
-    // view of him stays as it was.
-    for (int k = 1; k < personLimit; ++k) ASSERT_EQ(affinity[source_][k], 0) << k;
-    EXPECT_EQ(affinity[other_][source_], 150);
+    // Affinity goes to 0, not to the neutral 50, on both sides.
+    for (int k = 1; k < personLimit; ++k) {
+        ASSERT_EQ(affinity[source_][k], 0) << k;
+        ASSERT_EQ(affinity[k][source_], 0) << k;
+    }
+    EXPECT_EQ(acquaintance[other_][source_], 0);
     EXPECT_EQ(acquaintance[source_][other_], 0);
-    EXPECT_EQ(acquaintance[other_][source_], 1);
     EXPECT_EQ(kinship[source_][other_], 0);
-    EXPECT_EQ(kinship[other_][source_], kinHusband);
+    EXPECT_EQ(kinship[other_][source_], 0);
     // Nobody else's record or relations change.
     EXPECT_EQ(affinity[other_][destination_], 50);
     EXPECT_EQ(persons[other_].state, personActive);
