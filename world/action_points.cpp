@@ -1,5 +1,8 @@
 #include "world/merit.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "shell/ui_state.h"
 #include "world/effect_ids.h"
 #include "world/effect_lookup.h"
@@ -20,13 +23,13 @@ const int kMasterlessFactor = 125;
 
 void SpendActionPoints(int doer, int castle, int cost) {
     if (!IsValidPersonId(doer)) return;
-    persons[doer].actionPoints -= cost;
-    ClampPersonValues(doer);
+    int32_t& points = persons[doer].actionPoints;
+    points = std::max(points - cost, 0);
 
     const int acting = uiState.actingPerson;
     if (doer == acting || !IsValidPersonId(acting)) return;
-    persons[acting].actionPoints -= GetActingPersonShare(doer, castle, cost);
-    ClampPersonValues(acting);
+    int32_t& actingPoints = persons[acting].actionPoints;
+    actingPoints = std::max(actingPoints - GetActingPersonShare(doer, castle, cost), 0);
 }
 
 int GetActingPersonShare(int doer, int castle, int cost) {

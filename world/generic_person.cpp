@@ -84,8 +84,9 @@ int InRange(int low, int high) {
     return low + KitRand() % (high - low + 1);
 }
 
+// Everyone in play, the nameless officer too when the world has him in play.
 void SetNeutralAffinityWithEveryone(int person) {
-    for (int k = 1; k < personLimit; ++k) {
+    for (int k = 0; k < personLimit; ++k) {
         if (persons[k].state <= personAbsent) continue;
         affinity[person][k] = kNeutralAffinity;
         affinity[k][person] = kNeutralAffinity;

@@ -157,10 +157,12 @@ void AddAbilityExperience(int person, int ability, int amount) {
 
 void AddSkillExperience(int person, int skill, int amount) {
     if (IsGrowthExempt(person) || !IsLearnableSkill(skill)) return;
-    // Progress towards a skill he holds already would only teach it twice.
+    // The gain is drawn whatever he holds; progress towards a skill he holds
+    // already would only teach it twice.
+    const int gain = ScaleGain(person, amount);
     if (HoldsSkill(person, skill)) return;
     int32_t& progress = skillProgress[person][skill];
-    progress += ScaleGain(person, amount);
+    progress += gain;
     if (progress < skillDefs[skill].difficulty * 20 + 200) return;
     progress = 0;
     if (IsPlayerConcerned(person)) {

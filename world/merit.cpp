@@ -1,5 +1,10 @@
 #include "world/merit.h"
 
+#include <algorithm>
+#include <cstdint>
+
+#include "shell/int_math.h"
+#include "shell/ui_state.h"
 #include "world/house.h"
 #include "world/kinship.h"
 #include "world/person.h"
@@ -9,6 +14,8 @@
 namespace {
 
 const int kStepLevels = 11;  // levels 0..9 and "10 and above"
+const int32_t kMostMerit = 99999;  // merit and total merit
+const int32_t kMostFame = 10000;   // fame and notoriety
 
 const int kMeritSteps[kStepLevels] = {5, 10, 20, 40, 70, 95, 120, 150, 190, 240, 300};
 const int kFameSteps[kStepLevels] = {2, 4, 8, 15, 25, 40, 70, 100, 150, 220, 350};
@@ -57,24 +64,27 @@ void AwardMeritAndFame(int person, int meritLevel, int fameLevel, int noShare) {
         if (superior > 0) {
             Person& s = persons[superior];
             if (noShare == 0) {
-                s.merit += merit / 2;
-                s.achievement += merit / 2;
+                s.merit = std::min(s.merit + merit / 2, kMostMerit);
+                s.achievement = std::min(s.achievement + merit / 2, kMostMerit);
             }
             // The superior's half of the fame is his whatever noShare says.
-            s.fame += fame / 2;
+            s.fame = std::min(s.fame + fame / 2, kMostFame);
         }
     }
-    // The clamps cap merit and total merit at 99999, fame at 10000 and
-    // influence at 9999 for both persons rewarded.
-    ClampPersonValues(person);
-    if (superior > 0) ClampPersonValues(superior);
+    p.merit = std::min(p.merit, kMostMerit);
+    p.achievement = std::min(p.achievement, kMostMerit);
+    p.fame = std::min(p.fame, kMostFame);
+    // The rest waits for each person's own clamp: this one keeps the acting
+    // person in range, and with him the influence of the one rewarded when
+    // it is he.
+    ClampPersonValues(uiState.actingPerson);
 }
 
 void ChangeNotoriety(int person, int level, int decrease) {
     if (person <= 0 || !IsValidPersonId(person)) return;
     const int step = GetNotorietyStep(level);
-    persons[person].notoriety += decrease != 0 ? -step : step;
-    ClampPersonValues(person);
+    Person& p = persons[person];
+    p.notoriety = Clamp(p.notoriety + (decrease != 0 ? -step : step), 0, kMostFame);
 }
 
 void ChangeHouseFame(int house, int level, int decrease) {
@@ -86,8 +96,8 @@ void ChangeHouseFame(int house, int level, int decrease) {
     // A house without a head has nobody to share its name; person 0 is never its head.
     const int head = houses[house].head;
     if (head > 0 && IsValidPersonId(head)) {
-        persons[head].fame += sign * (step / 2);
-        ClampPersonValues(head);
+        Person& h = persons[head];
+        h.fame = Clamp(h.fame + sign * (step / 2), 0, kMostFame);
     }
 }
 

@@ -234,6 +234,22 @@ TEST_F(GenericPersonTest, ANewGenericPersonIsActiveAndDrawnWhole) {
     }
 }
 
+// The nameless officer is a person like any other: when the world has him in
+// play, a newcomer starts indifferent towards him too.
+TEST_F(GenericPersonTest, ANewcomerFeelsFiftyTowardsTheNamelessOfficerInPlay) {
+    int h = world_.AddHouse();
+    int c = world_.AddCastle(h);
+    persons[kNamelessPerson].state = personActive;
+
+    const int generic = CreateGenericPerson(h, c, 0, kGenericSlotKind, kRandomSex);
+    const int temporary = CreateTemporaryPerson(2, 0, c);
+    for (int p : {generic, temporary}) {
+        ASSERT_GT(p, 0);
+        EXPECT_EQ(affinity[p][kNamelessPerson], 50) << p;
+        EXPECT_EQ(affinity[kNamelessPerson][p], 50) << p;
+    }
+}
+
 TEST_F(GenericPersonTest, CastleZeroMeansARandomExistingCastle) {
     world_.AddCastle(0);
     int c2 = world_.AddCastle(0);

@@ -220,6 +220,18 @@ TEST_F(GrowthTest, ASkillAlreadyHeldIsNotPlacedTwice) {
     EXPECT_EQ(s.skill[1], 0);
 }
 
+TEST_F(GrowthTest, ProgressOnASkillHeldStillTakesItsRandomDraw) {
+    DefineSkill(5, categorySpecialSkill, 0, "剛力");
+    personSkills[stranger_].skill[0] = 5;
+    KitSrand(77);
+    KitRand();
+    const int afterOneDraw = KitRand();
+    KitSrand(77);
+    AddSkillExperience(stranger_, 5, 10);
+    EXPECT_EQ(KitRand(), afterOneDraw);
+    EXPECT_EQ(skillProgress[stranger_][5], 0);
+}
+
 TEST_F(GrowthTest, AFullCategoryLosesTheSkillSilentlyForAComputerPerson) {
     DefineSkill(8, categorySecretArt, 0, "秘剣");
     PersonSkills& s = personSkills[stranger_];

@@ -128,7 +128,7 @@ TEST_F(MeritAward, NamelessOfficerGetsNothing) {
     EXPECT_EQ(persons[0].fame, 0);
 }
 
-TEST_F(MeritAward, BothRewardedPersonsAreCappedWhoeverActs) {
+TEST_F(MeritAward, BothRewardedPersonsAreCappedAndTheActingPersonClamped) {
     uiState.actingPerson = daimyo;
     persons[lordRetainer].merit = persons[lordRetainer].achievement = 99990;
     persons[lordRetainer].influence = 9990;
@@ -138,14 +138,40 @@ TEST_F(MeritAward, BothRewardedPersonsAreCappedWhoeverActs) {
     AwardMeritAndFame(lordRetainer, 10, 10, 0);
     EXPECT_EQ(persons[lordRetainer].merit, 99999);
     EXPECT_EQ(persons[lordRetainer].achievement, 99999);
-    EXPECT_EQ(persons[lordRetainer].influence, 9999);
+    // His influence waits for his own clamp: he is not the acting person.
+    EXPECT_EQ(persons[lordRetainer].influence, 10290);
     EXPECT_EQ(persons[lordRetainer].fame, 10000);
     EXPECT_EQ(persons[lord].merit, 99999);
     EXPECT_EQ(persons[lord].achievement, 99999);
     EXPECT_EQ(persons[lord].fame, 10000);
+    uiState.actingPerson = lordRetainer;
+    AwardMeritAndFame(lordRetainer, 0, 0, 0);
+    EXPECT_EQ(persons[lordRetainer].influence, 9999);
+}
+
+// A reward or a charge writes only what it grants or costs, and clamps the
+// acting person after a reward; a rewarded person's other fields wait for his
+// own clamp.
+TEST_F(MeritAward, RewardsAndChargesTouchNoOtherField) {
+    for (int id : {daimyo, daimyoRetainer}) {
+        persons[id].troops = 0;
+        persons[id].training = 60;
+    }
+    uiState.actingPerson = daimyo;
+    ChangeNotoriety(daimyoRetainer, 2, 0);
+    ChangeHouseFame(house, 2, 0);
+    SpendActionPoints(daimyoRetainer, persons[daimyo].location, 5);
+    EXPECT_EQ(persons[daimyoRetainer].training, 60);
+    EXPECT_EQ(persons[daimyo].training, 60);
+
+    persons[daimyo].actionPoints = 500;
+    AwardMeritAndFame(daimyoRetainer, 2, 2, 0);
+    EXPECT_EQ(persons[daimyoRetainer].training, 60);
+    EXPECT_EQ(persons[daimyo].actionPoints, 400);
 }
 
 TEST_F(MeritAward, SuperiorOutsideThePersonTableIsNobody) {
+    uiState.actingPerson = lordRetainer;
     persons[lordRetainer].superior = kPersonSlots + 5;
     AwardMeritAndFame(lordRetainer, 3, 3, 0);
     EXPECT_EQ(persons[lordRetainer].merit, 20);
