@@ -790,7 +790,8 @@ void MakeVassal(int liege, int vassal) {
 }
 
 void AbsorbHouse(int liege, int vassal) {
-    Announce(vassal, "は", liege, "の家臣になりました。");
+    // News that touches neither of his houses does not reach the player.
+    if (IsPlayersHouse(liege) || IsPlayersHouse(vassal)) Announce(vassal, "は", liege, "の家臣になりました。");
     const int former = Head(vassal);
     const int liegeHead = Head(liege);
     const int newStatus = Castles(vassal) > 1 ? statusCorpsCommander : statusCastleLord;

@@ -400,7 +400,9 @@ int ResolveCourtMediation(PowerRequestOrder& order) {
         houseRelations[r.house][x].treaty = treatyAlliance;
         houseRelations[r.house][x].friendship = 50;
         SyncHouseRelation(r.house, x);
-        if (r.involved || IsPlayerPerson(houses[x].head)) {
+        // The peace is news to both houses it binds, and to no one else.
+        const int playerHouse = PlayerOrNobodyRecordedHouse();
+        if (r.involved || (playerHouse > 0 && (playerHouse == r.house || playerHouse == x))) {
             char text[160];
             std::snprintf(text, sizeof text, "朝廷の仲介により%sと和睦しました。", houseNames[x]);
             ShowMessage(text);

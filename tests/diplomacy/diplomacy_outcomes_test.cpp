@@ -7,6 +7,8 @@
 
 #include "diplomacy/diplomacy.h"
 #include "shell/ui_state.h"
+#include "tests/driver/kit_session.h"
+#include "tests/driver/shown_texts.h"
 #include "tests/driver/test_world.h"
 #include "widgets/list_screen.h"
 #include "world/castle.h"
@@ -325,6 +327,30 @@ TEST_F(DiplomacyOutcomeTest, AVassalHouseIsAbsorbed) {
         EXPECT_EQ(houses[target_].fame, 0) << "the fame was not halved but cleared, " << c.castles;
         EXPECT_EQ(houseRelations[own_][target_].treaty, treatyNone) << c.castles;
         EXPECT_EQ(houses[watcher].targetHouse, 0) << c.castles;
+    }
+}
+
+// News of an absorption reaches the player only when his house is the one
+// absorbed or the one that absorbs it.
+TEST_F(DiplomacyOutcomeTest, AnAbsorptionIsNewsOnlyToTheTwoHouses) {
+    testing_support::HeadlessGame game;
+    enum Player { liegeHead, vassalRetainer, outsider };
+    const struct {
+        Player player;
+        bool told;
+    } cases[] = {{liegeHead, true}, {vassalRetainer, true}, {outsider, false}};
+    for (const auto& c : cases) {
+        world_ = TestWorld();
+        SetUp();
+        const int retainer = world_.AddPerson(target_, targetSeat_, statusRetainer, {.superior = targetHead_});
+        const int watcher = world_.AddHouse("白嶺");
+        const int watcherHead = world_.AddPerson(watcher, world_.AddCastle(watcher), statusDaimyo);
+        world_.SetPlayer(c.player == liegeHead ? ownHead_ : c.player == vassalRetainer ? retainer : watcherHead);
+        houseRelations[own_][target_].treaty = treatyVassal;
+        houseRelations[target_][own_].treaty = treatyLiege;
+        const bool told = testing_support::ShowsTextWhile("の家臣になりました。", [this] { SubordinateHouse(own_, target_); });
+        EXPECT_EQ(told, c.told) << c.player;
+        EXPECT_EQ(houses[target_].head, 0) << c.player;
     }
 }
 

@@ -8,6 +8,8 @@
 #include "diplomacy/power_requests.h"
 #include "kit/kit.h"
 #include "shell/ui_state.h"
+#include "tests/driver/kit_session.h"
+#include "tests/driver/shown_texts.h"
 #include "tests/driver/test_world.h"
 #include "world/castle.h"
 #include "world/game_header.h"
@@ -153,6 +155,38 @@ TEST_F(PowerRequestTest, AnAcceptedMediationAlliesTheTwoHouses) {
         EXPECT_EQ(r.friendship, 50);
     }
     EXPECT_EQ(powerRelations[own_][power_].contribution, 100);
+}
+
+// The court's peace is news to the two houses it binds, whoever of them the
+// player is, and to nobody else.
+TEST_F(PowerRequestTest, TheCourtsPeaceIsNewsToBothHousesItBinds) {
+    testing_support::HeadlessGame game;
+    enum Player { ownRetainer, rivalHead, rivalRetainer, farHead };
+    const struct {
+        Player player;
+        bool told;
+    } cases[] = {{ownRetainer, true}, {rivalHead, true}, {rivalRetainer, true}, {farHead, false}};
+    for (const auto& c : cases) {
+        world_ = TestWorld();
+        SetUp();
+        const int farHeadId = gameHeader.playerPerson;
+        const int rivalHeadId = houses[rival_].head;
+        const int player = c.player == ownRetainer ? world_.AddPerson(own_, port_, statusRetainer, {.superior = head_})
+                           : c.player == rivalHead ? rivalHeadId
+                           : c.player == rivalRetainer
+                               ? world_.AddPerson(rival_, rivalSeat_, statusRetainer, {.superior = rivalHeadId})
+                               : farHeadId;
+        world_.SetPlayer(player);
+        localPowers[power_].kind = powerCourt;
+        localPowers[power_].scale = 10;
+        Relate(100, 400, 20);
+        houseRelations[own_][rival_].friendship = houseRelations[rival_][own_].friendship = 49;
+        order_.requestKind = powerRequestMediation;
+        order_.secondTarget = rival_;
+        const bool told = testing_support::ShowsTextWhile("と和睦しました。", [this] { ExecutePowerRequest(order_); });
+        EXPECT_EQ(told, c.told) << c.player;
+        EXPECT_EQ(houseRelations[own_][rival_].treaty, treatyAlliance) << c.player;
+    }
 }
 
 TEST_F(PowerRequestTest, AnEnvoyLeftWithFewerThanFiftyActionPointsLeavesTheOrder) {

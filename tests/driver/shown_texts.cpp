@@ -88,6 +88,14 @@ void RunReturningThrough(const std::function<void()>& body, const std::function<
     HeadlessSetFrameHook(nullptr, nullptr);
 }
 
+bool ShowsTextWhile(const char* part, const std::function<void()>& body) {
+    bool shown = false;
+    RunReturningThrough(body, [part, &shown] {
+        for (int i = 0; i < HeadlessTextCount() && !shown; ++i) shown = std::strstr(HeadlessText(i)->text, part) != nullptr;
+    });
+    return shown;
+}
+
 SpokenLines WatchSpokenLines(const std::function<void()>& scene) {
     SpokenLines lines;
     RunReturningThrough(scene, [&lines] {

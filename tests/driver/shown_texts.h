@@ -44,6 +44,10 @@ std::string TextsDrawnOverEachOther(int r, int g, int b);
 // runs after every presented frame.
 void RunReturningThrough(const std::function<void()>& body, const std::function<void()>& eachFrame);
 
+// Runs body as RunReturningThrough does and tells whether any frame it
+// presented drew a text holding part (Shift-JIS): a message that was shown.
+bool ShowsTextWhile(const char* part, const std::function<void()>& body);
+
 // The spoken lines a scene showed: the speech situations of its bubbles,
 // and the first two of their texts that one frame drew over each other.
 struct SpokenLines {
