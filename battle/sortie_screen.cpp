@@ -30,7 +30,8 @@ const int kCommandX = 320, kCommandY = 315;
 const int kFirstRowY = 48, kRowStep = 20;
 const int kSoldiersX = 130, kTypeX = 175, kShipX = 215, kCannonX = 245, kPlaceX = 285;
 const int kInk = 55;
-const int kGrey = 105;
+// Every disabled item of the toolkit is drawn in this grey.
+const int kGrey = 100;
 
 const char* const kUnitTitles[kArmyGroups] = {"第一部隊", "第二部隊", "第三部隊", "第四部隊", "第五部隊"};
 const char* const kShipWords[3] = {"無し", "軍船", "鉄船"};

@@ -289,6 +289,28 @@ TEST_F(SortieScreenTest, TheLaunchWaitsForATargetAndTheBarePictureGivesWayToTheF
     EXPECT_EQ(uiState.strategyZoom, mapZoomFull);
 }
 
+// A unit is formed from its leader down: until the first unit has one, the
+// rows under its leader are drawn in the grey of every disabled item.
+TEST_F(SortieScreenTest, TheRowsUnderAMissingLeaderAreDrawnInTheDisabledGrey) {
+    auto rowColour = [](int x, int y) {
+        for (int i = 0; i < HeadlessTextCount(); ++i) {
+            const DrawnText* t = HeadlessText(i);
+            if (t->x == x && t->y == y && std::strcmp(t->text, "未設定") == 0) return t->colour;
+        }
+        return -1;
+    };
+    ScreenScript script;
+    script.WaitText("未設定")
+        .Frames(2)
+        .Do([&] {
+            EXPECT_EQ(rowColour(15, 73), MakeScreenColor(100, 100, 100)) << "row 1 of the first unit";
+            EXPECT_EQ(rowColour(15, 133), MakeScreenColor(100, 100, 100)) << "row 4 of the first unit";
+            EXPECT_EQ(rowColour(15, 53), MakeScreenColor(55, 55, 55)) << "the leader's row is a button";
+        })
+        .ClickAt(600, 470, 1);
+    EXPECT_EQ(RunSortie(script, sortieAttack, sideAttacker), 0);
+}
+
 // "費用" turns red once the army costs more gold than the castle holds.
 TEST_F(SortieScreenTest, TheCostTurnsRedWhenTheCastleCannotPay) {
     castles[home_].gold = 100;
