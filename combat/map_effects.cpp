@@ -212,9 +212,10 @@ void SpawnBurst(const SceneObject& record, const BurstSpec& b) {
             y += KitRand() % (2 * b.jitter + 1) - b.jitter;
         }
         const int start = b.starts == oneAfterAnother ? -i : b.starts == scattered ? -(KitRand() % (b.latest + 1)) : 0;
+        // The look's random terms in its order: tint, lifetime, size.
+        const int tint = b.tint < 0 ? KitRand() % 70 : b.tint;
         const int life = Pick(b.life, b.lifeSpread);
         const int scale = Pick(b.scale, b.scaleCount, b.scaleStepOfRange) + b.scalePerParticle * i;
-        const int tint = b.tint < 0 ? KitRand() % 70 : b.tint;
         SceneObject* p = SpawnMapParticle(x, y, layerGround,
                                           {.pattern = b.pattern,
                                            .frame = start,

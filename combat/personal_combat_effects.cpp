@@ -689,7 +689,7 @@ void RunEffectChargedStrike(SceneObject& o) {
         for (int i = 0; i < 4; ++i) {
             if (SpawnEffectParticle(a.x, a.y + 15, layerFront,
                                     {.pattern = 17, .frame = -(KitRand() % 4), .duration = 8, .alpha = 150,
-                                     .plainAlpha = 150, .tint = 5, .scalePercent = 20, .scaleStep = 20}) == nullptr) {
+                                     .tint = 5, .scalePercent = 20, .scaleStep = 20}) == nullptr) {
                 break;
             }
         }
@@ -808,8 +808,7 @@ void RunEffectSpiritGift(SceneObject& o) {
         if (IsValidCombatantId(p.target) && p.target > 0) combatants[p.target].spirit += 30;
         const EffectPoint a = SetFigureAnchorPoint(FigureIndexOf(p.target));
         Particles(4, a.x, a.y + 15, layerFront,
-                  {.pattern = 17, .duration = 8, .alpha = 150, .plainAlpha = 150, .tint = 5, .scalePercent = 20,
-                   .scaleStep = 20});
+                  {.pattern = 17, .duration = 8, .alpha = 150, .tint = 5, .scalePercent = 20, .scaleStep = 20});
     }
     End(p, 20, false);
 }

@@ -397,6 +397,26 @@ TEST_F(MapEffectsTest, BurstParticlesLookAsEachKindPlays) {
     }
 }
 
+// The spies' burst (kind 11) draws each particle's random tint before its
+// lifetime and size, as its look lists them.
+TEST_F(MapEffectsTest, TheSpiesBurstDrawsItsTintFirst) {
+    SceneObject& r = Record(0, 11, 1, 2);
+    r.layer = 7;  // the record's own layer: its particles are left unrun
+    r.frame = 35;
+    int draws[] = {40, 3, 1};
+    KitScriptRand(draws, 3);
+    RunMapEffectLayer(7);
+    KitScriptRand(nullptr, 0);
+    int first = -1;
+    for (int i = 1; i < kSceneObjectSlots && first < 0; ++i) {
+        if (sceneObjects[i].kind == mapEffectParticle) first = i;
+    }
+    ASSERT_GT(first, 0);
+    EXPECT_EQ(sceneObjects[first].tint, 40);
+    EXPECT_EQ(sceneObjects[first].duration, 13);
+    EXPECT_EQ(sceneObjects[first].scalePercent, 6);
+}
+
 // Each timeline's length (passes until its own record ends), the particles
 // it spawns in all, its battle cries and, for the fire kinds, its flames.
 TEST_F(MapEffectsTest, EveryTimelineHasItsLengthSpawnsAndCries) {

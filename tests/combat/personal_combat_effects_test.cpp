@@ -318,6 +318,34 @@ TEST_F(PersonalCombatEffectsTest, AMissSwaysTheTargetAside) {
     }
 }
 
+// The gathering sparks of the charged strike (at its frame 12) and of the
+// spirit gift (at its frame 1) show only their tinted pass: alpha 150 in
+// tint 5, nothing untinted.
+TEST_F(PersonalCombatEffectsTest, TheGatheringSparksShowOnlyTheirTint) {
+    struct Case {
+        int kind, target, frame;
+    };
+    for (const Case c : {Case{effectChargedStrike, 6, 12}, Case{effectSpiritGift, 2, 1}}) {
+        SCOPED_TRACE("kind " + std::to_string(c.kind));
+        SetUp();
+        const int id = Queue(c.kind, c.target);
+        for (int pass = 0; pass <= c.frame; ++pass) Pass(id);
+        int sparks = 0;
+        for (const SceneObject& o : sceneObjects) {
+            if (o.kind != effectParticle || o.pattern != 17) continue;
+            ++sparks;
+            EXPECT_EQ(o.alpha, 150);
+            EXPECT_EQ(o.param2, 0);
+            EXPECT_EQ(o.tint, 5);
+            EXPECT_EQ(o.scalePercent, 20);
+            EXPECT_EQ(o.scaleStep, 20);
+            EXPECT_EQ(o.duration, 8);
+            EXPECT_EQ(o.layer, layerFront);
+        }
+        EXPECT_EQ(sparks, 4);
+    }
+}
+
 TEST_F(PersonalCombatEffectsTest, AFullPoolSkipsTheSpawnsAndTheTimelineGoesOn) {
     const int id = Queue(effectBladeStorm, 6);
     for (int i = 0; i < kSceneObjectSlots; ++i) {
