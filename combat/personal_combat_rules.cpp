@@ -314,7 +314,8 @@ void ChoosePersonalCombatAiAction(int actor) {
     const int side = SideOf(actor);
     bool rest = false;
     if (engagementContext.protectedPerson == actor && KitRand() % 101 >= 50) rest = true;
-    if (!rest && a.spirit < 30 && gameHeader.difficulty > 0 && KitRand() % 101 >= 50 &&
+    // The low-spirit roll is made whatever the client's roll gave.
+    if (a.spirit < 30 && gameHeader.difficulty > 0 && KitRand() % 101 >= 50 &&
         PersonalCombatantHasEffect(actor, kEffectCalm)) {
         rest = true;
     }

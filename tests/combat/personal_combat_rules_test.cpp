@@ -465,6 +465,37 @@ TEST_F(PersonalCombatRulesTest, DefendingRefillsSpiritUpTo250AndMarksTheDefender
     EXPECT_EQ(combatants[1].order, 2);
 }
 
+TEST_F(PersonalCombatRulesTest, TheTwoRestRollsAreEachMadeWhateverTheOtherGave) {
+    struct Case {
+        const char* name;
+        int actor;
+        std::vector<int> draws;  // the protected one's roll, then the low-spirit roll
+    };
+    // A calm fighter at 10 spirit above the beginner's level rolls to rest
+    // for his low spirit even when, as the client, he already rests.
+    const Case cases[] = {
+        {"client rests, the low-spirit roll still made", 4, {50, 0}},
+        {"client stays up, rests for his spirit", 4, {49, 50}},
+        {"not the client: the spirit roll only", 3, {50}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClearEngagementRecords();
+        ClearSceneObjects();
+        engagementContext.personalCombat = 1;
+        engagementContext.protectedPerson = 4;
+        Seat(c.actor, 50);
+        Seat(6, 50);
+        Give(c.actor, 167);
+        combatants[c.actor].spirit = 10;
+        Script(c.draws);
+        ChoosePersonalCombatAiAction(c.actor);
+        EXPECT_TRUE(AllDrawsTaken());
+        EXPECT_EQ(combatants[c.actor].order, 2);
+        EXPECT_EQ(combatants[c.actor].spirit, 30);
+    }
+}
+
 TEST_F(PersonalCombatRulesTest, AnActionWithNoRecordIsCarriedOutAtOnce) {
     Seat(1, 50);
     Seat(6, 50, 9999, 9999);
