@@ -135,9 +135,10 @@ int FightDojoBout(int a, int type, int opponents) {
     return r;
 }
 
-// The master speaks to the acting person at the dojo (a negative line: A says nothing).
+// The master speaks to the acting person at the dojo (a negative line: A says
+// nothing). The visitor stands first, on the right, the master facing him.
 void MasterSays(int a, int masterLine, int actingLine = -1, int actingFirst = 0) {
-    PlayCloseDialogue(a, 0, actingLine, masterLine, kDojoBackground, actingFirst == 1 ? 0 : 1);
+    PlayCloseDialogue(0, a, masterLine, actingLine, kDojoBackground, actingFirst == 1 ? 1 : 0);
 }
 
 bool CanPay(int a) { return persons[a].gold >= kDojoFee && persons[a].actionPoints >= kDojoActionPoints; }
@@ -263,13 +264,13 @@ void RunSpecialDojoEvent() {
     // leaving the theatre.
     sceneSetup.background = kDojoBackground;
     LoadSceneGraphics();
-    PlaceDialoguePairClose(0, a);
+    PlaceDialoguePairClose(a, 0);
     RunSceneFrames(kTaleOpeningFrames);
-    const int master = sceneSetup.actors[0], acting = sceneSetup.actors[1];
-    SayLineInScene(0, a, lineTaleOpens, master, 1);
-    SayLineInScene(a, 0, lineTaleAnswer, acting, 0);
+    const int acting = sceneSetup.actors[0], master = sceneSetup.actors[1];
+    SayLineInScene(0, a, lineTaleOpens, master, 0);
+    SayLineInScene(a, 0, lineTaleAnswer, acting, 1);
     RemoveSpeechBubbles();
-    SayLineInScene(0, a, lineTaleEnds, master, 1);
+    SayLineInScene(0, a, lineTaleEnds, master, 0);
     RemoveSpeechBubbles();
     FreeSceneGraphics();
     progressFlags[kDojoTaleToldFlag] = 1;

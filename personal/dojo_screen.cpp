@@ -46,8 +46,9 @@ void RunDojo() {
     if (!IsValidPersonId(a)) return;
     int32_t states[kDojoMenuEntries];
     ComputeDojoMenuStates(states);
-    PlayCloseDialogue(a, 0, -1, persons[a].fame < kRenownedFame ? lineDojoWelcome : lineDojoWelcomeRenowned,
-                      kDojoBackground, 1);
+    // The visitor stands on the right, the master greeting him from the left.
+    PlayCloseDialogue(0, a, persons[a].fame < kRenownedFame ? lineDojoWelcome : lineDojoWelcomeRenowned, -1,
+                      kDojoBackground, 0);
     if (CheckSpecialDojoEvent()) RunSpecialDojoEvent();
     WarpPointer(kPointerX, kPointerY);
     while (BeginCommandFrame()) {

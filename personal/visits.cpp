@@ -80,7 +80,8 @@ int sceneFirst = 0;
 // The two standing close, first on the right; lines said one after the
 // other. A talk on a visit stands like every close talk between two: the
 // visited person on the right, the visitor facing him from the left with
-// his words below.
+// his words below; a request of service and the arrival stand the visitor
+// first, on the right, his words over the theatre.
 void OpenPairScene(int first, int second) {
     sceneFirst = first;
     sceneSetup.background = kVisitBackground;
@@ -101,7 +102,7 @@ void ClosePairScene() {
 // A request of service and its answer, the sound telling acceptance from refusal.
 void PlayServiceScene(int a, int v, int askLine, bool accepted, int answerLine) {
     if (!PlayerTakesPart(a, v)) return;
-    OpenPairScene(v, a);
+    OpenPairScene(a, v);
     Say(a, v, askLine);
     PlaySoundEffect(accepted ? kAcceptedSound : kRefusedSound, settings.soundEffectsOff);
     Say(v, a, answerLine);

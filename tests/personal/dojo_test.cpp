@@ -265,6 +265,36 @@ TEST_F(DojoTest, TheTaleIsOneTalkWhoseLastWordFollowsTheAnswerAtOnce) {
     EXPECT_EQ(progressFlags[kDojoTaleToldFlag], 1);
 }
 
+// The visitor and the master stand as a close pair with the visitor first,
+// on the right: in the greeting, the master's chat and his tale.
+TEST_F(DojoTest, TheVisitorStandsOnTheRightOfTheMaster) {
+    testing_support::PairWatch greeting{player_, 0};
+    ScreenScript script;
+    script.Frames(8)
+        .Do([&greeting] { testing_support::WatchPair(&greeting); })
+        .PressKey(kReturnScan)
+        .WaitText("雑談", 2000)
+        .Frames(3)
+        .ClickAt(320, 240, 1);
+    RunUnderScript(script, [] { RunDojo(); });
+    EXPECT_EQ(greeting.rightPerson, player_) << "the greeting";
+    EXPECT_EQ(greeting.rightX, 331) << "the greeting";
+    struct Case {
+        const char* what;
+        void (*talk)();
+    } cases[] = {
+        {"the chat", [] { DojoChat(); }},
+        {"the tale", [] { RunSpecialDojoEvent(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing_support::PairWatch watch{player_, 0};
+        testing_support::RunReturningThrough(c.talk, [&watch] { testing_support::WatchPair(&watch); });
+        EXPECT_EQ(watch.rightPerson, player_);
+        EXPECT_EQ(watch.rightX, 331);
+    }
+}
+
 // --- on the headless backend: the menu and its bouts ---
 
 TEST_F(DojoTest, TheDojoEntryOfThePersonalMenuOpensTheDojoAndItsChatCostsNothing) {

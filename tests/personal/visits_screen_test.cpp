@@ -196,7 +196,8 @@ TEST_F(VisitsScreenTest, AGiftIsHandedOverFromTheLeftToTheVisitedPersonOnTheRigh
 
 // A close talk of two named one before the other stands the first on the
 // right: the learner before his teacher, the new master before the man who
-// recommends his subordinate to him.
+// recommends his subordinate to him, the visitor before the man he asks to
+// be taken into service.
 TEST_F(VisitsScreenTest, TheFirstOfACloseTalkStandsOnTheRight) {
     const int head = world_.AddPerson(house_, castle_, statusDaimyo, {.familyName = "鷲尾", .givenName = "宗光"});
     const int follower = world_.AddPerson(house_, castle_, statusRetainer, {.superior = player_});
@@ -211,6 +212,7 @@ TEST_F(VisitsScreenTest, TheFirstOfACloseTalkStandsOnTheRight) {
     const Case cases[] = {
         {"study: the learner and his teacher", [this] { StudyWithPerson(host_, 2, studyLearning); }, player_},
         {"service: the new master and the recommender", [&] { MakeDirectRetainer(head, follower); }, head},
+        {"service: the visitor asking and the visited", [this] { ChangeMaster(host_); }, player_},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
