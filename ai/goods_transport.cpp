@@ -118,8 +118,6 @@ int SendTransport(int good, int keep) {
         order.destinationAfter[good] += amount;
         TransportGoods(&order);
         const int left = Stock(source, good);
-        // A destination with no room left takes nothing more.
-        if (left == stock) break;
         ++shipments;
         if (!fromTransportCastle && left <= Stock(destination, good)) break;
         if (left <= keep) break;

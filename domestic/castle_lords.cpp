@@ -31,11 +31,6 @@ namespace {
 
 const int kRefusedMoveAffinity = 10;
 
-int TroopCap(int castle) {
-    const int scale = castles[castle].scale;
-    return scale >= scaleSmall && scale <= scaleHuge ? kCastleTroopCaps[scale] : 0;
-}
-
 // The player, ordered to move, answers the letter; false when he refuses.
 bool PlayerObeysMove(int acting, int otherCastle) {
     ConcatTextLong(textLine, givenNames[acting], "様より書状です。");
@@ -49,21 +44,6 @@ bool PlayerObeysMove(int acting, int otherCastle) {
     affinity[acting][player] -= kRefusedMoveAffinity;
     SyncPersonRelation(acting, player);
     return false;
-}
-
-// The garrisons change places; the men a castle has no room for stay in the
-// castle they were in, with their own training.
-void ExchangeGarrisons(Castle& a, Castle& b, int capA, int capB) {
-    const int toA = b.troops < capA ? b.troops : capA;
-    const int toB = a.troops < capB ? a.troops : capB;
-    const int stayA = a.troops - toB, stayB = b.troops - toA;
-    const int trainingA = a.training, trainingB = b.training;
-    a.troops = toA + (stayA > 0 ? stayA : 0);
-    b.troops = toB + (stayB > 0 ? stayB : 0);
-    a.training = stayA > 0 ? MergeTrainingLevels(stayA, toA, trainingA, trainingB) : trainingB;
-    b.training = stayB > 0 ? MergeTrainingLevels(stayB, toB, trainingB, trainingA) : trainingA;
-    if (a.troops == 0) a.training = 0;
-    if (b.troops == 0) b.training = 0;
 }
 
 }  // namespace
@@ -131,13 +111,17 @@ void ExchangeCastleResidences(int castleA, int castleB) {
         ShowMessage(textLine);
     }
 
-    ExchangeGarrisons(ka, kb, TroopCap(a), TroopCap(b));
     std::swap(ka.lord, kb.lord);
-    for (int32_t Castle::*field : {&Castle::gold, &Castle::provisions, &Castle::horses, &Castle::guns,
-                                   &Castle::cannons, &Castle::warships, &Castle::ironShips, &Castle::gunWork,
-                                   &Castle::cannonWork, &Castle::warshipWork, &Castle::ironShipWork})
+    for (int32_t Castle::*field : {&Castle::gold, &Castle::provisions, &Castle::troops, &Castle::training,
+                                   &Castle::horses, &Castle::guns, &Castle::cannons, &Castle::warships,
+                                   &Castle::ironShips, &Castle::gunWork, &Castle::cannonWork, &Castle::warshipWork,
+                                   &Castle::ironShipWork})
         std::swap(ka.*field, kb.*field);
     for (int d = 0; d < kMagistrateDutyCount; ++d) std::swap(ka.magistrateBudget[d], kb.magistrateBudget[d]);
+    // The garrisons change places whole: a castle's cap cuts the men it has
+    // no room for.
+    ClampCastleValues(a);
+    ClampCastleValues(b);
 
     // One pass: a man moved to b must not be moved back to a. The whole
     // staff changes castles with the magistrates' budgets, so every

@@ -45,13 +45,6 @@ int32_t& CastleStore(Castle& c, int kind) {
     }
 }
 
-// What the castle can still take of the kind's good.
-int CastleRoom(int castle, int kind) {
-    if (kind == depositSoldiers) return GetCastleSoldierRoom(castle);
-    const int32_t stock = CastleStore(castles[castle], kind);
-    return stock >= kCastleStockCap ? 0 : kCastleStockCap - stock;
-}
-
 }  // namespace
 
 int GetDepositorStock(int kind) {
@@ -65,10 +58,8 @@ void DepositToCastle(int castle, int amount, int kind) {
     if (!IsCastleOnMap(castle) || !IsValidPersonId(acting) || !IsDepositKind(kind)) return;
     Person& a = persons[acting];
     Castle& c = castles[castle];
-    // Nothing is given that he does not hold, and what the castle cannot
-    // hold stays with him.
+    // Nothing is given that he does not hold.
     amount = std::min(amount, PersonStore(a, kind));
-    amount = std::min(amount, CastleRoom(castle, kind));
     if (amount <= 0) return;
 
     // A castle without a lord is answered by the nameless officer who keeps it.
@@ -82,6 +73,8 @@ void DepositToCastle(int castle, int amount, int kind) {
     if (kind == depositSoldiers) c.training = MergeTrainingLevels(c.troops, amount, c.training, a.training);
     PersonStore(a, kind) -= amount;
     CastleStore(c, kind) += amount;
+    // What the castle cannot hold (soldiers past its room) is cut here.
+    ClampCastleValues(castle);
 
     if (a.status < statusCastleLord && amount >= kRewardedGift) {
         a.influence += amount / kInfluenceDivisor;

@@ -35,11 +35,6 @@ void RunDeposit(int castle, int kind) {
         ShowMessage(words.tooLittle);
         return;
     }
-    // A full garrison takes no one: better said before he counts his men.
-    if (kind == depositSoldiers && GetCastleSoldierRoom(castle) <= 0) {
-        ShowMessage("この城ではこれ以上兵を増やせません");
-        return;
-    }
     ShowMessage("城に入れる数を入力してください。");
     int amount = InputNumber(kStepPad, 0);
     if (amount > held) amount = held;

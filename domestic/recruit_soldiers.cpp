@@ -97,14 +97,12 @@ void RecruitSoldiers(int recruiter, int gold, int kind) {
     }
 
     int men = DrawnRecruits(recruiter, gold, c);
-    if (kind == recruitCastle) {
-        // Men the garrison has no room for are never taken from the town.
-        const int room = GetCastleSoldierRoom(castle);
-        if (men > room) men = room;
-    } else {
+    if (kind != recruitCastle) {
         const int room = ClassLimit(p.grade) - p.troops;
         if (men > room) men = room;
     }
+    // The town gives no more men than it has; the garrison takes them all,
+    // and its cap cuts what it has no room for when the castle is clamped.
     if (men > c.population) men = c.population;
     if (men < 0) men = 0;
     c.population -= men;

@@ -122,11 +122,10 @@ void TrainSoldiers(int trainer) {
 void ReturnSoldiersToFarming(int castle, int count) {
     if (!IsCastleOnMap(castle)) return;
     Castle& c = castles[castle];
-    // Only soldiers who are there, with rice to take along and a place among
-    // the people, go home.
+    // Only soldiers who are there, with rice to take along, go home; a town
+    // at its limit is cut by the clamp below.
     count = std::min(count, c.troops);
     count = std::min(count, c.provisions / kFarmingRicePerSoldier);
-    count = std::min(count, kCastleStockCap - c.population);
     if (count <= 0) return;
     c.provisions -= kFarmingRicePerSoldier * count;
     c.troops -= count;

@@ -119,8 +119,8 @@ void SetTransportAmount(TransportOrder* order, int good, int amount) {
     const int source = uiState.selectedCastle;
     const int destination = uiState.secondCastle;
     const int stock = GetTransportStock(source, good);
+    // Whatever the destination cannot hold is cut by its limits on arrival.
     amount = Clamp(amount, 0, stock);
-    amount = std::min(amount, Room(destination, good));
     order->sourceAfter[good] = stock - amount;
     order->destinationAfter[good] = GetTransportStock(destination, good) + amount;
 }
@@ -166,7 +166,9 @@ void TransportGoods(TransportOrder* order) {
     Castle& s = castles[source];
     Castle& d = castles[destination];
     for (int good = 0; good < kTransportGoods; ++good) {
-        const int moved = std::min(GetTransportAmount(order, good), Room(destination, good));
+        // Moved from the stocks as they are now; the clamps below cut what
+        // the destination cannot hold.
+        const int moved = GetTransportAmount(order, good);
         if (good == transportSoldiers) d.training = MergeTrainingLevels(moved, d.troops, s.training, d.training);
         Stock(s, good) -= moved;
         Stock(d, good) += moved;

@@ -165,6 +165,19 @@ TEST_F(GoodsTransportTest, LoadsUnderAThousandStayButASingleCannonTravels) {
     }
 }
 
+TEST_F(GoodsTransportTest, SoldiersSentToAFullGarrisonLeaveAndItsLimitCutsThem) {
+    partialWorld_ = true;  // the fixture's houses hold castles or members without a head
+    castles[source_].policy = policyTransport;
+    castles[source_].troops = 20000;
+    castles[first_].troops = kCastleTroopCaps[scaleHuge];
+    Threaten(first_);
+    // Five loads go, 2000, 1800, 1620, 1458 and 1312, and the full garrison
+    // keeps none of them.
+    EXPECT_EQ(SendTransport(transportSoldiers, 6000), 5);
+    EXPECT_EQ(castles[source_].troops, 11810);
+    EXPECT_EQ(castles[first_].troops, kCastleTroopCaps[scaleHuge]);
+}
+
 TEST_F(GoodsTransportTest, ATransportCastleArmsOnlyCastlesWithTheEnemyAtTheGate) {
     partialWorld_ = true;  // the fixture's houses hold castles or members without a head
     auto stockUp = [this] {

@@ -103,7 +103,7 @@ TEST_F(CastleLordsTest, AGrantedRequestMakesHimLordAtTheCastlesPrice) {
     EXPECT_EQ(persons[man_].homeCastle, small_);
 }
 
-TEST_F(CastleLordsTest, AnExchangeMovesEveryResidentOnceAndLeavesSoldiersWithoutRoom) {
+TEST_F(CastleLordsTest, AnExchangeMovesEveryResidentOnceAndTheSmallerCastlesCapCutsTheGarrison) {
     const int smallLord = world_.AddPerson(house_, small_, statusCastleLord, {.superior = daimyo_});
     const int smallMan = world_.AddPerson(house_, small_, statusRetainer, {.superior = smallLord});
     const int hugeMan = world_.AddPerson(house_, huge_, statusRetainer, {.superior = daimyo_});
@@ -129,13 +129,12 @@ TEST_F(CastleLordsTest, AnExchangeMovesEveryResidentOnceAndLeavesSoldiersWithout
     EXPECT_EQ(s.gunWork, 700);
     EXPECT_EQ(s.population, 20000);
     EXPECT_EQ(s.policy, policyDefend);
-    // The small castle holds 9000 of the 15000; the other 6000 stay where they were.
+    // The garrisons change places whole: the small castle's cap keeps 9000
+    // of the 15000 that come.
     EXPECT_EQ(s.troops, kCastleTroopCaps[scaleSmall]);
     EXPECT_EQ(s.training, 90);
-    EXPECT_EQ(h.troops, 5000 + 6000);
-    EXPECT_GT(h.training, 60);
-    EXPECT_LT(h.training, 90);
-    EXPECT_EQ(s.troops + h.troops, 20000) << "no soldier lost";
+    EXPECT_EQ(h.troops, 5000);
+    EXPECT_EQ(h.training, 60);
 }
 
 // The whole staff changes castles with the magistrates' budgets, so each

@@ -74,9 +74,9 @@ TEST_F(DepositsScreenTest, EachKindRefusesAGiverOfLessThan100) {
         ExpectFirst(c.kind, "城に入れる数を入力してください。");
         EXPECT_EQ(persons[retainer_].*c.good, 100) << "a cancelled entry gives nothing";
     }
-    // A full garrison takes no soldiers at all.
+    // A full garrison is asked for its men like any other.
     castles[castle_].troops = kCastleTroopCaps[scaleSmall];
-    ExpectFirst(depositSoldiers, "この城ではこれ以上兵を増やせません");
+    ExpectFirst(depositSoldiers, "城に入れる数を入力してください。");
 }
 
 TEST_F(DepositsScreenTest, TheAmountIsAskedOnTheStepPadAndReported) {

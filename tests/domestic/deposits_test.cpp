@@ -103,22 +103,22 @@ TEST_F(DepositsTest, SoldiersBringTheirTrainingIntoTheGarrison) {
     EXPECT_EQ(r.training, 0);
 }
 
-TEST_F(DepositsTest, WhatHeLacksOrTheCastleCannotHoldStaysWithTheGiver) {
+TEST_F(DepositsTest, WhatHeLacksStaysWithHimAndTheCastlesLimitsCutWhatItCannotHold) {
     Person& r = persons[retainer_];
     Castle& c = castles[castle_];
     struct Case {
         const char* what;
         int held, castleStock, asked, kind;
-        int given;
+        int given, kept;  // what leaves the giver, what the castle keeps of it
     };
     const int cap = kCastleTroopCaps[scaleMedium];
     const Case cases[] = {
-        {"more than he holds", 300, 0, 500, depositGold, 300},
-        {"nothing asked", 300, 0, 0, depositGold, 0},
-        {"an amount below 0", 300, 0, -50, depositGold, 0},
-        {"the castle's gold near its cap", 1000, kCastleStockCap - 40, 1000, depositGold, 40},
-        {"a garrison 30 below its room", 200, cap - 30, 200, depositSoldiers, 30},
-        {"a garrison at its room", 200, cap, 200, depositSoldiers, 0},
+        {"more than he holds", 300, 0, 500, depositGold, 300, 300},
+        {"nothing asked", 300, 0, 0, depositGold, 0, 0},
+        {"an amount below 0", 300, 0, -50, depositGold, 0, 0},
+        {"the castle's gold near its cap", 1000, kCastleStockCap - 40, 1000, depositGold, 1000, 40},
+        {"a garrison 30 below its room", 200, cap - 30, 200, depositSoldiers, 200, 30},
+        {"a garrison at its room", 200, cap, 200, depositSoldiers, 200, 0},
     };
     for (const Case& k : cases) {
         r.grade = gradeElder;
@@ -128,7 +128,7 @@ TEST_F(DepositsTest, WhatHeLacksOrTheCastleCannotHoldStaysWithTheGiver) {
         c.training = 80;
         DepositToCastle(castle_, k.asked, k.kind);
         EXPECT_EQ(k.kind == depositGold ? r.gold : r.troops, k.held - k.given) << k.what;
-        EXPECT_EQ(k.kind == depositGold ? c.gold : c.troops, k.castleStock + k.given) << k.what;
+        EXPECT_EQ(k.kind == depositGold ? c.gold : c.troops, k.castleStock + k.kept) << k.what;
     }
 }
 

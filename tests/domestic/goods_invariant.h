@@ -32,6 +32,8 @@ struct GoodsChange {
     int64_t horses = 0;  // what a store or a market at its limit cannot take
     int64_t guns = 0;
     int64_t cannons = 0;
+    int64_t ships = 0;
+    int64_t men = 0;  // soldiers a full garrison or people a full town cannot take
 };
 
 struct GoodsCase {

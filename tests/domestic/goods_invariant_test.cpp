@@ -3,8 +3,9 @@
 // its prices and wages, the treasures it sells and the rice farmers take
 // home, also where a store, a purse, a garrison or the storehouse is at its
 // limit; only a sale or a gold reward into a full purse, a sale into a full
-// market, or a castle's purchase into full stores, loses what the limit
-// cannot take, and each such row says how much. One row per command and situation; more commands join as rows.
+// market, a castle's purchase into full stores, and recruits, deposits,
+// transports and farmers sent into a full castle or town, lose what the
+// limit cannot take, and each such row says how much. One row per command and situation; more commands join as rows.
 #include <gtest/gtest.h>
 
 #include <iterator>
@@ -92,12 +93,15 @@ GoodsChange Change(int64_t gold, int64_t items = 0) {
     return c;
 }
 
-GoodsChange Recruit(const Mark& mark, int kind, void (*limit)(const Scene&), int64_t gold) {
+// Recruits the garrison has no room for are cut by its cap: lostMen.
+GoodsChange Recruit(const Mark& mark, int kind, void (*limit)(const Scene&), int64_t gold, int64_t lostMen = 0) {
     Scene s;
     if (limit != nullptr) limit(s);
     mark();
     RecruitSoldiers(s.aide, 1000, kind);
-    return Change(gold);
+    GoodsChange c = Change(gold);
+    c.men = -lostMen;
+    return c;
 }
 
 // A goods trade in the scene's phase; the limit prepares the stores first.
@@ -146,6 +150,8 @@ GoodsChange Treasure(const Mark& mark, int direction, void (*limit)(const Scene&
 }
 
 const GoodsTradeAmounts kSomeGoods{3000, 200, 100, 3, 0};
+// The men the scene's aide raises for the garrison with 1000 gold.
+const int kSceneRecruits = 198;
 
 const GoodsCase kRows[] = {
     {"RecruitingForTheGarrison",
@@ -154,13 +160,13 @@ const GoodsCase kRows[] = {
      [](const Mark& m) {
          return Recruit(m, recruitCastle,
                         [](const Scene& s) { castles[s.castle].troops = kCastleTroopCaps[scaleMedium] - 7; },
-                        -1000 + 100);
+                        -1000 + 100, kSceneRecruits - 7);
      }},
     {"RecruitingForAFullGarrison",
      [](const Mark& m) {
          return Recruit(m, recruitCastle,
                         [](const Scene& s) { castles[s.castle].troops = kCastleTroopCaps[scaleMedium]; },
-                        -1000 + 100);
+                        -1000 + 100, kSceneRecruits);
      }},
     {"RecruitingWithTheRecruitersPurseFull",
      [](const Mark& m) {
@@ -296,6 +302,7 @@ struct MoveCase {
     int (*observe)(const Realm&);  // a stock the command moves...
     int moved;                     // ...by this much
     int64_t gold, rice, items;     // the prices and wages
+    int64_t men = 0, ships = 0, cannons = 0;  // what a full castle or town cannot take
 };
 
 const MoveCase kMoveRows[] = {
@@ -304,7 +311,7 @@ const MoveCase kMoveRows[] = {
      [](const Realm& r) { return castles[r.home].gold; }, 600, 0, 0, 0},
     {"DepositGoldIntoACastleNearItsCap", [](const Realm& r) { castles[r.home].gold = kCastleStockCap - 40; },
      [](const Realm& r) { Act(r.retainer, r.home); DepositToCastle(r.home, 1000, depositGold); },
-     [](const Realm& r) { return castles[r.home].gold; }, 40, 0, 0, 0},
+     [](const Realm& r) { return castles[r.home].gold; }, 40, -960, 0, 0},
     {"DepositMoreRiceThanHeld", [](const Realm& r) { persons[r.retainer].provisions = 300; },
      [](const Realm& r) { Act(r.retainer, r.home); DepositToCastle(r.home, 1000, depositRice); },
      [](const Realm& r) { return castles[r.home].provisions; }, 300, 0, 0, 0},
@@ -318,10 +325,10 @@ const MoveCase kMoveRows[] = {
     {"DepositSoldiersIntoAGarrisonAtItsRoom",
      [](const Realm& r) { castles[r.fort].troops = kCastleTroopCaps[scaleSmall]; },
      [](const Realm& r) { Act(r.officer, r.fort); DepositToCastle(r.fort, 200, depositSoldiers); },
-     [](const Realm& r) { return castles[r.fort].troops; }, 0, 0, 0, 0},
+     [](const Realm& r) { return castles[r.fort].troops; }, 0, 0, 0, 0, -200},
     {"DepositSoldiersNearTheRoom", [](const Realm& r) { castles[r.fort].troops = kCastleTroopCaps[scaleSmall] - 30; },
      [](const Realm& r) { Act(r.officer, r.fort); DepositToCastle(r.fort, 200, depositSoldiers); },
-     [](const Realm& r) { return castles[r.fort].troops; }, 30, 0, 0, 0},
+     [](const Realm& r) { return castles[r.fort].troops; }, 30, 0, 0, 0, -170},
     {"WithdrawIntoAPurseNearItsCap", [](const Realm& r) { persons[r.lord].gold = kPersonPurseCap - 10; },
      [](const Realm& r) { Act(r.lord, r.fort); WithdrawFromCastle(r.fort, 1000); },
      [](const Realm& r) { return persons[r.lord].gold; }, 10, 0, 0, 0},
@@ -343,14 +350,14 @@ const MoveCase kMoveRows[] = {
      [](const Realm& r) { return castles[r.fort].population; }, 500, 0, -5000, 0},
     {"ReturnSoldiersToATownNearItsCap", [](const Realm& r) { castles[r.fort].population = kCastleStockCap - 20; },
      [](const Realm& r) { Act(r.lord, r.fort); ReturnSoldiersToFarming(r.fort, 500); },
-     [](const Realm& r) { return castles[r.fort].troops; }, -20, 0, -200, 0},
+     [](const Realm& r) { return castles[r.fort].troops; }, -500, 0, -5000, 0, -480},
     {"TransportEverythingIntoASmallCastle",
      [](const Realm& r) {
          castles[r.fort].troops = kCastleTroopCaps[scaleSmall] - 100;
          castles[r.fort].cannons = kCastleShipCap - 3;
          castles[r.fort].gold = kCastleStockCap - 7;
      },
-     SendEverything, [](const Realm& r) { return castles[r.home].troops; }, -100, 0, 0, 0},
+     SendEverything, [](const Realm& r) { return castles[r.home].troops; }, -3000, -19993, 0, 0, -2900, 0, -7},
     {"TransportAnOrderFilledByHand",
      [](const Realm& r) {
          castles[r.fort].troops = kCastleTroopCaps[scaleSmall] - 100;
@@ -362,7 +369,7 @@ const MoveCase kMoveRows[] = {
          TransportOrder order{};
          TransportGoods(&order);
      },
-     [](const Realm& r) { return castles[r.fort].warships; }, 2, 0, 0, 0},
+     [](const Realm& r) { return castles[r.fort].warships; }, 2, 0, 0, 0, -2900, -3},
     {"TransportAStaleOrder", nullptr,
      [](const Realm& r) {
          Act(r.daimyo, r.home, r.fort);
@@ -421,6 +428,9 @@ GoodsChange Move(const Mark& mark, const MoveCase& c) {
     change.gold = c.gold;
     change.rice = c.rice;
     change.items = c.items;
+    change.men = c.men;
+    change.ships = c.ships;
+    change.cannons = c.cannons;
     return change;
 }
 
@@ -450,8 +460,8 @@ TEST_P(GoodsInvariantTest, NothingIsCreatedOrLostButPricesWagesAndSoldTreasures)
     EXPECT_EQ(after.horses - before.horses, allowed.horses);
     EXPECT_EQ(after.guns - before.guns, allowed.guns);
     EXPECT_EQ(after.cannons - before.cannons, allowed.cannons);
-    EXPECT_EQ(after.ships, before.ships);
-    EXPECT_EQ(after.men, before.men);
+    EXPECT_EQ(after.ships - before.ships, allowed.ships);
+    EXPECT_EQ(after.men - before.men, allowed.men);
     EXPECT_EQ(after.items - before.items, allowed.items);
 }
 

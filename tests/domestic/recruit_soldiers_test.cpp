@@ -123,13 +123,24 @@ TEST(RecruitSoldiers, ATownThatWillNotGiveMenGivesNoneAndTakesNoneBack) {
     EXPECT_EQ(c.gold, 4000);
 }
 
-TEST(RecruitSoldiers, AGarrisonNearItsCapTakesOnlyWhatItHasRoomForFromTheTown) {
+TEST(RecruitSoldiers, AGarrisonNearItsCapRaisesAllItsMenFromTheTownAndItsCapCutsThem) {
     RecruitScene s;
     Castle& c = castles[s.castle];
     c.troops = kCastleTroopCaps[scaleMedium] - 50;
     RecruitSoldiers(s.recruiter, 1000, recruitCastle);
     EXPECT_EQ(c.troops, kCastleTroopCaps[scaleMedium]);
-    EXPECT_EQ(c.population, 30000 - 50);
+    EXPECT_EQ(c.population, 30000 - 304);
+    EXPECT_EQ(c.publicOrder, 100 - 304 / 80);
+}
+
+TEST(RecruitSoldiers, ATownRaisesNoMoreMenThanItHasPeople) {
+    RecruitScene s;
+    Castle& c = castles[s.castle];
+    c.population = 200;
+    c.popularSupport = 1000;  // a rate far above what the town can give
+    RecruitSoldiers(s.recruiter, 1000, recruitCastle);
+    EXPECT_EQ(c.troops, 1200);
+    EXPECT_EQ(c.population, 0);
 }
 
 TEST(RecruitSoldiers, TheNamelessOfficerEarnsNothingAndTheActingPersonPaysMore) {

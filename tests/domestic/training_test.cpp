@@ -2,6 +2,8 @@
 // his own soldiers, and soldiers sent home to farm.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "domestic/training.h"
 #include "shell/ui_state.h"
 #include "tests/domestic/domestic_fixture.h"
@@ -174,7 +176,7 @@ TEST_F(TrainingTest, ReturningSoldiersToFarmingTradesThemForRiceAndPeople) {
         {"500 soldiers for 5000 rice", 1000, 5000, 10000, 500, 500},
         {"no more than the garrison", 300, 5000, 10000, 500, 300},
         {"no more than the rice feeds", 1000, 4999, 10000, 500, 499},
-        {"no more than the town can take in", 1000, 5000, kCastleStockCap - 20, 500, 20},
+        {"all go home, and the town's limit cuts its people", 1000, 5000, kCastleStockCap - 20, 500, 500},
         {"nobody asked", 1000, 5000, 10000, 0, 0},
         {"a count below 0", 1000, 5000, 10000, -7, 0},
     };
@@ -187,7 +189,7 @@ TEST_F(TrainingTest, ReturningSoldiersToFarmingTradesThemForRiceAndPeople) {
         ReturnSoldiersToFarming(castle_, k.asked);
         EXPECT_EQ(c.troops, k.troops - k.sent) << k.what;
         EXPECT_EQ(c.totalTroops, k.troops - k.sent) << k.what;
-        EXPECT_EQ(c.population, k.population + k.sent) << k.what;
+        EXPECT_EQ(c.population, std::min(k.population + k.sent, kCastleStockCap)) << k.what;
         EXPECT_EQ(c.provisions, k.rice - kFarmingRicePerSoldier * k.sent) << k.what;
         EXPECT_EQ(persons[lord_].actionPoints, k.sent > 0 ? 170 : 200) << k.what;
     }

@@ -2,6 +2,7 @@
 // may send from where, and what arrives.
 #include <gtest/gtest.h>
 
+#include "domestic/recruit_soldiers.h"
 #include "domestic/transport.h"
 #include "shell/ui_state.h"
 #include "tests/driver/test_world.h"
@@ -52,7 +53,7 @@ protected:
     int daimyo_ = 0, lord_ = 0, commander_ = 0;
 };
 
-TEST_F(TransportTest, AnAmountIsCutToTheStockAndToWhatTheDestinationHolds) {
+TEST_F(TransportTest, AnAmountIsCutToTheStockButNotToWhatTheDestinationHolds) {
     TransportOrder order;
     LoadTransportStocks(&order);
     EXPECT_EQ(order.sourceAfter[transportGold], 5000);
@@ -64,7 +65,7 @@ TEST_F(TransportTest, AnAmountIsCutToTheStockAndToWhatTheDestinationHolds) {
     castles[fort_].cannons = kCastleShipCap - 5;
     const Case cases[] = {
         {transportGold, 2000, 2000},   {transportGold, 9000, 5000},   {transportGold, -10, 0},
-        {transportSoldiers, 800, 500}, {transportCannons, 20, 5},     {transportIronShips, 2, 2},
+        {transportSoldiers, 800, 800}, {transportCannons, 20, 20},    {transportIronShips, 2, 2},
     };
     for (const Case& c : cases) {
         SetTransportAmount(&order, c.good, c.asked);
@@ -74,7 +75,7 @@ TEST_F(TransportTest, AnAmountIsCutToTheStockAndToWhatTheDestinationHolds) {
     }
 }
 
-TEST_F(TransportTest, AFullTransportEmptiesTheSourceAndWhatCannotArriveStaysBehind) {
+TEST_F(TransportTest, AFullTransportEmptiesTheSourceAndTheDestinationsLimitsCutWhatArrives) {
     castles[fort_].troops = kCastleTroopCaps[scaleSmall] - 1000;
     castles[fort_].training = 50;
     castles[fort_].cannons = kCastleShipCap - 5;
@@ -94,11 +95,13 @@ TEST_F(TransportTest, AFullTransportEmptiesTheSourceAndWhatCannotArriveStaysBehi
     EXPECT_EQ(f.provisions, 18000);
     EXPECT_EQ(f.horses, 400);
     EXPECT_EQ(f.ironShips, 2);
-    // The small castle had room for 1000 soldiers and 5 cannons.
+    // The small castle had room for 1000 of the 3000 soldiers and 5 of the
+    // 20 cannons: all leave, and its limits cut the rest.
     EXPECT_EQ(f.troops, kCastleTroopCaps[scaleSmall]);
-    EXPECT_EQ(h.troops, 2000);
+    EXPECT_EQ(h.troops, 0);
+    EXPECT_EQ(f.training, MergeTrainingLevels(kCastleTroopCaps[scaleSmall] - 1000, 3000, 50, 100));
     EXPECT_EQ(f.cannons, kCastleShipCap);
-    EXPECT_EQ(h.cannons, 15);
+    EXPECT_EQ(h.cannons, 0);
     // The order is reloaded: nothing more is on its way.
     for (int good = 0; good < kTransportGoods; ++good) EXPECT_EQ(GetTransportAmount(&order, good), 0);
 }
