@@ -38,9 +38,8 @@ SampleAttacker FindSampleAttacker() {
     return {};
 }
 
-bool LaunchFromWarMenu(const SampleAttacker& a) {
+ScreenPoint ActAsAttackerOnTheMap(const SampleAttacker& a) {
     gameHeader.playerPerson = a.daimyo;
-    gameHeader.phase = phaseTactics;
     persons[a.daimyo].actionPoints = 400;
     uiState.actingPerson = a.daimyo;
     uiState.selectedCastle = a.castle;
@@ -48,8 +47,14 @@ bool LaunchFromWarMenu(const SampleAttacker& a) {
     uiState.sceneKind = kSceneStrategyMap;
     uiState.strategyZoom = mapZoomFull;
     CentreViewOnCastle(a.target);
-    const int iconX = castles[a.target].mapX - uiState.strategyScrollX + 10;
-    const int iconY = castles[a.target].mapY - uiState.strategyScrollY + 10;
+    return {castles[a.target].mapX - uiState.strategyScrollX + 10,
+            castles[a.target].mapY - uiState.strategyScrollY + 10};
+}
+
+bool LaunchFromWarMenu(const SampleAttacker& a) {
+    gameHeader.phase = phaseTactics;
+    const ScreenPoint icon = ActAsAttackerOnTheMap(a);
+    const int iconX = icon.x, iconY = icon.y;
     ScreenScript script;
     script.WaitText("合戦")
         .Frames(2)

@@ -17,6 +17,14 @@ struct SampleAttacker {
 // with a neighbour of a house bound to his by no treaty; zeros when none.
 SampleAttacker FindSampleAttacker();
 
+// Makes the daimyo the player and the acting person at his castle, on the
+// strategy map at full zoom centred on the target; gives the screen point of
+// the target's icon.
+struct ScreenPoint {
+    int x = 0, y = 0;
+};
+ScreenPoint ActAsAttackerOnTheMap(const SampleAttacker& a);
+
 // Makes the daimyo the player in the tactics phase and runs the war menu
 // under a script: "合戦", "全自動編成", the target picked on the strategy
 // map, "出陣". Returns whether the script ran to its end.

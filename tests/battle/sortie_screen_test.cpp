@@ -109,16 +109,8 @@ TEST(SortieScreenSampleWorld, BackingOutOfTheTargetPickLeavesNoTarget) {
     ASSERT_EQ(testing_support::LoadSampleScenario(1), 0) << "the sample world is not built";
     const SampleAttacker a = FindSampleAttacker();
     ASSERT_GT(a.daimyo, 0) << "no daimyo of scenario 1 faces an enemy from his own castle";
-    gameHeader.playerPerson = a.daimyo;
-    persons[a.daimyo].actionPoints = 400;
-    uiState.actingPerson = a.daimyo;
-    uiState.selectedCastle = a.castle;
-    uiState.mainState = GameState::strategyTurn;
-    uiState.sceneKind = kSceneStrategyMap;
-    uiState.strategyZoom = mapZoomFull;
-    CentreViewOnCastle(a.target);
-    const int iconX = castles[a.target].mapX - uiState.strategyScrollX + 10;
-    const int iconY = castles[a.target].mapY - uiState.strategyScrollY + 10;
+    const testing_support::ScreenPoint icon = testing_support::ActAsAttackerOnTheMap(a);
+    const int iconX = icon.x, iconY = icon.y;
     ScreenScript script;
     script.WaitText("全自動編成")
         .Frames(2)

@@ -28,6 +28,19 @@ using testing_support::U;
 
 
 // A retainer of the player's house standing in its castle "清洲城".
+// The giver's offer and the lord's answer, each read as drawn (a character at
+// a time, the speaker's name first) and then closed.
+ScreenScript ReadTheExchange(std::string* offer, std::string* thanks) {
+    auto shown = [](std::string* into) {
+        return [into] {
+            for (int i = 0; i < HeadlessTextCount(); ++i) *into += HeadlessText(i)->text;
+        };
+    };
+    ScreenScript script;
+    script.Frames(3).Do(shown(offer)).PressKey(kReturnScan).Frames(3).Do(shown(thanks)).PressKey(kReturnScan);
+    return script;
+}
+
 class DepositsScreenTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -97,14 +110,7 @@ TEST_F(DepositsScreenTest, ARetainersGiftIsOfferedToTheLordAndHeThanksHim) {
     persons[retainer_].gold = 1000;
     persons[retainer_].troops = 500;
     std::string offer, thanks;
-    // Each line is drawn a character at a time, the speaker's name first.
-    auto shown = [](std::string* into) {
-        return [into] {
-            for (int i = 0; i < HeadlessTextCount(); ++i) *into += HeadlessText(i)->text;
-        };
-    };
-    ScreenScript script;
-    script.Frames(3).Do(shown(&offer)).PressKey(kReturnScan).Frames(3).Do(shown(&thanks)).PressKey(kReturnScan);
+    ScreenScript script = ReadTheExchange(&offer, &thanks);
     RunUnderScript(script, [this] {
         DepositToCastle(castle_, 300, depositGold);
         DepositToCastle(castle_, 300, depositSoldiers);  // soldiers go without a word
@@ -119,13 +125,7 @@ TEST_F(DepositsScreenTest, AGiftToACastleWithoutALordIsAnsweredByTheNamelessOffi
     ASSERT_EQ(castles[castle_].lord, 0);
     persons[retainer_].gold = 1000;
     std::string offer, thanks;
-    auto shown = [](std::string* into) {
-        return [into] {
-            for (int i = 0; i < HeadlessTextCount(); ++i) *into += HeadlessText(i)->text;
-        };
-    };
-    ScreenScript script;
-    script.Frames(3).Do(shown(&offer)).PressKey(kReturnScan).Frames(3).Do(shown(&thanks)).PressKey(kReturnScan);
+    ScreenScript script = ReadTheExchange(&offer, &thanks);
     RunUnderScript(script, [this] { DepositToCastle(castle_, 300, depositGold); });
     EXPECT_EQ(offer.rfind(fullNames[retainer_], 0), 0u) << U(offer.c_str());
     EXPECT_EQ(thanks.rfind(fullNames[0], 0), 0u) << U(thanks.c_str());
