@@ -14,8 +14,6 @@
 namespace {
 
 const int kStepLevels = 11;  // levels 0..9 and "10 and above"
-const int32_t kMostMerit = 99999;  // merit and total merit
-const int32_t kMostFame = 10000;   // fame and notoriety
 
 const int kMeritSteps[kStepLevels] = {5, 10, 20, 40, 70, 95, 120, 150, 190, 240, 300};
 const int kFameSteps[kStepLevels] = {2, 4, 8, 15, 25, 40, 70, 100, 150, 220, 350};
@@ -64,16 +62,16 @@ void AwardMeritAndFame(int person, int meritLevel, int fameLevel, int noShare) {
         if (superior > 0) {
             Person& s = persons[superior];
             if (noShare == 0) {
-                s.merit = std::min(s.merit + merit / 2, kMostMerit);
-                s.achievement = std::min(s.achievement + merit / 2, kMostMerit);
+                s.merit = std::min(s.merit + merit / 2, kPersonMeritCap);
+                s.achievement = std::min(s.achievement + merit / 2, kPersonMeritCap);
             }
             // The superior's half of the fame is his whatever noShare says.
-            s.fame = std::min(s.fame + fame / 2, kMostFame);
+            s.fame = std::min(s.fame + fame / 2, kPersonFameCap);
         }
     }
-    p.merit = std::min(p.merit, kMostMerit);
-    p.achievement = std::min(p.achievement, kMostMerit);
-    p.fame = std::min(p.fame, kMostFame);
+    p.merit = std::min(p.merit, kPersonMeritCap);
+    p.achievement = std::min(p.achievement, kPersonMeritCap);
+    p.fame = std::min(p.fame, kPersonFameCap);
     // The rest waits for each person's own clamp: this one keeps the acting
     // person in range, and with him the influence of the one rewarded when
     // it is he.
@@ -84,7 +82,7 @@ void ChangeNotoriety(int person, int level, int decrease) {
     if (person <= 0 || !IsValidPersonId(person)) return;
     const int step = GetNotorietyStep(level);
     Person& p = persons[person];
-    p.notoriety = Clamp(p.notoriety + (decrease != 0 ? -step : step), 0, kMostFame);
+    p.notoriety = Clamp(p.notoriety + (decrease != 0 ? -step : step), 0, kPersonFameCap);
 }
 
 void ChangeHouseFame(int house, int level, int decrease) {
@@ -97,7 +95,7 @@ void ChangeHouseFame(int house, int level, int decrease) {
     const int head = houses[house].head;
     if (head > 0 && IsValidPersonId(head)) {
         Person& h = persons[head];
-        h.fame = Clamp(h.fame + sign * (step / 2), 0, kMostFame);
+        h.fame = Clamp(h.fame + sign * (step / 2), 0, kPersonFameCap);
     }
 }
 

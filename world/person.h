@@ -30,6 +30,9 @@ const int kPlaceholderPerson = 1999;
 const int32_t kPersonPurseCap = 50000;
 // The largest fief a person holds.
 const int32_t kPersonFiefCap = 100000;
+// The most merit (and total merit), and the most fame (and notoriety), a person holds.
+const int32_t kPersonMeritCap = 99999;
+const int32_t kPersonFameCap = 10000;
 // One learning-progress column per skill slot.
 const int kSkillProgressColumns = 302;
 const int kAbilityCount = 11;

@@ -130,8 +130,8 @@ void ClampPersonValues(int person) {
     for (int32_t& a : p.baseAptitude) CapAt(a, aptitudeSPlus);
     CapAt(p.baseStamina, 9999);
     ClampTo(p.discontent, 0, 200);
-    ClampTo(p.fame, 0, 10000);
-    ClampTo(p.notoriety, 0, 10000);
+    ClampTo(p.fame, 0, kPersonFameCap);
+    ClampTo(p.notoriety, 0, kPersonFameCap);
     // The floor wins over a stamina gone negative.
     CapAt(p.currentStamina, p.stamina);
     if (p.currentStamina < 0) p.currentStamina = 0;
@@ -143,8 +143,8 @@ void ClampPersonValues(int person) {
     ClampTo(p.actionPoints, 0, 400);
     ClampTo(p.gold, 0, kPersonPurseCap);
     ClampTo(p.provisions, 0, kPersonPurseCap);
-    ClampTo(p.merit, 0, 99999);
-    ClampTo(p.achievement, 0, 99999);
+    ClampTo(p.merit, 0, kPersonMeritCap);
+    ClampTo(p.achievement, 0, kPersonMeritCap);
     ClampTo(p.influence, 0, 9999);
     ClampTo(p.fief, 0, kPersonFiefCap);
     ClampTo(p.martialMerit, 0, 10000);
@@ -599,7 +599,7 @@ const WordRange kPersonRanges[] = {
     WORD_RANGE(Person, location, 0, kLastCastleSlot, noneOutside),
     WORD_RANGE(Person, sex, sexMale, sexFemale, noneOutside),
     WORD_RANGE(Person, status, statusMasterless, statusDaimyo, noneOutside),
-    WORD_RANGE(Person, merit, 0, 99999, nearestBound),
+    WORD_RANGE(Person, merit, 0, kPersonMeritCap, nearestBound),
     WORD_RANGE(Person, birthYear, 0, kLastYear, nearestBound),
     WORD_RANGE(Person, deathYear, 0, kLastYear, nearestBound),
     WORD_RANGE(Person, leadership, 0, 200, nearestBound),
@@ -620,8 +620,8 @@ const WordRange kPersonRanges[] = {
     WORD_RANGE(Person, discontent, 0, 200, nearestBound),
     WORD_RANGE(Person, archetype, Archetype::allRounder, Archetype::strategist, noneOutside),
     WORD_RANGE(Person, rewardBias, rewardBalanced, rewardModest, noneOutside),
-    WORD_RANGE(Person, fame, 0, 10000, nearestBound),
-    WORD_RANGE(Person, notoriety, 0, 10000, nearestBound),
+    WORD_RANGE(Person, fame, 0, kPersonFameCap, nearestBound),
+    WORD_RANGE(Person, notoriety, 0, kPersonFameCap, nearestBound),
     WORD_RANGE(Person, injury, injuryNone, injuryDead, noneOutside),
     WORD_RANGE(Person, grade, gradeNone, gradeHouseHead, noneOutside),
     WORD_RANGE(Person, wish, wishNone, wishInfantry, noneOutside),
@@ -647,7 +647,7 @@ const WordRange kPersonRanges[] = {
     WORD_RANGE(Person, expenses, 0, kCastleStockCap, nearestBound),
     WORD_RANGE(Person, fief, 0, kPersonFiefCap, nearestBound),
     WORD_RANGE(Person, dispatchingMaster, 0, kLastPersonSlot, noneOutside),
-    WORD_RANGE(Person, achievement, 0, 99999, nearestBound),
+    WORD_RANGE(Person, achievement, 0, kPersonMeritCap, nearestBound),
     WORD_RANGE(Person, father, 0, kLastPersonSlot, noneOutside),
     WORD_RANGE(Person, mother, 0, kLastPersonSlot, noneOutside),
     WORD_RANGE(Person, spouse, 0, kLastPersonSlot, noneOutside),

@@ -51,26 +51,29 @@ ScreenPoint ActAsAttackerOnTheMap(const SampleAttacker& a) {
             castles[a.target].mapY - uiState.strategyScrollY + 10};
 }
 
+void ScriptComposeAndPickTarget(ScreenScript& script, const SampleAttacker& a, ScreenPoint icon) {
+    script.Click("全自動編成")
+        .Frames(3)
+        .Click("目標")
+        .WaitText("一覧表示（Ｘ）")
+        .MoveTo(icon.x, icon.y)
+        .Frames(2)
+        .ClickAt(icon.x, icon.y)
+        .WaitText(castleNames[a.target])
+        .Frames(2);
+}
+
 bool LaunchFromWarMenu(const SampleAttacker& a) {
     gameHeader.phase = phaseTactics;
     const ScreenPoint icon = ActAsAttackerOnTheMap(a);
-    const int iconX = icon.x, iconY = icon.y;
     ScreenScript script;
     script.WaitText("合戦")
         .Frames(2)
         .Click("合戦")
         .WaitText("全自動編成")
-        .Frames(2)
-        .Click("全自動編成")
-        .Frames(3)
-        .Click("目標")
-        .WaitText("一覧表示（Ｘ）")
-        .MoveTo(iconX, iconY)
-        .Frames(2)
-        .ClickAt(iconX, iconY)
-        .WaitText(castleNames[a.target])
-        .Frames(2)
-        .Click("出陣");
+        .Frames(2);
+    ScriptComposeAndPickTarget(script, a, icon);
+    script.Click("出陣");
     RunUnderScript(script, RunWarMenu);
     return script.Finished();
 }

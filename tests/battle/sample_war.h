@@ -25,6 +25,10 @@ struct ScreenPoint {
 };
 ScreenPoint ActAsAttackerOnTheMap(const SampleAttacker& a);
 
+// Appends to a script on the sortie screen: "全自動編成", then "目標" and the
+// target picked at its icon, waiting for its name.
+void ScriptComposeAndPickTarget(ScreenScript& script, const SampleAttacker& a, ScreenPoint icon);
+
 // Makes the daimyo the player in the tactics phase and runs the war menu
 // under a script: "合戦", "全自動編成", the target picked on the strategy
 // map, "出陣". Returns whether the script ran to its end.

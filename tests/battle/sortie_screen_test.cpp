@@ -110,23 +110,13 @@ TEST(SortieScreenSampleWorld, BackingOutOfTheTargetPickLeavesNoTarget) {
     const SampleAttacker a = FindSampleAttacker();
     ASSERT_GT(a.daimyo, 0) << "no daimyo of scenario 1 faces an enemy from his own castle";
     const testing_support::ScreenPoint icon = testing_support::ActAsAttackerOnTheMap(a);
-    const int iconX = icon.x, iconY = icon.y;
     ScreenScript script;
-    script.WaitText("全自動編成")
-        .Frames(2)
-        .Click("全自動編成")
-        .Frames(3)
-        .Click("目標")
-        .WaitText("一覧表示（Ｘ）")
-        .MoveTo(iconX, iconY)
-        .Frames(2)
-        .ClickAt(iconX, iconY)
-        .WaitText(castleNames[a.target])
-        .Frames(2)
-        .Click("目標")
+    script.WaitText("全自動編成").Frames(2);
+    testing_support::ScriptComposeAndPickTarget(script, a, icon);
+    script.Click("目標")
         .WaitText("一覧表示（Ｘ）")
         .Frames(2)
-        .ClickAt(iconX, iconY, 1)
+        .ClickAt(icon.x, icon.y, 1)
         .WaitText("全自動編成")
         .Frames(3)
         .Click("出陣")  // greyed again

@@ -57,6 +57,16 @@ protected:
         powerRelations[own_][power_].contribution = contribution;
         powerRelations[rival_][power_].friendship = targetFriendship;
     }
+    // A court of scale 10, well disposed, asked to bring the rival to terms
+    // while the two houses stand at friendship 49.
+    void AskTheCourtToMediate() {
+        localPowers[power_].kind = powerCourt;
+        localPowers[power_].scale = 10;
+        Relate(100, 400, 20);
+        houseRelations[own_][rival_].friendship = houseRelations[rival_][own_].friendship = 49;
+        order_.requestKind = powerRequestMediation;
+        order_.secondTarget = rival_;
+    }
     int Score(int kind, int second = 0, int gold = 0) {
         order_.requestKind = kind;
         order_.secondTarget = second;
@@ -142,12 +152,7 @@ TEST_F(PowerRequestTest, MediationIsImpossibleWithAHouseBoundToUsByAnyTreaty) {
 // A court of scale 10 brings 夕凪 to terms (560 against 151 × 3 − 10): an
 // alliance at friendship 50, both ways.
 TEST_F(PowerRequestTest, AnAcceptedMediationAlliesTheTwoHouses) {
-    localPowers[power_].kind = powerCourt;
-    localPowers[power_].scale = 10;
-    Relate(100, 400, 20);
-    houseRelations[own_][rival_].friendship = houseRelations[rival_][own_].friendship = 49;
-    order_.requestKind = powerRequestMediation;
-    order_.secondTarget = rival_;
+    AskTheCourtToMediate();
     ASSERT_EQ(ComputePowerRequestScore(order_), 560 - 443);
     ExecutePowerRequest(order_);
     for (const HouseRelation& r : {houseRelations[own_][rival_], houseRelations[rival_][own_]}) {
@@ -177,12 +182,7 @@ TEST_F(PowerRequestTest, TheCourtsPeaceIsNewsToBothHousesItBinds) {
                                ? world_.AddPerson(rival_, rivalSeat_, statusRetainer, {.superior = rivalHeadId})
                                : farHeadId;
         world_.SetPlayer(player);
-        localPowers[power_].kind = powerCourt;
-        localPowers[power_].scale = 10;
-        Relate(100, 400, 20);
-        houseRelations[own_][rival_].friendship = houseRelations[rival_][own_].friendship = 49;
-        order_.requestKind = powerRequestMediation;
-        order_.secondTarget = rival_;
+        AskTheCourtToMediate();
         const bool told = testing_support::ShowsTextWhile("と和睦しました。", [this] { ExecutePowerRequest(order_); });
         EXPECT_EQ(told, c.told) << c.player;
         EXPECT_EQ(houseRelations[own_][rival_].treaty, treatyAlliance) << c.player;
