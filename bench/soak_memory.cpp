@@ -34,6 +34,7 @@
 #include "world/game_header.h"
 #include "world/house.h"
 #include "world/person.h"
+#include "world/world_tables.h"
 
 namespace {
 
@@ -44,15 +45,16 @@ const double kGoalMb = 150;
 // Passes of the main loop after which a turn is taken to be stuck.
 const int kMostPassesPerTurn = 2000000;
 
-// FNV-1a over the tables a run of turns writes: one seed and one build
-// always give the same, and a change that only speeds the game up leaves it.
+// FNV-1a over every byte a save of the world would write: one seed and one
+// build always give the same, and a change that only speeds the game up
+// leaves it.
 uint64_t WorldDigest() {
     uint64_t h = 1469598103934665603ull;
-    auto add = [&h](const void* p, size_t n) {
-        const unsigned char* c = static_cast<const unsigned char*>(p);
-        for (size_t i = 0; i < n; ++i) h = (h ^ c[i]) * 1099511628211ull;
-    };
-    testing_support::VisitPlayedTables(add);
+    for (const WorldTable& t : worldTables) {
+        if ((t.uses & tableSaved) == 0) continue;
+        const unsigned char* c = static_cast<const unsigned char*>(t.table);
+        for (size_t i = 0; i < t.savedSize; ++i) h = (h ^ c[i]) * 1099511628211ull;
+    }
     return h;
 }
 
