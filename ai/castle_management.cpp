@@ -616,20 +616,34 @@ void AssignSoldiersAi() {
     }
 }
 
+namespace {
+
+// Whether the acting lord is the one to reward the person, whatever his rank.
+bool IsOwnRewardCandidate(const Person& p, int acting) {
+    if (p.state != personActive || p.injury == injuryDead) return false;
+    if (p.superior != acting && p.dispatchingMaster != acting) return false;
+    // A man lent to him by another lord is rewarded by that lord.
+    if (p.superior == acting && p.dispatchingMaster > 0) return false;
+    return p.merit >= kRewardLeastMerit;
+}
+
+}  // namespace
+
 void RewardSubordinatesAi() {
     if (!ActingValid()) return;
     const int acting = uiState.actingPerson;
+    // Most lords have nobody to reward: one look over the persons settles it
+    // before the passes by rank.
+    bool anyone = false;
+    for (int id = 1; id < personLimit && !anyone; ++id) anyone = IsOwnRewardCandidate(persons[id], acting);
+    if (!anyone) return;
     // Corps commanders first, then castle lords, then everyone below them.
     const int passStatus[3] = {statusCorpsCommander, statusCastleLord, statusRetainer};
     for (int pass = 0; pass < 3; ++pass) {
         for (int id = 1; id < personLimit; ++id) {
             const Person& p = persons[id];
             const bool inPass = pass < 2 ? p.status == passStatus[pass] : p.status < statusCastleLord;
-            if (!inPass || p.state != personActive || p.injury == injuryDead) continue;
-            if (p.superior != acting && p.dispatchingMaster != acting) continue;
-            // A man lent to him by another lord is rewarded by that lord.
-            if (p.superior == acting && p.dispatchingMaster > 0) continue;
-            if (p.merit < kRewardLeastMerit) continue;
+            if (!inPass || !IsOwnRewardCandidate(p, acting)) continue;
             ChooseSubordinateReward(id);
         }
     }

@@ -1,5 +1,6 @@
 #include "battle/movement_range.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "battle/battle_end.h"
@@ -72,22 +73,60 @@ Line FirstLine(int cell, int direction) {
     return Line{c.x, c.y, dx[direction], dy[direction]};
 }
 
+// The fill comes back to the same cells many times over its lines: what
+// stops it on a cell is looked up once, the first time it is reached
+// (nothing moves while it runs). A line that sets out from a point in a
+// direction it already set out in, at the same or an earlier level and with
+// no more points, can only mark cells the earlier one marks: it is left out.
 struct FillState {
     int unit, side;
     int32_t* marks;
+    enum Known : int8_t { unknown, no, yes };
+    Known blocked[kMapCells];
+    Known nextToEnemy[kMapCells];
+    // The most points a line set out with from each cell, by direction and
+    // level; -1 for none.
+    int8_t setOut[kMapCells][4][kLastLevel + 1];
+
+    bool Blocked(int cell) {
+        if (blocked[cell] == unknown) blocked[cell] = BlocksLine(cell, side, true) ? yes : no;
+        return blocked[cell] == yes;
+    }
+    bool NextToEnemy(int cell) {
+        if (nextToEnemy[cell] == unknown) nextToEnemy[cell] = IsNextToEnemy(unit, cell) == 1 ? yes : no;
+        return nextToEnemy[cell] == yes;
+    }
+    // False when a line like this one has already set out; else notes it.
+    bool SetsOut(const Line& line, int level, int points) {
+        // Points off the map's sides wrap into other rows: those lines are
+        // always followed.
+        if (line.x < 0 || line.x >= kMapColumns * kCellPixels || line.y < 0 || line.y >= kMapColumns * kCellPixels ||
+            points > INT8_MAX) {
+            return true;
+        }
+        const int cell = line.x / kCellPixels + kMapColumns * (line.y / kCellPixels);
+        const int direction = line.dx < 0 ? 0 : line.dx > 0 ? 1 : line.dy < 0 ? 2 : 3;
+        int8_t(&best)[kLastLevel + 1] = setOut[cell][direction];
+        for (int l = 1; l <= level; ++l) {
+            if (best[l] >= points) return false;
+        }
+        best[level] = static_cast<int8_t>(points);
+        return true;
+    }
 };
 
-void FillLine(const FillState& f, int level, Line line, int points) {
+void FillLine(FillState& f, int level, Line line, int points) {
+    if (!f.SetsOut(line, level, points)) return;
     for (int step = 0; step < kFillSteps; ++step) {
         line.x += line.dx;
         line.y += line.dy;
         const int cell = CellAtPoint(line.x, line.y);
-        if (cell == 0 || BlocksLine(cell, f.side, true)) return;
+        if (cell == 0 || f.Blocked(cell)) return;
         const int cost = battleMap[cell].moveCost;
         if (cost > points) return;
         points -= cost;
         f.marks[cell] = markMove;
-        if (IsNextToEnemy(f.unit, cell) == 1 || points == 0) return;
+        if (f.NextToEnemy(cell) || points == 0) return;
         if (level < kLastLevel) {
             FillLine(f, level + 1, Across(line, 0), points);
             FillLine(f, level + 1, Across(line, 1), points);
@@ -182,7 +221,13 @@ void MarkMovementRange(int32_t marks[kRangeMarks]) {
     if (from > 0 && battleMap[from].occupant == 0 && battleMap[from].moveCost > 0) marks[from] = markMove;
     const int points = ComputeMovementPoints();
     if (points <= 0) return;
-    const FillState fill{u, lead.side, marks};
+    FillState fill;
+    fill.unit = u;
+    fill.side = lead.side;
+    fill.marks = marks;
+    std::memset(fill.blocked, FillState::unknown, sizeof fill.blocked);
+    std::memset(fill.nextToEnemy, FillState::unknown, sizeof fill.nextToEnemy);
+    std::memset(fill.setOut, -1, sizeof fill.setOut);
     for (int direction = 0; direction < 4; ++direction) FillLine(fill, 1, FirstLine(from, direction), points);
     if (lead.status != slotOnField) return;
     for (int other = 1; other <= kLastBattleUnit; ++other) {

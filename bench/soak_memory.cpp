@@ -11,6 +11,11 @@
 //
 //   build/bench/torvane_soak_memory [turns] [scenario]
 //
+// Under perf, TORVANE_PERF_FIFO (the control fifo perf record was given with
+// --control fifo:PATH -D -1) and TORVANE_PERF_FROM (a number of turns) start
+// the sampling once that many turns are played, so a profile covers the
+// late turns alone.
+//
 // torvane_memory_peak measures the real program's start and a year played
 // through its screens instead.
 #include <time.h>
@@ -61,6 +66,18 @@ uint64_t WorldDigest() {
 // The game gone back to the title (an ending, or a stuck state the main loop
 // gave up on) ends the run instead of waiting there for a player.
 void StopAtTitle() { uiState.quitFlag = 1; }
+
+// Tells a waiting perf record to start sampling after the given turn, and to
+// stop after the last, when the run was asked to.
+void ControlProfiling(int played, int last) {
+    static const char* fifo = std::getenv("TORVANE_PERF_FIFO");
+    static const char* from = std::getenv("TORVANE_PERF_FROM");
+    if (fifo == nullptr || from == nullptr || (played != std::atoi(from) && played != last)) return;
+    if (FILE* control = std::fopen(fifo, "w")) {
+        std::fputs(played == last ? "disable\n" : "enable\n", control);
+        std::fclose(control);
+    }
+}
 
 double Mb(int64_t kb) { return static_cast<double>(kb) / 1024.0; }
 
@@ -128,6 +145,7 @@ int main(int argc, char** argv) {
         }
         if (gameHeader.turnsElapsed == turn) break;
         ++played;
+        ControlProfiling(played, turns);
         if (played % kReportEvery == 0 || played == turns) {
             const double now = NowSeconds();
             Report("turn", played, 1000 * (now - lastReport) / (played - lastReportTurn));

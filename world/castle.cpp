@@ -5,8 +5,6 @@ NameText castleNames[kCastleSlots];
 int32_t castleLinks[kCastleSlots][kCastleSlots];
 int32_t castleKnowledge[kHouseSlots][kCastleSlots];
 
-bool IsCastleOnMap(int castle) { return castle >= 1 && castle <= kLastCastle && castles[castle].exists != 0; }
-
 void NormaliseCastleExistence() {
     for (Castle& c : castles) c.exists = c.exists != 0 ? 1 : 0;
 }

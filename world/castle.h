@@ -126,7 +126,7 @@ inline bool IsValidCastleId(int id) { return id >= 0 && id < kCastleSlots; }
 // Whether a castle stands on the map: false for castle 0, for the unused
 // slots past kLastCastle and for an id outside the table. Every rule asks
 // this rather than reading exists itself.
-bool IsCastleOnMap(int castle);
+inline bool IsCastleOnMap(int castle) { return castle >= 1 && castle <= kLastCastle && castles[castle].exists != 0; }
 // Leaves exists at 0 or 1 in a castle table just read from a file: any value
 // but 0 becomes 1, the answer IsCastleOnMap gives. The scenario, saved-game
 // and random-scenario loads call it before anything reads the castles.

@@ -809,9 +809,7 @@ int CreateTemporaryPerson(int type, int house, int castle) {
 void ClearTemporaryPersons() {
     // The placeholder 1999 goes too: it is never a real person, and a record
     // left in it would outlive the encounter.
-    for (int person = kFirstTemporaryPerson; person <= kPlaceholderPerson; ++person) {
-        ClearPersonRecord(person);
-    }
+    ClearPersonRecords(kFirstTemporaryPerson, kPlaceholderPerson);
 }
 
 

@@ -117,26 +117,30 @@ void CopyPersonRecord(int destination, int source) {
     }
 }
 
-void ClearPersonRecord(int person) {
-    if (!IsValidPersonId(person)) return;
-    SetDashName(familyNames[person]);
-    SetDashName(givenNames[person]);
-    SetDashName(fullNames[person]);
-    CopyKeepingSpares(persons[person], Person{});
-    CopyKeepingSpares(personSkills[person], PersonSkills{});
-    CopyKeepingSpares(personItems[person], PersonItems{});
-    std::memset(skillProgress[person], 0, sizeof skillProgress[person]);
+void ClearPersonRecords(int first, int last) {
+    if (!IsValidPersonId(first) || !IsValidPersonId(last) || first > last) return;
+    for (int person = first; person <= last; ++person) {
+        SetDashName(familyNames[person]);
+        SetDashName(givenNames[person]);
+        SetDashName(fullNames[person]);
+        CopyKeepingSpares(persons[person], Person{});
+        CopyKeepingSpares(personSkills[person], PersonSkills{});
+        CopyKeepingSpares(personItems[person], PersonItems{});
+        std::memset(skillProgress[person], 0, sizeof skillProgress[person]);
+    }
     // Nobody keeps a feeling for, an acquaintance with or a kinship to an
-    // empty slot: the next person put there starts from nothing.
-    for (int k = 1; k < personLimit; ++k) {
-        affinity[person][k] = 0;
-        acquaintance[person][k] = 0;
-        kinship[person][k] = 0;
-        affinity[k][person] = 0;
-        acquaintance[k][person] = 0;
-        kinship[k][person] = 0;
+    // empty slot: the next person put there starts from nothing. The tables
+    // are wiped row by row, the slots' own rows and then their columns as
+    // one run in each row, since a column alone costs a cache line a cell.
+    const size_t rowBytes = sizeof(int32_t) * (personLimit - 1);
+    const size_t runBytes = sizeof(int32_t) * static_cast<size_t>(last - first + 1);
+    for (auto* table : {affinity, acquaintance, kinship}) {
+        for (int person = first; person <= last; ++person) std::memset(&table[person][1], 0, rowBytes);
+        for (int k = 1; k < personLimit; ++k) std::memset(&table[k][first], 0, runBytes);
     }
 }
+
+void ClearPersonRecord(int person) { ClearPersonRecords(person, person); }
 
 void ClearHouseRecord(int house) {
     if (!IsValidHouseId(house)) return;

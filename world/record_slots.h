@@ -22,6 +22,8 @@ void CopyPersonRecord(int destination, int source);
 // Empties a person slot: dashed names, record, skills, items and progress 0,
 // and his relations with everyone 0 in both directions.
 void ClearPersonRecord(int person);
+// ClearPersonRecord for every slot from first to last.
+void ClearPersonRecords(int first, int last);
 // Empties a house slot: dashed name, record 0, its treaties, marriages,
 // friendship and debts with every house 0 in both directions.
 void ClearHouseRecord(int house);

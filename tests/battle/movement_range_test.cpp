@@ -2,6 +2,7 @@
 // can reach, attack or swap with, the route it walks and where it faces.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 #include "battle/movement_range.h"
@@ -197,6 +198,89 @@ TEST_F(MovementTest, FacingFollowsTheVerticalDifferenceFirst) {
         {CellAt(8, 8), CellAt(8, 8), facingUp},    // nobody there
     };
     for (const auto& c : cases) EXPECT_EQ(GetFacingTowards(c.from, c.to), c.facing) << c.from << "->" << c.to;
+}
+
+}  // namespace
+
+namespace {
+
+// The range drawn line by line with nothing remembered between lines: up to
+// four straight lines of at most ten cells each, every cell paid for, a line
+// ended by an enemy, impassable ground or the castle, beside an enemy, or
+// with no points left.
+struct PlainFill {
+    int unit, side;
+    int32_t* marks;
+
+    bool Blocks(int cell) const {
+        const BattleMapCell& c = battleMap[cell];
+        const int occupant = battleMap[cell].occupant;
+        const bool enemy = occupant > 0 && battleUnits[occupant].slot[0].status == slotOnField &&
+                           battleUnits[occupant].slot[0].side != side;
+        return c.terrain == terrainImpassable || c.terrain == terrainCastle || enemy;
+    }
+    void Line(int level, int x, int y, int dx, int dy, int points) const {
+        for (int step = 0; step < 10; ++step) {
+            x += dx;
+            y += dy;
+            if (y < 0) return;
+            const int cell = ClampCellIndex(x / kCellPixels + kMapColumns * (y / kCellPixels));
+            if (cell == 0 || Blocks(cell) || battleMap[cell].moveCost > points) return;
+            points -= battleMap[cell].moveCost;
+            marks[cell] = markMove;
+            if (IsNextToEnemy(unit, cell) == 1 || points == 0) return;
+            if (level < 4) {
+                Line(level + 1, x, y, dy == 0 ? 0 : -kCellPixels, dy == 0 ? -kCellPixels : 0, points);
+                Line(level + 1, x, y, dy == 0 ? 0 : kCellPixels, dy == 0 ? kCellPixels : 0, points);
+            }
+        }
+    }
+};
+
+// The range is the same however often its lines cross: rough ground, free
+// ground, walls and enemies strewn over the map, units at the edges too.
+TEST_F(MovementTest, TheRangeIsEveryCellSomeRouteOfFourLinesReaches) {
+    unsigned seed = 12345;
+    auto next = [&seed](int n) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int>((seed >> 16) % static_cast<unsigned>(n));
+    };
+    const int terrains[] = {1, 2, 3, 4, 5, 6, 7, terrainImpassable};
+    for (int round = 0; round < 40; ++round) {
+        std::memset(battleUnits, 0, sizeof battleUnits);
+        for (int cell = 1; cell < kMapCells; ++cell) {
+            SetCell(cell, terrains[next(8)]);
+            battleMap[cell].occupant = 0;
+            if (next(9) == 0) battleMap[cell].moveCost = 0;  // ground that costs nothing
+        }
+        const int mover = Place(1, sideAttacker, 1 + next(kMapCells - 1));
+        for (int e = 2; e < 2 + next(6); ++e) {
+            const int cell = 1 + next(kMapCells - 1);
+            if (battleMap[cell].occupant == 0) Place(e, e % 3 == 0 ? sideAttacker : sideDefender, cell);
+        }
+        Mark(mover);
+        int32_t expected[kRangeMarks];
+        std::memcpy(expected, marks_, sizeof expected);
+        for (int& m : expected) {
+            if (m == markMove) m = markNone;
+        }
+        const int from = battleUnits[mover].slot[0].cell;
+        if (battleMap[from].occupant == 0 && battleMap[from].moveCost > 0) expected[from] = markMove;
+        uiState.currentUnit = mover;
+        const int points = ComputeMovementPoints();
+        const PlainFill plain{mover, sideAttacker, expected};
+        const int dx[4] = {-kCellPixels, kCellPixels, 0, 0}, dy[4] = {0, 0, -kCellPixels, kCellPixels};
+        for (int d = 0; d < 4; ++d) plain.Line(1, battleMap[from].x, battleMap[from].y, dx[d], dy[d], points);
+        for (int other = 2; other <= 8; ++other) {
+            const OfficerSlot& o = battleUnits[other].slot[0];
+            if (o.status != slotOnField || o.side != sideAttacker) continue;
+            const BattleMapCell &a = battleMap[o.cell], &b = battleMap[from];
+            if (ManhattanDistance(a.x, a.y, b.x, b.y) == kCellPixels) expected[o.cell] = markSwap;
+        }
+        for (int cell = 0; cell < kRangeMarks; ++cell) {
+            ASSERT_EQ(marks_[cell], expected[cell]) << "round " << round << ", cell " << cell;
+        }
+    }
 }
 
 }  // namespace

@@ -653,7 +653,28 @@ TEST_F(GenericPersonTest, ClearTemporaryPersonsEmptiesTheTemporarySlotsAndThePla
         personItems[i].held[0] = 5;
         std::strcpy(familyNames[i], "楢崎");
     }
+    // Feelings, acquaintance and kinship both ways between the slots' edges
+    // and persons in play, and between two persons in play.
+    const int kept = 12, other = kLastGenericPerson;
+    for (int i : {kFirstTemporaryPerson, kPlaceholderPerson, other}) {
+        for (auto* table : {affinity, acquaintance, kinship}) {
+            table[kept][i] = 7;
+            table[i][kept] = 7;
+            table[i][personLimit - 1] = 7;
+        }
+    }
+    affinity[kept][other + 1] = 9;
     ClearTemporaryPersons();
+    for (auto* table : {affinity, acquaintance, kinship}) {
+        for (int i : {kFirstTemporaryPerson, kPlaceholderPerson}) {
+            EXPECT_EQ(table[kept][i], 0) << i;
+            EXPECT_EQ(table[i][kept], 0) << i;
+            EXPECT_EQ(table[i][personLimit - 1], 0) << i;
+        }
+        EXPECT_EQ(table[kept][other], 7);
+        EXPECT_EQ(table[other][kept], 7);
+    }
+    EXPECT_EQ(affinity[kept][other + 1], 9);
     for (int i = kFirstTemporaryPerson; i <= kPlaceholderPerson; ++i) {
         EXPECT_EQ(persons[i].birthYear, 0) << i;
         EXPECT_EQ(persons[i].state, 0) << i;
