@@ -1,13 +1,22 @@
 // Peak resident memory of a soak-like run: a new game of the sample world's
-// largest scenario played 100 turns (about seventeen years) through the main
-// loop on the headless backend with rasterising off, the player a masterless
-// person who ends each of his turns at once and every other person run by
-// the computer, as the soak runs play it. The figure is the process's own
-// high-water mark (VmHWM of /proc/self/status); every ten turns the program
-// prints it with what holds the resident memory at that moment: the static
-// tables (the world tables and the kit's fixed buffers), the pictures, the
-// sounds, the fonts' glyph caches, and the rest (code, libraries, the heap).
-// Goal: a peak of at most 150 MB.
+// largest scenario (or the one given) played a number of turns (100 unless
+// given, about seventeen years) through the main loop on the headless
+// backend with rasterising off, the player a masterless person who ends each
+// of his turns at once, names the heir the computer would name when his
+// person dies with kin, and answers every question as one away from the
+// keyboard, every other person run by the computer, as the soak runs play
+// it. The figure is the process's own high-water mark (VmHWM of
+// /proc/self/status); every ten turns the program prints it with what holds
+// the resident memory at that moment: the static tables (the world tables
+// and the kit's fixed buffers), the pictures, the sounds, the fonts' glyph
+// caches, and the rest (code, libraries, the heap). Goal: a peak of at most
+// 150 MB.
+//
+// The run ends after the turns given, or earlier at an ending of the game
+// (the player's person dead without heir, one house ruling the realm); either
+// way the program prints the turns played, the ending if any, the peak and
+// a digest of the world, and exits 0. A turn that never ends, or play that
+// goes back to the title, exits 1.
 //
 //   build/bench/torvane_soak_memory [turns] [scenario]
 //
@@ -47,8 +56,6 @@ const int kLargestScenario = 3;  // the most persons in play of the sample world
 const int kSoakTurns = 100;
 const int kReportEvery = 10;
 const double kGoalMb = 150;
-// Passes of the main loop after which a turn is taken to be stuck.
-const int kMostPassesPerTurn = 2000000;
 
 // FNV-1a over every byte a save of the world would write: one seed and one
 // build always give the same, and a change that only speeds the game up
@@ -63,9 +70,13 @@ uint64_t WorldDigest() {
     return h;
 }
 
-// The game gone back to the title (an ending, or a stuck state the main loop
-// gave up on) ends the run instead of waiting there for a player.
-void StopAtTitle() { uiState.quitFlag = 1; }
+// What an ending of the game is called in the report; nullptr for a state
+// that is no ending.
+const char* EndingName(int state) {
+    if (state == GameState::playerDeathEnding) return "the player's person died without heir";
+    if (state == GameState::unificationEnding) return "one house rules the realm";
+    return nullptr;
+}
 
 // Tells a waiting perf record to start sampling after the given turn, and to
 // stop after the last, when the run was asked to.
@@ -122,7 +133,9 @@ int main(int argc, char** argv) {
     // day of an unseen battle.
     settings.comBattleView = 1;
     SetStateHandler(GameState::strategyTurn, testing_support::RunPersonTurnHeadless);
-    SetStateHandler(GameState::titleScreen, StopAtTitle);
+    // An ending, or a stuck state the main loop gave up on, ends the run
+    // instead of showing its screens to nobody.
+    testing_support::StopPlayAtEndings();
     std::optional<testing_support::AbsentPlayer> absent;
     absent.emplace();
     Report("started", 0, 0);
@@ -139,11 +152,7 @@ int main(int argc, char** argv) {
     int played = 0;
     while (played < turns) {
         const int turn = gameHeader.turnsElapsed;
-        int passes = 0;
-        while (gameHeader.turnsElapsed == turn && uiState.mainState < GameState::playerDeathEnding &&
-               RunMainLoopPass() == 0 && ++passes < kMostPassesPerTurn) {
-        }
-        if (gameHeader.turnsElapsed == turn) break;
+        if (!testing_support::PlayUntil([turn] { return gameHeader.turnsElapsed != turn; })) break;
         ++played;
         ControlProfiling(played, turns);
         if (played % kReportEvery == 0 || played == turns) {
@@ -154,17 +163,26 @@ int main(int argc, char** argv) {
         }
     }
     const double seconds = NowSeconds() - start;
+    const int stoppedIn = testing_support::StateThatStoppedPlay() != 0 ? testing_support::StateThatStoppedPlay()
+                                                                       : uiState.mainState;
+    const char* ending = played < turns ? EndingName(stoppedIn) : nullptr;
+    if (ending != nullptr && played > lastReportTurn) {
+        Report("ended", played, 1000 * (NowSeconds() - lastReport) / (played - lastReportTurn));
+    }
     const double peak = Mb(StatusKb("VmHWM"));
     const uint64_t digest = WorldDigest();
     absent.reset();
     InstallGameWiring();
     ShutDownKit();
 
-    if (played < turns) {
-        std::fprintf(stderr, "soak_memory: stopped after %d turns in main state %d\n", played, uiState.mainState);
+    if (played < turns && ending == nullptr) {
+        std::fprintf(stderr, "soak_memory: stopped after %d turns in main state %d\n", played, stoppedIn);
         return 1;
     }
     std::printf("scenario %d, %d persons in play, %d turns in %.1f s\n", scenario, personsInPlay, played, seconds);
+    if (ending != nullptr) {
+        std::printf("the game ended after turn %d: %s (main state %d)\n", played, ending, stoppedIn);
+    }
     std::printf("world digest after the run: %016" PRIx64 "\n", digest);
     std::printf("peak resident memory (VmHWM) over the run: %.1f MB, goal %.0f MB: %s\n", peak, kGoalMb,
                 peak <= kGoalMb ? "met" : "MISSED");

@@ -54,13 +54,29 @@ void VisitPlayedTables(Add add) {
 // state standing is ended too, so play goes on whatever is not built yet.
 void RunPersonTurnHeadless();
 
-// While one lives, the player is away from the keyboard: every yes-or-no
-// question put to him (a merchant at his door at the month end) is answered
-// "いいえ" with a right click, and another house's proposal "拒否", so
-// unattended play never waits on him.
+// Play stops where the game would leave the map: at either ending (the
+// player's person dead without heir, one house ruling the realm) or on the
+// way back to the title (a state the main loop gave up on). The handlers of
+// those states are replaced by one that sets the quit flag and remembers
+// the state.
+void StopPlayAtEndings();
+// The state that stopped play since StopPlayAtEndings; 0 while none has.
+int StateThatStoppedPlay();
+
+// When the game asks the player for his heir ("後継者を決めてください", his
+// person dead with kin to succeed him), names the heir the computer would
+// name: picks him on the list, closes his sheet and confirms him. True when
+// it pressed a button this frame, which the caller lets go on the next.
+bool AnswerHeirChoice();
+
+// While one lives, the player is away from the keyboard: his heir is named
+// as above, every yes-or-no question put to him (a merchant at his door at
+// the month end) is answered "いいえ" with a right click, and another
+// house's proposal "拒否", so unattended play never waits on him.
 // watch, when given, is called every frame before the question is looked
 // for, so a test may follow what the frames show; when it answers true it
-// has dealt with the frame itself and the question waits.
+// has dealt with the frame itself and the question waits. A watch may call
+// AnswerHeirChoice itself, to answer at its own place among its answers.
 class AbsentPlayer {
 public:
     explicit AbsentPlayer(bool (*watch)() = nullptr);

@@ -8,7 +8,6 @@
 #include <sstream>
 #include <vector>
 
-#include "battle/succession.h"
 #include "battle/unit_actions.h"
 #include "diplomacy/mission_order.h"
 #include "domestic/castle_policy.h"
@@ -81,39 +80,6 @@ void ClickOn(const DrawnText* text) {
     clickHeld = true;
 }
 
-// The player's person died with kin to succeed him: he names the heir the
-// computer would name, and confirms.
-int heirToName = 0;
-bool heirPicked = false;
-
-bool AnswerHeirChoice() {
-    if (HeadlessFindText("後継者を決めてください") != nullptr) {
-        heirToName = ChooseHeirAutomatically(gameHeader.playerPerson);
-        heirPicked = false;
-    }
-    if (heirToName <= 0) return false;
-    if (HeadlessFindText("この人物を後継者にしますか？") != nullptr) {
-        if (const DrawnText* yes = HeadlessFindText("はい")) {
-            ClickOn(yes);
-            heirToName = 0;
-            return true;
-        }
-    }
-    if (!heirPicked) {
-        if (const DrawnText* name = HeadlessFindText(fullNames[heirToName])) {
-            ClickOn(name);
-            heirPicked = true;
-            return true;
-        }
-        return false;
-    }
-    // His sheet closes with a right click; the question follows.
-    HeadlessSetButtons(kMouseRight);
-    clickHeld = true;
-    heirPicked = false;
-    return true;
-}
-
 bool AnswerSortieScreen() {
     const DrawnText* compose = HeadlessFindText("全自動編成");
     if (sortieStep == sortieConfirmLeaving) {
@@ -167,7 +133,10 @@ bool WatchFrame() {
         ClickOn(putDown);
         return true;
     }
-    if (AnswerHeirChoice()) return true;
+    if (testing_support::AnswerHeirChoice()) {
+        clickHeld = true;
+        return true;
+    }
     // A captive taken by the player's person is let go.
     if (const DrawnText* release = HeadlessFindText("解き放つ")) {
         ClickOn(release);
@@ -191,14 +160,6 @@ bool WatchFrame() {
         }
     }
     return false;
-}
-
-// The game ended (the player's death, the unification) or left for the
-// title: play stops there.
-int endedIn = 0;
-void StopAtEnding() {
-    if (endedIn == 0) endedIn = uiState.mainState;
-    uiState.quitFlag = 1;
 }
 
 StateHandler realSetUpBattle = nullptr;
@@ -247,10 +208,6 @@ void CountBattleStates() {
     if (realEngagement != nullptr) SetStateHandler(GameState::engagement, CountedEngagement);
     if (realAutoEngagement != nullptr) SetStateHandler(GameState::autoEngagement, CountedAutoEngagement);
     if (realUnitAction != nullptr) SetStateHandler(GameState::unitAction, DelegatedUnitAction);
-    for (int state : {GameState::playerDeathEnding, GameState::unificationEnding, GameState::titleFadeOut,
-                      GameState::titleScreen}) {
-        SetStateHandler(state, StopAtEnding);
-    }
 }
 
 // --- what changed between two turns --------------------------------------------
@@ -516,9 +473,10 @@ RunReport PlayScenario(int scenario, PlayerKind kind, int turns, unsigned seed, 
     CountBattleStates();
     workedTurn = -1;
     boutFought = false;
-    uprisingShown = fightShown = clickHeld = boutRunning = heirPicked = false;
-    heirToName = 0;
-    endedIn = 0;
+    uprisingShown = fightShown = clickHeld = boutRunning = false;
+    // The game ended (the player's death, the unification) or left for the
+    // title: play stops there.
+    testing_support::StopPlayAtEndings();
     lastWrapped = 0;
     sortieStep = sortieCompose;
     testing_support::AbsentPlayer absent(WatchFrame);
@@ -528,6 +486,7 @@ RunReport PlayScenario(int scenario, PlayerKind kind, int turns, unsigned seed, 
     Snap(before);
     for (int turn = 1; turn <= turns; ++turn) {
         if (!testing_support::PlayUntil([&] { return gameHeader.turnsElapsed >= start + turn; })) {
+            const int endedIn = testing_support::StateThatStoppedPlay();
             if (endedIn == GameState::playerDeathEnding) {
                 report.playerDied = true;
                 return report;
