@@ -324,16 +324,6 @@ void QueueCombatantAction() {
     }
 }
 
-OfficerSlot& CombatantSlot(int k) {
-    const EngagementCombatant& c = combatants[IsValidCombatantId(k) ? k : 0];
-    const int unit = IsValidBattleUnitId(c.unit) ? c.unit : 0;
-    const int slot = c.slot >= 0 && c.slot < kUnitOfficers ? c.slot : 0;
-    return battleUnits[unit].slot[slot];
-}
-
-int IsCombatantLive(int k) {
-    return IsValidCombatantId(k) && k > 0 && combatants[k].unit > 0 && combatants[k].out == 0 ? 1 : 0;
-}
 
 int DefaultCombatOrder(int unit, int slot, int backRow) {
     const OfficerSlot& o = battleUnits[unit].slot[slot];

@@ -52,9 +52,16 @@ void ClearEngagementRecords();
 // The target cursors (combatant, unit and slot) of the given target.
 void LoadTargetCursors(int target);
 // 1 for a combatant with a unit that is not out.
-int IsCombatantLive(int k);
+inline int IsCombatantLive(int k) {
+    return IsValidCombatantId(k) && k > 0 && combatants[k].unit > 0 && combatants[k].out == 0 ? 1 : 0;
+}
 // The slot a combatant stands for; a combatant without a unit reads unit 0.
-OfficerSlot& CombatantSlot(int k);
+inline OfficerSlot& CombatantSlot(int k) {
+    const EngagementCombatant& c = combatants[IsValidCombatantId(k) ? k : 0];
+    const int unit = IsValidBattleUnitId(c.unit) ? c.unit : 0;
+    const int slot = c.slot >= 0 && c.slot < kUnitOfficers ? c.slot : 0;
+    return battleUnits[unit].slot[slot];
+}
 
 // --- engagement_rules.cpp ----------------------------------------------------
 void ComputeAllInitiatives();

@@ -83,12 +83,6 @@ int CanRoutedUnitReturn(int unit) {
     return battleUnits[unit].slot[0].routCount <= GetResortieLimit() ? 1 : 0;
 }
 
-int UnitCell(int unit) { return ClampCellIndex(battleUnits[unit].slot[0].cell); }
-
-int OccupantOf(int cell) {
-    const int occupant = battleMap[ClampCellIndex(cell)].occupant;
-    return IsFieldUnit(occupant) ? occupant : 0;
-}
 
 void ClampBattleUnitValues(int unit) {
     if (!IsValidBattleUnitId(unit)) return;

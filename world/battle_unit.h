@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "world/battle_map.h"
+
 // Units 1 to 149; 0 is no unit. A unit is free while its slot 0 is empty.
 const int kBattleUnitSlots = 150;
 const int kLastBattleUnit = 149;
@@ -250,10 +252,13 @@ int GetResortieLimit();
 int CanRoutedUnitReturn(int unit);
 // The map cell the unit's leader (slot 0) stands on, 0 for a cell off the
 // map. The unit id is the caller's to check.
-int UnitCell(int unit);
+inline int UnitCell(int unit) { return ClampCellIndex(battleUnits[unit].slot[0].cell); }
 // The field unit standing on the cell (a cell off the map reads cell 0), 0
 // when the cell holds none.
-int OccupantOf(int cell);
+inline int OccupantOf(int cell) {
+    const int occupant = battleMap[ClampCellIndex(cell)].occupant;
+    return IsFieldUnit(occupant) ? occupant : 0;
+}
 // Every slot of the unit held to its ranges: soldiers and wounded 0 to what
 // the officer's grade allows (1000 for the nameless officer), morale to its
 // cap (0..150), fatigue 0..150, strategy points 0..300, stamina 0 to the

@@ -166,11 +166,15 @@ void RebuildKinship() {
         if (i > 0 && i < personLimit && persons[i].birthYear > 0) BuildFamilyTree(i, familyTrees[i]);
     }
     IndexFamilyTrees();
+    // Nobody is born or dies while the pairs are worked: only marriages are
+    // made mutual.
+    bool filled[personLimit];
+    for (int i = 0; i < personLimit; ++i) filled[i] = i > 0 && persons[i].birthYear > 0;
     for (int i = 1; i < personLimit; ++i) {
-        if (persons[i].birthYear <= 0) continue;
+        if (!filled[i]) continue;
         MarkSharedTrees(i);
         for (int j = i + 1; j < personLimit; ++j) {
-            if (persons[j].birthYear <= 0) continue;
+            if (!filled[j]) continue;
             kinship[i][j] = MayBeRelated(i, j) ? ComputeKinshipCode(i, j) : kinNone;
             MirrorKinshipCode(i, j);
         }

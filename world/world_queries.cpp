@@ -33,10 +33,6 @@ int HouseInTableOf(int person) {
     return house > 0 && IsValidHouseId(house) ? house : 0;
 }
 
-int AbsoluteValue(int v) {
-    return v < 0 ? -v : v;
-}
-
 bool TroopClassAllows(int troopClass, int troopType) {
     switch (troopClass) {
         case troopClassAny: return true;
@@ -85,18 +81,6 @@ int DispatchingMasterOf(int person) {
 }
 
 }  // namespace
-
-int ManhattanDistance(int x1, int y1, int x2, int y2) {
-    return AbsDifference(x1, x2) + AbsDifference(y1, y2);
-}
-
-int CastleDistance(int a, int b) {
-    return ManhattanDistance(castles[a].mapX, castles[a].mapY, castles[b].mapX, castles[b].mapY);
-}
-
-int AbsDifference(int a, int b) {
-    return AbsoluteValue(a - b);
-}
 
 int CanUnitUseTactic(int unit, int slot, int effect) {
     if (!IsValidBattleUnitId(unit) || !IsValidOfficerSlot(slot) || !IsValidEffectId(effect)) return 0;
@@ -289,7 +273,6 @@ const char* CastleName(int castle) { return IsValidCastleId(castle) ? castleName
 
 int PersonOrNobody(int id) { return id > 0 && id < personLimit ? id : 0; }
 
-int HouseOrNone(int id) { return id > 0 && id <= kLastHouse ? id : 0; }
 
 int CastleOrNone(int id) { return id > 0 && id <= kLastCastle ? id : 0; }
 

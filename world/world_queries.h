@@ -4,15 +4,24 @@
 // fails: an id that names no slot of its table gets the answer for "none".
 #pragma once
 
+#include "world/castle.h"
+#include "world/house.h"
+
 struct Person;
 
 // world_queries.cpp
 // |x1 - x2| + |y1 - y2|
-int ManhattanDistance(int x1, int y1, int x2, int y2);
-// Map distance between two castles; the caller checks both ids.
-int CastleDistance(int a, int b);
+// The distances are asked of every pair of cells and castles a search
+// meets: they are inline.
 // |a - b|
-int AbsDifference(int a, int b);
+inline int AbsDifference(int a, int b) { return a < b ? b - a : a - b; }
+inline int ManhattanDistance(int x1, int y1, int x2, int y2) {
+    return AbsDifference(x1, x2) + AbsDifference(y1, y2);
+}
+// Map distance between two castles; the caller checks both ids.
+inline int CastleDistance(int a, int b) {
+    return ManhattanDistance(castles[a].mapX, castles[a].mapY, castles[b].mapX, castles[b].mapY);
+}
 // 1 when the unit's officer slot (0..4) still fights and leads troops of a
 // type that a tactic with this main effect allows, else 0.
 int CanUnitUseTactic(int unit, int slot, int effect);
@@ -67,7 +76,7 @@ const char* CastleName(int castle);
 // An id read from a record, brought into its table: the id when it names a
 // person, house or castle slot of play, else 0 (nobody, no house, no castle).
 int PersonOrNobody(int id);
-int HouseOrNone(int id);
+inline int HouseOrNone(int id) { return id > 0 && id <= kLastHouse ? id : 0; }
 int CastleOrNone(int id);
 // A local power's id read from a record: the id when its slot holds a power
 // of a known kind, else 0.
