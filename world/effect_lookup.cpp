@@ -53,10 +53,29 @@ bool CanHaveEffect(int person, int effect) {
 
 }  // namespace
 
+namespace {
+
+// FindEffectSkill for a person and an effect already known to be able to meet.
+int FindCheckedEffectSkill(int person, int effect) {
+    int first = 0;
+    int end = 0;
+    SlotsOfCategory(effectDefs[effect].category, first, end);
+    const PersonSkills& skills = personSkills[person];
+    for (int w = first; w < end; ++w) {
+        int skill = SkillWord(skills, w);
+        if (SkillGivesEffect(skill, effect)) return skill;
+    }
+    return 0;
+}
+
+}  // namespace
+
 int FindEffectSource(int person, int effect) {
-    int skill = FindEffectSkill(person, effect);
-    if (skill > 0) return skill;
+    // The battles ask this of every officer at every blow: the ids are
+    // checked once for the skills and the items.
     if (!CanHaveEffect(person, effect)) return 0;
+    const int skill = FindCheckedEffectSkill(person, effect);
+    if (skill > 0) return skill;
     const PersonItems& items = personItems[person];
     for (int w = 0; w < kHeldItemWords; ++w) {
         const ItemDef* def = HeldItemDef(items, w);
@@ -68,16 +87,7 @@ int FindEffectSource(int person, int effect) {
 bool HasEffect(int person, int effect) { return FindEffectSource(person, effect) > 0; }
 
 int FindEffectSkill(int person, int effect) {
-    if (!CanHaveEffect(person, effect)) return 0;
-    int first = 0;
-    int end = 0;
-    SlotsOfCategory(effectDefs[effect].category, first, end);
-    const PersonSkills& skills = personSkills[person];
-    for (int w = first; w < end; ++w) {
-        int skill = SkillWord(skills, w);
-        if (SkillGivesEffect(skill, effect)) return skill;
-    }
-    return 0;
+    return CanHaveEffect(person, effect) ? FindCheckedEffectSkill(person, effect) : 0;
 }
 
 int UnitSlotHasEffect(int unit, int slot, int effect) {
