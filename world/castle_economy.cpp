@@ -75,9 +75,6 @@ bool IsBeginnersHomeCastle(int castle) {
     return persons[player].homeCastle == castle && persons[player].house > 0;
 }
 
-// The lord a person serves: the one who dispatched him, or else his superior.
-int ServedLord(const Person& p) { return p.dispatchingMaster != 0 ? p.dispatchingMaster : p.superior; }
-
 int SumFiefsOfServants(int lord, bool lowerRanksOnly) {
     if (lord <= 0 || !IsValidPersonId(lord)) return 0;
     int64_t sum = 0;
@@ -215,6 +212,8 @@ void ComputeCastleIncomeOf(int castle, bool summed) {
 }
 
 }  // namespace
+
+int ServedLord(const Person& p) { return p.dispatchingMaster != 0 ? p.dispatchingMaster : p.superior; }
 
 int RiceEatenPerTurn(int troops) { return troops / kSoldiersPerRiceEaten; }
 

@@ -6,6 +6,8 @@
 
 #include "world/castle.h"
 
+struct Person;
+
 // A castle's incomes as last computed: rebuilt from scratch each time, never
 // saved. A row holds what the castle keeps of its own income plus the shares
 // passed up to it by the castles below it.
@@ -41,6 +43,9 @@ void ComputeCastleIncome(int castle);
 // and court rank and its popular support: 30..300, 100 for an empty town of a
 // house without fame or rank whose people are content (support 50).
 int ComputeIncomeFactor(int population, int houseFame, int courtRank, int popularSupport);
+// The lord a person serves: the one who dispatched him, or else his
+// superior. His fief is among those that lord pays.
+int ServedLord(const Person& p);
 // Fiefs the lord pays: those he dispatched elsewhere and those serving him
 // directly who were dispatched by nobody. 0 for person 0.
 int SumSubordinateFiefs(int lord);

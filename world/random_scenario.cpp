@@ -1,5 +1,6 @@
 #include "world/random_scenario.h"
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -224,6 +225,13 @@ void MergeNetworks(int a, int b) {
     if (b < a) networkOf[a] = b;
 }
 
+// The road networks that hold a castle of the map.
+int CountNetworks() {
+    int count = 0;
+    for (int c = 1; c <= kLastCastle; ++c) count += IsCastleOnMap(c) && FindNetwork(c) == c ? 1 : 0;
+    return count;
+}
+
 // Castles by the grid cell of their position, for the nearest-castle search.
 int32_t cellFirstCastle[kGridCells];
 int32_t nextCastleInCell[kCastleSlots];
@@ -287,7 +295,8 @@ void JoinRemainingNetworks() {
     }
     BucketCastles();
     int32_t bestFrom[kCastleSlots], bestTo[kCastleSlots], bestDistance[kCastleSlots];
-    while (true) {
+    // One network left: no castle has a foreign one to search for.
+    while (CountNetworks() > 1) {
         for (int c = 0; c < kCastleSlots; ++c) bestFrom[c] = 0;
         bool joined = false;
         for (int a = 1; a <= kLastCastle; ++a) {
@@ -318,27 +327,75 @@ void JoinRemainingNetworks() {
 // How far a castle looks for road networks to join.
 const int kJoinReach = 1600;
 
+// A set of castle ids, a bit each.
+const int kCastleSetWords = (kCastleSlots + 63) / 64;
+struct CastleSet {
+    uint64_t words[kCastleSetWords] = {};
+    bool Has(int c) const { return (words[c / 64] >> (c % 64) & 1) != 0; }
+    void Add(int c) { words[c / 64] |= uint64_t{1} << (c % 64); }
+    void Remove(int c) { words[c / 64] &= ~(uint64_t{1} << (c % 64)); }
+};
+
+// The castles on the map and the roads between them, as the road searches
+// read castleLinks: bit k of leadsTo[c] when a road leads from c to castle k
+// and k stands on the map. Kept beside castleLinks while roads are added.
+struct RoadMap {
+    CastleSet onMap;
+    CastleSet leadsTo[kCastleSlots];
+};
+
+// The road map of the joins near each castle.
+RoadMap roadMap;
+
+void ReadRoadMap(RoadMap& roads) {
+    roads = RoadMap{};
+    for (int c = 1; c <= kLastCastle; ++c) {
+        if (IsCastleOnMap(c)) roads.onMap.Add(c);
+    }
+    for (int c = 1; c <= kLastCastle; ++c) {
+        for (int k = 1; k <= kLastCastle; ++k) {
+            if (castleLinks[c][k] > 0 && roads.onMap.Has(k)) roads.leadsTo[c].Add(k);
+        }
+    }
+}
+
+// A land road between two castles, in castleLinks and in the road map.
+void LinkCastlesByLand(int a, int b, RoadMap& roads) {
+    LinkCastles(a, b, kLandRoad);
+    if (roads.onMap.Has(b)) roads.leadsTo[a].Add(b);
+    if (roads.onMap.Has(a)) roads.leadsTo[b].Add(a);
+}
+
 // Marks (1) the castles a chain of two roads or more leads to from castle
 // from, through castles of any owner and never through from again; the
 // others 0. A castle joined to from by its own road alone is not reached.
-void MarkChainReachable(int from, int32_t* reached) {
+void MarkChainReachable(int from, const RoadMap& roads, int32_t* reached) {
     // The road networks of the map without castle from, and how many of
-    // from's roads lead into each.
+    // from's roads lead into each. A network is every castle its first
+    // castle reaches by road without passing through from or an earlier
+    // network: the order of the search within it does not matter.
     int32_t network[kCastleSlots] = {};
     int32_t roadsInto[kCastleSlots] = {};
-    int32_t queue[kCastleSlots];
+    int32_t stack[kCastleSlots];
+    CastleSet unmarked = roads.onMap;
+    unmarked.Remove(from);
     int networks = 0;
     for (int c = 1; c <= kLastCastle; ++c) {
-        if (!IsCastleOnMap(c) || c == from || network[c] != 0) continue;
+        if (!unmarked.Has(c)) continue;
         network[c] = ++networks;
-        int head = 0, tail = 0;
-        queue[tail++] = c;
-        while (head < tail) {
-            const int at = queue[head++];
-            for (int k = 1; k <= kLastCastle; ++k) {
-                if (k == from || network[k] != 0 || castleLinks[at][k] <= 0 || !IsCastleOnMap(k)) continue;
-                network[k] = networks;
-                queue[tail++] = k;
+        unmarked.Remove(c);
+        int top = 0;
+        stack[top++] = c;
+        while (top > 0) {
+            const CastleSet& next = roads.leadsTo[stack[--top]];
+            for (int w = 0; w < kCastleSetWords; ++w) {
+                uint64_t found = next.words[w] & unmarked.words[w];
+                unmarked.words[w] &= ~found;
+                for (; found != 0; found &= found - 1) {
+                    const int k = 64 * w + std::countr_zero(found);
+                    network[k] = networks;
+                    stack[top++] = k;
+                }
             }
         }
     }
@@ -356,7 +413,7 @@ void MarkChainReachable(int from, int32_t* reached) {
 
 // A road from castle g to the castle nearest to it among a and those a
 // reaches by two roads or more (marked in fromA); the first found wins a tie.
-void LinkToNearestOfNetwork(int a, int g, const int32_t* fromA) {
+void LinkToNearestOfNetwork(int a, int g, const int32_t* fromA, RoadMap& roads) {
     int nearest = 0;
     int best = 0;
     for (int k = 1; k <= kLastCastle; ++k) {
@@ -367,7 +424,7 @@ void LinkToNearestOfNetwork(int a, int g, const int32_t* fromA) {
             best = d;
         }
     }
-    if (nearest != 0) LinkCastles(g, nearest, kLandRoad);
+    if (nearest != 0) LinkCastlesByLand(g, nearest, roads);
 }
 
 enum TraceMode { traceThroughCastles = 0, traceOverWater = 1 };
@@ -922,15 +979,17 @@ void PrepareWorld() {
 
 }  // namespace
 
-void JoinCastleNetworks(int a) {
+namespace {
+
+void JoinCastleNetworksOf(int a, RoadMap& roads) {
     if (!IsCastleOnMap(a)) return;
     int32_t fromA[kCastleSlots];
     int32_t fromI[kCastleSlots];
-    MarkChainReachable(a, fromA);
+    MarkChainReachable(a, roads, fromA);
     for (int i = 1; i <= kLastCastle; ++i) {
         if (!IsCastleOnMap(i) || i == a || castleLinks[a][i] > 0) continue;
         if (CastleDistance(a, i) >= kJoinReach || fromA[i] != 0) continue;
-        MarkChainReachable(i, fromI);
+        MarkChainReachable(i, roads, fromI);
         int g = 0;
         int best = 0;
         for (int j = 1; j <= kLastCastle; ++j) {
@@ -942,9 +1001,22 @@ void JoinCastleNetworks(int a) {
             }
         }
         if (g == 0) continue;
-        LinkToNearestOfNetwork(a, g, fromA);
-        MarkChainReachable(a, fromA);
+        LinkToNearestOfNetwork(a, g, fromA, roads);
+        MarkChainReachable(a, roads, fromA);
     }
+}
+
+// JoinCastleNetworks for every castle in id order, the road map read once.
+void JoinEveryCastlesNetworks() {
+    ReadRoadMap(roadMap);
+    for (int c = 1; c <= kLastCastle; ++c) JoinCastleNetworksOf(c, roadMap);
+}
+
+}  // namespace
+
+void JoinCastleNetworks(int a) {
+    ReadRoadMap(roadMap);
+    JoinCastleNetworksOf(a, roadMap);
 }
 
 int PlaceCastlesRandomly(const RandomScenarioSettings& settings) {
@@ -972,13 +1044,13 @@ int PlaceCastlesRandomly(const RandomScenarioSettings& settings) {
         }
         TickCastlePass();
     }
-    for (int c = 1; c <= kLastCastle; ++c) JoinCastleNetworks(c);
+    JoinEveryCastlesNetworks();
     TickCastlePass();
     for (int c = 1; c <= kLastCastle; ++c) {
         if (IsCastleOnMap(c)) TraceCastleRoads(c, traceThroughCastles, image);
     }
     TickCastlePass();
-    for (int c = 1; c <= kLastCastle; ++c) JoinCastleNetworks(c);
+    JoinEveryCastlesNetworks();
     JoinRemainingNetworks();
     TickCastlePass();
     for (int c = 1; c <= kLastCastle; ++c) {

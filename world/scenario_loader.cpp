@@ -1,5 +1,7 @@
 #include "world/scenario_loader.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -174,37 +176,85 @@ void ClearNoneSlots() {
 }
 
 // Whoever holds a feeling other than indifference towards another has met
-// him, and the meeting counts for both.
-void MeetEveryoneFeltFor(int person) {
-    const int32_t* feelings = affinity[person];
-    for (int other = 0; other < personLimit; ++other) {
-        if (feelings[other] == kNeutralAffinity) continue;
-        acquaintance[person][other] = 1;
-        acquaintance[other][person] = 1;
+// him, and the meeting counts for both. Every person of the scenario is
+// looked at, in play or not. The feelings are read row after row; the
+// meetings the other way round are gathered for a band of persons and
+// written row by row after it, rather than one far-apart row per meeting.
+void MeetEveryoneFeltFor() {
+    const int kBand = 64;
+    const int kRun = 16;  // feelings looked at together: mostly all indifferent
+    static_assert(personLimit % kRun == 0);
+    uint64_t metBy[personLimit];
+    for (int first = 1; first < personLimit; first += kBand) {
+        const int last = std::min(first + kBand, personLimit);
+        std::memset(metBy, 0, sizeof metBy);
+        for (int person = first; person < last; ++person) {
+            const int32_t* feelings = affinity[person];
+            const uint64_t bit = uint64_t{1} << (person - first);
+            for (int run = 0; run < personLimit; run += kRun) {
+                int32_t felt = 0;
+                for (int other = run; other < run + kRun; ++other) felt |= feelings[other] ^ kNeutralAffinity;
+                if (felt == 0) continue;
+                for (int other = run; other < run + kRun; ++other) {
+                    if (feelings[other] == kNeutralAffinity) continue;
+                    acquaintance[person][other] = 1;
+                    metBy[other] |= bit;
+                }
+            }
+        }
+        for (int other = 0; other < personLimit; ++other) {
+            for (uint64_t met = metBy[other]; met != 0; met &= met - 1) {
+                acquaintance[other][first + std::countr_zero(met)] = 1;
+            }
+        }
     }
+}
+
+// The fiefs each lord pays, as the preparation of the persons goes on: a
+// lord's expenses count the persons before him as prepared and those after
+// him as read. Kept up to date person by person, so no lord reads every
+// person again.
+int64_t fiefsPaidBy[personLimit];
+
+void CountFiefPaid(int lord, int64_t fief) {
+    if (lord > 0 && lord < personLimit) fiefsPaidBy[lord] += fief;
+}
+
+// SumSubordinateFiefs from the tally.
+int FiefsPaidBy(int lord) {
+    const int64_t sum = fiefsPaidBy[lord];
+    return sum > INT32_MAX ? INT32_MAX : static_cast<int>(sum);
 }
 
 }  // namespace
 
 void PrepareScenarioPersons(int from) {
     gameHeader.personsInPlay = 0;
+    std::memset(fiefsPaidBy, 0, sizeof fiefsPaidBy);
+    for (int id = 1; id < personLimit; ++id) CountFiefPaid(ServedLord(persons[id]), persons[id].fief);
     for (int id = 1; id < personLimit; ++id) {
         Person& p = persons[id];
+        const int lordAsRead = ServedLord(p);
+        const int32_t fiefAsRead = p.fief;
         ComposePersonFullName(id);
         // A castle id the file holds outside the table stands for none.
         if (!IsValidCastleId(p.location)) p.location = 0;
         p.homeCastle = p.location;
         DecidePersonState(p, from);
         // A daimyo's retainers are paid from his castles' incomes, not by him.
-        p.expenses = p.status == statusDaimyo ? 0 : SumSubordinateFiefs(id);
-        MeetEveryoneFeltFor(id);
+        p.expenses = p.status == statusDaimyo ? 0 : FiefsPaidBy(id);
         if (p.state == personActive) ComputeMonthlyActionPoints(id);
         const bool keptDead = from == basePersons && p.state == personDead;
         if (!keptDead && !IsCastleOnMap(p.location)) DeactivatePerson(id);
         // Counted once his castle is known to stand: the count is of those
         // who will act, and one taken out of play here never does.
         if (p.state == personActive) ++gameHeader.personsInPlay;
+        // His preparation may have corrected whom he serves and his fief.
+        CountFiefPaid(lordAsRead, -int64_t{fiefAsRead});
+        CountFiefPaid(ServedLord(p), p.fief);
     }
+    // Nothing above reads an acquaintance or changes a feeling.
+    MeetEveryoneFeltFor();
 }
 
 void PrepareScenarioCastles() {

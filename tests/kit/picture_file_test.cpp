@@ -375,4 +375,38 @@ TEST_F(KitPictureFilePixelImage, BadAndDeletedHandlesAreRefused) {
     EXPECT_EQ(DeletePixelImage(second), 0);
 }
 
+// A pixel image loaded again is the file as it is now: its picture and its
+// mask rewritten, or the file gone, are seen at the next load, while a
+// handle taken before keeps the colours it was loaded with.
+TEST_F(KitPictureFilePixelImage, LoadedAgainFollowsItsFiles) {
+    auto colourAt = [](int handle) {
+        int r = -1, g = -1, b = -1, a = -1;
+        EXPECT_EQ(GetPixelImageColor(handle, 0, 0, &r, &g, &b, &a), 0);
+        return std::vector<int>{r, g, b, a};
+    };
+    const std::string land = Path("land.png");
+    WritePngFile("land.png", 1, 1, {0x00102030});
+    const int first = LoadPixelImage(land.c_str());
+    ASSERT_GE(first, 1);
+    const int again = LoadPixelImage(land.c_str());
+    ASSERT_GE(again, 1);
+    EXPECT_EQ(colourAt(again), (std::vector<int>{0x10, 0x20, 0x30, 255}));
+    EXPECT_EQ(DeletePixelImage(again), 0);
+
+    WritePngFile("land.png", 1, 1, {0x00405060});
+    const int rewritten = LoadPixelImage(land.c_str());
+    ASSERT_GE(rewritten, 1);
+    EXPECT_EQ(colourAt(rewritten), (std::vector<int>{0x40, 0x50, 0x60, 255}));
+    EXPECT_EQ(colourAt(first), (std::vector<int>{0x10, 0x20, 0x30, 255}));
+
+    WritePngFile("land_a.png", 1, 1, {0x00808080});
+    const int masked = LoadPixelImage(land.c_str());
+    ASSERT_GE(masked, 1);
+    EXPECT_EQ(colourAt(masked), (std::vector<int>{0x40, 0x50, 0x60, 0x80}));
+
+    std::filesystem::remove(land);
+    EXPECT_EQ(LoadPixelImage(land.c_str()), -1);
+    for (int handle : {first, rewritten, masked}) EXPECT_EQ(DeletePixelImage(handle), 0);
+}
+
 }  // namespace
