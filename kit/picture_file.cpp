@@ -614,39 +614,11 @@ bool DecodePictureFileKept(const char* path, DecodedPicture* out) {
 
 namespace {
 
-// The pixel image read last, and what its files held then. The random map
-// reads the large land picture at every build: reading its file and
-// comparing the content costs a small part of decoding it again.
-struct KeptPixelImage {
-    std::string path;
-    FileContent picture, mask;
-    std::shared_ptr<const DecodedPicture> decoded;
-};
-
-KeptPixelImage& LastPixelImage() {
-    static KeptPixelImage kept;
-    return kept;
-}
-
-// The decoded picture of path, from the last one kept while its files are
-// unchanged; null when it cannot be read or decoded.
+// The decoded picture of path; null when it cannot be read or decoded.
 std::shared_ptr<const DecodedPicture> DecodePixelImageFile(const char* path) {
-    std::vector<uint8_t> bytes, maskBytes;
-    if (!ReadWholeFile(path, &bytes)) return nullptr;
-    const bool maskRead = ReadWholeFile(CompanionMaskPath(path).c_str(), &maskBytes);
-    const FileContent picture = ContentOf(true, bytes), mask = ContentOf(maskRead, maskBytes);
-    KeptPixelImage& last = LastPixelImage();
-    if (last.decoded && last.path == path && last.picture == picture && last.mask == mask) return last.decoded;
     auto decoded = std::make_shared<DecodedPicture>();
-    if (!DecodePictureBytes(bytes, maskBytes, maskRead, decoded.get())) return nullptr;
-    // The one kept before goes first, so two large pictures are never held
-    // for the keeping alone.
-    last = KeptPixelImage();
-    last.path = path;
-    last.picture = picture;
-    last.mask = mask;
-    last.decoded = std::move(decoded);
-    return last.decoded;
+    if (!DecodePictureFile(path, decoded.get())) return nullptr;
+    return decoded;
 }
 
 }  // namespace
@@ -655,7 +627,6 @@ void ForgetKeptPictures() {
     std::vector<KeptPicture>& kept = KeptPictures();
     kept.clear();
     kept.shrink_to_fit();
-    LastPixelImage() = KeptPixelImage();
 }
 
 namespace {
