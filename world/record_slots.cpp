@@ -50,18 +50,6 @@ bool IsOutOfPlay(const Person& p) {
     return p.injury == injuryDead || p.state != personActive;
 }
 
-// Zeroes a run of words, writing only when one of them is not 0 already: the
-// relation tables are mostly 0 and far larger than the cache, and a line
-// only read is not written back.
-void ClearRun(int32_t* run, size_t count) {
-    for (size_t i = 0; i < count; ++i) {
-        if (run[i] != 0) {
-            std::memset(run, 0, count * sizeof(int32_t));
-            return;
-        }
-    }
-}
-
 // An active relative still needs the slot: reusing it would give him a stranger as kin.
 bool HasActiveKin(int person, int end) {
     for (int k = 1; k < end; ++k) {
@@ -145,10 +133,11 @@ void ClearPersonRecords(int first, int last) {
     // empty slot: the next person put there starts from nothing. The tables
     // are wiped row by row, the slots' own rows and then their columns as
     // one run in each row, since a column alone costs a cache line a cell.
-    const size_t run = static_cast<size_t>(last - first + 1);
+    const size_t rowBytes = sizeof(int32_t) * (personLimit - 1);
+    const size_t runBytes = sizeof(int32_t) * static_cast<size_t>(last - first + 1);
     for (auto* table : {affinity, acquaintance, kinship}) {
-        for (int person = first; person <= last; ++person) ClearRun(&table[person][1], personLimit - 1);
-        for (int k = 1; k < personLimit; ++k) ClearRun(&table[k][first], run);
+        for (int person = first; person <= last; ++person) std::memset(&table[person][1], 0, rowBytes);
+        for (int k = 1; k < personLimit; ++k) std::memset(&table[k][first], 0, runBytes);
     }
 }
 
