@@ -122,7 +122,7 @@ void SelectNextActingUnit() {
         CheckBattleEnd();
         if (uiState.mainState != GameState::battleSchedule) return;
         ClearStaleOccupants();
-        if (!IsPlayerPresent() && Shown()) TurnUnseen();
+        if (Shown() && !IsPlayerPresent()) TurnUnseen();
         const int unit = PickActingUnit();
         if (unit > 0) {
             CheckUnitBetrayals(unit);

@@ -77,7 +77,8 @@ Line FirstLine(int cell, int direction) {
 // stops it on a cell is looked up once, the first time it is reached
 // (nothing moves while it runs). A line that sets out from a point in a
 // direction it already set out in, at the same or an earlier level and with
-// no more points, can only mark cells the earlier one marks: it is left out.
+// no more points, can only mark cells the earlier one marks: it is left out,
+// and so is the rest of a line that comes to such a start.
 struct FillState {
     int unit, side;
     int32_t* marks;
@@ -96,21 +97,31 @@ struct FillState {
         if (nextToEnemy[cell] == unknown) nextToEnemy[cell] = IsNextToEnemy(unit, cell) == 1 ? yes : no;
         return nextToEnemy[cell] == yes;
     }
-    // False when a line like this one has already set out; else notes it.
-    bool SetsOut(const Line& line, int level, int points) {
-        // Points off the map's sides wrap into other rows: those lines are
-        // always followed.
+    // The starts noted at the line's point and direction; null off the map's
+    // sides, where points wrap into other rows, and for more points than a
+    // note holds: such lines are always followed.
+    int8_t* Starts(const Line& line, int points) {
         if (line.x < 0 || line.x >= kMapColumns * kCellPixels || line.y < 0 || line.y >= kMapColumns * kCellPixels ||
             points > INT8_MAX) {
-            return true;
+            return nullptr;
         }
         const int cell = line.x / kCellPixels + kMapColumns * (line.y / kCellPixels);
         const int direction = line.dx < 0 ? 0 : line.dx > 0 ? 1 : line.dy < 0 ? 2 : 3;
-        int8_t(&best)[kLastLevel + 1] = setOut[cell][direction];
+        return setOut[cell][direction];
+    }
+    // Whether a line noted to have set out from here covers what is left.
+    bool Covered(const Line& line, int level, int points) {
+        const int8_t* best = Starts(line, points);
+        if (best == nullptr) return false;
         for (int l = 1; l <= level; ++l) {
-            if (best[l] >= points) return false;
+            if (best[l] >= points) return true;
         }
-        best[level] = static_cast<int8_t>(points);
+        return false;
+    }
+    // False when a line like this one has already set out; else notes it.
+    bool SetsOut(const Line& line, int level, int points) {
+        if (Covered(line, level, points)) return false;
+        if (int8_t* best = Starts(line, points)) best[level] = static_cast<int8_t>(points);
         return true;
     }
 };
@@ -131,6 +142,9 @@ void FillLine(FillState& f, int level, Line line, int points) {
             FillLine(f, level + 1, Across(line, 0), points);
             FillLine(f, level + 1, Across(line, 1), points);
         }
+        // A line that set out from here the same way walks the rest of
+        // this one, and more.
+        if (f.Covered(line, level, points)) return;
     }
 }
 
