@@ -4,7 +4,7 @@
 // other person is run by the computer and the figure is the turn engine, the
 // computer persons' turns, the battles they start (computer houses against
 // each other, fought unseen in the main loop's battle states), the events
-// and the month ends. Goals: a whole turn under 50 ms at the median, a whole
+// and the month ends. Goals: a whole turn under 40 ms at the median, a whole
 // year under 300 ms; the program prints both against their goal at the end.
 //
 // BM_FullTurn: one game played five years, every turn timed; the median
@@ -50,7 +50,7 @@ namespace {
 const int kScenario = 3;
 const int kTurnsPerYear = 6;
 const int kYearsOfFullTurn = 5;
-const double kTurnGoalMs = 50;
+const double kTurnGoalMs = 40;
 const double kYearGoalMs = 300;
 // Passes of the main loop after which a turn is taken to be stuck (a state
 // whose handler never moves on).
@@ -202,6 +202,8 @@ void BM_FullTurn(benchmark::State& state) {
                              kTurnGoalMs, "ms");
             RecordGoalFigure("  the same turns in processor time", cpuTurns[first + t], kTurnGoalMs, "ms");
         }
+        // Every year must stay under its goal, not only the middle one.
+        double slowestYear = 0;
         for (int y = 0; y < kYearsOfFullTurn; ++y) {
             double year = 0, cpuYear = 0;
             for (int t = 0; t < kTurnsPerYear; ++t) {
@@ -210,7 +212,9 @@ void BM_FullTurn(benchmark::State& state) {
             }
             RecordGoalFigure("a whole year, each of 5 years of scenario 3", year, kYearGoalMs, "ms");
             RecordGoalFigure("  the same years in processor time", cpuYear, kYearGoalMs, "ms");
+            slowestYear = std::max(slowestYear, year);
         }
+        RecordGoalFigure("the slowest of the 5 years of each game", slowestYear, kYearGoalMs, "ms");
     }
     // Only whole games: a game stopped early has already failed the benchmark.
     if (!singleTurns.empty() && singleTurns.size() % turns == 0) {
