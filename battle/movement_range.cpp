@@ -75,19 +75,13 @@ Line FirstLine(int cell, int direction) {
 
 // The fill comes back to the same cells many times over its lines: what
 // stops it on a cell is looked up once, the first time it is reached
-// (nothing moves while it runs). A line that sets out from a point in a
-// direction it already set out in, at the same or an earlier level and with
-// no more points, can only mark cells the earlier one marks: it is left out,
-// and so is the rest of a line that comes to such a start.
+// (nothing moves while it runs).
 struct FillState {
     int unit, side;
     int32_t* marks;
     enum Known : int8_t { unknown, no, yes };
     Known blocked[kMapCells];
     Known nextToEnemy[kMapCells];
-    // The most points a line set out with from each cell, by direction and
-    // level; -1 for none.
-    int8_t setOut[kMapCells][4][kLastLevel + 1];
 
     bool Blocked(int cell) {
         if (blocked[cell] == unknown) blocked[cell] = BlocksLine(cell, side, true) ? yes : no;
@@ -97,37 +91,9 @@ struct FillState {
         if (nextToEnemy[cell] == unknown) nextToEnemy[cell] = IsNextToEnemy(unit, cell) == 1 ? yes : no;
         return nextToEnemy[cell] == yes;
     }
-    // The starts noted at the line's point and direction; null off the map's
-    // sides, where points wrap into other rows, and for more points than a
-    // note holds: such lines are always followed.
-    int8_t* Starts(const Line& line, int points) {
-        if (line.x < 0 || line.x >= kMapColumns * kCellPixels || line.y < 0 || line.y >= kMapColumns * kCellPixels ||
-            points > INT8_MAX) {
-            return nullptr;
-        }
-        const int cell = line.x / kCellPixels + kMapColumns * (line.y / kCellPixels);
-        const int direction = line.dx < 0 ? 0 : line.dx > 0 ? 1 : line.dy < 0 ? 2 : 3;
-        return setOut[cell][direction];
-    }
-    // Whether a line noted to have set out from here covers what is left.
-    bool Covered(const Line& line, int level, int points) {
-        const int8_t* best = Starts(line, points);
-        if (best == nullptr) return false;
-        for (int l = 1; l <= level; ++l) {
-            if (best[l] >= points) return true;
-        }
-        return false;
-    }
-    // False when a line like this one has already set out; else notes it.
-    bool SetsOut(const Line& line, int level, int points) {
-        if (Covered(line, level, points)) return false;
-        if (int8_t* best = Starts(line, points)) best[level] = static_cast<int8_t>(points);
-        return true;
-    }
 };
 
 void FillLine(FillState& f, int level, Line line, int points) {
-    if (!f.SetsOut(line, level, points)) return;
     for (int step = 0; step < kFillSteps; ++step) {
         line.x += line.dx;
         line.y += line.dy;
@@ -142,9 +108,6 @@ void FillLine(FillState& f, int level, Line line, int points) {
             FillLine(f, level + 1, Across(line, 0), points);
             FillLine(f, level + 1, Across(line, 1), points);
         }
-        // A line that set out from here the same way walks the rest of
-        // this one, and more.
-        if (f.Covered(line, level, points)) return;
     }
 }
 
@@ -221,9 +184,13 @@ void MarkMovementRange(int32_t marks[kRangeMarks]) {
     if (u == 0) return;
     const OfficerSlot& lead = battleUnits[u].slot[0];
     const int from = UnitCell(u);
+    const BattleMapCell& here = battleMap[from];
+    auto besideHere = [&here](int cell) {
+        return ManhattanDistance(battleMap[cell].x, battleMap[cell].y, here.x, here.y) == kCellPixels;
+    };
     if (lead.tacticUsedToday == 0) {
         for (int cell = 0; cell < kMapCells; ++cell) {
-            if (CellDistance(cell, from) != kCellPixels) continue;
+            if (!besideHere(cell)) continue;
             const int occupant = OccupantOf(cell);
             if (occupant > 0 && UnitSide(occupant) != lead.side) marks[cell] = markTarget;
             if (battleMap[cell].terrain == terrainCastle && lead.side == sideAttacker) marks[cell] = markTarget;
@@ -241,14 +208,13 @@ void MarkMovementRange(int32_t marks[kRangeMarks]) {
     fill.marks = marks;
     std::memset(fill.blocked, FillState::unknown, sizeof fill.blocked);
     std::memset(fill.nextToEnemy, FillState::unknown, sizeof fill.nextToEnemy);
-    std::memset(fill.setOut, -1, sizeof fill.setOut);
     for (int direction = 0; direction < 4; ++direction) FillLine(fill, 1, FirstLine(from, direction), points);
     if (lead.status != slotOnField) return;
     for (int other = 1; other <= kLastBattleUnit; ++other) {
         const OfficerSlot& o = battleUnits[other].slot[0];
         if (other == u || o.status != slotOnField || o.side != lead.side) continue;
         const int cell = UnitCell(other);
-        if (CellDistance(cell, from) == kCellPixels) marks[cell] = markSwap;
+        if (besideHere(cell)) marks[cell] = markSwap;
     }
 }
 
