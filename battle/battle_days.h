@@ -24,5 +24,7 @@ void RunActingUnitTurn();
 void ShowBattleDayScreen();
 // The battle map at half scale with the units on the field.
 void DrawBattleMiniMap();
+// Lets go of the picture the mini-map keeps its ground in, at a battle's end.
+void FreeBattleMiniMap();
 // Five frames of the battle map with the acting computer unit's panel.
 void ShowComputerUnitPanel();

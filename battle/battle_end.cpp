@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "battle/battle_days.h"
 #include "battle/battle_map.h"
 #include "battle/battle_setup.h"
 #include "kit/kit.h"
@@ -123,6 +124,7 @@ void EndBattle() {
     if (shown) WipeOutScreen();
     DeleteImage(mapTileSheet);
     mapTileSheet = 0;
+    FreeBattleMiniMap();
     FreeEffectSheets();
     std::memset(weatherParticles, 0, sizeof weatherParticles);
     if (shown && !toSiege) {

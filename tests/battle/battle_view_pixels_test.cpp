@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "battle/battle_days.h"
 #include "battle/battle_map.h"
@@ -143,6 +144,74 @@ TEST_F(BattleViewPixelsTest, TheActingUnitsPulseSwellsAndShrinksOnItsCell) {
         EXPECT_NEAR((b.left + b.right + 1) / 2.0, 176, 1.0) << c.phase;
         EXPECT_NEAR((b.top + b.bottom + 1) / 2.0, 176, 1.0) << c.phase;
     }
+}
+
+// The mini-map's 368 by 368 pixels from (136, 56).
+std::vector<uint32_t> MiniMapPixels() {
+    std::vector<uint32_t> pixels;
+    for (int y = 56; y < 56 + 368; ++y) {
+        for (int x = 136; x < 136 + 368; ++x) pixels.push_back(HeadlessScreenPixel(x, y));
+    }
+    return pixels;
+}
+
+// The mini-map drawn tile by tile onto a grey screen.
+std::vector<uint32_t> MiniMapTileByTile() {
+    SetDrawTarget(kDrawTargetBackScreen);
+    DrawRectangle(0, 0, 640, 480, MakeScreenColor(90, 90, 90), 1);
+    for (int i = 0; i < kMapCells; ++i) DrawCellTiles(i, battleMap[i].x / 2 + 136, battleMap[i].y / 2 + 56, 16, 255);
+    return MiniMapPixels();
+}
+
+std::vector<uint32_t> MiniMapAsDrawn() {
+    SetDrawTarget(kDrawTargetBackScreen);
+    DrawRectangle(0, 0, 640, 480, MakeScreenColor(90, 90, 90), 1);
+    DrawBattleMiniMap();
+    return MiniMapPixels();
+}
+
+// The ground the mini-map copies from day to day is the one its tiles draw:
+// six layers, tiles with see-through parts over others, the bases' flags in
+// their sides' colours; a tile changed, or a ground with a cell left empty,
+// shows at once.
+TEST_F(BattleViewPixelsTest, TheMiniMapShowsWhatItsTilesDrawEveryDay) {
+    battleUnits[1].slot[0].status = slotEmpty;
+    DeleteImage(mapTileSheet);
+    mapTileSheet = CreateBlankImage(128, 32);
+    SetDrawTarget(mapTileSheet);
+    DrawRectangle(0, 0, 32, 32, MakeScreenColor(0, 200, 0), 1);      // tile 1: grass
+    DrawRectangle(32, 0, 64, 32, MakeScreenColor(0, 0, 0), 1);       // tile 2: a wall on see-through
+    DrawRectangle(40, 8, 56, 24, MakeScreenColor(230, 230, 230), 1);
+    DrawRectangle(64, 0, 96, 32, MakeScreenColor(150, 120, 40), 1);  // tile 3: earth
+    DrawRectangle(96, 0, 128, 32, MakeScreenColor(0, 0, 0), 1);      // tile 4: a flag
+    DrawRectangle(100, 4, 110, 20, MakeScreenColor(250, 250, 250), 1);
+    mapTileRects[1] = TileRect{0, 0, {0, 0}};
+    mapTileRects[2] = TileRect{32, 0, {0, 0}};
+    mapTileRects[3] = TileRect{64, 0, {0, 0}};
+    mapTileRects[4] = TileRect{96, 0, {0, 0}};
+    for (int i = 0; i < kMapCells; ++i) {
+        BattleMapCell& c = battleMap[i];
+        std::memset(c.tiles, 0, sizeof c.tiles);
+        c.tiles[0] = i % 3 == 0 ? 3 : 1;
+        if (i % 5 == 0) c.tiles[2] = 2;
+        if (i % 7 == 0) c.tiles[4] = 2;
+    }
+    warState.attackerBaseCell = 30;
+    warState.defenderBaseCell = 400;
+    battleMap[30].tiles[kCellTileLayers - 1] = 4;
+    battleMap[400].tiles[kCellTileLayers - 1] = 4;
+
+    const std::vector<uint32_t> expected = MiniMapTileByTile();
+    EXPECT_EQ(MiniMapAsDrawn(), expected);
+    EXPECT_EQ(MiniMapAsDrawn(), expected) << "the next day";
+    battleMap[100].tiles[0] = 3;
+    battleMap[101].tiles[3] = 2;
+    const std::vector<uint32_t> changed = MiniMapTileByTile();
+    EXPECT_NE(changed, expected);
+    EXPECT_EQ(MiniMapAsDrawn(), changed) << "tiles changed";
+    battleMap[200].tiles[0] = kMapTileSlots;  // no ground: the screen shows through
+    EXPECT_EQ(MiniMapAsDrawn(), MiniMapTileByTile()) << "a cell without ground";
+    FreeBattleMiniMap();
 }
 
 }  // namespace
