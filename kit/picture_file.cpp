@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -435,10 +434,8 @@ constexpr int kSlotBits = 12;
 constexpr int kMaxPixelImages = (1 << kSlotBits) - 1;
 constexpr int kMaxGeneration = (1 << (31 - kSlotBits)) - 1;
 
-// A pixel image is only ever read, so the handles of one picture and the
-// kept last picture share its pixels.
 struct PixelImageSlot {
-    std::shared_ptr<const DecodedPicture> picture;
+    DecodedPicture picture;
     int generation = 1;
     bool used = false;
 };
@@ -612,17 +609,6 @@ bool DecodePictureFileKept(const char* path, DecodedPicture* out) {
     return true;
 }
 
-namespace {
-
-// The decoded picture of path; null when it cannot be read or decoded.
-std::shared_ptr<const DecodedPicture> DecodePixelImageFile(const char* path) {
-    auto decoded = std::make_shared<DecodedPicture>();
-    if (!DecodePictureFile(path, decoded.get())) return nullptr;
-    return decoded;
-}
-
-}  // namespace
-
 void ForgetKeptPictures() {
     std::vector<KeptPicture>& kept = KeptPictures();
     kept.clear();
@@ -682,8 +668,8 @@ bool WritePng(const char* path, const uint32_t* pixels, int width, int height, i
 int LoadPixelImage(const char* name) {
     char path[4096];
     if (!name || ResolveGamePath(name, path, sizeof path) != 0) return -1;
-    std::shared_ptr<const kit::DecodedPicture> picture = kit::DecodePixelImageFile(path);
-    if (!picture) return -1;
+    kit::DecodedPicture picture;
+    if (!kit::DecodePictureFile(path, &picture)) return -1;
 
     std::vector<kit::PixelImageSlot>& slots = kit::PixelImages();
     size_t slot = 0;
@@ -701,15 +687,15 @@ int LoadPixelImage(const char* name) {
 int GetPixelImageSize(int handle, int* width, int* height) {
     const kit::PixelImageSlot* s = kit::FindPixelImage(handle);
     if (!s) return -1;
-    if (width) *width = s->picture->width;
-    if (height) *height = s->picture->height;
+    if (width) *width = s->picture.width;
+    if (height) *height = s->picture.height;
     return 0;
 }
 
 int GetPixelImageColor(int handle, int x, int y, int* r, int* g, int* b, int* a) {
     const kit::PixelImageSlot* s = kit::FindPixelImage(handle);
-    if (!s || x < 0 || y < 0 || x >= s->picture->width || y >= s->picture->height) return -1;
-    uint32_t p = s->picture->pixels[size_t(y) * size_t(s->picture->width) + size_t(x)];
+    if (!s || x < 0 || y < 0 || x >= s->picture.width || y >= s->picture.height) return -1;
+    uint32_t p = s->picture.pixels[size_t(y) * size_t(s->picture.width) + size_t(x)];
     if (r) *r = int((p >> 16) & 0xFF);
     if (g) *g = int((p >> 8) & 0xFF);
     if (b) *b = int(p & 0xFF);
@@ -720,7 +706,7 @@ int GetPixelImageColor(int handle, int x, int y, int* r, int* g, int* b, int* a)
 int DeletePixelImage(int handle) {
     kit::PixelImageSlot* s = kit::FindPixelImage(handle);
     if (!s) return -1;
-    s->picture.reset();
+    s->picture = kit::DecodedPicture();
     s->used = false;
     s->generation = s->generation >= kit::kMaxGeneration ? 1 : s->generation + 1;
     return 0;
