@@ -102,10 +102,15 @@ void FreeBattleMiniMap() {
 
 void DrawBattleMiniMap() {
     // Quitting, nothing is drawn; a ground with gaps is drawn tile by tile.
-    if (uiState.quitFlag == 0 && GroundCoversTheMap()) {
-        if (!GroundIsCurrent()) DrawGroundInto();
-    } else {
+    // A ground still current was whole when it was drawn.
+    if (uiState.quitFlag != 0) {
         FreeBattleMiniMap();
+    } else if (!GroundIsCurrent()) {
+        if (GroundCoversTheMap()) {
+            DrawGroundInto();
+        } else {
+            FreeBattleMiniMap();
+        }
     }
     if (ground.picture != 0) {
         SetDrawTint(255, 255, 255);
