@@ -14,6 +14,7 @@
 #include "shell/ui_state.h"
 #include "tests/driver/driver.h"
 #include "tests/driver/kit_session.h"
+#include "tests/driver/shown_texts.h"
 #include "world/engagement_records.h"
 #include "world/master_defs.h"
 #include "world/person.h"
@@ -21,6 +22,7 @@
 
 namespace personal_combat_screen_test {
 
+using testing_support::DrawnAt;
 using testing_support::HeadlessGame;
 using testing_support::LoadSampleScenario;
 using testing_support::RunUnderScript;
@@ -212,11 +214,7 @@ TEST_F(PersonalCombatWindowsTest, TheItemWindowDrawsEveryCarriedSlotEmptyOnesGre
     script.WaitText("物品").Click("物品").WaitText("霞の護符").Frames(2).Do([] {
         EXPECT_EQ(RowsAt(300, itemNames[0]), "180 220 240 ");
         EXPECT_EQ(RowsAt(420, effectNames[0]), "160 180 220 240 ");
-        const DrawnText* empty = nullptr;
-        for (int i = 0; i < HeadlessTextCount() && empty == nullptr; ++i) {
-            const DrawnText* t = HeadlessText(i);
-            if (t->x == 300 && t->y == 180) empty = t;
-        }
+        const DrawnText* empty = DrawnAt(300, 180);
         ASSERT_NE(empty, nullptr);
         EXPECT_NE(empty->colour, ColourOf("霞の護符")) << "an empty slot is greyed";
     });
@@ -236,11 +234,7 @@ TEST_F(PersonalCombatWindowsTest, TheTargetWindowKeepsARowForEveryPlace) {
         EXPECT_EQ(RowsAt(460, fullNames[opponent_]), "200 ");
         EXPECT_EQ(RowsAt(460, fullNames[second]), "230 ");
         EXPECT_EQ(RowsAt(460, fullNames[0]), "260 290 ");
-        const DrawnText* empty = nullptr;
-        for (int i = 0; i < HeadlessTextCount() && empty == nullptr; ++i) {
-            const DrawnText* t = HeadlessText(i);
-            if (t->x == 460 && t->y == 260) empty = t;
-        }
+        const DrawnText* empty = DrawnAt(460, 260);
         ASSERT_NE(empty, nullptr);
         EXPECT_NE(empty->colour, ColourOf(fullNames[second])) << "an empty place is greyed";
     });
