@@ -26,6 +26,7 @@
 #include "tests/driver/driver.h"
 #include "tests/driver/key_scans.h"
 #include "tests/driver/kit_session.h"
+#include "tests/driver/scene_log.h"
 #include "tests/driver/test_world.h"
 #include "world/master_data.h"
 #include "world/master_defs.h"
@@ -810,6 +811,37 @@ TEST_F(SceneLayer, ALaterLineLiesOverTheEarlierLineItOverlaps) {
     FreeSceneGraphics();
     DeleteImage(styleWindowPicture0);
     styleWindowPicture0 = 0;
+}
+
+
+TEST_F(SceneLayer, TheSceneLogTellsWhoEntersWalksSpeaksAndLeaves) {
+    const testing_support::SceneLog log = testing_support::RecordScene([&] {
+        sceneSetup.background = 0;
+        LoadSceneGraphics();
+        PlaceDialoguePair(lord_, aide_);
+        RunSceneFrames(2);
+        uiState.currentObject = sceneSetup.actors[0];
+        ShowSpeechBubble(lord_, 386, 300, 150, 0, 999);
+        RemoveSpeechBubbles();
+        const int walker = AllocSceneObject(0);
+        sceneObjects[walker].kind = SceneObjectKind::walker;
+        sceneObjects[walker].groundY = sceneSetup.actors[1];
+        sceneObjects[walker].param = 180;
+        sceneObjects[walker].param2 = 224;
+        RunSceneFrames(8);
+        sceneObjects[sceneSetup.actors[0]].kind = SceneObjectKind::sceneObjectFree;
+        RunSceneFrames(1);
+        FreeSceneGraphics();
+    });
+    const std::string lord = std::to_string(lord_), aide = std::to_string(aide_);
+    EXPECT_EQ(log.Lines(), (std::vector<std::string>{
+                               "enter " + lord + " at (356,224) left pose 17",
+                               "enter " + aide + " at (226,224) right pose 17",
+                               "say " + lord + ": 386 style 0 at (360,150)",
+                               "stop " + aide + " at (180,224) right pose 3",
+                               "leave " + lord,
+                           }));
+    EXPECT_EQ(log.Speakers(), std::vector<std::string>{lord + ": 386"});
 }
 
 }  // namespace scene_layer_test

@@ -1,0 +1,127 @@
+#include "tests/driver/scene_log.h"
+
+#include <map>
+
+#include "shell/settings.h"
+#include "talk/scene_layer.h"
+#include "tests/driver/shown_texts.h"
+#include "world/scene_object.h"
+
+namespace testing_support {
+
+namespace {
+
+struct FigureSeen {
+    int person, x, y, mirrored, pose, mounted;
+    bool moving;
+};
+
+SceneLogEntry FigureEntry(SceneLogEntry::Kind kind, int frame, const FigureSeen& f) {
+    return {kind, frame, f.person, f.x, f.y, f.mirrored, f.pose, f.mounted, 0, 0};
+}
+
+std::string Place(int x, int y) { return "(" + std::to_string(x) + "," + std::to_string(y) + ")"; }
+
+std::string Figure(const SceneLogEntry& e) {
+    std::string s = std::to_string(e.person) + " at " + Place(e.x, e.y) + (e.mirrored == 1 ? " right" : " left") +
+                    " pose " + std::to_string(e.pose);
+    if (e.mounted != 0) s += " mounted " + std::to_string(e.mounted);
+    return s;
+}
+
+}  // namespace
+
+std::vector<std::string> SceneLog::Lines(int kinds) const {
+    std::vector<std::string> out;
+    for (const SceneLogEntry& e : entries) {
+        if ((kinds & (1 << e.kind)) == 0) continue;
+        switch (e.kind) {
+            case SceneLogEntry::kEnter: out.push_back("enter " + Figure(e)); break;
+            case SceneLogEntry::kPose: out.push_back("pose " + Figure(e)); break;
+            case SceneLogEntry::kStop: out.push_back("stop " + Figure(e)); break;
+            case SceneLogEntry::kLeave: out.push_back("leave " + std::to_string(e.person)); break;
+            case SceneLogEntry::kMusic: out.push_back("music " + std::to_string(e.person)); break;
+            case SceneLogEntry::kSay:
+                out.push_back("say " + std::to_string(e.person) + ": " + std::to_string(e.situation) + " style " +
+                              std::to_string(e.style) + " at " + Place(e.x, e.y));
+                break;
+        }
+    }
+    return out;
+}
+
+std::vector<std::string> SceneLog::Speakers() const {
+    std::vector<std::string> out;
+    for (const SceneLogEntry& e : entries) {
+        if (e.kind == SceneLogEntry::kSay) out.push_back(std::to_string(e.person) + ": " + std::to_string(e.situation));
+    }
+    return out;
+}
+
+SceneLog RecordScene(const std::function<void()>& scene) {
+    SceneLog log;
+    std::map<int, FigureSeen> figures;  // by pool entry
+    std::map<int, bool> bubbles;        // pool entries holding a bubble already logged
+    int music = settings.musicTrack;
+    RunReturningThrough(scene, [&] {
+        const int frame = ++log.frames;
+        if (settings.musicTrack != music) {
+            music = settings.musicTrack;
+            log.entries.push_back({SceneLogEntry::kMusic, frame, music, 0, 0, 0, 0, 0, 0, 0});
+        }
+        std::map<int, bool> live;
+        for (int i = 0; i < kSceneObjectSlots; ++i) {
+            const SceneObject& o = sceneObjects[i];
+            if (IsSceneLayerObject(i) == 0) continue;
+            if (o.kind == SceneObjectKind::character) {
+                live[i] = true;
+                FigureSeen now{o.owner, o.x, o.y, o.mirrored, o.pose, o.mounted, false};
+                auto seen = figures.find(i);
+                if (seen == figures.end() || seen->second.person != o.owner) {
+                    figures[i] = now;
+                    log.entries.push_back(FigureEntry(SceneLogEntry::kEnter, frame, now));
+                    continue;
+                }
+                FigureSeen& was = seen->second;
+                const bool moved = now.x != was.x || now.y != was.y;
+                if (!moved && was.moving) {
+                    // A walk or a ride has stopped: where, and in which pose.
+                    was = now;
+                    log.entries.push_back(FigureEntry(SceneLogEntry::kStop, frame, now));
+                    continue;
+                }
+                if (!moved && (now.mirrored != was.mirrored || now.pose != was.pose || now.mounted != was.mounted)) {
+                    log.entries.push_back(FigureEntry(SceneLogEntry::kPose, frame, now));
+                }
+                // Poses change with every stride of a walk: a walk is logged
+                // where it stops.
+                now.moving = moved;
+                was = now;
+            } else if (o.kind == SceneObjectKind::speechBubble && !bubbles.count(i)) {
+                bubbles[i] = true;
+                log.entries.push_back(
+                    {SceneLogEntry::kSay, frame, o.owner, o.x, o.y, 0, 0, 0, o.param, o.param2});
+            }
+        }
+        for (auto it = bubbles.begin(); it != bubbles.end();) {
+            const SceneObject& o = sceneObjects[it->first];
+            const bool still = IsSceneLayerObject(it->first) != 0 && o.kind == SceneObjectKind::speechBubble;
+            it = still ? std::next(it) : bubbles.erase(it);
+        }
+        for (auto it = figures.begin(); it != figures.end();) {
+            if (live.count(it->first)) {
+                ++it;
+                continue;
+            }
+            log.entries.push_back({SceneLogEntry::kLeave, frame, it->second.person, 0, 0, 0, 0, 0, 0, 0});
+            it = figures.erase(it);
+        }
+    });
+    // A walk still under way when the scene ended stops where it stood.
+    for (const auto& [index, f] : figures) {
+        if (f.moving) log.entries.push_back(FigureEntry(SceneLogEntry::kStop, log.frames, f));
+    }
+    return log;
+}
+
+}  // namespace testing_support
