@@ -479,6 +479,8 @@ void BuyItemOfCategoryAi(int category) {
     personItems[actor].held[slot] = item;
     castleShopItems[shop][shopSlot] = 0;
     a.gold -= itemDefs[item].price;
+    // A piece bought for its bonus counts from the moment it is his, as one
+    // taken from the storehouse or given as a reward does.
     RecomputePersonAbilities(actor);
 }
 

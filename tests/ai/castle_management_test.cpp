@@ -272,8 +272,9 @@ TEST(CastleManagement, SurplusRiceIsSoldAtAPriceThatSuitsTheCastlesPurse) {
 
 // The trader's charge takes the acting person's share of action points and
 // nothing else of his: the clamp he gets after the trade leaves his record as
-// the charge left it.
-TEST(CastleManagement, AnotherMansTradeCostsTheActingPersonHisShareAndNothingMore) {
+// the charge left it. The castle's trader earns credit and experience but no
+// wage: the wage is the player's, for the buyer he names on his trade screen.
+TEST(CastleManagement, AnotherMansTradeCostsTheActingPersonHisShareAndPaysTheTraderNoWage) {
     struct Case {
         const char* what;
         bool away;
@@ -288,12 +289,15 @@ TEST(CastleManagement, AnotherMansTradeCostsTheActingPersonHisShareAndNothingMor
         c.provisions = 60000;
         castleIncome[r.castle].provisionsConsumption = 0;
         persons[r.lord].actionPoints = 100;  // fewer than the trader's 300
+        const int traderGold = persons[trader].gold;
         if (k.away) persons[r.lord].location = r.other;
         Person before;
         std::memcpy(&before, &persons[r.lord], sizeof before);
         TradeAtCastleMarketAi();
         ASSERT_LT(c.provisions, 60000) << k.what;
         EXPECT_EQ(persons[trader].actionPoints, 300 - 30) << k.what;
+        EXPECT_GT(persons[trader].merit, 0) << k.what;
+        EXPECT_EQ(persons[trader].gold, traderGold) << k.what;
         before.actionPoints -= k.share;
         EXPECT_EQ(std::memcmp(&before, &persons[r.lord], sizeof before), 0) << k.what;
     }
