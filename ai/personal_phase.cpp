@@ -479,6 +479,8 @@ void BuyItemOfCategoryAi(int category) {
     personItems[actor].held[slot] = item;
     castleShopItems[shop][shopSlot] = 0;
     a.gold -= itemDefs[item].price;
+    // A piece bought for its bonus counts from the moment it is his, as one
+    // taken from the storehouse or given as a reward does.
     RecomputePersonAbilities(actor);
 }
 
@@ -725,9 +727,10 @@ void CarryOutTradeCommission() {
     const int kind = a.standingOrderTarget;
     const bool selling = a.standingOrder == standingSellSupplies;
     if (selling && *SupplyOf(lord, kind) < a.standingOrderAmount) return;
-    // The part of his gold the lord keeps back must be there, or the wage
-    // at the end would leave him owing.
-    if (lord.gold < kPurseFloor) return;
+    // A purchase waits until the part of his gold the lord keeps back is
+    // there, or the wage at the end would leave him owing; a sale brings its
+    // price in before the wage goes out.
+    if (!selling && lord.gold < kPurseFloor) return;
     const int32_t ownGold = a.gold;
     const int32_t own[kSupplyKinds] = {a.provisions, a.horses, a.guns};
     a.gold = lord.gold - kPurseFloor;

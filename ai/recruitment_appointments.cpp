@@ -43,7 +43,8 @@ const int kLookThreshold[] = {1900, 1700, 1400};
 const int kRecruiterLeastPoints = 50;
 const int kGoingHimselfPoints = 20;
 const int kFiefStep = 100;
-const int kOfferRaises = 99;
+// The offer is weighed this many times, rising by a step after each refusal.
+const int kOfferWeighings = 99;
 const int kLowRankFiefCap = 3000;
 const int kFameShareOfFief = 3;
 const int kDaimyoRiceKept = 20000;
@@ -262,14 +263,15 @@ int TryRecruitPersonAi(int person) {
     ServiceOffer offer{recruiter, target, kFiefStep, 0, castle, house, acting};
     const Person& t = persons[target];
     const bool lowRank = t.status < statusCastleLord;
+    if (!CanPayFief(acting, castle, offer.fief, kDaimyoRiceKept, kLordFiefKept)) return 0;
     int score = 0;
-    for (int raise = 0;; ++raise) {
-        if (!CanPayFief(acting, castle, offer.fief, kDaimyoRiceKept, kLordFiefKept)) return 0;
+    for (int weighed = 0; weighed < kOfferWeighings; ++weighed) {
         score = ComputeRecruitAcceptance(offer);
-        if (score > 0 || raise == kOfferRaises) break;
+        if (score > 0) break;
         const int raised = offer.fief + kFiefStep;
         if (lowRank && (raised > kLowRankFiefCap || raised > t.fame / kFameShareOfFief)) break;
         offer.fief = raised;
+        if (!CanPayFief(acting, castle, offer.fief, kDaimyoRiceKept, kLordFiefKept)) return 0;
     }
     // The player's person always hears the offer and answers for himself.
     if (score <= 0 && !IsPlayerPerson(target)) return 0;
@@ -289,7 +291,8 @@ int ChooseRecruiter(int person) {
     int chosen = 0, best = 0;
     for (int q = 1; q < personLimit; ++q) {
         const Person& p = persons[q];
-        if (q != head && p.superior != head) continue;
+        // A man lent to the lord serves him in the field, not as his envoy.
+        if (q != head && !IsDirectSubordinate(q, head, house)) continue;
         if (!IsLiving(p) || p.house != house || p.location != castle || p.actionPoints < kRecruiterLeastPoints) continue;
         const ServiceOffer offer{q, target, 0, 0, castle, house, acting};
         const int score = ComputeRecruitAcceptance(offer);

@@ -189,6 +189,31 @@ TEST_F(ArmyCompositionTest, AnAttackCarriesSixtyRiceForEveryFiftySoldiers) {
     }
 }
 
+// The totals name the target of an attack or a castle taking and no castle
+// for the armies that defend or come to help, whatever they held before: the
+// attackers' callers keep the target, the others' pass none.
+TEST_F(ArmyCompositionTest, TheTotalsNameTheTargetOnlyOfAnArmyThatGoesToTakeIt) {
+    castles[home_].troops = 3000;
+    castles[home_].provisions = 10000;
+    struct Case {
+        int type;
+        int target;  // as its caller passes it
+        int named;
+    };
+    const Case cases[] = {
+        {sortieAttack, target_, target_},
+        {sortieCastleTaking, target_, target_},
+        {sortieDefence, 0, 0},
+        {sortieDefenceAgainstIrregulars, 0, 0},
+        {sortieReinforcement, 0, 0},
+    };
+    for (const Case& c : cases) {
+        totals_.targetCastle = 77;
+        ComposeArmyAutomatically(c.type, c.target, form_, totals_);
+        EXPECT_EQ(totals_.targetCastle, c.named) << "sortie type " << c.type;
+    }
+}
+
 // The rice is weighed against the army as composed, before the unit of two
 // is sent home: 1000 soldiers need 1200, though only the chief's 400 march.
 TEST_F(ArmyCompositionTest, TheRiceOfAnAttackIsWeighedBeforeShortUnitsStayHome) {

@@ -5,6 +5,8 @@
 // castles worked at the end of his turn.
 #include "ai/castle_management.h"
 
+#include <cstring>
+
 #include <gtest/gtest.h>
 
 #include "ai/personal_phase.h"
@@ -265,6 +267,39 @@ TEST(CastleManagement, SurplusRiceIsSoldAtAPriceThatSuitsTheCastlesPurse) {
         EXPECT_EQ(c.provisions, k.rice - k.sold) << k.what;
         EXPECT_EQ(c.riceStock, k.sold) << k.what;
         EXPECT_EQ(c.gold, k.goldAfter) << k.what;
+    }
+}
+
+// The trader's charge takes the acting person's share of action points and
+// nothing else of his: the clamp he gets after the trade leaves his record as
+// the charge left it. The castle's trader earns credit and experience but no
+// wage: the wage is the player's, for the buyer he names on his trade screen.
+TEST(CastleManagement, AnotherMansTradeCostsTheActingPersonHisShareAndPaysTheTraderNoWage) {
+    struct Case {
+        const char* what;
+        bool away;
+        int share;
+    };
+    for (const Case& k : {Case{"at the castle", false, 10}, Case{"away", true, 20}}) {
+        Realm r;
+        const int trader = r.Retainer();
+        Castle& c = castles[r.castle];
+        OpenRiceMarket(c);
+        c.gold = 5000;
+        c.provisions = 60000;
+        castleIncome[r.castle].provisionsConsumption = 0;
+        persons[r.lord].actionPoints = 100;  // fewer than the trader's 300
+        const int traderGold = persons[trader].gold;
+        if (k.away) persons[r.lord].location = r.other;
+        Person before;
+        std::memcpy(&before, &persons[r.lord], sizeof before);
+        TradeAtCastleMarketAi();
+        ASSERT_LT(c.provisions, 60000) << k.what;
+        EXPECT_EQ(persons[trader].actionPoints, 300 - 30) << k.what;
+        EXPECT_GT(persons[trader].merit, 0) << k.what;
+        EXPECT_EQ(persons[trader].gold, traderGold) << k.what;
+        before.actionPoints -= k.share;
+        EXPECT_EQ(std::memcmp(&before, &persons[r.lord], sizeof before), 0) << k.what;
     }
 }
 

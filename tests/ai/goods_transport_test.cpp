@@ -293,6 +293,36 @@ TEST_F(GoodsTransportTest, ACastleNearTheEnemyDrawsATenthAtATimeFromItsSupplier)
     }
 }
 
+// A castle asks while it holds under 5000, and a tenth of the fullest
+// supplier, even of a huge castle's garrison, still fits into the smallest
+// castle: the tenth always arrives whole and leaves the supplier.
+TEST_F(GoodsTransportTest, ATenthOfTheFullestSupplierArrivesWholeAtTheSmallestCastle) {
+    partialWorld_ = true;  // the fixture's houses hold castles or members without a head
+    const int small = world_.AddCastle(house_, scaleSmall);
+    Threaten(small);
+    struct Case {
+        int good;
+        int supplied;  // the supplier's stock: the most its castle may hold
+    };
+    const Case cases[] = {
+        {transportSoldiers, kCastleTroopCaps[scaleHuge]},
+        {transportGold, kCastleStockCap},
+        {transportRice, kCastleStockCap},
+    };
+    for (const Case& c : cases) {
+        Reset();
+        Empty(small);
+        castles[small].troops = castles[small].gold = castles[small].provisions = 4999;
+        castles[source_].troops = castles[source_].gold = castles[source_].provisions = 0;
+        if (c.good == transportSoldiers) castles[source_].troops = c.supplied;
+        if (c.good == transportGold) castles[source_].gold = c.supplied;
+        if (c.good == transportRice) castles[source_].provisions = c.supplied;
+        EXPECT_EQ(RequestSupplyForCastle(small, c.good), 1) << c.good;
+        EXPECT_EQ(Stock(small, c.good), 4999 + c.supplied / 10) << c.good;
+        EXPECT_EQ(Stock(source_, c.good), c.supplied - c.supplied / 10) << c.good;
+    }
+}
+
 TEST_F(GoodsTransportTest, ADaimyoDrawsFromHisRichestDirectCastleWithNoOtherLord) {
     partialWorld_ = true;  // the fixture's houses hold castles or members without a head
     castles[foe_].mapX = castles[foe_].mapY = 0;

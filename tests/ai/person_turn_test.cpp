@@ -12,6 +12,7 @@
 #include "kit/kit.h"
 #include "shell/main_loop.h"
 #include "shell/ui_state.h"
+#include "tests/driver/driver.h"
 #include "tests/driver/kit_session.h"
 #include "tests/driver/test_world.h"
 #include "tests/driver/world_invariants.h"
@@ -208,6 +209,44 @@ TEST(AiPersonTurn, QuitFlagLeavesTheTurnAlone) {
     EXPECT_EQ(persons[retainer].location, away);
     EXPECT_EQ(gameHeader.actorsDone, 0);
     // No world check after this run: its houses hold castles or members without a head.
+}
+
+// The window closed while a castle lord's turn tells the player of the goods
+// his castle sends him, its magistrates' budgets still set aside: the game
+// ends with that pass of the main loop, and no later state (no other
+// person's turn, no month end, no save) reads the castle again.
+TEST(AiPersonTurn, AWindowClosedDuringACastlesTurnEndsTheGame) {
+    HeadlessGame game;
+    HeadlessSetRasterizing(0);
+    TestWorld world;
+    const int house = world.AddHouse();
+    const int capital = world.AddCastle(house);
+    const int home = world.AddCastle(house);
+    const int held = world.AddCastle(house);
+    const int daimyo = world.AddPerson(house, capital, statusDaimyo);
+    const int lord = world.AddPerson(house, home, statusCastleLord, {.superior = daimyo});
+    world.SetPlayer(world.AddPerson(house, held, statusCastleLord,
+                                    {.superior = daimyo, .familyName = "柳", .givenName = "弥助"}));
+    castles[home].policy = policyFree;
+    castles[home].gold = 200000;
+    castles[held].gold = 0;
+    persons[lord].actionPoints = 200;
+    StartQuietTurnOf(lord, phaseStrategy);
+    const StateHandler saved = GetStateHandler(GameState::strategyTurn);
+    SetStateHandler(GameState::strategyTurn, RunComputerPersonTurn);
+
+    testing_support::ScreenScript script;
+    script.WaitText("「", 2000).CloseWindow();
+    int pass = 0;
+    testing_support::RunUnderScript(script, [&] { pass = RunMainLoopPass(); });
+    SetStateHandler(GameState::strategyTurn, saved);
+
+    EXPECT_TRUE(script.Finished()) << script.Failure();
+    EXPECT_EQ(pass, -1) << "the main loop goes on after the window closed";
+    EXPECT_EQ(uiState.quitFlag, 1);
+    EXPECT_EQ(RunMainLoopPass(), -1);
+    uiState.quitFlag = 0;
+    // No world check after this run: the game it belonged to has ended.
 }
 
 // Defend and transport included, a daimyo's directly ruled castles are the

@@ -24,6 +24,7 @@
 #include "world/master_defs.h"
 #include "world/person.h"
 #include "world/storehouse.h"
+#include "world/world_queries.h"
 
 namespace {
 
@@ -210,6 +211,34 @@ TEST(PersonalPhase, SubordinateVisitsWaitForIntermediateDifficulty) {
     EXPECT_EQ(testing_support::CheckWorldInvariantsMidTurn(), "") << "the world after the run";
 }
 
+// Ten rounds that find none of his men in want of a visit do nothing and
+// draw nothing: the lord's turn goes on as on beginner difficulty, where the
+// rounds are not held.
+TEST(PersonalPhase, RoundsThatFindNobodyToVisitChangeNothing) {
+    struct Outcome {
+        int nextDraw, points, location, liking;
+    };
+    for (uint32_t seed : {3u, 17u, 40u}) {
+        Outcome outcomes[2] = {};
+        for (int i = 0; i < 2; ++i) {
+            Household h;
+            affinity[h.lord][h.man] = affinity[h.man][h.lord] = 100;
+            persons[h.lord].actionPoints = 200;
+            uiState.actingPerson = h.lord;
+            gameHeader.difficulty = i == 0 ? difficultyBeginner : difficultyAdvanced;
+            KitSrand(seed);
+            ChooseVisitOrTraining();
+            outcomes[i] = {KitRand(), persons[h.lord].actionPoints, persons[h.lord].location,
+                           affinity[h.lord][h.man]};
+        }
+        EXPECT_EQ(outcomes[1].nextDraw, outcomes[0].nextDraw) << seed;
+        EXPECT_EQ(outcomes[1].points, outcomes[0].points) << seed;
+        EXPECT_EQ(outcomes[1].location, outcomes[0].location) << seed;
+        EXPECT_EQ(outcomes[1].liking, outcomes[0].liking) << seed;
+    }
+    EXPECT_EQ(testing_support::CheckWorldInvariantsMidTurn(), "") << "the world after the run";
+}
+
 TEST(PersonalPhase, AFriendWhoIsGoneStillTakesHisThreeVisitDraws) {
     Household h;
     // The daimyo has no lord and, with his man freed, nobody under him.
@@ -305,6 +334,34 @@ TEST(PersonalPhase, AManBuysTheLastFittingTeaBowlOfTheMapForHimself) {
     EXPECT_EQ(testing_support::CheckWorldInvariantsMidTurn(), "") << "the world after the run";
 }
 
+// A piece bought for its bonus counts in his abilities from the moment it is
+// his, as a piece taken from the storehouse or given as a reward does.
+TEST(PersonalPhase, AnItemBoughtForItsBonusRaisesHisAbilityAtOnce) {
+    ItemTableKept kept;
+    Household h;
+    const int fan = 165;
+    itemDefs[fan] = ItemDef{};
+    itemDefs[fan].kind = itemOther;
+    itemDefs[fan].grade = 3;
+    itemDefs[fan].price = 500;
+    itemDefs[fan].stat = statLeadership;
+    itemDefs[fan].bonus = 7;
+    castleShopItems[h.castle][3] = fan;
+    Person& m = persons[h.man];
+    m.baseLeadership = 40;
+    RecomputePersonAbilities(h.man);
+    ASSERT_EQ(m.leadership, 40);
+    m.gold = 2000;
+    BuyItemOfCategoryAi(itemCategoryAbility);
+    EXPECT_EQ(personItems[h.man].held[0], fan);
+    EXPECT_EQ(m.gold, 1500);
+    EXPECT_EQ(m.leadership, 47);
+    castleShopItems[h.castle][3] = 0;
+    personItems[h.man].held[0] = 0;
+    RecomputePersonAbilities(h.man);
+    EXPECT_EQ(testing_support::CheckWorldInvariantsMidTurn(), "") << "the world after the run";
+}
+
 TEST(PersonalPhase, ThreeAcquaintancesAreAllInvited) {
     Household h;
     static ListRow rows[kPersonListRows];
@@ -389,6 +446,27 @@ TEST(PersonalPhase, ASaleForTheLordWaitsUntilHeHoldsTheAmount) {
         EXPECT_EQ(m.standingOrderAmount, k.amountLeft) << k.lordRice;
         EXPECT_EQ(persons[h.lord].provisions, k.lordRice - (500 - k.amountLeft)) << k.lordRice;
         EXPECT_EQ(m.provisions, 3000) << k.lordRice;
+    }
+    EXPECT_EQ(testing_support::CheckWorldInvariantsMidTurn(), "") << "the world after the run";
+}
+
+// The sale's 125 gold comes into the lord's purse before the man's wage of
+// 100 leaves it, so a lord with less than 100 gold still has his rice sold.
+TEST(PersonalPhase, ASaleForTheLordIsMadeWhateverHisPurseHolds) {
+    for (const int gold : {0, 99, 100}) {
+        Household h;
+        persons[h.lord].provisions = 500;
+        persons[h.lord].gold = gold;
+        Person& m = persons[h.man];
+        m.gold = 0;
+        m.standingOrder = standingSellSupplies;
+        m.standingOrderTarget = commissionRice;
+        m.standingOrderAmount = 500;
+        CarryOutCommission(0);
+        EXPECT_EQ(persons[h.lord].provisions, 0) << gold;
+        EXPECT_EQ(persons[h.lord].gold, gold + 500 * 50 / 100 / 2 - 100) << gold;
+        EXPECT_EQ(m.gold, 100) << gold;
+        EXPECT_EQ(m.standingOrder, standingNone) << gold;
     }
     EXPECT_EQ(testing_support::CheckWorldInvariantsMidTurn(), "") << "the world after the run";
 }

@@ -358,6 +358,27 @@ TEST_F(OrganisationAiTest, ALordlessCastleHasNoRecruiter) {
     EXPECT_EQ(ChooseRecruiter(man), resident);
 }
 
+// The castle's lord sends himself or a man of his own; a man the daimyo lent
+// him serves him in the field but does not speak for the house.
+TEST_F(OrganisationAiTest, AManLentToTheCastlesLordMakesNoOffer) {
+    struct Case {
+        const char* what;
+        bool lent;
+        bool sent;
+    } cases[] = {{"his own man", false, true}, {"a man lent to him", true, false}};
+    for (const Case& c : cases) {
+        Rebuild();
+        const int lord = world_.AddPerson(house_, front_, statusCastleLord, {.superior = daimyo_});
+        const int man = world_.AddPerson(house_, front_, statusRetainer, {.superior = lord, .politics = 90});
+        persons[man].actionPoints = 200;
+        if (c.lent) persons[man].dispatchingMaster = daimyo_;
+        persons[lord].actionPoints = 0;
+        uiState.selectedCastle = front_;
+        const int masterless = world_.AddPerson(0, front_, statusMasterless);
+        EXPECT_EQ(ChooseRecruiter(masterless), c.sent ? man : 0) << c.what;
+    }
+}
+
 TEST_F(OrganisationAiTest, TheCommanderWithMostMenFarFromTheEnemyMovesToTheFront) {
     struct Case {
         int playerCommands, cooldown, moves;
@@ -431,6 +452,82 @@ protected:
     }
     HeadlessGame game_;
 };
+
+// A castle lord of another house is weighed at 100, 200, ... up to 9900: a
+// man who would come only for 10000 is let go.
+TEST_F(PlayerOfferTest, AnOfferIsWeighedNinetyNineTimesAtMost) {
+    struct Case {
+        int wanted;
+        int joins;
+    } cases[] = {{9900, 1}, {10000, 0}};
+    for (const Case& c : cases) {
+        Rebuild();
+        castleIncome[capital_].provisions = 200000;
+        persons[daimyo_].actionPoints = 200;
+        const int rival = world_.AddHouse("葛城");
+        const int rivalSeat = world_.AddCastle(rival, scaleLarge, 3000, 3000, "葛城城");
+        const int rivalKeep = world_.AddCastle(rival, scaleSmall, 3200, 3000, "槙尾城");
+        const int rivalDaimyo = world_.AddPerson(rival, rivalSeat, statusDaimyo);
+        const int man = world_.AddPerson(rival, rivalKeep, statusCastleLord, {.superior = rivalDaimyo});
+        persons[man].fidelity = 0;
+        persons[man].rewardBias = rewardBalanced;
+        affinity[man][rivalDaimyo] = affinity[rivalDaimyo][man] = 0;
+        // The fief he holds sets the offer at which he first says yes.
+        auto score = [&](int fief) {
+            return ComputeRecruitAcceptance({daimyo_, man, fief, 0, capital_, house_, daimyo_});
+        };
+        bool found = false;
+        for (int held = 0; held <= 100000 && !found; held += 25) {
+            persons[man].fief = held;
+            found = score(c.wanted) > 0 && score(c.wanted - 100) <= 0;
+        }
+        ASSERT_TRUE(found) << c.wanted;
+        // The news of his going over shows and passes on its own.
+        ScreenScript script;
+        int result = -1;
+        RunUnderScript(script, [&] { result = TryRecruitPersonAi(man); });
+        EXPECT_EQ(result, c.joins) << c.wanted;
+        EXPECT_EQ(persons[man].house, c.joins ? house_ : rival) << c.wanted;
+    }
+}
+
+// The lord offered a corps that takes it has the castle beside his own added
+// to it; one who turns it down has no corps, and no castle joins one.
+TEST_F(PlayerOfferTest, ANewCorpsTakesInTheCastleBesideItOnceTheLordAcceptsIt) {
+    struct Case {
+        const char* what;
+        bool player;
+        const char* answer;
+        bool commands;
+    } cases[] = {
+        {"a computer lord", false, nullptr, true},
+        {"the player accepts", true, "はい", true},
+        {"the player refuses", true, "いいえ", false},
+    };
+    for (const Case& c : cases) {
+        Rebuild();
+        gameHeader.difficulty = difficultyBeginner;
+        gameHeader.lordOrderCooldown = 0;
+        castles[capital_].population = 50000;
+        castles[front_].population = 1000;  // too small a town to move the seat to
+        for (int i = 0; i < 7; ++i) world_.AddCastle(house_, scaleSmall, 3000 + 500 * i, 3000);
+        const int seat = world_.AddCastle(house_, scaleMedium, 0, 2000, "岩戸城");
+        const int beside = world_.AddCastle(house_, scaleSmall, 0, 2150, "雁ヶ城");
+        const int chosen = world_.AddPerson(house_, seat, statusCastleLord,
+                                            {.superior = daimyo_, .familyName = "柳", .givenName = "弥助"});
+        persons[chosen].achievement = 3000;
+        world_.SetPlayer(c.player ? chosen : 0);
+        RecomputeHouseTotals();
+
+        ScreenScript script;
+        if (c.answer != nullptr) script.WaitText("軍団長の任を受けますか？", 3000).Frames(2).Click(c.answer).Frames(5);
+        RunUnderScript(script, [] { ReorganiseCorpsAndCastles(); });
+        EXPECT_TRUE(script.Finished()) << c.what << ": " << script.Failure();
+        EXPECT_EQ(castles[seat].corpsCommander, c.commands ? chosen : 0) << c.what;
+        EXPECT_EQ(castles[beside].corpsCommander, c.commands ? chosen : 0) << c.what;
+        EXPECT_EQ(persons[chosen].status, c.commands ? statusCorpsCommander : statusCastleLord) << c.what;
+    }
+}
 
 TEST_F(PlayerOfferTest, ARefusedLordshipKeepsThePlayerOutOfOffersUntilTheCooldownEnds) {
     const int player = AddMan({.familyName = "柳", .givenName = "弥助"});

@@ -378,6 +378,29 @@ TEST_F(WarTargetTest, TreatyHousesAndCastlesBeyondHostileOnesAreNeverTargets) {
     EXPECT_EQ(Target(), open);
 }
 
+// A castle no road reaches is no candidate at all, wherever it stands in the
+// order: it never becomes the target, and neither its distance nor its
+// strength keeps a reachable castle from becoming it.
+TEST_F(WarTargetTest, ACastleNoRoadReachesNeitherBecomesNorBarsTheTarget) {
+    partialWorld_ = true;  // the fixture's houses hold castles or members without a head
+    struct Case {
+        const char* what;
+        bool unreachableFirst;
+    };
+    for (const Case& c : {Case{"the unreachable castle first", true}, Case{"the unreachable castle later", false}}) {
+        Rebuild();
+        auto unreachable = [&] {
+            const int k = world_.AddCastle(others_[0], scaleMedium, 5, 0);
+            castles[k].totalTroops = 10;
+            return k;
+        };
+        if (c.unreachableFirst) unreachable();
+        const int reachable = Castle(others_[1], 90, 5000);
+        if (!c.unreachableFirst) unreachable();
+        EXPECT_EQ(Target(), reachable) << c.what;
+    }
+}
+
 TEST_F(WarTargetTest, ABadTargetHouseCountsAsNone) {
     partialWorld_ = true;  // the fixture's houses hold castles or members without a head
     const int first = Castle(others_[0], 20, 1000);
