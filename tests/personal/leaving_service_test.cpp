@@ -50,16 +50,22 @@ protected:
     int head_ = 0, commander_ = 0, lord_ = 0, aide_ = 0;
 };
 
-TEST_F(LeavingServiceTest, ADismissedCorpsCommanderKeepsHisOwnCastleAndLosesHisCorps) {
+// Dismissed, the commander steps down to castle lord, but every castle of his
+// corps returns to direct rule without a lord, his own among them; the posts'
+// upkeep then finds him holding none and makes him a retainer.
+TEST_F(LeavingServiceTest, ADismissedCorpsCommanderLosesEveryCastleOfHisCorpsHisOwnIncluded) {
     LeaveService(commander_, leaveStepDown);
-    RecountWorld();
-
     EXPECT_EQ(persons[commander_].status, statusCastleLord);
-    EXPECT_EQ(castles[corpsSeat_].lord, commander_);
-    EXPECT_EQ(castles[corpsSeat_].corpsCommander, 0);
-    EXPECT_EQ(castles[corpsCastle_].corpsCommander, 0);
-    EXPECT_EQ(castles[corpsCastle_].lord, 0);
+    for (int castle : {corpsSeat_, corpsCastle_}) {
+        EXPECT_EQ(castles[castle].corpsCommander, 0) << castle;
+        EXPECT_EQ(castles[castle].lord, 0) << castle;
+    }
     EXPECT_EQ(persons[aide_].location, corpsSeat_);
+
+    RecountWorld();
+    EXPECT_EQ(persons[commander_].status, statusRetainer);
+    EXPECT_EQ(persons[commander_].superior, head_);
+    EXPECT_EQ(castles[corpsSeat_].lord, 0);
     EXPECT_EQ(CheckWorldInvariants(), "");
 }
 
