@@ -11,6 +11,7 @@
 #include "kit/kit.h"
 #include "tests/domestic/domestic_fixture.h"
 #include "shell/ui_state.h"
+#include "strategy/month_end.h"
 #include "tests/driver/test_world.h"
 #include "tests/driver/world_invariants.h"
 #include "world/castle.h"
@@ -162,6 +163,20 @@ TEST_F(LeavingServiceTest, DesertionComesWithTheChanceOfDiscontentAgainstLoyalty
             }
         }
     }
+}
+
+// Before the desertion check the month end lays to rest the discontent of a
+// man who serves nobody, so he stays, and no draw is taken for him.
+TEST_F(LeavingServiceTest, AManServingNobodyNeverDesertsAndTakesNoDraw) {
+    persons[aide_].superior = 0;
+    persons[aide_].discontent = 150;
+    affinity[aide_][0] = affinity[0][aide_] = 40;
+    UpdateAffinityWithLord(aide_);
+    SeedNextDraw(3001, 0);
+    CheckDesertion(aide_);
+    EXPECT_EQ(persons[aide_].discontent, 0);
+    EXPECT_EQ(persons[aide_].house, house_);
+    EXPECT_EQ(KitRand() % 3001, 0) << "the draw is still the next one";
 }
 
 // News of another house's deserter reaches the player only from a castle his
