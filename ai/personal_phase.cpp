@@ -580,7 +580,7 @@ void VisitPersonAi(int person, int visitKind) {
     a.location = persons[person].location;
     uiState.selectedCastle = a.location;
     if (IsVisitAccepted(person) == 0) return;
-    ArriveOnVisit(person);
+    PlayVisitArrival(person);
     switch (visitKind) {
         case visitKindChat: ChatWithPerson(person); break;
         case visitKindLearn: StudyOrTeachAi(person, studyLearning); break;

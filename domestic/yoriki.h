@@ -89,9 +89,11 @@ void RunYorikiMenu();
 // retainers to one of them: the commander under commanderLabel with his two
 // counts, extraRows lines that drawExtra (if any) draws from (x, y) below
 // them, "派遣人物" and the persons, and "決定", active while ready(order) is
-// 1, running decide(order). Until a right click.
+// 1, running decide(order). The three choices are menu items, or text
+// buttons with textButtons. Until a right click.
 void RunRetainerOrderWindow(int left, int top, int w, int h, const char* commanderLabel, int extraRows,
                             void (*drawExtra)(const YorikiOrder& order, int x, int y),
-                            int (*ready)(const YorikiOrder& order), void (*decide)(YorikiOrder& order));
+                            int (*ready)(const YorikiOrder& order), void (*decide)(YorikiOrder& order),
+                            bool textButtons = false);
 // pickMany 0: the commander, then his counts; 1: up to ten persons to lend.
 void PickDirectRetainers(YorikiOrder& order, int pickMany);

@@ -26,6 +26,7 @@ const int kRow = 20, kNameRow = 15;
 const int kAttachX = 220, kAttachY = 95, kAttachW = 200, kAttachH = 290;
 const int kRecallX = 220, kRecallY = 180, kRecallW = 200, kRecallH = 125;
 const int kValueDx = 70;
+const int kInk = 50, kGreyedInk = 100;
 
 const char* const kMenuLabels[kYorikiMenuEntries] = {"与力付属", "与力帰還", "与力付属願い", "与力戻し", "帰還願い"};
 
@@ -39,6 +40,18 @@ enum ScreenChoice {
 
 void DrawNameOf(int x, int y, int person) {
     if (PersonOrNobody(person) > 0) DrawCommandText(x, y, fullNames[person]);
+}
+
+// A choice of the order window: a menu item, or in a window whose choices
+// are text buttons a text button in the window's ink, greyed to a plain
+// caption while it cannot be taken.
+int HoverOrderItem(int hovered, int x, int y, const char* label, int state, int code, bool textButtons) {
+    if (!textButtons) return HoverCommandItem(hovered, x, y, label, state, code);
+    if (state != 0) {
+        DrawTextAt(x, y, label, kGreyedInk, kGreyedInk, kGreyedInk, font14);
+        return hovered;
+    }
+    return DrawTextButton(x, y, label, kInk, kInk, kInk, font14) == 1 ? code : hovered;
 }
 
 // "与力付属": the commander, the men to lend, "決定".
@@ -152,21 +165,22 @@ void RequestOwnReturn() {
 
 void RunRetainerOrderWindow(int left, int top, int w, int h, const char* commanderLabel, int extraRows,
                             void (*drawExtra)(const YorikiOrder& order, int x, int y),
-                            int (*ready)(const YorikiOrder& order), void (*decide)(YorikiOrder& order)) {
+                            int (*ready)(const YorikiOrder& order), void (*decide)(YorikiOrder& order),
+                            bool textButtons) {
     YorikiOrder order{};
     while (BeginCommandFrame()) {
         const int x = left + 10, y = top + 10;
         DrawWindowFrame(left, top, w, h, 255);
         int hovered = chooseNothing;
-        hovered = HoverCommandItem(hovered, x, y, commanderLabel, 0, chooseCommander);
+        hovered = HoverOrderItem(hovered, x, y, commanderLabel, 0, chooseCommander, textButtons);
         DrawNameOf(x + kValueDx, y, order.commander);
         DrawCommandValue(x, y + kRow, kValueDx, "直臣", order.directCount);
         DrawCommandValue(x, y + 2 * kRow, kValueDx, "与力", order.yorikiCount);
         if (drawExtra != nullptr) drawExtra(order, x, y + 3 * kRow);
         const int personsY = y + (3 + extraRows) * kRow;
-        hovered = HoverCommandItem(hovered, x, personsY, "派遣人物", 0, choosePersons);
+        hovered = HoverOrderItem(hovered, x, personsY, "派遣人物", 0, choosePersons, textButtons);
         for (int i = 0; i < kYorikiSlots; ++i) DrawNameOf(x + 10, personsY + kRow + kNameRow * i, order.persons[i]);
-        hovered = HoverCommandItem(hovered, x, top + h - 30, "決定", ready(order) == 1 ? 0 : 1, chooseDecide);
+        hovered = HoverOrderItem(hovered, x, top + h - 30, "決定", ready(order) == 1 ? 0 : 1, chooseDecide, textButtons);
         EndCommandFrame();
         const bool goesOn = TakeCommandClick(hovered, chooseNothing, [&order, decide](int choice) {
             switch (choice) {

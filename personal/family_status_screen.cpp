@@ -26,13 +26,14 @@ const char* const kMenuLabels[kFamilyMenuEntries] = {"直臣下し", "縁組",  
                                                      "婚姻願い", "養子願い", "隠居", "下野"};
 
 // The recipient's fief and what he would pay out of it, in red when it
-// cannot carry that with the reserve to spare.
+// cannot carry that with the reserve to spare. Before a recipient is chosen
+// it is nobody's fief, which carries nothing: red as well.
 void DrawHandOverFiefs(const YorikiOrder& order, int x, int y) {
     const int k = PersonOrNobody(order.commander);
     DrawCommandValue(x, y, kValueDx, "知行", persons[k].fief);
     DrawCommandText(x, y + kRow, "合計");
     const int total = ComputeHandOverTotal(order);
-    if (k > 0 && persons[k].fief - kHandOverReserve < total) {
+    if (persons[k].fief - kHandOverReserve < total) {
         DrawNumber(x + kValueDx, y + kRow, total, 250, 50, 50, font14);
     } else {
         DrawCommandNumber(x + kValueDx, y + kRow, total);
@@ -103,5 +104,5 @@ void GoRonin() {
 void RunGrantRetainerDialog() {
     WarpPointer(kGrantPointerX, kGrantPointerY);
     RunRetainerOrderWindow(kGrantX, kGrantY, kGrantW, kGrantH, "下し先", 2, DrawHandOverFiefs, CanConfirmHandOver,
-                           [](YorikiOrder& order) { GrantDirectRetainer(order); });
+                           [](YorikiOrder& order) { GrantDirectRetainer(order); }, true);
 }

@@ -83,13 +83,14 @@ void LeaveService(int person, int mode) {
             }
             if (s > 0) MoveResidence(person, persons[s].location);
         } else if (p.status == statusCorpsCommander) {
-            // He keeps the castle he holds as a lord; the rest of his corps
-            // loses its lords and returns to direct rule.
+            // Every castle of his corps, his own among them, returns to
+            // direct rule without a lord; holding none, he keeps the rank of
+            // castle lord only until the posts are next recomputed.
             p.status = statusCastleLord;
             for (int c = 1; c <= kLastCastle; ++c) {
                 if (castles[c].corpsCommander != person) continue;
                 castles[c].corpsCommander = 0;
-                if (castles[c].lord != person) castles[c].lord = 0;
+                castles[c].lord = 0;
             }
         }
     } else {

@@ -207,7 +207,7 @@ int IsVisitAccepted(int v) {
     return accepted;
 }
 
-void ArriveOnVisit(int v) {
+void PlayVisitArrival(int v) {
     const int a = uiState.actingPerson;
     if (!PlayerTakesPart(a, v)) return;
     OpenPairScene(a, v);

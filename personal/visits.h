@@ -65,7 +65,7 @@ int IsVisitAccepted(int v);
 // A is received at V's: when the player's person is one of the two, they
 // greet each other (and may become acquainted) and the player's delivery to
 // V is handed over and paid.
-void ArriveOnVisit(int v);
+void PlayVisitArrival(int v);
 // Fills entries (kVisitMenuEntries) for A visiting V; returns the list's
 // height in pixels (20 per entry, the person sheet's entry included).
 int BuildVisitMenu(VisitMenuEntry* entries, int v);

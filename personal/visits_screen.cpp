@@ -142,7 +142,7 @@ bool RunVisitAction(int action, int v) {
 
 void RunVisitMenu(int v) {
     if (v <= 0 || v >= personLimit || IsVisitAccepted(v) != 1) return;
-    ArriveOnVisit(v);
+    PlayVisitArrival(v);
     const int a = uiState.actingPerson;
     VisitMenuEntry entries[kVisitMenuEntries];
     int h = BuildVisitMenu(entries, v);

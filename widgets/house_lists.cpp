@@ -64,7 +64,8 @@ struct PendingAction {
 // keep their place on the page but draw no line. drawHeaders(set) returns
 // the hovered header's key or kNoKey; drawRow(row, y, set) draws a shown row
 // and returns 1 while its name is hovered, or returns -1 for a row it does
-// not show. columnSet is nullptr for a list of one column set (no button).
+// not show. columnSet is the caller's column set, which "表示項目(Z)" steps
+// (nullptr: no button).
 template <class DrawHeaders, class DrawRow, class Sort>
 int RunList(ListRow* rows, int rowCount, ListPage* page, int32_t* columnSet, int setCount,
             DrawHeaders drawHeaders, DrawRow drawRow, Sort sort) {
@@ -312,9 +313,9 @@ void SortHouseList(ListRow* rows, int key) {
 }
 
 int ShowCorpsList(ListRow* rows, ListPage* page, int32_t* view) {
-    (void)view;
-    return RunList(rows, kCorpsListRows, page, nullptr, 1, DrawCorpsHeaders, DrawCorpsRow,
-                   SortCorpsList);
+    int32_t ownSet = 0;
+    return RunList(rows, kCorpsListRows, page, view != nullptr ? view : &ownSet, kCorpsColumnSets,
+                   DrawCorpsHeaders, DrawCorpsRow, SortCorpsList);
 }
 
 void SortCorpsList(ListRow* rows, int key) {

@@ -24,6 +24,7 @@ enum HouseColumnSet : int32_t {
     houseColumnsStrength = 1,
 };
 const int kHouseColumnSets = 2;
+const int kCorpsColumnSets = 1;
 
 // Larger values first unless noted.
 enum HouseSortKey : int32_t {
@@ -56,8 +57,9 @@ enum CorpsSortKey : int32_t {
 int ShowHouseList(ListRow* rows, ListPage* page, int32_t* view);
 void SortHouseList(ListRow* rows, int key);
 // The corps commander picked, 0 on a right click or a closed window. rows
-// holds kCorpsListRows rows; the corps list has one column set, so the view
-// is not used.
+// holds kCorpsListRows rows; view: the caller's column set (nullptr: the
+// list keeps its own). The corps list has one set, which its "表示項目(Z)"
+// steps round to itself.
 int ShowCorpsList(ListRow* rows, ListPage* page, int32_t* view);
 void SortCorpsList(ListRow* rows, int key);
 // "無し", "同盟", "従属", "隷属" for a Treaty; nullptr for any other value.

@@ -120,6 +120,48 @@ TEST_F(FamilyStatusScreenTest, HandingARetainerOverNeedsTheRecipientsFiefToCarry
     EXPECT_EQ(persons[son_].expenses, 800);
 }
 
+// The underline under a label at (x, y) is white where the pointer rests on
+// it: a text button turns its underline white with its text, a menu item
+// keeps it in the menu's ink.
+bool UnderlineIsWhite(const char* label, int x, int y) {
+    const DrawnText* t = testing_support::DrawnTextAt(label, x, y);
+    if (t == nullptr) return false;
+    const int bottom = t->y + t->height - 1;
+    return HeadlessScreenPixel(t->x, bottom) == 0xFFFFFFu && HeadlessScreenPixel(t->x + t->width - 1, bottom) == 0xFFFFFFu;
+}
+
+// Before a recipient is chosen the total 0 is more than nobody's fief carries
+// with the reserve kept, so it is red; "下し先", "派遣人物" and an open "決定"
+// are text buttons.
+TEST_F(FamilyStatusScreenTest, TheHandOverWindowsChoicesAreTextButtonsAndNoRecipientsTotalIsRed) {
+    HeadlessSetRasterizing(1);
+    const int man = world_.AddPerson(house_, home_, statusRetainer,
+                                     {.superior = player_, .familyName = "桐生", .givenName = "三郎"});
+    persons[man].fief = 100;
+    persons[son_].fief = 3000;
+    int emptyTotal = 0;
+    bool recipientButton = false, personsButton = false, decideButton = false;
+    ScreenScript script;
+    Tap(script, "直臣下し").WaitText("下し先").Frames(kSettle).Do([&] { emptyTotal = ColourOfText("0", 300, 175); });
+    script.MoveTo(235, 100).Frames(kSettle).Do([&] { recipientButton = UnderlineIsWhite("下し先", 230, 95); });
+    script.MoveTo(235, 200).Frames(kSettle).Do([&] { personsButton = UnderlineIsWhite("派遣人物", 230, 195); });
+    Tap(script, "下し先").WaitText("柳正澄");
+    Tap(script, "柳正澄").WaitText("下し先");
+    Tap(script, "派遣人物").WaitText("桐生三郎");
+    Tap(script, "桐生三郎");
+    Tap(script, "決定").WaitText("合計").Frames(kSettle);
+    script.MoveTo(235, 370).Frames(kSettle).Do([&] { decideButton = UnderlineIsWhite("決定", 230, 365); });
+    BackOut(script).WaitText("下野");
+    BackOut(script);
+    RunUnderScript(script, [] { RunFamilyStatusMenu(); });
+    EXPECT_TRUE(script.Finished()) << script.Failure();
+    EXPECT_EQ(emptyTotal, 0xFA3232) << "the total with no recipient";
+    EXPECT_TRUE(recipientButton) << "下し先";
+    EXPECT_TRUE(personsButton) << "派遣人物";
+    EXPECT_TRUE(decideButton) << "決定";
+    EXPECT_EQ(persons[man].superior, player_);
+}
+
 TEST_F(FamilyStatusScreenTest, RetiringHandsTheCastleToTheChosenHeirAndThePlayerServesHim) {
     ScreenScript script;
     Tap(script, "隠居").WaitText("はい");

@@ -232,6 +232,7 @@ struct AdoptionListCase {
     bool otherHouse;
     bool listed;
     bool holdsCastle = false;
+    int state = personActive;
 };
 
 TEST_F(FamilyStatusTest, OnlyYoungerChildrenUnderSixteenNotYetAdoptedAndFreeToLeaveAreOffered) {
@@ -242,6 +243,9 @@ TEST_F(FamilyStatusTest, OnlyYoungerChildrenUnderSixteenNotYetAdoptedAndFreeToLe
         {"already adopted", 1540, 1546, true, false, false},
         {"a retainer of another house", 1540, 1546, false, true, true},
         {"a castle lord of another house", 1540, 1546, false, true, false, true},
+        {"not yet of age", 1540, 1550, false, false, true, false, personChild},
+        // Out of play in a castle that is gone: nothing brings him back.
+        {"out of play", 1540, 1546, false, false, false, false, personAbsent},
     };
     for (const AdoptionListCase& c : cases) {
         SetUp();
@@ -252,6 +256,7 @@ TEST_F(FamilyStatusTest, OnlyYoungerChildrenUnderSixteenNotYetAdoptedAndFreeToLe
         const int heir = Child(q, 0, 1541);  // the elder son stays the parent's heir
         const int child = Child(q, 0, c.childBirth, sexMale, c.otherHouse ? other : -1);
         if (c.adopted) persons[child].adoptiveParent = lord;
+        persons[child].state = c.state;
         if (c.holdsCastle) {
             const int held = world_.AddCastle(other);
             persons[child].status = statusCastleLord;

@@ -11,6 +11,7 @@
 #include "kit/kit.h"
 #include "tests/domestic/domestic_fixture.h"
 #include "shell/ui_state.h"
+#include "strategy/month_end.h"
 #include "tests/driver/test_world.h"
 #include "tests/driver/world_invariants.h"
 #include "world/castle.h"
@@ -50,16 +51,22 @@ protected:
     int head_ = 0, commander_ = 0, lord_ = 0, aide_ = 0;
 };
 
-TEST_F(LeavingServiceTest, ADismissedCorpsCommanderKeepsHisOwnCastleAndLosesHisCorps) {
+// Dismissed, the commander steps down to castle lord, but every castle of his
+// corps returns to direct rule without a lord, his own among them; the posts'
+// upkeep then finds him holding none and makes him a retainer.
+TEST_F(LeavingServiceTest, ADismissedCorpsCommanderLosesEveryCastleOfHisCorpsHisOwnIncluded) {
     LeaveService(commander_, leaveStepDown);
-    RecountWorld();
-
     EXPECT_EQ(persons[commander_].status, statusCastleLord);
-    EXPECT_EQ(castles[corpsSeat_].lord, commander_);
-    EXPECT_EQ(castles[corpsSeat_].corpsCommander, 0);
-    EXPECT_EQ(castles[corpsCastle_].corpsCommander, 0);
-    EXPECT_EQ(castles[corpsCastle_].lord, 0);
+    for (int castle : {corpsSeat_, corpsCastle_}) {
+        EXPECT_EQ(castles[castle].corpsCommander, 0) << castle;
+        EXPECT_EQ(castles[castle].lord, 0) << castle;
+    }
     EXPECT_EQ(persons[aide_].location, corpsSeat_);
+
+    RecountWorld();
+    EXPECT_EQ(persons[commander_].status, statusRetainer);
+    EXPECT_EQ(persons[commander_].superior, head_);
+    EXPECT_EQ(castles[corpsSeat_].lord, 0);
     EXPECT_EQ(CheckWorldInvariants(), "");
 }
 
@@ -156,6 +163,20 @@ TEST_F(LeavingServiceTest, DesertionComesWithTheChanceOfDiscontentAgainstLoyalty
             }
         }
     }
+}
+
+// Before the desertion check the month end lays to rest the discontent of a
+// man who serves nobody, so he stays, and no draw is taken for him.
+TEST_F(LeavingServiceTest, AManServingNobodyNeverDesertsAndTakesNoDraw) {
+    persons[aide_].superior = 0;
+    persons[aide_].discontent = 150;
+    affinity[aide_][0] = affinity[0][aide_] = 40;
+    UpdateAffinityWithLord(aide_);
+    SeedNextDraw(3001, 0);
+    CheckDesertion(aide_);
+    EXPECT_EQ(persons[aide_].discontent, 0);
+    EXPECT_EQ(persons[aide_].house, house_);
+    EXPECT_EQ(KitRand() % 3001, 0) << "the draw is still the next one";
 }
 
 // News of another house's deserter reaches the player only from a castle his

@@ -460,7 +460,7 @@ TEST_F(RequestsTest, NoLineOfARequestSceneIsDrawnOverAnother) {
              Post(1, requestDelivery, addressee, 0, 180, 0, 10);
              gameHeader.deliveryCastle = castle_;
              gameHeader.deliverySlot = 1;
-             ArriveOnVisit(addressee);
+             PlayVisitArrival(addressee);
          },
          {lineDeliveryHanded, lineDeliveryThanks}},
     };

@@ -285,6 +285,25 @@ TEST_F(TavernScreenTest, DrinkingTellsARumourAndChargesTheDrink) {
     EXPECT_EQ(persons[player_].actionPoints, 200 - kDrinkPrice);
 }
 
+// The keeper's lines and the drinker's come before the rumour is drawn, and
+// they draw nothing: the first two draws of the drink choose the news of a
+// castle and which castle, and the news is told after the drinker's line.
+TEST_F(TavernScreenTest, TheRumourIsTheFirstDrawAfterTheDrinkersLine) {
+    const int unknown = world_.AddCastle(0, scaleSmall, 300, 100, "榊城");
+    castleKnowledge[0][castle_] = 3;
+    const int draws[] = {100, unknown};  // rumour 1, then the castle drawn
+    ScreenScript script;
+    script.WaitText("酒を飲む", 3000).Frames(2).Do([&] { KitScriptRand(draws, 2); });
+    script.Click("酒を飲む").WaitTextContaining("の情報を得ました。", 6000);
+    script.Frames(2).PressKey(testing_support::kReturnScan).WaitText("酒を飲む", 6000).Frames(2);
+    script.ClickAt(620, 470, 1);
+    RunUnderScript(script, [] { RunTavern(); });
+    KitScriptRand(nullptr, 0);
+    EXPECT_EQ(castleKnowledge[0][unknown], 3);
+    EXPECT_EQ(persons[player_].gold, 2000 - kDrinkPrice);
+    EXPECT_EQ(persons[player_].actionPoints, 200 - kDrinkPrice);
+}
+
 TEST_F(TavernScreenTest, APoorTownOffersOnlyTheRoninAndHiringHimGreetsThePlayer) {
     castles[castle_].commerce = 1999;
     persons[player_].gold = 600;

@@ -307,7 +307,7 @@ TEST_F(VisitsScreenTest, ADeliveryIsHandedOverAndThankedForInTheArrivalScene) {
     uiState.sceneKind = kSceneStrategyMap;
     HandOverWatch watch{.visitor = player_, .host = host_, .visitorUnit = "柳", .hostUnit = "真"};
     HeadlessSetFrameHook(WatchHandOver, &watch);
-    ArriveOnVisit(host_);
+    PlayVisitArrival(host_);
     HeadlessSetFrameHook(nullptr, nullptr);
     HeadlessSetKey(0x1C, 0);
     // Each line is read in its bubble while the two stand in the theatre:

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "domestic/magistrates.h"
 #include "kit/kit.h"
@@ -328,6 +330,31 @@ TEST_F(VisitsTest, ALetterCostsAHundredGoldThatTheWriterReceivesWithinHisPurse) 
     EXPECT_EQ(persons[a].gold, 900);
     EXPECT_EQ(persons[v].gold, 50000);
     EXPECT_EQ(persons[a].actionPoints, 180);
+}
+
+// The menu offers a letter only to a purse of a hundred gold, so none is ever
+// written for less: asked all the same, the writer refuses and nothing moves.
+TEST_F(VisitsTest, ALetterIsOfferedFromAHundredGoldAndNeverWrittenForLess) {
+    const int a = Add(house_, statusRetainer);
+    const int v = Add(house_, statusRetainer);
+    const int x = Add(other_, statusCastleLord);
+    SetAffinity(a, v, 80);
+    Act(a);
+    struct Case {
+        int gold;
+        bool offered;
+    };
+    for (const Case& c : {Case{99, false}, Case{100, true}}) {
+        persons[a].gold = c.gold;
+        persons[a].introductionTo = 0;
+        VisitMenuEntry e[kVisitMenuEntries];
+        BuildVisitMenu(e, v);
+        const std::vector<int> actions = Actions(e);
+        EXPECT_EQ(std::count(actions.begin(), actions.end(), visitLetterOfIntroduction), c.offered ? 1 : 0) << c.gold;
+        ObtainIntroductionLetter(v, x);
+        EXPECT_EQ(persons[a].introductionTo, c.offered ? x : 0) << c.gold;
+        EXPECT_EQ(persons[a].gold, c.offered ? 0 : c.gold) << c.gold;
+    }
 }
 
 TEST_F(VisitsTest, AnAddresseeOutsideThePersonsIsNoLetter) {

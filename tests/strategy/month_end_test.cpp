@@ -308,6 +308,31 @@ TEST_F(MonthEndTest, TheYearsStipendsArePaidAtTheMonthEndIntoMonthNineBeforeTroo
     }
 }
 
+// The unpaid take the blow at once; the month end ends them within their
+// ranges all the same: 150 + 100 discontent is 200 by the month's end, 50 − 60
+// affinity is 0, and nothing between reads them past the thresholds of 100.
+TEST_F(MonthEndTest, TheUnpaidEndTheMonthWithTheBlowTheyTookWithinItsRanges) {
+    // Her husband pays her from his own empty store.
+    const int husband = world_.AddPerson(house_, castle_, statusRetainer, {.superior = daimyo_});
+    const int wife = world_.AddPerson(house_, castle_, statusRetainer, {.superior = husband, .sex = sexFemale});
+    Person& p = persons[wife];
+    p.spouse = husband;  // never deserts her husband
+    persons[husband].spouse = wife;
+    persons[husband].provisions = 0;
+    p.fief = 500;
+    p.rewardBias = 1;
+    p.discontent = 150;
+    p.ambition = 0;
+    affinity[wife][husband] = affinity[husband][wife] = 50;
+    gameHeader.month = 7;
+    ProcessMonthEnd();
+    EXPECT_EQ(p.house, house_);
+    EXPECT_EQ(p.provisions, 0);
+    EXPECT_EQ(p.discontent, 200);
+    EXPECT_EQ(affinity[wife][husband], 0);
+    EXPECT_EQ(affinity[husband][wife], 0);
+}
+
 TEST_F(MonthEndTest, ALordWhoMeetsHisMansWishWinsHisAffinityUpToAHundred) {
     const int retainer = world_.AddPerson(house_, castle_, statusRetainer, {.superior = daimyo_});
     persons[retainer].wish = wishHouseFame;
@@ -527,6 +552,32 @@ TEST_F(MonthEndTest, TheHiredHandLeavesWithHisOwnLineWhenHisTermIsOver) {
     // The window, then the one frame of the map after it.
     EXPECT_EQ(HeadlessFrameCount(), before + 2);
     EXPECT_NE(std::string(textLine).find("約束の期限だ。"), std::string::npos) << ToUtf8(textLine);
+}
+
+// Each of the five hands says his own farewell, 874 for the ronin up to 878
+// for the sword master, spoken by the nameless to the player.
+TEST_F(MonthEndTest, EachHiredHandTakesLeaveWithTheLineOfHisKind) {
+    HeadlessGame game;
+    TestWorld world;
+    settings.musicOff = 1;
+    const int house = world.AddHouse();
+    const int castle = world.AddCastle(house);
+    const int player = world.AddPerson(house, castle, statusDaimyo);
+    world.SetPlayer(player);
+    const int rivalHouse = world.AddHouse();
+    world.AddPerson(rivalHouse, world.AddCastle(rivalHouse), statusDaimyo);
+    HeadlessSetKey(kReturnScan, 1);
+    for (int kind = 10; kind <= 14; ++kind) {
+        char expected[sizeof textLine];
+        uiState.messageContext[contextListener] = player;
+        BuildSpeechLine(expected, 0, 874 + kind - 10);
+        gameHeader.hiredHelper = kind;
+        gameHeader.hiredHelperMonths = 1;
+        ProcessMonthEnd();
+        EXPECT_STREQ(textLine, expected) << "kind " << kind;
+        EXPECT_EQ(gameHeader.hiredHelper, 0) << kind;
+        EXPECT_EQ(gameHeader.hiredHelperMonths, 0) << kind;
+    }
 }
 
 }  // namespace

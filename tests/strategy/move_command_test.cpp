@@ -200,6 +200,36 @@ TEST_F(MoveCommandTest, TheViewCentresOnTheNewCastleAtHalfScale) {
     EXPECT_EQ(uiState.strategyScrollY, 160);
 }
 
+// The pointer starts on the present castle where the map draws it: at full
+// scale its map place less the scroll, at half scale half of it less the
+// scroll.
+TEST_F(MoveCommandTest, ThePointerStartsOnThePresentCastleAtEitherScale) {
+    struct Case {
+        const char* what;
+        int zoom, scrollX, scrollY, pointerX, pointerY;
+    };
+    const Case cases[] = {
+        {"full scale", mapZoomFull, 40, 20, 60, 80},
+        {"half scale", mapZoomHalf, 10, 20, 40, 30},
+    };
+    settings.noMouseWarp = 0;
+    for (const Case& c : cases) {
+        uiState.strategyZoom = c.zoom;
+        uiState.strategyScrollX = c.scrollX;
+        uiState.strategyScrollY = c.scrollY;
+        int seenX = -1, seenY = -1;
+        ScreenScript script;
+        script.WaitText("一覧表示（Ｘ）").Frames(1).Do([&] {
+            seenX = uiState.pointerX;
+            seenY = uiState.pointerY;
+        });
+        script.ClickAt(600, 470, 1);
+        Run(script);
+        EXPECT_EQ(seenX, c.pointerX) << c.what;
+        EXPECT_EQ(seenY, c.pointerY) << c.what;
+    }
+}
+
 TEST_F(MoveCommandTest, BackingOutChangesNothing) {
     persons[player_].actionPoints = 100;
     uiState.strategyScrollX = 30;

@@ -151,6 +151,41 @@ TEST_F(CastleListTest, RuleSetShowsOwnersCorpsLordsAndWhatThePlayerKnows) {
     EXPECT_TRUE(script.Finished()) << script.Failure();
 }
 
+// "－－－" stands under 諜報 for a castle of the player's house and for the
+// castle where he stands, whatever the row knows; a masterless player has no
+// house, so a castle of no house is told by what he knows of it.
+TEST_F(CastleListTest, TheKnowledgeWordNeedsNoReportOnlyForHisHousesCastlesAndWhereHeStands) {
+    struct Case {
+        const char* what;
+        int house;   // the player's
+        int stands;  // his castle
+        std::vector<Placed> shown;
+    };
+    const int empty = world_.AddCastle(0, scaleMedium, 500, 100, "空城");
+    const int wasio = castles[own_].house;
+    const Case cases[] = {
+        {"his house's castle and where he stands", wasio, known_,
+         {{"－－－", 540, 40}, {"－－－", 540, 60}, {"未調査", 540, 80}, {"未調査", 540, 100}}},
+        {"masterless in a castle of no house", 0, empty,
+         {{"未調査", 540, 40}, {"3", 540, 60}, {"未調査", 540, 80}, {"－－－", 540, 100}}},
+        {"masterless elsewhere", 0, own_,
+         {{"－－－", 540, 40}, {"3", 540, 60}, {"未調査", 540, 80}, {"未調査", 540, 100}}},
+    };
+    for (const Case& c : cases) {
+        persons[player_].house = c.house;
+        persons[player_].location = c.stands;
+        UseThreeRows();
+        rows_[3] = CastleRow(empty, 0);
+        ScreenScript script;
+        script.WaitText("諜報").Do([&] { ExpectTexts(c.shown, 55, 55, 55, c.what); });
+        script.ClickAt(600, 300, 1);
+        script.Start();
+        EXPECT_EQ(ShowCastleList(rows_.data(), &page_, &view_), 0) << c.what;
+        EXPECT_TRUE(script.Finished()) << c.what << ": " << script.Failure();
+        script.Stop();
+    }
+}
+
 // Castle rows are underlaid like the rows of every list: the green band for a
 // flagged row, the blue one for the word in the tick's place, which holds the
 // knowledge, so a castle known for one more month is underlaid in blue.

@@ -249,6 +249,24 @@ TEST_F(HouseListsTest, CorpsListShowsItsColumnsSortsByNameDescendingAndPicks) {
     EXPECT_EQ(rows[2].id, personLimit + 3) << "no name sorts last";
 }
 
+// The bar carries the column-set button as every list's does; with one set
+// its click steps round to the same columns and the list stays open.
+TEST_F(HouseListsTest, TheCorpsListsBarHasTheColumnSetButtonThatKeepsItsOneSet) {
+    std::vector<ListRow> rows(kCorpsListRows);
+    rows[0].id = katsuragiHead_;
+    int32_t view = 0;
+    ScreenScript script;
+    script.WaitText("前項").Do([] { ExpectTexts({{"表示項目(Z)", 110, 450}}, 50, 50, 50, "bar"); });
+    script.Click("表示項目(Z)").Frames(2).Do([] {
+        ExpectTexts({{"方針", 440, 10}, {"葛城道久軍団", 15, 40}}, 50, 50, 50, "the same columns");
+    });
+    script.Frames(2).ClickAt(40, 46);
+    script.Start();
+    EXPECT_EQ(ShowCorpsList(rows.data(), &page_, &view), katsuragiHead_);
+    EXPECT_TRUE(script.Finished()) << script.Failure();
+    EXPECT_EQ(view, 0);
+}
+
 TEST_F(HouseListsTest, ARightClickAnywhereReturnsZero) {
     rows_[0] = HouseRow(katsuragi_, 0, 0, 0);
     std::vector<ListRow> corps(kCorpsListRows);
