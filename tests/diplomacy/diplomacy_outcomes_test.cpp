@@ -249,6 +249,25 @@ TEST_F(DiplomacyOutcomeTest, BreakingAPactBetweenMarriedHousesCostsFameAndCutsTh
     EXPECT_EQ(persons[ownHead_].actionPoints, 190);
 }
 
+// 朝霧's head acts at a second castle of his house that has no lord: of those
+// standing there he may send the men who answer to its empty lord's word, that
+// is himself, the one man of the house who answers to nobody.
+TEST_F(DiplomacyOutcomeTest, AtACastleWithoutALordOnlyTheHeadStandingThereMayGo) {
+    const int outpost = world_.AddCastle(own_, scaleSmall, 50, 0);
+    castles[outpost].lord = 0;
+    const int man = world_.AddPerson(own_, outpost, statusRetainer, {.superior = ownHead_});
+    persons[ownHead_].location = outpost;
+    const struct {
+        const char* what;
+        int person, castle, candidate;
+    } cases[] = {
+        {"the head at the lordless castle", ownHead_, outpost, 1},
+        {"his man at the lordless castle", man, outpost, 0},
+        {"a man of the lord at the lord's castle", envoy_, ownSeat_, 1},
+    };
+    for (const auto& c : cases) EXPECT_EQ(IsEnvoyCandidate(c.person, c.castle, own_, ownHead_), c.candidate) << c.what;
+}
+
 TEST_F(DiplomacyOutcomeTest, TheEnvoyVisitsTheHeadsHomeWhenHeStandsInAnotherHousesCastle) {
     EXPECT_EQ(GetDiplomacyTargetCastle(target_), targetSeat_);
     persons[targetHead_].location = ownSeat_;
