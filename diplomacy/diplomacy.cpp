@@ -925,8 +925,6 @@ void ExecuteDiplomacyMission(DiplomacyOrder& order, int kind) {
     }
     SpendMissionActionPoints(e, uiState.selectedCastle, kEnvoyCost);
     if (e > 0 && persons[e].actionPoints < kEnvoyCost) order.envoy = 0;
-    if (e > 0 && !IsDaimyo(e)) {
-        persons[e].gold += kEnvoyFee;
-        ClampPersonValues(e);
-    }
+    if (e > 0 && !IsDaimyo(e)) persons[e].gold += kEnvoyFee;
+    if (e > 0) ClampPersonValues(e);
 }

@@ -92,6 +92,18 @@ TEST_F(DiplomacyOutcomeTest, AnAcceptedGiftMovesTheGoldPaysTheEnvoyAndKeepsItsTa
     EXPECT_EQ(order_.envoy, envoy_);
 }
 
+// The retainer acts and sends his daimyo with the gift: the daimyo takes no
+// fee, but what the mission gave him is brought into range like any envoy's.
+TEST_F(DiplomacyOutcomeTest, ADaimyoSentByAnotherIsKeptInRangeUnpaid) {
+    uiState.actingPerson = envoy_;
+    order_.envoy = ownHead_;
+    persons[ownHead_].influence = 9999;
+    ExecuteDiplomacyMission(order_, diplomacyGift);
+    EXPECT_GT(houseRelations[own_][target_].friendship, 60) << "the gift was taken";
+    EXPECT_EQ(persons[ownHead_].influence, 9999);
+    EXPECT_EQ(persons[ownHead_].gold, 0);
+}
+
 TEST_F(DiplomacyOutcomeTest, ARefusedGiftCostsOnlyTheEnvoysTimeAndStillPaysHim) {
     persons[targetHead_].grudgeTarget = ownHead_;
     persons[envoy_].actionPoints = 90;
