@@ -270,7 +270,8 @@ void RunPowerRequestScreen() {
         const int hovered = DrawPowerRequestScreen(order);
         EndCommandFrame();
         if (IsMouseButtonPressed(1, kPressEdge)) return;
-        if (IsMouseButtonPressed(0, kPressEdge) && hovered != chooseNothing) {
+        const bool clicked = IsMouseButtonPressed(0, kPressEdge);
+        if (clicked && hovered != chooseNothing) {
             if (hovered == cancel) return;
             bool forecast = false;
             switch (hovered) {
@@ -302,9 +303,9 @@ void RunPowerRequestScreen() {
             }
             if (forecast && !IsIncomplete(order)) ForecastPowerRequest(order);
             Home();
-            // A tired lord may still open the screen and look; his first choice ends it.
-            if (TooTiredToGoOn()) return;
         }
+        // A tired lord may still open the screen and look; his first click ends it.
+        if (clicked && TooTiredToGoOn()) return;
         if (uiState.quitFlag != 0 || uiState.mainState == GameState::playerDeathEnding) return;
     }
 }

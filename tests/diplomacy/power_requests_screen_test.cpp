@@ -223,6 +223,34 @@ TEST_F(PowerRequestScreenTest, ATiredLordAwayFromTheCastleSeesTheScreenUntilHisF
     EXPECT_EQ(persons[head_].actionPoints, 15);
 }
 
+// Any left click, even one on no item, ends the screen of a lord too tired to
+// go on: below 10 action points in the castle, below 20 away from it.
+TEST_F(PowerRequestScreenTest, AnyClickClosesTheScreenOfATiredLord) {
+    const struct {
+        const char* what;
+        bool away;
+        int points;
+        bool closes;
+    } cases[] = {{"away with 19", true, 19, true},
+                 {"in the castle with 10", false, 10, false},
+                 {"in the castle with 9", false, 9, true}};
+    for (const auto& c : cases) {
+        persons[head_].location = c.away ? port_ : seat_;
+        persons[head_].actionPoints = c.points;
+        uiState.quitFlag = 0;
+        bool shown = false, openAfterClick = false;
+        ScreenScript script;
+        script.WaitText("中止").Frames(2).Do([&] { shown = true; });
+        script.ClickAt(600, 300);
+        // Still open, it shows itself after the click and is left by a right click.
+        if (!c.closes) script.Frames(3).Do([&] { openAfterClick = ColourOfShown("中止") != -1; }).ClickAt(600, 460, 1);
+        RunUnderScript(script, [] { RunPowerRequestScreen(); });
+        EXPECT_TRUE(shown) << c.what;
+        EXPECT_EQ(openAfterClick, !c.closes) << c.what;
+        EXPECT_EQ(uiState.quitFlag, 0) << c.what << ": the screen closed by itself";
+    }
+}
+
 // The staff officer 柳 foretells success for a gift the pirates cannot refuse
 // and failure for propaganda they will not hear (friendship 20); a wrong
 // forecast says the opposite.
