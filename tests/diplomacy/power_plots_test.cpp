@@ -240,6 +240,41 @@ TEST_F(PowerPlotTest, ALordAwayFromHisCastleDoesNotHearOfTheRaid) {
     }
 }
 
+// Unhired, 黒潮衆 raid only their own castle or one a road links to it,
+// however near another lies; among those the least friendly house's, a later
+// castle on a tie. Every raid, good or bad, shakes the castle's order.
+TEST_F(PowerPlotTest, PiratesRaidTheirOwnCastleOrOneARoadLinksToIt) {
+    const struct {
+        const char* what;
+        bool linkTarget, linkHome;
+        int targetX;
+        int raided;  // 0 潮見城, 1 岩戸城, 2 朱鷺城
+    } cases[] = {
+        {"no road: their own castle", false, false, 100, 0},
+        {"no road, 岩戸城 10 units away: still their own", false, false, 10, 0},
+        {"a road to 岩戸城, the later on a tie", true, false, 100, 1},
+        {"a road to 朱鷺城 of another house", false, true, 100, 2},
+    };
+    for (const auto& c : cases) {
+        TestWorld fresh;
+        SetUp();
+        const int ids[3] = {harbour_, target_, home_};
+        for (int id : ids) {
+            castleLinks[harbour_][id] = castleLinks[id][harbour_] = 0;
+            castles[id].publicOrder = 100;
+        }
+        castles[target_].mapX = c.targetX;
+        if (c.linkTarget) world_.Link(harbour_, target_);
+        if (c.linkHome) world_.Link(harbour_, home_);
+        powerRelations[victim_][power_].friendship = 0;
+        powerRelations[client_][power_].friendship = 0;
+        KitSrand(5);
+        CarryOutPowerRaid(power_, 1);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(castles[ids[i]].publicOrder < 100, i == c.raided) << c.what << ", castle " << i;
+    }
+}
+
 TEST_F(PowerPlotTest, PiratesWithFewerThanAHundredNeverRaid) {
     localPowers[power_].troops = 99;
     castles[harbour_].provisions = 9000;
