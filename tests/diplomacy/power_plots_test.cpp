@@ -275,6 +275,35 @@ TEST_F(PowerPlotTest, PiratesRaidTheirOwnCastleOrOneARoadLinksToIt) {
     }
 }
 
+// 黒潮衆 (scale 4) raid 潮見城 for themselves: their funds grow by twice the
+// gain of rice, four times that of horses, six times that of guns, the gain
+// being 80 % to 120 % of what they took.
+TEST_F(PowerPlotTest, PiratesOwnRaidFundsGrowByTwoFourOrSixTimesTheGain) {
+    const int factor[3] = {2, 4, 6};
+    const int taken[3] = {4 * 1000 + 3000, 4 * 200 + 1000, 4 * 100 + 500};
+    bool seen[3] = {false, false, false};
+    for (unsigned seed = 1; seed < 400 && !(seen[0] && seen[1] && seen[2]); ++seed) {
+        Castle& x = castles[harbour_];
+        x.provisions = x.horses = x.guns = 50000;
+        localPowers[power_].funds = 0;
+        localPowers[power_].troops = 5000;
+        powerRelations[victim_][power_].friendship = 0;
+        KitSrand(seed);
+        CarryOutPowerRaid(power_, 1);
+        const int lost[3] = {50000 - x.provisions, 50000 - x.horses, 50000 - x.guns};
+        for (int k = 0; k < 3; ++k) {
+            if (lost[k] == 0) continue;
+            seen[k] = true;
+            const int funds = localPowers[power_].funds;
+            EXPECT_EQ(lost[k], taken[k]) << k;
+            EXPECT_EQ(funds % factor[k], 0) << k;
+            EXPECT_GE(funds, factor[k] * (taken[k] * 80 / 100)) << k;
+            EXPECT_LE(funds, factor[k] * (taken[k] * 120 / 100)) << k;
+        }
+    }
+    EXPECT_TRUE(seen[0] && seen[1] && seen[2]);
+}
+
 TEST_F(PowerPlotTest, PiratesWithFewerThanAHundredNeverRaid) {
     localPowers[power_].troops = 99;
     castles[harbour_].provisions = 9000;
