@@ -248,7 +248,7 @@ void ShowNightRaidScene(const CovertOrder& order, int kind) {
                 AddSceneEffect(SceneObjectKind::flame, x, y, scale, delay, lifetime);
             }
         }
-        RunSceneFrames(20);
+        // The fire or the falling wall plays on behind his words.
         PlaySoundEffect(kSoundSuccess, settings.soundEffectsOff);
         uiState.messageContext[contextCastle] = castle;
         SayLineInScene(agent, 0, kind == covertArson ? lineArsonDone : lineSabotageDone, SceneActor(0), 1);

@@ -228,8 +228,10 @@ int IsEnvoyCandidate(int person, int castle, int house, int acting) {
     const Person& p = persons[person];
     if (p.state <= 0 || p.location != castle || p.house != house || p.injury == injuryDead) return 0;
     if (persons[acting].status >= statusCastleLord) {
+        // At a castle without a lord its men are those who answer to nobody:
+        // of the house, only its head.
         const int lord = PersonOrNobody(castles[castle].lord);
-        return lord > 0 && (person == lord || p.superior == lord) ? 1 : 0;
+        return person == lord || p.superior == lord ? 1 : 0;
     }
     return acting > 0 && (person == acting || p.superior == acting) ? 1 : 0;
 }
@@ -923,8 +925,6 @@ void ExecuteDiplomacyMission(DiplomacyOrder& order, int kind) {
     }
     SpendMissionActionPoints(e, uiState.selectedCastle, kEnvoyCost);
     if (e > 0 && persons[e].actionPoints < kEnvoyCost) order.envoy = 0;
-    if (e > 0 && !IsDaimyo(e)) {
-        persons[e].gold += kEnvoyFee;
-        ClampPersonValues(e);
-    }
+    if (e > 0 && !IsDaimyo(e)) persons[e].gold += kEnvoyFee;
+    if (e > 0) ClampPersonValues(e);
 }

@@ -46,7 +46,7 @@ int IsMissionInvolvingPlayer(int acting, int envoy, int receiver);
 // 1 when the person may be sent on a mission from the castle by the acting
 // person of the house: he stands there, serves that house, is alive, and is
 // the acting person's own man (or the castle lord's when the acting person
-// holds a castle or more).
+// holds a castle or more; at a castle without a lord, the house's head).
 int IsEnvoyCandidate(int person, int castle, int house, int acting);
 // The envoy's or agent's 50 action points and the acting person's share;
 // the nameless person 0 spends none, only the one who sent him.

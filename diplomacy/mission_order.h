@@ -1,8 +1,10 @@
-// The order of a mission between houses: filled by a screen or a computer
+// The order of a mission (MissionOrder): filled by a screen or a computer
 // player, cleared to 0 before it is filled, read by the score and the
-// executor of its family. Ten words whichever family reads it.
+// executor of its family. Ten words whichever family reads it; each family
+// reads them through its own layout.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // Diplomacy between houses.
@@ -42,5 +44,25 @@ struct PowerRequestOrder {
     int32_t unused9;
 };
 
-static_assert(sizeof(DiplomacyOrder) == 40 && sizeof(CovertOrder) == 40 && sizeof(PowerRequestOrder) == 40,
+// The record itself: ten signed words, of which each layout above is a view.
+const int kMissionOrderWords = 10;
+union MissionOrder {
+    int32_t words[kMissionOrderWords];
+    DiplomacyOrder diplomacy;
+    CovertOrder covert;
+    PowerRequestOrder powerRequest;
+};
+
+static_assert(sizeof(DiplomacyOrder) == 40 && sizeof(CovertOrder) == 40 && sizeof(PowerRequestOrder) == 40 &&
+                  sizeof(MissionOrder) == 4 * kMissionOrderWords,
               "a mission order is ten words");
+// Each layout keeps its words at their places among the ten.
+static_assert(offsetof(DiplomacyOrder, envoyCastle) == 4 * 6 && offsetof(DiplomacyOrder, ownHouse) == 4 * 7 &&
+                  offsetof(DiplomacyOrder, targetCastle) == 4 * 8,
+              "diplomacy layout");
+static_assert(offsetof(CovertOrder, targetCastle) == 4 * 2 && offsetof(CovertOrder, ownHouse) == 4 * 3 &&
+                  offsetof(CovertOrder, cost) == 4 * 4,
+              "covert layout");
+static_assert(offsetof(PowerRequestOrder, secondTarget) == 4 * 4 &&
+                  offsetof(PowerRequestOrder, envoyCastle) == 4 * 7 && offsetof(PowerRequestOrder, ownHouse) == 4 * 8,
+              "power-request layout");

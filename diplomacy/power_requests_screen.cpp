@@ -174,13 +174,12 @@ int DrawPowerRequestScreen(const PowerRequestOrder& order) {
     DrawWindowFrame(kTargetX, kTargetY, kTargetW, kTargetH, 255);
     const int tx = kTargetX + 10;
     hovered = HoverCommandItem(hovered, tx, kTargetY + 10, "対象１", 0, choosePower);
-    if (power > 0) {
-        Text(tx + 60, kTargetY + 10, powerNames[power]);
-        DrawCommandValue(tx, kTargetY + 10 + kRow, 40, "友好", powerRelations[house][power].friendship);
-        DrawCommandValue(tx + 100, kTargetY + 10 + kRow, 40, "貢献", powerRelations[house][power].contribution);
-        DrawCommandValue(tx, kTargetY + 10 + 2 * kRow, 40, "規模", localPowers[power].scale);
-        DrawCommandValue(tx + 100, kTargetY + 10 + 2 * kRow, 40, "兵力", localPowers[power].troops);
-    }
+    if (power > 0) Text(tx + 60, kTargetY + 10, powerNames[power]);
+    // The figures stand from the start; until a power is chosen they read the empty record.
+    DrawCommandValue(tx, kTargetY + 10 + kRow, 40, "友好", powerRelations[house][power].friendship);
+    DrawCommandValue(tx + 100, kTargetY + 10 + kRow, 40, "貢献", powerRelations[house][power].contribution);
+    DrawCommandValue(tx, kTargetY + 10 + 2 * kRow, 40, "規模", localPowers[power].scale);
+    DrawCommandValue(tx + 100, kTargetY + 10 + 2 * kRow, 40, "兵力", localPowers[power].troops);
     const bool secondOpen =
         kind == powerRequestMediation || kind == powerRequestAttack || kind == powerRequestPlot;
     hovered = HoverCommandItem(hovered, tx, kTargetY + 10 + 3 * kRow, "対象２", secondOpen ? 0 : 1, chooseSecond);
@@ -271,7 +270,8 @@ void RunPowerRequestScreen() {
         const int hovered = DrawPowerRequestScreen(order);
         EndCommandFrame();
         if (IsMouseButtonPressed(1, kPressEdge)) return;
-        if (IsMouseButtonPressed(0, kPressEdge) && hovered != chooseNothing) {
+        const bool clicked = IsMouseButtonPressed(0, kPressEdge);
+        if (clicked && hovered != chooseNothing) {
             if (hovered == cancel) return;
             bool forecast = false;
             switch (hovered) {
@@ -303,9 +303,9 @@ void RunPowerRequestScreen() {
             }
             if (forecast && !IsIncomplete(order)) ForecastPowerRequest(order);
             Home();
-            // A tired lord may still open the screen and look; his first choice ends it.
-            if (TooTiredToGoOn()) return;
         }
+        // A tired lord may still open the screen and look; his first click ends it.
+        if (clicked && TooTiredToGoOn()) return;
         if (uiState.quitFlag != 0 || uiState.mainState == GameState::playerDeathEnding) return;
     }
 }

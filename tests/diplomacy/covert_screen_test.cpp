@@ -20,6 +20,7 @@
 #include "tests/driver/kit_session.h"
 #include "tests/driver/shown_texts.h"
 #include "tests/driver/test_world.h"
+#include "talk/line_ids.h"
 #include "talk/scene_layer.h"
 #include "world/castle.h"
 #include "world/game_header.h"
@@ -315,6 +316,50 @@ TEST(CovertScenes, WallDebrisDrawsPlaceSizeDelayAndLifetimeInTurn) {
         }
     }
     EXPECT_TRUE(fits);
+}
+
+// The player's night work at 夕凪城 succeeds: the fire or the falling wall is
+// still all there when he says it is done; the flames burn on, and the ten
+// clouds of debris, each gone after its own short life, have not yet settled.
+TEST(CovertScenes, TheNightWorkIsSaidDoneWhileItsEffectsStillPlay) {
+    const struct {
+        const char* what;
+        int kind, effect, count, doneLine;
+    } cases[] = {{"arson", covertArson, SceneObjectKind::burst, 12, lineArsonDone},
+                 {"wall sabotage", covertWallSabotage, SceneObjectKind::flame, 10, lineSabotageDone}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TwoHouses t;
+        persons[t.daimyo].intellect = 100;
+        castles[t.target].guard = 0;
+        castles[t.target].publicOrder = 100;
+        castleKnowledge[t.own][t.target] = 99;
+        t.world.SetPlayer(t.daimyo);
+        uiState.actingPerson = t.daimyo;
+        uiState.selectedCastle = t.home;
+        CovertOrder order{};
+        order.agent = t.daimyo;
+        order.targetCastle = t.target;
+        order.ownHouse = t.own;
+        ASSERT_GT(ComputeCovertOperationScore(order, c.kind), 0);
+        int most = 0, atTheLine = -1;
+        KitSrand(4242);
+        testing_support::RunReturningThrough([&] { ShowNightRaidScene(order, c.kind); },
+                                             [&] {
+                                                 int effects = 0;
+                                                 bool done = false;
+                                                 for (const SceneObject& o : sceneObjects) {
+                                                     if (o.kind == c.effect) ++effects;
+                                                     if (o.kind == SceneObjectKind::speechBubble &&
+                                                         o.param == c.doneLine)
+                                                         done = true;
+                                                 }
+                                                 if (effects > most) most = effects;
+                                                 if (done && atTheLine < 0) atTheLine = effects;
+                                             });
+        EXPECT_EQ(most, c.count);
+        EXPECT_EQ(atTheLine, c.count);
+    }
 }
 
 // The player's own night work at 夕凪城, caught or done: each line is read

@@ -92,6 +92,18 @@ TEST_F(DiplomacyOutcomeTest, AnAcceptedGiftMovesTheGoldPaysTheEnvoyAndKeepsItsTa
     EXPECT_EQ(order_.envoy, envoy_);
 }
 
+// The retainer acts and sends his daimyo with the gift: the daimyo takes no
+// fee, but what the mission gave him is brought into range like any envoy's.
+TEST_F(DiplomacyOutcomeTest, ADaimyoSentByAnotherIsKeptInRangeUnpaid) {
+    uiState.actingPerson = envoy_;
+    order_.envoy = ownHead_;
+    persons[ownHead_].influence = 9999;
+    ExecuteDiplomacyMission(order_, diplomacyGift);
+    EXPECT_GT(houseRelations[own_][target_].friendship, 60) << "the gift was taken";
+    EXPECT_EQ(persons[ownHead_].influence, 9999);
+    EXPECT_EQ(persons[ownHead_].gold, 0);
+}
+
 TEST_F(DiplomacyOutcomeTest, ARefusedGiftCostsOnlyTheEnvoysTimeAndStillPaysHim) {
     persons[targetHead_].grudgeTarget = ownHead_;
     persons[envoy_].actionPoints = 90;
@@ -247,6 +259,25 @@ TEST_F(DiplomacyOutcomeTest, BreakingAPactBetweenMarriedHousesCostsFameAndCutsTh
     EXPECT_EQ(houseRelations[own_][ourVassal].treaty, treatyVassal) << "our own vassal stays ours";
     EXPECT_EQ(order_.targetHouse, 0);
     EXPECT_EQ(persons[ownHead_].actionPoints, 190);
+}
+
+// 朝霧's head acts at a second castle of his house that has no lord: of those
+// standing there he may send the men who answer to its empty lord's word, that
+// is himself, the one man of the house who answers to nobody.
+TEST_F(DiplomacyOutcomeTest, AtACastleWithoutALordOnlyTheHeadStandingThereMayGo) {
+    const int outpost = world_.AddCastle(own_, scaleSmall, 50, 0);
+    castles[outpost].lord = 0;
+    const int man = world_.AddPerson(own_, outpost, statusRetainer, {.superior = ownHead_});
+    persons[ownHead_].location = outpost;
+    const struct {
+        const char* what;
+        int person, castle, candidate;
+    } cases[] = {
+        {"the head at the lordless castle", ownHead_, outpost, 1},
+        {"his man at the lordless castle", man, outpost, 0},
+        {"a man of the lord at the lord's castle", envoy_, ownSeat_, 1},
+    };
+    for (const auto& c : cases) EXPECT_EQ(IsEnvoyCandidate(c.person, c.castle, own_, ownHead_), c.candidate) << c.what;
 }
 
 TEST_F(DiplomacyOutcomeTest, TheEnvoyVisitsTheHeadsHomeWhenHeStandsInAnotherHousesCastle) {

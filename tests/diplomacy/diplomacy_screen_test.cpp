@@ -8,6 +8,7 @@
 
 #include "diplomacy/diplomacy.h"
 #include "kit/headless.h"
+#include "shell/draw.h"
 #include "shell/settings.h"
 #include "shell/ui_state.h"
 #include "strategy/command_menus.h"
@@ -246,6 +247,32 @@ TEST_F(DiplomacyScreenTest, ARetainerSpendsHisVoiceOnlyWhenHeHasEnoughAndAgrees)
         RunUnderScript(script, [&] { result = ConfirmVoiceCost(diplomacyGift, target_); });
         EXPECT_EQ(result, c.result) << c.what;
         EXPECT_EQ(persons[envoy_].influence, c.left) << c.what;
+    }
+}
+
+// The player serves 朝霧 under a castle lord: a gift he proposes to the head
+// of his house, an aid request to the lord he serves, who answers him.
+TEST_F(DiplomacyScreenTest, AnAidRequestIsProposedToTheSuperiorOtherMissionsToTheHead) {
+    const int lord = world_.AddPerson(own_, ownSeat_, statusCastleLord,
+                                      {.superior = ownHead_, .familyName = "榊", .givenName = "玄蕃"});
+    persons[envoy_].superior = lord;
+    Play(envoy_);
+    const struct {
+        int kind;
+        int answers;
+    } cases[] = {{diplomacyGift, ownHead_}, {diplomacyAid, lord}};
+    for (const auto& c : cases) {
+        persons[envoy_].influence = 500;
+        textLine[0] = '\0';
+        ScreenScript script;
+        script.WaitTextContaining("提案しますか").Frames(2).Click("はい");
+        script.Frames(5).PressKey(kReturnScan).Frames(5).PressKey(kReturnScan);
+        int result = -1;
+        RunUnderScript(script, [&] { result = ConfirmVoiceCost(c.kind, target_); });
+        EXPECT_EQ(result, 1) << c.kind;
+        const std::string answer = std::string(fullNames[c.answers]) + "@n";
+        EXPECT_EQ(std::string(textLine).rfind(answer, 0), 0u)
+            << c.kind << ": " << testing_support::ToUtf8(textLine);
     }
 }
 

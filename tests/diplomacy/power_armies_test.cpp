@@ -370,6 +370,35 @@ TEST_F(PowerReinforcementTest, APowerFarFromBothCastlesWithoutARoadIsOutOfReach)
     EXPECT_EQ(Ask(clientHead_, 0), 1);
 }
 
+// 霧隠 may join 紅葉's attack on 蒼城 from 紅城 when a road links its castle
+// with either of the two, or when its castle lies within 180 map units of the
+// battle; the distance to the castle the attack came from does not count.
+TEST_F(PowerReinforcementTest, ARoadToEitherCastleOr180UnitsFromTheBattleBringsAPowerInReach) {
+    const struct {
+        const char* what;
+        int villageX;
+        bool roadToBattle, roadToOrigin;
+        int range, expected;
+    } cases[] = {
+        {"a road to the battle", 100, true, false, 0, 1},
+        {"a road to the castle the attack came from", 1000, false, true, 0, 1},
+        {"180 units from the battle", 20, false, false, 0, 1},
+        {"181 units from the battle", 19, false, false, 0, 0},
+        {"near the origin only", 400, false, false, 0, 0},
+        {"far, but every power in range by rule", 1000, false, false, 1, 1},
+    };
+    for (const auto& c : cases) {
+        TestWorld fresh;
+        SetUp();
+        castles[village_].mapX = c.villageX;
+        castleLinks[village_][blue_] = castleLinks[blue_][village_] = 0;
+        if (c.roadToBattle) world_.Link(village_, blue_);
+        if (c.roadToOrigin) world_.Link(village_, red_);
+        gameHeader.reinforcementRange = c.range;
+        EXPECT_EQ(Ask(clientHead_, 0), c.expected) << c.what;
+    }
+}
+
 TEST_F(PowerReinforcementTest, ThePlayersLordAsksFromTheSetUpMenu) {
     HeadlessSetRasterizing(0);
     strategyMapImage = CreateBlankImage(800, 320);

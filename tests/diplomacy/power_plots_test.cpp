@@ -240,6 +240,70 @@ TEST_F(PowerPlotTest, ALordAwayFromHisCastleDoesNotHearOfTheRaid) {
     }
 }
 
+// Unhired, 黒潮衆 raid only their own castle or one a road links to it,
+// however near another lies; among those the least friendly house's, a later
+// castle on a tie. Every raid, good or bad, shakes the castle's order.
+TEST_F(PowerPlotTest, PiratesRaidTheirOwnCastleOrOneARoadLinksToIt) {
+    const struct {
+        const char* what;
+        bool linkTarget, linkHome;
+        int targetX;
+        int raided;  // 0 潮見城, 1 岩戸城, 2 朱鷺城
+    } cases[] = {
+        {"no road: their own castle", false, false, 100, 0},
+        {"no road, 岩戸城 10 units away: still their own", false, false, 10, 0},
+        {"a road to 岩戸城, the later on a tie", true, false, 100, 1},
+        {"a road to 朱鷺城 of another house", false, true, 100, 2},
+    };
+    for (const auto& c : cases) {
+        TestWorld fresh;
+        SetUp();
+        const int ids[3] = {harbour_, target_, home_};
+        for (int id : ids) {
+            castleLinks[harbour_][id] = castleLinks[id][harbour_] = 0;
+            castles[id].publicOrder = 100;
+        }
+        castles[target_].mapX = c.targetX;
+        if (c.linkTarget) world_.Link(harbour_, target_);
+        if (c.linkHome) world_.Link(harbour_, home_);
+        powerRelations[victim_][power_].friendship = 0;
+        powerRelations[client_][power_].friendship = 0;
+        KitSrand(5);
+        CarryOutPowerRaid(power_, 1);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(castles[ids[i]].publicOrder < 100, i == c.raided) << c.what << ", castle " << i;
+    }
+}
+
+// 黒潮衆 (scale 4) raid 潮見城 for themselves: their funds grow by twice the
+// gain of rice, four times that of horses, six times that of guns, the gain
+// being 80 % to 120 % of what they took.
+TEST_F(PowerPlotTest, PiratesOwnRaidFundsGrowByTwoFourOrSixTimesTheGain) {
+    const int factor[3] = {2, 4, 6};
+    const int taken[3] = {4 * 1000 + 3000, 4 * 200 + 1000, 4 * 100 + 500};
+    bool seen[3] = {false, false, false};
+    for (unsigned seed = 1; seed < 400 && !(seen[0] && seen[1] && seen[2]); ++seed) {
+        Castle& x = castles[harbour_];
+        x.provisions = x.horses = x.guns = 50000;
+        localPowers[power_].funds = 0;
+        localPowers[power_].troops = 5000;
+        powerRelations[victim_][power_].friendship = 0;
+        KitSrand(seed);
+        CarryOutPowerRaid(power_, 1);
+        const int lost[3] = {50000 - x.provisions, 50000 - x.horses, 50000 - x.guns};
+        for (int k = 0; k < 3; ++k) {
+            if (lost[k] == 0) continue;
+            seen[k] = true;
+            const int funds = localPowers[power_].funds;
+            EXPECT_EQ(lost[k], taken[k]) << k;
+            EXPECT_EQ(funds % factor[k], 0) << k;
+            EXPECT_GE(funds, factor[k] * (taken[k] * 80 / 100)) << k;
+            EXPECT_LE(funds, factor[k] * (taken[k] * 120 / 100)) << k;
+        }
+    }
+    EXPECT_TRUE(seen[0] && seen[1] && seen[2]);
+}
+
 TEST_F(PowerPlotTest, PiratesWithFewerThanAHundredNeverRaid) {
     localPowers[power_].troops = 99;
     castles[harbour_].provisions = 9000;

@@ -174,6 +174,41 @@ TEST_F(PowerRequestScreenTest, AGiftIsCutToTheCastlesGoldAndNeedsAThousand) {
     }
 }
 
+// The first window names the power's friendship, contribution, scale and
+// troops from the start; until a power is chosen they read the empty record.
+TEST_F(PowerRequestScreenTest, ThePowersFiguresAreLabelledBeforeAndAfterTheChoice) {
+    powerRelations[own_][pirates_].contribution = 35;
+    const int x = 225, y = 240, x2 = 325, y2 = 260;
+    struct Seen {
+        bool labels = false;
+        std::string friendship, contribution, scale, troops;
+    } before, after;
+    auto look = [&](Seen& seen) {
+        seen.labels = testing_support::DrawnTextAt("友好", x, y) != nullptr &&
+                      testing_support::DrawnTextAt("貢献", x2, y) != nullptr &&
+                      testing_support::DrawnTextAt("規模", x, y2) != nullptr &&
+                      testing_support::DrawnTextAt("兵力", x2, y2) != nullptr;
+        const testing_support::Shown shown = LastFrame();
+        seen.friendship = testing_support::TextAt(shown, x + 40, y);
+        seen.contribution = testing_support::TextAt(shown, x2 + 40, y);
+        seen.scale = testing_support::TextAt(shown, x + 40, y2);
+        seen.troops = testing_support::TextAt(shown, x2 + 40, y2);
+    };
+    ScreenScript script;
+    script.WaitText("中止").Frames(2).Do([&] { look(before); });
+    ChoosePirates(script);
+    script.Do([&] { look(after); });
+    script.ClickAt(600, 460, 1);
+    RunUnderScript(script, [] { RunPowerRequestScreen(); });
+    EXPECT_TRUE(before.labels) << DescribeShownTexts();
+    EXPECT_EQ(before.friendship + before.contribution + before.scale + before.troops, "0000");
+    EXPECT_TRUE(after.labels);
+    EXPECT_EQ(after.friendship, "60");
+    EXPECT_EQ(after.contribution, "35");
+    EXPECT_EQ(after.scale, "3");
+    EXPECT_EQ(after.troops, "9000");
+}
+
 // 義景 away at 浦城 with 15 action points may open the screen and look; only
 // after his first choice does it close, as he is too tired to go on.
 TEST_F(PowerRequestScreenTest, ATiredLordAwayFromTheCastleSeesTheScreenUntilHisFirstChoice) {
@@ -186,6 +221,34 @@ TEST_F(PowerRequestScreenTest, ATiredLordAwayFromTheCastleSeesTheScreenUntilHisF
     RunUnderScript(script, [] { RunPowerRequestScreen(); });
     EXPECT_TRUE(lookedAround);
     EXPECT_EQ(persons[head_].actionPoints, 15);
+}
+
+// Any left click, even one on no item, ends the screen of a lord too tired to
+// go on: below 10 action points in the castle, below 20 away from it.
+TEST_F(PowerRequestScreenTest, AnyClickClosesTheScreenOfATiredLord) {
+    const struct {
+        const char* what;
+        bool away;
+        int points;
+        bool closes;
+    } cases[] = {{"away with 19", true, 19, true},
+                 {"in the castle with 10", false, 10, false},
+                 {"in the castle with 9", false, 9, true}};
+    for (const auto& c : cases) {
+        persons[head_].location = c.away ? port_ : seat_;
+        persons[head_].actionPoints = c.points;
+        uiState.quitFlag = 0;
+        bool shown = false, openAfterClick = false;
+        ScreenScript script;
+        script.WaitText("中止").Frames(2).Do([&] { shown = true; });
+        script.ClickAt(600, 300);
+        // Still open, it shows itself after the click and is left by a right click.
+        if (!c.closes) script.Frames(3).Do([&] { openAfterClick = ColourOfShown("中止") != -1; }).ClickAt(600, 460, 1);
+        RunUnderScript(script, [] { RunPowerRequestScreen(); });
+        EXPECT_TRUE(shown) << c.what;
+        EXPECT_EQ(openAfterClick, !c.closes) << c.what;
+        EXPECT_EQ(uiState.quitFlag, 0) << c.what << ": the screen closed by itself";
+    }
 }
 
 // The staff officer 柳 foretells success for a gift the pirates cannot refuse

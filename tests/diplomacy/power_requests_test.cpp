@@ -332,6 +332,13 @@ TEST_F(PowerRequestTest, SuppliesArriveInTheCastleWithinTheirRange) {
     }
 }
 
+// A gift typed before any power is chosen goes to nobody: however much gold it
+// carries, it cannot succeed, and the staff officer's forecast weighs it so.
+TEST_F(PowerRequestTest, AGiftToNoPowerCannotSucceedWhateverItsGold) {
+    order_.power = 0;
+    EXPECT_LT(Score(powerRequestGift, 0, 10000), 0);
+}
+
 TEST_F(PowerRequestTest, AnOrderNamingNoPowerNoHouseOrNoKindChangesNothing) {
     Relate(150, 400, 20);
     const struct {
