@@ -152,6 +152,29 @@ TEST_F(CastleCommandScreensTest, TheLordRecruitsHimselfAndIsTold) {
     EXPECT_EQ(persons[daimyo_].actionPoints, 250);
 }
 
+// A town at popular support 0 gives fewer than no men, whatever the draw:
+// the report tells the negative number, and the town gets the men back.
+TEST_F(CastleCommandScreensTest, ATownThatGivesNoMenIsToldOfTheMenItTookBack) {
+    Castle& c = castles[castle_];
+    c.population = 10000;
+    c.popularSupport = 0;
+    const std::string told = std::string(castleNames[castle_]) + "の兵が-";
+    ScreenScript script;
+    script.Click("担当")
+        .WaitText("鷲尾元春").Frames(3)
+        .Click("鷲尾元春")
+        .WaitText("担当").Frames(3)
+        .Click("決定")
+        .WaitTextContaining(told).Frames(3)
+        .ClickAt(320, 240)
+        .WaitText("担当").Frames(3)
+        .ClickAt(320, 400, 1);
+    RunUnderScript(script, [&] { RunRecruitSoldiersScreen(recruitCastle); });
+    EXPECT_LT(c.troops, 1000);
+    EXPECT_EQ(c.population - 10000, 1000 - c.troops);
+    EXPECT_EQ(c.gold, 19000);
+}
+
 TEST_F(CastleCommandScreensTest, RecruitingWaitsForTheActingPersonsShareOfActionPoints) {
     // Nobody in charge, the lord in his castle: he needs 20.
     struct Case {
