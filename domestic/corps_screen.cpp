@@ -42,15 +42,16 @@ enum CorpsScreenEntry {
 
 const char* const kCorpsPolicyWords[] = {"自由", "防衛", "輸送"};
 
-// "新規軍団": a lord of a castle ruled directly is offered a corps.
+// "新規軍団": a lord of a castle ruled directly is offered a corps. Only the
+// house's own castles are in the choice.
 void CreateCorps() {
     const int house = ActingOrNobodyRecordedHouse();
     ListRow rows[kCastleListRows];
-    const int count = FillCastleChoice(rows, [house](int c) {
+    const auto ofHouse = [house](int c) { return house > 0 && castles[c].house == house; };
+    const int count = FillCastleChoice(rows, ofHouse, [](int c) {
         const Castle& k = castles[c];
         const int lord = PersonOrNobody(k.lord);
-        return house > 0 && k.house == house && k.corpsCommander == 0 && lord > 0 &&
-               persons[lord].status <= statusCastleLord;
+        return k.corpsCommander == 0 && lord > 0 && persons[lord].status <= statusCastleLord;
     });
     const int castle = ChooseCastleOnMapFirst(rows, count);
     if (castle == 0) return;

@@ -125,6 +125,27 @@ TEST_F(OrganisationScreensTest, TheCorpsMenuGreysByRank) {
     }
 }
 
+// A new corps is chosen from the daimyo's own castles: another house's castle
+// is not in the choice at all, not even greyed.
+TEST_F(OrganisationScreensTest, ANewCorpsIsChosenAmongTheHousesOwnCastlesOnly) {
+    Play(daimyo_);
+    const int other = world_.AddHouse("白鷺");
+    const int foreign = world_.AddCastle(other, scaleMedium, 500, 300, "白鷺城");
+    world_.AddPerson(other, foreign, statusCastleLord, {.familyName = "白鷺", .givenName = "定光"});
+    castleKnowledge[house_][foreign] = kFullyKnown;
+    bool ownListed = false, foreignListed = true;
+    ScreenScript script;
+    script.WaitText("新規軍団").Frames(3).Click("新規軍団").Frames(5).PressKey(kScanX).WaitText("大槻城").Frames(2)
+        .Do([&] {
+            ownListed = HeadlessFindText("霞城") != nullptr;
+            foreignListed = HeadlessFindText("白鷺城") != nullptr;
+        });
+    for (int click = 0; click < 2; ++click) script.Frames(5).ClickAt(320, 470, 1);
+    RunUnderScript(script, [] { RunCorpsMenu(); });
+    EXPECT_TRUE(ownListed) << "a castle of the house without a lord is listed, greyed";
+    EXPECT_FALSE(foreignListed);
+}
+
 TEST_F(OrganisationScreensTest, TheCorpsPolicyReachesItsCastlesOnlyWhenTheScreenCloses) {
     Play(daimyo_);
     castles[corpsSeat_].policy = policyManual;
