@@ -59,6 +59,19 @@ void CreateCorps() {
     if (AskYesNo(textLine) == 1) OfferCorpsCommand(castle);
 }
 
+// Every ticked castle of the choice joins the commander's corps (kind add) or
+// goes back to direct rule (kind give back).
+void ApplyCastleCorpsChoices(int commander, const ListRow* rows, int kind) {
+    for (int i = 0; i < kCastleListRows && rows[i].id > 0; ++i) {
+        if (rows[i].flagged != 1) continue;
+        if (kind == corpsAddCastles) {
+            AddCastleToCorps(commander, rows[i].id);
+        } else {
+            ReturnCastleToDirectRule(rows[i].id);
+        }
+    }
+}
+
 // Castles ticked on the map for the corps or for direct rule.
 void ToggleCastleCorps(int commander, int kind) {
     const int house = ActingOrNobodyRecordedHouse();
@@ -92,14 +105,7 @@ void ToggleCastleCorps(int commander, int kind) {
     }
     if (ticked <= 0 || !CommandScreenGoesOn()) return;
     if (AskYesNo(kind == corpsAddCastles ? "選択した城を軍団管轄にしますか？" : "選択した城を直轄にしますか？") != 1) return;
-    for (int i = 0; i < count; ++i) {
-        if (rows[i].flagged != 1) continue;
-        if (kind == corpsAddCastles) {
-            AddCastleToCorps(k, rows[i].id);
-        } else {
-            ReturnCastleToDirectRule(rows[i].id);
-        }
-    }
+    ApplyCastleCorpsChoices(k, rows, kind);
 }
 
 int CorpsPolicyIndex(int policy) { return (policy >= policyFree && policy <= policyTransport ? policy : policyFree) - 1; }
