@@ -28,6 +28,7 @@
 #include "strategy/command_menus.h"
 #include "strategy/system_menu.h"
 #include "tests/domestic/domestic_fixture.h"
+#include "tests/domestic/effects.h"
 #include "tests/driver/driver.h"
 #include "tests/driver/key_scans.h"
 #include "tests/driver/kit_session.h"
@@ -36,6 +37,7 @@
 #include "widgets/person_list.h"
 #include "world/castle.h"
 #include "world/castle_economy.h"
+#include "world/effect_ids.h"
 #include "world/game_header.h"
 #include "world/house.h"
 #include "world/master_data.h"
@@ -361,6 +363,34 @@ TEST_F(CastleCommandScreensTest, TreasuresAreBoughtFromTheShopIntoTheStorehouseA
         itemDefs[item] = ItemDef{};
         itemNames[item][0] = '\0';
     }
+}
+
+// In the personal phase he trades for himself, so his own thrift prices the
+// treasures: 80 % of the price to buy, 60 % to sell.
+TEST_F(CastleCommandScreensTest, TreasuresArePricedByTheThriftOfThePersonTradingForHimself) {
+    const int fan = 150;  // an item id of this test alone
+    itemDefs[fan].grade = 3;
+    itemDefs[fan].kind = 5;
+    itemDefs[fan].price = 1000;
+    std::snprintf(itemNames[fan], kNameSize, "%s", "白扇");
+    castleShopItems[castle_][0] = fan;
+    gameHeader.phase = phasePersonal;
+    persons[daimyo_].gold = 5000;
+    testing_support::EffectGrants effects;
+    effects.Give(daimyo_, kEffectTrading);
+    int afterPurchase = -1;
+    ScreenScript script;
+    script.WaitText("道具購入").Frames(3).Click("道具購入").WaitText("白扇").Frames(3).Click("白扇")
+        .WaitText("白扇を購入しますか？").Frames(3).Click("はい").Frames(3)
+        .Do([&afterPurchase, this] { afterPurchase = persons[daimyo_].gold; })
+        .ClickAt(320, 400, 1).WaitText("道具売却").Frames(3).Click("道具売却").WaitText("白扇").Frames(3).Click("白扇")
+        .WaitText("白扇を売却しますか？").Frames(3).Click("はい").Frames(3).ClickAt(320, 400, 1)
+        .WaitText("道具売却").Frames(3).ClickAt(320, 400, 1);
+    RunUnderScript(script, [&] { RunTradeScreen(); });
+    EXPECT_EQ(afterPurchase, 5000 - 800);
+    EXPECT_EQ(persons[daimyo_].gold, 5000 - 800 + 600);
+    itemDefs[fan] = ItemDef{};
+    itemNames[fan][0] = '\0';
 }
 
 // --- the column set each person list opens on ---------------------------------
