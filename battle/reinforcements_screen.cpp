@@ -100,7 +100,8 @@ int PickStaffOfficers(ListRow* rows, int count) {
     ShowMessage("同行させる参謀を選択してください。");
     ListPage page{0, LastListPage(count)};
     PersonListView view{personColumnsAbilities, 0};
-    return ShowPersonList(rows, &page, &view, 1, 2) == kPersonListDecided && uiState.quitFlag == 0 ? 1 : 0;
+    // Up to two, or none: "決定" with nobody ticked takes no staff.
+    return ShowPersonList(rows, &page, &view, 0, 2) == kPersonListDecided && uiState.quitFlag == 0 ? 1 : 0;
 }
 
 void RunReinforcementSetup(int h, int A, int B, int p, int side) {

@@ -39,15 +39,15 @@ int DrawEntryMenu(int x, int y, int w, int h, const char* const* labels, const i
 // question askHead + price + askTail + influence + ")": 1 on yes.
 int AskInfluencePrice(int person, int price, const char* lackHead, const char* askHead, const char* askTail);
 
-// A castle choice: one row per castle on the map, pickable with a white ring
-// where pickable(castle) holds, else grey; the player's knowledge of each.
-// Returns the row count.
-template <class Pickable>
-int FillCastleChoice(ListRow* rows, Pickable pickable) {
+// A castle choice: one row per castle on the map that listed(castle) admits,
+// pickable with a white ring where pickable(castle) holds, else grey; the
+// player's knowledge of each. Returns the row count.
+template <class Listed, class Pickable>
+int FillCastleChoice(ListRow* rows, Listed listed, Pickable pickable) {
     for (int i = 0; i < kCastleListRows; ++i) rows[i] = ListRow{};
     int count = 0;
     for (int c = 1; c <= kLastCastle && count < kCastleListRows; ++c) {
-        if (!IsCastleOnMap(c)) continue;
+        if (!IsCastleOnMap(c) || !listed(c)) continue;
         ListRow& row = rows[count++];
         row.id = c;
         const bool can = pickable(c);
@@ -56,6 +56,11 @@ int FillCastleChoice(ListRow* rows, Pickable pickable) {
         CastleRowKnowledge(row) = GetPlayerKnowledgeOfCastle(c);
     }
     return count;
+}
+// The same over every castle on the map.
+template <class Pickable>
+int FillCastleChoice(ListRow* rows, Pickable pickable) {
+    return FillCastleChoice(rows, [](int) { return true; }, pickable);
 }
 // The choice shown on the map first, until the player takes a castle of a
 // pickable row: its id, or 0 when he backs out or the game is quitting.

@@ -42,20 +42,34 @@ enum CorpsScreenEntry {
 
 const char* const kCorpsPolicyWords[] = {"自由", "防衛", "輸送"};
 
-// "新規軍団": a lord of a castle ruled directly is offered a corps.
+// "新規軍団": a lord of a castle ruled directly is offered a corps. Only the
+// house's own castles are in the choice.
 void CreateCorps() {
     const int house = ActingOrNobodyRecordedHouse();
     ListRow rows[kCastleListRows];
-    const int count = FillCastleChoice(rows, [house](int c) {
+    const auto ofHouse = [house](int c) { return house > 0 && castles[c].house == house; };
+    const int count = FillCastleChoice(rows, ofHouse, [](int c) {
         const Castle& k = castles[c];
         const int lord = PersonOrNobody(k.lord);
-        return house > 0 && k.house == house && k.corpsCommander == 0 && lord > 0 &&
-               persons[lord].status <= statusCastleLord;
+        return k.corpsCommander == 0 && lord > 0 && persons[lord].status <= statusCastleLord;
     });
     const int castle = ChooseCastleOnMapFirst(rows, count);
     if (castle == 0) return;
     ConcatTextLong(textLine, PersonName(castles[castle].lord), "を軍団長に任命しますか？");
     if (AskYesNo(textLine) == 1) OfferCorpsCommand(castle);
+}
+
+// Every ticked castle of the choice joins the commander's corps (kind add) or
+// goes back to direct rule (kind give back).
+void ApplyCastleCorpsChoices(int commander, const ListRow* rows, int kind) {
+    for (int i = 0; i < kCastleListRows && rows[i].id > 0; ++i) {
+        if (rows[i].flagged != 1) continue;
+        if (kind == corpsAddCastles) {
+            AddCastleToCorps(commander, rows[i].id);
+        } else {
+            ReturnCastleToDirectRule(rows[i].id);
+        }
+    }
 }
 
 // Castles ticked on the map for the corps or for direct rule.
@@ -91,14 +105,7 @@ void ToggleCastleCorps(int commander, int kind) {
     }
     if (ticked <= 0 || !CommandScreenGoesOn()) return;
     if (AskYesNo(kind == corpsAddCastles ? "選択した城を軍団管轄にしますか？" : "選択した城を直轄にしますか？") != 1) return;
-    for (int i = 0; i < count; ++i) {
-        if (rows[i].flagged != 1) continue;
-        if (kind == corpsAddCastles) {
-            AddCastleToCorps(k, rows[i].id);
-        } else {
-            ReturnCastleToDirectRule(rows[i].id);
-        }
-    }
+    ApplyCastleCorpsChoices(k, rows, kind);
 }
 
 int CorpsPolicyIndex(int policy) { return (policy >= policyFree && policy <= policyTransport ? policy : policyFree) - 1; }

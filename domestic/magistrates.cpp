@@ -97,7 +97,8 @@ void ClearMagistrates(MagistrateRoster& roster) {
     const int castle = uiState.selectedCastle;
     if (!IsCastleOnMap(castle)) return;
     Castle& c = castles[castle];
-    for (int id = 1; id < personLimit; ++id) {
+    // The nameless officer too: a duty he holds fills a place of the roster.
+    for (int id = 0; id < personLimit; ++id) {
         Person& p = persons[id];
         // A visitor from another house keeps the duty he holds at home.
         if (p.state != personActive || p.location != castle || p.injury == injuryDead) continue;

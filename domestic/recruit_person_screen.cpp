@@ -71,7 +71,8 @@ int ChooseRecruiter() {
         SetPersonRowRelations(row, acting);
     }
     ListPage page{0, LastListPage(count)};
-    PersonListView view{personColumnsRelations, 0};
+    // The abilities, with politics tinted: a recruiter persuades.
+    PersonListView view{personColumnsAbilities, 5};
     const int picked = PickPersonFromList(rows, &page, &view);
     return picked > 0 && picked < personLimit && persons[picked].actionPoints >= 50 ? picked : 0;
 }

@@ -53,8 +53,8 @@ int DrawnRecruits(int recruiter, int gold, const Castle& c) {
     int64_t rate = c.population / 600;
     if (housed) rate += (c.popularSupport - 100) / 4;
     rate += KitRand() % 11 - 5;
-    // A town that will not give men gives none: it never takes soldiers back.
-    if (rate <= 0 || base <= 0) return 0;
+    // A town that will not give men gives fewer than none: the soldiers go
+    // back to their fields, and the town grows by them.
     return Narrow(base * rate / 100);
 }
 
@@ -104,7 +104,6 @@ void RecruitSoldiers(int recruiter, int gold, int kind) {
     // The town gives no more men than it has; the garrison takes them all,
     // and its cap cuts what it has no room for when the castle is clamped.
     if (men > c.population) men = c.population;
-    if (men < 0) men = 0;
     c.population -= men;
 
     const int quality = c.troopQuality >= qualityNormal && c.troopQuality <= qualityStrong

@@ -29,7 +29,9 @@ const int kRecruitLeastPopulation = 10000;
 // Raises soldiers from the people of uiState.selectedCastle for gold, for the
 // recruiter (0: the nameless officer) and uiState.actingPerson. The caller
 // has checked the population, the room and the payer's purse; a negative
-// gold or a kind outside SoldierRecruitKind raises nobody.
+// gold or a kind outside SoldierRecruitKind raises nobody. A town that will
+// not give men (a rate of 0 or less) takes men back: the soldiers shrink,
+// the town grows and the report tells the negative number.
 void RecruitSoldiers(int recruiter, int gold, int kind);
 // The training of count soldiers at training after addedCount soldiers at
 // addedTraining join them.

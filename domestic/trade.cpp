@@ -194,7 +194,8 @@ void RewardTradeBuyer(int buyer) {
     AddAbilityExperience(buyer, abilityPolitics, kBuyerPoliticsExperience);
     AwardMeritAndFame(buyer, 1, 0, 0);
     SpendActionPoints(buyer, uiState.selectedCastle, kTradeBuyerActionPoints);
-    if (buyer > 0 && persons[buyer].status < statusDaimyo) persons[buyer].gold += kBuyerWage;
+    // The castle pays whoever traded for it, the nameless officer too.
+    if (persons[buyer].status < statusDaimyo) persons[buyer].gold += kBuyerWage;
     ClampPersonValues(buyer);
 }
 

@@ -185,7 +185,7 @@ int BuildTradeBuyerList() {
         SetPersonRowRelations(row, acting);
     }
     ListPage page{0, LastListPage(count)};
-    PersonListView view{personColumnsAbilities, 5};
+    PersonListView view{personColumnsAbilities, 0};
     const int picked = ShowPersonList(rows, &page, &view, 1, 1);
     return picked < 1 || picked >= personLimit ? 0 : picked;
 }

@@ -207,7 +207,7 @@ void PickDirectRetainers(YorikiOrder& order, int pickMany) {
             if (slot > 0 && slot == rows[i].id) rows[i].ticked = 1;
     for (int key : {personSortGrade, personSortLocation, personSortStatus}) SortPersonList(rows, key);
     ListPage page{0, LastListPage(count)};
-    PersonListView view{personColumnsRelations, 0};
+    PersonListView view{personColumnsBasic, 0};
     if (lent == 0) {
         const int picked = PickPersonFromList(rows, &page, &view);
         order.commander = IsLendableRetainer(acting, picked, 0, 0) == 1 ? picked : 0;

@@ -167,7 +167,8 @@ int ChooseUprisingEnvoy(int castle) {
         rows[i].skillCount = CountEnvoyListEffects(rows[i].id);
     }
     ListPage page{0, LastListPage(count)};
-    PersonListView view{personColumnsRelations, 0};
+    // The abilities, with politics tinted: the envoy talks the villagers round.
+    PersonListView view{personColumnsAbilities, 5};
     const int picked = ShowPersonList(rows, &page, &view, 1, 1);
     return picked >= 1 && picked < personLimit ? picked : 0;
 }

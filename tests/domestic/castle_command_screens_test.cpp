@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <string>
 
@@ -14,21 +15,29 @@
 #include "domestic/magistrates.h"
 #include "domestic/recruit_soldiers.h"
 #include "domestic/trade.h"
+#include "domestic/recruit_person.h"
+#include "domestic/yoriki.h"
+#include "battle/reinforcements.h"
+#include "events/uprisings.h"
 #include "kit/headless.h"
 #include "kit/kit.h"
 #include "shell/draw.h"
+#include "shell/main_loop.h"
 #include "shell/settings.h"
 #include "shell/ui_state.h"
 #include "strategy/command_menus.h"
 #include "strategy/system_menu.h"
 #include "tests/domestic/domestic_fixture.h"
+#include "tests/domestic/effects.h"
 #include "tests/driver/driver.h"
 #include "tests/driver/key_scans.h"
 #include "tests/driver/kit_session.h"
 #include "tests/driver/shown_texts.h"
 #include "tests/driver/test_world.h"
+#include "widgets/person_list.h"
 #include "world/castle.h"
 #include "world/castle_economy.h"
+#include "world/effect_ids.h"
 #include "world/game_header.h"
 #include "world/house.h"
 #include "world/master_data.h"
@@ -150,6 +159,29 @@ TEST_F(CastleCommandScreensTest, TheLordRecruitsHimselfAndIsTold) {
     EXPECT_GT(castles[castle_].troops, 1000);
     EXPECT_EQ(castles[castle_].gold, 19000);
     EXPECT_EQ(persons[daimyo_].actionPoints, 250);
+}
+
+// A town at popular support 0 gives fewer than no men, whatever the draw:
+// the report tells the negative number, and the town gets the men back.
+TEST_F(CastleCommandScreensTest, ATownThatGivesNoMenIsToldOfTheMenItTookBack) {
+    Castle& c = castles[castle_];
+    c.population = 10000;
+    c.popularSupport = 0;
+    const std::string told = std::string(castleNames[castle_]) + "の兵が-";
+    ScreenScript script;
+    script.Click("担当")
+        .WaitText("鷲尾元春").Frames(3)
+        .Click("鷲尾元春")
+        .WaitText("担当").Frames(3)
+        .Click("決定")
+        .WaitTextContaining(told).Frames(3)
+        .ClickAt(320, 240)
+        .WaitText("担当").Frames(3)
+        .ClickAt(320, 400, 1);
+    RunUnderScript(script, [&] { RunRecruitSoldiersScreen(recruitCastle); });
+    EXPECT_LT(c.troops, 1000);
+    EXPECT_EQ(c.population - 10000, 1000 - c.troops);
+    EXPECT_EQ(c.gold, 19000);
 }
 
 TEST_F(CastleCommandScreensTest, RecruitingWaitsForTheActingPersonsShareOfActionPoints) {
@@ -331,6 +363,112 @@ TEST_F(CastleCommandScreensTest, TreasuresAreBoughtFromTheShopIntoTheStorehouseA
         itemDefs[item] = ItemDef{};
         itemNames[item][0] = '\0';
     }
+}
+
+// In the personal phase he trades for himself, so his own thrift prices the
+// treasures: 80 % of the price to buy, 60 % to sell.
+TEST_F(CastleCommandScreensTest, TreasuresArePricedByTheThriftOfThePersonTradingForHimself) {
+    const int fan = 150;  // an item id of this test alone
+    itemDefs[fan].grade = 3;
+    itemDefs[fan].kind = 5;
+    itemDefs[fan].price = 1000;
+    std::snprintf(itemNames[fan], kNameSize, "%s", "白扇");
+    castleShopItems[castle_][0] = fan;
+    gameHeader.phase = phasePersonal;
+    persons[daimyo_].gold = 5000;
+    testing_support::EffectGrants effects;
+    effects.Give(daimyo_, kEffectTrading);
+    int afterPurchase = -1;
+    ScreenScript script;
+    script.WaitText("道具購入").Frames(3).Click("道具購入").WaitText("白扇").Frames(3).Click("白扇")
+        .WaitText("白扇を購入しますか？").Frames(3).Click("はい").Frames(3)
+        .Do([&afterPurchase, this] { afterPurchase = persons[daimyo_].gold; })
+        .ClickAt(320, 400, 1).WaitText("道具売却").Frames(3).Click("道具売却").WaitText("白扇").Frames(3).Click("白扇")
+        .WaitText("白扇を売却しますか？").Frames(3).Click("はい").Frames(3).ClickAt(320, 400, 1)
+        .WaitText("道具売却").Frames(3).ClickAt(320, 400, 1);
+    RunUnderScript(script, [&] { RunTradeScreen(); });
+    EXPECT_EQ(afterPurchase, 5000 - 800);
+    EXPECT_EQ(persons[daimyo_].gold, 5000 - 800 + 600);
+    itemDefs[fan] = ItemDef{};
+    itemNames[fan][0] = '\0';
+}
+
+// --- the column set each person list opens on ---------------------------------
+
+// How a screen opens its person list: the header at (160, 10) tells the column
+// set (basic "所属", abilities "行動", relations "関係"); politics is tinted
+// when the 政治 column's pixels differ from the untinted 体力 column's; "決定"
+// stands at (500, 450) only in a multiple pick, active or greyed.
+struct ListOpening {
+    const char* what;
+    const char* item;     // the screen's item that opens the list, nullptr: it opens at once
+    const char* message;  // a message shown before the list, nullptr: none
+    int backOuts;         // right clicks after the list's until the call returns
+    std::function<void(int castle, int acting, int retainer)> open;
+    const char* header;
+    bool politicsTinted;
+    int decide;  // 0 not drawn, 1 active, 2 greyed
+};
+
+TEST_F(CastleCommandScreensTest, EachPersonListOpensOnTheColumnsItsUseAsksFor) {
+    // Windows in one flat colour: a tinted column shows in its pixels.
+    const int background = windowBackgroundPicture;
+    windowBackgroundPicture = CreateBlankImage(8, 8);
+    SetDrawTarget(windowBackgroundPicture);
+    DrawRectangle(0, 0, 8, 8, MakeScreenColor(200, 180, 120), 1);
+    SetDrawTarget(kDrawTargetBackScreen);
+    HeadlessSetRasterizing(1);
+    castles[castle_].lord = daimyo_;
+    for (int p : {daimyo_, tired_, rested_}) persons[p].actionPoints = 300;
+
+    const ListOpening cases[] = {
+        {"the recruiter of a person", "担当", nullptr, 1, [](int, int, int) { RunRecruitPersonScreen(); }, "行動",
+         true, 0},
+        {"the person for a trade", "購入担当", nullptr, 1, [](int, int, int) { RunTradeScreen(); }, "行動", false, 0},
+        {"the envoy to an uprising", nullptr, nullptr, 0,
+         [](int castle, int, int) { ChooseUprisingEnvoy(castle); }, "行動", true, 0},
+        {"the commander yoriki are lent to", nullptr, nullptr, 0,
+         [](int, int, int) {
+             YorikiOrder order{};
+             PickDirectRetainers(order, 0);
+         },
+         "所属", false, 0},
+        {"the direct retainers to lend", nullptr, nullptr, 0,
+         [](int, int, int) {
+             YorikiOrder order{};
+             PickDirectRetainers(order, 1);
+         },
+         "所属", false, 2},
+        {"the staff of a unit's officer", nullptr, "同行させる参謀を選択してください。", 0,
+         [](int, int, int retainer) {
+             ListRow rows[kPersonListRows] = {};
+             rows[0].id = retainer;
+             PickStaffOfficers(rows, 1);
+         },
+         "行動", false, 1},
+    };
+    for (const ListOpening& k : cases) {
+        std::string header = "(nothing)";
+        bool tinted = false;
+        int decide = -1;
+        ScreenScript script;
+        if (k.message != nullptr) script.WaitText(k.message).Frames(3).ClickAt(320, 240);
+        if (k.item != nullptr) script.WaitText(k.item).Frames(3).Click(k.item);
+        script.WaitText("表示項目(Z)").Frames(2).Do([&] {
+            const DrawnText* h = testing_support::DrawnAt(160, 10);
+            header = h == nullptr ? "(nothing)" : testing_support::ToUtf8(h->text);
+            tinted = HeadlessScreenPixel(365, 300) != HeadlessScreenPixel(205, 300);
+            const DrawnText* d = testing_support::DrawnTextAt("決定", 500, 450);
+            decide = d == nullptr ? 0 : ((d->colour & 0xFFFFFF) == MakeScreenColor(105, 105, 105) ? 2 : 1);
+        });
+        script.Frames(3).ClickAt(600, 300, 1);
+        for (int b = 0; b < k.backOuts; ++b) script.Frames(5).ClickAt(320, 470, 1);
+        RunUnderScript(script, [&] { k.open(castle_, daimyo_, rested_); });
+        EXPECT_EQ(header, testing_support::ToUtf8(k.header)) << k.what;
+        EXPECT_EQ(tinted, k.politicsTinted) << k.what;
+        EXPECT_EQ(decide, k.decide) << k.what;
+    }
+    windowBackgroundPicture = background;
 }
 
 TEST_F(CastleCommandScreensTest, TheBudgetEntryTakesWholeHundredsUpTo10000AndACancelClearsIt) {

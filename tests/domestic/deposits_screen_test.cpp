@@ -105,6 +105,20 @@ TEST_F(DepositsScreenTest, TheAmountIsAskedOnTheStepPadAndReported) {
     EXPECT_EQ(castles[castle_].gold, 1300);
 }
 
+// An amount above what he holds is cut to it on the pad's answer: he gives
+// all he has, and the report names what he gave.
+TEST_F(DepositsScreenTest, AnAmountAboveWhatHeHoldsIsCutToIt) {
+    persons[retainer_].gold = 250;
+    ScreenScript script;
+    script.WaitText("城に入れる数を入力してください。").Frames(2).PressKey(kReturnScan).WaitText("+100");
+    for (int k = 0; k < 3; ++k) script.Frames(2).Click("+100");
+    script.Frames(2).Click("決定").Frames(3).PressKey(kReturnScan).Frames(3).PressKey(kReturnScan);
+    script.WaitText("清洲城に金を250入れました。").PressKey(kReturnScan);
+    RunUnderScript(script, [] { RunDepositWithdrawScreen(depositGold); });
+    EXPECT_EQ(persons[retainer_].gold, 0);
+    EXPECT_EQ(castles[castle_].gold, 1250);
+}
+
 TEST_F(DepositsScreenTest, ARetainersGiftIsOfferedToTheLordAndHeThanksHim) {
     const int lord = world_.AddPerson(house_, castle_, statusCastleLord, {.familyName = "真柴", .givenName = "長政"});
     persons[retainer_].gold = 1000;

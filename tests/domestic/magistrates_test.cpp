@@ -116,6 +116,20 @@ TEST(Magistrates, ClearingTakesTheHousesDutiesAndBudgetsButAVisitorKeepsHisOwn) 
         for (int32_t place : row) EXPECT_EQ(place, 0);
 }
 
+// The nameless officer of the house, standing in the castle with a duty, is
+// one of those who stand there: "全消去" takes his duty too.
+TEST(Magistrates, ClearingTakesTheNamelessOfficersDutyToo) {
+    CastleScene s;
+    Person& nameless = persons[kNamelessPerson];
+    nameless.state = personActive;
+    nameless.house = s.house;
+    nameless.location = s.castle;
+    nameless.duty = dutyAgriculture;
+    MagistrateRoster roster;
+    ClearMagistrates(roster);
+    EXPECT_EQ(nameless.duty, dutyNone);
+}
+
 TEST(Magistrates, TheAutomaticChoiceNamesTheBestFreeRetainersAndSetsTheBudget) {
     CastleScene s;
     const int weak = s.Retainer(45);

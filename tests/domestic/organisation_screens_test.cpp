@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "domestic/castle_lords.h"
 #include "domestic/corps.h"
@@ -125,6 +126,63 @@ TEST_F(OrganisationScreensTest, TheCorpsMenuGreysByRank) {
     }
 }
 
+// A new corps is chosen from the daimyo's own castles: another house's castle
+// is not in the choice at all, not even greyed.
+TEST_F(OrganisationScreensTest, ANewCorpsIsChosenAmongTheHousesOwnCastlesOnly) {
+    Play(daimyo_);
+    const int other = world_.AddHouse("白鷺");
+    const int foreign = world_.AddCastle(other, scaleMedium, 500, 300, "白鷺城");
+    world_.AddPerson(other, foreign, statusCastleLord, {.familyName = "白鷺", .givenName = "定光"});
+    castleKnowledge[house_][foreign] = kFullyKnown;
+    bool ownListed = false, foreignListed = true;
+    ScreenScript script;
+    script.WaitText("新規軍団").Frames(3).Click("新規軍団").Frames(5).PressKey(kScanX).WaitText("大槻城").Frames(2)
+        .Do([&] {
+            ownListed = HeadlessFindText("霞城") != nullptr;
+            foreignListed = HeadlessFindText("白鷺城") != nullptr;
+        });
+    for (int click = 0; click < 2; ++click) script.Frames(5).ClickAt(320, 470, 1);
+    RunUnderScript(script, [] { RunCorpsMenu(); });
+    EXPECT_TRUE(ownListed) << "a castle of the house without a lord is listed, greyed";
+    EXPECT_FALSE(foreignListed);
+}
+
+// Only a yoriki is ever sent back: the recall lists the men the daimyo lent,
+// the commander's list of men to give back holds those lent to him, and
+// neither offers a man who serves where he always has.
+TEST_F(OrganisationScreensTest, OnlyAYorikiIsOfferedForAReturn) {
+    const int ownMan = world_.AddPerson(house_, corpsSeat_, statusRetainer,
+                                        {.superior = commander_, .familyName = "萩", .givenName = "小弥太"});
+    struct Case {
+        const char* what;
+        int player;
+        const char* entry;
+        const char* item;  // the entry window's item that opens the list, nullptr: it opens at once
+        int backOuts;
+    };
+    const Case cases[] = {
+        {"the daimyo recalls", daimyo_, "与力帰還", "対象", 2},
+        {"the commander gives back", commander_, "与力戻し", nullptr, 1},
+    };
+    for (const Case& k : cases) {
+        Play(k.player);
+        bool yorikiListed = false, othersListed = true;
+        ScreenScript script;
+        script.WaitText(k.entry).Frames(3).Click(k.entry);
+        if (k.item != nullptr) script.WaitText(k.item).Frames(3).Click(k.item);
+        script.WaitText("表示項目(Z)").Frames(2).Do([&] {
+            yorikiListed = HeadlessFindText("桐生隼人") != nullptr;
+            othersListed = HeadlessFindText("柳弥助") != nullptr || HeadlessFindText(fullNames[ownMan]) != nullptr;
+        });
+        script.Frames(3).ClickAt(600, 300, 1);
+        for (int b = 0; b < k.backOuts; ++b) script.Frames(5).ClickAt(600, 450, 1);
+        RunUnderScript(script, [] { RunYorikiMenu(); });
+        EXPECT_TRUE(yorikiListed) << k.what;
+        EXPECT_FALSE(othersListed) << k.what;
+        EXPECT_EQ(persons[corpsLord_].dispatchingMaster, daimyo_) << k.what << ": nobody picked, nobody sent back";
+    }
+}
+
 TEST_F(OrganisationScreensTest, TheCorpsPolicyReachesItsCastlesOnlyWhenTheScreenCloses) {
     Play(daimyo_);
     castles[corpsSeat_].policy = policyManual;
@@ -218,6 +276,30 @@ TEST_F(OrganisationScreensTest, ALordshipRequestNeedsTheWholePriceAndExactlyItIs
     EXPECT_EQ(colourExact, kInkColour);
     EXPECT_EQ(persons[retainer_].status, statusCastleLord);
     EXPECT_EQ(persons[retainer_].influence, 0);
+    EXPECT_EQ(castles[lordless_].lord, retainer_);
+}
+
+// The granted request, as the player's own request carries it out: he asks
+// his lord for the castle, his lord grants it, each in a message, in that
+// order, and then he is told he is lord.
+TEST_F(OrganisationScreensTest, AGrantedLordshipIsAskedForAndGrantedInWords) {
+    Play(retainer_);
+    persons[retainer_].influence = 2500;
+    std::vector<std::string> frames;
+    testing_support::RunReturningThrough([this] { AppointCastleLord(lordless_); }, [&frames] {
+        std::string text;
+        for (int i = 0; i < HeadlessTextCount(); ++i) text += HeadlessText(i)->text;
+        if (frames.empty() || frames.back() != text) frames.push_back(text);
+    });
+    std::vector<std::string> speakers;
+    for (const std::string& f : frames) {
+        for (int p : {retainer_, daimyo_}) {
+            if (f.rfind(fullNames[p], 0) == 0 && (speakers.empty() || speakers.back() != fullNames[p])) {
+                speakers.push_back(fullNames[p]);
+            }
+        }
+    }
+    EXPECT_EQ(speakers, (std::vector<std::string>{fullNames[retainer_], fullNames[daimyo_]}));
     EXPECT_EQ(castles[lordless_].lord, retainer_);
 }
 

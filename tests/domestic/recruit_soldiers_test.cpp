@@ -112,15 +112,41 @@ TEST(RecruitSoldiers, WhoPaysAndWhoseTroopsGrowFollowTheKind) {
     }
 }
 
-TEST(RecruitSoldiers, ATownThatWillNotGiveMenGivesNoneAndTakesNoneBack) {
-    RecruitScene s;
-    Castle& c = castles[s.castle];
-    c.population = 600;
-    c.popularSupport = 0;  // rate 1 - 25 and the draw
-    RecruitSoldiers(s.recruiter, 1000, recruitCastle);
-    EXPECT_EQ(c.troops, 1000);
-    EXPECT_EQ(c.population, 600);
-    EXPECT_EQ(c.gold, 4000);
+// A town that will not give men gives a negative number of them: the
+// garrison (or the recruiter's troops) gives men back to the town, the gold
+// is spent all the same, and the merit level is still 1. The recruiter's
+// strength here is 553 (the worked example).
+TEST(RecruitSoldiers, ATownThatWillNotGiveMenTakesMenBackAndStillCostsTheGold) {
+    struct Case {
+        const char* what;
+        int population, support, draw, kind;
+        int troops;  // the garrison's, or the recruiter's own for the other kinds
+        int men;     // 553 x rate / 100, truncated towards zero
+    };
+    const Case cases[] = {
+        {"a town of 600 at support 0: rate 1 - 25", 600, 0, 5, recruitCastle, 1000, -132},
+        {"a town of 10000 at support 20: rate 16 - 20", 10000, 20, 5, recruitCastle, 1000, -22},
+        {"the draw takes the rate to 0", 600, 100, 4, recruitCastle, 1000, 0},
+        {"a recruiter's own troops give men back", 10000, 20, 5, recruitOwnTroops, 300, -22},
+        {"fewer troops than go back: the clamp holds them at 0", 600, 0, 5, recruitOwnTroops, 100, -132},
+    };
+    for (const Case& k : cases) {
+        RecruitScene s;
+        Castle& c = castles[s.castle];
+        Person& p = persons[s.recruiter];
+        c.population = k.population;
+        c.popularSupport = k.support;
+        const bool garrison = k.kind == recruitCastle;
+        (garrison ? c.troops : p.troops) = k.troops;
+        const int recruiterGold = p.gold;
+        SeedForDraw(k.draw);
+        RecruitSoldiers(s.recruiter, 1000, k.kind);
+        const int troops = k.troops + k.men < 0 ? 0 : k.troops + k.men;
+        EXPECT_EQ(garrison ? c.troops : p.troops, troops) << k.what;
+        EXPECT_EQ(c.population, k.population - k.men) << k.what;
+        EXPECT_EQ(garrison ? c.gold : p.gold, garrison ? 4000 : recruiterGold - 1000) << k.what;
+        EXPECT_EQ(p.merit, 10) << k.what << ": merit level 1";
+    }
 }
 
 TEST(RecruitSoldiers, AGarrisonNearItsCapRaisesAllItsMenFromTheTownAndItsCapCutsThem) {

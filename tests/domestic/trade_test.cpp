@@ -270,7 +270,8 @@ TEST(GoodsTrade, TheBuyerIsPaidAndChargedOnceForHisTrading) {
         int who;  // 0 nobody, 1 the retainer, 2 the daimyo himself
         int wage, lordPays;
     };
-    const Case cases[] = {{"a retainer", 1, 100, 10}, {"nobody", 0, 0, 20}, {"the daimyo", 2, 0, 30}};
+    // The nameless officer is below a daimyo and is paid like any retainer.
+    const Case cases[] = {{"a retainer", 1, 100, 10}, {"nobody", 0, 100, 20}, {"the daimyo", 2, 0, 30}};
     for (const Case& k : cases) {
         MarketScene s;
         const int buyer = k.who == 0 ? 0 : (k.who == 1 ? s.buyer : s.lord);

@@ -134,6 +134,23 @@ TEST_F(TrainingScreenTest, ARetainerDrillsHisOwnMenAndCannotNameAnother) {
     EXPECT_EQ(castles[castle_].training, 40);
 }
 
+// With nobody to send (the count at 0) "決定" is grey, and a click on it
+// sends nobody home and charges nothing.
+TEST_F(TrainingScreenTest, FarmingSendsNobodyHomeWhileTheCountIs0) {
+    castles[castle_].provisions = 5000;
+    castles[castle_].population = 10000;
+    int colour = -1;
+    ScreenScript script;
+    script.WaitText("帰農人数").Frames(2).Do([&colour] { colour = ColourOfText("決定", kFarmDecideX, kFarmDecideY); });
+    script.ClickAt(kFarmDecideX + 5, kFarmDecideY + 5).Frames(3).WaitText("帰農人数").Frames(2).ClickAt(620, 470, 1);
+    RunUnderScript(script, [] { RunReturnToFarmingScreen(); });
+    EXPECT_EQ(colour, kGreyColour);
+    EXPECT_EQ(castles[castle_].troops, 1000);
+    EXPECT_EQ(castles[castle_].provisions, 5000);
+    EXPECT_EQ(castles[castle_].population, 10000);
+    EXPECT_EQ(persons[lord_].actionPoints, 200);
+}
+
 TEST_F(TrainingScreenTest, FarmingNeedsTenRiceASoldier) {
     struct Case {
         int rice;

@@ -2,7 +2,9 @@
 // picks both castles, sets the amounts and sends.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "domestic/transport.h"
 #include "kit/headless.h"
@@ -116,6 +118,57 @@ TEST_F(TransportScreenTest, ADaimyoPicksBothCastlesAndSendsAShare) {
     EXPECT_EQ(castles[fort_].cannons, 2);
     EXPECT_EQ(uiState.selectedCastle, home_) << "the source";
     EXPECT_EQ(uiState.secondCastle, fort_) << "the destination";
+}
+
+// Who hears of goods sent: the sender's line and the receiving lord's thanks
+// come when a castle lord sends, or a corps commander sends into another
+// command, to a lord other than himself, and the player is one of the two.
+TEST_F(TransportScreenTest, TheReceivingLordThanksTheSenderWhenThePlayerIsOneOfThem) {
+    const int corpsSeat = world_.AddCastle(house_, scaleMedium, 300, 100, "岩戸城");
+    const int commander = world_.AddPerson(house_, corpsSeat, statusCorpsCommander,
+                                           {.superior = daimyo_, .familyName = "榊", .givenName = "忠勝"});
+    world_.AssignCorps(corpsSeat, commander);
+    std::snprintf(fullNames[daimyo_], kNameSize, "%s", "鷲尾元春");
+    std::snprintf(fullNames[lord_], kNameSize, "%s", "真柴長政");
+    struct Case {
+        const char* what;
+        int player, sender, standsAt, source, destination;
+        bool told;
+    };
+    const Case cases[] = {
+        {"the player's castle lord sends to his daimyo", lord_, lord_, fort_, fort_, home_, true},
+        {"a castle lord sends to the player, his daimyo", daimyo_, lord_, fort_, fort_, home_, true},
+        {"the daimyo sends", daimyo_, daimyo_, home_, home_, fort_, false},
+        {"a corps commander sends into direct rule", commander, commander, corpsSeat, corpsSeat, fort_, true},
+        {"a corps commander sends into his own castle", commander, commander, home_, home_, corpsSeat, false},
+        {"nobody concerned is the player", daimyo_, commander, corpsSeat, corpsSeat, fort_, false},
+    };
+    for (const Case& k : cases) {
+        world_.SetPlayer(k.player);
+        persons[k.sender].location = k.standsAt;
+        uiState.actingPerson = k.sender;
+        uiState.selectedCastle = k.source;
+        uiState.secondCastle = k.destination;
+        castles[k.source].gold = 1000;
+        TransportOrder order{};
+        LoadTransportStocks(&order);
+        SetTransportAmount(&order, transportGold, 100);
+        std::vector<std::string> frames;
+        testing_support::RunReturningThrough([&order] { TransportGoods(&order); }, [&frames] {
+            std::string text;
+            for (int i = 0; i < HeadlessTextCount(); ++i) text += HeadlessText(i)->text;
+            frames.push_back(text);
+        });
+        const int receiver = castles[k.destination].lord;
+        bool senderSpoke = false, receiverSpoke = false;
+        for (const std::string& f : frames) {
+            if (f.rfind(fullNames[k.sender], 0) == 0) senderSpoke = true;
+            if (receiver != k.sender && f.rfind(fullNames[receiver], 0) == 0) receiverSpoke = true;
+        }
+        EXPECT_EQ(senderSpoke, k.told) << k.what;
+        EXPECT_EQ(receiverSpoke, k.told) << k.what;
+        persons[k.sender].location = persons[k.sender].homeCastle;
+    }
 }
 
 }  // namespace

@@ -109,4 +109,20 @@ TEST_F(TroopAssignmentTest, OnThePlayersTurnTheTotalsFollowAtOnce) {
     EXPECT_EQ(castles[castle_].totalTroops, 1000) << "the garrison's 0 and the officer's 1000";
 }
 
+// All to the maximum on the player's turn: the men are handed out strongest
+// first, and the totals stand as the last hand-out leaves them.
+TEST_F(TroopAssignmentTest, AllToTheMaximumOnThePlayersTurnLeavesTheTotalsAsTheLastHandOut) {
+    world_.SetPlayer(lord_);
+    persons[lord_].troops = classLimits[persons[lord_].grade];
+    const int weak = world_.AddPerson(house_, castle_, statusRetainer, {.grade = gradeSeniorElder, .leadership = 30});
+    const int strong = world_.AddPerson(house_, castle_, statusRetainer, {.grade = gradeSeniorElder, .leadership = 90});
+    castles[castle_].troops = 1500;
+    castles[castle_].totalTroops = 0;
+    AssignAllTroopsToMaximum(castle_, assignSoldiers);
+    EXPECT_EQ(persons[strong].troops, 1000);
+    EXPECT_EQ(persons[weak].troops, 500);
+    EXPECT_EQ(castles[castle_].troops, 0);
+    EXPECT_EQ(castles[castle_].totalTroops, 1500 + persons[lord_].troops);
+}
+
 }  // namespace
