@@ -487,4 +487,50 @@ TEST_F(CaptureTest, ADaimyoIsNeverWonOverByASmallerHouse) {
     EXPECT_EQ(PersuadeCaptive(general_, foe_), 1);
 }
 
+// A masterless captive's lord is no one: person 0, the nameless officer. His
+// feeling towards him and that officer's fame and notoriety weigh on the
+// resistance as a lord's would, with nowhere to escape to and with a castle
+// to go back to.
+TEST_F(CaptureTest, AMasterlessCaptiveWeighsHisLordNoOneLikeAnyLord) {
+    struct Case {
+        const char* what;
+        int towardsNobody, fame, notoriety;
+        int escape;  // the war's result: 0 nowhere to go, a repulse leaves his castle
+        int extra;   // the resistance added over a feeling of 0 and no fame
+    };
+    const Case cases[] = {
+        {"indifferent", 50, 0, 0, resultRunning, 50},
+        {"indifferent, with a castle to go back to", 50, 0, 0, resultDefenderWon, 100},
+        {"devoted: as much again, less the hundred for nowhere to go", 100, 0, 0, resultRunning, 0},
+        {"a famous nobody", 0, 1000, 0, resultRunning, 10},
+        {"a notorious nobody", 0, 0, 500, resultRunning, -10},
+    };
+    gameHeader.captiveRecruitRate = rateNormal;
+    persons[general_].grudgeTarget = 0;
+    const int captive = aide_;
+    persons[captive].superior = 0;
+    persons[captive].status = statusMasterless;
+    affinity[captive][general_] = 60;
+    affinity[general_][captive] = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        warState.result = c.escape;
+        // The least politics that wins him over with no feeling towards no
+        // one (below 0 where the other terms are in the captor's favour).
+        affinity[captive][0] = 0;
+        persons[0].fame = persons[0].notoriety = 0;
+        int least = -3000;
+        while (least < 3000 && (persons[general_].politics = least, PersuadeCaptive(general_, captive)) == 0) ++least;
+        ASSERT_GT(least, -3000);
+        ASSERT_LT(least, 3000);
+        affinity[captive][0] = c.towardsNobody;
+        persons[0].fame = c.fame;
+        persons[0].notoriety = c.notoriety;
+        persons[general_].politics = least + c.extra - 1;
+        EXPECT_EQ(PersuadeCaptive(general_, captive), 0);
+        persons[general_].politics = least + c.extra;
+        EXPECT_EQ(PersuadeCaptive(general_, captive), 1);
+    }
+}
+
 }  // namespace
