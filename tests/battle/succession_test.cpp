@@ -16,6 +16,7 @@
 #include "world/house.h"
 #include "world/kinship.h"
 #include "world/person.h"
+#include "world/record_slots.h"
 #include "world/record_upkeep.h"
 
 namespace {
@@ -379,13 +380,16 @@ TEST_F(SuccessionTest, HeirCandidatesAreHisKinOfAgeInHisHouseAndHisYoungChildren
     persons[leader].leadership = 70;
     const int abroad = Child(head_, sexMale, 1532);
     const int emptied = Child(head_, sexMale, 1533);
+    const int damaged = Child(head_, sexMale, 1534);
     const int other = world_.AddHouse("葛城");
     Settle();
     persons[deadSon].state = personDead;
     persons[deadSon].injury = injuryDead;
     persons[abroad].house = other;
-    persons[emptied].birthYear = 0;  // his slot reads empty: the rebuild finds no kin in it
-    RebuildKinship();
+    ClearPersonRecord(emptied);
+    // A damaged record: active and still of the family, yet its slot reads
+    // empty. An empty slot is nobody, and nobody heads a house.
+    persons[damaged].birthYear = 0;
 
     ListRow rows[kPersonListRows];
     const int count = BuildHeirCandidates(head_, rows);
