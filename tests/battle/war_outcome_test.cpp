@@ -136,9 +136,12 @@ TEST_F(WarOutcomeTest, AnUnownedCastleFallsWithoutABattle) {
     warState.attackerCommanderUnit = Seat(1, 0, sideAttacker, general_);
     houses[attacker_].castleCount = 1;
 
+    const HouseRelation towardsNoHouse = houseRelations[attacker_][0];
     BeginCastleAttack();
     EXPECT_EQ(uiState.mainState, GameState::warOutcome);
     EXPECT_EQ(warState.result, resultAttackerWon);
+    // House 0 is no house: nobody's friendship with it changes.
+    EXPECT_EQ(std::memcmp(&houseRelations[attacker_][0], &towardsNoHouse, sizeof towardsNoHouse), 0);
     ResolveWarOutcome();
 
     EXPECT_EQ(castles[empty].house, attacker_);
@@ -198,6 +201,65 @@ TEST_F(WarOutcomeTest, AComputerDefenceOfAHouseWarAlwaysInterceptsAndAnUprisingN
         EXPECT_EQ(warState.fieldBattle, kind == warHouseWar ? 1 : 0);
         EXPECT_EQ(warState.background, 1);
         EXPECT_GT(warState.defenderCommanderUnit, 0);
+    }
+}
+
+// An attack whose commander's unit is none never reaches the battle map:
+// every battle set up has both sides' commander units.
+TEST_F(WarOutcomeTest, AnAttackWithoutACommanderUnitGoesStraightToTheOutcome) {
+    for (int unit : {0, kLastBattleUnit + 1}) {
+        SCOPED_TRACE(unit);
+        SetUp();
+        warState.attackerCommanderUnit = unit;
+        warState.result = resultRunning;
+        uiState.mainState = GameState::enemyAttack;
+        BeginCastleAttack();
+        EXPECT_EQ(uiState.mainState, GameState::warOutcome);
+        EXPECT_EQ(warState.result, resultRunning);
+    }
+}
+
+// A taken castle's corps commander follows the acting person's status when
+// he serves the winning house; a castle won while someone of another house
+// acts (an uprising, a power's army) is ruled by its new house directly.
+TEST_F(WarOutcomeTest, ATakenCastlesCorpsCommanderFollowsTheWinningActorsStatus) {
+    struct Case {
+        const char* what;
+        bool ofWinners;
+        int status;
+        bool underCorps;  // his castle belongs to a corps
+        int expected;     // 0 none, 1 the actor, 2 his castle's corps commander
+    };
+    const Case cases[] = {
+        {"the winning daimyo rules it directly", true, statusDaimyo, false, 0},
+        {"the winning corps commander takes it into his corps", true, statusCorpsCommander, false, 1},
+        {"a winning castle lord: his castle's corps", true, statusCastleLord, true, 2},
+        {"a winning retainer: his castle's corps", true, statusRetainer, true, 2},
+        {"an outsider corps commander: ruled directly", false, statusCorpsCommander, false, 0},
+        {"an outsider castle lord under a corps: ruled directly", false, statusCastleLord, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        const int third = world_.AddHouse("三輪");
+        const int house = c.ofWinners ? attacker_ : third;
+        const int home = world_.AddCastle(house, scaleMedium, 300, 0, "月見城");
+        const int actor = world_.AddPerson(house, home, c.status);
+        const int commander = world_.AddPerson(house, home, statusCorpsCommander);
+        castles[home].corpsCommander = c.underCorps ? commander : (c.status == statusCorpsCommander ? actor : 0);
+        ASSERT_EQ(persons[actor].status, c.status);
+        uiState.actingPerson = actor;
+        if (!c.ofWinners) {
+            warState.warKind = warUprising;
+            warState.attackerHouse = kUprisingHouse;
+        }
+        warState.result = resultAttackerWon;
+
+        CaptureCastle();
+
+        const int expected[] = {0, actor, commander};
+        EXPECT_EQ(castles[target_].house, c.ofWinners ? attacker_ : kUprisingHouse);
+        EXPECT_EQ(castles[target_].corpsCommander, expected[c.expected]);
     }
 }
 
