@@ -204,7 +204,9 @@ int PersuadeCaptive(int captor, int captive) {
         case rateAlways: resistance = -9999; break;
         default: break;
     }
-    const int towardsLord = lord > 0 ? affinity[captive][lord] : 0;
+    // A masterless man's lord is no one, person 0: his feeling towards him
+    // and that one's fame weigh as a lord's would.
+    const int towardsLord = affinity[captive][lord];
     if (escape == 0 && (affinity[captive][captor] >= 100 || towardsLord >= 100)) resistance -= 100;
     if (c.status < statusDaimyo) {
         if (escape > 0) {
@@ -218,7 +220,7 @@ int PersuadeCaptive(int captor, int captive) {
         if (HasEffect(captive, kEffectLoyal)) resistance += 100;
         if (escape > 0) resistance += HouseFame(hc) / 100;
         resistance += RateLordForWish(captive, captor, 0) < RateLordForWish(captive, lord, 0) ? 100 : -50;
-        if (lord > 0 && kinship[captive][lord] != kinNone) resistance += GetKinshipCloseness(captive, lord) * 10;
+        if (kinship[captive][lord] != kinNone) resistance += GetKinshipCloseness(captive, lord) * 10;
     } else {
         resistance += 250;
         resistance += escape > 0 ? 200 : -(2 * affinity[captor][captive] - 100);
@@ -226,12 +228,12 @@ int PersuadeCaptive(int captor, int captive) {
         resistance += RateLordForWish(captive, captor, 0) > 0 ? -50 : 100;
         resistance += c.ambition * 20;
     }
-    if (lord > 0) resistance += persons[lord].fame / 100 - persons[lord].notoriety / 50;
+    resistance += persons[lord].fame / 100 - persons[lord].notoriety / 50;
 
     int margin = appeal - resistance;
     const bool spouseOfLord = lord > 0 && (c.spouse == lord || persons[lord].spouse == captive);
     if (spouseOfLord || c.grudgeTarget == captor || affinity[captive][captor] <= 30) margin = 0;
-    if (escape > 0 && margin > 0 && lord > 0 &&
+    if (escape > 0 && margin > 0 &&
         (IsRightfulHeir(lord, captive, 0) == 1 || IsRightfulHeirThroughParent(lord, captive) == 1)) {
         margin = 0;
     }

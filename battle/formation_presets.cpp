@@ -85,7 +85,11 @@ void CheckLoadedFormation(FormationBlock& form) {
             }
         }
     }
-    PruneFormationRows(form);
+    // A member was tested while the rows before his stood: he keeps his row
+    // even when his superior's row, tested after his, was dropped.
+    for (int g = 0; g < kArmyGroups; ++g) {
+        if (!IsFormationRowInUse(form.rows[g][0])) ClearGroup(form, g);
+    }
     if (form.rows[0][0].inUse != 1) {
         for (int g = 0; g < kFormationGroups; ++g) ClearGroup(form, g);
     }

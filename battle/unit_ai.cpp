@@ -530,27 +530,38 @@ int ChooseCastleAttackCell() {
     return CellsApart(UnitCell(u), castleCell) == 1 ? castleCell : 0;
 }
 
-int ComputerPlunderChance(int unit) {
-    if (!IsFieldUnit(unit)) return 0;
+namespace {
+
+// An attacker on town or fields whose leader lets his men loot; the nameless
+// leader always may.
+bool MayComputerPlunder(int unit) {
+    if (!IsFieldUnit(unit)) return false;
     const OfficerSlot& lead = battleUnits[unit].slot[0];
     const int terrain = battleMap[UnitCell(unit)].terrain;
-    if (lead.side != sideAttacker || (terrain != terrainTown && terrain != terrainFields)) return 0;
+    if (lead.side != sideAttacker || (terrain != terrainTown && terrain != terrainFields)) return false;
+    if (lead.officer <= 0) return true;
+    // Only a faithless, ambitious leader who is not above such things lets his men loot.
     const Person& p = OfficerPerson(lead.officer);
-    if (lead.officer > 0) {
-        // Only a faithless, ambitious leader who is not above such things lets his men loot.
-        if (p.fidelity >= 5 || p.ambition < 5) return 0;
-        if (p.rewardBias != 0 && p.rewardBias != 1) return 0;
-        if (p.archetype == 2 || p.archetype == 4) return 0;
-    }
+    if (p.fidelity >= 5 || p.ambition < 5) return false;
+    if (p.rewardBias != 0 && p.rewardBias != 1) return false;
+    return p.archetype != 2 && p.archetype != 4;
+}
+
+}  // namespace
+
+int ComputerPlunderChance(int unit) {
+    if (!MayComputerPlunder(unit)) return 0;
+    const Person& p = OfficerPerson(battleUnits[unit].slot[0].officer);
     const int chance = 100 - 10 * p.fidelity + 10 * p.ambition + (p.rewardBias == 1 ? 100 : 0);
     return chance > 0 ? chance : 0;
 }
 
 void TryComputerPlunder() {
     const int u = ActingUnit();
-    const int chance = ComputerPlunderChance(u);
-    // PlunderArea asks the player first when the unit is still his (a provoked one).
-    if (chance > 0 && KitRand() % kPlunderDraw < chance) PlunderArea();
+    // Whoever may plunder draws, even at a chance of 0. PlunderArea asks the
+    // player first when the unit is still his (a provoked one).
+    if (!MayComputerPlunder(u)) return;
+    if (KitRand() % kPlunderDraw < ComputerPlunderChance(u)) PlunderArea();
 }
 
 int ChooseComputerCastleSkill() {

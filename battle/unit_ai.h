@@ -65,8 +65,9 @@ int TrySupportTactic(const ListRow* rows);
 // The friendly unit on the field within the current effect's range whose
 // officers carry the most wounded (500 or more), or 0.
 int FindFriendToSupport();
-// The cannon volley, only while it is a usable row of the list.
-int TryCannonTactic(const ListRow* rows);
+// The cannon volley on 30 strategy points, at the first enemy in reach or
+// a besieged castle.
+int TryCannonTactic();
 // Tactics the unit casts on itself: speed, attack, defence.
 int TrySelfTactic(const ListRow* rows);
 // Tactics against the strongest-led enemy in reach, about one turn in five.

@@ -122,7 +122,7 @@ void TryComputerTactic() {
     const int kind = lead.status == slotOnField ? tacticsMapOnField : tacticsMapInBase;
     ListUsableTactics(tacticRows, u, 0, 99, kind);
     if (TrySupportTactic(tacticRows) != 0) return;
-    if (lead.cannon == 1 && TryCannonTactic(tacticRows) != 0) return;
+    if (lead.cannon == 1 && TryCannonTactic() != 0) return;
     if (TrySelfTactic(tacticRows) != 0) return;
     TryHarassTactic(tacticRows);
 }
@@ -169,14 +169,11 @@ int FindFriendToSupport() {
     return best;
 }
 
-int TryCannonTactic(const ListRow* rows) {
+int TryCannonTactic() {
     const int u = ActingUnit();
     if (u == 0) return 0;
-    // The volley is fired only as the list offers it: a greyed row (points
-    // short of its cost, weather, no guns left) keeps the cannon silent.
-    const TacticChoice offered =
-        WalkUsableRows(rows, [](int, int*) { return uiState.currentSkill == kSkillBombard ? 1 : 0; });
-    if (offered.priority == 0) return 0;
+    // A gunner with a cannon and 30 points fires whatever the tactic list
+    // shows: the volley costs him nothing.
     uiState.currentSkill = kSkillBombard;
     const int effect = GetTacticEffect(kSkillBombard);
     if (effect <= 0) return 0;

@@ -51,7 +51,6 @@ const WordRange kCellRanges[] = {
     WORD_RANGE(BattleMapCell, terrain, 0, kTerrainSlots - 1, noneOutside),
     WORD_RANGE(BattleMapCell, moveCost, 0, 99, nearestBound),
     WORD_RANGE(BattleMapCell, defencePercent, 0, 999, nearestBound),
-    WORD_RANGE(BattleMapCell, water, 0, 1, nearestBound),
 };
 
 }  // namespace

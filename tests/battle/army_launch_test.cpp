@@ -313,6 +313,7 @@ TEST_F(ArmyLaunchTest, ThePlayerCommandsHisUnitAndAsCommanderTheWholeArmy) {
         const char* what;
         int group, row;  // the player's row; -1 he stays at home
         bool unit1, unit2;
+        bool namelessSecond = false;  // the castle's nameless soldiers lead the second group
     };
     const Case cases[] = {
         {"he leads the first group: the whole army", 0, 0, true, true},
@@ -320,6 +321,7 @@ TEST_F(ArmyLaunchTest, ThePlayerCommandsHisUnitAndAsCommanderTheWholeArmy) {
         {"he leads the second group", 1, 0, false, true},
         {"a member of the second group", 1, 1, false, true},
         {"he stays at home", -1, -1, false, false},
+        {"he stays at home; the nameless officer is not he", -1, -1, false, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -329,7 +331,7 @@ TEST_F(ArmyLaunchTest, ThePlayerCommandsHisUnitAndAsCommanderTheWholeArmy) {
         world_.SetPlayer(player);
         uiState.actingPerson = player;  // no call to arms for the one who acts
         SetFormRow(form_, 0, 0, first_, 300);
-        SetFormRow(form_, 1, 0, second_, 300);
+        SetFormRow(form_, 1, 0, c.namelessSecond ? 0 : second_, 300);
         if (c.group >= 0) SetFormRow(form_, c.group, c.row, player, 100);
         ASSERT_EQ(Launch(sortieReinforcement), 1);
         EXPECT_EQ(Slot(1, 0).playerControlled, c.unit1 ? 1 : 0);

@@ -2,6 +2,7 @@
 // enter, the officers' daily upkeep and the order of the end tests.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "shell/settings.h"
 #include "shell/ui_state.h"
 #include "shell/frame.h"
+#include "tests/driver/driver.h"
 #include "tests/driver/kit_session.h"
 #include "tests/driver/shown_texts.h"
 #include "tests/driver/test_world.h"
@@ -281,6 +283,41 @@ TEST_F(BattleRulesTest, TheHighestInitiativeActsFirstAndTheLowerIdOnTies) {
         EXPECT_EQ(uiState.actingUnit, expected);
         battleUnits[uiState.actingUnit].slot[0].actedToday = 1;
     }
+}
+
+// A late army that arrives in a shown battle is counted with its side, and
+// the view is on it, by the time its leader's line is shown above it.
+TEST_F(BattleRulesTest, AShownLateArrivalIsCountedAndInViewWhenItsLeaderSpeaks) {
+    HeadlessGame game;
+    warState.background = 0;
+    uiState.sceneKind = kSceneBattleMap;
+    warState.attackerProvisions = warState.defenderProvisions = 1000;
+    warState.attackerCommanderUnit = MakeUnit(1, sideAttacker, home_, 0, 100);
+    warState.defenderCommanderUnit = MakeUnit(2, sideDefender, target_, 0, 100);
+    for (int u : {1, 2}) PlaceUnitAtEntry(u);
+    const int late = MakeUnit(3, sideAttacker, world_.AddCastle(own_, scaleSmall, 200, 900), 0, 300);
+    battleUnits[late].slot[0].status = slotMarching;
+    battleUnits[late].slot[0].daysToArrive = 1;
+    CountBattleForces();
+    ASSERT_EQ(warState.attackerSoldiers, 100);
+    uiState.mapScrollX = uiState.mapScrollY = 0;
+
+    int soldiersShown = -1, scrollX = -1, scrollY = -1;
+    testing_support::ScreenScript script;
+    script.Frames(3).Do([&] {
+        soldiersShown = warState.attackerSoldiers;
+        scrollX = uiState.mapScrollX;
+        scrollY = uiState.mapScrollY;
+    });
+    uiState.mainState = GameState::battleSchedule;
+    testing_support::RunUnderScript(script, StartBattleDay);
+
+    ASSERT_TRUE(script.Finished()) << script.Failure();
+    ASSERT_EQ(battleUnits[late].slot[0].status, slotOnField);
+    EXPECT_EQ(soldiersShown, 400);
+    const int cell = battleUnits[late].slot[0].cell;
+    EXPECT_EQ(scrollX, std::clamp(battleMap[cell].x - 320, 0, 96));
+    EXPECT_EQ(scrollY, std::clamp(battleMap[cell].y - 224, 0, 256));
 }
 
 TEST_F(BattleRulesTest, TheEndTestsRunInTheirOrder) {

@@ -97,6 +97,27 @@ TEST_F(BattleViewPixelsTest, TheUnitIconGrowsWithItsSoldiersUpToFullSize) {
     }
 }
 
+// At every scroll the view takes, the ground covers the whole screen: every
+// cell on it is drawn, the bottom-right cell 528 at the farthest scroll too.
+TEST_F(BattleViewPixelsTest, TheMapViewDrawsEveryCellOnTheScreen) {
+    battleUnits[1].slot[0].status = slotEmpty;
+    struct Scroll { int x, y; } scrolls[] = {{0, 0}, {96, 256}, {32, 128}, {64, 32}};
+    for (const Scroll& sc : scrolls) {
+        uiState.mapScrollX = sc.x;
+        uiState.mapScrollY = sc.y;
+        SetDrawTarget(kDrawTargetBackScreen);
+        DrawBattleMap();
+        int bare = 0;
+        for (int y = 0; y < 480; y += 8) {
+            for (int x = 0; x < 640; x += 8) {
+                if (((HeadlessScreenPixel(x, y) >> 8) & 0xFF) != 200) ++bare;
+            }
+        }
+        EXPECT_EQ(bare, 0) << sc.x << "," << sc.y;
+        EXPECT_EQ((HeadlessScreenPixel(639, 479) >> 8) & 0xFF, 200u) << sc.x << "," << sc.y;
+    }
+}
+
 TEST_F(BattleViewPixelsTest, AnUnseenBattleInDetailShowsTheMiniMap) {
     warState.background = 1;
     battleUnits[1].slot[0].totalSoldiers = 5000;

@@ -366,4 +366,48 @@ TEST_F(BetrayalTest, TurncoatsInsideTheBaseStepOutBesideIt) {
     }
 }
 
+// A unit that turns, or forms on the field from a turning unit, takes its
+// leader's own formation; a leader who knows none leads in the first, as
+// every unit on the field does.
+TEST_F(BetrayalTest, AUnitFormedOrTurnedInBattleTakesItsLeadersFormationOrTheFirst) {
+    struct Case {
+        const char* what;
+        int slot;       // 0: the leader turns; 1: a member turns
+        bool loyalAux;  // slot 1 is an auxiliary lent by the attacking lord
+        int formation;  // the new unit's leader's own formation
+        int expected;
+    } cases[] = {
+        {"the leader turns with his unit", 0, false, 7, 7},
+        {"the leader turns, knowing no formation", 0, false, 0, 1},
+        {"a member turns with his own men", 1, false, 9, 9},
+        {"a member turns, knowing no formation", 1, false, 0, 1},
+        {"the loyal auxiliary forms his own unit", 0, true, 5, 5},
+        {"the loyal auxiliary forms his own unit, knowing no formation", 0, true, 0, 1},
+    };
+    for (const Case& c : cases) {
+        world_ = TestWorld();
+        SetUp();
+        battleUnits[3].slot[0].formation = 3;
+        const int member = world_.AddPerson(own_, home_, statusRetainer, {.superior = traitor_});
+        Seat(3, 1, sideAttacker, member, slotOnField);
+        int leader = traitor_, unit = 3;
+        if (c.loyalAux) {
+            persons[member].dispatchingMaster = lord_;
+            leader = member;
+            unit = 4;
+        } else if (c.slot == 1) {
+            leader = member;
+            unit = 4;
+        }
+        persons[leader].formation = c.formation;
+        if (c.slot == 0) {
+            DefectWholeUnit(3, 0);
+        } else {
+            DefectMember(3, 1);
+        }
+        ASSERT_EQ(battleUnits[unit].slot[0].officer, leader) << c.what;
+        EXPECT_EQ(battleUnits[unit].slot[0].formation, c.expected) << c.what;
+    }
+}
+
 }  // namespace

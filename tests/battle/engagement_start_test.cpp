@@ -42,7 +42,8 @@ struct StartCase {
 };
 
 TEST_F(EngagementStartTest, OnlyWaterUnderTheTargetMakesTheFightNaval) {
-    const StartCase cases[] = {{0, 0, 0, 0}, {17, 0, 0, 0}, {4, 1, 1, 2}, {6, 1, 1, 2}};
+    // A map file's water word other than 1 (terrain 30 keeps it as read) is no water.
+    const StartCase cases[] = {{0, 0, 0, 0}, {17, 0, 0, 0}, {4, 1, 1, 2}, {6, 1, 1, 2}, {30, 3, 0, 0}};
     for (const StartCase& c : cases) {
         SetUp();
         battleMap[kTargetCell].terrain = c.terrain;

@@ -106,6 +106,8 @@ TEST_F(FormationPresetsTest, OfficersWhoCannotMarchHereAnyMoreAreDropped) {
         const char* what;
         std::function<void()> change;
         bool leaderStays, captainStays, manStays;
+        // The man's row before his captain's: he is tested while his captain still stands.
+        bool manFirst = false;
     };
     const Case cases[] = {
         {"nothing changed", [] {}, true, true, true},
@@ -125,14 +127,18 @@ TEST_F(FormationPresetsTest, OfficersWhoCannotMarchHereAnyMoreAreDropped) {
          true, true, false},
         {"a computer lord's tired man still goes", [&] { persons[man_].actionPoints = 49; }, true, true,
          true},
+        {"the captain, in a later row, stands elsewhere: his man keeps his row",
+         [&] { persons[captain_].location = other_; }, true, false, true, true},
+        {"the captain, in a later row, serves nobody now: his man keeps his row",
+         [&] { persons[captain_].superior = 0; }, true, false, true, true},
     };
     for (const Case& c : cases) {
         world_ = TestWorld();
         SetUp();
         FormationBlock form{};
         SetFormRow(form, 0, 0, lord_, 400);
-        SetFormRow(form, 0, 1, captain_, 400);
-        SetFormRow(form, 0, 2, man_, 400);
+        SetFormRow(form, 0, c.manFirst ? 2 : 1, captain_, 400);
+        SetFormRow(form, 0, c.manFirst ? 1 : 2, man_, 400);
         ASSERT_EQ(SaveOrLoadFormationPreset(form, presetStore, 0), 1);
         c.change();
         form = FormationBlock{};

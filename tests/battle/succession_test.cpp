@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "kit/kit.h"
 #include "shell/ui_state.h"
@@ -15,6 +16,7 @@
 #include "world/house.h"
 #include "world/kinship.h"
 #include "world/person.h"
+#include "world/record_slots.h"
 #include "world/record_upkeep.h"
 
 namespace {
@@ -361,6 +363,39 @@ TEST_F(SuccessionTest, AnHeirWhoMovesToHisFathersCastleTakesHisMagistrateDutyAlo
     EXPECT_EQ(persons[son].homeCastle, home_);
     EXPECT_EQ(persons[son].duty, dutyGuard);
     EXPECT_EQ(SoundAfterRecount(), "");
+}
+
+// Who may be named heir: kin of his house, twelve or older, or his own young
+// children and grandchildren; living or not yet of age; never the unborn, the
+// dead, a daimyo, a weak-led woman or a slot that reads empty.
+TEST_F(SuccessionTest, HeirCandidatesAreHisKinOfAgeInHisHouseAndHisYoungChildren) {
+    const int son = Child(head_, sexMale, 1530);
+    const int boy = Child(son, sexMale, 1553);  // a grandson of seven
+    persons[boy].state = personChild;
+    const int deadSon = Child(head_, sexMale, 1528);
+    Child(head_, sexMale, 1561);  // not yet born
+    const int daughter = Child(head_, sexFemale, 1535);
+    const int leader = Child(head_, sexFemale, 1536);
+    persons[daughter].leadership = 69;
+    persons[leader].leadership = 70;
+    const int abroad = Child(head_, sexMale, 1532);
+    const int emptied = Child(head_, sexMale, 1533);
+    const int damaged = Child(head_, sexMale, 1534);
+    const int other = world_.AddHouse("葛城");
+    Settle();
+    persons[deadSon].state = personDead;
+    persons[deadSon].injury = injuryDead;
+    persons[abroad].house = other;
+    ClearPersonRecord(emptied);
+    // A damaged record: active and still of the family, yet its slot reads
+    // empty. An empty slot is nobody, and nobody heads a house.
+    persons[damaged].birthYear = 0;
+
+    ListRow rows[kPersonListRows];
+    const int count = BuildHeirCandidates(head_, rows);
+    std::vector<int> ids;
+    for (int i = 0; i < count; ++i) ids.push_back(rows[i].id);
+    EXPECT_EQ(ids, (std::vector<int>{son, boy, leader}));
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "widgets/list_screen.h"
 #include "world/engagement_records.h"
 #include "world/game_header.h"
+#include "world/weather.h"
 
 namespace unit_ai_tactics_test {
 
@@ -179,17 +180,32 @@ TEST_F(ComputerTacticTest, TheCannonFiresAtTheFirstUnitInReachByNumber) {
     EXPECT_EQ(battleUnits[kActing].slot[0].tacticUsedToday, 1);
 }
 
-TEST_F(ComputerTacticTest, TheCannonStaysSilentWithoutPointsOrWhenTheListGreysIt) {
+TEST_F(ComputerTacticTest, TheCannonFiresOnThirtyPointsWhateverItsRowOfTheListShows) {
     Place(9, sideDefender, CellAt(7, 5));
+    effectDefs[kCannonEffect].weatherRule = 1;  // a dry-weather volley
     struct Case {
-        int points, cost;
-    } cases[] = {{29, 20}, {50, 60}};
+        const char* what;
+        int points, cost, weather;
+        bool fires;
+    } cases[] = {
+        {"29 points: silent", 29, 20, weatherClear, false},
+        {"30 points", 30, 20, weatherClear, true},
+        {"30 points, short of the row's cost", 30, 60, weatherClear, true},
+        {"50 points, short of the row's cost", 50, 60, weatherClear, true},
+        {"rain greys the dry-weather row", 30, 20, weatherRain, true},
+    };
     for (const Case& c : cases) {
+        uiState.mainState = GameState::unitAction;
         ArmCannon(c.points);
+        battleUnits[kActing].slot[0].tacticUsedToday = 0;
         skillDefs[kCannonVolley].cost = c.cost;
+        warState.weather = c.weather;
         TryComputerTactic();
-        EXPECT_EQ(uiState.mainState, GameState::unitAction) << c.points << " " << c.cost;
-        EXPECT_EQ(battleUnits[kActing].slot[0].tacticUsedToday, 0);
+        EXPECT_EQ(uiState.mainState, c.fires ? GameState::mapTactic : GameState::unitAction) << c.what;
+        EXPECT_EQ(battleUnits[kActing].slot[0].tacticUsedToday, c.fires ? 1 : 0) << c.what;
+        if (c.fires) {
+            EXPECT_EQ(engagementContext.skill, kCannonVolley) << c.what;
+        }
     }
 }
 

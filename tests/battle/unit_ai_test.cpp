@@ -489,6 +489,47 @@ TEST_F(UnitAiTest, OnlyAnAttackerWithAGreedyLeaderPlunders) {
     EXPECT_GT(spared, 0);
 }
 
+// Whoever may plunder draws for it, even at a chance of 0: the nameless
+// leader is never turned away, however faithful his men's record makes him.
+TEST_F(UnitAiTest, EveryLeaderWhoMayPlunderTakesTheDraw) {
+    struct Case {
+        const char* what;
+        bool nameless;
+        int side, fidelity, ambition;
+        bool draws;
+    };
+    const Case cases[] = {
+        {"a greedy leader", false, sideAttacker, 2, 8, true},
+        {"the nameless leader at a chance of 0", true, sideAttacker, 10, 0, true},
+        {"the nameless leader", true, sideAttacker, 3, 3, true},
+        {"a faithful leader", false, sideAttacker, 5, 8, false},
+        {"a defender", false, sideDefender, 2, 8, false},
+    };
+    const int u = Place(1, sideAttacker, CellAt(5, 5));
+    SetCell(CellAt(5, 5), terrainTown);
+    const int named = battleUnits[u].slot[0].officer;
+    const Person nobodyBefore = persons[0];
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        battleUnits[u].slot[0].officer = c.nameless ? 0 : named;
+        battleUnits[u].slot[0].side = c.side;
+        battleUnits[u].slot[0].tacticUsedToday = 0;
+        Person& leader = persons[battleUnits[u].slot[0].officer];
+        leader.fidelity = c.fidelity;
+        leader.ambition = c.ambition;
+        leader.rewardBias = 0;
+        leader.archetype = 0;
+        KitSrand(77);
+        KitRand();
+        const int second = KitRand();
+        KitSrand(77);
+        Act(u);
+        TryComputerPlunder();
+        EXPECT_EQ(KitRand() == second, c.draws);
+    }
+    persons[0] = nobodyBefore;
+}
+
 TEST_F(UnitAiTest, AUnitInsideHeldByAnEnemyOnTheEnemyBaseStaysInside) {
     const int ownBase = CellAt(5, 5);
     const int enemyBase = CellAt(6, 5);

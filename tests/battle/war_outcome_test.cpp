@@ -136,9 +136,12 @@ TEST_F(WarOutcomeTest, AnUnownedCastleFallsWithoutABattle) {
     warState.attackerCommanderUnit = Seat(1, 0, sideAttacker, general_);
     houses[attacker_].castleCount = 1;
 
+    const HouseRelation towardsNoHouse = houseRelations[attacker_][0];
     BeginCastleAttack();
     EXPECT_EQ(uiState.mainState, GameState::warOutcome);
     EXPECT_EQ(warState.result, resultAttackerWon);
+    // House 0 is no house: nobody's friendship with it changes.
+    EXPECT_EQ(std::memcmp(&houseRelations[attacker_][0], &towardsNoHouse, sizeof towardsNoHouse), 0);
     ResolveWarOutcome();
 
     EXPECT_EQ(castles[empty].house, attacker_);
@@ -198,6 +201,65 @@ TEST_F(WarOutcomeTest, AComputerDefenceOfAHouseWarAlwaysInterceptsAndAnUprisingN
         EXPECT_EQ(warState.fieldBattle, kind == warHouseWar ? 1 : 0);
         EXPECT_EQ(warState.background, 1);
         EXPECT_GT(warState.defenderCommanderUnit, 0);
+    }
+}
+
+// An attack whose commander's unit is none never reaches the battle map:
+// every battle set up has both sides' commander units.
+TEST_F(WarOutcomeTest, AnAttackWithoutACommanderUnitGoesStraightToTheOutcome) {
+    for (int unit : {0, kLastBattleUnit + 1}) {
+        SCOPED_TRACE(unit);
+        SetUp();
+        warState.attackerCommanderUnit = unit;
+        warState.result = resultRunning;
+        uiState.mainState = GameState::enemyAttack;
+        BeginCastleAttack();
+        EXPECT_EQ(uiState.mainState, GameState::warOutcome);
+        EXPECT_EQ(warState.result, resultRunning);
+    }
+}
+
+// A taken castle's corps commander follows the acting person's status when
+// he serves the winning house; a castle won while someone of another house
+// acts (an uprising, a power's army) is ruled by its new house directly.
+TEST_F(WarOutcomeTest, ATakenCastlesCorpsCommanderFollowsTheWinningActorsStatus) {
+    struct Case {
+        const char* what;
+        bool ofWinners;
+        int status;
+        bool underCorps;  // his castle belongs to a corps
+        int expected;     // 0 none, 1 the actor, 2 his castle's corps commander
+    };
+    const Case cases[] = {
+        {"the winning daimyo rules it directly", true, statusDaimyo, false, 0},
+        {"the winning corps commander takes it into his corps", true, statusCorpsCommander, false, 1},
+        {"a winning castle lord: his castle's corps", true, statusCastleLord, true, 2},
+        {"a winning retainer: his castle's corps", true, statusRetainer, true, 2},
+        {"an outsider corps commander: ruled directly", false, statusCorpsCommander, false, 0},
+        {"an outsider castle lord under a corps: ruled directly", false, statusCastleLord, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        const int third = world_.AddHouse("三輪");
+        const int house = c.ofWinners ? attacker_ : third;
+        const int home = world_.AddCastle(house, scaleMedium, 300, 0, "月見城");
+        const int actor = world_.AddPerson(house, home, c.status);
+        const int commander = world_.AddPerson(house, home, statusCorpsCommander);
+        castles[home].corpsCommander = c.underCorps ? commander : (c.status == statusCorpsCommander ? actor : 0);
+        ASSERT_EQ(persons[actor].status, c.status);
+        uiState.actingPerson = actor;
+        if (!c.ofWinners) {
+            warState.warKind = warUprising;
+            warState.attackerHouse = kUprisingHouse;
+        }
+        warState.result = resultAttackerWon;
+
+        CaptureCastle();
+
+        const int expected[] = {0, actor, commander};
+        EXPECT_EQ(castles[target_].house, c.ofWinners ? attacker_ : kUprisingHouse);
+        EXPECT_EQ(castles[target_].corpsCommander, expected[c.expected]);
     }
 }
 
@@ -485,6 +547,52 @@ TEST_F(CaptureTest, ADaimyoIsNeverWonOverByASmallerHouse) {
     EXPECT_EQ(PersuadeCaptive(general_, foe_), 0);
     houses[attacker_].castleCount = 3;
     EXPECT_EQ(PersuadeCaptive(general_, foe_), 1);
+}
+
+// A masterless captive's lord is no one: person 0, the nameless officer. His
+// feeling towards him and that officer's fame and notoriety weigh on the
+// resistance as a lord's would, with nowhere to escape to and with a castle
+// to go back to.
+TEST_F(CaptureTest, AMasterlessCaptiveWeighsHisLordNoOneLikeAnyLord) {
+    struct Case {
+        const char* what;
+        int towardsNobody, fame, notoriety;
+        int escape;  // the war's result: 0 nowhere to go, a repulse leaves his castle
+        int extra;   // the resistance added over a feeling of 0 and no fame
+    };
+    const Case cases[] = {
+        {"indifferent", 50, 0, 0, resultRunning, 50},
+        {"indifferent, with a castle to go back to", 50, 0, 0, resultDefenderWon, 100},
+        {"devoted: as much again, less the hundred for nowhere to go", 100, 0, 0, resultRunning, 0},
+        {"a famous nobody", 0, 1000, 0, resultRunning, 10},
+        {"a notorious nobody", 0, 0, 500, resultRunning, -10},
+    };
+    gameHeader.captiveRecruitRate = rateNormal;
+    persons[general_].grudgeTarget = 0;
+    const int captive = aide_;
+    persons[captive].superior = 0;
+    persons[captive].status = statusMasterless;
+    affinity[captive][general_] = 60;
+    affinity[general_][captive] = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        warState.result = c.escape;
+        // The least politics that wins him over with no feeling towards no
+        // one (below 0 where the other terms are in the captor's favour).
+        affinity[captive][0] = 0;
+        persons[0].fame = persons[0].notoriety = 0;
+        int least = -3000;
+        while (least < 3000 && (persons[general_].politics = least, PersuadeCaptive(general_, captive)) == 0) ++least;
+        ASSERT_GT(least, -3000);
+        ASSERT_LT(least, 3000);
+        affinity[captive][0] = c.towardsNobody;
+        persons[0].fame = c.fame;
+        persons[0].notoriety = c.notoriety;
+        persons[general_].politics = least + c.extra - 1;
+        EXPECT_EQ(PersuadeCaptive(general_, captive), 0);
+        persons[general_].politics = least + c.extra;
+        EXPECT_EQ(PersuadeCaptive(general_, captive), 1);
+    }
 }
 
 }  // namespace

@@ -378,7 +378,7 @@ TEST(BattleMapFile, CellsGetTheirTerrainsValuesAndIdsOutsideTheirTablesBecomeNon
     EXPECT_EQ(battleMap[12].terrain, 30);
     EXPECT_EQ(battleMap[12].moveCost, 99);
     EXPECT_EQ(battleMap[12].defencePercent, 0);
-    EXPECT_EQ(battleMap[12].water, 1);
+    EXPECT_EQ(battleMap[12].water, 3);  // the file's word: water only when it is 1
     EXPECT_EQ(battleMap[13].tiles[2], 0);
     EXPECT_EQ(battleMap[14].castle, 0);
     EXPECT_EQ(battleMap[15].occupant, 0);
