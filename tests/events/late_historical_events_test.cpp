@@ -337,12 +337,17 @@ TEST_F(LateHistoricalEventsTest, TheLordsPlayerGoesOnAsTheAvengerAndTheSonsAsThe
         SCOPED_TRACE("playing person " + std::to_string(c.player));
         Load(4);
         gameHeader.playerPerson = c.player;
-        Play(CheckVassalRevoltEvent);
+        const int a = FindHouseHeadedBy(1);
+        EXPECT_FALSE(Play(CheckVassalRevoltEvent, "は滅亡しました")) << "no house falls";
         EXPECT_EQ(progressFlags[HistoricalEvent::vassalRevoltAtTemple], 1);
         EXPECT_EQ(gameHeader.playerPerson, c.after);
         EXPECT_EQ(uiState.mainState, c.state) << "the game goes on, no death ending";
         EXPECT_EQ(persons[c.after].state, personActive);
         for (int k = 1; k <= kLastCastle; ++k) EXPECT_NE(castles[k].lord, c.player) << "castle " << k << " held by the dead";
+        // The lord's house goes on under his named heir, his seat with it.
+        EXPECT_EQ(FindHouseHeadedBy(35), a);
+        EXPECT_EQ(persons[35].house, a);
+        EXPECT_EQ(castles[93].house, a);
     }
 }
 
