@@ -169,9 +169,12 @@ void CheckVassalRevoltEvent() {
     if (player == kLord || player == kEldestSon) {
         gameHeader.playerPerson = player == kLord ? kRisingRetainer : kDesignatedHeir;
         uiState.mainState = stateFound;
-        // A succession that ended his game left his castle and his men to the
-        // dead: now that the game goes on, they pass on as for anyone without heir.
-        if (persons[player].state == personDead) {
+        // The eldest son's death, which names no heir, ended the game and left
+        // his castle and his men to the dead: now that the game goes on, they
+        // pass on as for anyone without heir. The lord's house went to his
+        // named heir and stays with him, unless no heir could take it.
+        const bool leftToTheDead = player == kEldestSon || houses[a].head == kLord;
+        if (persons[player].state == personDead && leftToTheDead) {
             HandleNoHeir(player);
             RecomputePosts();
         }

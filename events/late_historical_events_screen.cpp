@@ -33,12 +33,15 @@ const SceneBeat kRevoltSceneTroops[] = {
     Figure(5, 0, 350, 241, kLeft, kPoseStanding, kFootSoldier),
 };
 
+// The road and the six soldiers, as a beat of a scene.
+constexpr SceneBeat PlaceRevoltSceneTroops() { return Include(kRevoltSceneTroops); }
+
 const SceneBeat kRevoltScene[] = {
     Music(1),
     AsMessage(PageWithYear("時に", "年…。")),
     Page("都へ続く街道を、一軍が粛々と進んでいた。@n天下を揺るがす出来事が、いま起ころうとしていた。/@"),
     // The soldiers wonder why they march on the capital.
-    Include(kRevoltSceneTroops),
+    PlaceRevoltSceneTroops(),
     Joined(Up(0, lineRevoltWhyTheCapital)), Down(3, lineRevoltShowOfForce),
     Joined(Up(1, lineRevoltLordsTroubles)), Down(4, lineRevoltTheBanquet),
     Joined(Up(2, lineRevoltWhatHappened)), Down(5, lineRevoltStruckBeforeAll),
@@ -66,7 +69,7 @@ const SceneBeat kRevoltScene[] = {
     Down(3, lineRevoltStruck),
     Down(3, lineRevoltSuchShame),
     EndSet(),
-    Include(kRevoltSceneTroops),
+    PlaceRevoltSceneTroops(),
     Joined(Up(0, lineRevoltAwful)), Down(3, lineRevoltThereIsMore),
     Joined(Up(1, lineRevoltHostRemoved)), Down(4, lineRevoltPoorLord),
     EndSet(),
@@ -92,7 +95,7 @@ const SceneBeat kRevoltScene[] = {
     Up(1, lineRevoltMarchWest),
     Joined(UpAngry(1, lineRevoltBeGone)), Down(0, lineRevoltBowsOut),
     EndSet(),
-    Include(kRevoltSceneTroops),
+    PlaceRevoltSceneTroops(),
     Joined(Up(0, lineRevoltTooMuch)), Down(3, lineRevoltTrayInMoat),
     Up(1, lineRevoltNotAll),
     Up(1, lineRevoltAskedForRetainer),
@@ -114,7 +117,7 @@ const SceneBeat kRevoltScene[] = {
     Pose(0, kPoseKneeling),
     DownAngry(0, lineRevoltKicked),
     EndSet(),
-    Include(kRevoltSceneTroops),
+    PlaceRevoltSceneTroops(),
     Joined(Up(0, lineRevoltKickedHim)), Down(3, lineRevoltStillMore),
     Up(1, lineRevoltLandTaken),
     Up(1, lineRevoltConquerInstead),
@@ -129,7 +132,7 @@ const SceneBeat kRevoltScene[] = {
     Up(0, lineRevoltThisMyReward),
     Up(0, lineRevoltMeNext),
     EndSet(),
-    Include(kRevoltSceneTroops),
+    PlaceRevoltSceneTroops(),
     Joined(Up(0, lineRevoltPityTheLord)), Down(3, lineRevoltUsTomorrow),
     Up(1, lineRevoltHush),
     EndSet(),

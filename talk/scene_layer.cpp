@@ -271,10 +271,14 @@ const PersonEpithet* FindEpithet(int person) {
 
 // Run by the passes, so the character is uiState.currentObject, as the
 // figure drawers want.
+// The body with its horse and weapon, through the drawer the engagement's
+// figures share.
+void DrawSceneCharacterBody(const SceneObject& c) { DrawFigureFromRow(c.pattern, c.x, c.y, c.anim, c.pose); }
+
 void DrawSceneCharacter(SceneObject& c) {
     if (c.removed == 2) return;
     DrawFigureShadow(c.x, c.groundY);
-    DrawFigureFromRow(c.pattern, c.x, c.y, c.anim, c.pose);
+    DrawSceneCharacterBody(c);
     if (++c.phase >= kWalkPhases) c.phase = 0;
 }
 
@@ -496,6 +500,17 @@ void DrawBubblesInShowingOrder(int layer) {
     }
 }
 
+// A plain layer's objects in index order; in the bubbles' layer the bubbles
+// come last, in the order they were shown.
+void DrawSceneLayer(int layer) {
+    if (layer != kBubbleLayer) {
+        RunSceneObjectPlainPass(layer, DrawPlainLayerObject);
+        return;
+    }
+    RunSceneObjectPlainPass(layer, DrawBubbleLayerObject);
+    DrawBubblesInShowingOrder(layer);
+}
+
 // The passes mark what they run, and the ordered pass clears every mark;
 // the screen underneath gets its objects' marks back as they were.
 void KeepForeignMarks() {
@@ -513,6 +528,13 @@ void SetForeignAsRun(int layer) {
         SceneObject& o = sceneObjects[i];
         if (o.kind > 0 && o.layer == layer) o.handled = 1;
     });
+}
+
+// The characters, epithets and effects of a layer, the higher on the screen
+// first, so the lower stand in front.
+void RunOrderedSceneLayer(int layer) {
+    SetForeignAsRun(layer);
+    RunSceneObjectOrderedPass(layer, DrawSceneObject);
 }
 
 // One frame: the screen underneath, the theatre, the bubbles. False once
@@ -780,16 +802,14 @@ void RunSceneFrames(int n) {
 void DrawSceneLayers() {
     KeepForeignMarks();
     SetDrawClipRect(kTheatreX, kTheatreY, kTheatreX + kTheatreW, kTheatreY + kTheatreH);
-    RunSceneObjectPlainPass(1, DrawPlainLayerObject);
+    DrawSceneLayer(1);
     // The backdrop covers whatever layer 1 drew.
     DrawSpritePart(spritePlain, kTheatreX, kTheatreY, 0, 0, kTheatreW, kTheatreH, kOpaque,
                    sceneBackgroundImage, 0);
-    RunSceneObjectPlainPass(3, DrawPlainLayerObject);
-    SetForeignAsRun(0);
-    RunSceneObjectOrderedPass(0, DrawSceneObject);
+    DrawSceneLayer(3);
+    RunOrderedSceneLayer(0);
     DrawWeatherParticles();
     SetDrawClipRect(0, 0, kScreenW, kScreenH);
-    RunSceneObjectPlainPass(kBubbleLayer, DrawBubbleLayerObject);
-    DrawBubblesInShowingOrder(kBubbleLayer);
+    DrawSceneLayer(kBubbleLayer);
     RestoreForeignMarks();
 }

@@ -1,4 +1,5 @@
 #include <cstdint>
+#include <cstring>
 
 #include "talk/spoken_lines.h"
 #include "world/person.h"
@@ -447,6 +448,22 @@ void AppendOpening(SpokenLine& line, Opening opening) {
     AppendInsertAndPiece(line, words.second, words.afterSecond);
 }
 
+// What a row's eight cells say alike: the names every cell speaks, and of
+// the pieces only those every cell has the same. This is all an outlaw, a
+// villain or a merchant says of the row after its opening.
+void AppendSharedPieces(SpokenLine& line, const LineRow& row) {
+    const Insert inserts[] = {row.key.first, row.key.second};
+    for (int k = 0; k < 3; ++k) {
+        const char* piece = row.cells[0].pieces[k];
+        for (const Cell& cell : row.cells) {
+            if (cell.pieces[k] == nullptr) return;
+            if (piece != nullptr && std::strcmp(cell.pieces[k], piece) != 0) piece = nullptr;
+        }
+        if (k > 0) AppendSpokenName(line, InsertText(inserts[k - 1], line));
+        if (piece != nullptr) AppendSpokenText(line, piece);
+    }
+}
+
 }  // namespace
 
 void AppendBattleAndEnvoyWords(SpokenLine& line, int situation) {
@@ -463,7 +480,8 @@ void AppendBattleAndEnvoyWords(SpokenLine& line, int situation) {
     if (row->key.sameForAll) {
         type = 0;
     } else if (type < 0 || type >= kTypedSpeechTypes) {
-        return;  // outlaws, villains and merchants have only the shared words here
+        AppendSharedPieces(line, *row);
+        return;
     }
     const Cell& cell = row->cells[type];
     if (cell.pieces[0] == nullptr) return;

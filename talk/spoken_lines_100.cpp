@@ -2134,6 +2134,42 @@ void AppendCell(SpokenLine& line, int situation, const char* cell, const Insert*
     }
 }
 
+// The length of a cell's words up to its next mark or its end.
+size_t PieceLength(const char* at) {
+    const char* mark = std::strchr(at, kNameMark);
+    return mark != nullptr ? static_cast<size_t>(mark - at) : std::strlen(at);
+}
+
+// What a row's eight ordinary cells say alike: the names they put in, and
+// of the words between the names only those every cell has the same. This is
+// all an outlaw, a villain or a merchant says of the row.
+void AppendSharedParts(SpokenLine& line, int situation, const char* const* cells, const Insert* inserts) {
+    const char* at[kOrdinaryTypes];
+    for (int type = 0; type < kOrdinaryTypes; ++type) {
+        if (cells[type] == nullptr) return;
+        at[type] = cells[type];
+    }
+    for (int next = 0;; ++next) {
+        const size_t length = PieceLength(at[0]);
+        bool same = true, allMarked = true;
+        for (int type = 0; type < kOrdinaryTypes; ++type) {
+            const size_t own = PieceLength(at[type]);
+            if (own != length || std::memcmp(at[type], at[0], length) != 0) same = false;
+            if (at[type][own] != kNameMark) allMarked = false;
+        }
+        if (same && length > 0) {
+            char piece[kTextLineSize];
+            const size_t kept = length < sizeof piece - 1 ? length : sizeof piece - 1;
+            std::memcpy(piece, at[0], kept);
+            piece[kept] = '\0';
+            AppendSpokenText(line, piece);
+        }
+        if (!allMarked) return;
+        if (next < kInsertsPerRow) AppendInsert(line, inserts[next], situation);
+        for (int type = 0; type < kOrdinaryTypes; ++type) at[type] += PieceLength(at[type]) + 1;
+    }
+}
+
 }  // namespace
 
 void AppendServiceWords(SpokenLine& line, int situation) {
@@ -2155,10 +2191,14 @@ void AppendServiceWords(SpokenLine& line, int situation) {
     } else {
         if (const LeadName* lead = FindIn(kLeadNames, situation)) AppendInsert(line, lead->insert, situation);
         const ServiceRow* row = FindRow(situation);
-        if (row != nullptr && IsOrdinaryType(speechType)) {
+        if (row != nullptr) {
             const bool polite = IsPoliteForm(line.level) && row->politeWords[0] != nullptr;
             const char* const* words = polite ? row->politeWords : row->plainWords;
-            AppendCell(line, situation, words[speechType], row->inserts, kInsertsPerRow);
+            if (IsOrdinaryType(speechType)) {
+                AppendCell(line, situation, words[speechType], row->inserts, kInsertsPerRow);
+            } else {
+                AppendSharedParts(line, situation, words, row->inserts);
+            }
         }
     }
 }

@@ -655,19 +655,20 @@ const LineRow kLines[] = {
       {"ほんまおおきに！お見事でございます。"}}},
 
     // The ambush: the council on the eve of the invasion, the lord who
-    // leaves it without a word of his plan, his thoughts and his dance.
+    // leaves it without a word of his plan while his own retainer presses
+    // him in vain, his thoughts and his dance.
     {380, eitherForm, byType, "何某", noName, noName, {"敵は二万を超える大軍とのこと。@n我が方はわずか数千、とても敵いませぬ。"}, {}},
     {381, eitherForm, byType, "何某", noName, noName, {"ここは降って家名を保つが上策かと存ずる。"}, {}},
     {382, eitherForm, byType, "何某", noName, noName, {"何を申される！戦わずして降るなど、@n武門の恥にござるぞ！"}, {}},
     {383, eitherForm, byType, "何某", noName, noName, {"されど籠城しても援軍のあてはござらぬ。"}, {}},
     {384, eitherForm, byType, "何某", noName, noName, {"城を枕に討死する覚悟こそ、武士の本懐！"}, {}},
     {385, eitherForm, byType, "何某", noName, noName, {"殿！ご決断を！"}, {}},
-    {386, eitherForm, byType, nullptr, noName, noName, {"皆の存念、よう分かった。"}, {}},
+    {386, eitherForm, byType, nullptr, noName, noName, {"殿、いかがなさるおつもりか。@nお考えをお聞かせくだされ。"}, {}},
     {387, eitherForm, byType, nullptr, noName, noName, {"厠じゃ。"}, {}},
     {388, eitherForm, byType, nullptr, noName, noName, {"夜も更けた。皆、休むがよい。"}, {}},
-    {389, eitherForm, byType, nullptr, noName, noName, {"皆、大儀であった。"}, {}},
+    {389, eitherForm, byType, nullptr, noName, noName, {"殿、お待ちくだされ！@n敵はもう目の前に迫っておりまするぞ！"}, {}},
     {390, eitherForm, byType, nullptr, noName, noName, {"明日のことは明日決めればよい。"}, {}},
-    {391, eitherForm, byType, nullptr, noName, noName, {"わしは寝る。"}, {}},
+    {391, eitherForm, byType, nullptr, noName, noName, {"殿…。運の末には知恵の鏡も曇るとは、@nこのことか…。"}, {}},
     {392, eitherForm, byType, nullptr, noName, noName, {"…。"}, {}},
     {393, eitherForm, byType, nullptr, noName, noName, {"（降ったところで、いずれ家は潰される…。）"}, {}},
     {394, eitherForm, byType, nullptr, noName, noName, {"（籠城しても勝ち目は無い。ならば…。）"}, {}},

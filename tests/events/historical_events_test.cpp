@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -427,6 +428,28 @@ TEST_F(HistoricalEventsSample, TheAmbushPaysItsRewardsWithinTheirRangesAndHalves
     EXPECT_EQ(personItems[kInvader].held[0], 0);
     EXPECT_EQ(houseRelations[a][b].friendship, 0);
     EXPECT_EQ(houseRelations[b][a].friendship, 0);
+}
+
+// Who said each line of a scene, by its situation, as its bubble first showed.
+void NoteAmbushSpeakers(void* user) {
+    auto& said = *static_cast<std::map<int, int>*>(user);
+    for (int i = 0; i < kSceneObjectSlots; ++i) {
+        const SceneObject& b = sceneObjects[i];
+        if (IsSceneLayerObject(i) == 1 && b.kind == SceneObjectKind::speechBubble) said.emplace(b.param, b.owner);
+    }
+}
+
+// The council retainer presses his silent lord, who answers the council
+// with trifles and goes.
+TEST_F(HistoricalEventsSample, InTheAmbushCouncilTheRetainerPressesAndTheLordAnswersWithTrifles) {
+    Load(2);
+    std::map<int, int> said;
+    HeadlessSetFrameHook(NoteAmbushSpeakers, &said);
+    RunAnswered(CheckInvaderAmbushEvent);
+    HeadlessSetFrameHook(nullptr, nullptr);
+    ASSERT_EQ(progressFlags[HistoricalEvent::invaderAmbushed], 1);
+    for (int line : {386, 389, 391}) EXPECT_EQ(said[line], kSeniorGeneral) << line;
+    for (int line : {387, 388, 390}) EXPECT_EQ(said[line], kYoungDaimyo) << line;
 }
 
 TEST_F(HistoricalEventsSample, WithTheHostageOutOfPlayTheInvaderStillFallsAndNobodyBreaksAway) {

@@ -337,12 +337,17 @@ TEST_F(LateHistoricalEventsTest, TheLordsPlayerGoesOnAsTheAvengerAndTheSonsAsThe
         SCOPED_TRACE("playing person " + std::to_string(c.player));
         Load(4);
         gameHeader.playerPerson = c.player;
-        Play(CheckVassalRevoltEvent);
+        const int a = FindHouseHeadedBy(1);
+        EXPECT_FALSE(Play(CheckVassalRevoltEvent, "は滅亡しました")) << "no house falls";
         EXPECT_EQ(progressFlags[HistoricalEvent::vassalRevoltAtTemple], 1);
         EXPECT_EQ(gameHeader.playerPerson, c.after);
         EXPECT_EQ(uiState.mainState, c.state) << "the game goes on, no death ending";
         EXPECT_EQ(persons[c.after].state, personActive);
         for (int k = 1; k <= kLastCastle; ++k) EXPECT_NE(castles[k].lord, c.player) << "castle " << k << " held by the dead";
+        // The lord's house goes on under his named heir, his seat with it.
+        EXPECT_EQ(FindHouseHeadedBy(35), a);
+        EXPECT_EQ(persons[35].house, a);
+        EXPECT_EQ(castles[93].house, a);
     }
 }
 
@@ -359,6 +364,39 @@ TEST_F(LateHistoricalEventsTest, ARevoltWithNoHouseSlotLeftPassesNoCastleToNoHou
     for (int c = 1; c <= kLastCastle; ++c) EXPECT_EQ(castles[c].house, owners[c]) << "castle " << c;
     for (int p : {2, 6, 7}) EXPECT_EQ(persons[p].house, a) << "person " << p << " found no house";
     for (int h = 0; h < kHouseSlots; ++h) EXPECT_EQ(houseRelations[0][h].treaty, treatyNone) << "house " << h;
+}
+
+// The lord's seat stays with his heir, sacked: a third of each of its
+// numbers, the remainder dropped, and its order, support, guard and horse
+// market set anew; its garrison is left as it was.
+TEST_F(LateHistoricalEventsTest, TheSeatIsSackedToAThirdAndStaysWithTheHeir) {
+    Load(4);
+    Castle& seat = castles[93];
+    seat.population = 10;
+    seat.agriculture = 7;
+    seat.commerce = 5;
+    seat.defense = 4;
+    seat.smithing = 3;
+    seat.ranch = 2;
+    seat.publicOrder = 90;
+    seat.popularSupport = 120;
+    seat.guard = 60;
+    seat.horseStock = 999;
+    seat.troops = 5000;
+    const int a = FindHouseHeadedBy(1);
+    Play(CheckVassalRevoltEvent);
+    ASSERT_EQ(progressFlags[HistoricalEvent::vassalRevoltAtTemple], 1);
+    const struct {
+        const char* what;
+        int32_t value, expected;
+    } fields[] = {
+        {"scale", seat.scale, scaleSmall}, {"population", seat.population, 3}, {"agriculture", seat.agriculture, 2},
+        {"commerce", seat.commerce, 1},    {"defence", seat.defense, 1},       {"smithing", seat.smithing, 1},
+        {"ranch", seat.ranch, 0},          {"public order", seat.publicOrder, 50},
+        {"support", seat.popularSupport, 50}, {"guard", seat.guard, 0},       {"horse market", seat.horseStock, 0},
+        {"garrison", seat.troops, 5000},   {"house", seat.house, a},           {"lord", seat.lord, 35},
+    };
+    for (const auto& f : fields) EXPECT_EQ(f.value, f.expected) << f.what;
 }
 
 TEST_F(LateHistoricalEventsTest, ThePagesPlayerDiesWithHimLikeAnyPlayersPerson) {

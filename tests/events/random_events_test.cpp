@@ -412,6 +412,33 @@ TEST_F(RandomEventsTest, TheMerchantNeverComesToAPlayerWith1999Gold) {
     EXPECT_EQ(KitRand() % 2500, 2499);
 }
 
+// With nobody playing a person (an unattended game) the player's events fall
+// to the nameless officer, who is masterless and has no purse: no child comes
+// of age and no merchant comes, and the merchant's draw is not taken.
+TEST_F(RandomEventsTest, WithoutAPlayersPersonNoChildComesOfAgeAndNoMerchantCalls) {
+    const int house = world_.AddHouse("榊");
+    const int seat = world_.AddCastle(house);
+    world_.AddPerson(house, seat, statusDaimyo);
+    gameHeader.playerPerson = 0;
+    persons[kNamelessPerson].gold = 0;
+    const struct {
+        const char* what;
+        void (*event)();
+    } events[] = {{"coming of age", CheckChildComingOfAge}, {"merchant", RunMerchantVisit}};
+    for (const auto& e : events) {
+        SCOPED_TRACE(e.what);
+        int32_t personsBefore = 0;
+        for (int p = 1; p < kPersonSlots; ++p) personsBefore += persons[p].state == personActive ? 1 : 0;
+        KitSrand(SeedDrawing(2500, 2499));
+        e.event();
+        int32_t personsAfter = 0;
+        for (int p = 1; p < kPersonSlots; ++p) personsAfter += persons[p].state == personActive ? 1 : 0;
+        EXPECT_EQ(personsAfter, personsBefore);
+        EXPECT_EQ(KitRand() % 2500, 2499) << "no draw taken";
+        for (int item = 1; item < kItemSlots; ++item) EXPECT_EQ(storehouse[item], 0) << item;
+    }
+}
+
 // --- the imperial envoy ------------------------------------------------------
 
 // 榊 and 楓 both serve the court; the court is the second local power.

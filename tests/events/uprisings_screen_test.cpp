@@ -9,6 +9,7 @@
 #include <string>
 
 #include "kit/headless.h"
+#include "kit/kit.h"
 #include "shell/settings.h"
 #include "shell/ui_state.h"
 #include "tests/diplomacy/sample_world_menu.h"
@@ -116,6 +117,32 @@ TEST_F(UprisingScreenTest, BackingOutAsksAgainAndGiftsStayWithinTheStocks) {
     EXPECT_EQ(gold, 3000) << "5000 asked, 3000 in the castle";
     EXPECT_EQ(uiState.mainState, GameState::enemyAttack);
     EXPECT_EQ(castles[castle_].gold, 3000) << "a suppressed uprising is paid nothing";
+}
+
+// Like every window over the map, the persuasion screen puts the pointer back
+// where the player clicked once a choice's own window has closed, unless he
+// has switched the pointer's moves off.
+TEST_F(UprisingScreenTest, AfterAGiftIsChosenThePointerIsBackWhereThePlayerClicked) {
+    for (int noWarp : {0, 1}) {
+        SetUp();
+        settings.noMouseWarp = noWarp;
+        int x = -1, y = -1;
+        ScreenScript script;
+        OpenPersuasion(script);
+        script.ClickAt(180, 232).WaitText("+1000").MoveTo(600, 400).Frames(2).PressKey(kReturnScan);
+        script.WaitText("贈糧").Frames(2).Do([&] { GetMousePosition(&x, &y); });
+        testing_support::BackOut(script);
+        script.WaitText("どうしますか？").Click("鎮圧する");
+        RunUnderScript(script, [&] { HandleCastleUprising(castle_); });
+        if (noWarp == 0) {
+            EXPECT_EQ(x, 180);
+            EXPECT_EQ(y, 232);
+        } else {
+            EXPECT_EQ(x, 600) << "the pointer stays where the pad left it";
+            EXPECT_EQ(y, 400);
+        }
+    }
+    settings.noMouseWarp = 0;
 }
 
 TEST_F(UprisingScreenTest, AnAbandonedCastleStopsThePassUntilItsOutcome) {

@@ -523,6 +523,46 @@ TEST_F(SceneLayer, AWalkerEndsOnItsTargetWhateverTheGap) {
     FreeSceneGraphics();
 }
 
+// A walker whose figure has left the stage, or that names no object of the
+// pool, ends without moving anything that is drawn: it walks nobody.
+TEST_F(SceneLayer, AWalkerWithoutItsFigureEndsAndMovesNobody) {
+    sceneSetup.background = 0;
+    LoadSceneGraphics();
+    const int bystander = AddSceneCharacter(aide_, kSpriteSetPersonal, 0, 0);
+    ASSERT_TRUE(IsValidSceneObjectId(bystander));
+    sceneObjects[bystander].x = 300;
+    sceneObjects[bystander].y = sceneObjects[bystander].groundY = 224;
+    const int kFigureGone = -2;
+    for (int moved : {kFigureGone, -1, kSceneObjectSlots}) {
+        SCOPED_TRACE(moved);
+        const int w = AllocSceneObject(0);
+        ASSERT_TRUE(IsValidSceneObjectId(w));
+        int gone = -1;
+        if (moved == kFigureGone) {
+            gone = AddSceneCharacter(aide_, kSpriteSetPersonal, 0, 0);
+            ASSERT_TRUE(IsValidSceneObjectId(gone));
+            sceneObjects[gone].kind = 0;
+            moved = gone;
+        }
+        sceneObjects[w].kind = SceneObjectKind::walker;
+        sceneObjects[w].groundY = moved;  // the object it moves
+        sceneObjects[w].param = 400;      // ten steps away: the walk would take ten frames
+        sceneObjects[w].param2 = 224;
+        int frames = 0;
+        while (sceneObjects[w].kind == SceneObjectKind::walker && frames < 50) {
+            RunSceneFrames(1);
+            ++frames;
+        }
+        EXPECT_LE(frames, 10);
+        EXPECT_EQ(sceneObjects[bystander].x, 300);
+        EXPECT_EQ(sceneObjects[bystander].y, 224);
+        if (gone >= 0) {
+            EXPECT_EQ(sceneObjects[gone].kind, 0) << "nothing comes back on the stage";
+        }
+    }
+    FreeSceneGraphics();
+}
+
 TEST_F(SceneLayer, ASceneOverTheBattleMapLeavesItsPicturesAndObjectsAsItFoundThem) {
     uiState.sceneKind = kSceneBattleMap;
     // The battle map holds the shadow picture and the weapon and horse cells

@@ -220,9 +220,14 @@ TEST_F(SpokenLines000Test, OpeningsNameTheSpeakerTheHouseAndTheListener) {
         {speaker_, 6, peer_, 21, "鷲尾定虎@n「左近殿、…話がある。」/@"},
         {speaker_, 6, lord_, 21, "鷲尾定虎@n「…お話があって参りました。」/@"},
         {speaker_, 0, peer_, 87, "鷲尾定虎@n「左近！覚悟しろ！」/@"},
-        // Outlaws, villains and merchants keep the shared opening only.
+        // Outlaws, villains and merchants keep the shared opening and the
+        // names within the words, with what every ordinary type says alike.
         {speaker_, SpeechType::outlaw, peer_, 20, "鷲尾定虎@n「葛城の鷲尾定虎です。@n」/@"},
         {speaker_, SpeechType::merchant, peer_, 0, "鷲尾定虎@n「」/@"},
+        {speaker_, SpeechType::outlaw, peer_, 9, "鷲尾定虎@n「左近殿定虎」/@"},
+        {speaker_, SpeechType::villain, peer_, 28, "鷲尾定虎@n「左近」/@"},
+        {speaker_, SpeechType::merchant, peer_, 76, "鷲尾定虎@n「左近勘助」/@"},
+        {speaker_, SpeechType::villain, peer_, 67, "鷲尾定虎@n「葛城」/@"},
         // Names within the words.
         {speaker_, 0, peer_, 9, "鷲尾定虎@n「左近殿、この定虎が必ずや@n御遺志を継いでみせるぞ！」/@"},
         {speaker_, 6, lord_, 14, "鷲尾定虎@n「…左近様、お頼みします。」/@"},

@@ -152,8 +152,14 @@ TEST_F(ServiceLinesTest, TypesAndFormsAreHeardApart) {
         for (int type = 0; type < 8; ++type) {
             EXPECT_NE(Body(situation, type, false), Body(situation, type, true)) << situation << " " << type;
         }
-        // The special speech types have no words of their own here.
-        EXPECT_EQ(Body(situation, 8, false), "") << situation;
+        // The special speech types have no words of their own here: all three
+        // say the same, and none says what an ordinary type says.
+        for (bool polite : {false, true}) {
+            const std::string special = Body(situation, 8, polite);
+            EXPECT_EQ(Body(situation, 9, polite), special) << situation;
+            EXPECT_EQ(Body(situation, 10, polite), special) << situation;
+            for (int type = 0; type < 8; ++type) EXPECT_NE(Body(situation, type, polite), special) << situation;
+        }
     }
     for (int situation : kByType) {
         std::set<std::string> bodies;
@@ -166,7 +172,31 @@ TEST_F(ServiceLinesTest, ChampionsAndNinjaSignalsNameTheSpeakerForEveryType) {
     EXPECT_EQ(Body(152, 0, false), ToUtf8("葛西元忠、見参！@n我と思わん者はかかってこい！"));
     EXPECT_EQ(Body(152, 9, false), ToUtf8("葛西元忠"));
     EXPECT_EQ(Body(154, 10, true), ToUtf8("葛西元忠"));
-    EXPECT_EQ(Body(108, 9, false), "");
+    EXPECT_EQ(Body(100, 9, false), "");
+}
+
+// An outlaw, a villain or a merchant has no words of his own in these lines:
+// he says the names the line puts in, with only the words every ordinary
+// type says alike around them.
+TEST_F(ServiceLinesTest, SpecialTypesSayOnlyTheNamesAndTheWordsEveryTypeShares) {
+    struct Case {
+        int situation;
+        int type;
+        bool polite;
+        const char* body;
+    };
+    const Case cases[] = {
+        {112, 8, false, "与吉郎殿"},
+        {112, 10, true, "定虎様"},
+        {198, 9, false, "与吉郎殿、鷲尾家同盟"},
+        {253, 8, false, "与吉郎殿、軍采"},
+        {253, 10, true, "定虎様、軍采"},
+        {108, 9, false, "鷲尾家"},
+        {100, 8, true, ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Body(c.situation, c.type, c.polite), ToUtf8(c.body)) << c.situation << " " << c.type;
+    }
 }
 
 TEST_F(ServiceLinesTest, NamelessFiguresSpeakUnderTheirRoleWord) {

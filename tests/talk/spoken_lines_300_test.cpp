@@ -205,6 +205,18 @@ TEST_F(SpokenLines300Test, QuotedWordsComeOutByteForByte) {
     EXPECT_NE(Polite(SpeechType::gentleFemale, 306).find("元忠殿"), std::string::npos);
 }
 
+// In the ambush's council the lord's own retainer presses him, and the lord
+// answers the council with trifles: the retainer speaks to his lord, the
+// lord to the council.
+TEST_F(SpokenLines300Test, TheCouncilRetainerPressesHisLordWhoAnswersWithTrifles) {
+    for (int situation : {386, 389, 391}) {
+        EXPECT_NE(Polite(SpeechType::rough, situation).find("殿"), std::string::npos) << situation;
+    }
+    for (int situation : {387, 388, 390}) {
+        EXPECT_EQ(Plain(SpeechType::rough, situation).find("殿"), std::string::npos) << situation;
+    }
+}
+
 TEST_F(SpokenLines300Test, SpecialFightersShoutTheirOwnCry) {
     for (int situation = 323; situation <= 335; ++situation) {
         SCOPED_TRACE(situation);
