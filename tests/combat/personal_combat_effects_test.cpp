@@ -258,6 +258,32 @@ TEST_F(PersonalCombatEffectsTest, RapidFireNeverShootsAtTheFourthPlace) {
     }
 }
 
+// The rapid fire's firing pass (its frame 11, phase 2) shows the muzzle flash
+// and a puff of smoke rising 3 pixels a frame, and draws nothing from the
+// generator: the smoke has no turn of its own, so every later hit roll and
+// blow of the fight comes out as it would without it.
+TEST_F(PersonalCombatEffectsTest, TheRapidFiresSmokeTakesNoDraw) {
+    const int id = Queue(effectRapidFire, 6);
+    while (sceneObjects[id].frame < 11) Pass(id);
+    KitSrand(23);
+    const int next = KitRand();
+    KitSrand(23);
+    Pass(id);
+    EXPECT_EQ(KitRand(), next);
+    int smokes = 0;
+    for (const SceneObject& o : sceneObjects) {
+        if (o.kind != effectParticle || o.pattern != 4) continue;
+        ++smokes;
+        EXPECT_EQ(o.angle, 0);
+        EXPECT_EQ(o.frame, -1);
+        EXPECT_EQ(o.duration, 8);
+        EXPECT_EQ(o.alpha, 150);
+        EXPECT_EQ(o.param2, 150);
+        EXPECT_EQ(o.velocityY, -3);
+    }
+    EXPECT_EQ(smokes, 1);
+}
+
 // The fight window behind the figures, pass by pass: black (1) under an
 // art's opening, the deeper veil (4) after it, the darkening and white flash
 // of the dark strike, and the flash of a fatal blow; the plain attack leaves
