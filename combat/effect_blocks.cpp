@@ -831,9 +831,11 @@ void RunEffectKind56(SceneObject& bloom) {
         DrawEffectPictureTwice(spriteAdditive, DrawX(bloom) - 19, DrawY(bloom) - 22, kBloomPicture + mirror,
                                mirror, bloom.angle, scale, plain, bloom.tint, tinted);
     }
+    // The smoke counter steps on each return of the flicker and comes round
+    // after 5, as the map's flame does: a long bloom smokes again.
     if (++bloom.frame > 1) {
         bloom.phase = bloom.phase == 0 ? 1 : 0;
-        if (bloom.phase == 0 && bloom.phase2 < 5) ++bloom.phase2;
+        if (bloom.phase == 0) bloom.phase2 = (bloom.phase2 + 1) % 6;
     }
     if (bloom.frame >= d) bloom.kind = effectNone;
 }
