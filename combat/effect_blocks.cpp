@@ -208,7 +208,10 @@ void SpawnParticleAtFigure(int tint) {
 int SpawnFigureMover(int figure, int x, int y, int speed, int mode) {
     const SceneObject* f = FigureAt(figure);
     if (f == nullptr) return kNoSceneObject;
-    SceneObject* m = SpawnLinkedEffect(effectFigureMover, layerControl);
+    // A ground record at the top of the scene (y 0): it walks its figure
+    // ahead of the figures' own drawing in the very frame it is ordered,
+    // wherever in the pool it lands.
+    SceneObject* m = SpawnLinkedEffect(effectFigureMover, layerGround);
     if (m == nullptr) return kNoSceneObject;
     m->groundY = figure;
     m->removed = mode;

@@ -93,10 +93,16 @@ public:
         LoadEffectContext(kTimeline);
         uiState.currentEffect = effect;
     }
-    // Control passes until the record is freed; the number of passes run.
+    // The passes of one drawn frame that drive the figures: the control
+    // records, then the ground records (the movers and the figures) in order.
+    static void ScenePass() {
+        RunEffectLayer(layerControl);
+        RunOrderedEffectLayer(layerGround);
+    }
+    // Scene passes until the record is freed; the number of passes run.
     int PassesUntilFreed(int index, int most = 100) {
         for (int n = 1; n <= most; ++n) {
-            RunEffectLayer(layerControl);
+            ScenePass();
             if (sceneObjects[index].kind == effectNone) return n;
         }
         return -1;
@@ -263,11 +269,11 @@ TEST_F(EffectBlocksTest, SteppingMoverLandsExactly) {
     Acting(1, 6);
     const int mover = MoveCombatantFigures(1, 12, 0, 5, 0, 0);
     ASSERT_NE(mover, kNoSceneObject);
-    RunEffectLayer(layerControl);
+    ScenePass();
     EXPECT_EQ(sceneObjects[0].x, 495);
-    RunEffectLayer(layerControl);
+    ScenePass();
     EXPECT_EQ(sceneObjects[0].x, 490);
-    RunEffectLayer(layerControl);
+    ScenePass();
     EXPECT_EQ(sceneObjects[0].x, 488);
     EXPECT_EQ(sceneObjects[mover].kind, effectNone);
     EXPECT_EQ(sceneObjects[1].x, 508);
