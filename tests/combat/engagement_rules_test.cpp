@@ -584,7 +584,9 @@ TEST_F(EngagementRulesTest, HostileNeighboursAreTheBattleMapsNeighbours) {
     }
 }
 
-// The death roll of an officer whose stamina is gone, by the death rule.
+// The death roll of an officer whose stamina is gone, by the death rule. The
+// roll is made under every rule and whatever his effects (one draw), and the
+// rule or effect 31 then overrides it.
 TEST_F(EngagementRulesTest, DeathRollByTheRule) {
     struct Case {
         const char* what;
@@ -603,6 +605,7 @@ TEST_F(EngagementRulesTest, DeathRollByTheRule) {
         {"none", rateNone, {}, 0, slotRouted},
         {"always", rateAlways, {}, 1000, slotGone},
         {"always, but effect 31", rateAlways, {31}, 0, slotRouted},
+        {"normal, but effect 31", rateNormal, {31}, 0, slotRouted},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -613,11 +616,11 @@ TEST_F(EngagementRulesTest, DeathRollByTheRule) {
         Seat(2, 0, sideB, kCellB);
         member.stamina = 0;
         for (int e : c.effects) Give(member.officer, e);
-        const int draws[1] = {c.draw};
-        KitScriptRand(draws, 1);
+        ScriptDraws({c.draw});
         uiState.currentUnit = 1;
         EXPECT_EQ(ResolveFallenMembers(), 1);
         EXPECT_EQ(member.status, c.status);
+        EXPECT_EQ(KitRand(), kLeftDraw) << "one draw, no more, no less";
     }
 }
 
