@@ -289,6 +289,14 @@ TEST_F(EngagementRulesTest, InitiativeAttackAndDefenceByTroopRowAndEffects) {
         {"firearm tactic of power 20", troopFoot, orderTactic, 0, 90, 180, 80, {}, {}, 0, shipNone, 1, 0, 1, 20},
         {"third-class tactic, back row, never halved", troopFoot, orderTactic, 1, 195, 282, 80, {}, {}, 0, shipNone,
          2, 15, 0, 50},
+        // A tactic of power 50 takes A to 150 %, 160 % for a first-class
+        // tactic of a slot with effect 132 (no second condition is asked).
+        {"first-class tactic", troopFoot, orderTactic, 0, 180, 282, 80, {}, {}, 0, shipNone, 0, 0, 0, 50,
+         [](OfficerSlot&, OfficerSlot&) { effectDefs[kTacticSkill].category = categoryTactic; }},
+        {"first-class tactic, effect 132", troopFoot, orderTactic, 0, 180, 300, 80, {132}, {}, 0, shipNone, 0, 0, 0,
+         50, [](OfficerSlot&, OfficerSlot&) { effectDefs[kTacticSkill].category = categoryTactic; }},
+        {"second-class tactic, effect 132", troopFoot, orderTactic, 0, 180, 282, 80, {132}, {}, 0, shipNone, 0, 0, 0,
+         50, [](OfficerSlot&, OfficerSlot&) { effectDefs[kTacticSkill].category = categorySecondTactic; }},
         {"confused", troopFoot, orderMelee, 0, 180, 94, 40, {}, {}, 0, shipNone, -1, 0, 0, 0,
          [](OfficerSlot& m, OfficerSlot&) { m.confusionDays = 1; }},
         // Fatigue 70: attack condition 100 - 20, defence 100 - 30.
