@@ -284,6 +284,50 @@ TEST_F(PersonalCombatEffectsTest, TheRapidFiresSmokeTakesNoDraw) {
     EXPECT_EQ(smokes, 1);
 }
 
+// The cross cut's flashes cross whichever side strikes: at frame 15 two
+// flashes of scale 900 at the target, the second 4 frames late and turned
+// against the first; each hit (25, 28) flashes at scale 300, the second blow
+// turned against the first.
+TEST_F(PersonalCombatEffectsTest, TheCrossCutsFlashesCrossWhicheverSideStrikes) {
+    struct Case {
+        int actor, target;
+    };
+    for (const Case c : {Case{1, 6}, Case{6, 1}}) {
+        SCOPED_TRACE(c.actor);
+        SetUp();
+        const int id = Queue(effectCrossCut, c.target);
+        SceneObject& o = sceneObjects[id];
+        o.owner = c.actor;
+        const int m = combatants[c.actor].mirrored;
+        o.mirrored = m;
+        int draws[64] = {};  // both blows hit
+        KitScriptRand(draws, 64);
+        struct Flash {
+            int frame, scale, start, mirrored;
+        };
+        std::vector<Flash> seen;
+        while (o.kind == effectCrossCut) {
+            const int frame = o.frame;
+            std::vector<bool> before(kSceneObjectSlots);
+            for (int i = 0; i < kSceneObjectSlots; ++i) before[i] = sceneObjects[i].kind == effectArtFlash;
+            Pass(id);
+            for (int i = 0; i < kSceneObjectSlots; ++i) {
+                const SceneObject& f = sceneObjects[i];
+                if (f.kind == effectArtFlash && !before[i]) seen.push_back({frame, f.scalePercent, f.frame, f.mirrored});
+            }
+        }
+        KitScriptRand(nullptr, 0);
+        ASSERT_EQ(seen.size(), 4u);
+        const Flash expected[4] = {{15, 900, 0, m}, {15, 900, -4, 1 - m}, {25, 300, 0, m}, {28, 300, 0, 1 - m}};
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(seen[i].frame, expected[i].frame) << i;
+            EXPECT_EQ(seen[i].scale, expected[i].scale) << i;
+            EXPECT_EQ(seen[i].start, expected[i].start) << i;
+            EXPECT_EQ(seen[i].mirrored, expected[i].mirrored) << i;
+        }
+    }
+}
+
 // The fight window behind the figures, pass by pass: black (1) under an
 // art's opening, the deeper veil (4) after it, the darkening and white flash
 // of the dark strike, and the flash of a fatal blow; the plain attack leaves
