@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "combat/auto_engagement.h"
+#include "combat/effect_engine.h"
 #include "combat/rout.h"
 #include "kit/kit.h"
 #include "shell/settings.h"
@@ -1052,6 +1053,60 @@ TEST_F(EngagementRulesTest, AFallenLeaderEndsOnlyTheAnimatedRound) {
             } else {
                 EXPECT_LT(enemyLeft, 2000);
             }
+        }
+    }
+}
+
+// Units with officers only in slots 0 and 3 (side A) and 0 and 2 (side B):
+// in either engagement the empty places are marked done and never act (their
+// records stay blank, nobody's target, their slots untouched), every officer
+// acts once, and the round ends.
+TEST_F(EngagementRulesTest, EmptyPlacesNeverActInEitherEngagement) {
+    for (int mode : {engagementScene, engagementAuto}) {
+        SCOPED_TRACE(mode);
+        SetUp();
+        engagementContext.mode = mode;
+        ClearSceneObjects();
+        for (int s : {0, 3}) Seat(1, s, sideA, kCellA);
+        for (int s : {0, 2}) Seat(2, s, sideB, kCellB);
+        const BattleUnit emptyA = battleUnits[1], emptyB = battleUnits[2];
+        SetUpEngagementCombatants();
+        ComputeAllInitiatives();
+        KitSrand(9);
+        const int occupied[4] = {1, 4, kFirstCombatantB, kFirstCombatantB + 2};
+        std::vector<int> acted;
+        if (mode == engagementAuto) {
+            RunAutoEngagementLoop();
+        } else {
+            for (int frame = 0; frame < 2000 && !AreEngagementEffectsDone(); ++frame) {
+                int before[kLastCombatant + 1];
+                for (int k = 1; k <= kLastCombatant; ++k) before[k] = combatants[k].actState;
+                RunEngagementRound();
+                for (int k = 1; k <= kLastCombatant; ++k) {
+                    if (before[k] != 1 && combatants[k].actState == 1) acted.push_back(k);
+                }
+                RunEffectLayer(layerControl);
+                RunEffectLayer(layerBack);
+                RunOrderedEffectLayer(layerGround);
+                RunEffectLayer(layerFront);
+                CheckFallenCombatants();
+            }
+            EXPECT_EQ(acted.size(), 4u) << "each officer once";
+        }
+        EXPECT_EQ(AreEngagementEffectsDone(), 1);
+        for (int k : occupied) EXPECT_EQ(combatants[k].actState, 2) << k;
+        for (int k : {2, 3, 5, kFirstCombatantB + 1, kFirstCombatantB + 3, kFirstCombatantB + 4}) {
+            EngagementCombatant blank{};
+            blank.actState = 2;
+            EXPECT_EQ(std::memcmp(&combatants[k], &blank, sizeof blank), 0) << k;
+            for (int a : acted) EXPECT_NE(a, k);
+            for (int o : occupied) EXPECT_NE(combatants[o].target, k);
+        }
+        for (int s : {1, 2, 4}) {
+            EXPECT_EQ(std::memcmp(&battleUnits[1].slot[s], &emptyA.slot[s], sizeof(OfficerSlot)), 0) << s;
+        }
+        for (int s : {1, 3, 4}) {
+            EXPECT_EQ(std::memcmp(&battleUnits[2].slot[s], &emptyB.slot[s], sizeof(OfficerSlot)), 0) << s;
         }
     }
 }
