@@ -658,6 +658,43 @@ TEST_F(EngagementRulesTest, LeaderRoutSwingsBothSides) {
     EXPECT_EQ(keenEnemy.morale, 105);
 }
 
+// A leader's rout swings every unit whose leader's status is not 0 (empty)
+// or 3 (marching), those whose leader has fallen too; in such a unit every
+// slot but the empty, the killed and the marching ones; his own side's slots
+// lose 4 (and 2 of the ceiling), the enemy's gain 4. A member's rout reaches
+// only his own unit, whatever the others' status.
+TEST_F(EngagementRulesTest, TheMoraleSwingReachesUnitsAndSlotsByStatus) {
+    struct Case {
+        int side, leaderStatus, memberStatus, fallenSlot, morale, moraleCap;
+    };
+    const Case cases[] = {
+        {sideA, slotOnField, slotOnField, 0, 96, 148},   {sideA, slotInBase, slotOnField, 0, 96, 148},
+        {sideA, slotSplitOff, slotOnField, 0, 96, 148},  {sideA, slotRouted, slotOnField, 0, 96, 148},
+        {sideA, slotGone, slotOnField, 0, 96, 148},      {sideA, slotEmpty, slotOnField, 0, 100, 150},
+        {sideA, slotMarching, slotOnField, 0, 100, 150}, {sideA, slotOnField, slotEmpty, 0, 100, 150},
+        {sideA, slotOnField, slotGone, 0, 100, 150},     {sideA, slotOnField, slotMarching, 0, 100, 150},
+        {sideA, slotOnField, slotInBase, 0, 96, 148},    {sideA, slotOnField, slotSplitOff, 0, 96, 148},
+        {sideA, slotOnField, slotRouted, 0, 96, 148},    {sideB, slotOnField, slotOnField, 0, 104, 150},
+        {sideB, slotRouted, slotRouted, 0, 104, 150},    {sideA, slotOnField, slotOnField, 1, 100, 150},
+        {sideB, slotOnField, slotOnField, 1, 100, 150},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.side << " " << c.leaderStatus << " " << c.memberStatus << " "
+                                        << c.fallenSlot);
+        SetUp();
+        Seat(1, 0, sideA, kCellA);
+        Seat(1, 1, sideA, kCellA);
+        Seat(2, 0, sideB, kCellB);
+        OfficerSlot& leader = Seat(3, 0, c.side, 200);
+        OfficerSlot& member = Seat(3, 1, c.side, 200);
+        leader.status = c.leaderStatus;
+        member.status = c.memberStatus;
+        RoutOfficer(1, c.fallenSlot);
+        EXPECT_EQ(member.morale, c.morale);
+        EXPECT_EQ(member.moraleCap, c.moraleCap);
+    }
+}
+
 // A member whose morale the swing of another's fall takes to 0 is routed in
 // the same pass, and the victors gain 4 for each fallen member.
 TEST_F(EngagementRulesTest, AftermathRoutsAtZeroMoraleAndRewards) {
