@@ -208,7 +208,10 @@ void SpawnParticleAtFigure(int tint) {
 int SpawnFigureMover(int figure, int x, int y, int speed, int mode) {
     const SceneObject* f = FigureAt(figure);
     if (f == nullptr) return kNoSceneObject;
-    SceneObject* m = SpawnLinkedEffect(effectFigureMover, layerControl);
+    // A ground record at the top of the scene (y 0): it walks its figure
+    // ahead of the figures' own drawing in the very frame it is ordered,
+    // wherever in the pool it lands.
+    SceneObject* m = SpawnLinkedEffect(effectFigureMover, layerGround);
     if (m == nullptr) return kNoSceneObject;
     m->groundY = figure;
     m->removed = mode;
@@ -831,9 +834,11 @@ void RunEffectKind56(SceneObject& bloom) {
         DrawEffectPictureTwice(spriteAdditive, DrawX(bloom) - 19, DrawY(bloom) - 22, kBloomPicture + mirror,
                                mirror, bloom.angle, scale, plain, bloom.tint, tinted);
     }
+    // The smoke counter steps on each return of the flicker and comes round
+    // after 5, as the map's flame does: a long bloom smokes again.
     if (++bloom.frame > 1) {
         bloom.phase = bloom.phase == 0 ? 1 : 0;
-        if (bloom.phase == 0 && bloom.phase2 < 5) ++bloom.phase2;
+        if (bloom.phase == 0) bloom.phase2 = (bloom.phase2 + 1) % 6;
     }
     if (bloom.frame >= d) bloom.kind = effectNone;
 }

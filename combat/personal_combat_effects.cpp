@@ -668,10 +668,11 @@ void RunEffectRapidFire(SceneObject& o) {
                 flash->duration = 6;
                 flash->blendMode = spriteAdditive;
             }
+            // Unlike a soldier's gun smoke this puff is not turned at random:
+            // it takes no draw, so the shots that follow roll as they would.
             SceneObject* smoke = SpawnEffectParticle(x, y, layerGround,
                                                      {.pattern = 4, .frame = -1, .duration = 8, .alpha = 150,
-                                                      .plainAlpha = 150, .angle = RandomAngle(), .scalePercent = 10,
-                                                      .scaleStep = 5});
+                                                      .plainAlpha = 150, .scalePercent = 10, .scaleStep = 5});
             if (smoke != nullptr) smoke->velocityY = -3;
         }
         if (o.phase == 3) RapidFireShot(p);

@@ -37,19 +37,19 @@ void AnnounceBroken(const OfficerSlot& o, const char* what) {
     ShowMessage(textLine);
 }
 
-// The death roll of an officer whose stamina is gone.
+// The death roll of an officer whose stamina is gone. The roll is made
+// under every rule, so the battle's later draws never depend on the rule;
+// the rules none and always, and a deathless officer, then overrule it.
 bool RollsDeath(int officer) {
-    if (HasEffect(officer, kEffectDeathless)) return false;
-    int chance;
-    switch (gameHeader.battleDeathRate) {
-        case rateNone: return false;
-        case rateAlways: return true;
-        case rateLow: chance = 50; break;
-        case rateHigh: chance = 700; break;
-        default: chance = 300; break;
-    }
+    int chance = 300;
+    if (gameHeader.battleDeathRate == rateLow) chance = 50;
+    if (gameHeader.battleDeathRate == rateHigh) chance = 700;
     if (HasEffect(officer, kEffectProvidence)) chance /= 2;
-    return KitRand() % 1001 < chance;
+    bool killed = KitRand() % 1001 < chance;
+    if (gameHeader.battleDeathRate == rateNone) killed = false;
+    if (gameHeader.battleDeathRate == rateAlways) killed = true;
+    if (HasEffect(officer, kEffectDeathless)) killed = false;
+    return killed;
 }
 
 }  // namespace

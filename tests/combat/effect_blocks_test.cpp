@@ -15,6 +15,7 @@
 #include "combat/effect_engine.h"
 #include "combat/effect_kinds.h"
 #include "combat/engagement.h"
+#include "combat/figures.h"
 #include "combat/map_effects.h"
 #include "kit/kit.h"
 #include "shell/draw.h"
@@ -92,10 +93,16 @@ public:
         LoadEffectContext(kTimeline);
         uiState.currentEffect = effect;
     }
-    // Control passes until the record is freed; the number of passes run.
+    // The passes of one drawn frame that drive the figures: the control
+    // records, then the ground records (the movers and the figures) in order.
+    static void ScenePass() {
+        RunEffectLayer(layerControl);
+        RunOrderedEffectLayer(layerGround);
+    }
+    // Scene passes until the record is freed; the number of passes run.
     int PassesUntilFreed(int index, int most = 100) {
         for (int n = 1; n <= most; ++n) {
-            RunEffectLayer(layerControl);
+            ScenePass();
             if (sceneObjects[index].kind == effectNone) return n;
         }
         return -1;
@@ -262,11 +269,11 @@ TEST_F(EffectBlocksTest, SteppingMoverLandsExactly) {
     Acting(1, 6);
     const int mover = MoveCombatantFigures(1, 12, 0, 5, 0, 0);
     ASSERT_NE(mover, kNoSceneObject);
-    RunEffectLayer(layerControl);
+    ScenePass();
     EXPECT_EQ(sceneObjects[0].x, 495);
-    RunEffectLayer(layerControl);
+    ScenePass();
     EXPECT_EQ(sceneObjects[0].x, 490);
-    RunEffectLayer(layerControl);
+    ScenePass();
     EXPECT_EQ(sceneObjects[0].x, 488);
     EXPECT_EQ(sceneObjects[mover].kind, effectNone);
     EXPECT_EQ(sceneObjects[1].x, 508);
@@ -738,6 +745,64 @@ TEST_F(EffectBlocksTest, TacticLaunchBurstFlaresAtTheOfficersHand) {
             EXPECT_EQ(ray.pose, 2) << "shrinking";
             EXPECT_EQ(ray.groundY, 1) << "pulsing";
         }
+    }
+}
+
+// The effects' bare counters come round: a particle's and a jolt's phase
+// run 0-3 and start again, the brandish's 0-6; the map's flame sends up
+// smoke each time its second counter is back at 0 (every sixth pass), and so
+// does the impact bloom, whose second counter steps on each return of its
+// flicker (so it smokes again 12 frames after its first three). Seen over
+// the passes of one record, called alone.
+TEST_F(EffectBlocksTest, CountersComeRound) {
+    struct Case {
+        const char* what;
+        int kind;
+        int passes;
+        bool smoke;  // count the smoke puffs spawned in each pass, else read the phase after it
+        std::vector<int> expected;
+    };
+    const std::vector<Case> cases = {
+        {"particle", effectParticle, 9, false, {1, 2, 3, 0, 1, 2, 3, 0, 1}},
+        {"jolt", effectFigureJolt, 9, false, {0, 1, 2, 3, 0, 1, 2, 3, 0}},
+        {"brandish", effectBrandishTactic, 34, false,
+         {0, 0, 0, 0, 0, 1, 2, 3, 4, 5, 6, 0, 1, 2, 3, 4, 5, 6, 0, 1, 2, 3, 4, 5, 6, 0, 1, 2, 3, 4, 5, 6, 0, 1}},
+        {"map flame", 19, 30, true,
+         {1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0}},
+        {"impact bloom", effectImpactBloom, 30, true,
+         {1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ClearSceneObjects();
+        Combatant(1, sideA, 540, 320);
+        Figure(0, 1, 540, 320, 1);
+        SceneObject& r = sceneObjects[10];
+        r.kind = c.kind;
+        r.owner = 1;
+        r.x = 300;
+        r.y = 300;
+        r.scalePercent = 100;
+        r.duration = 40;
+        r.param = 0;  // the jolt's figure; a flame that smokes
+        if (c.kind == effectBrandishTactic) r.frame = 20;  // its troops brandish from frame 25
+        uiState.currentObject = 10;
+        uiState.actingCombatant = 1;
+        std::vector<int> seen;
+        for (int pass = 0; pass < c.passes; ++pass) {
+            const size_t before = Records(c.kind == 19 ? 2 : effectParticle).size();
+            if (c.kind == effectParticle) RunEffectParticle(r);
+            if (c.kind == effectFigureJolt) RunEffectFigureJolt(r);
+            if (c.kind == effectBrandishTactic) {
+                RunEffectKind11(r);
+                engagementContext.sceneTint = 0;
+            }
+            if (c.kind == 19) RunMapEffectKind19(r);
+            if (c.kind == effectImpactBloom) RunEffectKind56(r);
+            seen.push_back(c.smoke ? static_cast<int>(Records(c.kind == 19 ? 2 : effectParticle).size() - before)
+                                   : r.phase);
+        }
+        EXPECT_EQ(seen, c.expected);
     }
 }
 

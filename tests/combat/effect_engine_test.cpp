@@ -250,9 +250,12 @@ TEST_F(EffectEngineTest, FiguresFallWithTheSoldiers) {
     }
 }
 
-// A fall lasts 20 frames on land and leaves the figure gone; a ship sinks
-// after 6. Between actions the standing figures go home, the officer's own
-// taking his combatant's place with it.
+// A fall lasts 20 frames on land and leaves the figure gone: knocked away
+// by the velocity drawn at its frame 0 (x 5 + 0..10 away from the enemy, y
+// -5 - 0..10), spinning 36 degrees a frame in pose 5 and fading over its last
+// four frames; the jolt that shook the figure stops. A ship sinks (poses 15
+// and 16) and is gone after 6. Between actions the standing figures go home,
+// the officer's own taking his combatant's place with it.
 TEST_F(EffectEngineTest, FallsEndAndStandingFiguresGoHome) {
     for (int ship : {0, 1}) {
         SCOPED_TRACE(ship);
@@ -260,20 +263,45 @@ TEST_F(EffectEngineTest, FallsEndAndStandingFiguresGoHome) {
         SceneObject& f = PutFigure(0, 1, 300, 300);
         f.mounted = ship ? 2 : 0;
         f.removed = 1;
+        SceneObject& jolt = sceneObjects[2];
+        jolt.kind = effectFigureJolt;
+        jolt.layer = layerControl;
+        jolt.param = 0;
+        jolt.duration = 50;
+        jolt.frame = -100;  // waiting: it never moves the figure here
         SceneObject& fall = sceneObjects[1];
         fall.kind = effectFallingFigure;
         fall.layer = layerControl;
         fall.owner = 1;
+        fall.param = 0;
+        const int draws[2] = {3, 7};
+        KitScriptRand(draws, 2);
+        std::vector<int> alphas, poses;
         int passes = 0;
         while (fall.kind != 0 && passes < 50) {
             RunEffectLayer(layerControl);
+            alphas.push_back(f.alpha);
+            poses.push_back(f.pose);
             ++passes;
         }
+        KitScriptRand(nullptr, 0);
+        EXPECT_EQ(jolt.kind, effectNone);
         EXPECT_EQ(passes, ship ? 6 : 20);
         EXPECT_EQ(f.removed, 2);
         EXPECT_EQ(f.alpha, ship ? 0 : 50);
-        if (!ship) {
-            EXPECT_NE(f.x, 300);
+        if (ship) {
+            EXPECT_EQ(poses, (std::vector<int>{0, 15, 15, 16, 16, 16}));
+            EXPECT_EQ(alphas, (std::vector<int>{255, 255, 255, 255, 255, 0}));
+            EXPECT_EQ(f.x, 300);
+        } else {
+            EXPECT_EQ(poses, std::vector<int>(20, 5));
+            std::vector<int> fade(16, 255);
+            fade.insert(fade.end(), {200, 150, 100, 50});
+            EXPECT_EQ(alphas, fade);
+            EXPECT_EQ(f.x, 300 + 20 * 8);
+            EXPECT_EQ(f.y, 300 - 20 * 12);
+            EXPECT_EQ(f.groundY, 300) << "its shadow stays on the ground line";
+            EXPECT_EQ(f.angle, 20 * 36 % 360);
         }
     }
     Reset();

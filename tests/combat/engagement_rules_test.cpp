@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "combat/auto_engagement.h"
+#include "combat/effect_engine.h"
 #include "combat/rout.h"
 #include "kit/kit.h"
 #include "shell/settings.h"
@@ -289,6 +290,14 @@ TEST_F(EngagementRulesTest, InitiativeAttackAndDefenceByTroopRowAndEffects) {
         {"firearm tactic of power 20", troopFoot, orderTactic, 0, 90, 180, 80, {}, {}, 0, shipNone, 1, 0, 1, 20},
         {"third-class tactic, back row, never halved", troopFoot, orderTactic, 1, 195, 282, 80, {}, {}, 0, shipNone,
          2, 15, 0, 50},
+        // A tactic of power 50 takes A to 150 %, 160 % for a first-class
+        // tactic of a slot with effect 132 (no second condition is asked).
+        {"first-class tactic", troopFoot, orderTactic, 0, 180, 282, 80, {}, {}, 0, shipNone, 0, 0, 0, 50,
+         [](OfficerSlot&, OfficerSlot&) { effectDefs[kTacticSkill].category = categoryTactic; }},
+        {"first-class tactic, effect 132", troopFoot, orderTactic, 0, 180, 300, 80, {132}, {}, 0, shipNone, 0, 0, 0,
+         50, [](OfficerSlot&, OfficerSlot&) { effectDefs[kTacticSkill].category = categoryTactic; }},
+        {"second-class tactic, effect 132", troopFoot, orderTactic, 0, 180, 282, 80, {132}, {}, 0, shipNone, 0, 0, 0,
+         50, [](OfficerSlot&, OfficerSlot&) { effectDefs[kTacticSkill].category = categorySecondTactic; }},
         {"confused", troopFoot, orderMelee, 0, 180, 94, 40, {}, {}, 0, shipNone, -1, 0, 0, 0,
          [](OfficerSlot& m, OfficerSlot&) { m.confusionDays = 1; }},
         // Fatigue 70: attack condition 100 - 20, defence 100 - 30.
@@ -584,7 +593,9 @@ TEST_F(EngagementRulesTest, HostileNeighboursAreTheBattleMapsNeighbours) {
     }
 }
 
-// The death roll of an officer whose stamina is gone, by the death rule.
+// The death roll of an officer whose stamina is gone, by the death rule. The
+// roll is made under every rule and whatever his effects (one draw), and the
+// rule or effect 31 then overrides it.
 TEST_F(EngagementRulesTest, DeathRollByTheRule) {
     struct Case {
         const char* what;
@@ -603,6 +614,7 @@ TEST_F(EngagementRulesTest, DeathRollByTheRule) {
         {"none", rateNone, {}, 0, slotRouted},
         {"always", rateAlways, {}, 1000, slotGone},
         {"always, but effect 31", rateAlways, {31}, 0, slotRouted},
+        {"normal, but effect 31", rateNormal, {31}, 0, slotRouted},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -613,11 +625,11 @@ TEST_F(EngagementRulesTest, DeathRollByTheRule) {
         Seat(2, 0, sideB, kCellB);
         member.stamina = 0;
         for (int e : c.effects) Give(member.officer, e);
-        const int draws[1] = {c.draw};
-        KitScriptRand(draws, 1);
+        ScriptDraws({c.draw});
         uiState.currentUnit = 1;
         EXPECT_EQ(ResolveFallenMembers(), 1);
         EXPECT_EQ(member.status, c.status);
+        EXPECT_EQ(KitRand(), kLeftDraw) << "one draw, no more, no less";
     }
 }
 
@@ -644,6 +656,43 @@ TEST_F(EngagementRulesTest, LeaderRoutSwingsBothSides) {
     EXPECT_EQ(friendLeader.moraleCap, 148);
     EXPECT_EQ(enemy.morale, 104);
     EXPECT_EQ(keenEnemy.morale, 105);
+}
+
+// A leader's rout swings every unit whose leader's status is not 0 (empty)
+// or 3 (marching), those whose leader has fallen too; in such a unit every
+// slot but the empty, the killed and the marching ones; his own side's slots
+// lose 4 (and 2 of the ceiling), the enemy's gain 4. A member's rout reaches
+// only his own unit, whatever the others' status.
+TEST_F(EngagementRulesTest, TheMoraleSwingReachesUnitsAndSlotsByStatus) {
+    struct Case {
+        int side, leaderStatus, memberStatus, fallenSlot, morale, moraleCap;
+    };
+    const Case cases[] = {
+        {sideA, slotOnField, slotOnField, 0, 96, 148},   {sideA, slotInBase, slotOnField, 0, 96, 148},
+        {sideA, slotSplitOff, slotOnField, 0, 96, 148},  {sideA, slotRouted, slotOnField, 0, 96, 148},
+        {sideA, slotGone, slotOnField, 0, 96, 148},      {sideA, slotEmpty, slotOnField, 0, 100, 150},
+        {sideA, slotMarching, slotOnField, 0, 100, 150}, {sideA, slotOnField, slotEmpty, 0, 100, 150},
+        {sideA, slotOnField, slotGone, 0, 100, 150},     {sideA, slotOnField, slotMarching, 0, 100, 150},
+        {sideA, slotOnField, slotInBase, 0, 96, 148},    {sideA, slotOnField, slotSplitOff, 0, 96, 148},
+        {sideA, slotOnField, slotRouted, 0, 96, 148},    {sideB, slotOnField, slotOnField, 0, 104, 150},
+        {sideB, slotRouted, slotRouted, 0, 104, 150},    {sideA, slotOnField, slotOnField, 1, 100, 150},
+        {sideB, slotOnField, slotOnField, 1, 100, 150},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.side << " " << c.leaderStatus << " " << c.memberStatus << " "
+                                        << c.fallenSlot);
+        SetUp();
+        Seat(1, 0, sideA, kCellA);
+        Seat(1, 1, sideA, kCellA);
+        Seat(2, 0, sideB, kCellB);
+        OfficerSlot& leader = Seat(3, 0, c.side, 200);
+        OfficerSlot& member = Seat(3, 1, c.side, 200);
+        leader.status = c.leaderStatus;
+        member.status = c.memberStatus;
+        RoutOfficer(1, c.fallenSlot);
+        EXPECT_EQ(member.morale, c.morale);
+        EXPECT_EQ(member.moraleCap, c.moraleCap);
+    }
 }
 
 // A member whose morale the swing of another's fall takes to 0 is routed in
@@ -1041,6 +1090,60 @@ TEST_F(EngagementRulesTest, AFallenLeaderEndsOnlyTheAnimatedRound) {
             } else {
                 EXPECT_LT(enemyLeft, 2000);
             }
+        }
+    }
+}
+
+// Units with officers only in slots 0 and 3 (side A) and 0 and 2 (side B):
+// in either engagement the empty places are marked done and never act (their
+// records stay blank, nobody's target, their slots untouched), every officer
+// acts once, and the round ends.
+TEST_F(EngagementRulesTest, EmptyPlacesNeverActInEitherEngagement) {
+    for (int mode : {engagementScene, engagementAuto}) {
+        SCOPED_TRACE(mode);
+        SetUp();
+        engagementContext.mode = mode;
+        ClearSceneObjects();
+        for (int s : {0, 3}) Seat(1, s, sideA, kCellA);
+        for (int s : {0, 2}) Seat(2, s, sideB, kCellB);
+        const BattleUnit emptyA = battleUnits[1], emptyB = battleUnits[2];
+        SetUpEngagementCombatants();
+        ComputeAllInitiatives();
+        KitSrand(9);
+        const int occupied[4] = {1, 4, kFirstCombatantB, kFirstCombatantB + 2};
+        std::vector<int> acted;
+        if (mode == engagementAuto) {
+            RunAutoEngagementLoop();
+        } else {
+            for (int frame = 0; frame < 2000 && !AreEngagementEffectsDone(); ++frame) {
+                int before[kLastCombatant + 1];
+                for (int k = 1; k <= kLastCombatant; ++k) before[k] = combatants[k].actState;
+                RunEngagementRound();
+                for (int k = 1; k <= kLastCombatant; ++k) {
+                    if (before[k] != 1 && combatants[k].actState == 1) acted.push_back(k);
+                }
+                RunEffectLayer(layerControl);
+                RunEffectLayer(layerBack);
+                RunOrderedEffectLayer(layerGround);
+                RunEffectLayer(layerFront);
+                CheckFallenCombatants();
+            }
+            EXPECT_EQ(acted.size(), 4u) << "each officer once";
+        }
+        EXPECT_EQ(AreEngagementEffectsDone(), 1);
+        for (int k : occupied) EXPECT_EQ(combatants[k].actState, 2) << k;
+        for (int k : {2, 3, 5, kFirstCombatantB + 1, kFirstCombatantB + 3, kFirstCombatantB + 4}) {
+            EngagementCombatant blank{};
+            blank.actState = 2;
+            EXPECT_EQ(std::memcmp(&combatants[k], &blank, sizeof blank), 0) << k;
+            for (int a : acted) EXPECT_NE(a, k);
+            for (int o : occupied) EXPECT_NE(combatants[o].target, k);
+        }
+        for (int s : {1, 2, 4}) {
+            EXPECT_EQ(std::memcmp(&battleUnits[1].slot[s], &emptyA.slot[s], sizeof(OfficerSlot)), 0) << s;
+        }
+        for (int s : {1, 3, 4}) {
+            EXPECT_EQ(std::memcmp(&battleUnits[2].slot[s], &emptyB.slot[s], sizeof(OfficerSlot)), 0) << s;
         }
     }
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "combat/effect_kinds.h"
 #include "combat/engagement.h"
@@ -224,6 +225,61 @@ TEST_F(EngagementSceneTest, ZoomEnlargesTheMiddleThroughOnePicture) {
     settings.noSceneZoom = 0;
     FreeEngagementPictures();
     EXPECT_EQ(HeadlessLivePictureCount(), before);
+}
+
+// A zoomed frame is the whole scene drawn as at zoom 100 and then its middle
+// enlarged over the screen: backdrop, an officer's label standing half out of
+// the middle, and the black of a veiling effect alike.
+TEST_F(EngagementSceneTest, AZoomedFrameIsTheWholeSceneWithItsMiddleEnlarged) {
+    combatBackgroundPicture = CreateBlankImage(960, 720);
+    SetDrawTarget(combatBackgroundPicture);
+    SetBlendMode(kBlendNone, 255);
+    for (int i = 0; i < 24; ++i) {
+        DrawRectangle(i * 40, i * 30, i * 40 + 37, i * 30 + 23, MakeScreenColor(40 + 9 * i, 250 - 9 * i, 7 * i), 1);
+    }
+    Place(1, 1, 0);
+    combatants[1].x = 540;  // the label from x 420: it runs past the middle's right edge
+    combatants[1].y = 320;
+    auto capture = []() {
+        std::vector<uint32_t> pixels;
+        pixels.reserve(640 * 480);
+        for (int y = 0; y < 480; ++y) {
+            for (int x = 0; x < 640; ++x) pixels.push_back(HeadlessScreenPixel(x, y));
+        }
+        return pixels;
+    };
+    for (int veil : {0, 1}) {
+        SCOPED_TRACE(veil);
+        // The scene whole, then its middle enlarged. (The front pass of each
+        // frame lifts the veil, so it is set again before each.)
+        engagementContext.sceneTint = veil;
+        SetDrawTarget(kDrawTargetBackScreen);
+        engagementContext.sceneZoom = 100;
+        DrawEngagementScene();
+        engagementContext.sceneZoom = 150;
+        DrawSceneZoom();
+        const std::vector<uint32_t> whole = capture();
+        // The zoomed frame, over a screen of another colour.
+        SetBlendMode(kBlendNone, 255);
+        DrawRectangle(0, 0, 640, 480, MakeScreenColor(0, 0, 255), 1);
+        engagementContext.sceneTint = veil;
+        DrawEngagementScene();
+        const std::vector<uint32_t> zoomed = capture();
+        int differing = 0, coloured = 0;
+        for (size_t i = 0; i < whole.size(); ++i) {
+            differing += whole[i] != zoomed[i];
+            coloured += whole[i] != 0;
+        }
+        EXPECT_EQ(differing, 0);
+        // The backdrop's blocks, or under the veil only the label's letters.
+        if (veil == 0) {
+            EXPECT_GT(coloured, 20000);
+        } else {
+            EXPECT_GT(coloured, 0);
+            EXPECT_LT(coloured, 20000);
+        }
+    }
+    engagementContext.sceneTint = 0;
 }
 
 // A veiling effect turns the backdrop black; otherwise the picture is drawn

@@ -623,6 +623,64 @@ TEST_F(MapTacticAnimationTest, AFullPoolPlaysNothingButTheTacticApplies) {
     EXPECT_EQ(battleUnits[1].slot[0].attackModDays, 5);
 }
 
+// A tactic aimed at a castle and a skill use on a cell no unit holds name
+// target unit 0, the record that stands for no unit: it is never struck,
+// turned back by or rewarded (it stays blank, as in every game), the
+// castle takes the skill use's damage and unrest, and the user alone wears
+// and pays.
+TEST_F(MapTacticTest, NoUnitOnTheTargetCellLeavesTheNoUnitRecordAlone) {
+    struct Case {
+        const char* what;
+        bool skillUse;
+        int effect;
+    };
+    const Case cases[] = {{"confusion at a castle", false, 80}, {"skill use on an empty castle cell", true, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        Seat(1, 0, sideA, kCellA);
+        Seat(2, 0, sideB, kCellB);  // a unit elsewhere, which nothing reaches
+        battleUnits[1].slot[0].strategyPoints = 50;
+        engagementContext.attackerUnit = 1;
+        engagementContext.defenderUnit = 0;
+        engagementContext.targetCell = kCastleCell;
+        engagementContext.fromMapCommand = 1;
+        battleMap[kCastleCell].castle = rivalCastle_;
+        battleMap[kCastleCell].castleDefence = 500;
+        castles[rivalCastle_].publicOrder = 100;
+        if (c.effect > 0) {
+            MakeTactic(c.effect);
+            skillDefs[kTacticSkill].cost = 10;
+        } else {
+            engagementContext.skill = 0;
+        }
+        const int nameless = persons[0].merit;
+        ScriptDraws({0, 3});  // the skill use's castle damage, then its unrest
+        if (c.skillUse) {
+            RunSkillUse();
+        } else {
+            RunMapTactic();
+        }
+        KitScriptRand(nullptr, 0);
+        const BattleUnit none{};
+        EXPECT_EQ(std::memcmp(&battleUnits[0], &none, sizeof none), 0);
+        EXPECT_EQ(persons[0].merit, nameless);
+        const OfficerSlot& user = battleUnits[1].slot[0];
+        const OfficerSlot& other = battleUnits[2].slot[0];
+        EXPECT_EQ(other.morale, 100);
+        EXPECT_EQ(other.soldiers, 1000);
+        if (c.skillUse) {
+            EXPECT_EQ(battleMap[kCastleCell].castleDefence, 450);
+            EXPECT_EQ(castles[rivalCastle_].publicOrder, 96);
+            EXPECT_EQ(user.morale, 95);  // the user's wear: foot 3 + 2
+        } else {
+            EXPECT_EQ(battleMap[kCastleCell].castleDefence, 500);
+            EXPECT_EQ(user.strategyPoints, 40);
+            EXPECT_EQ(user.morale, 100);
+        }
+    }
+}
+
 TEST_F(MapTacticTest, TheAftermathReachesTheTwoUnitsOfTheTactic) {
     SeatTwoUnits();
     MakeTactic(39);

@@ -258,6 +258,76 @@ TEST_F(PersonalCombatEffectsTest, RapidFireNeverShootsAtTheFourthPlace) {
     }
 }
 
+// The rapid fire's firing pass (its frame 11, phase 2) shows the muzzle flash
+// and a puff of smoke rising 3 pixels a frame, and draws nothing from the
+// generator: the smoke has no turn of its own, so every later hit roll and
+// blow of the fight comes out as it would without it.
+TEST_F(PersonalCombatEffectsTest, TheRapidFiresSmokeTakesNoDraw) {
+    const int id = Queue(effectRapidFire, 6);
+    while (sceneObjects[id].frame < 11) Pass(id);
+    KitSrand(23);
+    const int next = KitRand();
+    KitSrand(23);
+    Pass(id);
+    EXPECT_EQ(KitRand(), next);
+    int smokes = 0;
+    for (const SceneObject& o : sceneObjects) {
+        if (o.kind != effectParticle || o.pattern != 4) continue;
+        ++smokes;
+        EXPECT_EQ(o.angle, 0);
+        EXPECT_EQ(o.frame, -1);
+        EXPECT_EQ(o.duration, 8);
+        EXPECT_EQ(o.alpha, 150);
+        EXPECT_EQ(o.param2, 150);
+        EXPECT_EQ(o.velocityY, -3);
+    }
+    EXPECT_EQ(smokes, 1);
+}
+
+// The cross cut's flashes cross whichever side strikes: at frame 15 two
+// flashes of scale 900 at the target, the second 4 frames late and turned
+// against the first; each hit (25, 28) flashes at scale 300, the second blow
+// turned against the first.
+TEST_F(PersonalCombatEffectsTest, TheCrossCutsFlashesCrossWhicheverSideStrikes) {
+    struct Case {
+        int actor, target;
+    };
+    for (const Case c : {Case{1, 6}, Case{6, 1}}) {
+        SCOPED_TRACE(c.actor);
+        SetUp();
+        const int id = Queue(effectCrossCut, c.target);
+        SceneObject& o = sceneObjects[id];
+        o.owner = c.actor;
+        const int m = combatants[c.actor].mirrored;
+        o.mirrored = m;
+        int draws[64] = {};  // both blows hit
+        KitScriptRand(draws, 64);
+        struct Flash {
+            int frame, scale, start, mirrored;
+        };
+        std::vector<Flash> seen;
+        while (o.kind == effectCrossCut) {
+            const int frame = o.frame;
+            std::vector<bool> before(kSceneObjectSlots);
+            for (int i = 0; i < kSceneObjectSlots; ++i) before[i] = sceneObjects[i].kind == effectArtFlash;
+            Pass(id);
+            for (int i = 0; i < kSceneObjectSlots; ++i) {
+                const SceneObject& f = sceneObjects[i];
+                if (f.kind == effectArtFlash && !before[i]) seen.push_back({frame, f.scalePercent, f.frame, f.mirrored});
+            }
+        }
+        KitScriptRand(nullptr, 0);
+        ASSERT_EQ(seen.size(), 4u);
+        const Flash expected[4] = {{15, 900, 0, m}, {15, 900, -4, 1 - m}, {25, 300, 0, m}, {28, 300, 0, 1 - m}};
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(seen[i].frame, expected[i].frame) << i;
+            EXPECT_EQ(seen[i].scale, expected[i].scale) << i;
+            EXPECT_EQ(seen[i].start, expected[i].start) << i;
+            EXPECT_EQ(seen[i].mirrored, expected[i].mirrored) << i;
+        }
+    }
+}
+
 // The fight window behind the figures, pass by pass: black (1) under an
 // art's opening, the deeper veil (4) after it, the darkening and white flash
 // of the dark strike, and the flash of a fatal blow; the plain attack leaves

@@ -325,6 +325,34 @@ TEST_F(TacticTimelineTest, FlankTimelinesWaitForTheirMover) {
     }
 }
 
+// A walk starts in the frame the timeline orders it, wherever the mover's
+// record lies in the pool: the mover is one of the figures' ground records,
+// run before them in that frame's ground pass. Here the flank attack's record
+// sits high in the pool, so its movers take the free places below it.
+TEST_F(TacticTimelineTest, AWalkStartsInTheFrameItIsOrdered) {
+    SeatDuel(41);
+    uiState.actingCombatant = 1;
+    uiState.currentSkill = kTactic;
+    QueueCombatantAction();
+    const int record = FindKind(41, 1);
+    ASSERT_NE(record, kNoSceneObject);
+    const int high = 900;
+    sceneObjects[high] = sceneObjects[record];
+    sceneObjects[record].kind = effectNone;
+    SceneObject& timeline = sceneObjects[high];
+    combatants[kFirstCombatantB].x = 380;  // a long walk to the flank
+    while (timeline.frame < 12) RunScenePasses();
+    const SceneObject& own = *LeadFigureOf(1);
+    const int x = own.x, y = own.y;
+    RunScenePasses();
+    const int mover = timeline.param;
+    ASSERT_TRUE(IsValidSceneObjectId(mover));
+    EXPECT_LT(mover, high);
+    EXPECT_EQ(sceneObjects[mover].kind, effectFigureMover);
+    EXPECT_EQ(sceneObjects[mover].layer, layerGround);
+    EXPECT_TRUE(own.x != x || own.y != y) << "the officer's figure took its first step in frame 12";
+}
+
 // The ranged volley's ten waves of shot bursts land every fourth frame from
 // 47 to 83 on the struck troops, while the losses are counted once, at 60.
 TEST_F(TacticTimelineTest, TheRangedVolleyLandsAroundItsRule) {
