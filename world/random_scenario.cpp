@@ -926,9 +926,9 @@ void SetRandomAffinities() {
             value = 50;
             const Person& pj = persons[j];
             if (pj.state == personDead || j == i) continue;
-            // Masterless persons count as one house here: the companions
-            // of one masterless leader are fellows as retainers are.
-            if (pi.house == pj.house && pj.superior != i && pj.dispatchingMaster != i) {
+            // Fellows of one house only: house 0 is no house, so the
+            // companions of one masterless leader stay strangers.
+            if (pi.house != 0 && pi.house == pj.house && pj.superior != i && pj.dispatchingMaster != i) {
                 if (Serves(pj, s)) value = 60;
                 if (Serves(pj, m)) value = 60;
             }
@@ -1070,9 +1070,6 @@ int PlaceCastlesRandomly(const RandomScenarioSettings& settings) {
 
 int ReadRandomScenarioTables(const RandomScenarioSettings& settings) {
     ClearScenarioTables();
-    // House 0 stands for no house: every scenario file leaves its name empty,
-    // so a masterless person's house reads as nothing here too.
-    std::memset(houseNames[0], 0, sizeof houseNames[0]);
     BeginProgress(4, 0);
     ShowLoadingProgress("データを読み込んでいます。");
     // The relations of houses and powers come from no file here: they keep

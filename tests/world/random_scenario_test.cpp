@@ -234,10 +234,10 @@ TEST_F(RandomScenario, OwnedCastlesAndTheRetainersStartWithTheirDrawnStores) {
     EXPECT_GT(housed, 0);
 }
 
-TEST(RandomAffinities, FellowFollowersOfOneLeaderFeelCloserHousedOrMasterless) {
-    // Two who follow the same leader feel 60 for each other, in a house or
-    // masterless alike; strangers stay at 50 and a follower feels 75 for
-    // his leader.
+TEST(RandomAffinities, FellowRetainersOfOneLordFeelCloserButMasterlessCompanionsDoNot) {
+    // Two retainers who serve the same lord in one house feel 60 for each
+    // other; companions of one masterless leader belong to no house and stay
+    // at 50, as strangers do; a follower feels 75 for his leader either way.
     TestWorld world;
     const int house = world.AddHouse();
     const int castle = world.AddCastle(house);
@@ -257,7 +257,7 @@ TEST(RandomAffinities, FellowFollowersOfOneLeaderFeelCloserHousedOrMasterless) {
     };
     const Case cases[] = {
         {"retainers of one head", retainerA, retainerB, 60},
-        {"companions of one masterless leader", companionA, companionB, 60},
+        {"companions of one masterless leader", companionA, companionB, 50},
         {"masterless strangers", strangerA, strangerB, 50},
         {"a companion and his leader", companionB, leader, 75},
     };
@@ -312,16 +312,16 @@ TEST_F(RandomScenario, EveryCastleOfTheLargestRandomMapHasANameOfItsOwn) {
     }
 }
 
-// A masterless person's house is house 0: its name shows beside him.
-TEST_F(RandomScenario, NoHouseAndNoCastleReadAsTheScenariosHoldThem) {
+// A masterless person's house is house 0: a random world keeps the dashes
+// the emptied tables give it, and castle 0 reads as scenario 8 holds it.
+TEST_F(RandomScenario, NoHouseReadsAsTheEmptiedTablesGiveItAndNoCastleAsScenarioEightHoldsIt) {
     KitSrand(9);
     LoadScenario(kRandomScenarioSource);
-    const std::string noHouse = HouseName(0), noCastle = CastleName(0);
-    EXPECT_EQ(noHouse, "");
+    const std::string noCastle = CastleName(0);
     for (const int placement : {0, 1}) {
         KitSrand(9);
         ASSERT_EQ(BuildRandomScenario(RandomScenarioSettings{0, placement, 3, 0}), 1);
-        EXPECT_EQ(std::string(HouseName(0)), noHouse) << "placement " << placement;
+        EXPECT_EQ(std::string(HouseName(0)), "－－－－－－－－") << "placement " << placement;
         EXPECT_EQ(std::string(CastleName(0)), noCastle) << "placement " << placement;
     }
 }
