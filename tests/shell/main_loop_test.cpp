@@ -166,7 +166,7 @@ struct ApplicationRun {
         SetGameFolder(folder.c_str());
         if (title != nullptr) SetStateHandler(GameState::titleScreen, title);
         current = this;
-        result = RunTorvane();
+        result = RunApplication();
         current = nullptr;
     }
     ~ApplicationRun() { testing_support::RemoveTree(folder); }
