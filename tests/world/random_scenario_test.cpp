@@ -234,6 +234,30 @@ TEST_F(RandomScenario, OwnedCastlesAndTheRetainersStartWithTheirDrawnStores) {
     EXPECT_GT(housed, 0);
 }
 
+// Ranks as the posts give them: a house head stays 当主, a masterless person
+// has none, and those who serve draw theirs from their achievement.
+TEST_F(RandomScenario, HeadsKeepTheHeadsRankMasterlessNoneServantsTheirAchievements) {
+    KitSrand(23);
+    ASSERT_EQ(BuildRandomScenario(RandomScenarioSettings{1, 0, 0, 1}), 1);
+    int counted[statusDaimyo + 1] = {};
+    for (int p = 1; p < personLimit; ++p) {
+        const Person& q = persons[p];
+        if (q.state != personActive || q.birthYear <= 0) continue;
+        ASSERT_TRUE(q.status >= statusMasterless && q.status <= statusDaimyo) << "person " << p;
+        ++counted[q.status];
+        if (q.status == statusDaimyo) {
+            EXPECT_EQ(q.grade, gradeHouseHead) << "person " << p;
+        } else if (q.status == statusMasterless) {
+            EXPECT_EQ(q.grade, gradeNone) << "person " << p;
+        } else {
+            EXPECT_EQ(q.grade, q.achievement / 1000) << "person " << p;
+        }
+    }
+    EXPECT_GT(counted[statusDaimyo], 0);
+    EXPECT_GT(counted[statusMasterless], 0);
+    EXPECT_GT(counted[statusRetainer], 0);
+}
+
 TEST(RandomAffinities, FellowRetainersOfOneLordFeelCloserButMasterlessCompanionsDoNot) {
     // Two retainers who serve the same lord in one house feel 60 for each
     // other; companions of one masterless leader belong to no house and stay
