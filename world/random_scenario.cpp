@@ -612,6 +612,8 @@ int DrawHouselessPerson() {
 
 bool IsUnownedCastle(int c) { return IsCastleOnMap(c) && castles[c].house == 0; }
 
+}  // namespace
+
 int GrantHouseCastles(int h, int n) {
     const int head = houses[h].head;
     int home = 0;
@@ -654,6 +656,8 @@ int GrantHouseCastles(int h, int n) {
     }
     return n;
 }
+
+namespace {
 
 void RecruitHouseRetainers(int h) {
     const int head = houses[h].head;

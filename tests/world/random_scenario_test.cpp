@@ -291,6 +291,76 @@ TEST(RandomAffinities, FellowRetainersOfOneLordFeelCloserButMasterlessCompanions
     }
 }
 
+// Every pass of a house's growth looks at each castle it owns and each
+// unowned castle by road, drawing only for such a neighbour: once a pass
+// meets none, the passes left draw nothing, so stopping there leaves the
+// castles and the next draw as all hundred passes would.
+int GrantByEveryPass(int h, int n, int castleCount) {
+    auto unowned = [](int c) { return IsCastleOnMap(c) && castles[c].house == 0; };
+    int home = 0;
+    for (int tries = 0; tries < 300 && home == 0; ++tries) {
+        const int c = KitRand() % 350 + 1;
+        if (unowned(c)) home = c;
+    }
+    for (int c = 1; c <= castleCount && home == 0; ++c) {
+        if (unowned(c)) home = c;
+    }
+    castles[home].house = h;
+    if (--n <= 0) return n;
+    int growth = 0;
+    for (int i = 0; i < 5; ++i) {
+        if (KitRand() % 300 > 200) growth += KitRand() % 600 / 100;
+    }
+    if (growth <= 0) return n;
+    for (int pass = 0; pass < 100; ++pass) {
+        for (int k = 1; k <= castleCount; ++k) {
+            if (castles[k].house != h) continue;
+            for (int l = 1; l <= castleCount; ++l) {
+                if (castleLinks[k][l] <= 0 || !unowned(l) || KitRand() % 1000 >= 250) continue;
+                castles[l].house = h;
+                --growth;
+                --n;
+                if (growth <= 0 || n <= 0) return n;
+            }
+        }
+    }
+    return n;
+}
+
+TEST(RandomHouseCastles, AHouseGrowsAsIfEveryOneOfItsHundredPassesWereMade) {
+    // Castles 1-2-3 in a row, 4 and 5 joined to each other only, 6 alone.
+    auto build = [](TestWorld& world) {
+        const int house = world.AddHouse();
+        for (int c = 0; c < 6; ++c) world.AddCastle(0, scaleMedium, 100 * c, 100);
+        world.Link(1, 2);
+        world.Link(2, 3);
+        world.Link(4, 5);
+        world.AddPerson(house, 0, statusDaimyo);
+        return house;
+    };
+    int grownPast = 0;
+    for (unsigned seed = 1; seed <= 20; ++seed) {
+        int32_t expectedOwner[7] = {};
+        int expectedLeft = 0, expectedNext = 0;
+        {
+            TestWorld world;
+            const int house = build(world);
+            KitSrand(seed);
+            expectedLeft = GrantByEveryPass(house, 6, 6);
+            expectedNext = KitRand();
+            for (int c = 1; c <= 6; ++c) expectedOwner[c] = castles[c].house;
+        }
+        TestWorld world;
+        const int house = build(world);
+        KitSrand(seed);
+        EXPECT_EQ(GrantHouseCastles(house, 6), expectedLeft) << "seed " << seed;
+        EXPECT_EQ(KitRand(), expectedNext) << "seed " << seed;
+        for (int c = 1; c <= 6; ++c) EXPECT_EQ(castles[c].house, expectedOwner[c]) << "seed " << seed << " castle " << c;
+        grownPast += expectedLeft < 5 ? 1 : 0;
+    }
+    EXPECT_GT(grownPast, 0) << "some seeds grow the house past its home castle";
+}
+
 TEST(RandomCastleRoads, ACastleJoinsTheNearestNetworkAtItsCastleReachedByTwoRoads) {
     // Two networks of three castles each. Castle 4 lies nearest to the
     // first, but a castle reached from 4 by one road only does not count as
