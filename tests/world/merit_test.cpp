@@ -9,6 +9,7 @@
 #include "world/master_defs.h"
 #include "world/merit.h"
 #include "world/person.h"
+#include "world/record_upkeep.h"
 
 namespace {
 
@@ -336,9 +337,28 @@ TEST_F(MonthlyActionPoints, FloorOf50AndCapOf400) {
     ComputeMonthlyActionPoints(weak);
     EXPECT_EQ(persons[weak].actionPoints, 50);
 
+    // The cap is the clamp's, which the month end and the scenario's
+    // preparation run on the person afterwards.
     int strong = world.AddPerson(0, castle, statusMasterless, {.politics = 200, .stamina = 9999});
     ComputeMonthlyActionPoints(strong);
+    EXPECT_EQ(persons[strong].actionPoints, (3333 + 25 + 100) * 125 / 100);
+    ClampPersonValues(strong);
     EXPECT_EQ(persons[strong].actionPoints, 400);
+}
+
+// The month's points are all the routine writes: whatever else of the
+// person lies out of range waits for his clamp.
+TEST_F(MonthlyActionPoints, OnlyThePointsAreWritten) {
+    int worker = AddWorker(0);
+    persons[worker].gold = 60000;
+    persons[worker].discontent = 230;
+    persons[worker].troops = 0;
+    persons[worker].training = 80;
+    ComputeMonthlyActionPoints(worker);
+    EXPECT_EQ(persons[worker].actionPoints, 218);
+    EXPECT_EQ(persons[worker].gold, 60000);
+    EXPECT_EQ(persons[worker].discontent, 230);
+    EXPECT_EQ(persons[worker].training, 80);
 }
 
 TEST_F(MonthlyActionPoints, DiligenceEffectsAddAfterTheFloor) {
