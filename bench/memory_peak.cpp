@@ -1,5 +1,5 @@
 // Peak resident memory of a game as a new player plays it: the program's own
-// start (RunTorvane, on the headless backend with every picture drawn), the
+// start (RunApplication, on the headless backend with every picture drawn), the
 // title, "新しく始める", the largest sample scenario, the first person of the
 // list confirmed on his sheet, the rules' "決定", and a year of turns (or as
 // many as asked), each of the player's turns ended from the system menu; a
@@ -280,7 +280,7 @@ int main(int argc, char** argv) {
     InstallGameWiring();
     HeadlessSetFrameHook(Play, nullptr);
     Report("exec");
-    const int result = RunTorvane();
+    const int result = RunApplication();
     HeadlessSetFrameHook(nullptr, nullptr);
     Report("shut down");
     if (result != 0 || player.failed || player.step != kDone) {

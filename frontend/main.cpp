@@ -5,5 +5,5 @@
 
 int main() {
     InstallGameWiring();
-    return RunTorvane() == 0 ? 0 : 1;
+    return RunApplication() == 0 ? 0 : 1;
 }

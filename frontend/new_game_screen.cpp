@@ -237,7 +237,7 @@ void ChooseScenario() {
 
 void SetUpNewGame(int scenario) {
     if (scenario == kRandomScenario) {
-        if (RunRandomScenarioSettings() != 1) return;
+        if (ShowRandomScenarioSettings() != 1) return;
     } else if (LoadScenario(scenario) != 0) {
         // The message has been shown; a half-read world is not played.
         return;

@@ -31,7 +31,7 @@ const int kMenuItemInert = -1;
 
 }  // namespace
 
-int RunRandomScenarioSettings() {
+int ShowRandomScenarioSettings() {
     RandomScenarioSettings& settings = randomScenarioSettings;
     while (true) {
         if (WaitForFrame(5) != 0) return 0;

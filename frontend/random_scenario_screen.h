@@ -9,4 +9,4 @@ extern RandomScenarioSettings randomScenarioSettings;
 // random_scenario_screen.cpp
 // The settings screen; 1 when the player confirmed and the world was built,
 // 0 when he backed out or a file the builder needs was missing.
-int RunRandomScenarioSettings();
+int ShowRandomScenarioSettings();

@@ -6,7 +6,7 @@
 #include "world/saved_games.h"
 #include "world/vocabulary.h"
 
-int RunTorvane() {
+int RunApplication() {
     if (StartShell() == -1) return -1;
     LoadVocabularyTables();
     // Its message has been shown: a game on blank master tables would be lost.

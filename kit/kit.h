@@ -62,6 +62,7 @@ const char* MainWindowTitle();             // the title last set
 int ChangeWindowMode(int windowed);         // before StartKit: 1 window, 0 full screen
 int SetLogFileEnabled(int enabled);         // the kit keeps no log either way
 int SetScreenMode(int width, int height, int colourDepth, int refreshRate);
+int ScreenModeColourDepth();  // the depth last asked for; the back screen is 32 bits either way
 // 0 on success, -1 when the backend cannot start (a one-line reason is
 // written to stderr: no display, no Japanese font, ...).
 int StartKit();

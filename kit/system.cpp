@@ -21,6 +21,7 @@ int backendChoice = kKitBackendSdl;
 bool running = false;
 int windowed = 0;
 int cursorVisible = 1;
+int screenModeDepth = 0;
 char windowTitle[256] = "";
 char gameFolder[PATH_MAX] = "";
 uint32_t randomState = 1;
@@ -201,9 +202,12 @@ int SetLogFileEnabled(int) { return 0; }
 
 // Pictures are always drawn at 32 bits; a 16-bit request only changes what
 // the player asked for, not how the back screen is kept.
-int SetScreenMode(int width, int height, int, int) {
+int SetScreenMode(int width, int height, int colourDepth, int) {
+    screenModeDepth = colourDepth;
     return width == kit::kScreenWidth && height == kit::kScreenHeight ? 0 : -1;
 }
+
+int ScreenModeColourDepth() { return screenModeDepth; }
 
 int StartKit() {
     if (running) return 0;

@@ -8,7 +8,6 @@
 #include "world/effect_lookup.h"
 #include "world/person.h"
 #include "world/world_queries.h"
-#include "world/record_upkeep.h"
 
 namespace {
 
@@ -57,6 +56,7 @@ void ComputeMonthlyActionPoints(int person) {
     if (points < kMinimumMonthlyPoints) points = kMinimumMonthlyPoints;
     if (FindEffectSource(person, kEffectDiligence) > 0) points += kDiligenceBonus;
     if (FindEffectSource(person, kEffectSteadyService) > 0) points += kSteadyServiceBonus;
+    // Held to 400 by the person's clamp, which the month end and the
+    // scenario's preparation run after this.
     p.actionPoints = points;
-    ClampPersonValues(person);  // at most 400
 }

@@ -10,7 +10,6 @@
 #include "world/house.h"
 #include "world/master_defs.h"
 #include "world/person.h"
-#include "world/record_upkeep.h"
 #include "world/vocabulary.h"
 
 CastleIncome castleIncome[kCastleSlots];
@@ -288,7 +287,6 @@ void InitCastleMarket(int castle) {
     SpreadStock(c.horseStock);
     SpreadStock(c.gunStock);
     SpreadStock(c.cannonStock);
-    ClampCastleValues(castle);
 }
 
 int FindMerchantTown(int castle) {

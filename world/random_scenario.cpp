@@ -612,6 +612,8 @@ int DrawHouselessPerson() {
 
 bool IsUnownedCastle(int c) { return IsCastleOnMap(c) && castles[c].house == 0; }
 
+}  // namespace
+
 int GrantHouseCastles(int h, int n) {
     const int head = houses[h].head;
     int home = 0;
@@ -654,6 +656,8 @@ int GrantHouseCastles(int h, int n) {
     }
     return n;
 }
+
+namespace {
 
 void RecruitHouseRetainers(int h) {
     const int head = houses[h].head;
@@ -926,9 +930,9 @@ void SetRandomAffinities() {
             value = 50;
             const Person& pj = persons[j];
             if (pj.state == personDead || j == i) continue;
-            // Masterless persons count as one house here: the companions
-            // of one masterless leader are fellows as retainers are.
-            if (pi.house == pj.house && pj.superior != i && pj.dispatchingMaster != i) {
+            // Fellows of one house only: house 0 is no house, so the
+            // companions of one masterless leader stay strangers.
+            if (pi.house != 0 && pi.house == pj.house && pj.superior != i && pj.dispatchingMaster != i) {
                 if (Serves(pj, s)) value = 60;
                 if (Serves(pj, m)) value = 60;
             }
@@ -1070,9 +1074,6 @@ int PlaceCastlesRandomly(const RandomScenarioSettings& settings) {
 
 int ReadRandomScenarioTables(const RandomScenarioSettings& settings) {
     ClearScenarioTables();
-    // House 0 stands for no house: every scenario file leaves its name empty,
-    // so a masterless person's house reads as nothing here too.
-    std::memset(houseNames[0], 0, sizeof houseNames[0]);
     BeginProgress(4, 0);
     ShowLoadingProgress("データを読み込んでいます。");
     // The relations of houses and powers come from no file here: they keep

@@ -39,6 +39,10 @@ int ReadRandomScenarioTables(const RandomScenarioSettings& settings);
 // roads, every castle reachable from every other; 0 when the picture is
 // missing or smaller than the strategy map.
 int PlaceCastlesRandomly(const RandomScenarioSettings& settings);
+// The builder's step that gives house h, whose head stands founded, its home
+// castle and the castles it grows into along the roads, drawn among the n
+// castles still unowned; returns how many stay unowned.
+int GrantHouseCastles(int h, int n);
 // The builder's step that sets how every two persons of the first 1550 feel
 // for each other, from their house, their masters, their kin and a draw;
 // each value is kept both ways.

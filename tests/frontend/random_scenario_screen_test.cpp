@@ -89,7 +89,7 @@ TEST_F(RandomScenarioSettingsScreen, BackingOutOfTheSettingsLeavesTheWorldAsItWa
         .Frames(10)
         .ClickAt(320, 260, 1);
     script.Start();
-    EXPECT_EQ(RunRandomScenarioSettings(), 0);
+    EXPECT_EQ(ShowRandomScenarioSettings(), 0);
     script.Stop();
     EXPECT_TRUE(script.Finished()) << script.Failure();
     EXPECT_EQ(randomScenarioSettings.personsAppearing, 1);
@@ -110,7 +110,7 @@ TEST_F(RandomScenarioSettingsScreen, ConfirmingBuildsAWorldReadyForTheProtagonis
     ScreenScript script;
     script.WaitText("決定").Click("決定");
     script.Start();
-    EXPECT_EQ(RunRandomScenarioSettings(), 1);
+    EXPECT_EQ(ShowRandomScenarioSettings(), 1);
     script.Stop();
     EXPECT_TRUE(script.Finished()) << script.Failure();
 
@@ -172,7 +172,7 @@ TEST_F(RandomScenarioSettingsScreen, AMissingFileSendsThePlayerBackToTheList) {
         ScreenScript script;
         script.WaitText("決定").Click("決定").WaitText(c.message).HoldKey(kReturnScan);
         script.Start();
-        EXPECT_EQ(RunRandomScenarioSettings(), 0) << c.leftOut;
+        EXPECT_EQ(ShowRandomScenarioSettings(), 0) << c.leftOut;
         script.Stop();
         HeadlessSetKey(kReturnScan, 0);
         EXPECT_TRUE(script.Finished()) << c.leftOut << ": " << script.Failure();

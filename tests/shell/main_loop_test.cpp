@@ -166,7 +166,7 @@ struct ApplicationRun {
         SetGameFolder(folder.c_str());
         if (title != nullptr) SetStateHandler(GameState::titleScreen, title);
         current = this;
-        result = RunTorvane();
+        result = RunApplication();
         current = nullptr;
     }
     ~ApplicationRun() { testing_support::RemoveTree(folder); }
@@ -219,6 +219,29 @@ TEST(ShellStartUp, MissingOrShortSettingsFileLeavesTheRestZero) {
         EXPECT_EQ(run.settingsAtTitle.colorDepth, 1);
         EXPECT_EQ(run.settingsAtTitle.musicOff, 0);
         EXPECT_EQ(run.settingsAtTitle.musicTrack, 0);
+    }
+}
+
+// The screen mode asked of the kit: 640 x 480 at 16 bits for colour depth 0
+// (also with no settings file), else at 32 bits. The kit keeps its back
+// screen at 32 bits either way, which shows every colour a 16-bit screen can.
+TEST(ShellStartUp, TheScreenModeAsksSixteenBitsForColourDepthZeroElseThirtyTwo) {
+    struct Case {
+        const char* what;
+        int bytes;  // of the settings file; -1 none
+        int32_t colorDepth;
+        int expectedDepth;
+    };
+    const Case cases[] = {
+        {"no settings file", -1, 0, 16},
+        {"colour depth 0", 8, 0, 16},
+        {"colour depth 1", 8, 1, 32},
+    };
+    for (const Case& c : cases) {
+        const int32_t file[2] = {1, c.colorDepth};
+        ApplicationRun run(file, c.bytes, ApplicationRun::RecordSettingsAndQuit);
+        EXPECT_EQ(run.result, 0) << c.what;
+        EXPECT_EQ(ScreenModeColourDepth(), c.expectedDepth) << c.what;
     }
 }
 

@@ -227,6 +227,33 @@ TEST(ShellMenuContainsText, SearchesTheFirstSixteenBytesOnCharacterBoundaries) {
         EXPECT_EQ(ContainsText(c.needle, c.name), c.found)
             << testing_support::ToUtf8(c.needle) << " in " << testing_support::ToUtf8(c.name);
     }
+
+    // Names as the tables hold them, in 32-byte fields filled with zeros
+    // past the name: every byte pair of the first 16 is compared, and the
+    // zeros past a short name never equal a needle. A field whose bytes past
+    // the zero still hold an older, longer name finds nothing there.
+    struct FieldCase {
+        const char* what;
+        const char* name;
+        const char* stale;  // written past the name's zero, at byte 4; nullptr none
+        const char* needle;
+        int found;
+    };
+    const FieldCase fields[] = {
+        {"a short name", "一", nullptr, "二", 0},
+        {"its own character", "一", nullptr, "一", 1},
+        {"the third character", "一二三", nullptr, "三", 1},
+        {"a needle longer than the name", "一二", nullptr, "一二三", 0},
+        {"the seventh character of eight", "一二三四五六七八", nullptr, "七", 1},
+        {"the eighth character", "一二三四五六七八", nullptr, "八", 0},
+        {"an older name's bytes past the zero", "一", "三", "三", 0},
+    };
+    for (const FieldCase& f : fields) {
+        char field[32] = {};
+        std::memcpy(field, f.name, std::strlen(f.name));
+        if (f.stale != nullptr) std::memcpy(field + 4, f.stale, std::strlen(f.stale));
+        EXPECT_EQ(ContainsText(f.needle, field), f.found) << f.what;
+    }
 }
 
 TEST(ShellMenuTextEntry, ConfirmedTextReachesTheCallerOnly) {

@@ -9,6 +9,7 @@
 
 #include "kit/headless.h"
 #include "shell/draw.h"
+#include "shell/main_loop.h"
 #include "shell/ui_state.h"
 #include "talk/speech_line.h"
 #include "tests/driver/driver.h"
@@ -161,6 +162,26 @@ TEST_F(RetinueListTest, TheStaffOfficerIsPickedOrDismissed) {
     dismiss.WaitText("人物4").ClickAt(600, 300, 1);
     RunUnderScript(dismiss, [] { ChooseStaffOfficer(); });
     EXPECT_EQ(gameHeader.staffOfficer, 0);
+}
+
+// A window closed over the staff list ends the game: the pick is not taken,
+// and nothing runs after it that could read the staff officer, so the word
+// left as it was ends the game as a cleared one would.
+TEST_F(RetinueListTest, AWindowClosedOverTheStaffListEndsTheGameUnread) {
+    gameHeader.staffOfficer = a_;
+    ScreenScript script;
+    script.WaitText("人物4").CloseWindow();
+    RunUnderScript(script, [] { ChooseStaffOfficer(); });
+    EXPECT_EQ(uiState.quitFlag, 1);
+    EXPECT_EQ(gameHeader.staffOfficer, a_);
+    static bool turnRan;
+    turnRan = false;
+    const StateHandler previous = GetStateHandler(GameState::strategyTurn);
+    SetStateHandler(GameState::strategyTurn, [] { turnRan = true; });
+    uiState.mainState = GameState::strategyTurn;
+    EXPECT_EQ(RunMainLoopPass(), -1);
+    EXPECT_FALSE(turnRan);
+    SetStateHandler(GameState::strategyTurn, previous);
 }
 
 TEST_F(RetinueListTest, AttendantsAreTakenInListOrderAndARightClickKeepsThem) {

@@ -438,6 +438,26 @@ TEST(InitCastleMarket, StocksFollowTheSpecialtyWithinTheirSpread) {
     }
 }
 
+// The market's stocks and prices are all it writes: the preparation clamps
+// the castle once its shop and requests are made.
+TEST(InitCastleMarket, OnlyTheMarketIsWritten) {
+    TestWorld world;
+    int castle = world.AddCastle(world.AddHouse());
+    Castle& k = castles[castle];
+    k.troops = 0;
+    k.training = 90;
+    k.gold = 123456789;
+    k.guard = 140;
+    k.developmentRoom = 77;
+    KitSrand(3);
+    InitCastleMarket(castle);
+    EXPECT_GT(k.riceStock, 0);
+    EXPECT_EQ(k.training, 90);
+    EXPECT_EQ(k.gold, 123456789);
+    EXPECT_EQ(k.guard, 140);
+    EXPECT_EQ(k.developmentRoom, 77);
+}
+
 TEST(InitCastleMarket, TheSameSeedOpensTheSameMarket) {
     TestWorld world;
     int house = world.AddHouse();

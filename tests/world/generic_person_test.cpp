@@ -12,6 +12,8 @@
 #include "world/generic_person.h"
 #include "world/master_defs.h"
 #include "world/person.h"
+#include "world/record_slots.h"
+#include "world/person_names.h"
 
 namespace {
 
@@ -236,6 +238,76 @@ TEST_F(GenericPersonTest, ANewGenericPersonIsActiveAndDrawnWhole) {
 
 // The nameless officer is a person like any other: when the world has him in
 // play, a newcomer starts indifferent towards him too.
+// The steps of a new generic person, one by one, with no clamp of their own
+// after the skills: his values are held in range when his abilities are
+// recomputed, before the skills and his house and castle are given.
+int MakeGenericPersonStepByStep(int house, int castle, int model, int sex) {
+    const int person = FindFreePersonSlot(kFirstGenericPerson, kLastGenericPerson + 1);
+    ClearPersonRecord(person);
+    Person& p = persons[person];
+    p.state = personActive;
+    p.gold = 300;
+    p.sex = sex;
+    if (model > 0) {
+        std::memcpy(familyNames[person], familyNames[model], kNameSize);
+    } else {
+        PickRandomFamilyName(person);
+    }
+    PickRandomGivenName(person);
+    if (model > 0 && sex == sexMale) GrantNameCharacter(person, model);
+    ComposePersonFullName(person);
+    RandomizePersonAttributes(person, model);
+    GiveGeneratedPersonSkills(person, model);
+    p.house = house;
+    p.location = castle;
+    p.homeCastle = castle;
+    p.birthplace = castle;
+    return person;
+}
+
+TEST_F(GenericPersonTest, ANewPersonIsWhatHisStepsMakeHimWithNothingLeftForALastClamp) {
+    const char* families[] = {"白浜", "真砂"};
+    const char* males[] = {"宗近", "元武"};
+    PopulateBasePersons(families, males, "萩乃");
+    DefineSkills(1, 60, categorySpecialSkill);
+    DefineSkills(61, 120, categoryTactic);
+    DefineSkills(200, 240, categorySecretArt);
+    const int house = world_.AddHouse();
+    const int castle = world_.AddCastle(house);
+    // A model at every cap: what he passes on, with an archetype's gains,
+    // runs past the caps before the recomputation holds it.
+    const int model = 5;
+    Person& m = persons[model];
+    m.baseLeadership = m.baseValor = m.baseIntellect = m.basePolitics = m.baseMartialArts = 200;
+    for (int32_t& a : m.baseAptitude) a = aptitudeSPlus;
+    personSkills[model].skill[0] = 3;
+    personSkills[model].tactic[0] = 70;
+    struct Case {
+        int model;
+        int sex;
+    };
+    const Case cases[] = {{0, sexMale}, {0, sexFemale}, {model, sexMale}, {model, sexFemale}};
+    for (const Case& c : cases) {
+        for (uint32_t seed = 1; seed <= 8; ++seed) {
+            const std::string what = "model " + std::to_string(c.model) + " sex " + std::to_string(c.sex) +
+                                     " seed " + std::to_string(seed);
+            KitSrand(seed);
+            const int made = CreateGenericPerson(house, castle, c.model, kGenericSlotKind, c.sex);
+            ASSERT_GT(made, 0) << what;
+            const int madeNext = KitRand();
+            KitSrand(seed);
+            const int stepped = MakeGenericPersonStepByStep(house, castle, c.model, c.sex);
+            ASSERT_GT(stepped, 0) << what;
+            EXPECT_EQ(KitRand(), madeNext) << what;
+            EXPECT_EQ(std::memcmp(&persons[made], &persons[stepped], sizeof(Person)), 0) << what;
+            EXPECT_EQ(std::memcmp(&personSkills[made], &personSkills[stepped], sizeof(PersonSkills)), 0) << what;
+            EXPECT_STREQ(fullNames[made], fullNames[stepped]) << what;
+            for (int32_t a : persons[made].baseAptitude) EXPECT_LE(a, aptitudeSPlus) << what;
+            for (int s = kFirstGenericPerson; s <= kLastGenericPerson; ++s) persons[s].state = personDead;
+        }
+    }
+}
+
 TEST_F(GenericPersonTest, ANewcomerFeelsFiftyTowardsTheNamelessOfficerInPlay) {
     int h = world_.AddHouse();
     int c = world_.AddCastle(h);

@@ -7,8 +7,10 @@
 #include "world/effect_ids.h"
 #include "world/house.h"
 #include "world/master_defs.h"
+#include "world/master_data.h"
 #include "world/merit.h"
 #include "world/person.h"
+#include "world/record_upkeep.h"
 
 namespace {
 
@@ -336,9 +338,28 @@ TEST_F(MonthlyActionPoints, FloorOf50AndCapOf400) {
     ComputeMonthlyActionPoints(weak);
     EXPECT_EQ(persons[weak].actionPoints, 50);
 
+    // The cap is the clamp's, which the month end and the scenario's
+    // preparation run on the person afterwards.
     int strong = world.AddPerson(0, castle, statusMasterless, {.politics = 200, .stamina = 9999});
     ComputeMonthlyActionPoints(strong);
+    EXPECT_EQ(persons[strong].actionPoints, (3333 + 25 + 100) * 125 / 100);
+    ClampPersonValues(strong);
     EXPECT_EQ(persons[strong].actionPoints, 400);
+}
+
+// The month's points are all the routine writes: whatever else of the
+// person lies out of range waits for his clamp.
+TEST_F(MonthlyActionPoints, OnlyThePointsAreWritten) {
+    int worker = AddWorker(0);
+    persons[worker].gold = 60000;
+    persons[worker].discontent = 230;
+    persons[worker].troops = 0;
+    persons[worker].training = 80;
+    ComputeMonthlyActionPoints(worker);
+    EXPECT_EQ(persons[worker].actionPoints, 218);
+    EXPECT_EQ(persons[worker].gold, 60000);
+    EXPECT_EQ(persons[worker].discontent, 230);
+    EXPECT_EQ(persons[worker].training, 80);
 }
 
 TEST_F(MonthlyActionPoints, DiligenceEffectsAddAfterTheFloor) {
@@ -383,6 +404,42 @@ protected:
     int otherHead = 0;
     int person = 0;
 };
+
+// Lord 0 and house 0 mean nobody and no house: they offer nothing, where
+// reading them as slots would set the nameless officer's abilities (60 and
+// more at every level of his rule) against a weak person's.
+TEST_F(Wishes, NobodyAndNoHouseOfferNothing) {
+    SetNamelessCommanderAbilities();
+    SetAbilities(person, 20, 20, 20, 20, 20);
+    const int masterless = world.AddPerson(0, 1, statusMasterless);
+    SetAbilities(masterless, 20, 20, 20, 20, 20);
+    const int headless = world.AddHouse();
+    world.AddCastle(headless);
+    struct Case {
+        const char* what;
+        int wish;
+        int who;
+    };
+    const Case cases[] = {
+        {"best ability", wishBestAbility, person},
+        {"total", wishTotalAbility, person},
+        {"leadership", wishLeadership, person},
+        {"infantry", wishInfantry, person},
+        {"best ability, masterless", wishBestAbility, masterless},
+        {"valor, masterless", wishValor, masterless},
+    };
+    for (const Case& c : cases) {
+        persons[c.who].wish = c.wish;
+        EXPECT_EQ(RateLordForWish(c.who, 0, 0), 0) << c.what;
+        EXPECT_EQ(RateLordForWish(c.who, 0, 1), 0) << c.what;
+        EXPECT_EQ(IsWishMetByHouse(c.who, 0), 0) << c.what;
+        EXPECT_EQ(IsWishMetByHouse(c.who, headless), 0) << c.what << ", a house with no head";
+    }
+    // A masterless person has no own lord to outdo: a head who offers more
+    // than he has meets his wish.
+    persons[masterless].wish = wishValor;
+    EXPECT_EQ(IsWishMetByHouse(masterless, otherHouse), 1);
+}
 
 TEST_F(Wishes, BestAbilityAndTotal) {
     SetAbilities(person, 70, 90, 90, 10, 40);

@@ -234,10 +234,34 @@ TEST_F(RandomScenario, OwnedCastlesAndTheRetainersStartWithTheirDrawnStores) {
     EXPECT_GT(housed, 0);
 }
 
-TEST(RandomAffinities, FellowFollowersOfOneLeaderFeelCloserHousedOrMasterless) {
-    // Two who follow the same leader feel 60 for each other, in a house or
-    // masterless alike; strangers stay at 50 and a follower feels 75 for
-    // his leader.
+// Ranks as the posts give them: a house head stays 当主, a masterless person
+// has none, and those who serve draw theirs from their achievement.
+TEST_F(RandomScenario, HeadsKeepTheHeadsRankMasterlessNoneServantsTheirAchievements) {
+    KitSrand(23);
+    ASSERT_EQ(BuildRandomScenario(RandomScenarioSettings{1, 0, 0, 1}), 1);
+    int counted[statusDaimyo + 1] = {};
+    for (int p = 1; p < personLimit; ++p) {
+        const Person& q = persons[p];
+        if (q.state != personActive || q.birthYear <= 0) continue;
+        ASSERT_TRUE(q.status >= statusMasterless && q.status <= statusDaimyo) << "person " << p;
+        ++counted[q.status];
+        if (q.status == statusDaimyo) {
+            EXPECT_EQ(q.grade, gradeHouseHead) << "person " << p;
+        } else if (q.status == statusMasterless) {
+            EXPECT_EQ(q.grade, gradeNone) << "person " << p;
+        } else {
+            EXPECT_EQ(q.grade, q.achievement / 1000) << "person " << p;
+        }
+    }
+    EXPECT_GT(counted[statusDaimyo], 0);
+    EXPECT_GT(counted[statusMasterless], 0);
+    EXPECT_GT(counted[statusRetainer], 0);
+}
+
+TEST(RandomAffinities, FellowRetainersOfOneLordFeelCloserButMasterlessCompanionsDoNot) {
+    // Two retainers who serve the same lord in one house feel 60 for each
+    // other; companions of one masterless leader belong to no house and stay
+    // at 50, as strangers do; a follower feels 75 for his leader either way.
     TestWorld world;
     const int house = world.AddHouse();
     const int castle = world.AddCastle(house);
@@ -257,7 +281,7 @@ TEST(RandomAffinities, FellowFollowersOfOneLeaderFeelCloserHousedOrMasterless) {
     };
     const Case cases[] = {
         {"retainers of one head", retainerA, retainerB, 60},
-        {"companions of one masterless leader", companionA, companionB, 60},
+        {"companions of one masterless leader", companionA, companionB, 50},
         {"masterless strangers", strangerA, strangerB, 50},
         {"a companion and his leader", companionB, leader, 75},
     };
@@ -265,6 +289,76 @@ TEST(RandomAffinities, FellowFollowersOfOneLeaderFeelCloserHousedOrMasterless) {
         EXPECT_EQ(affinity[c.a][c.b], c.expected) << c.what;
         EXPECT_EQ(affinity[c.b][c.a], c.expected) << c.what;
     }
+}
+
+// Every pass of a house's growth looks at each castle it owns and each
+// unowned castle by road, drawing only for such a neighbour: once a pass
+// meets none, the passes left draw nothing, so stopping there leaves the
+// castles and the next draw as all hundred passes would.
+int GrantByEveryPass(int h, int n, int castleCount) {
+    auto unowned = [](int c) { return IsCastleOnMap(c) && castles[c].house == 0; };
+    int home = 0;
+    for (int tries = 0; tries < 300 && home == 0; ++tries) {
+        const int c = KitRand() % 350 + 1;
+        if (unowned(c)) home = c;
+    }
+    for (int c = 1; c <= castleCount && home == 0; ++c) {
+        if (unowned(c)) home = c;
+    }
+    castles[home].house = h;
+    if (--n <= 0) return n;
+    int growth = 0;
+    for (int i = 0; i < 5; ++i) {
+        if (KitRand() % 300 > 200) growth += KitRand() % 600 / 100;
+    }
+    if (growth <= 0) return n;
+    for (int pass = 0; pass < 100; ++pass) {
+        for (int k = 1; k <= castleCount; ++k) {
+            if (castles[k].house != h) continue;
+            for (int l = 1; l <= castleCount; ++l) {
+                if (castleLinks[k][l] <= 0 || !unowned(l) || KitRand() % 1000 >= 250) continue;
+                castles[l].house = h;
+                --growth;
+                --n;
+                if (growth <= 0 || n <= 0) return n;
+            }
+        }
+    }
+    return n;
+}
+
+TEST(RandomHouseCastles, AHouseGrowsAsIfEveryOneOfItsHundredPassesWereMade) {
+    // Castles 1-2-3 in a row, 4 and 5 joined to each other only, 6 alone.
+    auto build = [](TestWorld& world) {
+        const int house = world.AddHouse();
+        for (int c = 0; c < 6; ++c) world.AddCastle(0, scaleMedium, 100 * c, 100);
+        world.Link(1, 2);
+        world.Link(2, 3);
+        world.Link(4, 5);
+        world.AddPerson(house, 0, statusDaimyo);
+        return house;
+    };
+    int grownPast = 0;
+    for (unsigned seed = 1; seed <= 20; ++seed) {
+        int32_t expectedOwner[7] = {};
+        int expectedLeft = 0, expectedNext = 0;
+        {
+            TestWorld world;
+            const int house = build(world);
+            KitSrand(seed);
+            expectedLeft = GrantByEveryPass(house, 6, 6);
+            expectedNext = KitRand();
+            for (int c = 1; c <= 6; ++c) expectedOwner[c] = castles[c].house;
+        }
+        TestWorld world;
+        const int house = build(world);
+        KitSrand(seed);
+        EXPECT_EQ(GrantHouseCastles(house, 6), expectedLeft) << "seed " << seed;
+        EXPECT_EQ(KitRand(), expectedNext) << "seed " << seed;
+        for (int c = 1; c <= 6; ++c) EXPECT_EQ(castles[c].house, expectedOwner[c]) << "seed " << seed << " castle " << c;
+        grownPast += expectedLeft < 5 ? 1 : 0;
+    }
+    EXPECT_GT(grownPast, 0) << "some seeds grow the house past its home castle";
 }
 
 TEST(RandomCastleRoads, ACastleJoinsTheNearestNetworkAtItsCastleReachedByTwoRoads) {
@@ -312,16 +406,16 @@ TEST_F(RandomScenario, EveryCastleOfTheLargestRandomMapHasANameOfItsOwn) {
     }
 }
 
-// A masterless person's house is house 0: its name shows beside him.
-TEST_F(RandomScenario, NoHouseAndNoCastleReadAsTheScenariosHoldThem) {
+// A masterless person's house is house 0: a random world keeps the dashes
+// the emptied tables give it, and castle 0 reads as scenario 8 holds it.
+TEST_F(RandomScenario, NoHouseReadsAsTheEmptiedTablesGiveItAndNoCastleAsScenarioEightHoldsIt) {
     KitSrand(9);
     LoadScenario(kRandomScenarioSource);
-    const std::string noHouse = HouseName(0), noCastle = CastleName(0);
-    EXPECT_EQ(noHouse, "");
+    const std::string noCastle = CastleName(0);
     for (const int placement : {0, 1}) {
         KitSrand(9);
         ASSERT_EQ(BuildRandomScenario(RandomScenarioSettings{0, placement, 3, 0}), 1);
-        EXPECT_EQ(std::string(HouseName(0)), noHouse) << "placement " << placement;
+        EXPECT_EQ(std::string(HouseName(0)), "－－－－－－－－") << "placement " << placement;
         EXPECT_EQ(std::string(CastleName(0)), noCastle) << "placement " << placement;
     }
 }

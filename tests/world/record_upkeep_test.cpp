@@ -11,6 +11,7 @@
 #include "world/house.h"
 #include "world/master_defs.h"
 #include "world/person.h"
+#include "world/record_slots.h"
 #include "world/record_upkeep.h"
 
 namespace {
@@ -568,6 +569,60 @@ TEST(RecordUpkeepHouseTotals, EveryHouseTheVassalOfEveryOtherLoadsWithSaneTotals
         total += houses[h].castleCount;
     }
     EXPECT_LE(total, kHouses * kHouses);
+}
+
+// The totals mirror the relations of the houses in being only. A slot that
+// holds no house has its relations cleared both ways when its house ends,
+// and a slot never used holds none, so mirroring every pair of the 399, in
+// id order, gives the same relations and totals.
+TEST(RecordUpkeepHouseTotals, MirroringOnlyTheHousesInBeingEndsAsMirroringEveryPair) {
+    TestWorld world;
+    AddEightHouses(world);
+    // House 4 has ended: its castle went to no house, its relations cleared.
+    houseRelations[4][6].treaty = treatyAlliance;
+    houseRelations[6][4].treaty = treatyAlliance;
+    castles[4].house = 0;
+    ClearHouseRecord(4);
+    // Sides that disagree, values out of range, a chain of vassals.
+    houseRelations[2][7].treaty = treatyAlliance;
+    houseRelations[7][2].treaty = treatyVassal;
+    houseRelations[7][2].friendship = 150;
+    houseRelations[2][7].friendship = 230;
+    houseRelations[8][1].married = 1;
+    houseRelations[3][6].debt = 12000;
+    MakeVassal(3, 5);
+    MakeVassal(8, 3);
+
+    static House startHouses[kHouseSlots];
+    static HouseRelation startRelations[kHouseSlots][kHouseSlots];
+    static House everyPairHouses[kHouseSlots];
+    static HouseRelation everyPairRelations[kHouseSlots][kHouseSlots];
+    std::memcpy(startHouses, houses, sizeof houses);
+    std::memcpy(startRelations, houseRelations, sizeof houseRelations);
+    for (int h = 1; h <= kLastHouse; ++h) {
+        houses[h].officerCount = houses[h].totalTroops = houses[h].castleCount = 0;
+    }
+    for (int c = 1; c <= kLastCastle; ++c) {
+        if (castles[c].house <= 0) continue;
+        houses[castles[c].house].totalTroops += castles[c].totalTroops;
+        houses[castles[c].house].castleCount += 1;
+    }
+    for (int a = 1; a <= kLastHouse; ++a) {
+        for (int b = 1; b <= kLastHouse; ++b) {
+            SyncHouseRelation(a, b);
+            if (houseRelations[a][b].treaty == treatyVassal) houses[a].castleCount += houses[b].castleCount;
+        }
+    }
+    std::memcpy(everyPairHouses, houses, sizeof houses);
+    std::memcpy(everyPairRelations, houseRelations, sizeof houseRelations);
+
+    std::memcpy(houses, startHouses, sizeof houses);
+    std::memcpy(houseRelations, startRelations, sizeof houseRelations);
+    RecomputeHouseTotals();
+    EXPECT_EQ(std::memcmp(everyPairHouses, houses, sizeof houses), 0);
+    EXPECT_EQ(std::memcmp(everyPairRelations, houseRelations, sizeof houseRelations), 0);
+    EXPECT_EQ(houses[8].castleCount, 4);
+    EXPECT_EQ(houseRelations[2][7].friendship, 200);
 }
 
 TEST(RecordUpkeepHouseTotals, MembersAreCountedWhateverTheirState) {

@@ -34,6 +34,7 @@
 #include "world/kinship.h"
 #include "world/person.h"
 #include "world/progress_flags.h"
+#include "world/record_upkeep.h"
 #include "world/storehouse.h"
 #include "world/world_queries.h"
 #include "world/world_tables.h"
@@ -250,6 +251,34 @@ TEST_F(SavedGamesTest, ALoadRestoresTheGameAndRebuildsWhatIsNotSaved) {
     EXPECT_EQ(castles[west_].exists, 1);
     EXPECT_GT(castleIncome[west_].gold, 0);
     EXPECT_GT(houses[1].castleCount, 0);
+}
+
+// A game the game saved keeps its counts as it was saved with them; the
+// income rows, which no slot holds, are the loaded world's own, never the
+// rows of the game that ran before.
+TEST_F(SavedGamesTest, ALoadedGameKeepsTheCountsItWasSavedWithAndHasItsOwnIncomes) {
+    BuildSmallWorld();
+    RecountCastlePersonnel();
+    RecomputeHouseTotals();
+    CountPersonsPerHouse();
+    static Castle savedCastles[kCastleSlots];
+    static House savedHouses[kHouseSlots];
+    std::memcpy(savedCastles, castles, sizeof castles);
+    std::memcpy(savedHouses, houses, sizeof houses);
+    ComputeAllCastleIncomes();
+    static CastleIncome ownIncomes[kCastleSlots];
+    std::memcpy(ownIncomes, castleIncome, sizeof castleIncome);
+    ASSERT_EQ(WriteSaveSlot(3), saveDone);
+
+    // The game that runs before the load: other counts, other incomes.
+    for (int c = 1; c <= kLastCastle; ++c) castles[c].officerCount = 9;
+    houses[1].castleCount = 9;
+    for (CastleIncome& row : castleIncome) row.gold = 77777;
+
+    ASSERT_EQ(LoadGame(3), saveDone);
+    EXPECT_EQ(std::memcmp(savedCastles, castles, sizeof castles), 0);
+    EXPECT_EQ(std::memcmp(savedHouses, houses, sizeof houses), 0);
+    EXPECT_EQ(std::memcmp(ownIncomes, castleIncome, sizeof castleIncome), 0);
 }
 
 TEST_F(SavedGamesTest, MusicOfTheSavedGameRestartsOrStops) {

@@ -22,6 +22,7 @@
 #include "world/castle.h"
 #include "world/castle_economy.h"
 #include "world/game_header.h"
+#include "world/generic_person.h"
 #include "world/house.h"
 #include "world/kinship.h"
 #include "world/master_data.h"
@@ -279,6 +280,44 @@ TEST(ScenarioLoad, FictionalPersonsComeUnlessTheRuleSaysNone) {
             EXPECT_EQ(persons[p].status, statusMasterless) << p;
             EXPECT_TRUE(persons[p].location == scenario.mainCastle || persons[p].location == scenario.secondCastle) << p;
             EXPECT_GE(persons[p].actionPoints, 50) << p;
+        }
+    }
+}
+
+// A creation that finds no free generic slot draws nothing, so stopping at
+// the first one leaves the persons and the next draw as fifty tries would.
+TEST(ScenarioLoad, FictionalPersonsStopAtTheFirstFullRangeAsFiftyTriesWould) {
+    HeadlessGame game;
+    HeadlessSetRasterizing(0);
+    // The generic range taken by living persons but for its first free slots.
+    auto build = [](TestWorld& world, int free) {
+        world.AddCastle(world.AddHouse());
+        for (int p = kFirstGenericPerson + free; p <= kLastGenericPerson + 1; ++p) {
+            persons[p].birthYear = 1540;
+            persons[p].state = personActive;
+        }
+    };
+    static Person expected[kPersonSlots];
+    for (const int free : {0, 3}) {
+        int expectedNext = 0;
+        {
+            TestWorld world;
+            build(world, free);
+            KitSrand(11);
+            for (int i = 0; i < kFictionalPersonCount; ++i) {
+                CreateGenericPerson(0, 0, 0, kGenericSlotKind, kRandomSex);
+            }
+            expectedNext = KitRand();
+            std::memcpy(expected, persons, sizeof persons);
+        }
+        TestWorld world;
+        build(world, free);
+        KitSrand(11);
+        CreateFictionalPersons();
+        EXPECT_EQ(KitRand(), expectedNext) << free << " free";
+        EXPECT_EQ(std::memcmp(expected, persons, sizeof persons), 0) << free << " free";
+        for (int p = kFirstGenericPerson; p < kFirstGenericPerson + free; ++p) {
+            EXPECT_GT(persons[p].birthYear, 0) << "slot " << p << " filled";
         }
     }
 }

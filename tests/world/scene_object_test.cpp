@@ -126,6 +126,34 @@ TEST_F(SceneObjectPool, PlainPassRunsObjectsSpawnedAboveAtOnceAndBelowNextFrame)
     EXPECT_EQ(runOrder, (std::vector<int>{10}));
 }
 
+// A handler that frees its own object when it runs.
+void FreeItself(int index) {
+    runOrder.push_back(index);
+    sceneObjects[index].kind = 0;
+}
+
+// The plain pass marks an object run even when its handler freed it; the
+// mark is on no live object, and whoever takes the slot next starts clear,
+// so the frame goes on as if only live objects had been marked.
+TEST_F(SceneObjectPool, AnObjectFreedInAPlainPassLeavesNoMarkOnTheNextInItsSlot) {
+    for (int i = 0; i < 4; ++i) Place(i, 3, 0);
+    Place(4, 2, 30);
+    Place(6, 0, 10);
+    RunSceneObjectPlainPass(2, FreeItself);
+    EXPECT_EQ(runOrder, (std::vector<int>{4}));
+    EXPECT_EQ(uiState.currentObject, 4);
+    runOrder.clear();
+    uiState.currentObject = 6;
+    EXPECT_EQ(IsNextOrderedEffect(0), 1) << "a freed object is no one ahead";
+
+    const int spawned = AllocSceneObject(0);
+    ASSERT_EQ(spawned, 4);
+    Place(spawned, 0, 20);
+    RunSceneObjectOrderedPass(0, RecordRun);
+    EXPECT_EQ(runOrder, (std::vector<int>{6, 4}));
+    for (const SceneObject& object : sceneObjects) EXPECT_EQ(object.handled, 0);
+}
+
 TEST_F(SceneObjectPool, OrderedPassRunsHigherFirstAndEqualYByIndex) {
     Place(2, 0, 200);
     Place(4, 0, 100);

@@ -112,6 +112,8 @@ TEST_F(CanUnitUseTacticTest, NeedsSoldiersAndAStandingSlot) {
     EXPECT_EQ(CanUnitUseTactic(kUnit, 0, kEffect), 0);
     Officer(0, troopFoot, 1, slotMarching);
     EXPECT_EQ(CanUnitUseTactic(kUnit, 0, kEffect), 1);
+    // Unit 0 is no unit: its empty slots hold no soldiers.
+    EXPECT_EQ(CanUnitUseTactic(0, 0, kEffect), 0);
     // Ids from outside their tables find nothing.
     EXPECT_EQ(CanUnitUseTactic(kBattleUnitSlots, 0, kEffect), 0);
     EXPECT_EQ(CanUnitUseTactic(kUnit, -1, kEffect), 0);
@@ -274,6 +276,8 @@ TEST(WorldQueriesPlayer, CastlesUnderThePlayer) {
     persons[head].location = foreign;
     EXPECT_EQ(IsCastleUnderPlayer(direct), 1);
     EXPECT_EQ(IsCastleUnderPlayer(corpsCastle), 0);
+    // Castle 0 is no castle: it belongs to no house, so to no player.
+    EXPECT_EQ(IsCastleUnderPlayer(0), 0);
 
     // A masterless player standing in a castle commands nothing.
     int ronin = world.AddPerson(0, foreign, statusMasterless);
