@@ -35,12 +35,12 @@ void MovePointer(int x, int y) {
     if (settings.noMouseWarp == 0) SetMousePosition(x, y);
 }
 
-// The castles the player may still ask, in id order; returns the count.
-int BuildReinforcementRows(ListRow* rows, int h, int A, int B, int side, const int32_t* asked) {
+// The castles the player may ask, in id order; returns the count.
+int BuildReinforcementRows(ListRow* rows, int h, int A, int B, int side) {
     for (int i = 0; i < kCastleListRows; ++i) rows[i] = ListRow{};
     int count = 0;
     for (int k = 1; k <= kLastCastle; ++k) {
-        if (asked[k] != 0 || CanCastleReinforce(k, h, A, B, side) == 0) continue;
+        if (CanCastleReinforce(k, h, A, B, side) == 0) continue;
         ListRow& row = rows[count++];
         row.id = k;
         CastleRowRing(row) = 1;
@@ -49,23 +49,45 @@ int BuildReinforcementRows(ListRow* rows, int h, int A, int B, int side, const i
     return count;
 }
 
+// Drops the castles no longer offered (asked, or no longer able to help);
+// the others keep the order the player gave them. Returns how many are left.
+int DropCastlesNoLongerOffered(ListRow* rows, int h, int A, int B, int side, const int32_t* asked) {
+    int kept = 0;
+    for (int i = 0; i < kCastleListRows; ++i) {
+        const int k = rows[i].id;
+        if (k <= 0) continue;
+        if (asked[k] != 0 || CanCastleReinforce(k, h, A, B, side) == 0) {
+            ListRow gone{};
+            MoveListRow(gone, rows[i]);
+            continue;
+        }
+        if (kept != i) MoveListRow(rows[kept], rows[i]);
+        ++kept;
+    }
+    return kept;
+}
+
 }  // namespace
 
 void ChooseReinforcementCastle(int h, int A, int B, int p, int side) {
     ListRow rows[kCastleListRows];
     int32_t asked[kCastleSlots] = {};
+    int count = BuildReinforcementRows(rows, h, A, B, side);
+    // After each request the pick comes back as the player left it: the map
+    // or the list, its column set, his order and his page.
+    ListPage page{0, LastListPage(count)};
     CastleListView view{castleColumnsRule, 1};
     int sent = 0;
-    while (uiState.quitFlag == 0) {
-        const int count = BuildReinforcementRows(rows, h, A, B, side, asked);
-        if (count == 0) return;
-        ListPage page{0, LastListPage(count)};
+    while (uiState.quitFlag == 0 && count > 0) {
         const int picked = PickCastleInListOrMap(rows, &page, &view);
         if (picked <= 0 || picked > kLastCastle || uiState.quitFlag != 0) return;
         sent += HandleReinforcementRequest(h, A, B, p, side, picked);
         // The side's own castle may be asked again for more.
         if (picked != B) asked[picked] = 1;
         if (sent >= gameHeader.reinforcementCount) return;
+        count = DropCastlesNoLongerOffered(rows, h, A, B, side, asked);
+        page.lastPage = LastListPage(count);
+        if (page.page > page.lastPage) page.page = page.lastPage;
         Sleep(kRepickWaitMs);
     }
 }

@@ -429,7 +429,8 @@ int DrawCovertScreen(const CovertOrder& order, int kind) {
 }
 
 // A choice backed out of leaves 0 in the order where nothing was picked, so
-// the order waits for a new pick.
+// the order waits for a new pick; only backing out of the castle of a rumour
+// or an assassination keeps the castle and the man chosen before.
 void ChooseTarget(CovertOrder& order, int kind) {
     const int castle = ChooseCovertTargetCastle(kind);
     if (NeedsTargetPerson(kind)) {

@@ -425,8 +425,9 @@ int AskPowerForReinforcements(int house, int battleCastle, int secondCastle, int
         if (player > 0 && lord == player) return 1;
         return ChoosePowerReinforcement(house, rows, side) > 0 ? 1 : 0;
     }
+    // A refusal brings the list back on the page the player had turned to.
+    ListPage page{0, (count - 1) / kListRowsPerPage};
     while (true) {
-        ListPage page{0, (count - 1) / kListRowsPerPage};
         const int power = ShowLocalPowerList(rows, &page, nullptr);
         if (power <= 0 || !IsPower(power)) return 0;
         if (LaunchPowerArmy(power, powerArmyReinforcement, side) == 1) {

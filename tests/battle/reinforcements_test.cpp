@@ -502,4 +502,46 @@ TEST_F(ReinforcementsTest, ThePlayersLordAsksFromTheSetUpMenu) {
     strategyMapImage = 0;
 }
 
+// Twenty-one poor castles of the house besides 援城 fill two pages of the
+// castle list. The player goes over to the list, shows the forces, sorts by
+// soldiers and asks the weakest, on the second page; it refuses, and the pick
+// comes back as he left it: the list, the forces, his order and his page,
+// without the castle he asked.
+TEST_F(ReinforcementsTest, AfterARefusalThePickComesBackAsThePlayerLeftIt) {
+    HeadlessGame game;
+    HeadlessSetRasterizing(0);
+    strategyMapImage = CreateBlankImage(800, 320);
+    uiSheet = CreateBlankImage(64, 352);
+    uiState.strategyZoom = mapZoomHalf;
+    world_.SetPlayer(daimyo_);
+    gameHeader.reinforcementCount = 3;
+    gameHeader.reinforcementRange = 1;
+    for (int i = 1; i <= 21; ++i) {
+        const int k = world_.AddCastle(own_, scaleHuge, 20 * i, 300, ("支城" + std::to_string(i)).c_str());
+        castles[k].troops = castles[k].totalTroops = 10 * i;  // too poor to send anyone
+    }
+    ScreenScript script;
+    script.WaitText("一覧表示（Ｘ）").Frames(testing_support::kSettleFrames).PressKey(kScanX).WaitText("地図表示(X)");
+    script.Frames(testing_support::kSettleFrames).PressKey(kScanZ).WaitText("兵");
+    // Most soldiers first: 援城, then 支城21 down to 支城3 fill the first page.
+    Tap(script, "兵").Frames(testing_support::kSettleFrames).PressKey(kScanRight).WaitText("支城1");
+    Tap(script, "支城1")
+        .Frames(3)
+        .Do([] { EXPECT_NE(std::string(textLine).find("援軍要請を拒否しました。"), std::string::npos); })
+        .PressKey(kReturnScan)
+        .WaitText("地図表示(X)")
+        .Frames(1)
+        .Do([] {
+            EXPECT_NE(HeadlessFindText("兵"), nullptr) << testing_support::DescribeShownTexts();
+            EXPECT_NE(HeadlessFindText("支城2"), nullptr) << testing_support::DescribeShownTexts();
+            EXPECT_EQ(HeadlessFindText("支城1"), nullptr);
+            EXPECT_EQ(HeadlessFindText("支城3"), nullptr);
+        });
+    testing_support::BackOut(script);
+    RunUnderScript(script, [&] { ChooseReinforcementCastle(own_, battle_, origin_, daimyo_, sideAttacker); });
+    EXPECT_TRUE(UnitsFrom(helper_).empty());
+    uiSheet = 0;
+    strategyMapImage = 0;
+}
+
 }  // namespace

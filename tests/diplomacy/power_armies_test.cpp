@@ -431,4 +431,41 @@ TEST_F(PowerReinforcementTest, ThePlayersLordAsksFromTheSetUpMenu) {
     strategyMapImage = 0;
 }
 
+// Twenty more bands of the same village make a second page; the last, too
+// weak to march, refuses, and the list comes back on the page the player had
+// turned to, the band greyed.
+TEST_F(PowerReinforcementTest, AfterARefusalTheListComesBackOnThePageThePlayerLeft) {
+    HeadlessSetRasterizing(0);
+    world_.SetPlayer(clientHead_);
+    uiState.actingPerson = clientHead_;
+    int weak = 0;
+    for (int i = 1; i <= 20; ++i) {
+        weak = power_ + i;
+        localPowers[weak] = localPowers[power_];
+        CopyText(powerNames[weak], ("野伏" + std::to_string(i)).c_str());
+        powerRelations[client_][weak] = powerRelations[client_][power_];
+        powerRelations[home_][weak] = powerRelations[home_][power_];
+    }
+    localPowers[weak].troops = 2999;
+    const std::string weakName = powerNames[weak];
+    ScreenScript script;
+    script.WaitText("前項").Frames(testing_support::kSettleFrames).PressKey(kScanRight).WaitText(weakName);
+    Tap(script, weakName)
+        .Frames(3)
+        .Do([&] {
+            EXPECT_EQ(testing_support::ToUtf8(textLine), testing_support::ToUtf8(weakName + "は援軍派遣を拒否しました。"));
+        })
+        .PressKey(kReturnScan)
+        .WaitText("前項")
+        .Frames(1)
+        .Do([&] {
+            const DrawnText* shown = HeadlessFindText(weakName.c_str());
+            ASSERT_NE(shown, nullptr) << testing_support::DescribeShownTexts();
+            EXPECT_EQ(HeadlessFindText("霧隠衆"), nullptr);
+        });
+    testing_support::BackOut(script);
+    RunUnderScript(script, [&] { EXPECT_EQ(Ask(clientHead_, 1), 0); });
+    EXPECT_EQ(houses[kFirstPowerArmyHouse].sponsorPower, 0);
+}
+
 }  // namespace
