@@ -52,14 +52,14 @@ void PlaceNear(int newUnit, int oldUnit) {
 
 void Announce(int speakerUnit, int houseBefore, int enemyHouse, int answerUnit) {
     if (warState.background != 0) return;
-    SetSoundHandleVolume(0, musicHandles[0]);
+    SetSoundHandleVolume(musicHandles[0], 0);
     PlaySoundEffect(kBetrayalSound, settings.soundEffectsOff);
     uiState.messageContext[contextHouse] = houseBefore;
     uiState.messageContext[contextSecondHouse] = enemyHouse;
     const int traitor = battleUnits[speakerUnit].slot[0].officer;
     BuildSpeechLine(textLine, traitor, lineTurnCoat);
     ShowLineAboveUnit(speakerUnit, textLine);
-    SetSoundHandleVolume(255, musicHandles[0]);
+    SetSoundHandleVolume(musicHandles[0], 255);
     uiState.messageContext[contextListener] = traitor;
     BuildSpeechLine(textLine, battleUnits[answerUnit].slot[0].officer, lineCurseTraitor);
     ShowLineAboveUnit(answerUnit, textLine);

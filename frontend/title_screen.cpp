@@ -103,7 +103,7 @@ void ReturnToTitle() {
     WipeOutScreen();
     if (IsSoundHandlePlaying(musicHandles[0]) == 1) StopSoundHandle(musicHandles[0]);
     DeleteSoundHandle(musicHandles[0]);
-    musicHandles[0] = 0;
+    musicHandles[0] = SoundHandle{};
     musicLoaded[0] = 0;
     DeleteImage(strategyMapImage);
     strategyMapImage = 0;

@@ -226,17 +226,22 @@ int DrawStringWithFont(int x, int y, const char* text, int colour, int font);
 // Sound
 // ---------------------------------------------------------------------------
 
+// A sound's handle has a type of its own, so that it cannot trade places
+// with the volume, frequency or play type given beside it: such a call does
+// not compile. It reads as the int it holds (0 never loaded, -1 a failed load).
+enum SoundHandle : int32_t {};
+
 // WAV or MP3, decoded at load. bufferCount instances of the sound can play at
 // once. -1 when missing, truncated or corrupt.
-int LoadSoundToHandle(const char* name, int bufferCount = 3);
+SoundHandle LoadSoundToHandle(const char* name, int bufferCount = 3);
 const int kPlayNormal = 0;  // play and wait until it ends
 const int kPlayBack = 1;    // play in the background
 const int kPlayLoop = 3;    // play in the background, looping
 // restart 1 starts from the beginning; 0 resumes a stopped sound where it
 // stopped. A handle whose instances all sound restarts the oldest one.
-int PlaySoundHandle(int handle, int playType, int restart = 1);
-int StopSoundHandle(int handle);
-int DeleteSoundHandle(int handle);
-int IsSoundHandlePlaying(int handle);  // 1, 0, or -1 for a bad handle
-int SetSoundHandleVolume(int handle, int volume);        // 0..255, 255 full
-int SetSoundHandleFrequency(int handle, int frequencyHz);  // -1: the file's own rate
+int PlaySoundHandle(SoundHandle handle, int playType, int restart = 1);
+int StopSoundHandle(SoundHandle handle);
+int DeleteSoundHandle(SoundHandle handle);
+int IsSoundHandlePlaying(SoundHandle handle);  // 1, 0, or -1 for a bad handle
+int SetSoundHandleVolume(SoundHandle handle, int volume);        // 0..255, 255 full
+int SetSoundHandleFrequency(SoundHandle handle, int frequencyHz);  // -1: the file's own rate

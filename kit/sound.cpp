@@ -498,15 +498,16 @@ void SoundAdvance(uint32_t ms) {
 
 }  // namespace kit
 
-int LoadSoundToHandle(const char* name, int bufferCount) {
-    if (name == nullptr || name[0] == '\0') return -1;
+SoundHandle LoadSoundToHandle(const char* name, int bufferCount) {
+    const SoundHandle failed = SoundHandle(-1);
+    if (name == nullptr || name[0] == '\0') return failed;
     char path[4096];
-    if (ResolveGamePath(name, path, sizeof path) != 0) return -1;
+    if (ResolveGamePath(name, path, sizeof path) != 0) return failed;
     std::vector<uint8_t> file;
-    if (!ReadWholeFile(path, &file)) return -1;
+    if (!ReadWholeFile(path, &file)) return failed;
     Pcm pcm;
     bool decoded = IsWav(file) ? DecodeWav(file, &pcm) : IsMp3(file) ? DecodeMp3(file, &pcm) : false;
-    if (!decoded) return -1;
+    if (!decoded) return failed;
 
     if (bufferCount < 1) bufferCount = 1;
     if (bufferCount > kMaxBuffers) bufferCount = kMaxBuffers;
@@ -515,7 +516,7 @@ int LoadSoundToHandle(const char* name, int bufferCount) {
     int index = 0;
     while (index < static_cast<int>(g.sounds.size()) && g.sounds[index].used) ++index;
     if (index == static_cast<int>(g.sounds.size())) {
-        if (index >= kMaxSlots) return -1;
+        if (index >= kMaxSlots) return failed;
         g.sounds.emplace_back();
     }
     Sound& s = g.sounds[index];
@@ -529,12 +530,12 @@ int LoadSoundToHandle(const char* name, int bufferCount) {
     s.naturalRate = pcm.rate;
     s.rate = pcm.rate;
     s.voiceCount = bufferCount;
-    return MakeHandle(index, generation);
+    return SoundHandle(MakeHandle(index, generation));
 }
 
 // restart 0 on a sound that is already sounding and has no stopped instance
 // leaves it sounding rather than layering a second copy over it.
-int PlaySoundHandle(int handle, int playType, int restart) {
+int PlaySoundHandle(SoundHandle handle, int playType, int restart) {
     Sound* s = Lookup(handle);
     if (s == nullptr) return -1;
     if (playType != kPlayNormal && playType != kPlayBack && playType != kPlayLoop) return -1;
@@ -562,7 +563,7 @@ int PlaySoundHandle(int handle, int playType, int restart) {
     return 0;
 }
 
-int StopSoundHandle(int handle) {
+int StopSoundHandle(SoundHandle handle) {
     Sound* s = Lookup(handle);
     if (s == nullptr) return -1;
     CatchUp();
@@ -577,7 +578,7 @@ int StopSoundHandle(int handle) {
     return 0;
 }
 
-int DeleteSoundHandle(int handle) {
+int DeleteSoundHandle(SoundHandle handle) {
     Sound* s = Lookup(handle);
     if (s == nullptr) return -1;
     std::vector<int16_t> released;
@@ -590,7 +591,7 @@ int DeleteSoundHandle(int handle) {
     return 0;
 }
 
-int IsSoundHandlePlaying(int handle) {
+int IsSoundHandlePlaying(SoundHandle handle) {
     Sound* s = Lookup(handle);
     if (s == nullptr) return -1;
     CatchUp();
@@ -598,7 +599,7 @@ int IsSoundHandlePlaying(int handle) {
     return AnySounding(*s) ? 1 : 0;
 }
 
-int SetSoundHandleVolume(int handle, int volume) {
+int SetSoundHandleVolume(SoundHandle handle, int volume) {
     Sound* s = Lookup(handle);
     if (s == nullptr) return -1;
     if (volume < 0) volume = 0;
@@ -608,7 +609,7 @@ int SetSoundHandleVolume(int handle, int volume) {
     return 0;
 }
 
-int SetSoundHandleFrequency(int handle, int frequencyHz) {
+int SetSoundHandleFrequency(SoundHandle handle, int frequencyHz) {
     Sound* s = Lookup(handle);
     if (s == nullptr) return -1;
     CatchUp();

@@ -5,8 +5,8 @@
 #include "shell/settings.h"
 #include "shell/ui_state.h"
 
-int seHandles[kSoundEffectSlots];
-int musicHandles[kMusicChannels];
+SoundHandle seHandles[kSoundEffectSlots];
+SoundHandle musicHandles[kMusicChannels];
 int musicLoaded[kMusicChannels];
 
 namespace {
@@ -39,7 +39,7 @@ void PlaySoundEffect(int effect, int muted) {
     if (uiState.quitFlag == 1 || muted == 1) return;
     // Fights and effects take their sound numbers from data files.
     if (effect < 0 || effect >= kSoundEffectSlots) return;
-    int handle = seHandles[effect];
+    const SoundHandle handle = seHandles[effect];
     // A burst of the same effect is damped rather than piling up at full
     // volume; the first one after a silence is loud again.
     SetSoundHandleVolume(handle, IsSoundHandlePlaying(handle) == 1 ? 50 : 255);

@@ -1,11 +1,13 @@
 // Sound effects and the two music channels.
 #pragma once
 
+#include "kit/kit.h"
+
 const int kSoundEffectSlots = 152;
 const int kMusicChannels = 2;
 
-extern int seHandles[kSoundEffectSlots];
-extern int musicHandles[kMusicChannels];
+extern SoundHandle seHandles[kSoundEffectSlots];
+extern SoundHandle musicHandles[kMusicChannels];
 extern int musicLoaded[kMusicChannels];
 
 // sound.cpp

@@ -4,13 +4,20 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <vector>
 
 #include "battle/battle_end.h"
 #include "kit/kit.h"
+#include "kit/kit_internal.h"
+#include "shell/settings.h"
+#include "shell/sound.h"
 #include "shell/ui_state.h"
+#include "tests/driver/driver.h"
+#include "tests/driver/kit_session.h"
+#include "tests/driver/test_sounds.h"
 #include "tests/driver/test_world.h"
 #include "world/battle_map.h"
 #include "world/battle_unit.h"
@@ -411,3 +418,43 @@ TEST_F(BetrayalTest, AUnitFormedOrTurnedInBattleTakesItsLeadersFormationOrTheFir
 }
 
 }  // namespace
+
+namespace betrayal_test {
+
+const int kMusicLevel = 1000;
+
+// The left sample of the next mixed frame: what the player hears now.
+int HeardLevel() {
+    int16_t out[2] = {};
+    kit::SoundMix(out, 1);
+    return out[0];
+}
+
+// The battle is shown and the map music plays: the turncoat speaks his
+// parting words over silence, and the music is back at full volume when his
+// old comrade answers.
+TEST_F(BetrayalTest, TheMusicFallsSilentForTheTurncoatsWordsAndReturnsForTheAnswer) {
+    testing_support::HeadlessGame game;
+    const testing_support::SoundBytes flat = testing_support::MakeWav(4410, [](int) { return kMusicLevel; });
+    game.WriteFile("music/music03.mp3", flat.data(), flat.size());
+    settings.musicOff = 0;
+    PlayMusic(3, 0);
+    StartMusic(0);
+    ASSERT_EQ(HeardLevel(), kMusicLevel);
+    warState.background = 0;
+
+    // Each line is a styled message of 200 frames after one frame of the
+    // centred map: frame 20 falls in the turncoat's line, frame 230 in the answer.
+    int duringWords = -1, duringAnswer = -1;
+    testing_support::ScreenScript script;
+    script.Frames(20).Do([&] { duringWords = HeardLevel(); });
+    script.Frames(210).Do([&] { duringAnswer = HeardLevel(); });
+    testing_support::RunUnderScript(script, [&] { DefectWholeUnit(3, 0); });
+
+    EXPECT_EQ(battleUnits[3].slot[0].side, sideDefender);
+    EXPECT_EQ(duringWords, 0);
+    EXPECT_EQ(duringAnswer, kMusicLevel);
+    EXPECT_EQ(HeardLevel(), kMusicLevel);
+}
+
+}  // namespace betrayal_test

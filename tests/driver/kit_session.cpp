@@ -56,8 +56,11 @@ void ResetGameGlobals() {
     InitInput();
     ClearStateHandlers();
     InstallGameWiring();
-    for (int& h : seHandles) h = 0;
-    for (int c = 0; c < kMusicChannels; ++c) musicHandles[c] = musicLoaded[c] = 0;
+    for (SoundHandle& h : seHandles) h = SoundHandle{};
+    for (int c = 0; c < kMusicChannels; ++c) {
+        musicHandles[c] = SoundHandle{};
+        musicLoaded[c] = 0;
+    }
     // A battle or a fight an earlier test left unfinished still holds the
     // effect sheets it displaced: they are given back, so the next battle
     // keeps the sheets it finds.

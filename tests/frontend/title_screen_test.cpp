@@ -525,7 +525,7 @@ TEST(TitleReturn, ReturnToTitleStopsTheMusicAndFreesTheMap) {
     wav.resize(wav.size() + dataBytes, 0x10);
     game.WriteFile("music/music01.wav", wav.data(), wav.size());
 
-    const int music = LoadSoundToHandle("music\\music01.wav");
+    const SoundHandle music = LoadSoundToHandle("music\\music01.wav");
     ASSERT_GT(music, 0);
     PlaySoundHandle(music, kPlayLoop);
     ASSERT_EQ(IsSoundHandlePlaying(music), 1);

@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const fuzzing::Damage damage = fuzzing::LayOver(files, data, size);
     if (damage.file == nullptr) return 0;
-    const int handle = LoadSoundToHandle(fuzzing::GameName(damage.file->name).c_str());
+    const SoundHandle handle = LoadSoundToHandle(fuzzing::GameName(damage.file->name).c_str());
     fuzzing::Undo(damage);
     if (handle <= 0) return 0;
     PlaySoundHandle(handle, (data[0] & 1) != 0 ? kPlayBack : kPlayLoop, 1);

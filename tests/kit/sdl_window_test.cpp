@@ -216,7 +216,7 @@ TEST(SdlWindowDeathTest, ExitStopsTheMixerBeforeTheSoundsAreFreed) {
             SetKitBackend(kKitBackendSdl);
             ChangeWindowMode(1);
             if (StartKit() != 0 || !kit::SoundMixerRunning()) std::_Exit(2);
-            const int sound = LoadSoundToHandle((std::string(TORVANE_TEST_DATA_DIR) + "/tone.mp3").c_str());
+            const SoundHandle sound = LoadSoundToHandle((std::string(TORVANE_TEST_DATA_DIR) + "/tone.mp3").c_str());
             if (sound <= 0 || PlaySoundHandle(sound, kPlayLoop) != 0) std::_Exit(2);
             std::exit(3);
         },

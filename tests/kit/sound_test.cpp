@@ -88,10 +88,10 @@ protected:
                                                     static_cast<std::streamsize>(bytes.size()));
         return path;
     }
-    int Load(const Bytes& bytes, int buffers = 3) { return LoadSoundToHandle(Write(bytes).c_str(), buffers); }
+    SoundHandle Load(const Bytes& bytes, int buffers = 3) { return LoadSoundToHandle(Write(bytes).c_str(), buffers); }
 
     // Milliseconds of the headless clock until the handle falls silent.
-    static int PlayedMs(int handle, int restart = 1) {
+    static int PlayedMs(SoundHandle handle, int restart = 1) {
         if (PlaySoundHandle(handle, kPlayBack, restart) != 0) return -1;
         int ms = 0;
         while (IsSoundHandlePlaying(handle) == 1 && ms < 100000) {
@@ -124,7 +124,7 @@ TEST_F(KitSoundPlay, LastsItsLengthAtTheFilesOwnRate) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.channels << "ch " << c.bits << "bit " << c.rate << "Hz");
-        int h = Load(Square(c.channels, c.bits, c.rate, c.frames));
+        SoundHandle h = Load(Square(c.channels, c.bits, c.rate, c.frames));
         ASSERT_GE(h, 1);
         EXPECT_EQ(PlayedMs(h), c.ms);
     }
@@ -133,7 +133,7 @@ TEST_F(KitSoundPlay, LastsItsLengthAtTheFilesOwnRate) {
 TEST_F(KitSoundPlay, FrequencyChangesThePlayingTime) {
     struct Case { int hz, ms; };
     const Case cases[] = {{88200, 50}, {22050, 200}, {-1, 100}, {0, 100}};
-    int h = Load(Square(2, 16, 44100, 4410));
+    SoundHandle h = Load(Square(2, 16, 44100, 4410));
     ASSERT_GE(h, 1);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.hz);
@@ -141,13 +141,13 @@ TEST_F(KitSoundPlay, FrequencyChangesThePlayingTime) {
         ASSERT_EQ(SetSoundHandleFrequency(h, c.hz), 0);
         EXPECT_EQ(PlayedMs(h), c.ms);
     }
-    int half = Load(Square(1, 8, 22050, 2205));
+    SoundHandle half = Load(Square(1, 8, 22050, 2205));
     ASSERT_EQ(SetSoundHandleFrequency(half, 44100), 0);
     EXPECT_EQ(PlayedMs(half), 50);
 }
 
 TEST_F(KitSoundPlay, LoopSoundsUntilStopped) {
-    int h = Load(Square(2, 16, 44100, 4410));
+    SoundHandle h = Load(Square(2, 16, 44100, 4410));
     ASSERT_EQ(PlaySoundHandle(h, kPlayLoop), 0);
     kit::SoundAdvance(1000);
     EXPECT_EQ(IsSoundHandlePlaying(h), 1);
@@ -156,7 +156,7 @@ TEST_F(KitSoundPlay, LoopSoundsUntilStopped) {
 }
 
 TEST_F(KitSoundPlay, ResumeContinuesWhereItStopped) {
-    int h = Load(Square(2, 16, 44100, 4410));
+    SoundHandle h = Load(Square(2, 16, 44100, 4410));
     ASSERT_EQ(PlaySoundHandle(h, kPlayBack), 0);
     kit::SoundAdvance(30);
     ASSERT_EQ(StopSoundHandle(h), 0);
@@ -171,18 +171,18 @@ TEST_F(KitSoundPlay, ResumeContinuesWhereItStopped) {
 }
 
 TEST_F(KitSoundPlay, PlayAndWaitReturnsWhenItHasEnded) {
-    int h = Load(Square(2, 16, 44100, 4410));
+    SoundHandle h = Load(Square(2, 16, 44100, 4410));
     EXPECT_EQ(PlaySoundHandle(h, kPlayNormal), 0);
     EXPECT_EQ(IsSoundHandlePlaying(h), 0);
 }
 
 TEST_F(KitSoundPlay, DeletedHandleStaysDeadAfterItsSlotIsReused) {
-    int first = Load(Square(2, 16, 44100, 4410));
+    SoundHandle first = Load(Square(2, 16, 44100, 4410));
     ASSERT_EQ(PlaySoundHandle(first, kPlayLoop), 0);
     ASSERT_EQ(DeleteSoundHandle(first), 0);
     EXPECT_EQ(DeleteSoundHandle(first), -1);
     EXPECT_EQ(Mix(1)[0], 0);
-    int second = Load(Square(2, 16, 44100, 4410));
+    SoundHandle second = Load(Square(2, 16, 44100, 4410));
     EXPECT_GE(second, 1);
     EXPECT_NE(second, first);
     EXPECT_EQ(IsSoundHandlePlaying(first), -1);
@@ -191,9 +191,10 @@ TEST_F(KitSoundPlay, DeletedHandleStaysDeadAfterItsSlotIsReused) {
 }
 
 TEST_F(KitSoundPlay, BadHandlesAndPlayTypesDoNothing) {
-    int good = Load(Square(2, 16, 44100, 4410));
-    for (int h : {0, -1, good + 1, good + (1 << 16), INT_MAX}) {
-        SCOPED_TRACE(h);
+    SoundHandle good = Load(Square(2, 16, 44100, 4410));
+    for (int bad : {0, -1, good + 1, good + (1 << 16), INT_MAX}) {
+        SCOPED_TRACE(bad);
+        const SoundHandle h = SoundHandle(bad);
         EXPECT_EQ(PlaySoundHandle(h, kPlayBack), -1);
         EXPECT_EQ(StopSoundHandle(h), -1);
         EXPECT_EQ(IsSoundHandlePlaying(h), -1);
@@ -210,7 +211,7 @@ TEST_F(KitSoundMix, BufferCountLimitsTheInstances) {
     const Case cases[] = {{3, 4, 3}, {1, 2, 1}, {0, 2, 1}, {20, 12, 10}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.buffers);
-        int h = Load(Level(1000), c.buffers);
+        SoundHandle h = Load(Level(1000), c.buffers);
         for (int i = 0; i < c.plays; ++i) ASSERT_EQ(PlaySoundHandle(h, kPlayBack), 0);
         EXPECT_EQ(Mix(1)[0], 1000 * c.sounding);
         DeleteSoundHandle(h);
@@ -218,7 +219,7 @@ TEST_F(KitSoundMix, BufferCountLimitsTheInstances) {
 }
 
 TEST_F(KitSoundMix, FullHandleRestartsTheOldestInstance) {
-    int h = Load(Level(1000), 3);
+    SoundHandle h = Load(Level(1000), 3);
     for (int i = 0; i < 3; ++i) {
         ASSERT_EQ(PlaySoundHandle(h, kPlayBack), 0);
         kit::SoundAdvance(20);
@@ -236,7 +237,7 @@ TEST_F(KitSoundMix, FullHandleRestartsTheOldestInstance) {
 TEST_F(KitSoundMix, VolumeScalesEveryInstance) {
     struct Case { int volume, level; };
     const Case cases[] = {{255, 2000}, {0, 0}, {128, 1003}, {300, 2000}, {-5, 0}};
-    int h = Load(Level(1000));
+    SoundHandle h = Load(Level(1000));
     ASSERT_EQ(PlaySoundHandle(h, kPlayLoop), 0);
     ASSERT_EQ(PlaySoundHandle(h, kPlayLoop), 0);
     for (const Case& c : cases) {
@@ -249,8 +250,8 @@ TEST_F(KitSoundMix, VolumeScalesEveryInstance) {
 }
 
 TEST_F(KitSoundMix, SumIsClampedToSixteenBits) {
-    int loud = Load(Level(30000));
-    int low = Load(Level(-30000));
+    SoundHandle loud = Load(Level(30000));
+    SoundHandle low = Load(Level(-30000));
     ASSERT_EQ(PlaySoundHandle(loud, kPlayBack), 0);
     ASSERT_EQ(PlaySoundHandle(loud, kPlayBack), 0);
     EXPECT_EQ(Mix(1)[0], 32767);
@@ -267,7 +268,7 @@ TEST_F(KitSoundMix, EveryLayoutReachesBothChannelsAtItsLevel) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.channels << "ch " << c.bits << "bit");
-        int h = Load(MakeWav(c.channels, c.bits, 22050, 100,
+        SoundHandle h = Load(MakeWav(c.channels, c.bits, 22050, 100,
                              [&c](int, int ch) { return c.channels == 2 && ch == 1 ? c.right : c.left; }));
         ASSERT_GE(h, 1);
         ASSERT_EQ(PlaySoundHandle(h, kPlayBack), 0);
@@ -286,7 +287,7 @@ TEST_F(KitSoundMix, HalfRateIsInterpolatedAcrossTheLoopSeam) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
-        int h = Load(MakeWav(1, 16, 22050, 4, [](int f, int) { return 100 * (f + 1); }));
+        SoundHandle h = Load(MakeWav(1, 16, 22050, 4, [](int f, int) { return 100 * (f + 1); }));
         ASSERT_EQ(PlaySoundHandle(h, c.type), 0);
         std::vector<int16_t> out = Mix(10);
         std::vector<int16_t> left;
@@ -304,7 +305,7 @@ TEST_F(KitSoundLoad, Mp3DecodesWithOrWithoutItsTag) {
     size_t tagSize = 10 + ((tagged[6] << 21) | (tagged[7] << 14) | (tagged[8] << 7) | tagged[9]);
     Bytes bare(tagged.begin() + static_cast<long>(tagSize), tagged.end());
     for (const Bytes& file : {tagged, bare}) {
-        int h = Load(file);
+        SoundHandle h = Load(file);
         ASSERT_GE(h, 1);
         // 0.2 s of a 440 Hz sine at 22050 Hz, amplitude 12000; the encoder's
         // gapless tag trims its padding.
@@ -330,7 +331,7 @@ TEST_F(KitSoundLoad, ASoundIsHeldAtItsOwnSize) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        int h = Load(c.file);
+        SoundHandle h = Load(c.file);
         ASSERT_GE(h, 1);
         EXPECT_EQ(HeadlessMemoryUse().sounds, c.bytes);
         DeleteSoundHandle(h);
@@ -340,8 +341,8 @@ TEST_F(KitSoundLoad, ASoundIsHeldAtItsOwnSize) {
 
 TEST_F(KitSoundLoad, Mp3CutInTheMiddleKeepsWhatDecodes) {
     Bytes whole = ReadFile(ToneMp3());
-    int full = Load(whole);
-    int cut = Load(Bytes(whole.begin(), whole.begin() + static_cast<long>(whole.size() / 2)));
+    SoundHandle full = Load(whole);
+    SoundHandle cut = Load(Bytes(whole.begin(), whole.begin() + static_cast<long>(whole.size() / 2)));
     ASSERT_GE(cut, 1);
     int fullMs = PlayedMs(full);
     int cutMs = PlayedMs(cut);

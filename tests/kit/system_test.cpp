@@ -163,8 +163,8 @@ TEST(KitLoads, MissingOrTruncatedFilesGiveMinusOne) {
     // Failed and never-loaded handles do nothing wherever they are used.
     for (int handle : {0, -1}) {
         EXPECT_EQ(DrawImageRegion(0, 0, 0, 0, 8, 8, handle, 1, 0), -1);
-        EXPECT_EQ(PlaySoundHandle(handle, kPlayBack, 1), -1);
-        EXPECT_EQ(IsSoundHandlePlaying(handle), -1);
+        EXPECT_EQ(PlaySoundHandle(SoundHandle(handle), kPlayBack, 1), -1);
+        EXPECT_EQ(IsSoundHandlePlaying(SoundHandle(handle)), -1);
         EXPECT_EQ(DeleteImage(handle), -1);
         EXPECT_EQ(DrawStringWithFont(0, 0, "x", 0, handle), -1);
     }

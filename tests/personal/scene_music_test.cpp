@@ -54,11 +54,11 @@ protected:
 
 TEST_F(SceneMusicTest, TheSceneTrackReplacesTheMapMusicWhichRestartsFromItsBeginningAfterwards) {
     StartMapMusic();
-    int map = musicHandles[0];
+    SoundHandle map = musicHandles[0];
 
     SwitchSceneMusic(0, 10);
     EXPECT_EQ(IsSoundHandlePlaying(map), 0);
-    int scene = musicHandles[1];
+    SoundHandle scene = musicHandles[1];
     EXPECT_EQ(IsSoundHandlePlaying(scene), 1);
     EXPECT_EQ(settings.musicTrack, 3) << "the map's track stays recorded";
 
@@ -80,7 +80,7 @@ TEST_F(SceneMusicTest, EndingASceneThatPlayedNoMusicStillRestartsTheMapMusic) {
 
 TEST_F(SceneMusicTest, WithMusicOffOrAnUnknownModeNothingChanges) {
     StartMapMusic();
-    int map = musicHandles[0];
+    SoundHandle map = musicHandles[0];
     struct Case {
         int musicOff, mode;
     } cases[] = {{1, 0}, {1, 1}, {0, 2}, {0, -1}};

@@ -63,6 +63,18 @@ protected:
     HeadlessGame game;
 };
 
+// A sound's handle and the numbers played with it cannot trade places: a
+// call that gives them the wrong way round does not compile.
+template <typename First, typename Second>
+concept VolumeCall = requires(First first, Second second) { SetSoundHandleVolume(first, second); };
+template <typename First, typename Second>
+concept FrequencyCall = requires(First first, Second second) { SetSoundHandleFrequency(first, second); };
+template <typename First, typename Second>
+concept PlayCall = requires(First first, Second second) { PlaySoundHandle(first, second, 1); };
+static_assert(VolumeCall<SoundHandle, int> && !VolumeCall<int, SoundHandle> && !VolumeCall<int, int>);
+static_assert(FrequencyCall<SoundHandle, int> && !FrequencyCall<int, SoundHandle>);
+static_assert(PlayCall<SoundHandle, int> && !PlayCall<int, SoundHandle>);
+
 using ShellSoundEffects = ShellSoundFixture;
 using ShellSoundMusic = ShellSoundFixture;
 
@@ -151,7 +163,7 @@ TEST_F(ShellSoundMusic, TrackNumbersNameTheirFilesAndANewTrackFreesTheOld) {
     Write("music/music7.mp3", ToneMp3());
 
     PlayMusic(5, 0);
-    int first = musicHandles[0];
+    SoundHandle first = musicHandles[0];
     EXPECT_GT(first, 0);
     EXPECT_EQ(musicLoaded[0], 1);
     EXPECT_EQ(settings.musicTrack, 5);

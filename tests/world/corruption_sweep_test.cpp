@@ -596,7 +596,7 @@ bool ReadLandPixels() {
 }
 
 bool LoadAndPlaySound(const std::string& name, int round) {
-    const int handle = LoadSoundToHandle(name.c_str());
+    const SoundHandle handle = LoadSoundToHandle(name.c_str());
     if (handle <= 0) return false;
     PlaySoundHandle(handle, round % 2 == 0 ? kPlayBack : kPlayLoop, 1);
     SetSoundHandleFrequency(handle, 1000 + static_cast<int>(static_cast<int64_t>(round) * 7919 % 200000));
@@ -677,7 +677,7 @@ TEST_F(CorruptionSweep, SoundsAndMusic) {
         BeginCase("sound", name, m);
         RunDamaged(file, m, [&] {
             ++tally.loads;
-            const int handle = LoadSoundToHandle(GameName(name).c_str());
+            const SoundHandle handle = LoadSoundToHandle(GameName(name).c_str());
             if (handle <= 0) {
                 ++tally.refused;
                 return;

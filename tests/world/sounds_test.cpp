@@ -57,7 +57,7 @@ struct Heard {
     int openingPeak = 0;
 };
 
-Heard Listen(int handle, int capFrames) {
+Heard Listen(SoundHandle handle, int capFrames) {
     Heard heard;
     std::vector<int16_t> out(2 * 441);
     EXPECT_EQ(PlaySoundHandle(handle, kPlayBack, 1), 0);
@@ -88,7 +88,7 @@ protected:
 TEST_F(SampleWorldSounds, EveryEffectLoadsAndIsShortAndAudible) {
     for (int se : EffectNumbers()) {
         SCOPED_TRACE(EffectFile(se));
-        int handle = LoadSoundToHandle(EffectFile(se).c_str(), 3);
+        SoundHandle handle = LoadSoundToHandle(EffectFile(se).c_str(), 3);
         ASSERT_GT(handle, 0);
         Heard heard = Listen(handle, 3 * kMixRate);
         // Fights retrigger effects several times a second: 1.5 s at most.
@@ -103,7 +103,7 @@ TEST_F(SampleWorldSounds, EveryEffectLoadsAndIsShortAndAudible) {
 TEST_F(SampleWorldSounds, EveryTrackLoadsAsALoopOfEightToTwentySeconds) {
     for (int track = 0; track <= 12; ++track) {
         SCOPED_TRACE(TrackFile(track));
-        int handle = LoadSoundToHandle(TrackFile(track).c_str(), 3);
+        SoundHandle handle = LoadSoundToHandle(TrackFile(track).c_str(), 3);
         ASSERT_GT(handle, 0);
         Heard heard = Listen(handle, 25 * kMixRate);
         EXPECT_GE(heard.frames, 8 * kMixRate);
@@ -118,7 +118,7 @@ TEST_F(SampleWorldSounds, EveryTrackLoadsAsALoopOfEightToTwentySeconds) {
 }
 
 TEST_F(SampleWorldSounds, PersonalCombatTrackPlaysFasterAtItsFrequency) {
-    int handle = LoadSoundToHandle(TrackFile(8).c_str(), 3);
+    SoundHandle handle = LoadSoundToHandle(TrackFile(8).c_str(), 3);
     ASSERT_GT(handle, 0);
     int natural = Listen(handle, 25 * kMixRate).frames;
     SetSoundHandleFrequency(handle, 55000);
