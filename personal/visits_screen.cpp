@@ -65,10 +65,12 @@ int BuildVisitList(ListRow* rows) {
 }
 
 void RunVisitCommand() {
+    // The list is built afresh after every visit, but it comes back on the
+    // page and in the columns the player left it at.
+    ListPage page{0, 0};
+    PersonListView view{personColumnsRelations, 0};
     while (VisitGoesOn()) {
-        const int last = BuildVisitList(listRows);
-        ListPage page{0, last};
-        PersonListView view{personColumnsRelations, 0};
+        page.lastPage = BuildVisitList(listRows);
         const int picked = ShowPersonList(listRows, &page, &view, 1, 1);
         if (picked <= 0 || picked >= personLimit) return;
         RunVisitMenu(picked);

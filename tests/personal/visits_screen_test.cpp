@@ -106,6 +106,31 @@ TEST_F(VisitsScreenTest, TheVisitCommandLeadsFromThePersonalMenuToTheVisitMenuAn
     EXPECT_EQ(persons[player_].actionPoints, 200);
 }
 
+// A visit left with a right click brings the list back where the player
+// left it: on its second page and in the columns he switched to.
+TEST_F(VisitsScreenTest, TheVisitListComesBackOnThePageAndColumnsItWasLeftAt) {
+    int last = 0;
+    for (int k = 0; k < 21; ++k) last = world_.AddPerson(house_, castle_, statusRetainer);
+    const std::string secondPage = fullNames[last];
+    const std::string firstPage = fullNames[host_];
+    bool onSecondPage = false, onFirstPage = true, forces = false;
+    ScreenScript script;
+    script.WaitText(firstPage);
+    testing_support::Tap(script, "次項").WaitText(secondPage);
+    testing_support::Tap(script, "表示項目(Z)").WaitText("錬度");
+    testing_support::Tap(script, secondPage).WaitText("雑談", 2000);
+    testing_support::BackOut(script).WaitText("姓名").Frames(testing_support::kSettleFrames).Do([&] {
+        onSecondPage = HeadlessFindText(secondPage.c_str()) != nullptr;
+        onFirstPage = HeadlessFindText(firstPage.c_str()) != nullptr;
+        forces = HeadlessFindText("錬度") != nullptr;
+    });
+    testing_support::BackOut(script);
+    RunUnderScript(script, [] { RunVisitCommand(); });
+    EXPECT_TRUE(onSecondPage) << DescribeShownTexts();
+    EXPECT_FALSE(onFirstPage);
+    EXPECT_TRUE(forces);
+}
+
 TEST_F(VisitsScreenTest, ARefusedVisitShowsTheDoorkeepersLineAndChangesNothing) {
     const int stranger = world_.AddPerson(rival_, castle_, statusRetainer, {.grade = gradeFootCaptain + 2});
     uiState.messageContext[contextListener] = stranger;
