@@ -5,6 +5,7 @@
 // sample world.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -318,6 +319,79 @@ TEST_F(OrganisationScreensTest, AYorikiWithExactly300InfluenceMayAskToReturn) {
     EXPECT_EQ(persons[retainer_].dispatchingMaster, 0);
     EXPECT_EQ(persons[retainer_].homeCastle, capital_);
     EXPECT_EQ(gameHeader.lordOrderCooldown, 12);
+}
+
+// --- choices backed out of, and choices shown again --------------------------
+
+// Clicks the item, takes the castle on the list the choice switches to, and
+// waits for the item's window again.
+void PickCastleFor(ScreenScript& script, const char* item, const char* castle) {
+    script.Frames(2).Click(item).Frames(5).PressKey(kScanX).WaitText(castle).Frames(2).Click(castle).WaitText(item);
+}
+
+// A choice the player backs out of holds nothing: whatever he had chosen
+// before, its castle or person goes and "決定" greys.
+TEST_F(OrganisationScreensTest, AChoiceBackedOutOfHoldsNothingAndDecideGreys) {
+    struct Case {
+        const char* what;
+        int player;
+        std::function<void()> run;
+        std::function<void(ScreenScript&)> chooseAll;
+        const char* reopened;  // its choice is opened again and backed out of
+        bool personList;       // that choice is a person list, else the castle map
+        int decideX, decideY;
+        std::function<bool()> holdsNothing;
+    };
+    const auto pickRetainer = [](ScreenScript& s) {
+        s.Frames(2).Click("任命人物").WaitText("柳弥助").Frames(2).Click("柳弥助").WaitText("任命人物");
+    };
+    const Case cases[] = {
+        {"the castle of a new lord", daimyo_, [] { RunAppointCastleLord(); },
+         [&](ScreenScript& s) {
+             PickCastleFor(s, "対象城", "霞城");
+             pickRetainer(s);
+         },
+         "対象城", false, 345, 255, [] { return uiState.selectedCastle == 0; }},
+        {"the new lord", daimyo_, [] { RunAppointCastleLord(); },
+         [&](ScreenScript& s) {
+             PickCastleFor(s, "対象城", "霞城");
+             pickRetainer(s);
+         },
+         "任命人物", true, 345, 255, [] { return uiState.currentOfficer == 0; }},
+        {"the castle a lord moves to", daimyo_, [this] { RunTransferCastleLord(0, daimyo_); },
+         [](ScreenScript& s) {
+             PickCastleFor(s, "移転元", "大槻城");
+             PickCastleFor(s, "移転先", "霞城");
+         },
+         "移転先", false, 300, 200, [] { return uiState.secondCastle == 0; }},
+        {"the castle asked for", retainer_, [] { RequestCastleLordship(); },
+         [](ScreenScript& s) { PickCastleFor(s, "対象城", "霞城"); }, "対象城", false, 230, 257,
+         [] { return testing_support::DrawnTextAt("霞城", 300, 197) == nullptr; }},
+    };
+    for (const Case& k : cases) {
+        Play(k.player);
+        persons[retainer_].influence = 5000;
+        int before = -1, after = -1;
+        bool empty = false;
+        ScreenScript script;
+        k.chooseAll(script);
+        script.MoveTo(600, 20).Frames(2).Do([&] { before = ColourOfText("決定", k.decideX, k.decideY); });
+        script.Frames(2).Click(k.reopened);
+        if (k.personList) {
+            script.WaitText("表示項目(Z)").Frames(2).ClickAt(600, 300, 1);
+        } else {
+            script.Frames(5).ClickAt(320, 470, 1);
+        }
+        script.WaitText(k.reopened).MoveTo(600, 20).Frames(2).Do([&] {
+            after = ColourOfText("決定", k.decideX, k.decideY);
+            empty = k.holdsNothing();
+        });
+        script.ClickAt(600, 450, 1);
+        RunUnderScript(script, k.run);
+        EXPECT_EQ(before, kInkColour) << k.what << ": both chosen";
+        EXPECT_EQ(after, kGreyColour) << k.what;
+        EXPECT_TRUE(empty) << k.what;
+    }
 }
 
 // --- each entry from its menu on the sample world -----------------------------
