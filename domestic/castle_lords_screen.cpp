@@ -156,8 +156,9 @@ void RunDismissCastleLord(int commander) {
         const int lord = PersonOrNobody(castles[c].lord);
         return IsUnderDirectCommand(commander, c) == 1 && lord > 0 && lord != acting;
     });
+    CastleChoicePlace place = MapFirstPlace(count);
     while (CommandScreenGoesOn()) {
-        const int castle = ChooseCastleOnMapFirst(rows, count);
+        const int castle = ChooseCastleOnMapFirst(rows, count, &place);
         if (castle == 0) return;
         const int lord = PersonOrNobody(castles[castle].lord);
         ConcatTextLong(textLine, PersonName(lord), "を解任しますか？");

@@ -394,6 +394,71 @@ TEST_F(OrganisationScreensTest, AChoiceBackedOutOfHoldsNothingAndDecideGreys) {
     }
 }
 
+// A castle choice shown again after a pick (a castle ticked, a question
+// answered either way) comes back on the list, the page and the column set
+// the player left it at, not on a fresh map.
+TEST_F(OrganisationScreensTest, ACastleChoiceShownAgainComesBackWhereThePlayerLeftIt) {
+    // Twenty castles ruled directly after the five: the twenty-first castle
+    // heads the second page.
+    int target = 0;
+    for (int i = 0; i < 20; ++i) {
+        const int c = world_.AddCastle(house_, scaleSmall, 20 + 25 * i, 420);
+        if (i == 15) target = c;
+    }
+    const std::string name = castleNames[target];
+    struct Case {
+        const char* what;
+        int player;
+        std::function<void()> prepare;
+        std::function<void()> run;
+        const char* entry;  // the item that opens the choice
+        std::function<void(ScreenScript&)> answer, close;
+    };
+    const auto closeWindow = [](ScreenScript& s) { s.Frames(5).ClickAt(600, 450, 1); };
+    const Case cases[] = {
+        {"a castle ticked for the corps", daimyo_, [] {}, [this] { RunCorpsScreen(commander_); }, "城追加",
+         [](ScreenScript&) {},
+         [&](ScreenScript& s) {
+             s.WaitText("選択した城を軍団管轄にしますか？").Frames(2).Click("いいえ");
+             closeWindow(s);
+         }},
+        {"a castle not given back", commander_, [&] { castles[target].corpsCommander = commander_; },
+         [] { RunCorpsMenu(); }, "城返上",
+         [](ScreenScript& s) { s.WaitText("この城を返上しますか？").Frames(2).Click("いいえ"); }, closeWindow},
+        {"a lord not dismissed", daimyo_,
+         [&] { world_.AddPerson(house_, target, statusCastleLord, {.superior = daimyo_}); },
+         [this] { RunDismissCastleLord(daimyo_); }, nullptr,
+         [](ScreenScript& s) { s.WaitTextContaining("を解任しますか？").Frames(2).Click("いいえ"); },
+         [](ScreenScript&) {}},
+        {"a castle asked for without the influence", commander_, [] {}, [] { RunCorpsMenu(); }, "城追加願い",
+         [](ScreenScript& s) { s.WaitTextContaining("発言力が足りません").Frames(2).ClickAt(320, 400); },
+         closeWindow},
+    };
+    for (const Case& k : cases) {
+        castles[target].corpsCommander = 0;
+        castles[target].lord = 0;
+        k.prepare();
+        Play(k.player);
+        bool onList = false, onForces = false, onSecondPage = false;
+        ScreenScript script;
+        if (k.entry != nullptr) script.WaitText(k.entry).Frames(3).Click(k.entry);
+        script.Frames(5).PressKey(kScanX).WaitText("表示項目(Z)").Frames(2).PressKey(kScanZ).Frames(2)
+            .PressKey(testing_support::kScanRight).WaitText(name).Frames(2).Click(name);
+        k.answer(script);
+        script.Frames(10).Do([&] {
+            onList = HeadlessFindText("表示項目(Z)") != nullptr;
+            onForces = testing_support::DrawnTextAt("兵糧", 255, 10) != nullptr;
+            onSecondPage = testing_support::DrawnTextAt("2", 290, 450) != nullptr;
+        });
+        script.Frames(2).ClickAt(600, 300, 1);
+        k.close(script);
+        RunUnderScript(script, k.run);
+        EXPECT_TRUE(onList) << k.what << DescribeShownTexts();
+        EXPECT_TRUE(onForces) << k.what;
+        EXPECT_TRUE(onSecondPage) << k.what;
+    }
+}
+
 // --- each entry from its menu on the sample world -----------------------------
 
 const std::string kWorld = TORVANE_SAMPLE_WORLD_DIR;
