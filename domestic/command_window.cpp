@@ -99,9 +99,14 @@ int ChooseCastleOnMapFirst(ListRow* rows, int count) {
     return ChooseCastleOnMapFirst(rows, count, &place);
 }
 
+PersonListView RelationsView() { return PersonListView{personColumnsRelations, 0}; }
+
+int PickPersonChoice(ListRow* rows, ListPage* page, PersonListView* view) {
+    return PersonOrNobody(PickPersonFromList(rows, page, view));
+}
+
 int PickPersonChoice(ListRow* rows, int count) {
     ListPage page{0, LastListPage(count)};
-    PersonListView view{personColumnsRelations, 0};
-    const int picked = PickPersonFromList(rows, &page, &view);
-    return PersonOrNobody(picked);
+    PersonListView view = RelationsView();
+    return PickPersonChoice(rows, &page, &view);
 }

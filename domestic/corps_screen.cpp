@@ -134,10 +134,11 @@ int DrawCorpsScreen(int commander, int home, bool isCommander) {
 
 // "既存軍団": the corps list, each pick opening that corps' screen.
 void ChooseCorps() {
+    // Rebuilt before each showing, the list comes back on the page left.
+    ListPage page{0, 0};
     while (CommandScreenGoesOn()) {
         ListRow rows[kCorpsListRows];
-        const int count = BuildCorpsRows(rows);
-        ListPage page{0, LastListPage(count)};
+        page.lastPage = LastListPage(BuildCorpsRows(rows));
         const int picked = ShowCorpsList(rows, &page, nullptr);
         if (PersonOrNobody(picked) == 0 || !CommandScreenGoesOn()) return;
         RunCorpsScreen(picked);

@@ -459,6 +459,69 @@ TEST_F(OrganisationScreensTest, ACastleChoiceShownAgainComesBackWhereThePlayerLe
     }
 }
 
+// The corps list comes back from a corps' screen on the page the player
+// left it at.
+TEST_F(OrganisationScreensTest, TheCorpsListComesBackOnThePageLeft) {
+    // With the direct rule and the first corps, twenty more corps: the last
+    // two on the second page.
+    for (int i = 0; i < 19; ++i) world_.AddPerson(house_, capital_, statusCorpsCommander, {.superior = daimyo_});
+    world_.AddPerson(house_, capital_, statusCorpsCommander, {.superior = daimyo_, .familyName = "砥", .givenName = "左近"});
+    Play(daimyo_);
+    bool onSecondPage = false;
+    ScreenScript script;
+    script.WaitText("既存軍団").Frames(3).Click("既存軍団").WaitText("城数").Frames(2).PressKey(testing_support::kScanRight)
+        .WaitText("砥左近軍団").Frames(2).Click("砥左近軍団").WaitText("居城変更").Frames(3).ClickAt(600, 450, 1);
+    script.WaitText("城数").Frames(2).Do([&] { onSecondPage = testing_support::DrawnTextAt("2", 290, 450) != nullptr; });
+    script.ClickAt(600, 300, 1).Frames(5).ClickAt(600, 450, 1);
+    RunUnderScript(script, [] { RunCorpsMenu(); });
+    EXPECT_TRUE(onSecondPage) << DescribeShownTexts();
+}
+
+// A person list the yoriki requests show again after a pick (a request
+// refused for want of influence, a return not made) comes back on the page
+// and the column set the player left it at.
+TEST_F(OrganisationScreensTest, AYorikiListShownAgainComesBackWhereThePlayerLeftIt) {
+    struct Case {
+        const char* what;
+        int player;
+        int superior, lender, castle;  // of the twenty-one men listed
+        const char* entry;
+        std::function<void(ScreenScript&)> answer;
+    };
+    const Case cases[] = {
+        {"a yoriki asked for without the influence", retainer_, daimyo_, 0, capital_, "与力付属願い",
+         [](ScreenScript& s) { s.WaitTextContaining("発言力が足りません").Frames(2).ClickAt(320, 400); }},
+        {"a yoriki not given back", commander_, commander_, daimyo_, corpsSeat_, "与力戻し",
+         [](ScreenScript& s) { s.WaitText("この者を与力元に帰還させますか？").Frames(2).Click("いいえ"); }},
+    };
+    for (const Case& k : cases) {
+        for (int i = 0; i < 21; ++i) {
+            testing_support::PersonTraits traits{.superior = k.superior};
+            if (i == 20) {
+                traits.familyName = "砥";
+                traits.givenName = "左近";
+            }
+            const int man = world_.AddPerson(house_, k.castle, statusRetainer, traits);
+            persons[man].dispatchingMaster = k.lender;
+        }
+        Play(k.player);
+        persons[k.player].influence = 0;
+        bool onForces = false, onSecondPage = false;
+        ScreenScript script;
+        script.WaitText(k.entry).Frames(3).Click(k.entry).WaitText("表示項目(Z)").Frames(2).PressKey(kScanZ).Frames(2)
+            .PressKey(testing_support::kScanRight).WaitText("砥左近").Frames(2).Click("砥左近");
+        k.answer(script);
+        script.WaitText("表示項目(Z)").Frames(2).Do([&] {
+            onForces = testing_support::DrawnTextAt("錬度", 220, 10) != nullptr;
+            onSecondPage = testing_support::DrawnTextAt("2", 290, 450) != nullptr;
+        });
+        script.ClickAt(600, 300, 1).Frames(5).ClickAt(600, 450, 1);
+        RunUnderScript(script, [] { RunYorikiMenu(); });
+        EXPECT_TRUE(onForces) << k.what << DescribeShownTexts();
+        EXPECT_TRUE(onSecondPage) << k.what;
+    }
+}
+
 // --- each entry from its menu on the sample world -----------------------------
 
 const std::string kWorld = TORVANE_SAMPLE_WORLD_DIR;
