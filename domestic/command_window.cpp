@@ -84,7 +84,9 @@ int AskInfluencePrice(int person, int price, const char* lackHead, const char* a
     return AskYesNo(textLine) == 1 ? 1 : 0;
 }
 
-CastleChoicePlace MapFirstPlace(int count) { return CastleChoicePlace{{0, LastListPage(count)}, {castleColumnsRule, 1}}; }
+CastleChoicePlace MapFirstPlace(int count) {
+    return CastleChoicePlace{{0, LastListPage(count)}, {castleColumnsRule, 1}};
+}
 
 int ChooseCastleOnMapFirst(ListRow* rows, int count, CastleChoicePlace* place) {
     while (ListScreensGoOn()) {

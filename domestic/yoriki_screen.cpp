@@ -110,7 +110,8 @@ void RequestYoriki() {
     const int acting = uiState.actingPerson;
     const int lord = PersonOrNobody(GetPersonLord(acting));
     ListRow rows[kPersonListRows];
-    const int count = FillPersonChoice(rows, acting, [acting](int id) { return IsRequestableYoriki(acting, id) == 1; });
+    const int count =
+        FillPersonChoice(rows, acting, [acting](int id) { return IsRequestableYoriki(acting, id) == 1; });
     SortPersonList(rows, personSortGrade);
     // A man refused comes back on the list as the player left it.
     ListPage page{0, LastListPage(count)};

@@ -136,7 +136,8 @@ int RunUprisingPersuasionScreen(int castle) {
                     order.gold = Clamp(InputNumber(kStepPad, order.gold), 0, Clamp(k.gold, 0, kMostGold));
                     break;
                 case chooseRice:
-                    order.rice = Clamp(InputNumber(kStepPad, order.rice), 0, Clamp(k.provisions, 0, kMostRice));
+                    order.rice =
+                        Clamp(InputNumber(kStepPad, order.rice), 0, Clamp(k.provisions, 0, kMostRice));
                     break;
                 case envoySheet: ShowPersonSheet(order.envoy); break;
                 case advise:

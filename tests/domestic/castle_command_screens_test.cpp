@@ -386,9 +386,23 @@ TEST_F(CastleCommandScreensTest, TheTreasureListComesBackWhereThePlayerLeftIt) {
     for (const Answer& a : {Answer{"いいえ", 2}, Answer{"はい", 1}}) {
         bool onEffects = false, onSecondPage = false;
         ScreenScript script;
-        script.WaitText("道具売却").Frames(3).Click("道具売却").WaitText("表示項目").Frames(5).Click("表示項目").Frames(3)
-            .PressKey(testing_support::kScanRight).WaitText(lastName).Frames(3).Click(lastName)
-            .WaitText(lastName + "を売却しますか？").Frames(3).Click(a.word).WaitText("表示項目").Frames(2).Do([&] {
+        script.WaitText("道具売却")
+            .Frames(3)
+            .Click("道具売却")
+            .WaitText("表示項目")
+            .Frames(5)
+            .Click("表示項目")
+            .Frames(3)
+            .PressKey(testing_support::kScanRight)
+            .WaitText(lastName)
+            .Frames(3)
+            .Click(lastName)
+            .WaitText(lastName + "を売却しますか？")
+            .Frames(3)
+            .Click(a.word)
+            .WaitText("表示項目")
+            .Frames(2)
+            .Do([&] {
                 onEffects = testing_support::DrawnTextAt("効果", 140, 10) != nullptr;
                 onSecondPage = testing_support::DrawnTextAt("2", 290, 450) != nullptr;
             });

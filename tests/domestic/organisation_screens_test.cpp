@@ -326,7 +326,8 @@ TEST_F(OrganisationScreensTest, AYorikiWithExactly300InfluenceMayAskToReturn) {
 // Clicks the item, takes the castle on the list the choice switches to, and
 // waits for the item's window again.
 void PickCastleFor(ScreenScript& script, const char* item, const char* castle) {
-    script.Frames(2).Click(item).Frames(5).PressKey(kScanX).WaitText(castle).Frames(2).Click(castle).WaitText(item);
+    script.Frames(2).Click(item).Frames(5).PressKey(kScanX);
+    script.WaitText(castle).Frames(2).Click(castle).WaitText(item);
 }
 
 // A choice the player backs out of holds nothing: whatever he had chosen
@@ -424,7 +425,8 @@ TEST_F(OrganisationScreensTest, ACastleChoiceShownAgainComesBackWhereThePlayerLe
          }},
         {"a castle not given back", commander_, [&] { castles[target].corpsCommander = commander_; },
          [] { RunCorpsMenu(); }, "城返上",
-         [](ScreenScript& s) { s.WaitText("この城を返上しますか？").Frames(2).Click("いいえ"); }, closeWindow},
+         [](ScreenScript& s) { s.WaitText("この城を返上しますか？").Frames(2).Click("いいえ"); },
+         closeWindow},
         {"a lord not dismissed", daimyo_,
          [&] { world_.AddPerson(house_, target, statusCastleLord, {.superior = daimyo_}); },
          [this] { RunDismissCastleLord(daimyo_); }, nullptr,
@@ -442,8 +444,16 @@ TEST_F(OrganisationScreensTest, ACastleChoiceShownAgainComesBackWhereThePlayerLe
         bool onList = false, onForces = false, onSecondPage = false;
         ScreenScript script;
         if (k.entry != nullptr) script.WaitText(k.entry).Frames(3).Click(k.entry);
-        script.Frames(5).PressKey(kScanX).WaitText("表示項目(Z)").Frames(2).PressKey(kScanZ).Frames(2)
-            .PressKey(testing_support::kScanRight).WaitText(name).Frames(2).Click(name);
+        script.Frames(5)
+            .PressKey(kScanX)
+            .WaitText("表示項目(Z)")
+            .Frames(2)
+            .PressKey(kScanZ)
+            .Frames(2)
+            .PressKey(testing_support::kScanRight)
+            .WaitText(name)
+            .Frames(2)
+            .Click(name);
         k.answer(script);
         script.Frames(10).Do([&] {
             onList = HeadlessFindText("表示項目(Z)") != nullptr;
@@ -464,14 +474,27 @@ TEST_F(OrganisationScreensTest, ACastleChoiceShownAgainComesBackWhereThePlayerLe
 TEST_F(OrganisationScreensTest, TheCorpsListComesBackOnThePageLeft) {
     // With the direct rule and the first corps, twenty more corps: the last
     // two on the second page.
-    for (int i = 0; i < 19; ++i) world_.AddPerson(house_, capital_, statusCorpsCommander, {.superior = daimyo_});
-    world_.AddPerson(house_, capital_, statusCorpsCommander, {.superior = daimyo_, .familyName = "砥", .givenName = "左近"});
+    for (int i = 0; i < 19; ++i)
+        world_.AddPerson(house_, capital_, statusCorpsCommander, {.superior = daimyo_});
+    world_.AddPerson(house_, capital_, statusCorpsCommander,
+                     {.superior = daimyo_, .familyName = "砥", .givenName = "左近"});
     Play(daimyo_);
     bool onSecondPage = false;
     ScreenScript script;
-    script.WaitText("既存軍団").Frames(3).Click("既存軍団").WaitText("城数").Frames(2).PressKey(testing_support::kScanRight)
-        .WaitText("砥左近軍団").Frames(2).Click("砥左近軍団").WaitText("居城変更").Frames(3).ClickAt(600, 450, 1);
-    script.WaitText("城数").Frames(2).Do([&] { onSecondPage = testing_support::DrawnTextAt("2", 290, 450) != nullptr; });
+    script.WaitText("既存軍団")
+        .Frames(3)
+        .Click("既存軍団")
+        .WaitText("城数")
+        .Frames(2)
+        .PressKey(testing_support::kScanRight)
+        .WaitText("砥左近軍団")
+        .Frames(2)
+        .Click("砥左近軍団")
+        .WaitText("居城変更")
+        .Frames(3)
+        .ClickAt(600, 450, 1);
+    script.WaitText("城数").Frames(2).Do(
+        [&] { onSecondPage = testing_support::DrawnTextAt("2", 290, 450) != nullptr; });
     script.ClickAt(600, 300, 1).Frames(5).ClickAt(600, 450, 1);
     RunUnderScript(script, [] { RunCorpsMenu(); });
     EXPECT_TRUE(onSecondPage) << DescribeShownTexts();
@@ -508,8 +531,17 @@ TEST_F(OrganisationScreensTest, AYorikiListShownAgainComesBackWhereThePlayerLeft
         persons[k.player].influence = 0;
         bool onForces = false, onSecondPage = false;
         ScreenScript script;
-        script.WaitText(k.entry).Frames(3).Click(k.entry).WaitText("表示項目(Z)").Frames(2).PressKey(kScanZ).Frames(2)
-            .PressKey(testing_support::kScanRight).WaitText("砥左近").Frames(2).Click("砥左近");
+        script.WaitText(k.entry)
+            .Frames(3)
+            .Click(k.entry)
+            .WaitText("表示項目(Z)")
+            .Frames(2)
+            .PressKey(kScanZ)
+            .Frames(2)
+            .PressKey(testing_support::kScanRight)
+            .WaitText("砥左近")
+            .Frames(2)
+            .Click("砥左近");
         k.answer(script);
         script.WaitText("表示項目(Z)").Frames(2).Do([&] {
             onForces = testing_support::DrawnTextAt("錬度", 220, 10) != nullptr;

@@ -527,9 +527,24 @@ TEST(RecruitPersonScreen, TheCastleChoiceComesBackFromItsPersonsWhereThePlayerLe
     uiState.mainState = GameState::strategyTurn;
     bool onList = false, onDevelopment = false, onSecondPage = false;
     ScreenScript script;
-    script.WaitText("担当").Frames(1).Click("対象").Frames(5).PressKey(testing_support::kScanX).WaitText("表示項目(Z)")
-        .Frames(2).PressKey(testing_support::kScanZ).Frames(2).PressKey(testing_support::kScanRight).WaitText("野分城")
-        .Frames(2).Click("野分城").WaitText("柊半蔵").Frames(2).ClickAt(600, 300, 1).Frames(10).Do([&] {
+    script.WaitText("担当")
+        .Frames(1)
+        .Click("対象")
+        .Frames(5)
+        .PressKey(testing_support::kScanX)
+        .WaitText("表示項目(Z)")
+        .Frames(2)
+        .PressKey(testing_support::kScanZ)
+        .Frames(2)
+        .PressKey(testing_support::kScanRight)
+        .WaitText("野分城")
+        .Frames(2)
+        .Click("野分城")
+        .WaitText("柊半蔵")
+        .Frames(2)
+        .ClickAt(600, 300, 1)
+        .Frames(10)
+        .Do([&] {
             onList = HeadlessFindText("表示項目(Z)") != nullptr;
             onDevelopment = testing_support::DrawnTextAt("開発", 195, 10) != nullptr;
             onSecondPage = testing_support::DrawnTextAt("2", 290, 450) != nullptr;

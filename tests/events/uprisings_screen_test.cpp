@@ -130,13 +130,17 @@ TEST_F(UprisingScreenTest, AdviceComesBackOnlyWhenAChoiceChanges) {
         int advice;
     } cases[] = {
         {"a gift's pad cancelled",
-         [](ScreenScript& s) { s.Frames(2).Click("贈金").WaitText("中止").Frames(3).Click("中止"); }, kGreyColour},
+         [](ScreenScript& s) { s.Frames(2).Click("贈金").WaitText("中止").Frames(3).Click("中止"); },
+         kGreyColour},
         {"the envoy list backed out of",
-         [](ScreenScript& s) { s.Frames(2).Click("使者").WaitText("表示項目(Z)").Frames(3).ClickAt(600, 300, 1); },
+         [](ScreenScript& s) {
+             s.Frames(2).Click("使者").WaitText("表示項目(Z)").Frames(3).ClickAt(600, 300, 1);
+         },
          kGreyColour},
         {"a gift changed",
          [](ScreenScript& s) {
-             s.Frames(2).Click("贈金").WaitText("+1000").Frames(3).Click("+1000").Frames(3).PressKey(kReturnScan);
+             s.Frames(2).Click("贈金").WaitText("+1000").Frames(3).Click("+1000");
+             s.Frames(3).PressKey(kReturnScan);
          },
          kInkColour},
     };
@@ -148,9 +152,8 @@ TEST_F(UprisingScreenTest, AdviceComesBackOnlyWhenAChoiceChanges) {
         int given = -1, after = -1;
         ScreenScript script;
         OpenPersuasion(script);
-        script.Click("助言").Frames(5).ClickAt(320, 400).WaitText("贈糧").MoveTo(600, 20).Frames(2).Do([&] {
-            given = ColourOfText("助言", 365, 265);
-        });
+        script.Click("助言").Frames(5).ClickAt(320, 400).WaitText("贈糧").MoveTo(600, 20).Frames(2).Do(
+            [&] { given = ColourOfText("助言", 365, 265); });
         k.act(script);
         script.WaitText("贈糧").MoveTo(600, 20).Frames(2).Do([&] { after = ColourOfText("助言", 365, 265); });
         testing_support::BackOut(script);
