@@ -73,11 +73,6 @@ int ChooseTransferCastle(int other, int commander) {
     return ChooseCastleOnMapFirst(rows, count);
 }
 
-// A choice the player backed out of (0) leaves the earlier one.
-void KeepPicked(int32_t& choice, int picked) {
-    if (picked > 0) choice = picked;
-}
-
 void ButtonWindow(int x, int y, int w, int h, const char* label, int state, int code, int* hovered) {
     DrawWindowFrame(x, y, w, h, 255);
     *hovered = HoverCommandItem(*hovered, x + 10, y + 10, label, state, code);
@@ -103,10 +98,11 @@ void RunAppointCastleLord() {
         hovered = HoverCommandItem(hovered, x, y + 2 * kRow, "決定", castle > 0 && person > 0 ? 0 : 1, chooseDecide);
         hovered = HoverCommandItem(hovered, x, y + 3 * kRow, "中止", 0, chooseCancel);
         EndCommandFrame();
+        // A choice backed out of holds nothing: "決定" waits for a new one.
         const bool goesOn = TakeCommandClick(hovered, chooseNothing, [&](int choice) {
             switch (choice) {
-                case chooseCastle: KeepPicked(uiState.selectedCastle, ChooseLordlessCastle(acting)); return true;
-                case choosePerson: KeepPicked(uiState.currentOfficer, ChooseLordCandidate(acting)); return true;
+                case chooseCastle: uiState.selectedCastle = ChooseLordlessCastle(acting); return true;
+                case choosePerson: uiState.currentOfficer = ChooseLordCandidate(acting); return true;
                 case chooseDecide: OfferCastleLordship(person, castle); return false;
                 case chooseCancel: return false;
                 default: return true;
@@ -136,8 +132,8 @@ void RunTransferCastleLord(int source, int commander) {
         EndCommandFrame();
         const bool goesOn = TakeCommandClick(hovered, chooseNothing, [&](int choice) {
             switch (choice) {
-                case chooseSource: KeepPicked(uiState.selectedCastle, ChooseTransferCastle(to, commander)); break;
-                case chooseDestination: KeepPicked(uiState.secondCastle, ChooseTransferCastle(from, commander)); break;
+                case chooseSource: uiState.selectedCastle = ChooseTransferCastle(to, commander); break;
+                case chooseDestination: uiState.secondCastle = ChooseTransferCastle(from, commander); break;
                 case chooseDecide:
                     ExchangeCastleResidences(from, to);
                     ShowMessage("移転させました");
@@ -160,8 +156,9 @@ void RunDismissCastleLord(int commander) {
         const int lord = PersonOrNobody(castles[c].lord);
         return IsUnderDirectCommand(commander, c) == 1 && lord > 0 && lord != acting;
     });
+    CastleChoicePlace place = MapFirstPlace(count);
     while (CommandScreenGoesOn()) {
-        const int castle = ChooseCastleOnMapFirst(rows, count);
+        const int castle = ChooseCastleOnMapFirst(rows, count, &place);
         if (castle == 0) return;
         const int lord = PersonOrNobody(castles[castle].lord);
         ConcatTextLong(textLine, PersonName(lord), "を解任しますか？");
@@ -206,7 +203,7 @@ void RequestCastleLordship() {
         EndCommandFrame();
         const bool goesOn = TakeCommandClick(hovered, chooseNothing, [&](int choice) {
             switch (choice) {
-                case chooseCastle: KeepPicked(castle, ChooseLordlessCastle(superior)); return true;
+                case chooseCastle: castle = ChooseLordlessCastle(superior); return true;
                 case chooseDecide: AppointCastleLord(castle); return false;
                 case chooseCancel: return false;
                 default: return true;

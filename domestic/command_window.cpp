@@ -56,10 +56,8 @@ namespace {
 
 // The castle of a pickable row, 0 when the player backs out, -1 for a castle
 // that cannot be taken.
-int PickCastleOnMapFirst(ListRow* rows, int count) {
-    ListPage page{0, LastListPage(count)};
-    CastleListView view{castleColumnsRule, 1};
-    const int picked = PickCastleInListOrMap(rows, &page, &view);
+int PickCastleOnMapFirst(ListRow* rows, int count, CastleChoicePlace* place) {
+    const int picked = PickCastleInListOrMap(rows, &place->page, &place->view);
     if (picked <= 0 || picked > kLastCastle) return 0;
     for (int i = 0; i < count; ++i)
         if (rows[i].id == picked) return rows[i].state == 0 ? picked : -1;
@@ -86,17 +84,31 @@ int AskInfluencePrice(int person, int price, const char* lackHead, const char* a
     return AskYesNo(textLine) == 1 ? 1 : 0;
 }
 
-int ChooseCastleOnMapFirst(ListRow* rows, int count) {
+CastleChoicePlace MapFirstPlace(int count) {
+    return CastleChoicePlace{{0, LastListPage(count)}, {castleColumnsRule, 1}};
+}
+
+int ChooseCastleOnMapFirst(ListRow* rows, int count, CastleChoicePlace* place) {
     while (ListScreensGoOn()) {
-        const int picked = PickCastleOnMapFirst(rows, count);
+        const int picked = PickCastleOnMapFirst(rows, count, place);
         if (picked >= 0) return picked;
     }
     return 0;
 }
 
+int ChooseCastleOnMapFirst(ListRow* rows, int count) {
+    CastleChoicePlace place = MapFirstPlace(count);
+    return ChooseCastleOnMapFirst(rows, count, &place);
+}
+
+PersonListView RelationsView() { return PersonListView{personColumnsRelations, 0}; }
+
+int PickPersonChoice(ListRow* rows, ListPage* page, PersonListView* view) {
+    return PersonOrNobody(PickPersonFromList(rows, page, view));
+}
+
 int PickPersonChoice(ListRow* rows, int count) {
     ListPage page{0, LastListPage(count)};
-    PersonListView view{personColumnsRelations, 0};
-    const int picked = PickPersonFromList(rows, &page, &view);
-    return PersonOrNobody(picked);
+    PersonListView view = RelationsView();
+    return PickPersonChoice(rows, &page, &view);
 }

@@ -62,8 +62,20 @@ template <class Pickable>
 int FillCastleChoice(ListRow* rows, Pickable pickable) {
     return FillCastleChoice(rows, [](int) { return true; }, pickable);
 }
-// The choice shown on the map first, until the player takes a castle of a
-// pickable row: its id, or 0 when he backs out or the game is quitting.
+// Where a castle choice stands between its showings: its page, its column
+// set and whether the list or the map is current.
+struct CastleChoicePlace {
+    ListPage page;
+    CastleListView view;
+};
+// A choice's first showing: its first page, on the map.
+CastleChoicePlace MapFirstPlace(int count);
+// The choice shown where place stands (and left standing where the player
+// leaves it), until he takes a castle of a pickable row: its id, or 0 when he
+// backs out or the game is quitting. A command that shows the choice again
+// after a pick passes the same place, so it comes back where he left it.
+int ChooseCastleOnMapFirst(ListRow* rows, int count, CastleChoicePlace* place);
+// One showing of the choice, from its first page on the map.
 int ChooseCastleOnMapFirst(ListRow* rows, int count);
 
 // A command window's input after its frame: a right click closes it; a left
@@ -114,3 +126,8 @@ int FillPersonChoice(ListRow* rows, int viewer, Keep keep) {
 // The list with the relations' columns for one pick: the person picked, 0
 // when the player backs out.
 int PickPersonChoice(ListRow* rows, int count);
+// The same list where page and view stand, left where the player leaves it,
+// so that a list shown again comes back there.
+int PickPersonChoice(ListRow* rows, ListPage* page, PersonListView* view);
+// Such a list's first showing: its first page, on the relations' columns.
+PersonListView RelationsView();

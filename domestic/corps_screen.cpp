@@ -93,8 +93,9 @@ void ToggleCastleCorps(int commander, int kind) {
             CastleRowRing(rows[i]) = kGreenRing;
     }
     int ticked = 0;
+    CastleChoicePlace place = MapFirstPlace(count);
     while (CommandScreenGoesOn()) {
-        const int castle = ChooseCastleOnMapFirst(rows, count);
+        const int castle = ChooseCastleOnMapFirst(rows, count, &place);
         if (castle == 0) break;
         for (int i = 0; i < count; ++i) {
             if (rows[i].id != castle) continue;
@@ -133,10 +134,11 @@ int DrawCorpsScreen(int commander, int home, bool isCommander) {
 
 // "既存軍団": the corps list, each pick opening that corps' screen.
 void ChooseCorps() {
+    // Rebuilt before each showing, the list comes back on the page left.
+    ListPage page{0, 0};
     while (CommandScreenGoesOn()) {
         ListRow rows[kCorpsListRows];
-        const int count = BuildCorpsRows(rows);
-        ListPage page{0, LastListPage(count)};
+        page.lastPage = LastListPage(BuildCorpsRows(rows));
         const int picked = ShowCorpsList(rows, &page, nullptr);
         if (PersonOrNobody(picked) == 0 || !CommandScreenGoesOn()) return;
         RunCorpsScreen(picked);
@@ -151,8 +153,9 @@ void RunReturnCastle() {
     const int count = FillCastleChoice(rows, [acting, house](int c) {
         return acting > 0 && castles[c].house == house && castles[c].corpsCommander == acting && castles[c].lord != acting;
     });
+    CastleChoicePlace place = MapFirstPlace(count);
     while (CommandScreenGoesOn()) {
-        const int castle = ChooseCastleOnMapFirst(rows, count);
+        const int castle = ChooseCastleOnMapFirst(rows, count, &place);
         if (castle == 0) return;
         if (AskYesNo("この城を返上しますか？") != 1) continue;
         ReturnCastleToDirectRule(castle);
@@ -183,8 +186,9 @@ int AskSuperiorForCastle(int (*price)(int castle), const char* lackHead, const c
     ListRow rows[kCastleListRows];
     ListPage page{};
     const int count = BuildRequestCastleList(rows, &page);
+    CastleChoicePlace place = MapFirstPlace(count);
     while (CommandScreenGoesOn()) {
-        const int castle = ChooseCastleOnMapFirst(rows, count);
+        const int castle = ChooseCastleOnMapFirst(rows, count, &place);
         if (castle == 0) return 0;
         if (AskInfluencePrice(acting, price(castle), lackHead, askHead, "必要です。よろしいですか？(現発言力") == 0) continue;
         uiState.messageContext[contextCastle] = castle;

@@ -148,10 +148,12 @@ void TradeTreasure(TradeOrder& order) {
     ListRow rows[kItemListRows];
     const int acting = uiState.actingPerson;
     if (!IsCastleOnMap(uiState.selectedCastle) || !IsValidPersonId(acting)) return;
+    // Built again after every deal, the list comes back on the page and the
+    // columns the player left it at.
+    ListPage page{0, 0};
+    ItemListView view{0, 0, 1};
     while (uiState.quitFlag == 0) {
-        const int count = BuildTreasureTradeRows(rows, order);
-        ListPage page{0, LastListPage(count)};
-        ItemListView view{0, 0, 1};
+        page.lastPage = LastListPage(BuildTreasureTradeRows(rows, order));
         const int item = ShowItemList(rows, &page, &view);
         if (item <= 0 || item >= kItemIdEnd || uiState.quitFlag != 0) return;
         CopyText(textLine, itemNames[item]);

@@ -109,11 +109,15 @@ void RunReturnYoriki() {
 void RequestYoriki() {
     const int acting = uiState.actingPerson;
     const int lord = PersonOrNobody(GetPersonLord(acting));
+    ListRow rows[kPersonListRows];
+    const int count =
+        FillPersonChoice(rows, acting, [acting](int id) { return IsRequestableYoriki(acting, id) == 1; });
+    SortPersonList(rows, personSortGrade);
+    // A man refused comes back on the list as the player left it.
+    ListPage page{0, LastListPage(count)};
+    PersonListView view = RelationsView();
     while (CommandScreenGoesOn()) {
-        ListRow rows[kPersonListRows];
-        const int count = FillPersonChoice(rows, acting, [acting](int id) { return IsRequestableYoriki(acting, id) == 1; });
-        SortPersonList(rows, personSortGrade);
-        const int q = PickPersonChoice(rows, count);
+        const int q = PickPersonChoice(rows, &page, &view);
         if (q == 0 || IsRequestableYoriki(acting, q) == 0) return;
         const int price = YorikiRequestPrice(q);
         if (AskInfluencePrice(acting, price, "発言力が足りません。この者を与力して貰うには発言力が",
@@ -134,19 +138,27 @@ void RequestYoriki() {
 void RequestYorikiReturn() {
     const int acting = uiState.actingPerson;
     const int lord = PersonOrNobody(GetPersonLord(acting));
-    while (CommandScreenGoesOn()) {
-        ListRow rows[kPersonListRows];
+    ListRow rows[kPersonListRows];
+    const auto list = [&rows, acting, lord] {
         const int count = FillPersonChoice(rows, acting, [acting, lord](int id) {
             const Person& p = persons[id];
             return lord > 0 && IsLiving(p) && p.superior == acting && p.dispatchingMaster == lord;
         });
         SortPersonList(rows, personSortGrade);
-        const int y = PickPersonChoice(rows, count);
+        return count;
+    };
+    // The list comes back on the page and columns the player left, refreshed
+    // once a man has gone back.
+    ListPage page{0, LastListPage(list())};
+    PersonListView view = RelationsView();
+    while (CommandScreenGoesOn()) {
+        const int y = PickPersonChoice(rows, &page, &view);
         if (y == 0) return;
         if (AskYesNo("この者を与力元に帰還させますか？") != 1) continue;
         YorikiOrder order{};
         order.commander = y;
         ReturnYoriki(order);
+        page.lastPage = LastListPage(list());
     }
 }
 

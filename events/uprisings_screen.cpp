@@ -129,18 +129,15 @@ int RunUprisingPersuasionScreen(int castle) {
         if (IsMouseButtonPressed(0, kPressEdge) && hovered != chooseNothing) {
             const int px = uiState.pointerX, py = uiState.pointerY;
             const Castle& k = castles[c];
+            const PersuasionOrder was = order;
             switch (hovered) {
-                case chooseEnvoy:
-                    order.envoy = ChooseUprisingEnvoy(c);
-                    advised = false;
-                    break;
+                case chooseEnvoy: order.envoy = ChooseUprisingEnvoy(c); break;
                 case chooseGold:
                     order.gold = Clamp(InputNumber(kStepPad, order.gold), 0, Clamp(k.gold, 0, kMostGold));
-                    advised = false;
                     break;
                 case chooseRice:
-                    order.rice = Clamp(InputNumber(kStepPad, order.rice), 0, Clamp(k.provisions, 0, kMostRice));
-                    advised = false;
+                    order.rice =
+                        Clamp(InputNumber(kStepPad, order.rice), 0, Clamp(k.provisions, 0, kMostRice));
                     break;
                 case envoySheet: ShowPersonSheet(order.envoy); break;
                 case advise:
@@ -150,6 +147,8 @@ int RunUprisingPersuasionScreen(int castle) {
                 case decide: RunUprisingPersuasion(order, c); return 1;
                 default: break;
             }
+            // Advice was given for the choices: only a changed one asks for more.
+            if (order.envoy != was.envoy || order.gold != was.gold || order.rice != was.rice) advised = false;
             WarpPointer(px, py);
         }
         if (!CommandScreenGoesOn()) return 1;

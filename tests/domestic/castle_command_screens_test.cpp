@@ -365,6 +365,59 @@ TEST_F(CastleCommandScreensTest, TreasuresAreBoughtFromTheShopIntoTheStorehouseA
     }
 }
 
+// After a treasure is sold, or not, the list comes back on the page and the
+// column set the player left it at.
+TEST_F(CastleCommandScreensTest, TheTreasureListComesBackWhereThePlayerLeftIt) {
+    testing_support::ItemTableGuard keptItems;
+    const int first = 150, last = 170;  // item ids of this test alone: the last heads the second page
+    for (int item = first; item <= last; ++item) {
+        itemDefs[item].grade = 3;
+        itemDefs[item].kind = 5;
+        itemDefs[item].price = 1000;
+        std::snprintf(itemNames[item], kNameSize, "扇%d", item);
+        storehouse[item] = 2;
+    }
+    gameHeader.phase = phasePersonal;
+    const std::string lastName = itemNames[last];
+    struct Answer {
+        const char* word;
+        int held;  // of the last item afterwards
+    };
+    for (const Answer& a : {Answer{"いいえ", 2}, Answer{"はい", 1}}) {
+        bool onEffects = false, onSecondPage = false;
+        ScreenScript script;
+        script.WaitText("道具売却")
+            .Frames(3)
+            .Click("道具売却")
+            .WaitText("表示項目")
+            .Frames(5)
+            .Click("表示項目")
+            .Frames(3)
+            .PressKey(testing_support::kScanRight)
+            .WaitText(lastName)
+            .Frames(3)
+            .Click(lastName)
+            .WaitText(lastName + "を売却しますか？")
+            .Frames(3)
+            .Click(a.word)
+            .WaitText("表示項目")
+            .Frames(2)
+            .Do([&] {
+                onEffects = testing_support::DrawnTextAt("効果", 140, 10) != nullptr;
+                onSecondPage = testing_support::DrawnTextAt("2", 290, 450) != nullptr;
+            });
+        script.ClickAt(320, 400, 1).WaitText("道具売却").Frames(3).ClickAt(320, 400, 1);
+        RunUnderScript(script, [&] { RunTradeScreen(); });
+        EXPECT_TRUE(onEffects) << a.word << DescribeShownTexts();
+        EXPECT_TRUE(onSecondPage) << a.word;
+        EXPECT_EQ(storehouse[last], a.held) << a.word;
+    }
+    for (int item = first; item <= last; ++item) {
+        itemNames[item][0] = '\0';
+        storehouse[item] = 0;
+    }
+}
+
 // In the personal phase he trades for himself, so his own thrift prices the
 // treasures: 80 % of the price to buy, 60 % to sell.
 TEST_F(CastleCommandScreensTest, TreasuresArePricedByTheThriftOfThePersonTradingForHimself) {

@@ -5,6 +5,7 @@
 // sample world.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -318,6 +319,239 @@ TEST_F(OrganisationScreensTest, AYorikiWithExactly300InfluenceMayAskToReturn) {
     EXPECT_EQ(persons[retainer_].dispatchingMaster, 0);
     EXPECT_EQ(persons[retainer_].homeCastle, capital_);
     EXPECT_EQ(gameHeader.lordOrderCooldown, 12);
+}
+
+// --- choices backed out of, and choices shown again --------------------------
+
+// Clicks the item, takes the castle on the list the choice switches to, and
+// waits for the item's window again.
+void PickCastleFor(ScreenScript& script, const char* item, const char* castle) {
+    script.Frames(2).Click(item).Frames(5).PressKey(kScanX);
+    script.WaitText(castle).Frames(2).Click(castle).WaitText(item);
+}
+
+// A choice the player backs out of holds nothing: whatever he had chosen
+// before, its castle or person goes and "決定" greys.
+TEST_F(OrganisationScreensTest, AChoiceBackedOutOfHoldsNothingAndDecideGreys) {
+    struct Case {
+        const char* what;
+        int player;
+        std::function<void()> run;
+        std::function<void(ScreenScript&)> chooseAll;
+        const char* reopened;  // its choice is opened again and backed out of
+        bool personList;       // that choice is a person list, else the castle map
+        int decideX, decideY;
+        std::function<bool()> holdsNothing;
+    };
+    const auto pickRetainer = [](ScreenScript& s) {
+        s.Frames(2).Click("任命人物").WaitText("柳弥助").Frames(2).Click("柳弥助").WaitText("任命人物");
+    };
+    const Case cases[] = {
+        {"the castle of a new lord", daimyo_, [] { RunAppointCastleLord(); },
+         [&](ScreenScript& s) {
+             PickCastleFor(s, "対象城", "霞城");
+             pickRetainer(s);
+         },
+         "対象城", false, 345, 255, [] { return uiState.selectedCastle == 0; }},
+        {"the new lord", daimyo_, [] { RunAppointCastleLord(); },
+         [&](ScreenScript& s) {
+             PickCastleFor(s, "対象城", "霞城");
+             pickRetainer(s);
+         },
+         "任命人物", true, 345, 255, [] { return uiState.currentOfficer == 0; }},
+        {"the castle a lord moves to", daimyo_, [this] { RunTransferCastleLord(0, daimyo_); },
+         [](ScreenScript& s) {
+             PickCastleFor(s, "移転元", "大槻城");
+             PickCastleFor(s, "移転先", "霞城");
+         },
+         "移転先", false, 300, 200, [] { return uiState.secondCastle == 0; }},
+        {"the castle asked for", retainer_, [] { RequestCastleLordship(); },
+         [](ScreenScript& s) { PickCastleFor(s, "対象城", "霞城"); }, "対象城", false, 230, 257,
+         [] { return testing_support::DrawnTextAt("霞城", 300, 197) == nullptr; }},
+    };
+    for (const Case& k : cases) {
+        Play(k.player);
+        persons[retainer_].influence = 5000;
+        int before = -1, after = -1;
+        bool empty = false;
+        ScreenScript script;
+        k.chooseAll(script);
+        script.MoveTo(600, 20).Frames(2).Do([&] { before = ColourOfText("決定", k.decideX, k.decideY); });
+        script.Frames(2).Click(k.reopened);
+        if (k.personList) {
+            script.WaitText("表示項目(Z)").Frames(2).ClickAt(600, 300, 1);
+        } else {
+            script.Frames(5).ClickAt(320, 470, 1);
+        }
+        script.WaitText(k.reopened).MoveTo(600, 20).Frames(2).Do([&] {
+            after = ColourOfText("決定", k.decideX, k.decideY);
+            empty = k.holdsNothing();
+        });
+        script.ClickAt(600, 450, 1);
+        RunUnderScript(script, k.run);
+        EXPECT_EQ(before, kInkColour) << k.what << ": both chosen";
+        EXPECT_EQ(after, kGreyColour) << k.what;
+        EXPECT_TRUE(empty) << k.what;
+    }
+}
+
+// A castle choice shown again after a pick (a castle ticked, a question
+// answered either way) comes back on the list, the page and the column set
+// the player left it at, not on a fresh map.
+TEST_F(OrganisationScreensTest, ACastleChoiceShownAgainComesBackWhereThePlayerLeftIt) {
+    // Twenty castles ruled directly after the five: the twenty-first castle
+    // heads the second page.
+    int target = 0;
+    for (int i = 0; i < 20; ++i) {
+        const int c = world_.AddCastle(house_, scaleSmall, 20 + 25 * i, 420);
+        if (i == 15) target = c;
+    }
+    const std::string name = castleNames[target];
+    struct Case {
+        const char* what;
+        int player;
+        std::function<void()> prepare;
+        std::function<void()> run;
+        const char* entry;  // the item that opens the choice
+        std::function<void(ScreenScript&)> answer, close;
+    };
+    const auto closeWindow = [](ScreenScript& s) { s.Frames(5).ClickAt(600, 450, 1); };
+    const Case cases[] = {
+        {"a castle ticked for the corps", daimyo_, [] {}, [this] { RunCorpsScreen(commander_); }, "城追加",
+         [](ScreenScript&) {},
+         [&](ScreenScript& s) {
+             s.WaitText("選択した城を軍団管轄にしますか？").Frames(2).Click("いいえ");
+             closeWindow(s);
+         }},
+        {"a castle not given back", commander_, [&] { castles[target].corpsCommander = commander_; },
+         [] { RunCorpsMenu(); }, "城返上",
+         [](ScreenScript& s) { s.WaitText("この城を返上しますか？").Frames(2).Click("いいえ"); },
+         closeWindow},
+        {"a lord not dismissed", daimyo_,
+         [&] { world_.AddPerson(house_, target, statusCastleLord, {.superior = daimyo_}); },
+         [this] { RunDismissCastleLord(daimyo_); }, nullptr,
+         [](ScreenScript& s) { s.WaitTextContaining("を解任しますか？").Frames(2).Click("いいえ"); },
+         [](ScreenScript&) {}},
+        {"a castle asked for without the influence", commander_, [] {}, [] { RunCorpsMenu(); }, "城追加願い",
+         [](ScreenScript& s) { s.WaitTextContaining("発言力が足りません").Frames(2).ClickAt(320, 400); },
+         closeWindow},
+    };
+    for (const Case& k : cases) {
+        castles[target].corpsCommander = 0;
+        castles[target].lord = 0;
+        k.prepare();
+        Play(k.player);
+        bool onList = false, onForces = false, onSecondPage = false;
+        ScreenScript script;
+        if (k.entry != nullptr) script.WaitText(k.entry).Frames(3).Click(k.entry);
+        script.Frames(5)
+            .PressKey(kScanX)
+            .WaitText("表示項目(Z)")
+            .Frames(2)
+            .PressKey(kScanZ)
+            .Frames(2)
+            .PressKey(testing_support::kScanRight)
+            .WaitText(name)
+            .Frames(2)
+            .Click(name);
+        k.answer(script);
+        script.Frames(10).Do([&] {
+            onList = HeadlessFindText("表示項目(Z)") != nullptr;
+            onForces = testing_support::DrawnTextAt("兵糧", 255, 10) != nullptr;
+            onSecondPage = testing_support::DrawnTextAt("2", 290, 450) != nullptr;
+        });
+        script.Frames(2).ClickAt(600, 300, 1);
+        k.close(script);
+        RunUnderScript(script, k.run);
+        EXPECT_TRUE(onList) << k.what << DescribeShownTexts();
+        EXPECT_TRUE(onForces) << k.what;
+        EXPECT_TRUE(onSecondPage) << k.what;
+    }
+}
+
+// The corps list comes back from a corps' screen on the page the player
+// left it at.
+TEST_F(OrganisationScreensTest, TheCorpsListComesBackOnThePageLeft) {
+    // With the direct rule and the first corps, twenty more corps: the last
+    // two on the second page.
+    for (int i = 0; i < 19; ++i)
+        world_.AddPerson(house_, capital_, statusCorpsCommander, {.superior = daimyo_});
+    world_.AddPerson(house_, capital_, statusCorpsCommander,
+                     {.superior = daimyo_, .familyName = "砥", .givenName = "左近"});
+    Play(daimyo_);
+    bool onSecondPage = false;
+    ScreenScript script;
+    script.WaitText("既存軍団")
+        .Frames(3)
+        .Click("既存軍団")
+        .WaitText("城数")
+        .Frames(2)
+        .PressKey(testing_support::kScanRight)
+        .WaitText("砥左近軍団")
+        .Frames(2)
+        .Click("砥左近軍団")
+        .WaitText("居城変更")
+        .Frames(3)
+        .ClickAt(600, 450, 1);
+    script.WaitText("城数").Frames(2).Do(
+        [&] { onSecondPage = testing_support::DrawnTextAt("2", 290, 450) != nullptr; });
+    script.ClickAt(600, 300, 1).Frames(5).ClickAt(600, 450, 1);
+    RunUnderScript(script, [] { RunCorpsMenu(); });
+    EXPECT_TRUE(onSecondPage) << DescribeShownTexts();
+}
+
+// A person list the yoriki requests show again after a pick (a request
+// refused for want of influence, a return not made) comes back on the page
+// and the column set the player left it at.
+TEST_F(OrganisationScreensTest, AYorikiListShownAgainComesBackWhereThePlayerLeftIt) {
+    struct Case {
+        const char* what;
+        int player;
+        int superior, lender, castle;  // of the twenty-one men listed
+        const char* entry;
+        std::function<void(ScreenScript&)> answer;
+    };
+    const Case cases[] = {
+        {"a yoriki asked for without the influence", retainer_, daimyo_, 0, capital_, "与力付属願い",
+         [](ScreenScript& s) { s.WaitTextContaining("発言力が足りません").Frames(2).ClickAt(320, 400); }},
+        {"a yoriki not given back", commander_, commander_, daimyo_, corpsSeat_, "与力戻し",
+         [](ScreenScript& s) { s.WaitText("この者を与力元に帰還させますか？").Frames(2).Click("いいえ"); }},
+    };
+    for (const Case& k : cases) {
+        for (int i = 0; i < 21; ++i) {
+            testing_support::PersonTraits traits{.superior = k.superior};
+            if (i == 20) {
+                traits.familyName = "砥";
+                traits.givenName = "左近";
+            }
+            const int man = world_.AddPerson(house_, k.castle, statusRetainer, traits);
+            persons[man].dispatchingMaster = k.lender;
+        }
+        Play(k.player);
+        persons[k.player].influence = 0;
+        bool onForces = false, onSecondPage = false;
+        ScreenScript script;
+        script.WaitText(k.entry)
+            .Frames(3)
+            .Click(k.entry)
+            .WaitText("表示項目(Z)")
+            .Frames(2)
+            .PressKey(kScanZ)
+            .Frames(2)
+            .PressKey(testing_support::kScanRight)
+            .WaitText("砥左近")
+            .Frames(2)
+            .Click("砥左近");
+        k.answer(script);
+        script.WaitText("表示項目(Z)").Frames(2).Do([&] {
+            onForces = testing_support::DrawnTextAt("錬度", 220, 10) != nullptr;
+            onSecondPage = testing_support::DrawnTextAt("2", 290, 450) != nullptr;
+        });
+        script.ClickAt(600, 300, 1).Frames(5).ClickAt(600, 450, 1);
+        RunUnderScript(script, [] { RunYorikiMenu(); });
+        EXPECT_TRUE(onForces) << k.what << DescribeShownTexts();
+        EXPECT_TRUE(onSecondPage) << k.what;
+    }
 }
 
 // --- each entry from its menu on the sample world -----------------------------

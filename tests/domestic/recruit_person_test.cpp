@@ -504,6 +504,58 @@ TEST(RecruitPersonScreen, AnOfferIsMadeToAManPickedInACastle) {
     EXPECT_EQ(persons[daimyo].actionPoints, 180);
 }
 
+// Backing out of the persons of a castle brings back the castle choice on the
+// page and the columns the player left it at.
+TEST(RecruitPersonScreen, TheCastleChoiceComesBackFromItsPersonsWhereThePlayerLeftIt) {
+    HeadlessGame game;
+    HeadlessSetRasterizing(0);
+    TestWorld world;
+    settings.windowed = 1;
+    int house = world.AddHouse("朝霧");
+    int seat = world.AddCastle(house, scaleLarge, 0, 0, "朝霧城");
+    for (int i = 0; i < 20; ++i) world.AddCastle(0, scaleSmall, 25 * i, 300);
+    // The twenty-second castle, last on the second page.
+    int far = world.AddCastle(0, scaleMedium, 60, 60, "野分城");
+    int daimyo = world.AddPerson(house, seat, statusDaimyo, {.familyName = "朝霧", .givenName = "義康"});
+    world.AddPerson(0, far, statusMasterless, {.familyName = "柊", .givenName = "半蔵"});
+    castleKnowledge[house][far] = 99;
+    gameHeader.recruitRange = 1;
+    persons[daimyo].actionPoints = 200;
+    world.SetPlayer(daimyo);
+    uiState.actingPerson = daimyo;
+    uiState.selectedCastle = seat;
+    uiState.mainState = GameState::strategyTurn;
+    bool onList = false, onDevelopment = false, onSecondPage = false;
+    ScreenScript script;
+    script.WaitText("担当")
+        .Frames(1)
+        .Click("対象")
+        .Frames(5)
+        .PressKey(testing_support::kScanX)
+        .WaitText("表示項目(Z)")
+        .Frames(2)
+        .PressKey(testing_support::kScanZ)
+        .Frames(2)
+        .PressKey(testing_support::kScanRight)
+        .WaitText("野分城")
+        .Frames(2)
+        .Click("野分城")
+        .WaitText("柊半蔵")
+        .Frames(2)
+        .ClickAt(600, 300, 1)
+        .Frames(10)
+        .Do([&] {
+            onList = HeadlessFindText("表示項目(Z)") != nullptr;
+            onDevelopment = testing_support::DrawnTextAt("開発", 195, 10) != nullptr;
+            onSecondPage = testing_support::DrawnTextAt("2", 290, 450) != nullptr;
+        });
+    script.ClickAt(600, 300, 1).WaitText("担当").Frames(2).ClickAt(620, 470, 1);
+    RunUnderScript(script, [] { RunRecruitPersonScreen(); });
+    EXPECT_TRUE(onList);
+    EXPECT_TRUE(onDevelopment);
+    EXPECT_TRUE(onSecondPage) << testing_support::DescribeShownTexts();
+}
+
 // The recruiter list marks a magistrate with the green band and shows "S"
 // with the count of the recruiting effects (37, 73, 97, 146, 53) he has.
 TEST(RecruitPersonScreen, TheRecruiterListMarksMagistratesAndCountsRecruitingSkills) {

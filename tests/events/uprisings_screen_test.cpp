@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "kit/headless.h"
@@ -117,6 +118,50 @@ TEST_F(UprisingScreenTest, BackingOutAsksAgainAndGiftsStayWithinTheStocks) {
     EXPECT_EQ(gold, 3000) << "5000 asked, 3000 in the castle";
     EXPECT_EQ(uiState.mainState, GameState::enemyAttack);
     EXPECT_EQ(castles[castle_].gold, 3000) << "a suppressed uprising is paid nothing";
+}
+
+// Advice once given stays given for the same choices: a gift's pad cancelled
+// or the envoy list backed out of leaves them as they were, and "助言" grey;
+// a gift changed allows advice again.
+TEST_F(UprisingScreenTest, AdviceComesBackOnlyWhenAChoiceChanges) {
+    const struct {
+        const char* what;
+        std::function<void(ScreenScript&)> act;
+        int advice;
+    } cases[] = {
+        {"a gift's pad cancelled",
+         [](ScreenScript& s) { s.Frames(2).Click("贈金").WaitText("中止").Frames(3).Click("中止"); },
+         kGreyColour},
+        {"the envoy list backed out of",
+         [](ScreenScript& s) {
+             s.Frames(2).Click("使者").WaitText("表示項目(Z)").Frames(3).ClickAt(600, 300, 1);
+         },
+         kGreyColour},
+        {"a gift changed",
+         [](ScreenScript& s) {
+             s.Frames(2).Click("贈金").WaitText("+1000").Frames(3).Click("+1000");
+             s.Frames(3).PressKey(kReturnScan);
+         },
+         kInkColour},
+    };
+    for (const auto& k : cases) {
+        SetUp();
+        castles[castle_].gold = 3000;
+        for (int id = 1; id < personLimit && gameHeader.staffOfficer == 0; ++id)
+            if (id != player_ && persons[id].state == personActive) gameHeader.staffOfficer = id;
+        int given = -1, after = -1;
+        ScreenScript script;
+        OpenPersuasion(script);
+        script.Click("助言").Frames(5).ClickAt(320, 400).WaitText("贈糧").MoveTo(600, 20).Frames(2).Do(
+            [&] { given = ColourOfText("助言", 365, 265); });
+        k.act(script);
+        script.WaitText("贈糧").MoveTo(600, 20).Frames(2).Do([&] { after = ColourOfText("助言", 365, 265); });
+        testing_support::BackOut(script);
+        script.WaitText("どうしますか？").Click("鎮圧する");
+        RunUnderScript(script, [&] { HandleCastleUprising(castle_); });
+        EXPECT_EQ(given, kGreyColour) << k.what << ": advice given";
+        EXPECT_EQ(after, k.advice) << k.what;
+    }
 }
 
 // Like every window over the map, the persuasion screen puts the pointer back
