@@ -61,7 +61,10 @@ std::vector<std::string> SceneLog::Speakers() const {
 SceneLog RecordScene(const std::function<void()>& scene) {
     SceneLog log;
     std::map<int, FigureSeen> figures;  // by pool entry
-    std::map<int, bool> bubbles;        // pool entries holding a bubble already logged
+    // Pool entries holding a bubble already logged, with what it says and
+    // where: a bubble taken down and another put up in the same entry
+    // before the next frame is a new line.
+    std::map<int, std::vector<int>> bubbles;
     int music = settings.musicTrack;
     RunReturningThrough(scene, [&] {
         const int frame = ++log.frames;
@@ -97,8 +100,11 @@ SceneLog RecordScene(const std::function<void()>& scene) {
                 // where it stops.
                 now.moving = moved;
                 was = now;
-            } else if (o.kind == SceneObjectKind::speechBubble && !bubbles.count(i)) {
-                bubbles[i] = true;
+            } else if (o.kind == SceneObjectKind::speechBubble) {
+                const std::vector<int> line{o.owner, o.param, o.param2, o.x, o.y};
+                auto logged = bubbles.find(i);
+                if (logged != bubbles.end() && logged->second == line) continue;
+                bubbles[i] = line;
                 log.entries.push_back(
                     {SceneLogEntry::kSay, frame, o.owner, o.x, o.y, 0, 0, 0, o.param, o.param2});
             }
