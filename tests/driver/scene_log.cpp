@@ -14,7 +14,18 @@ namespace {
 struct FigureSeen {
     int person, x, y, mirrored, pose, mounted;
     bool moving;
+    int phase;
 };
+
+// Every frame that draws the theatre steps a figure's phase (0 to 19); a
+// frame of another screen, or a figure not drawn, keeps it. A figure in the
+// same pool entry whose phase neither stayed nor went on by one is a new one:
+// the scene ended and another put him there afresh. (One drawn once, phase 1,
+// where the last scene's figure stood at phase 0 or 1 goes unnoticed.)
+bool PlacedAfresh(const FigureSeen& was, const SceneObject& o) {
+    const int kWalkPhases = 20;
+    return o.phase != was.phase && o.phase != (was.phase + 1) % kWalkPhases;
+}
 
 SceneLogEntry FigureEntry(SceneLogEntry::Kind kind, int frame, const FigureSeen& f) {
     return {kind, frame, f.person, f.x, f.y, f.mirrored, f.pose, f.mounted, 0, 0};
@@ -78,9 +89,9 @@ SceneLog RecordScene(const std::function<void()>& scene) {
             if (IsSceneLayerObject(i) == 0) continue;
             if (o.kind == SceneObjectKind::character) {
                 live[i] = true;
-                FigureSeen now{o.owner, o.x, o.y, o.mirrored, o.pose, o.mounted, false};
+                FigureSeen now{o.owner, o.x, o.y, o.mirrored, o.pose, o.mounted, false, o.phase};
                 auto seen = figures.find(i);
-                if (seen == figures.end() || seen->second.person != o.owner) {
+                if (seen == figures.end() || seen->second.person != o.owner || PlacedAfresh(seen->second, o)) {
                     figures[i] = now;
                     log.entries.push_back(FigureEntry(SceneLogEntry::kEnter, frame, now));
                     continue;
