@@ -50,6 +50,10 @@ inline std::string Pose(int person, int x, int y, bool right, int pose) {
     return "pose " + BeatFigure(person, x, y, right, pose);
 }
 
+inline std::string Stop(int person, int x, int y, bool right, int pose) {
+    return "stop " + BeatFigure(person, x, y, right, pose);
+}
+
 inline std::string Say(int speaker, int situation, int style, int x, int y) {
     return "say " + std::to_string(speaker) + ": " + std::to_string(situation) + " style " + std::to_string(style) +
            " at " + BeatPlace(x, y);
