@@ -208,4 +208,14 @@ TEST_F(CaptiveScenesTest, TheCaptorSpeaksFromTheRightOverTheCaptiveKneelingLeft)
     }
 }
 
+// The player's lord dies: his heir speaks over him in a message window, then
+// the house is told of its new head.
+TEST_F(WarScreensTest, TheHeirSpeaksOverTheDeadLordBeforeTheNewHeadIsNamed) {
+    world_.SetPlayer(son_);
+    const std::string vow = testing_support::SpokenText(son_, player_, lineHeirVow);
+    EXPECT_EQ(testing_support::ShownMessages([this] { KillPerson(player_, son_); }),
+              (std::vector<std::string>{testing_support::U("鷲尾の当主鷲尾元春が死亡しました。"), vow,
+                                        testing_support::U("鷲尾正澄が新たな当主になりました。")}));
+}
+
 }  // namespace war_screens_test
