@@ -538,4 +538,25 @@ TEST_F(DiplomacyScenesTest, AMarriageTheHeadProposesHimselfEndsWithTheBrideAndGr
                 "the player weds");
 }
 
+// A retainer proposes the mission to his head and pays his voice: he asks,
+// his head grants it, each in his own words.
+TEST_F(DiplomacyScenesTest, ARetainerAsksHisHeadToSendTheMissionAndIsGranted) {
+    Relation(treatyNone, 60);
+    world_.SetPlayer(envoy_);
+    uiState.actingPerson = envoy_;
+    uiState.selectedCastle = ownSeat_;
+    persons[envoy_].influence = 1000;
+    uiState.messageContext[contextHouse] = other_;
+    const std::string asked = testing_support::SpokenText(envoy_, player_, lineAskToSendEnvoy);
+    uiState.messageContext[contextHouse] = other_;
+    const std::string granted = testing_support::SpokenText(player_, envoy_, lineGrantRequest);
+    int sent = 0;
+    const std::vector<std::string> shown =
+        testing_support::ShownMessages([&] { sent = ConfirmVoiceCost(diplomacyGift, other_); });
+    EXPECT_EQ(sent, 1);
+    ASSERT_GE(shown.size(), 2u);
+    EXPECT_EQ(std::vector<std::string>(shown.end() - 2, shown.end()), (std::vector<std::string>{asked, granted}))
+        << "after the question of the price";
+}
+
 }  // namespace diplomacy_outcomes_test
