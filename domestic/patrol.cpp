@@ -55,11 +55,12 @@ const int kSoundVictory = 101;
 const int kBanditFightBackground = 9;
 
 // A townsman runs up to tell of the bandits; the player chooses to fight.
+// Both stand as they are added to the scene, facing the same way.
 int AgreesToFight(int a) {
     sceneSetup.background = kRoadBackground;
     LoadSceneGraphics();
     const int actor = PlaceSceneFigure(a, 351, 224, 0, 0, 0);
-    const int townsman = PlaceSceneFigure(0, 300, 224, 1, 0, 0);
+    const int townsman = PlaceSceneFigure(0, 300, 224, 0, 0, 0);
     RunSceneFrames(5);
     SayLineInScene(0, a, lineBanditsReported, townsman, 0);
     const int yes = banditQuestion != nullptr ? banditQuestion() : 0;

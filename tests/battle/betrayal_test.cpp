@@ -15,8 +15,11 @@
 #include "shell/settings.h"
 #include "shell/sound.h"
 #include "shell/ui_state.h"
+#include "talk/line_ids.h"
+#include "talk/speech_line.h"
 #include "tests/driver/driver.h"
 #include "tests/driver/kit_session.h"
+#include "tests/driver/scene_beats.h"
 #include "tests/driver/test_sounds.h"
 #include "tests/driver/test_world.h"
 #include "world/battle_map.h"
@@ -455,6 +458,31 @@ TEST_F(BetrayalTest, TheMusicFallsSilentForTheTurncoatsWordsAndReturnsForTheAnsw
     EXPECT_EQ(duringWords, 0);
     EXPECT_EQ(duringAnswer, kMusicLevel);
     EXPECT_EQ(HeardLevel(), kMusicLevel);
+}
+
+// On a battle the player watches, the turncoat speaks over his unit and the
+// leader he leaves answers over his own, each line said by its speaker.
+TEST_F(BetrayalTest, TheTurncoatAndTheLeaderHeLeavesSpeakInTurn) {
+    testing_support::HeadlessGame game;
+    warState.background = 0;
+    const int member = Tempted(traitor_);
+    Seat(3, 1, sideAttacker, member, slotOnField);
+    struct Case {
+        const char* what;
+        std::function<void()> defect;
+        int turncoat, answering;
+    };
+    const Case cases[] = {
+        {"a member goes over", [] { DefectMember(3, 1); }, member, traitor_},
+        {"a leader takes his unit over", [] { DefectWholeUnit(3, 0); }, traitor_, lord_},
+    };
+    for (const Case& c : cases) {
+        uiState.messageContext[contextHouse] = own_;
+        uiState.messageContext[contextSecondHouse] = rival_;
+        const std::string turns = testing_support::SpokenText(c.turncoat, 0, lineTurnCoat);
+        const std::string cursed = testing_support::SpokenText(c.answering, c.turncoat, lineCurseTraitor);
+        EXPECT_EQ(testing_support::ShownMessages(c.defect), (std::vector<std::string>{turns, cursed})) << c.what;
+    }
 }
 
 }  // namespace betrayal_test

@@ -16,10 +16,13 @@
 #include "shell/draw.h"
 #include "shell/main_loop.h"
 #include "shell/ui_state.h"
+#include "talk/line_ids.h"
 #include "strategy/strategy_map.h"
 #include "tests/driver/driver.h"
 #include "tests/driver/key_scans.h"
 #include "tests/driver/kit_session.h"
+#include "tests/driver/scene_beats.h"
+#include "tests/driver/scene_log.h"
 #include "tests/driver/test_world.h"
 #include "widgets/list_screen.h"
 #include "world/battle_unit.h"
@@ -545,3 +548,28 @@ TEST_F(ReinforcementsTest, AfterARefusalThePickComesBackAsThePlayerLeftIt) {
 }
 
 }  // namespace
+
+namespace reinforcements_test {
+
+using testing_support::Enter;
+using testing_support::ExpectBeats;
+using testing_support::kFacingLeft;
+using testing_support::kFacingRight;
+using testing_support::RecordScene;
+using testing_support::Say;
+
+// The daimyo, a computer officer, takes the player's person as his staff
+// officer: he asks from the left, the player answers from the right.
+TEST_F(ReinforcementsTest, TheOfficerAsksThePlayerToJoinHisStaffFaceToFace) {
+    testing_support::HeadlessGame game;
+    const int player = world_.AddPerson(own_, origin_, statusRetainer,
+                                        {.superior = daimyo_, .leadership = 90, .valor = 90});
+    world_.SetPlayer(player);
+    ExpectBeats(RecordScene([] { ChooseUnitStaff(1, 0, 1); }),
+                {Enter(player, 356, 224, kFacingLeft, 17), Enter(daimyo_, 226, 224, kFacingRight, 17),
+                 Say(daimyo_, lineAskToJoinAsStaff, 0, 151, 324), Say(player, lineAcceptTask, 0, 401, 104)},
+                "the player made a staff officer");
+    EXPECT_EQ(battleUnits[1].slot[0].playerControlled, 1);
+}
+
+}  // namespace reinforcements_test

@@ -11,9 +11,12 @@
 #include "kit/headless.h"
 #include "shell/settings.h"
 #include "shell/ui_state.h"
+#include "talk/line_ids.h"
 #include "tests/domestic/domestic_fixture.h"
 #include "tests/driver/driver.h"
 #include "tests/driver/kit_session.h"
+#include "tests/driver/scene_beats.h"
+#include "tests/driver/scene_log.h"
 #include "tests/driver/test_world.h"
 #include "world/battle_unit.h"
 #include "world/castle.h"
@@ -120,3 +123,99 @@ TEST_F(WarScreensTest, ThePlayerTakenCaptiveIsAskedWhetherHeSurrenders) {
 }
 
 }  // namespace
+
+// The captive scenes, beat by beat.
+namespace war_screens_test {
+
+using testing_support::Enter;
+using testing_support::ExpectBeats;
+using testing_support::kFacingLeft;
+using testing_support::kFacingRight;
+using testing_support::RecordScene;
+using testing_support::Say;
+
+const int kKneeling = 9;
+
+// The captor stands right in his field figure; the captive kneels left before
+// him. Each line is said by its speaker: the captor's over the theatre, the
+// captive's under it.
+std::vector<std::string> CaptiveScene(int captor, int captive, int captorLine, int captiveLine) {
+    std::vector<std::string> beats{Enter(captor, 341, 224, kFacingLeft, 0), Enter(captive, 250, 224, kFacingRight, kKneeling)};
+    if (captorLine >= 0) beats.push_back(Say(captor, captorLine, 0, 386, 104));
+    if (captiveLine >= 0) beats.push_back(Say(captive, captiveLine, 0, 175, 324));
+    return beats;
+}
+
+std::vector<std::string> Scenes(std::initializer_list<std::vector<std::string>> scenes) {
+    std::vector<std::string> all;
+    for (const std::vector<std::string>& s : scenes) all.insert(all.end(), s.begin(), s.end());
+    return all;
+}
+
+int surrenders = 0;
+
+class CaptiveScenesTest : public WarScreensTest {
+protected:
+    void SetUp() override {
+        WarScreensTest::SetUp();
+        rival_ = world_.AddHouse("葛城");
+        rivalCastle_ = world_.AddCastle(rival_);
+        rivalHead_ = world_.AddPerson(rival_, rivalCastle_, statusDaimyo, {.familyName = "葛城", .givenName = "玄蕃"});
+        SetSurrenderQuestion([](int, int) { return surrenders; });
+        SetCaptiveFateChooser([](int captor, int captive) { return PersuadeCaptive(captor, captive); });
+    }
+    void TearDown() override {
+        SetSurrenderQuestion(AskToSurrender);
+        SetCaptiveFateChooser(RunCaptiveMenu);
+    }
+    int rival_ = 0, rivalCastle_ = 0, rivalHead_ = 0;
+};
+
+TEST_F(CaptiveScenesTest, TheCaptorSpeaksFromTheRightOverTheCaptiveKneelingLeft) {
+    // The player takes 葛城's man and urges him to serve; he refuses.
+    const int man = world_.AddPerson(rival_, rivalCastle_, statusRetainer,
+                                     {.superior = rivalHead_, .familyName = "柘植", .givenName = "新八"});
+    gameHeader.captiveRecruitRate = rateNone;
+    ExpectBeats(RecordScene([&] { DecideCaptiveFate(player_, man); }),
+                Scenes({CaptiveScene(player_, man, -1, lineTakenCaptive),
+                        CaptiveScene(player_, man, lineAskCaptiveToServe, lineCaptiveRefuses)}),
+                "the player's captive");
+
+    // The player himself is taken: he hears the appeal alone, then answers it.
+    struct Case {
+        const char* what;
+        int surrenders;
+        int captorLine, playerLine;  // after his refusal: his death or his release
+    };
+    const Case cases[] = {
+        {"he surrenders", 1, -1, -1},
+        {"he refuses and is let die", 0, linePermitDeath, lineDiesByOwnHand},
+        {"he refuses and is let go", 0, lineReleaseCaptive, lineThanksForRelease},
+    };
+    for (const Case& c : cases) {
+        surrenders = c.surrenders;
+        persons[rivalHead_].grudgeTarget = c.captorLine == linePermitDeath ? player_ : 0;
+        persons[player_].sex = c.captorLine == lineReleaseCaptive ? sexFemale : sexMale;
+        std::vector<std::string> beats = Scenes({CaptiveScene(rivalHead_, player_, -1, lineTakenCaptive),
+                                                 CaptiveScene(rivalHead_, player_, lineAskCaptiveToServe, -1),
+                                                 CaptiveScene(rivalHead_, player_, -1,
+                                                              c.surrenders == 1 ? lineCaptiveAgrees : lineCaptiveRefuses)});
+        if (c.captorLine >= 0) {
+            const std::vector<std::string> last = CaptiveScene(rivalHead_, player_, c.captorLine, c.playerLine);
+            beats.insert(beats.end(), last.begin(), last.end());
+        }
+        ExpectBeats(RecordScene([&] { DecideCaptiveFate(rivalHead_, player_); }), beats, c.what);
+    }
+}
+
+// The player's lord dies: his heir speaks over him in a message window, then
+// the house is told of its new head.
+TEST_F(WarScreensTest, TheHeirSpeaksOverTheDeadLordBeforeTheNewHeadIsNamed) {
+    world_.SetPlayer(son_);
+    const std::string vow = testing_support::SpokenText(son_, player_, lineHeirVow);
+    EXPECT_EQ(testing_support::ShownMessages([this] { KillPerson(player_, son_); }),
+              (std::vector<std::string>{testing_support::U("鷲尾の当主鷲尾元春が死亡しました。"), vow,
+                                        testing_support::U("鷲尾正澄が新たな当主になりました。")}));
+}
+
+}  // namespace war_screens_test

@@ -18,6 +18,8 @@
 #include "tests/driver/driver.h"
 #include "tests/driver/key_scans.h"
 #include "tests/driver/kit_session.h"
+#include "tests/driver/scene_beats.h"
+#include "tests/driver/scene_log.h"
 #include "tests/driver/shown_texts.h"
 #include "tests/driver/test_world.h"
 #include "talk/line_ids.h"
@@ -408,3 +410,176 @@ TEST(CovertScenes, NoLineOfANightSceneIsDrawnOverAnother) {
 }
 
 }  // namespace
+
+// The covert scenes, beat by beat.
+namespace covert_screen_test {
+
+using testing_support::Enter;
+using testing_support::ExpectBeats;
+using testing_support::kFacingLeft;
+using testing_support::kFacingRight;
+using testing_support::Pose;
+using testing_support::RecordScene;
+using testing_support::Say;
+using testing_support::SayAnywhere;
+
+const int kTalking = 17;
+const int kCrouching = 9;
+
+// The player, daimyo of 朝霧, sends his man 影山 against 夕凪's castle or its
+// retainer 波多, who serves 夕凪's daimyo.
+struct CovertStage : TwoHouses {
+    int agent = 0, man = 0, lord = 0;
+    CovertStage() {
+        agent = world.AddPerson(own, home, statusRetainer,
+                                {.superior = daimyo, .intellect = 100, .familyName = "影山", .givenName = "小六"});
+        lord = houses[enemy].head;
+        man = world.AddPerson(enemy, target, statusRetainer,
+                              {.superior = lord, .familyName = "波多", .givenName = "弥平"});
+        persons[daimyo].actionPoints = persons[agent].actionPoints = 200;
+        castles[target].guard = 0;
+        castles[target].publicOrder = 100;
+        castles[target].popularSupport = 100;
+        world.SetPlayer(daimyo);
+        uiState.actingPerson = daimyo;
+        uiState.selectedCastle = home;
+        uiState.mainState = GameState::strategyTurn;
+    }
+    CovertOrder Order(int targetPerson, bool known) const {
+        castleKnowledge[own][target] = known ? 99 : 0;
+        CovertOrder order{};
+        order.agent = agent;
+        order.targetPerson = targetPerson;
+        order.targetCastle = target;
+        order.ownHouse = own;
+        order.cost = kCovertCostPlot;
+        return order;
+    }
+    // The daimyo gives the order from the left, his man takes it on the right.
+    std::vector<std::string> OrderScene(int line) const {
+        return {Enter(agent, 356, 224, kFacingLeft, kTalking), Enter(daimyo, 226, 224, kFacingRight, kTalking),
+                SayAnywhere(daimyo, line, 0), SayAnywhere(agent, lineAcceptTask, 0)};
+    }
+};
+
+std::vector<std::string> Joined(std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+TEST(CovertScenes, TheRumourAndTheIncitementAreToldBeatByBeat) {
+    {
+        CovertStage t;
+        CovertOrder order = t.Order(t.man, true);
+        const int s = ComputeCovertOperationScore(order, covertRumour);
+        // The agent's aside is a message; then a nameless man whispers to 波多.
+        ExpectBeats(RecordScene([&] { ExecuteCovertOperation(order, covertRumour); }),
+                    Joined(t.OrderScene(lineOrderRumour),
+                           {Enter(kNamelessPerson, 331, 224, kFacingLeft, kTalking),
+                            Enter(t.man, 280, 224, kFacingRight, kTalking), SayAnywhere(kNamelessPerson, lineRumourWhisper, 0),
+                            SayAnywhere(t.man, lineRumourBait, 0),
+                            SayAnywhere(t.man, s > 0 ? lineRumourBelieved : lineRumourDoubted, 0)}),
+                    "a rumour");
+    }
+    for (const bool known : {true, false}) {
+        CovertStage t;
+        CovertOrder order = t.Order(0, known);
+        const bool stirred = ComputeCovertOperationScore(order, covertIncitement) > 0;
+        ASSERT_EQ(stirred, known);
+        ExpectBeats(RecordScene([&] { ExecuteCovertOperation(order, covertIncitement); }),
+                    Joined(t.OrderScene(lineOrderIncitement),
+                           {Enter(t.agent, 351, 224, kFacingLeft, 0), Enter(kNamelessPerson, 300, 224, kFacingRight, 0),
+                            Enter(kNamelessPerson, 280, 244, kFacingRight, 0),
+                            Enter(kNamelessPerson, 270, 209, kFacingRight, 0), SayAnywhere(t.agent, lineIncitementCall, 0),
+                            SayAnywhere(kNamelessPerson, stirred ? lineCrowdAgrees : lineCrowdRefuses, 0)}),
+                    known ? "a town stirred" : "a town unmoved");
+    }
+}
+
+// The agent alone at night, raised 20 pixels and crouching; a guard who
+// catches him steps in as the scene adds him.
+TEST(CovertScenes, TheNightWorkAndTheGuardStandAsTheSceneAddsThem) {
+    struct Case {
+        const char* what;
+        int kind;
+        bool known;  // his house has seen the castle: he gets through
+        int order, first, done;  // done: his last word, -1 none
+    };
+    const Case cases[] = {
+        {"an arson", covertArson, true, lineOrderArson, lineRaidArson, lineArsonDone},
+        {"an arson caught", covertArson, false, lineOrderArson, lineRaidArson, -1},
+        {"a wall broken", covertWallSabotage, true, lineOrderSabotage, lineRaidSabotage, lineSabotageDone},
+        {"a robbery", covertRobbery, true, lineOrderRobbery, lineRaidRobbery, -1},
+        {"an assassin discovered", covertAssassination, false, lineOrderAssassination, lineAssassinArrives, -1},
+    };
+    for (const Case& c : cases) {
+        CovertStage t;
+        CovertOrder order = t.Order(c.kind == covertAssassination ? t.man : 0, c.known);
+        std::vector<std::string> beats{Enter(t.agent, 331, 204, kFacingLeft, kCrouching),
+                                       SayAnywhere(t.agent, c.first, 0)};
+        if (c.known) {
+            if (c.done >= 0) beats.push_back(SayAnywhere(t.agent, c.done, 0));
+        } else {
+            beats.push_back(Enter(kNamelessPerson, 220, 224, kFacingLeft, 0));
+            beats.push_back(SayAnywhere(kNamelessPerson, lineGuardCalls, 1));
+            beats.push_back(SayAnywhere(t.agent, lineCaught, 1));
+        }
+        ExpectBeats(RecordScene([&] {
+                        if (c.kind == covertAssassination) {
+                            ShowAssassinationScene(order, c.kind);
+                        } else {
+                            ShowNightRaidScene(order, c.kind);
+                        }
+                    }),
+                    Joined(t.OrderScene(c.order), beats), c.what);
+    }
+}
+
+// The assassin gets in: he drops from the dark beside his man, strikes, his
+// man turns; they fall or stand as the strike went.
+TEST(CovertScenes, TheAssassinsStrikeIsPlayedBeatByBeat) {
+    CovertStage t;
+    CovertOrder order = t.Order(t.man, true);
+    ASSERT_GT(ComputeCovertOperationScore(order, covertInfiltration), 0);
+    const int s = ComputeCovertOperationScore(order, covertAssassination);
+    std::vector<std::string> beats{Enter(t.agent, 331, 134, kFacingLeft, 6),
+                                   Enter(t.man, 280, 224, kFacingRight, kTalking),
+                                   // Landed, he crouches at once.
+                                   testing_support::Stop(t.agent, 331, 224, kFacingLeft, kCrouching),
+                                   Pose(t.agent, 331, 224, kFacingLeft, 0),
+                                   Pose(t.agent, 331, 224, kFacingLeft, 8),
+                                   SayAnywhere(t.agent, lineAssassinStrikes, 1),
+                                   Pose(t.man, 280, 224, kFacingLeft, kCrouching),
+                                   SayAnywhere(t.man, lineVictimTurns, 1)};
+    if (s > 0) {
+        beats.push_back(Pose(t.agent, 331, 224, kFacingLeft, 7));
+        beats.push_back(Pose(t.man, 280, 224, kFacingLeft, 5));
+        beats.push_back(SayAnywhere(t.man, s >= 100 ? lineVictimFalls : lineVictimWounded, 0));
+        beats.push_back(SayAnywhere(t.agent, s >= 100 ? lineAssassinKills : lineAssassinWounds, 0));
+    } else {
+        beats.push_back(Pose(t.agent, 331, 224, kFacingLeft, s < -49 ? 5 : 0));
+        beats.push_back(Pose(t.man, 280, 224, kFacingLeft, 7));
+        beats.push_back(SayAnywhere(t.man, lineVictimDefends, 0));
+        beats.push_back(SayAnywhere(t.agent, s <= -100 ? lineAssassinRepelled : lineAssassinWounds, 0));
+    }
+    ExpectBeats(RecordScene([&] { ShowAssassinationOutcome(order, covertAssassination); }), beats, "the strike");
+}
+
+// The agent comes to the lord of 夕凪's castle: they greet as any visitor and
+// his host do; a nameless voice makes the offer, the lord answers his lord.
+TEST(CovertScenes, TheDefectionTalkOpensWithAGreeting) {
+    CovertStage t;
+    const int castleLord = t.world.AddPerson(t.enemy, t.target, statusCastleLord,
+                                             {.superior = t.lord, .familyName = "波多", .givenName = "元清"});
+    CovertOrder order = t.Order(castleLord, true);
+    order.agent = t.daimyo;
+    const int s = ComputeCovertOperationScore(order, covertDefection);
+    ExpectBeats(RecordScene([&] { ExecuteCovertOperation(order, covertDefection); }),
+                {Enter(t.daimyo, 331, 224, kFacingLeft, kTalking), Enter(castleLord, 280, 224, kFacingRight, kTalking),
+                 Say(t.daimyo, lineIntroduceSelf, 0, 376, 104), Say(castleLord, lineNameInReply, 0, 205, 324),
+                 SayAnywhere(kNamelessPerson, lineDefectionOffer, 0),
+                 SayAnywhere(castleLord, s > 0 ? lineDefectionAccepts : lineDefectionRefuses, 0)},
+                "a defection");
+}
+
+}  // namespace covert_screen_test

@@ -7,6 +7,9 @@
 
 #include "diplomacy/diplomacy.h"
 #include "shell/ui_state.h"
+#include "talk/line_ids.h"
+#include "tests/driver/scene_beats.h"
+#include "tests/driver/scene_log.h"
 #include "tests/driver/kit_session.h"
 #include "tests/driver/shown_texts.h"
 #include "tests/driver/test_world.h"
@@ -423,3 +426,137 @@ TEST_F(DiplomacyOutcomeTest, MarriageCandidatesAreTheHeadsUnmarriedKinOfAge) {
 }
 
 }  // namespace
+
+// The envoy's scenes, beat by beat.
+namespace diplomacy_outcomes_test {
+
+using testing_support::Enter;
+using testing_support::ExpectBeats;
+using testing_support::kFacingLeft;
+using testing_support::kFacingRight;
+using testing_support::RecordScene;
+using testing_support::Say;
+using testing_support::SayAnywhere;
+using testing_support::TestWorld;
+
+const int kTalking = 17;
+
+int playersAnswer = 0;
+int AnswerAsTheTestSays(const DiplomacyOrder&, int) { return playersAnswer; }
+
+// The player heads 朝霧, the house that sends or receives; 夕凪's head sends
+// his own men, or goes himself, to the player's castle.
+class DiplomacyScenesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        own_ = world_.AddHouse("朝霧");
+        other_ = world_.AddHouse("夕凪");
+        ownSeat_ = world_.AddCastle(own_, scaleLarge, 0, 0);
+        otherSeat_ = world_.AddCastle(other_, scaleLarge, 100, 0);
+        player_ = world_.AddPerson(own_, ownSeat_, statusDaimyo, {.familyName = "朝霧", .givenName = "元春"});
+        envoy_ = world_.AddPerson(own_, ownSeat_, statusRetainer,
+                                  {.superior = player_, .familyName = "柳", .givenName = "弥助"});
+        otherHead_ = world_.AddPerson(other_, otherSeat_, statusDaimyo, {.familyName = "夕凪", .givenName = "玄蕃"});
+        otherEnvoy_ = world_.AddPerson(other_, otherSeat_, statusRetainer,
+                                       {.superior = otherHead_, .familyName = "風間", .givenName = "才蔵"});
+        houses[own_].castleCount = houses[other_].castleCount = 1;
+        for (int c : {ownSeat_, otherSeat_}) {
+            castles[c].gold = 5000;
+            castles[c].provisions = 50000;
+        }
+        for (int p : {player_, envoy_, otherHead_, otherEnvoy_}) persons[p].actionPoints = 200;
+        world_.SetPlayer(player_);
+        SetProposalQuestion(AnswerAsTheTestSays);
+    }
+    void TearDown() override { SetProposalQuestion(ShowProposalToPlayer); }
+
+    void Relation(int treaty, int friendship) {
+        houseRelations[own_][other_].treaty = houseRelations[other_][own_].treaty = treaty;
+        houseRelations[own_][other_].friendship = houseRelations[other_][own_].friendship = friendship;
+    }
+    // The other house's mission to the player's castle.
+    DiplomacyOrder Visit(int envoy, int kind) {
+        uiState.actingPerson = otherHead_;
+        uiState.selectedCastle = otherSeat_;
+        (void)kind;
+        return DiplomacyOrder{envoy, own_, 0, 0, 0, 0, otherSeat_, other_, ownSeat_, 0};
+    }
+
+    testing_support::HeadlessGame game_;
+    TestWorld world_;
+    int own_ = 0, other_ = 0, ownSeat_ = 0, otherSeat_ = 0;
+    int player_ = 0, envoy_ = 0, otherHead_ = 0, otherEnvoy_ = 0;
+};
+
+// The envoy stands right, the one he comes to left, as the pair placement
+// stands them; the order, the greeting, the proposal, the answer and the
+// envoy's last word, each by its own speaker.
+TEST_F(DiplomacyScenesTest, TheEnvoyIsSentGreetedAnsweredAndReports) {
+    Relation(treatyAlliance, 60);  // warm
+    uiState.actingPerson = player_;
+    uiState.selectedCastle = ownSeat_;
+    DiplomacyOrder gift{envoy_, other_, 1000, 0, 0, 0, ownSeat_, own_, otherSeat_, 0};
+    const bool taken = ComputeDiplomacySuccessScore(gift, diplomacyGift) > 0;
+    ExpectBeats(RecordScene([&] { ExecuteDiplomacyMission(gift, diplomacyGift); }),
+                {Enter(envoy_, 356, 224, kFacingLeft, kTalking), Enter(player_, 226, 224, kFacingRight, kTalking),
+                 Say(player_, lineFirstEnvoyOrder + int{diplomacyGift}, 0, 151, 324), Say(envoy_, lineAcceptTask, 0, 401, 104),
+                 Enter(envoy_, 356, 224, kFacingLeft, kTalking), Enter(otherHead_, 226, 224, kFacingRight, kTalking),
+                 SayAnywhere(envoy_, lineEnvoyGreets, 0), SayAnywhere(otherHead_, lineWarmWelcome, 0),
+                 SayAnywhere(envoy_, lineOfferGift, 0),
+                 SayAnywhere(otherHead_, taken ? lineGiftAccepted : lineGiftDeclined, 0),
+                 SayAnywhere(envoy_, taken ? lineSuccessReport : lineFailureReport, 0)},
+                "a gift sent by the player");
+
+    Relation(treatyNone, 30);  // cold
+    playersAnswer = 0;
+    DiplomacyOrder vassalage = Visit(otherEnvoy_, diplomacyVassalage);
+    ExpectBeats(RecordScene([&] { ExecuteDiplomacyMission(vassalage, diplomacyVassalage); }),
+                {Enter(otherEnvoy_, 356, 224, kFacingLeft, kTalking), Enter(player_, 226, 224, kFacingRight, kTalking),
+                 SayAnywhere(otherEnvoy_, lineEnvoyGreets, 0), SayAnywhere(player_, lineColdWelcome, 0),
+                 SayAnywhere(otherEnvoy_, lineAskToSubmit, 0), SayAnywhere(player_, lineSubmissionScorned, 1),
+                 SayAnywhere(otherEnvoy_, lineFailureReport, 0)},
+                "the player scorns a house that would serve him");
+}
+
+TEST_F(DiplomacyScenesTest, AMarriageTheHeadProposesHimselfEndsWithTheBrideAndGroom) {
+    Relation(treatyAlliance, 80);
+    const int bride = world_.AddPerson(other_, otherSeat_, statusRetainer,
+                                       {.superior = otherHead_, .sex = sexFemale, .familyName = "夕凪", .givenName = "桔梗"});
+    playersAnswer = 1;
+    DiplomacyOrder marriage = Visit(otherHead_, diplomacyMarriage);
+    marriage.groom = player_;
+    marriage.bride = bride;
+    ExpectBeats(RecordScene([&] { ExecuteDiplomacyMission(marriage, diplomacyMarriage); }),
+                {Enter(otherHead_, 356, 224, kFacingLeft, kTalking), Enter(player_, 226, 224, kFacingRight, kTalking),
+                 SayAnywhere(otherHead_, lineDaimyoGreets, 0), SayAnywhere(player_, lineWarmWelcomeOfDaimyo, 0),
+                 SayAnywhere(otherHead_, lineDaimyoProposesMarriage, 0),
+                 SayAnywhere(player_, lineMarriageAcceptedFromDaimyo, 0),
+                 SayAnywhere(otherHead_, lineDaimyoSuccessReport, 0),
+                 // The wedding: the bride on the right, close to her groom.
+                 Enter(bride, 331, 224, kFacingLeft, kTalking), Enter(player_, 280, 224, kFacingRight, kTalking),
+                 SayAnywhere(bride, lineBrideToGroom, 0), SayAnywhere(player_, lineGroomToBride, 0)},
+                "the player weds");
+}
+
+// A retainer proposes the mission to his head and pays his voice: he asks,
+// his head grants it, each in his own words.
+TEST_F(DiplomacyScenesTest, ARetainerAsksHisHeadToSendTheMissionAndIsGranted) {
+    Relation(treatyNone, 60);
+    world_.SetPlayer(envoy_);
+    uiState.actingPerson = envoy_;
+    uiState.selectedCastle = ownSeat_;
+    persons[envoy_].influence = 1000;
+    uiState.messageContext[contextHouse] = other_;
+    const std::string asked = testing_support::SpokenText(envoy_, player_, lineAskToSendEnvoy);
+    uiState.messageContext[contextHouse] = other_;
+    const std::string granted = testing_support::SpokenText(player_, envoy_, lineGrantRequest);
+    int sent = 0;
+    const std::vector<std::string> shown =
+        testing_support::ShownMessages([&] { sent = ConfirmVoiceCost(diplomacyGift, other_); });
+    EXPECT_EQ(sent, 1);
+    ASSERT_GE(shown.size(), 2u);
+    EXPECT_EQ(std::vector<std::string>(shown.end() - 2, shown.end()), (std::vector<std::string>{asked, granted}))
+        << "after the question of the price";
+}
+
+}  // namespace diplomacy_outcomes_test

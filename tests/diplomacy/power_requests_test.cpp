@@ -8,7 +8,10 @@
 #include "diplomacy/power_requests.h"
 #include "kit/kit.h"
 #include "shell/ui_state.h"
+#include "talk/line_ids.h"
 #include "tests/driver/kit_session.h"
+#include "tests/driver/scene_beats.h"
+#include "tests/driver/scene_log.h"
 #include "tests/driver/shown_texts.h"
 #include "tests/driver/test_world.h"
 #include "world/castle.h"
@@ -356,3 +359,59 @@ TEST_F(PowerRequestTest, AnOrderNamingNoPowerNoHouseOrNoKindChangesNothing) {
 }
 
 }  // namespace
+
+// The envoy's scenes at a local power, beat by beat.
+namespace power_requests_test {
+
+using testing_support::Enter;
+using testing_support::ExpectBeats;
+using testing_support::kFacingLeft;
+using testing_support::kFacingRight;
+using testing_support::RecordScene;
+using testing_support::Say;
+using testing_support::SayAnywhere;
+
+const int kTalking = 17;
+
+// The player now heads 朝霧 and sends his retainer: the order, then the envoy
+// before the power's representative, who greets him and answers from below
+// the theatre while the envoy asks from above it.
+class PowerScenesTest : public PowerRequestTest {
+protected:
+    testing_support::HeadlessGame game_;
+};
+
+TEST_F(PowerScenesTest, TheEnvoyIsSentThenAsksTheRepresentativeFaceToFace) {
+    world_.SetPlayer(head_);
+    struct Case {
+        const char* what;
+        int kind, request, friendship, gold;
+        int greeting, asked, accepted, refused;
+    };
+    const Case cases[] = {
+        {"a gift to pirates", powerPirates, powerRequestGift, 60, 1000, lineFirstRepresentativeGreeting + 3,
+         lineOfferGiftToPower, lineFirstPowerThanksForGift + 3, lineFirstPowerRefusesGift + 3},
+        {"a gift to the court", powerCourt, powerRequestGift, 60, 1000, lineFirstRepresentativeGreeting,
+         lineOfferGiftToCourt, lineFirstPowerThanksForGift, lineFirstPowerRefusesGift},
+        {"a trade voyage", powerPirates, powerRequestTrade, 150, 0, lineFirstRepresentativeGreeting + 3,
+         lineAskTradeVoyage, lineFirstPowerAgrees + 6, lineFirstPowerAgrees + 7},
+    };
+    for (const Case& c : cases) {
+        localPowers[power_].kind = c.kind;
+        localPowers[power_].tradeShipCaptain = 0;
+        Relate(c.friendship, 500);
+        order_ = PowerRequestOrder{envoy_, power_, c.gold, c.request, 0, {0, 0}, seat_, own_, 0};
+        persons[envoy_].actionPoints = persons[head_].actionPoints = 200;
+        const bool granted = ComputePowerRequestScore(order_) > 0;
+        ExpectBeats(RecordScene([&] { ExecutePowerRequest(order_); }),
+                    {Enter(envoy_, 356, 224, kFacingLeft, kTalking), Enter(head_, 226, 224, kFacingRight, kTalking),
+                     SayAnywhere(head_, lineSendToPower, 0), SayAnywhere(envoy_, lineAcceptTask, 0),
+                     Enter(envoy_, 331, 224, kFacingLeft, kTalking),
+                     Enter(kNamelessPerson, 280, 224, kFacingRight, kTalking),
+                     Say(kNamelessPerson, c.greeting, 0, 205, 324), Say(envoy_, c.asked, 0, 376, 104),
+                     Say(kNamelessPerson, granted ? c.accepted : c.refused, 0, 205, 324)},
+                    c.what);
+    }
+}
+
+}  // namespace power_requests_test

@@ -11,10 +11,18 @@
 #include <initializer_list>
 #include <string>
 
+#include "domestic/castle_lords.h"
+#include "domestic/corps.h"
+#include "domestic/deposits.h"
 #include "domestic/levy.h"
 #include "domestic/magistrates.h"
+#include "domestic/patrol.h"
+#include "domestic/punishments.h"
 #include "domestic/recruit_soldiers.h"
+#include "domestic/rewards.h"
 #include "domestic/trade.h"
+#include "domestic/training.h"
+#include "domestic/transport.h"
 #include "domestic/recruit_person.h"
 #include "domestic/yoriki.h"
 #include "battle/reinforcements.h"
@@ -27,11 +35,14 @@
 #include "shell/ui_state.h"
 #include "strategy/command_menus.h"
 #include "strategy/system_menu.h"
+#include "talk/line_ids.h"
 #include "tests/domestic/domestic_fixture.h"
 #include "tests/domestic/effects.h"
 #include "tests/driver/driver.h"
 #include "tests/driver/key_scans.h"
 #include "tests/driver/kit_session.h"
+#include "tests/driver/scene_beats.h"
+#include "tests/driver/scene_log.h"
 #include "tests/driver/shown_texts.h"
 #include "tests/driver/test_world.h"
 #include "widgets/person_list.h"
@@ -708,5 +719,282 @@ const MenuCase kMenuCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Menus, SampleWorldCastleCommands, ::testing::ValuesIn(kMenuCases),
                          [](const ::testing::TestParamInfo<MenuCase>& info) { return info.param.name; });
+
+// --- the scenes the castle commands play ---------------------------------------
+
+using testing_support::Enter;
+using testing_support::ExpectBeats;
+using testing_support::kFacingLeft;
+using testing_support::kFacingRight;
+using testing_support::Pose;
+using testing_support::RecordScene;
+using testing_support::Say;
+using testing_support::SayAnywhere;
+using testing_support::ShownMessages;
+using testing_support::U;
+using testing_support::SpokenText;
+
+const int kTalking = 17;  // the pose of the pair placements
+
+// The player's daimyo at his castle with two retainers; a castle lord of his
+// at a second castle, a third castle without a lord, and a masterless man
+// passing through the first.
+class DomesticScenesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        settings.soundEffectsOff = 1;
+        house_ = world_.AddHouse("鷲尾");
+        castle_ = world_.AddCastle(house_, scaleMedium, 200, 200, "鷲尾城");
+        lordsCastle_ = world_.AddCastle(house_, scaleMedium, 260, 200, "柳城");
+        lordless_ = world_.AddCastle(house_, scaleMedium, 320, 200, "榊城");
+        castles[castle_].gold = 20000;
+        castles[castle_].population = 30000;
+        daimyo_ = world_.AddPerson(house_, castle_, statusDaimyo, {.familyName = "鷲尾", .givenName = "元春"});
+        aide_ = world_.AddPerson(house_, castle_, statusRetainer,
+                                 {.superior = daimyo_, .familyName = "柳", .givenName = "弥助"});
+        scout_ = world_.AddPerson(house_, castle_, statusRetainer,
+                                  {.superior = daimyo_, .familyName = "榊", .givenName = "忠勝"});
+        lord_ = world_.AddPerson(house_, lordsCastle_, statusCastleLord,
+                                 {.superior = daimyo_, .familyName = "葛西", .givenName = "元忠"});
+        ronin_ = world_.AddPerson(0, castle_, statusMasterless, {.familyName = "風間", .givenName = "小六"});
+        for (int p : {daimyo_, aide_, scout_, lord_, ronin_}) persons[p].actionPoints = 300;
+        // Each speaks in his own way, so that each line tells who says it.
+        persons[aide_].speechType = 1;
+        persons[scout_].speechType = 2;
+        persons[lord_].speechType = 3;
+        persons[aide_].merit = 9000;
+        persons[aide_].fief = 1000;
+        world_.SetPlayer(daimyo_);
+        uiState.actingPerson = daimyo_;
+        uiState.selectedCastle = castle_;
+        uiState.mainState = GameState::strategyTurn;
+        KitSrand(5);
+    }
+    void TearDown() override {
+        HeadlessSetFrameHook(nullptr, nullptr);
+        SetBanditQuestion(AskToFightBandits);
+        SetPostOfferQuestion(AskToTakePost);
+        SetServiceOfferQuestion(AskToServeHouse);
+        SetYorikiQuestion(AskToServeAsYoriki);
+    }
+
+    HeadlessGame game_;
+    TestWorld world_;
+    int house_ = 0, castle_ = 0, lordsCastle_ = 0, lordless_ = 0;
+    int daimyo_ = 0, aide_ = 0, scout_ = 0, lord_ = 0, ronin_ = 0;
+};
+
+// The giver stands left facing the one he sends, on the right; his line
+// hangs under the theatre, the answer stands over it.
+std::vector<std::string> OrderTalk(int giver, int doer, int order, int answer) {
+    return {Enter(doer, 356, 224, kFacingLeft, kTalking), Enter(giver, 226, 224, kFacingRight, kTalking),
+            Say(giver, order, 0, 151, 324), Say(doer, answer, 0, 401, 104)};
+}
+
+TEST_F(DomesticScenesTest, EachOrderAndRewardIsSaidFromTheLeftAndAnsweredFromTheRight) {
+    struct Case {
+        const char* scene;
+        std::function<void()> play;
+        int order, answer;
+    };
+    RewardOrder fief{aide_, rewardFief, 100};
+    RewardOrder commendation{aide_, rewardCommendation, 0};
+    PunishmentOrder cut{aide_, punishReduceFief, 100};
+    PunishmentOrder demotion{aide_, punishDemote, 0};
+    persons[aide_].grade = 2;
+    affinity[daimyo_][aide_] = affinity[aide_][daimyo_] = 150;
+    const Case cases[] = {
+        {"recruiting soldiers", [&] { RecruitSoldiers(aide_, 1000, recruitCastle); }, lineSendToRecruitSoldiers,
+         lineAcceptTask},
+        {"training", [&] { TrainSoldiers(aide_); }, lineSendToTrain, lineAcceptTask},
+        {"patrol", [&] { PatrolCastle(aide_); }, lineSendToPatrol, lineAcceptTask},
+        {"a fief", [&] { ApplyReward(&fief); }, lineGrantFief, lineThanksForReward},
+        {"a commendation", [&] { ApplyReward(&commendation); }, lineGrantCommendation, lineThanksForReward},
+        {"a fief cut", [&] { ApplyPunishment(cut); }, lineCutFief, lineSubmitToPunishment},
+        {"a demotion", [&] { ApplyPunishment(demotion); }, lineDemote, lineSubmitToPunishment},
+    };
+    for (const Case& c : cases) ExpectBeats(RecordScene(c.play), OrderTalk(daimyo_, aide_, c.order, c.answer), c.scene);
+}
+
+TEST_F(DomesticScenesTest, ARetainerWhoDefiesAPunishmentStandsUpAndAnswersAngrily) {
+    PunishmentOrder banishment{aide_, punishBanish, 0};
+    ExpectBeats(RecordScene([&] { ApplyPunishment(banishment); }),
+                {Enter(aide_, 356, 224, kFacingLeft, kTalking), Enter(daimyo_, 226, 224, kFacingRight, kTalking),
+                 Say(daimyo_, lineBanish, 0, 151, 324), Pose(aide_, 356, 224, kFacingLeft, 0),
+                 Say(aide_, lineDefyPunishment, 1, 401, 104)},
+                "banishment");
+}
+
+TEST_F(DomesticScenesTest, APostIsOfferedFaceToFaceAndTakenOrDeclined) {
+    struct Case {
+        const char* scene;
+        std::function<void()> play;
+        int offered, offer, answer;
+        int playerAnswers;  // the player's word when the post is offered to him
+    };
+    const Case cases[] = {
+        {"corps command", [&] { OfferCorpsCommand(lordsCastle_); }, lord_, lineOfferCorps, lineAcceptPost, -1},
+        {"a castle", [&] { OfferCastleLordship(aide_, lordless_); }, aide_, lineOfferLordship, lineAcceptPost, -1},
+        {"a castle the player declines",
+         [&] {
+             world_.SetPlayer(scout_);
+             OfferCastleLordship(scout_, lordless_);
+         },
+         scout_, lineOfferLordship, lineDeclinePost, 0},
+    };
+    for (const Case& c : cases) {
+        if (c.playerAnswers == 0) SetPostOfferQuestion([](const char*) { return 0; });
+        ExpectBeats(RecordScene(c.play),
+                    {Enter(c.offered, 356, 224, kFacingLeft, kTalking),
+                     Enter(daimyo_, 226, 224, kFacingRight, kTalking), SayAnywhere(daimyo_, c.offer, 0),
+                     SayAnywhere(c.offered, c.answer, 0)},
+                    c.scene);
+    }
+}
+
+TEST_F(DomesticScenesTest, AManSentToRecruitIsOrderedThenMeetsTheManHeWoos) {
+    ServiceOffer offer{aide_, ronin_, 100, 0, castle_, house_, daimyo_};
+    // Masterless and without ambition, he will not serve.
+    persons[ronin_].ambition = 0;
+    ExpectBeats(RecordScene([&] { ExecuteRecruitPerson(offer); }),
+                {// The order, apart.
+                 Enter(aide_, 356, 224, kFacingLeft, kTalking), Enter(daimyo_, 226, 224, kFacingRight, kTalking),
+                 SayAnywhere(daimyo_, lineSendToRecruit, 0), SayAnywhere(aide_, lineAcceptTask, 0),
+                 // The visit, close: the one who came stands right and greets first, above.
+                 Enter(aide_, 331, 224, kFacingLeft, kTalking), Enter(ronin_, 280, 224, kFacingRight, kTalking),
+                 Say(aide_, lineIntroduceSelf, 0, 376, 104), Say(ronin_, lineNameInReply, 0, 205, 324),
+                 SayAnywhere(aide_, lineOfferToServeHouse, 0), SayAnywhere(ronin_, lineRefuseMasterless, 0)},
+                "recruiting a man");
+}
+
+TEST_F(DomesticScenesTest, ThePlayerWooedByAnotherHouseIsOnlyVisited) {
+    const int rival = world_.AddHouse("風間");
+    const int rivalsCastle = world_.AddCastle(rival, scaleMedium, 230, 200, "風間城");
+    const int rivalLord = world_.AddPerson(rival, rivalsCastle, statusDaimyo, {.familyName = "風間", .givenName = "玄蕃"});
+    const int envoy = world_.AddPerson(rival, castle_, statusRetainer,
+                                       {.superior = rivalLord, .familyName = "風間", .givenName = "才蔵"});
+    persons[envoy].actionPoints = 300;
+    acquaintance[envoy][scout_] = acquaintance[scout_][envoy] = 1;
+    affinity[envoy][scout_] = affinity[scout_][envoy] = 60;
+    world_.SetPlayer(scout_);
+    uiState.actingPerson = rivalLord;
+    SetServiceOfferQuestion([](int) { return 1; });
+    ServiceOffer offer{envoy, scout_, 100, 0, rivalsCastle, rival, rivalLord};
+    ExpectBeats(RecordScene([&] { ExecuteRecruitPerson(offer); }),
+                {Enter(envoy, 331, 224, kFacingLeft, kTalking), Enter(scout_, 280, 224, kFacingRight, kTalking),
+                 Say(scout_, lineGreetVisitor, 0, 205, 324), SayAnywhere(envoy, lineOfferToServeHouse, 0),
+                 SayAnywhere(scout_, lineAcceptHouse, 0)},
+                "the player wooed");
+}
+
+TEST_F(DomesticScenesTest, ATownsmanTellsTheLordOfBanditsOnHisPatrol) {
+    SetBanditQuestion([] { return 0; });
+    ExpectBeats(RecordScene([] { FightBandits(); }),
+                {Enter(daimyo_, 351, 224, kFacingLeft, 0), Enter(kNamelessPerson, 300, 224, kFacingLeft, 0),
+                 Say(kNamelessPerson, lineBanditsReported, 0, 345, 324), Say(daimyo_, lineLetThemBe, 0, 396, 104)},
+                "bandits reported");
+}
+
+// The talks said in message windows: who speaks to whom, in which order.
+TEST_F(DomesticScenesTest, EachTalkInMessageWindowsIsSaidByItsSpeakersInTurn) {
+    struct Case {
+        const char* talk;
+        int player;
+        std::function<void()> say;
+        std::function<std::vector<std::string>()> lines;
+    };
+    persons[aide_].gold = 1000;
+    castles[lordsCastle_].gold = 5000;
+    static int yorikiAnswer = 1;
+    SetYorikiQuestion([] { return yorikiAnswer; });
+    auto lend = [&](int acting, int person, int commander) {
+        uiState.actingPerson = acting;
+        YorikiOrder order{};
+        order.commander = commander;
+        order.persons[0] = person;
+        DispatchYoriki(order, 0);
+    };
+    auto recall = [&](int acting, int yoriki) {
+        persons[yoriki].dispatchingMaster = acting;
+        persons[yoriki].superior = scout_;
+        uiState.actingPerson = acting;
+        YorikiOrder order{};
+        order.commander = yoriki;
+        ReturnYoriki(order);
+    };
+    auto lines = [](std::initializer_list<std::string> said) { return std::vector<std::string>(said); };
+    const Case cases[] = {
+        {"a retainer's deposit", aide_,
+         [&] {
+             uiState.actingPerson = aide_;
+             DepositToCastle(lordsCastle_, 500, depositGold);
+         },
+         [&] {
+             return lines({SpokenText(aide_, lord_, lineDepositOffer), SpokenText(lord_, aide_, lineDepositThanks)});
+         }},
+        {"goods sent by a castle lord", lord_,
+         [&] {
+             uiState.actingPerson = lord_;
+             uiState.selectedCastle = lordsCastle_;
+             uiState.secondCastle = castle_;
+             TransportOrder order{};
+             LoadTransportStocks(&order);
+             SetTransportAmount(&order, 0, 1000);
+             TransportGoods(&order);
+         },
+         [&] {
+             return lines({SpokenText(lord_, daimyo_, lineSendSupplies),
+                           SpokenText(daimyo_, lord_, lineThanksForSupplies), U("輸送を行いました")});
+         }},
+        {"the player lent as yoriki", aide_, [&] { lend(daimyo_, aide_, scout_); },
+         [&] {
+             uiState.messageContext[contextOtherPerson] = scout_;
+             const std::string order = SpokenText(daimyo_, aide_, lineAssignAsYoriki);
+             return lines({order, SpokenText(aide_, daimyo_, lineAcceptYorikiPost)});
+         }},
+        {"the player given a yoriki", scout_, [&] { lend(daimyo_, aide_, scout_); },
+         [&] {
+             uiState.messageContext[contextOtherPerson] = aide_;
+             return lines({SpokenText(daimyo_, scout_, lineAttachYoriki)});
+         }},
+        {"the player called back", aide_, [&] { recall(daimyo_, aide_); },
+         [&] { return lines({SpokenText(daimyo_, aide_, lineRecallYoriki)}); }},
+        {"the player's yoriki called back", scout_, [&] { recall(daimyo_, aide_); },
+         [&] {
+             uiState.messageContext[contextOtherPerson] = aide_;
+             return lines({SpokenText(daimyo_, scout_, lineTakeBackYoriki)});
+         }},
+        {"the player asks for a castle", aide_,
+         [&] {
+             uiState.actingPerson = aide_;
+             persons[aide_].influence = 5000;
+             AppointCastleLord(lordless_);
+         },
+         [&] {
+             uiState.messageContext[contextCastle] = lordless_;
+             const std::string asked = SpokenText(aide_, daimyo_, lineRequestLordship);
+             uiState.messageContext[contextCastle] = lordless_;
+             return lines({asked, SpokenText(daimyo_, aide_, lineGrantLordship), U("城主に任命されました。")});
+         }},
+    };
+    for (const Case& c : cases) {
+        // Each talk starts from the house as it was: the retainer serving his daimyo.
+        persons[aide_].superior = daimyo_;
+        persons[aide_].dispatchingMaster = 0;
+        world_.SetPlayer(c.player);
+        const std::vector<std::string> expected = c.lines();
+        EXPECT_EQ(ShownMessages(c.say), expected) << c.talk;
+    }
+    persons[aide_].superior = daimyo_;
+    persons[aide_].dispatchingMaster = 0;
+    world_.SetPlayer(aide_);
+    yorikiAnswer = 0;
+    uiState.messageContext[contextOtherPerson] = scout_;
+    const std::string order = SpokenText(daimyo_, aide_, lineAssignAsYoriki);
+    EXPECT_EQ(ShownMessages([&] { lend(daimyo_, aide_, scout_); }),
+              lines({order, SpokenText(aide_, daimyo_, lineRefuseYorikiPost)}))
+        << "the player refusing to go as yoriki";
+    yorikiAnswer = 1;
+}
 
 }  // namespace castle_command_screens_test

@@ -14,7 +14,18 @@ namespace {
 struct FigureSeen {
     int person, x, y, mirrored, pose, mounted;
     bool moving;
+    int phase;
 };
+
+// Every frame that draws the theatre steps a figure's phase (0 to 19); a
+// frame of another screen, or a figure not drawn, keeps it. A figure in the
+// same pool entry whose phase neither stayed nor went on by one is a new one:
+// the scene ended and another put him there afresh. (One drawn once, phase 1,
+// where the last scene's figure stood at phase 0 or 1 goes unnoticed.)
+bool PlacedAfresh(const FigureSeen& was, const SceneObject& o) {
+    const int kWalkPhases = 20;
+    return o.phase != was.phase && o.phase != (was.phase + 1) % kWalkPhases;
+}
 
 SceneLogEntry FigureEntry(SceneLogEntry::Kind kind, int frame, const FigureSeen& f) {
     return {kind, frame, f.person, f.x, f.y, f.mirrored, f.pose, f.mounted, 0, 0};
@@ -61,7 +72,10 @@ std::vector<std::string> SceneLog::Speakers() const {
 SceneLog RecordScene(const std::function<void()>& scene) {
     SceneLog log;
     std::map<int, FigureSeen> figures;  // by pool entry
-    std::map<int, bool> bubbles;        // pool entries holding a bubble already logged
+    // Pool entries holding a bubble already logged, with what it says and
+    // where: a bubble taken down and another put up in the same entry
+    // before the next frame is a new line.
+    std::map<int, std::vector<int>> bubbles;
     int music = settings.musicTrack;
     RunReturningThrough(scene, [&] {
         const int frame = ++log.frames;
@@ -75,9 +89,9 @@ SceneLog RecordScene(const std::function<void()>& scene) {
             if (IsSceneLayerObject(i) == 0) continue;
             if (o.kind == SceneObjectKind::character) {
                 live[i] = true;
-                FigureSeen now{o.owner, o.x, o.y, o.mirrored, o.pose, o.mounted, false};
+                FigureSeen now{o.owner, o.x, o.y, o.mirrored, o.pose, o.mounted, false, o.phase};
                 auto seen = figures.find(i);
-                if (seen == figures.end() || seen->second.person != o.owner) {
+                if (seen == figures.end() || seen->second.person != o.owner || PlacedAfresh(seen->second, o)) {
                     figures[i] = now;
                     log.entries.push_back(FigureEntry(SceneLogEntry::kEnter, frame, now));
                     continue;
@@ -97,8 +111,11 @@ SceneLog RecordScene(const std::function<void()>& scene) {
                 // where it stops.
                 now.moving = moved;
                 was = now;
-            } else if (o.kind == SceneObjectKind::speechBubble && !bubbles.count(i)) {
-                bubbles[i] = true;
+            } else if (o.kind == SceneObjectKind::speechBubble) {
+                const std::vector<int> line{o.owner, o.param, o.param2, o.x, o.y};
+                auto logged = bubbles.find(i);
+                if (logged != bubbles.end() && logged->second == line) continue;
+                bubbles[i] = line;
                 log.entries.push_back(
                     {SceneLogEntry::kSay, frame, o.owner, o.x, o.y, 0, 0, 0, o.param, o.param2});
             }
