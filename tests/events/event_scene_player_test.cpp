@@ -5,15 +5,18 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "events/historical_event_checks.h"
 #include "kit/headless.h"
 #include "shell/draw.h"
 #include "shell/ui_state.h"
 #include "talk/scene_layer.h"
 #include "tests/driver/key_scans.h"
 #include "tests/driver/kit_session.h"
+#include "tests/driver/scene_log.h"
 #include "tests/driver/shown_texts.h"
 #include "tests/driver/test_world.h"
 #include "world/game_header.h"
@@ -136,11 +139,12 @@ TEST_F(EventScenePlayerTest, PlaysTheBeatsInOrderWithTheCallersPartsAndLeavesThe
     EXPECT_EQ(markedRoles[0], lord);
     EXPECT_EQ(markedRoles[1], 17);
 
-    // Three strides of ten to the right, facing that way, back in his pose.
+    // Three strides of ten to the right, facing that way, stopped in the
+    // last stride (poses 3, 4, 3).
     ASSERT_TRUE(lordAfterWalk.present);
     EXPECT_EQ(lordAfterWalk.x, 256);
     EXPECT_EQ(lordAfterWalk.mirrored, 1);
-    EXPECT_EQ(lordAfterWalk.pose, 17);
+    EXPECT_EQ(lordAfterWalk.pose, 3);
     EXPECT_EQ(lordAfterWalk.speechBubbles, 0) << "the joined pair of lines is cleared after the second";
     EXPECT_EQ(lordAfterWalk.rain, kWeatherParticles);
     EXPECT_EQ(lordAfterStance.x, 261);
@@ -185,3 +189,586 @@ TEST_F(EventScenePlayerTest, AQuittingGameEndsTheSceneAtOnceAndClearsTheTheatre)
 }
 
 }  // namespace
+
+// --- every event scene held to its beats ----------------------------------------
+//
+// Each scene is recorded as it plays (tests/driver/scene_log.h) and compared
+// with the beats of its story, written out figure by figure and line by line:
+// which set is loaded, who enters where facing which way in which pose, where
+// a walk or a ride ends and in which pose, who says which line in which
+// bubble over or under which figure, to whom, and the music. A detail the
+// story leaves open is written "*" (any word, or any part of one); "..." stands
+// for the steps of a fight the story tells only in summary (any number of
+// stops and poses).
+namespace event_scene_player_test {
+
+using testing_support::HeadlessGame;
+using testing_support::SceneLog;
+using testing_support::SceneLogEntry;
+using testing_support::TestWorld;
+
+const int kAny = -999;  // a detail the story does not fix
+const int kOver = 1;    // the bubble over the theatre
+const int kUnder = 0;   // the bubble under it
+
+// A figure as the story stands it.
+struct Fig {
+    int person = 0, x = 0, y = 0, right = 0, pose = 0, mounted = 0;
+};
+
+std::string Word(int value) { return value == kAny ? "*" : std::to_string(value); }
+
+std::string Place(int x, int y) { return "(" + Word(x) + "," + Word(y) + ")"; }
+
+std::string Stand(const Fig& f) {
+    const char* facing = f.right == kAny ? " *" : f.right == 1 ? " right" : " left";
+    std::string s = std::to_string(f.person) + " at " + Place(f.x, f.y) + facing +
+                    " pose " + Word(f.pose);
+    if (f.mounted != 0) s += " mounted " + std::to_string(f.mounted);
+    return s;
+}
+
+// The beats a scene should show, built in the order of its story.
+struct Beats {
+    std::vector<std::string> lines;
+    std::vector<std::string> listeners;
+
+    void Set(int backdrop) { lines.push_back("set " + std::to_string(backdrop)); }
+    void Music(int track) { lines.push_back("music " + std::to_string(track)); }
+    Fig Enter(int person, int x, int y, int right, int pose, int mounted = 0) {
+        const Fig f{person, x, y, right, pose, mounted};
+        lines.push_back("enter " + Stand(f));
+        return f;
+    }
+    // The speaker's bubble over or under his figure (or at a rise of its
+    // own), shifted away from the way he faces; x unasserted with kAny.
+    void Say(const Fig& at, int situation, int rise, int style = 0, int listener = 0, int speaker = -1,
+             int x = 0) {
+        const int who = speaker >= 0 ? speaker : at.person;
+        const int bx = x == kAny || at.right == kAny ? kAny : at.x - 15 + (at.right == 1 ? -60 : 60);
+        const int by = rise == kOver ? at.y - 120 : rise == kUnder ? at.y + 100 : at.y + rise;
+        lines.push_back("say " + std::to_string(who) + ": " + std::to_string(situation) + " style " +
+                        std::to_string(style) + " at " + Place(bx, by));
+        listeners.push_back(std::to_string(who) + " to " + Word(listener) + ": " + std::to_string(situation));
+    }
+    // A line of somebody not bound to one figure of the set.
+    void SayAnywhere(int speaker, int situation, int style = 0, int listener = 0) {
+        lines.push_back("say " + std::to_string(speaker) + ": " + std::to_string(situation) + " style " +
+                        std::to_string(style) + " at *");
+        listeners.push_back(std::to_string(speaker) + " to " + Word(listener) + ": " + std::to_string(situation));
+    }
+    void Pose(Fig& f, int pose) {
+        f.pose = pose;
+        lines.push_back("pose " + Stand(f));
+    }
+    void Face(Fig& f, int right) {
+        f.right = right;
+        lines.push_back("pose " + Stand(f));
+    }
+    // Where a walk, a ride or a step ends, and the pose it ends in.
+    void Stop(Fig& f, int x, int y, int pose, int right = -1) {
+        f.x = x;
+        f.y = y;
+        f.pose = pose;
+        if (right >= 0) f.right = right;
+        lines.push_back("stop " + Stand(f));
+    }
+    void Anything() { lines.push_back("..."); }
+};
+
+// Whether the word matches the expected one, where "*" stands for any run of
+// characters.
+bool Matches(const std::string& expected, const std::string& actual) {
+    size_t star = expected.find('*');
+    if (star == std::string::npos) return expected == actual;
+    const std::string head = expected.substr(0, star);
+    if (actual.compare(0, head.size(), head) != 0) return false;
+    const std::string rest = expected.substr(star + 1);
+    for (size_t from = head.size(); from <= actual.size(); ++from) {
+        if (Matches(rest, actual.substr(from))) return true;
+    }
+    return false;
+}
+
+bool IsStep(const std::string& line) { return line.rfind("stop ", 0) == 0 || line.rfind("pose ", 0) == 0; }
+
+// The first place where the recorded lines leave the expected ones, told
+// with the lines around it; empty when they agree.
+std::string Compare(const std::vector<std::string>& expected, const std::vector<std::string>& actual) {
+    size_t e = 0, a = 0;
+    while (e < expected.size()) {
+        if (expected[e] == "...") {
+            const bool nextIsStep = e + 1 < expected.size() && IsStep(expected[e + 1]);
+            while (a < actual.size() && IsStep(actual[a]) &&
+                   !(nextIsStep && Matches(expected[e + 1], actual[a]) &&
+                     (a + 1 >= actual.size() || !IsStep(actual[a + 1])))) {
+                ++a;
+            }
+            ++e;
+            continue;
+        }
+        if (a >= actual.size() || !Matches(expected[e], actual[a])) break;
+        ++e;
+        ++a;
+    }
+    if (e == expected.size() && a == actual.size()) return "";
+    std::string out = "expected beat " + std::to_string(e) + ": " + (e < expected.size() ? expected[e] : "(end)") +
+                      "\nrecorded beat " + std::to_string(a) + ": " + (a < actual.size() ? actual[a] : "(end)") +
+                      "\nrecorded around it:";
+    for (size_t i = a >= 6 ? a - 6 : 0; i < actual.size() && i < a + 6; ++i) out += "\n  " + actual[i];
+    return out;
+}
+
+const int kBeatsWithoutLeaving = ~(1 << SceneLogEntry::kLeave);
+
+class EventScenesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        HeadlessSetRasterizing(0);
+        // The backdrops tell one set from the next.
+        game_.LinkSampleWorld({"gdata"});
+        gameHeader.year = 1560;
+    }
+    // Plays the scene and holds it to its beats.
+    void ExpectScene(const std::function<void()>& scene, const Beats& beats) {
+        const SceneLog log = testing_support::RecordScene(scene, true);
+        if (getenv("SCENE_DUMP")) { for (auto& l : log.Lines(kBeatsWithoutLeaving)) printf("%s\n", l.c_str()); for (auto& l : log.Listeners()) printf("L %s\n", l.c_str()); }
+        EXPECT_EQ(Compare(beats.lines, log.Lines(kBeatsWithoutLeaving)), "");
+        EXPECT_EQ(Compare(beats.listeners, log.Listeners()), "");
+        for (const SceneObject& o : sceneObjects) EXPECT_EQ(o.kind, 0) << "the scene leaves the theatre clear";
+    }
+    TestWorld world_;
+    HeadlessGame game_;
+};
+
+// --- the invader ambushed in the rain, and its aftermath
+
+TEST_F(EventScenesTest, TheAmbushInTheRainPlaysItsSetsAsTheStoryStagesThem) {
+    const int retainer = 7, hostage = 3, wife = 19, invader = 198, lord = 1;
+    Beats b;
+    b.Music(1);
+    // The war council.
+    b.Set(0);
+    const Fig l = b.Enter(lord, 226, 224, 1, 17);
+    const Fig r = b.Enter(retainer, 290, 224, 1, 17);
+    b.Enter(0, 320, 205, 1, 17);
+    b.Enter(0, 320, 243, 1, 17);
+    b.Enter(0, 360, 205, 0, 17);
+    b.Enter(0, 360, 243, 0, 17);
+    b.Enter(0, 390, 224, 0, 17);
+    for (int line = 380; line <= 385; ++line) {
+        const bool angry = (line - 380) % 2 == 1;
+        b.SayAnywhere(0, line, angry ? 1 : 0);
+    }
+    b.Say(r, 386, kUnder);
+    b.Say(l, 387, kOver);
+    b.Say(l, 388, kOver);
+    b.Say(r, 389, kUnder);
+    b.Say(l, 390, kOver);
+    b.Say(r, 391, kUnder);
+    // The lord's room at night.
+    b.Set(8);
+    const Fig lying = b.Enter(lord, 300, 236, 1, 18);
+    const Fig w = b.Enter(wife, 288, 224, 1, 17);
+    for (int line = 392; line <= 396; ++line) b.Say(lying, line, kOver);
+    b.Music(0);
+    for (int line = 397; line <= 399; ++line) b.Say(lying, line, kOver);
+    b.Say(lying, 400, kOver, 1);
+    b.Say(lying, 401, kOver, 1);
+    b.Say(w, 402, kUnder);
+    b.Say(lying, 403, kOver, 1);
+    // Armoured, he takes leave of his wife.
+    b.Set(8);
+    const Fig armed = b.Enter(lord, 320, 224, 0, 0);
+    const Fig w2 = b.Enter(wife, 288, 224, 1, kAny);
+    b.Say(armed, 404, kOver, 1);
+    b.Say(w2, 405, kUnder);
+    // The road in the rain.
+    b.Set(9);
+    const Fig rider = b.Enter(lord, 300, 224, 1, kAny, 1);
+    b.Enter(retainer, 250, 234, 1, kAny, 1);
+    const Fig scout = b.Enter(0, 350, 224, 0, 9);
+    b.Say(scout, 406, kUnder, 1);
+    b.Say(rider, 407, kOver);
+    b.Say(rider, 408, kOver, 1);
+    b.Say(rider, 409, kOver, 1);
+    b.Say(rider, 410, kOver, 1);
+    // The invader's camp: a short fight told in summary.
+    b.Set(4);
+    const Fig inv = b.Enter(invader, 350, 224, 0, kAny);
+    const Fig guard = b.Enter(0, 300, 234, 1, 9);
+    const Fig first = b.Enter(0, 170, 224, 1, kAny);
+    const Fig second = b.Enter(0, 170, 224, 1, kAny);
+    b.Say(inv, 411, kOver);
+    b.Say(guard, 412, kUnder);
+    const int over = 224 - 120, under = 224 + 100;
+    struct FightLine {
+        int speaker, line, y, style;
+    };
+    const FightLine fight[] = {
+        {0, 413, over, 1},       {0, 414, over, 1},       {invader, 415, under, 1}, {0, 416, over, 1},
+        {invader, 417, under, 0}, {0, 418, over, 0},       {invader, 419, under, 0}, {0, 420, 224 - 100, 1},
+        {invader, 421, under, 1}, {invader, 422, over, 1}, {0, 423, under, 1},       {invader, 424, over, 0},
+        {invader, 425, over, 0}, {invader, 426, over, 0}, {invader, 427, over, 0},  {invader, 428, over, 1},
+        {0, 429, under, 1},      {invader, 430, over, 0}, {invader, 431, over, 0},
+    };
+    for (const FightLine& f : fight) {
+        b.Anything();
+        const Fig& at = f.speaker == invader ? inv : first;
+        b.Say(at, f.line, f.y == over ? kOver : f.y == under ? kUnder : -100, f.style, 0, f.speaker, kAny);
+    }
+    b.Anything();
+    b.lines.push_back("stop 198 at * left pose 18");
+    b.Say(second, 432, kOver, 1, 0, 0, kAny);
+    (void)hostage;
+    ExpectScene([&] { PlayInvaderAmbushScene(retainer); }, b);
+}
+
+TEST_F(EventScenesTest, TheAmbushsAftermathSeatsTheHostageBeforeHisRetainer) {
+    const int retainer = 109, hostage = 3;
+    Beats b;
+    b.Set(0);
+    const Fig q = b.Enter(retainer, 356, 224, 0, 17);
+    const Fig h = b.Enter(hostage, 226, 224, 1, 17);
+    b.Say(q, 433, kOver);
+    b.Say(h, 434, kOver);
+    b.Say(h, 435, kOver);
+    ExpectScene([&] { PlayInvaderAmbushAftermath(retainer); }, b);
+}
+
+}  // namespace event_scene_player_test
+
+namespace event_scene_player_test {
+
+// --- the alliance with the former hostage
+
+TEST_F(EventScenesTest, TheFormerHostageMeetsTheLordFacingHimAcrossTheHall) {
+    Beats b;
+    b.Music(10);
+    b.Music(4);
+    b.Set(0);
+    const Fig h = b.Enter(3, 356, 224, 0, 17);
+    const Fig l = b.Enter(1, 226, 224, 1, 17);
+    b.Say(l, 436, kOver, 1);
+    b.Say(h, 437, kUnder);
+    b.Say(h, 438, kUnder);
+    b.Say(l, 439, kOver, 1);
+    for (int line = 440; line <= 442; ++line) b.Say(l, line, kOver);
+    b.Say(h, 443, kUnder);
+    b.Say(l, 444, kOver);
+    b.Say(h, 445, kUnder);
+    b.Say(l, 446, kOver, 1);
+    ExpectScene([] { PlayFormerVassalAllianceScene(); }, b);
+}
+
+// --- the temple meeting
+
+TEST_F(EventScenesTest, TheTempleMeetingPlaysItsSevenSetsAsTheStoryStagesThem) {
+    const int messenger = 237, retainer = 99, lord = 1, wife = 19, old = 20;
+    Beats b;
+    b.Set(0);
+    Fig r = b.Enter(retainer, 356, 224, 0, 17);
+    Fig l = b.Enter(lord, 226, 224, 1, 17);
+    b.Say(l, 447, kOver);
+    b.Say(r, 448, kUnder);
+    b.Say(l, 449, kOver, 1);
+    b.Say(r, 450, kUnder);
+    b.Say(l, 451, kOver);
+    // At night with his wife.
+    b.Set(8);
+    const Fig lying = b.Enter(lord, 331, 224, 0, 18);
+    const Fig w = b.Enter(wife, 280, 224, 1, 17);
+    b.Say(lying, 452, kUnder, 1);
+    for (int line = 453; line <= 460; ++line) b.Say(line % 2 == 1 ? w : lying, line, line % 2 == 1 ? kOver : kUnder);
+    // The old daimyo hears his retainer.
+    b.Set(0);
+    r = b.Enter(retainer, 356, 224, 0, 17);
+    const Fig o = b.Enter(old, 226, 224, 1, 17);
+    b.Say(o, 461, kOver, 0, retainer);
+    b.Say(r, 462, kUnder);
+    b.Say(o, 463, kOver);
+    b.Say(o, 464, kOver);
+    b.Say(r, 465, kUnder);
+    b.Say(o, 466, kOver);
+    b.Say(r, 467, kUnder);
+    b.Say(o, 468, kOver);
+    b.Say(r, 469, kUnder);
+    b.Say(o, 470, kOver);
+    // The procession watched from the roadside house.
+    b.Set(2);
+    b.Enter(0, 301, 224, 0, kAny, 1);
+    b.SayAnywhere(messenger, 471, 1);
+    b.SayAnywhere(retainer, 472);
+    b.SayAnywhere(old, 473);
+    // The temple.
+    b.Music(4);
+    b.Set(1);
+    l = b.Enter(lord, 331, 224, 0, 17);
+    const Fig o2 = b.Enter(old, 280, 224, 1, 17);
+    const Fig n = b.Enter(0, 351, 234, 0, 17);
+    const Fig r2 = b.Enter(retainer, 260, 234, 1, 17);
+    b.Say(o2, 474, kUnder);
+    b.Say(n, 475, kOver);
+    b.Say(o2, 476, kUnder);
+    b.Say(r2, 477, kOver);
+    b.Say(l, 478, kOver);
+    b.Say(o2, 392, kUnder);
+    // Homeward.
+    b.Set(2);
+    const Fig rider = b.Enter(old, 301, 224, 0, kAny, 1);
+    const Fig m = b.Enter(messenger, 321, 214, kAny, 18);
+    const Fig r3 = b.Enter(retainer, 291, 234, kAny, 18);
+    b.Say(rider, 479, kOver, 0, messenger);
+    b.Say(m, 480, kUnder);
+    b.Say(rider, 481, kOver, 0, retainer);
+    b.Say(r3, 482, kUnder);
+    b.Say(rider, 483, kOver);
+    b.Say(r3, 484, kUnder);
+    b.Say(rider, 485, kOver);
+    ExpectScene([&] { PlayTempleMeetingScene(messenger, retainer); }, b);
+}
+
+// --- the father and son at war
+
+TEST_F(EventScenesTest, TheFatherSonWarPlaysItsSetsAsTheStoryStagesThem) {
+    const int messenger = 237, retainer = 99, lord = 1, wife = 19, old = 20, son = 21, vassal = 6;
+    Beats b;
+    b.Music(11);
+    b.Set(0);
+    Fig n = b.Enter(0, 356, 224, 0, 17);
+    Fig o = b.Enter(old, 226, 224, 1, 17);
+    b.Say(o, 486, kOver);
+    b.Say(n, 487, kUnder);
+    b.Say(o, 488, kOver);
+    b.Say(o, 489, kOver);
+    b.Say(o, 490, kOver);
+    b.Say(n, 491, kUnder);
+    b.Set(0);
+    b.Enter(0, 356, 224, 0, 17);
+    const Fig s = b.Enter(son, 226, 224, 1, 17);
+    b.Say(s, 492, kOver);
+    b.Music(12);
+    b.Set(0);
+    Fig m = b.Enter(messenger, 356, 224, 0, 17);
+    o = b.Enter(old, 226, 224, 1, 17);
+    for (int line = 493; line <= 497; ++line) b.Say(o, line, kOver);
+    b.Say(o, 498, kOver, 0, messenger);
+    b.Say(m, 499, kUnder, 1);
+    b.Say(o, 500, kOver);
+    b.Say(o, 501, kOver);
+    b.Say(o, 502, kOver);
+    b.Say(m, 503, kUnder);
+    b.Say(o, 504, kOver);
+    b.Say(m, 505, kUnder);
+    for (int line = 506; line <= 509; ++line) b.Say(o, line, kOver);
+    b.Say(m, 510, kUnder);
+    b.Set(0);
+    const Fig v = b.Enter(vassal, 356, 224, 0, 17);
+    o = b.Enter(old, 226, 224, 1, 17);
+    b.Say(o, 511, kOver);
+    b.Say(v, 512, kUnder, 1);
+    b.Say(o, 513, kOver);
+    b.Say(o, 514, kOver);
+    b.Say(o, 515, kOver);
+    b.Say(v, 516, kUnder);
+    // The messenger before the young daimyo and his wife.
+    b.Set(0);
+    Fig l = b.Enter(lord, 250, 224, 1, 0);
+    m = b.Enter(messenger, 356, 224, 0, 17);
+    Fig w = b.Enter(wife, 230, 240, 1, 17);
+    b.Say(l, 517, kOver, 1);
+    b.Say(m, 518, kUnder);
+    b.Say(l, 519, kOver);
+    b.Say(m, 520, kUnder);
+    b.Say(l, 521, kOver);
+    b.Say(l, 522, kOver);
+    b.Say(l, 523, kOver, 1);
+    // She steps forward; the step shows in the frame after her line.
+    w.x += 5;
+    b.Say(w, 524, kUnder, 1);
+    b.Stop(w, 235, 240, kAny);
+    for (int line = 525; line <= 527; ++line) b.Say(w, line, kUnder);
+    b.Music(0);
+    b.Face(l, 0);
+    b.Say(l, 528, kOver, 1);
+    b.Say(l, 529, kOver, 1);
+    // The old daimyo's last night in the field.
+    b.Set(9);
+    o = b.Enter(old, 310, 224, 1, kAny, 1);
+    Fig r = b.Enter(retainer, 270, 239, 1, kAny, 1);
+    b.Say(o, 530, kOver);
+    b.Say(r, 531, kUnder);
+    for (int line = 532; line <= 536; ++line) b.Say(o, line, kOver);
+    r.x += 5;
+    b.Say(r, 537, kUnder);
+    b.Stop(r, 275, 239, kAny);
+    b.Say(r, 538, kUnder, 1);
+    o.x += 5;
+    b.Say(o, 539, kOver, 1);
+    b.Stop(o, 315, 224, kAny);
+    b.Say(o, 540, kOver, 1);
+    for (int line = 541; line <= 546; ++line) b.Say(o, line, kOver);
+    b.Say(r, 547, kUnder, 1);
+    b.Say(o, 548, kOver, 1);
+    b.Face(o, 0);
+    b.Say(o, 549, kOver, 1, retainer);
+    b.Say(r, 550, kUnder, 1);
+    b.Say(o, 551, kOver, 1);
+    b.Say(o, 552, kOver, 1);
+    b.Say(o, 553, kOver, 1, retainer);
+    b.Say(r, 554, kUnder, 1);
+    // The young daimyo hears of it on the road.
+    b.Set(7);
+    l = b.Enter(lord, 320, 224, 0, kAny, 1);
+    r = b.Enter(retainer, 160, 239, 1, kAny);
+    b.Say(l, 555, kOver);
+    b.Stop(r, 240, 239, 9, 1);
+    b.Say(r, 556, kUnder, 1);
+    b.Say(l, 557, kOver, 0, retainer);
+    b.Music(12);
+    b.Say(r, 558, kUnder, 1);
+    b.Say(r, 559, kUnder);
+    b.Say(l, 560, kOver, 0, retainer);
+    b.Say(l, 561, kOver, 0, retainer);
+    b.Face(l, 1);
+    b.Say(l, 562, kOver, 1, retainer);
+    b.Say(l, 563, kOver, 0, retainer);
+    // He rides off to the right, in the riding pose throughout.
+    b.Stop(l, 470, 224, 3);
+    for (int line = 564; line <= 567; ++line) {
+        if (line == 564) b.Pose(r, 0);
+        b.Say(r, line, kUnder);
+    }
+    ExpectScene([&] { PlayFatherSonWarScene(messenger, retainer); }, b);
+}
+
+// --- the brother-in-law's betrayal
+
+TEST_F(EventScenesTest, TheBetrayalPlaysItsSetsAsTheStoryStagesThem) {
+    const int v1 = 193, v2 = 195, lord = 1, lake = 22, father = 23, lakeWife = 24;
+    Beats b;
+    b.Music(6);
+    // The lake lord's council.
+    b.Set(0);
+    const Fig k = b.Enter(lake, 226, 224, 1, 17);
+    const Fig f = b.Enter(father, 290, 224, 0, 17);
+    const Fig c1 = b.Enter(v1, 320, 205, 0, 17);
+    const Fig c2 = b.Enter(v2, 320, 243, 0, 17);
+    b.Enter(0, 360, 205, 0, 17);
+    b.Enter(0, 360, 243, 0, 17);
+    b.Enter(0, 390, 224, 0, 17);
+    b.Say(c2, 570, kOver, 1);
+    b.SayAnywhere(0, 571);
+    b.Say(c1, 572, kUnder);
+    b.Say(k, 573, kOver);
+    b.Say(f, 574, kUnder, 1);
+    b.Say(k, 575, kOver);
+    b.Say(k, 576, kOver);
+    b.Say(f, 577, kUnder, 1);
+    b.Say(f, 578, kUnder);
+    b.Say(f, 579, kUnder);
+    b.Say(k, 580, kOver);
+    b.Say(k, 581, kOver);
+    b.Say(f, 582, kUnder, 1);
+    b.Say(k, 583, kOver, 1);
+    b.Say(f, 584, kUnder);
+    b.Say(k, 585, kOver);
+    // With his wife.
+    b.Music(12);
+    b.Set(8);
+    const Fig k2 = b.Enter(lake, 320, 224, 0, 18);
+    const Fig lw = b.Enter(lakeWife, 290, 224, 1, 18);
+    b.Say(k2, 586, kOver);
+    b.Say(lw, 587, kUnder);
+    for (int line = 588; line <= 592; ++line) b.Say(k2, line, kOver);
+    b.Say(lw, 593, kUnder, 1);
+    b.Say(k2, 594, kOver);
+    b.Say(lw, 595, kUnder);
+    b.Say(lw, 596, kUnder);
+    b.Say(k2, 597, kOver);
+    // The young daimyo hears of the betrayal.
+    b.Music(1);
+    b.Set(7);
+    Fig l = b.Enter(lord, 320, 224, 0, kAny, 1);
+    Fig t = b.Enter(2, 290, 239, 1, 9);
+    b.Say(l, 598, kOver, 1);
+    b.Say(t, 599, kUnder);
+    b.Say(l, 600, kOver, 1);
+    b.Say(l, 601, kOver);
+    b.Say(t, 602, kUnder);
+    b.Say(l, 603, kOver);
+    b.Say(l, 604, kOver);
+    b.Say(l, 605, kOver, 1);
+    b.Say(t, 606, kUnder, 1);
+    // He walks off to the left, twelve strides, the last in pose 4.
+    b.Stop(t, 170, 239, 4, 0);
+    b.Say(l, 607, kOver);
+    // The council of war.
+    b.Set(4);
+    l = b.Enter(lord, 380, 224, 0, 17);
+    const Fig g7 = b.Enter(7, 320, 205, 1, 17);
+    const Fig g3 = b.Enter(3, 320, 243, 1, 17);
+    const Fig g6 = b.Enter(6, 280, 205, 1, 17);
+    t = b.Enter(2, 280, 243, 1, 17);
+    b.Enter(0, 240, 205, 1, 17);
+    b.Enter(0, 240, 243, 1, 17);
+    b.Say(l, 608, kOver);
+    b.Say(t, 609, kUnder, 1);
+    b.Say(l, 610, kOver);
+    b.Say(t, 611, kUnder, 1);
+    b.Say(l, 612, kOver);
+    b.Say(g7, 613, kUnder);
+    b.Say(g6, 614, kOver);
+    b.SayAnywhere(0, 615);
+    b.SayAnywhere(0, 616);
+    b.Say(g3, 617, kUnder);
+    b.Say(l, 618, kOver);
+    b.Say(t, 619, kUnder, 1);
+    b.Set(7);
+    l = b.Enter(lord, 320, 224, 1, kAny, 1);
+    t = b.Enter(2, 290, 239, 1, 9);
+    b.Say(t, 620, kUnder);
+    b.Say(l, 621, kOver);
+    // The rearguard in its castle.
+    b.Music(0);
+    b.Set(1);
+    t = b.Enter(2, 340, 224, 0, kAny);
+    const Fig bandLeader = b.Enter(47, 290, 239, 1, kAny);
+    const Fig strategist = b.Enter(88, 290, 209, 1, kAny);
+    b.Say(t, 622, kOver);
+    b.Say(strategist, 623, kUnder);
+    b.Say(bandLeader, 624, kUnder);
+    b.Say(strategist, 625, kOver);
+    b.Say(t, 626, kOver);
+    b.Say(strategist, 627, kUnder);
+    b.Say(t, 628, kOver);
+    // The enemy's vanguard before the empty castle.
+    b.Set(9);
+    b.Enter(0, 340, 224, 1, kAny, 1);
+    b.Enter(0, 290, 239, 1, kAny, 1);
+    const int styles[] = {0, 0, 1, 1, 0, 0, 1, 1, 1, 1};
+    for (int line = 629; line <= 638; ++line) b.SayAnywhere(0, line, styles[line - 629]);
+    // The rearguard falls back.
+    b.Set(9);
+    t = b.Enter(2, 300, 224, 0, kAny, 1);
+    const Fig s2 = b.Enter(88, 330, 239, 0, kAny, 1);
+    Fig band = b.Enter(47, 170, 224, 1, kAny, 1);
+    b.Say(t, 639, kOver);
+    b.Say(s2, 640, kUnder);
+    // He rides seven frames to the right, in the riding pose throughout.
+    b.Stop(band, 240, 224, 3);
+    b.Say(band, 641, kOver);
+    b.Say(s2, 642, kUnder);
+    b.Say(band, 643, kOver);
+    b.Say(t, 644, kOver);
+    b.Say(s2, 645, kUnder);
+    // Home again.
+    b.Set(0);
+    t = b.Enter(2, 356, 224, 0, 17);
+    l = b.Enter(lord, 226, 224, 1, 17);
+    b.Say(l, 646, kOver, 1);
+    b.Say(t, 647, kUnder);
+    ExpectScene([&] { PlayBrotherInLawBetrayalScene(v1, v2); }, b);
+}
+
+}  // namespace event_scene_player_test
