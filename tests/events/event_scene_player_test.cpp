@@ -5,11 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "events/historical_event_checks.h"
+#include "events/late_historical_events.h"
 #include "kit/headless.h"
 #include "shell/draw.h"
 #include "shell/ui_state.h"
@@ -245,7 +248,7 @@ struct Beats {
     void Say(const Fig& at, int situation, int rise, int style = 0, int listener = 0, int speaker = -1,
              int x = 0) {
         const int who = speaker >= 0 ? speaker : at.person;
-        const int bx = x == kAny || at.right == kAny ? kAny : at.x - 15 + (at.right == 1 ? -60 : 60);
+        const int bx = x == kAny || at.x == kAny || at.right == kAny ? kAny : at.x - 15 + (at.right == 1 ? -60 : 60);
         const int by = rise == kOver ? at.y - 120 : rise == kUnder ? at.y + 100 : at.y + rise;
         lines.push_back("say " + std::to_string(who) + ": " + std::to_string(situation) + " style " +
                         std::to_string(style) + " at " + Place(bx, by));
@@ -769,6 +772,279 @@ TEST_F(EventScenesTest, TheBetrayalPlaysItsSetsAsTheStoryStagesThem) {
     b.Say(l, 646, kOver, 1);
     b.Say(t, 647, kUnder);
     ExpectScene([&] { PlayBrotherInLawBetrayalScene(v1, v2); }, b);
+}
+
+}  // namespace event_scene_player_test
+
+namespace event_scene_player_test {
+
+// --- the vassal's revolt at the temple
+
+// The six foot soldiers on the road, three facing three, who talk among
+// themselves: each line at one of them, the speaker changing line by line.
+void Soldiers(Beats& b, std::initializer_list<int> lines, std::initializer_list<int> angry = {}) {
+    b.Set(9);
+    b.Enter(0, 260, 214, 1, 0);
+    b.Enter(0, 270, 244, 1, 0);
+    b.Enter(0, 300, 209, 1, 0);
+    b.Enter(0, 310, 239, 0, 0);
+    b.Enter(0, 340, 210, 0, 0);
+    b.Enter(0, 350, 241, 0, 0);
+    for (int line : lines) {
+        const bool shout = std::find(angry.begin(), angry.end(), line) != angry.end();
+        b.SayAnywhere(0, line, shout ? 1 : 0);
+    }
+}
+
+TEST_F(EventScenesTest, TheRevoltPlaysItsSetsAsTheStoryStagesThem) {
+    const int lord = 1, rebel = 6, wife = 19, page = 55, attacker = 1161;
+    Beats b;
+    b.Music(1);
+    Soldiers(b, {648, 649, 650, 651, 652, 653, 654, 655, 656});
+    // The feast where the lord has the rebel struck.
+    b.Set(0);
+    const Fig l = b.Enter(lord, 226, 224, 1, 17);
+    Fig p = b.Enter(page, 232, 244, 1, 17);
+    b.Enter(7, 320, 205, 0, 17);
+    Fig r = b.Enter(rebel, 320, 243, 0, 17);
+    b.Enter(2, 360, 205, 0, 17);
+    b.Enter(3, 360, 243, 0, 17);
+    b.Say(l, 657, kOver);
+    b.Say(l, 658, kOver);
+    b.Say(r, 659, kUnder);
+    for (int line = 660; line <= 666; line += 2) {
+        b.Say(l, line, kOver, 1);
+        b.Say(line < 664 ? r : p, line + 1, kUnder);
+    }
+    // The page walks six strides to the rebel and strikes him.
+    b.Stop(p, 292, 244, 4);
+    b.Say(p, 668, kOver);
+    b.Pose(p, 8);
+    b.Stop(r, 320, 243, 17);
+    b.Say(r, 669, kUnder);
+    b.Say(r, 670, kUnder);
+    Soldiers(b, {671, 672, 673, 674});
+    // The allied lord's visit to prepare.
+    b.Set(0);
+    Fig rr = b.Enter(rebel, 356, 224, 0, 17);
+    Fig ll = b.Enter(lord, 226, 224, 1, 17);
+    b.Say(ll, 675, kOver);
+    b.Say(ll, 676, kOver);
+    b.Say(rr, 677, kUnder);
+    // The lord berates him over the food.
+    b.Set(0);
+    rr = b.Enter(rebel, 356, 224, 0, 17);
+    ll = b.Enter(lord, 226, 224, 1, 17);
+    for (int line : {678, 680, 682}) {
+        b.Say(ll, line, kOver, 1);
+        b.Say(rr, line + 1, kUnder);
+    }
+    b.Say(ll, 684, kOver, 1);
+    b.Say(ll, 685, kOver, 1);
+    b.Say(ll, 686, kOver, 1);
+    b.Say(rr, 687, kUnder);
+    b.Say(ll, 688, kOver);
+    b.Say(ll, 689, kOver, 1);
+    b.Say(rr, 690, kUnder);
+    Soldiers(b, {691, 692, 693, 694, 695, 696, 697});
+    // The retainer he will not give up, and the lord's blow.
+    b.Set(0);
+    rr = b.Enter(rebel, 356, 224, 0, 17);
+    ll = b.Enter(lord, 226, 224, 1, 17);
+    for (int line = 698; line <= 706; line += 2) {
+        b.Say(ll, line, kOver, line == 706 ? 1 : 0);
+        b.Say(rr, line + 1, kUnder);
+    }
+    // A step in pose 18, then ten strides to the right.
+    b.Stop(ll, 331, 224, 4);
+    b.Say(ll, 708, kOver, 1);
+    b.Say(rr, 709, kUnder);
+    b.Say(ll, 710, kOver, 1);
+    // He lunges in pose 4; the rebel reels and ends kneeling.
+    b.Stop(ll, 336, 224, 4);
+    b.Stop(rr, 360, 224, 9);
+    b.Say(rr, 711, kUnder, 1);
+    Soldiers(b, {712, 713, 714, 715, 716, 717, 718}, {717});
+    // His lands taken for a province not yet won.
+    b.Set(0);
+    rr = b.Enter(rebel, 356, 224, 0, 17);
+    const Fig envoy = b.Enter(0, 226, 224, 1, 17);
+    b.Say(rr, 719, kOver, 1);
+    b.Say(envoy, 720, kUnder);
+    b.Say(rr, 721, kOver, 1);
+    b.Say(envoy, 722, kUnder);
+    b.Say(rr, 723, kOver);
+    b.Say(rr, 724, kOver);
+    Soldiers(b, {725, 726, 727});
+    // He tells his two closest men.
+    b.Set(9);
+    const Fig rider = b.Enter(rebel, 340, 224, 1, kAny, 1);
+    const Fig m87 = b.Enter(87, 300, 239, 1, kAny, 1);
+    const Fig m25 = b.Enter(25, 290, 209, 1, kAny, 1);
+    b.Say(rider, 728, kOver);
+    b.Say(m87, 729, kUnder);
+    b.Say(rider, 730, kOver);
+    b.Say(m87, 731, kUnder);
+    b.Say(m25, 732, kOver);
+    b.Say(rider, 733, kOver);
+    // The enemy is at the temple.
+    b.Set(9);
+    Fig leader = b.Enter(rebel, 370, 224, 0, kAny, 1);
+    b.Enter(87, 320, 239, 1, kAny, 1);
+    b.Enter(25, 320, 209, 1, kAny, 1);
+    b.Enter(attacker, 250, 239, 1, kAny, 1);
+    b.Enter(0, 250, 209, 1, kAny, 1);
+    b.Say(leader, 734, kOver, 1);
+    b.Say(leader, 735, kOver, 1);
+    b.Pose(leader, 6);
+    b.Say(leader, 736, kOver, 1);
+    b.Music(0);
+    b.Pose(leader, 8);
+    b.Say(leader, 737, kOver, 1);
+    // The alarm at the temple.
+    b.Set(1);
+    Fig tl = b.Enter(lord, 290, 224, 1, 0);
+    Fig tw = b.Enter(wife, 270, 234, 1, 0);
+    Fig tp = b.Enter(page, 320, 234, 1, 0);
+    b.Say(tl, 738, kOver);
+    b.Say(tl, 739, kOver);
+    // The page turns to the lord and kneels.
+    tp.right = 0;
+    b.Pose(tp, 9);
+    b.Say(tp, 740, kUnder);
+    b.Stop(tp, 420, 234, 4, 1);
+    b.Say(tl, 741, kOver);
+    b.Say(tp, 742, kUnder, 1);
+    b.Stop(tp, 320, 234, 9, 0);
+    b.Say(tp, 743, kUnder, 1);
+    b.Say(tp, 744, kUnder, 1);
+    b.Say(tw, 745, kUnder);
+    b.Say(tl, 746, kOver);
+    b.Say(tl, 747, kOver, 1);
+    b.Say(tp, 748, kUnder, 1);
+    b.Say(tl, 749, kOver);
+    b.Say(tl, 750, kOver);
+    // The last stand.
+    b.Set(1);
+    tl = b.Enter(lord, 270, 224, 1, kAny);
+    tw = b.Enter(wife, 280, 234, 1, kAny);
+    tp = b.Enter(page, 470, 224, 1, kAny);
+    Fig tt = b.Enter(attacker, 470, 224, 1, kAny);
+    Fig ts = b.Enter(0, 470, 234, 1, kAny);
+    b.Say(tl, 752, kOver, 1);
+    b.Say(tw, 753, kUnder);
+    b.Say(tw, 754, kUnder);
+    b.Say(tl, 755, kOver);
+    b.Say(tw, 756, kUnder);
+    b.Say(tw, 757, kUnder);
+    b.Say(tw, 758, kUnder);
+    b.Stop(ts, 370, 234, 4, 0);
+    b.Say(ts, 759, kOver, 1);
+    // She walks five strides and swings at him; the story leaves open
+    // which way her last step goes.
+    b.Stop(tw, kAny, 234, 5, 1);
+    b.Say(ts, 760, kOver, 1);
+    b.Stop(ts, 390, 246, 18);
+    b.Say(tl, 761, kOver, 1);
+    b.Face(tw, 0);
+    b.Say(tw, 762, kUnder);
+    b.Stop(tw, kAny, 234, 3);
+    b.Say(tw, 763, kUnder);
+    b.Face(tw, 1);
+    b.Stop(tt, 370, 224, 4, 0);
+    b.Say(tt, 764, kUnder, 1);
+    b.Stop(tp, 330, 224, 4, 1);
+    b.Say(tp, 765, kOver, 1);
+    b.Say(tt, 766, kUnder, 1);
+    b.Say(tp, 767, kOver, 1);
+    b.Say(tl, 768, kOver);
+    b.Stop(tl, 130, 224, 4, 0);
+    b.Stop(tw, kAny, 234, 4, 0);
+    b.Say(tt, 769, kUnder, 1);
+    b.Say(tp, 770, kOver, 1);
+    b.Say(tt, 771, kUnder, 1);
+    // The avenger hears the news.
+    b.Set(4);
+    Fig av = b.Enter(2, 280, 224, 1, kAny);
+    Fig ad = b.Enter(42, 250, 234, 1, kAny);
+    b.Enter(0, 330, 224, 0, 9);
+    b.Say(av, 772, kOver);
+    b.Say(av, 773, kOver);
+    b.Pose(av, 5);
+    b.Say(av, 774, kOver, 1);
+    b.Stop(ad, 270, 234, 4);
+    b.Say(ad, 775, kUnder);
+    b.Say(ad, 776, kUnder);
+    b.Say(ad, 777, kUnder);
+    b.Pose(av, 0);
+    b.Say(av, 778, kOver);
+    b.Say(av, 779, kOver);
+    ExpectScene([&] { PlayVassalRevoltScene(attacker); }, b);
+}
+
+// --- the captured castle renamed
+
+TEST_F(EventScenesTest, TheRenamingSeatsTheDaimyoBeforeTheMonk) {
+    Beats b;
+    b.Music(10);
+    b.Set(0);
+    const Fig l = b.Enter(1, 226, 224, 1, 17);
+    const Fig monk = b.Enter(0, 356, 224, 0, 17);
+    b.Say(l, 780, kOver);
+    b.Say(monk, 781, kUnder);
+    for (int line : {782, 784, 786}) {
+        b.Say(monk, line, kUnder);
+        b.Say(l, line + 1, kOver, line == 786 ? 1 : 0);
+    }
+    for (int line = 788; line <= 790; ++line) b.Say(monk, line, kUnder);
+    b.Say(l, 791, kOver, 1);
+    ExpectScene([] { PlayCastleRenamingScene(); }, b);
+}
+
+// --- the rising retainer's new family name
+
+TEST_F(EventScenesTest, TheRetainerAndHisWifeTalkOverTheNameAndNameTheGivers) {
+    const int first = 7, second = 8;
+    Beats b;
+    b.Music(10);
+    b.Set(8);
+    const Fig t = b.Enter(2, 280, 224, 1, 17);
+    const Fig w = b.Enter(58, 331, 224, 0, 17);
+    for (int line = 792; line <= 798; line += 2) {
+        b.Say(t, line, kOver);
+        b.Say(w, line + 1, kUnder);
+    }
+    for (int line : {800, 802}) {
+        b.Say(w, line, kUnder);
+        b.Say(t, line + 1, kOver);
+    }
+    b.Say(t, 804, kOver);
+    b.Say(w, 805, kUnder, 0, first);
+    b.Say(t, 806, kOver, 0, second);
+    ExpectScene([&] { PlaySurnameChangeScene(first, second); }, b);
+}
+
+// --- the headship handed to the young son
+
+TEST_F(EventScenesTest, TheSonFacesHisFatherAsTheHeadshipPasses) {
+    persons[106].birthYear = 1568;
+    gameHeader.year = 1585;
+    Beats b;
+    b.Music(10);
+    b.Set(0);
+    const Fig son = b.Enter(106, 356, 224, 0, 17);
+    const Fig father = b.Enter(270, 226, 224, 1, 17);
+    for (int line : {807, 809}) {
+        b.Say(son, line, kUnder);
+        b.Say(father, line + 1, kOver);
+    }
+    b.Say(father, 811, kOver);
+    b.Say(father, 812, kOver);
+    b.Say(son, 813, kUnder);
+    b.Say(son, 814, kUnder);
+    b.Say(father, 815, kOver);
+    b.Say(son, 816, kUnder);
+    ExpectScene([] { PlayHeadshipHandoverScene(); }, b);
 }
 
 }  // namespace event_scene_player_test
