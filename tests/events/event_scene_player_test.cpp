@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "events/endings.h"
 #include "events/historical_event_checks.h"
 #include "events/late_historical_events.h"
 #include "kit/headless.h"
@@ -23,6 +24,7 @@
 #include "tests/driver/shown_texts.h"
 #include "tests/driver/test_world.h"
 #include "world/game_header.h"
+#include "world/house.h"
 #include "world/person.h"
 #include "world/scene_object.h"
 #include "world/weather.h"
@@ -1045,6 +1047,90 @@ TEST_F(EventScenesTest, TheSonFacesHisFatherAsTheHeadshipPasses) {
     b.Say(father, 815, kOver);
     b.Say(son, 816, kUnder);
     ExpectScene([] { PlayHeadshipHandoverScene(); }, b);
+}
+
+}  // namespace event_scene_player_test
+
+namespace event_scene_player_test {
+
+// --- the epilogues of the unification
+
+TEST_F(EventScenesTest, EachEpilogueSeatsItsPairAndSaysItsLinesToWhomTheStoryNames) {
+    const int ruling = world_.AddHouse("鷲尾");
+    const int other = world_.AddHouse("葛城");
+    const int seat = world_.AddCastle(ruling, scaleLarge, 0, 0, "鷲尾城");
+    const int far = world_.AddCastle(other, scaleLarge, 100, 0, "葛城城");
+    const int unifier = world_.AddPerson(ruling, seat, statusDaimyo, {.familyName = "鷲尾", .givenName = "宗光"});
+    const int outside = world_.AddPerson(other, far, statusDaimyo, {.familyName = "葛城", .givenName = "直継"});
+    houseRelations[ruling][other].treaty = treatyVassal;
+    houseRelations[other][ruling].treaty = treatyLiege;
+    const int aide = world_.AddPerson(ruling, seat, statusRetainer, {.superior = unifier});
+    const int vassal = world_.AddPerson(ruling, seat, statusCastleLord, {.superior = unifier});
+    const int vassalsAide = world_.AddPerson(ruling, seat, statusRetainer, {.superior = vassal});
+    const int retainer = world_.AddPerson(other, far, statusRetainer, {.superior = outside});
+    const int ronin = world_.AddPerson(0, 0, statusMasterless);
+
+    struct Case {
+        const char* epilogue;
+        int player;
+        void (*show)();
+        std::function<void(Beats&)> beats;
+    };
+    const Case cases[] = {
+        {"unifier", unifier, ShowUnifierEpilogue,
+         [&](Beats& b) {
+             b.Set(0);
+             const Fig t = b.Enter(aide, 356, 224, 0, 17);
+             const Fig p = b.Enter(unifier, 226, 224, 1, 17);
+             for (int line = 278; line <= 282; line += 2) {
+                 b.Say(t, line, kOver, 0, unifier);
+                 b.Say(p, line + 1, kUnder, 0, aide);
+             }
+         }},
+        {"daimyo of another house", outside, ShowOutsideDaimyoEpilogue,
+         [&](Beats& b) {
+             b.Set(0);
+             const Fig p = b.Enter(outside, 356, 224, 0, 17);
+             const Fig u = b.Enter(unifier, 226, 224, 1, 17);
+             b.Say(p, 278, kOver, 0, unifier);
+             for (int line = 284; line <= 288; line += 2) {
+                 b.Say(u, line, kUnder, 0, outside);
+                 b.Say(p, line + 1, kOver, 0, unifier);
+             }
+         }},
+        // The vassal's last two lines are said to nobody in particular.
+        {"vassal of the unifier", vassal, ShowHereditaryVassalEpilogue,
+         [&](Beats& b) {
+             b.Set(0);
+             const Fig t = b.Enter(vassalsAide, 356, 224, 0, 17);
+             const Fig p = b.Enter(vassal, 226, 224, 1, 17);
+             b.Say(p, 290, kUnder, 0, vassalsAide);
+             b.Say(t, 291, kOver, 0, vassal);
+             b.Say(p, 292, kUnder, 0, vassalsAide);
+             b.Say(t, 293, kOver);
+             b.Say(p, 294, kUnder);
+         }},
+        // One alone speaks his thoughts to nobody.
+        {"retainer of another lord", retainer, ShowRetainerEpilogue,
+         [&](Beats& b) {
+             b.Set(1);
+             const Fig p = b.Enter(retainer, 331, 224, 0, 0);
+             for (int line = 295; line <= 298; ++line) b.Say(p, line, kOver);
+         }},
+        {"masterless", ronin, ShowMasterlessEpilogue,
+         [&](Beats& b) {
+             b.Set(2);
+             const Fig p = b.Enter(ronin, 331, 224, 0, 0);
+             for (int line = 299; line <= 302; ++line) b.Say(p, line, kOver);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.epilogue);
+        world_.SetPlayer(c.player);
+        Beats b;
+        c.beats(b);
+        ExpectScene(c.show, b);
+    }
 }
 
 }  // namespace event_scene_player_test
