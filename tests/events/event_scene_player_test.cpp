@@ -6,14 +6,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
 
+#include "combat/personal_combat.h"
+#include "events/arrival_events.h"
 #include "events/endings.h"
 #include "events/historical_event_checks.h"
 #include "events/late_historical_events.h"
+#include "frontend/wiring.h"
 #include "kit/headless.h"
 #include "shell/draw.h"
 #include "shell/ui_state.h"
@@ -26,6 +30,7 @@
 #include "world/game_header.h"
 #include "world/house.h"
 #include "world/person.h"
+#include "world/progress_flags.h"
 #include "world/scene_object.h"
 #include "world/weather.h"
 
@@ -259,7 +264,7 @@ struct Beats {
     // A line of somebody not bound to one figure of the set.
     void SayAnywhere(int speaker, int situation, int style = 0, int listener = 0) {
         lines.push_back("say " + std::to_string(speaker) + ": " + std::to_string(situation) + " style " +
-                        std::to_string(style) + " at *");
+                        Word(style) + " at *");
         listeners.push_back(std::to_string(speaker) + " to " + Word(listener) + ": " + std::to_string(situation));
     }
     void Pose(Fig& f, int pose) {
@@ -334,13 +339,14 @@ protected:
         game_.LinkSampleWorld({"gdata"});
         gameHeader.year = 1560;
     }
-    // Plays the scene and holds it to its beats.
-    void ExpectScene(const std::function<void()>& scene, const Beats& beats) {
+    // Plays the scene and holds it to its beats; the record for a closer look.
+    SceneLog ExpectScene(const std::function<void()>& scene, const Beats& beats) {
         const SceneLog log = testing_support::RecordScene(scene, true);
         if (getenv("SCENE_DUMP")) { for (auto& l : log.Lines(kBeatsWithoutLeaving)) printf("%s\n", l.c_str()); for (auto& l : log.Listeners()) printf("L %s\n", l.c_str()); }
         EXPECT_EQ(Compare(beats.lines, log.Lines(kBeatsWithoutLeaving)), "");
         EXPECT_EQ(Compare(beats.listeners, log.Listeners()), "");
         for (const SceneObject& o : sceneObjects) EXPECT_EQ(o.kind, 0) << "the scene leaves the theatre clear";
+        return log;
     }
     TestWorld world_;
     HeadlessGame game_;
@@ -1131,6 +1137,117 @@ TEST_F(EventScenesTest, EachEpilogueSeatsItsPairAndSaysItsLinesToWhomTheStoryNam
         c.beats(b);
         ExpectScene(c.show, b);
     }
+}
+
+}  // namespace event_scene_player_test
+
+namespace event_scene_player_test {
+
+// --- the sword tournament and the delivery ambush
+
+// Where the figure of the person entered the set whose line is the first,
+// and which way he faced: {x, facing right}; x -1 when he is not in it.
+std::pair<int, bool> EnteredAt(const std::vector<std::string>& lines, size_t set, int person) {
+    const std::string head = "enter " + std::to_string(person) + " at (";
+    for (size_t i = set + 1; i < lines.size() && lines[i].rfind("set ", 0) != 0; ++i) {
+        if (lines[i].rfind(head, 0) != 0) continue;
+        return {std::stoi(lines[i].substr(head.size())), lines[i].find(") right") != std::string::npos};
+    }
+    return {-1, false};
+}
+
+TEST_F(EventScenesTest, TheTournamentsScenesStandTheEntrantsBeforeTheAnnouncerAndThePairFaceToFace) {
+    const int house = world_.AddHouse("鷲尾");
+    const int castle = world_.AddCastle(house);
+    const int player = world_.AddPerson(house, castle, statusRetainer, {.martialArts = 200, .stamina = 900});
+    world_.SetPlayer(player);
+    uiState.actingPerson = player;
+    std::strcpy(castleNames[kTournamentCastle], "槙島城");
+    persons[player].location = kTournamentCastle;
+    uiState.selectedCastle = kTournamentCastle;
+    gameHeader.month = kTournamentMonth;
+    gameHeader.phase = phasePersonal;
+    progressFlags[kDojoTaleToldFlag] = 1;
+    // The player's bouts are fought by the computer's choices; he wins every one.
+    SetPersonalCombatCommands(nullptr);
+    const int opponent = kFirstTemporaryPerson;
+
+    Beats b;
+    // Alone, he reads the invitation.
+    b.Set(2);
+    b.Enter(player, kAny, kAny, kAny, kAny);
+    b.SayAnywhere(player, 854, kAny, kAny);
+    // The announcer before the two rows of kneeling entrants, the player among them.
+    b.Music(3);
+    b.Set(4);
+    b.Enter(0, 380, 224, 0, kAny);
+    b.Enter(0, 320, 205, 1, 9);
+    b.Enter(0, 280, 205, 1, 9);
+    b.Enter(0, 280, 243, 1, 9);
+    b.Enter(0, 240, 205, 1, 9);
+    b.Enter(0, 240, 243, 1, 9);
+    b.Enter(player, 320, 243, 1, 9);
+    b.SayAnywhere(0, 855, kAny, kAny);
+    for (int bout = 0; bout < kTournamentBouts; ++bout) {
+        // Two onlookers, the announcer among them, and the pair.
+        b.Set(4);
+        b.Enter(0, kAny, kAny, kAny, kAny);
+        b.Enter(0, kAny, kAny, kAny, kAny);
+        b.Enter(player, kAny, kAny, kAny, kAny);
+        b.Enter(opponent, kAny, kAny, kAny, kAny);
+        b.SayAnywhere(0, 856 + bout, kAny, kAny);
+        b.SayAnywhere(opponent, 867, kAny, player);
+        // The loser kneels; the winner is named to his face.
+        b.Set(4);
+        b.Enter(0, kAny, kAny, kAny, kAny);
+        b.Enter(0, kAny, kAny, kAny, kAny);
+        b.Enter(player, kAny, kAny, kAny, kAny);
+        b.Enter(opponent, kAny, kAny, kAny, 9);
+        b.SayAnywhere(0, 861, kAny, player);
+    }
+    // The champion's ceremony before the onlookers.
+    b.Set(4);
+    for (int k = 0; k < 8; ++k) b.lines.push_back("enter * at * * pose *");
+    b.SayAnywhere(0, 862, kAny, player);
+    b.SayAnywhere(0, 863, kAny, kAny);
+    b.SayAnywhere(0, 864, kAny, kAny);
+    b.SayAnywhere(0, 865, kAny, kAny);
+    const SceneLog log = ExpectScene([] { RunSwordTournament(); }, b);
+    InstallGameWiring();
+
+    // In every ring (a set of four figures) the player and his opponent face each other.
+    const std::vector<std::string> lines = log.Lines(kBeatsWithoutLeaving);
+    int rings = 0;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        size_t figures = 0;
+        while (i + 1 + figures < lines.size() && lines[i + 1 + figures].rfind("enter ", 0) == 0) ++figures;
+        if (lines[i] != "set 4" || figures != 4) continue;
+        ++rings;
+        const auto p = EnteredAt(lines, i, player), o = EnteredAt(lines, i, opponent);
+        EXPECT_NE(p.first, o.first);
+        EXPECT_EQ(p.second, p.first < o.first) << "the player faces his opponent";
+        EXPECT_EQ(o.second, o.first < p.first) << "the opponent faces the player";
+    }
+    EXPECT_EQ(rings, 2 * kTournamentBouts);
+}
+
+TEST_F(EventScenesTest, TheAssassinAndTheBearerTradeTheirLinesInTurn) {
+    const int house = world_.AddHouse("鷲尾");
+    const int castle = world_.AddCastle(house);
+    const int player = world_.AddPerson(house, castle, statusRetainer, {.martialArts = 200, .stamina = 900});
+    world_.SetPlayer(player);
+    uiState.actingPerson = player;
+    uiState.selectedCastle = castle;
+    SetPersonalCombatCommands(nullptr);
+    const int assassin = kFirstTemporaryPerson;
+    Beats b;
+    b.Set(7);
+    b.Enter(player, kAny, kAny, kAny, kAny);
+    b.Enter(assassin, kAny, kAny, kAny, kAny);
+    for (int line = 942; line <= 946; ++line) b.SayAnywhere(line % 2 == 0 ? assassin : player, line, kAny, kAny);
+    b.Music(8);  // the fight's
+    ExpectScene([] { RunDeliveryAmbushFight(); }, b);
+    InstallGameWiring();
 }
 
 }  // namespace event_scene_player_test
