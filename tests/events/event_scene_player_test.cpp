@@ -17,9 +17,12 @@
 #include "events/endings.h"
 #include "events/historical_event_checks.h"
 #include "events/late_historical_events.h"
+#include "events/random_events.h"
+#include "events/uprisings.h"
 #include "frontend/wiring.h"
 #include "kit/headless.h"
 #include "shell/draw.h"
+#include "shell/frame.h"
 #include "shell/ui_state.h"
 #include "talk/scene_layer.h"
 #include "tests/driver/key_scans.h"
@@ -1248,6 +1251,69 @@ TEST_F(EventScenesTest, TheAssassinAndTheBearerTradeTheirLinesInTurn) {
     b.Music(8);  // the fight's
     ExpectScene([] { RunDeliveryAmbushFight(); }, b);
     InstallGameWiring();
+}
+
+}  // namespace event_scene_player_test
+
+namespace event_scene_player_test {
+
+// --- the uprising's persuasion, the merchant and the imperial envoy
+
+TEST_F(EventScenesTest, TheEnvoyTakesHisOrderThenFacesTheUprisingsSpokesmanClose) {
+    const int house = world_.AddHouse("鷲尾");
+    const int castle = world_.AddCastle(house);
+    const int lord = world_.AddPerson(house, castle, statusCastleLord);
+    const int envoy = world_.AddPerson(house, castle, statusRetainer, {.superior = lord});
+    world_.SetPlayer(lord);
+    PersuasionOrder order{};
+    order.envoy = envoy;
+    for (const int success : {1, 0}) {
+        SCOPED_TRACE(success == 1 ? "persuaded" : "refused");
+        Beats b;
+        // The lord sends the envoy, the two facing each other.
+        b.Set(0);
+        b.Enter(envoy, kAny, kAny, kAny, kAny);
+        b.Enter(lord, kAny, kAny, kAny, kAny);
+        b.SayAnywhere(lord, 196, kAny, envoy);
+        b.SayAnywhere(envoy, 15, kAny, lord);
+        // At the village the spokesman wears the placeholder's figure and
+        // speaks as nobody in particular.
+        b.Set(1);
+        b.Enter(envoy, 331, 224, 0, 17);
+        b.Enter(1999, 280, 224, 1, 17);
+        b.SayAnywhere(envoy, 73, kAny, kAny);
+        b.SayAnywhere(0, success == 1 ? 74 : 75, kAny, kAny);
+        const SceneLog log = ExpectScene([&] { PlayUprisingPersuasionScene(order, castle, success); }, b);
+        const std::vector<std::string> lines = log.Lines(kBeatsWithoutLeaving);
+        const auto e = EnteredAt(lines, 0, envoy), l = EnteredAt(lines, 0, lord);
+        EXPECT_EQ(e.second, e.first < l.first) << "the envoy faces his lord";
+        EXPECT_EQ(l.second, l.first < e.first) << "the lord faces his envoy";
+    }
+}
+
+TEST_F(EventScenesTest, TheMerchantOffersHisWaresToThePlayerAndTheEnvoyPraisesHisHouse) {
+    const int house = world_.AddHouse("鷲尾");
+    const int castle = world_.AddCastle(house);
+    const int head = world_.AddPerson(house, castle, statusDaimyo);
+    world_.SetPlayer(head);
+    Beats merchant;
+    merchant.Set(1);
+    merchant.Enter(0, kAny, kAny, kAny, kAny);
+    merchant.Enter(head, kAny, kAny, kAny, kAny);
+    merchant.SayAnywhere(0, 827, kAny, head);
+    merchant.SayAnywhere(0, 828, kAny, head);
+    merchant.SayAnywhere(0, 829, kAny, kAny);  // the purchase made (RETURN answers yes)
+    ExpectScene([&] {
+        OfferMerchantWares(head);
+        EndMerchantVisit();
+    }, merchant);
+    Beats envoy;
+    envoy.Set(0);
+    envoy.Enter(0, kAny, kAny, kAny, kAny);
+    envoy.Enter(head, kAny, kAny, kAny, kAny);
+    envoy.SayAnywhere(0, 927, kAny, kAny);
+    envoy.SayAnywhere(head, 928, kAny, kAny);
+    ExpectScene([&] { AnnounceImperialEnvoy(house, 1); }, envoy);
 }
 
 }  // namespace event_scene_player_test
