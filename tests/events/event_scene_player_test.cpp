@@ -345,7 +345,6 @@ protected:
     // Plays the scene and holds it to its beats; the record for a closer look.
     SceneLog ExpectScene(const std::function<void()>& scene, const Beats& beats) {
         const SceneLog log = testing_support::RecordScene(scene, true);
-        if (getenv("SCENE_DUMP")) { for (auto& l : log.Lines(kBeatsWithoutLeaving)) printf("%s\n", l.c_str()); for (auto& l : log.Listeners()) printf("L %s\n", l.c_str()); }
         EXPECT_EQ(Compare(beats.lines, log.Lines(kBeatsWithoutLeaving)), "");
         EXPECT_EQ(Compare(beats.listeners, log.Listeners()), "");
         for (const SceneObject& o : sceneObjects) EXPECT_EQ(o.kind, 0) << "the scene leaves the theatre clear";
@@ -358,7 +357,7 @@ protected:
 // --- the invader ambushed in the rain, and its aftermath
 
 TEST_F(EventScenesTest, TheAmbushInTheRainPlaysItsSetsAsTheStoryStagesThem) {
-    const int retainer = 7, hostage = 3, wife = 19, invader = 198, lord = 1;
+    const int retainer = 7, wife = 19, invader = 198, lord = 1;
     Beats b;
     b.Music(1);
     // The war council.
@@ -434,7 +433,6 @@ TEST_F(EventScenesTest, TheAmbushInTheRainPlaysItsSetsAsTheStoryStagesThem) {
     b.Anything();
     b.lines.push_back("stop 198 at * left pose 18");
     b.Say(second, 432, kOver, 1, 0, 0, kAny);
-    (void)hostage;
     ExpectScene([&] { PlayInvaderAmbushScene(retainer); }, b);
 }
 
