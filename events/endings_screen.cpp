@@ -25,11 +25,10 @@ const int kOninYear = 1467;
 // Each epilogue line is taken down before the next is said: the lines of
 // one speaker stand in one place. The figure in slot 0 (the right one of a
 // pair, or the one standing alone) speaks over the theatre, the left one
-// under it, each to the other; one alone is passed twice and talks to
-// himself.
-constexpr SceneBeat Said(int slot, int line) {
-    return To(Role(1 - slot), Line(slot, line, slot == 0 ? kAbove : kBelow));
-}
+// under it; a line said aside is addressed to nobody.
+constexpr SceneBeat Aside(int slot, int line) { return Line(slot, line, slot == 0 ? kAbove : kBelow); }
+// A line said to the other of the pair.
+constexpr SceneBeat Said(int slot, int line) { return To(Role(1 - slot), Aside(slot, line)); }
 
 // The unifier and the vassal stand with their top retainer in slot 0; the
 // outside daimyo stands in slot 0 before the unifier in slot 1.
@@ -44,17 +43,18 @@ const SceneBeat kOutsideDaimyoScene[] = {Set(0), Pair(Role(0), Role(1)), Frames(
                                          Said(0, lineEndWordsTakenToHeart)};
 const SceneBeat kVassalScene[] = {Set(0), Pair(Role(0), Role(1)), Frames(kOpeningFrames),
                                   Said(1, lineEndTheDayHasCome), Said(0, lineEndNoMoreWar),
-                                  Said(1, lineEndRealmNewborn), Said(0, lineEndOurNewDuty),
-                                  Said(1, lineEndPeaceTakesTime)};
+                                  Said(1, lineEndRealmNewborn), Aside(0, lineEndOurNewDuty),
+                                  Aside(1, lineEndPeaceTakesTime)};
+// One alone speaks his thoughts to nobody.
 const SceneBeat kRetainerScene[] = {Set(1), Single(Role(0)), Emblem(Role(0)), Frames(kOpeningFrames),
-                                    Said(0, lineEndWarsOver), Said(0, lineEndTroublesRemain),
-                                    Said(0, lineEndNotInOneReign), Said(0, lineEndRejoiceForNow)};
+                                    Aside(0, lineEndWarsOver), Aside(0, lineEndTroublesRemain),
+                                    Aside(0, lineEndNotInOneReign), Aside(0, lineEndRejoiceForNow)};
 const SceneBeat kMasterlessScene[] = {Set(2), Single(Role(0)), Frames(kOpeningFrames),
-                                      Said(0, lineEndSpearDaysOver), Said(0, lineEndPeaceForAll),
-                                      Said(0, lineEndWhatNext), Said(0, lineEndDreamGoesOn)};
+                                      Aside(0, lineEndSpearDaysOver), Aside(0, lineEndPeaceForAll),
+                                      Aside(0, lineEndWhatNext), Aside(0, lineEndDreamGoesOn)};
 
-// The two persons facing each other (first on the right), or one alone
-// passed twice, say the scene's lines in order.
+// The two persons facing each other (first on the right), or one alone,
+// say the scene's lines in order.
 template <int N>
 void PlayEpilogueScene(const SceneBeat (&scene)[N], int first, int second) {
     PlayEventScene(scene, {first, second});
@@ -174,7 +174,7 @@ void ShowHereditaryVassalEpilogue() {
 void ShowRetainerEpilogue() {
     const int p = Player();
     const int lord = IsValidPersonId(persons[p].superior) ? persons[p].superior : 0;
-    PlayEpilogueScene(kRetainerScene, p, p);
+    PlayEpilogueScene(kRetainerScene, p, 0);
     Page({"その後", givenNames[p], "は", fullNames[lord], "の家臣として@n領国の発展に尽くした。/@"});
     Page({givenNames[p], "の治水をはじめとする善政は、@n領民から深く慕われた。/@"});
     Page({"その家は明治の世に至るまで、@n代々家老の職を務めたという。/@"});
@@ -182,6 +182,6 @@ void ShowRetainerEpilogue() {
 
 void ShowMasterlessEpilogue() {
     const int p = Player();
-    PlayEpilogueScene(kMasterlessScene, p, p);
+    PlayEpilogueScene(kMasterlessScene, p, 0);
     ShowMasterlessCareer(p);
 }

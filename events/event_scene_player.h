@@ -51,8 +51,9 @@ enum class SceneBeatOp : int32_t {
     frames,      // a idle frames
     line,        // slot's person says situation a, rise b, style c; d 1 keeps it up with the next;
                  // e 1 addresses second instead of the scene's listener; f 1 is said by person
-    listener,    // the person the following lines address
-    walk,        // slot turns to direction a (+1 right, -1 left) and walks b frames of c pixels;
+    listener,    // the person the next line addresses
+    walk,        // slot turns to direction a (+1 right, -1 left) and walks b frames of c pixels,
+                 // striding in poses 3 and 4 and stopping in the last;
                  // d above 0: the figure of slot d - 1 walks beside him, in step
     ride,        // the same on horseback, pose 3 throughout
     stance,      // slot: pose a, shifted (b, c), facing d, angle e (kKeep leaves one)

@@ -138,21 +138,22 @@ void SayLine(Stage& stage, const SceneBeat& beat) {
                              kLastingBubble);
         }
     }
+    // Whom a line is said to holds for that line only: the speech builder
+    // forgets the listener once the line is built.
+    stage.listener = 0;
     if (beat.d == 0) RemoveSpeechBubbles();
 }
 
 // The figure (and the one walking beside him) faces its way and steps a
-// frame at a time.
+// frame at a time. He stops in the stride he last took (a rider in his
+// riding pose) until a beat gives him another pose.
 void Stride(const Stage& stage, const SceneBeat& beat) {
     if (FigureIn(stage, beat.slot) == nullptr) return;
     const int slots[2] = {beat.slot, beat.d > 0 ? beat.d - 1 : -1};
     const int direction = beat.a < 0 ? -1 : 1;
-    int standing[2] = {0, 0};
-    for (int k = 0; k < 2; ++k) {
-        SceneObject* figure = FigureIn(stage, slots[k]);
-        if (figure == nullptr) continue;
-        standing[k] = figure->pose;
-        figure->mirrored = direction > 0 ? 1 : 0;
+    for (int slot : slots) {
+        SceneObject* figure = FigureIn(stage, slot);
+        if (figure != nullptr) figure->mirrored = direction > 0 ? 1 : 0;
     }
     for (int frame = 0; frame < beat.b && !Quitting(); ++frame) {
         for (int slot : slots) {
@@ -163,10 +164,6 @@ void Stride(const Stage& stage, const SceneBeat& beat) {
             figure->x += direction * beat.c;
         }
         RunSceneFrames(1);
-    }
-    for (int k = 0; k < 2; ++k) {
-        SceneObject* figure = FigureIn(stage, slots[k]);
-        if (figure != nullptr) figure->pose = standing[k];
     }
 }
 

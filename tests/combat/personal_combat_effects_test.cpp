@@ -190,6 +190,68 @@ TEST_F(PersonalCombatEffectsTest, EachKindActsAtItsFramesOnceAndFreesItselfAtIts
     }
 }
 
+// The spoken line each kind has its fighter call out: at which frame, the
+// line's situation and bubble style, who says it and to whom (0 nobody),
+// for the 25 frames of a battle cry.
+TEST_F(PersonalCombatEffectsTest, EachArtCallsOutItsLineAtItsFrameToItsTarget) {
+    struct Cry {
+        int frame, situation, style, speaker, listener;
+        bool operator==(const Cry&) const = default;
+    };
+    struct Case {
+        int kind, target;
+        std::vector<Cry> cries;
+    };
+    const Case cases[] = {
+        {effectPersonalAttack, 6, {}},
+        {effectArtStrike, 6, {{1, 323, 1, 1, 6}}},
+        {effectBladeStorm, 6, {{1, 324, 1, 1, 6}}},
+        {effectCounterArt, 6, {{1, 325, 1, 1, 6}}},
+        {effectDarkStrike, 6, {{1, 326, 0, 1, 6}}},
+        {effectDodgeArt, 6, {{1, 327, 0, 1, 6}}},
+        {effectFallingBlades, 6, {{1, 328, 1, 1, 6}}},
+        {effectThrownBlades, 6, {{1, 329, 1, 1, 6}}},
+        {effectBurstVolley, 6, {{1, 330, 1, 1, 6}}},
+        {effectRapidFire, 6, {{1, 331, 1, 1, 6}}},
+        {effectChargedStrike, 6, {{1, 332, 1, 1, 6}}},
+        {effectCrossCut, 6, {{1, 333, 1, 1, 6}}},
+        {effectDashCut, 6, {{1, 334, 1, 1, 6}}},
+        {effectDashBurst, 6, {{1, 335, 1, 1, 6}}},
+        // The fallen fighter cries out to nobody.
+        {effectKnockOut, 0, {{1, 336, 1, 1, 0}}},
+        {effectAttackBoost, 2, {}},
+        {effectSpiritGift, 2, {}},
+        {effectSweepingCut, 6, {{1, 323, 1, 1, 6}}},
+        {effectWhirlwind, 6, {{1, 323, 1, 1, 6}}},
+        {effectSpiritDrain, 6, {{1, 817, 1, 1, 6}}},
+        {effectBlindingStrike, 6, {}},
+        {effectArmourBreak, 6, {{1, 323, 1, 1, 6}}},
+        // The ally joining an attack calls out at once, to nobody.
+        {effectAllyJoinCry, 0, {{0, 826, 1, 1, 0}}},
+        {effectPersonalCriticalMark, 6, {}},
+        {effectFatalBlowMark, 6, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("kind " + std::to_string(c.kind));
+        SetUp();
+        const int id = Queue(c.kind, c.target);
+        std::vector<Cry> cries;
+        std::vector<bool> known(kSceneObjectSlots, false);
+        for (int pass = 0; sceneObjects[id].kind == c.kind && pass < 100; ++pass) {
+            Pass(id);
+            for (int i = 0; i < kSceneObjectSlots; ++i) {
+                const SceneObject& o = sceneObjects[i];
+                if (o.kind != effectBattleCryBubble || known[i]) continue;
+                known[i] = true;
+                EXPECT_EQ(o.duration, 25);
+                EXPECT_EQ(o.layer, layerFront);
+                cries.push_back({pass, o.param, o.param2, o.owner, o.target});
+            }
+        }
+        EXPECT_EQ(cries, c.cries);
+    }
+}
+
 TEST_F(PersonalCombatEffectsTest, AnActionEndsWithTheActorBackInHisWalkAndFightRow) {
     for (const int kind : {effectThrownBlades, effectBurstVolley, effectRapidFire, effectCounterArt}) {
         SCOPED_TRACE("kind " + std::to_string(kind));

@@ -6,6 +6,7 @@
 #include "talk/scene_layer.h"
 #include "tests/driver/shown_texts.h"
 #include "world/scene_object.h"
+#include "world/scene_tables.h"
 
 namespace testing_support {
 
@@ -52,6 +53,7 @@ std::vector<std::string> SceneLog::Lines(int kinds) const {
             case SceneLogEntry::kStop: out.push_back("stop " + Figure(e)); break;
             case SceneLogEntry::kLeave: out.push_back("leave " + std::to_string(e.person)); break;
             case SceneLogEntry::kMusic: out.push_back("music " + std::to_string(e.person)); break;
+            case SceneLogEntry::kSet: out.push_back("set " + std::to_string(e.person)); break;
             case SceneLogEntry::kSay:
                 out.push_back("say " + std::to_string(e.person) + ": " + std::to_string(e.situation) + " style " +
                               std::to_string(e.style) + " at " + Place(e.x, e.y));
@@ -69,19 +71,36 @@ std::vector<std::string> SceneLog::Speakers() const {
     return out;
 }
 
-SceneLog RecordScene(const std::function<void()>& scene) {
+std::vector<std::string> SceneLog::Listeners() const {
+    std::vector<std::string> out;
+    for (const SceneLogEntry& e : entries) {
+        if (e.kind == SceneLogEntry::kSay) {
+            out.push_back(std::to_string(e.person) + " to " + std::to_string(e.listener) + ": " +
+                          std::to_string(e.situation));
+        }
+    }
+    return out;
+}
+
+SceneLog RecordScene(const std::function<void()>& scene, bool sets) {
     SceneLog log;
     std::map<int, FigureSeen> figures;  // by pool entry
-    // Pool entries holding a bubble already logged, with what it says and
-    // where: a bubble taken down and another put up in the same entry
-    // before the next frame is a new line.
+    // Pool entries holding a bubble already logged, with what it says: a
+    // line taken down and the next said in the same entry between two
+    // frames is a new line.
     std::map<int, std::vector<int>> bubbles;
     int music = settings.musicTrack;
+    int backdrop = sceneBackgroundImage;  // each loaded set's backdrop is a picture of its own
     RunReturningThrough(scene, [&] {
         const int frame = ++log.frames;
         if (settings.musicTrack != music) {
             music = settings.musicTrack;
             log.entries.push_back({SceneLogEntry::kMusic, frame, music, 0, 0, 0, 0, 0, 0, 0});
+        }
+        if (sets && sceneBackgroundImage > 0 && sceneBackgroundImage != backdrop) {
+            backdrop = sceneBackgroundImage;
+            log.entries.push_back({SceneLogEntry::kSet, frame, sceneSetup.background, 0, 0, 0, 0, 0, 0, 0});
+            figures.clear();
         }
         std::map<int, bool> live;
         for (int i = 0; i < kSceneObjectSlots; ++i) {
@@ -112,12 +131,14 @@ SceneLog RecordScene(const std::function<void()>& scene) {
                 now.moving = moved;
                 was = now;
             } else if (o.kind == SceneObjectKind::speechBubble) {
-                const std::vector<int> line{o.owner, o.param, o.param2, o.x, o.y};
-                auto logged = bubbles.find(i);
-                if (logged != bubbles.end() && logged->second == line) continue;
-                bubbles[i] = line;
+                const std::vector<int> said{o.owner, o.param, o.param2, o.x, o.y, o.groundY};
+                auto known = bubbles.find(i);
+                if (known != bubbles.end() && known->second == said) continue;
+                bubbles[i] = said;
+                // The bubble keeps its own copy of the message context; the
+                // listener is its first word.
                 log.entries.push_back(
-                    {SceneLogEntry::kSay, frame, o.owner, o.x, o.y, 0, 0, 0, o.param, o.param2});
+                    {SceneLogEntry::kSay, frame, o.owner, o.x, o.y, 0, 0, 0, o.param, o.param2, o.groundY});
             }
         }
         for (auto it = bubbles.begin(); it != bubbles.end();) {
