@@ -130,17 +130,23 @@ void RequestYoriki() {
     }
 }
 
-// "与力戻し": the yoriki his lord lent him, given back one by one.
-void RequestYorikiReturn() {
+// The yoriki his lord lent the acting person, by grade; the row count.
+int ListAttachedYoriki(ListRow* rows) {
     const int acting = uiState.actingPerson;
     const int lord = PersonOrNobody(GetPersonLord(acting));
+    const int count = FillPersonChoice(rows, acting, [acting, lord](int id) {
+        const Person& p = persons[id];
+        return lord > 0 && IsLiving(p) && p.superior == acting && p.dispatchingMaster == lord;
+    });
+    SortPersonList(rows, personSortGrade);
+    return count;
+}
+
+// "与力戻し": the yoriki his lord lent him, given back one by one.
+void RequestYorikiReturn() {
     while (CommandScreenGoesOn()) {
         ListRow rows[kPersonListRows];
-        const int count = FillPersonChoice(rows, acting, [acting, lord](int id) {
-            const Person& p = persons[id];
-            return lord > 0 && IsLiving(p) && p.superior == acting && p.dispatchingMaster == lord;
-        });
-        SortPersonList(rows, personSortGrade);
+        const int count = ListAttachedYoriki(rows);
         const int y = PickPersonChoice(rows, count);
         if (y == 0) return;
         if (AskYesNo("この者を与力元に帰還させますか？") != 1) continue;
