@@ -96,7 +96,7 @@ int ChooseCastleOnMapFirst(ListRow* rows, int count) {
 
 int PickPersonChoice(ListRow* rows, int count) {
     ListPage page{0, LastListPage(count)};
-    PersonListView view{personColumnsRelations, 0};
+    PersonListView view{personColumnsBasic, 0};
     const int picked = PickPersonFromList(rows, &page, &view);
     return PersonOrNobody(picked);
 }

@@ -111,6 +111,6 @@ int FillPersonChoice(ListRow* rows, int viewer, Keep keep) {
     }
     return count;
 }
-// The list with the relations' columns for one pick: the person picked, 0
-// when the player backs out.
+// The list on its basic columns for one pick: the person picked, 0 when the
+// player backs out.
 int PickPersonChoice(ListRow* rows, int count);
