@@ -24,6 +24,7 @@
 #include "kit/headless.h"
 #include "kit/kit.h"
 #include "personal/matchmaking.h"
+#include "personal/visits.h"
 #include "shell/draw.h"
 #include "shell/main_loop.h"
 #include "shell/settings.h"
@@ -462,6 +463,10 @@ TEST_F(CastleCommandScreensTest, EachPersonListOpensOnTheColumnsItsUseAsksFor) {
          "所属", false, 0},
         {"the groom of a marriage mission", nullptr, nullptr, 0,
          [](int castle, int, int) { ChooseGroom(castles[castle].house); }, "所属", false, 0},
+        {"the person a letter introduces", nullptr, nullptr, 0,
+         [](int, int, int retainer) { ChooseVisitListTarget(retainer); }, "所属", false, 0},
+        {"the subordinate recommended", nullptr, nullptr, 0, [](int, int, int) { ChooseRecommendedPerson(); },
+         "所属", false, 0},
         {"the man to recruit in a castle", "対象", nullptr, 2, [](int, int, int) { RunRecruitPersonScreen(); },
          "所属", false, 0, "野分城"},
     };
