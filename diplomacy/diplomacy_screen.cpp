@@ -114,9 +114,9 @@ int CountEnvoyEffects(int person) {
     return n;
 }
 
-// The couple are shown by their relations to the acting person; an envoy by
-// his abilities, politics tinted.
-const PersonListView kCoupleView{personColumnsRelations, 0};
+// The couple are shown on the basic columns; an envoy by his abilities,
+// politics tinted.
+const PersonListView kCoupleView{personColumnsBasic, 0};
 const PersonListView kEnvoyView{personColumnsAbilities, 5};
 
 int PickPerson(ListRow* rows, int lastPage, PersonListView view) {

@@ -101,7 +101,7 @@ int ChooseCastleOnMapFirst(ListRow* rows, int count) {
     return ChooseCastleOnMapFirst(rows, count, &place);
 }
 
-PersonListView RelationsView() { return PersonListView{personColumnsRelations, 0}; }
+PersonListView CommandChoiceView() { return PersonListView{personColumnsBasic, 0}; }
 
 int PickPersonChoice(ListRow* rows, ListPage* page, PersonListView* view) {
     return PersonOrNobody(PickPersonFromList(rows, page, view));
@@ -109,6 +109,6 @@ int PickPersonChoice(ListRow* rows, ListPage* page, PersonListView* view) {
 
 int PickPersonChoice(ListRow* rows, int count) {
     ListPage page{0, LastListPage(count)};
-    PersonListView view = RelationsView();
+    PersonListView view = CommandChoiceView();
     return PickPersonChoice(rows, &page, &view);
 }

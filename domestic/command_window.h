@@ -123,11 +123,11 @@ int FillPersonChoice(ListRow* rows, int viewer, Keep keep) {
     }
     return count;
 }
-// The list with the relations' columns for one pick: the person picked, 0
-// when the player backs out.
+// The list on its basic columns for one pick: the person picked, 0 when the
+// player backs out.
 int PickPersonChoice(ListRow* rows, int count);
 // The same list where page and view stand, left where the player leaves it,
 // so that a list shown again comes back there.
 int PickPersonChoice(ListRow* rows, ListPage* page, PersonListView* view);
-// Such a list's first showing: its first page, on the relations' columns.
-PersonListView RelationsView();
+// Such a list's first showing: its first page, on the basic columns.
+PersonListView CommandChoiceView();

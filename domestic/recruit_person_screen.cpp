@@ -84,7 +84,7 @@ int ChooseTargetInCastle(int castle) {
         return p.location == castle && p.house != house && p.status < statusDaimyo;
     });
     ListPage page{0, LastListPage(count)};
-    PersonListView view{personColumnsRelations, 0};
+    PersonListView view{personColumnsBasic, 0};
     return PickPersonFromList(rows, &page, &view);
 }
 

@@ -115,7 +115,7 @@ void RequestYoriki() {
     SortPersonList(rows, personSortGrade);
     // A man refused comes back on the list as the player left it.
     ListPage page{0, LastListPage(count)};
-    PersonListView view = RelationsView();
+    PersonListView view = CommandChoiceView();
     while (CommandScreenGoesOn()) {
         const int q = PickPersonChoice(rows, &page, &view);
         if (q == 0 || IsRequestableYoriki(acting, q) == 0) return;
@@ -134,23 +134,25 @@ void RequestYoriki() {
     }
 }
 
-// "与力戻し": the yoriki his lord lent him, given back one by one.
-void RequestYorikiReturn() {
+// The yoriki his lord lent the acting person, by grade; the row count.
+int ListAttachedYoriki(ListRow* rows) {
     const int acting = uiState.actingPerson;
     const int lord = PersonOrNobody(GetPersonLord(acting));
+    const int count = FillPersonChoice(rows, acting, [acting, lord](int id) {
+        const Person& p = persons[id];
+        return lord > 0 && IsLiving(p) && p.superior == acting && p.dispatchingMaster == lord;
+    });
+    SortPersonList(rows, personSortGrade);
+    return count;
+}
+
+// "与力戻し": the yoriki his lord lent him, given back one by one. The list
+// comes back on the page and columns the player left, refreshed once a man
+// has gone back.
+void RequestYorikiReturn() {
     ListRow rows[kPersonListRows];
-    const auto list = [&rows, acting, lord] {
-        const int count = FillPersonChoice(rows, acting, [acting, lord](int id) {
-            const Person& p = persons[id];
-            return lord > 0 && IsLiving(p) && p.superior == acting && p.dispatchingMaster == lord;
-        });
-        SortPersonList(rows, personSortGrade);
-        return count;
-    };
-    // The list comes back on the page and columns the player left, refreshed
-    // once a man has gone back.
-    ListPage page{0, LastListPage(list())};
-    PersonListView view = RelationsView();
+    ListPage page{0, LastListPage(ListAttachedYoriki(rows))};
+    PersonListView view = CommandChoiceView();
     while (CommandScreenGoesOn()) {
         const int y = PickPersonChoice(rows, &page, &view);
         if (y == 0) return;
@@ -158,7 +160,7 @@ void RequestYorikiReturn() {
         YorikiOrder order{};
         order.commander = y;
         ReturnYoriki(order);
-        page.lastPage = LastListPage(list());
+        page.lastPage = LastListPage(ListAttachedYoriki(rows));
     }
 }
 

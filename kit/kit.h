@@ -3,9 +3,10 @@
 // the game touches SDL, FreeType, libpng, libjpeg or the operating system.
 //
 // Conventions shared by every operation:
-// - Handles are ints. A valid picture, sound, font or pixel-image handle is 1
-//   or more; 0 means "never loaded"; -1 means a failed load. Drawing, playing,
-//   measuring or deleting 0 or -1 does nothing (and returns -1).
+// - Handles are ints (ImageHandle, SoundHandle, FontHandle, PixelImageHandle).
+//   A valid picture, sound, font or pixel-image handle is 1 or more; 0 means
+//   "never loaded"; -1 means a failed load. Drawing, playing, measuring or
+//   deleting 0 or -1 does nothing (and returns -1).
 // - Texts are Shift-JIS, zero-terminated.
 // - Colours are packed screen colours from MakeScreenColor (0x00RRGGBB).
 // - Rectangles given as (x1, y1, x2, y2) cover x1 <= x < x2, y1 <= y < y2.
@@ -15,6 +16,13 @@
 
 #include <cstdint>
 #include <cstdio>
+
+// Picture, pixel-picture and font handles are the plain ints the game's
+// tables of handles hold; the names say which kind a word carries. A sound's
+// handle is a type of its own (below).
+typedef int ImageHandle;
+typedef int PixelImageHandle;
+typedef int FontHandle;
 
 // ---------------------------------------------------------------------------
 // Start-up, window and back screen
@@ -151,20 +159,20 @@ int MakeScreenColor(int r, int g, int b);
 // Loads a picture, recognised by content (PNG, JPEG, BMP, TGA). A companion
 // file with "_a" before the extension, when present, supplies the alpha
 // mask (its red channel). -1 when missing, truncated or corrupt.
-int LoadImageFile(const char* name, int reserved = 0);
+ImageHandle LoadImageFile(const char* name, int reserved = 0);
 // Cuts a picture into count cells of width x height, across cells to a row,
 // into handles[0..count-1] (views of one picture). 0, or -1 on failure (all
 // handles then -1).
 int LoadImageDivided(const char* name, int count, int across, int down,
-                     int width, int height, int* handles, int reserved = 0);
-int CreateBlankImage(int width, int height, int reserved = 0);  // black, opaque
+                     int width, int height, ImageHandle* handles, int reserved = 0);
+ImageHandle CreateBlankImage(int width, int height, int reserved = 0);  // black, opaque
 // A view of the rectangle of the parent's pixels; no pixels are copied.
-int CreateSubImage(int x, int y, int width, int height, int parent);
-int DeleteImage(int handle, int reserved = 0);
-int GetImageSize(int handle, int* width, int* height);
+ImageHandle CreateSubImage(int x, int y, int width, int height, ImageHandle parent);
+int DeleteImage(ImageHandle handle, int reserved = 0);
+int GetImageSize(ImageHandle handle, int* width, int* height);
 // Copies the rectangle (x1, y1)-(x2, y2) of the current draw target into the
 // picture at its top left.
-int GetDrawScreenGraph(int x1, int y1, int x2, int y2, int handle, int reserved = 1);
+int GetDrawScreenGraph(int x1, int y1, int x2, int y2, ImageHandle handle, int reserved = 1);
 
 // Blend modes: 0 none, 1 alpha, 2 additive, 3 subtractive, 4 multiply; the
 // parameter 0..255. Applies to every later drawing call.
@@ -183,30 +191,30 @@ int SetDrawClipRect(int x1, int y1, int x2, int y2);
 // transparent 1: pixels of the transparent colour are skipped, and a picture
 // with an alpha mask is blended by it. mirror 1: turned left to right.
 int DrawImageRegion(int x, int y, int srcX, int srcY, int width, int height,
-                    int handle, int transparent, int mirror);
+                    ImageHandle handle, int transparent, int mirror);
 // The whole picture centred on (cx, cy), scaled, turned clockwise by angle
 // radians.
-int DrawImageRotated(int cx, int cy, double scale, double angle, int handle,
+int DrawImageRotated(int cx, int cy, double scale, double angle, ImageHandle handle,
                      int transparent, int mirror);
 // The whole picture stretched onto (x1, y1)-(x2, y2); x2 < x1 turns it left
 // to right, y2 < y1 upside down.
-int DrawImageStretched(int x1, int y1, int x2, int y2, int handle, int transparent);
+int DrawImageStretched(int x1, int y1, int x2, int y2, ImageHandle handle, int transparent);
 // The rectangle (srcX, srcY, width, height) of the picture, turned or
 // stretched exactly as a sub-image of it would be, with no handle made.
 int DrawImagePartRotated(int cx, int cy, double scale, double angle, int srcX, int srcY, int width, int height,
-                         int handle, int transparent, int mirror);
-int DrawImagePartStretched(int x1, int y1, int x2, int y2, int srcX, int srcY, int width, int height, int handle,
-                           int transparent);
+                         ImageHandle handle, int transparent, int mirror);
+int DrawImagePartStretched(int x1, int y1, int x2, int y2, int srcX, int srcY, int width, int height,
+                           ImageHandle handle, int transparent);
 int DrawRectangle(int x1, int y1, int x2, int y2, int colour, int filled);
 // From (x1, y1) towards (x2, y2), the end point itself not drawn.
 int DrawLineSegment(int x1, int y1, int x2, int y2, int colour, int thickness = 1);
 
 // Pictures read pixel by pixel, never drawn.
-int LoadPixelImage(const char* name);
-int GetPixelImageSize(int handle, int* width, int* height);
+PixelImageHandle LoadPixelImage(const char* name);
+int GetPixelImageSize(PixelImageHandle handle, int* width, int* height);
 // 0, or -1 for a bad handle or a point outside the picture.
-int GetPixelImageColor(int handle, int x, int y, int* r, int* g, int* b, int* a);
-int DeletePixelImage(int handle);
+int GetPixelImageColor(PixelImageHandle handle, int x, int y, int* r, int* g, int* b, int* a);
+int DeletePixelImage(PixelImageHandle handle);
 
 // ---------------------------------------------------------------------------
 // Fonts and texts
@@ -215,12 +223,12 @@ int DeletePixelImage(int handle);
 // face nullptr or "" is the default Japanese face. size is the pixel size of
 // a full-width character; thickness 0..9 (7 and above bold). Anti-aliased.
 // The same size and thickness give the same handle. -1 on failure.
-int CreateFontToHandle(const char* face, int size, int thickness, int fontType = 0);
+FontHandle CreateFontToHandle(const char* face, int size, int thickness, int fontType = 0);
 // Drawn width in pixels of the first length bytes of text (-1: up to its end).
-int MeasureStringWidth(const char* text, int length, int font, int reserved = 0);
+int MeasureStringWidth(const char* text, int length, FontHandle font, int reserved = 0);
 // (x, y) is the top left of the text's cell. Follows the blend mode, tint and
 // clip rectangle.
-int DrawStringWithFont(int x, int y, const char* text, int colour, int font);
+int DrawStringWithFont(int x, int y, const char* text, int colour, FontHandle font);
 
 // ---------------------------------------------------------------------------
 // Sound

@@ -35,10 +35,11 @@ struct VisitMenuEntry {
 
 // Study: learning from V or teaching him.
 enum StudyMode : int32_t { studyLearning = 0, studyTeaching = 1 };
-// Subjects 0..10 are the base values in AbilityKind's stamina-first order
-// (stamina, leadership, valor, intellect, politics, martial arts, the five
-// troop aptitudes); 11..16 the teacher's special skills, 17..21 his tactics,
-// 22..24 his secret arts.
+// A subject of study, the study screen's choice minus 1: 0..10 are the base
+// values in AbilityKind's stamina-first order (stamina, leadership, valor,
+// intellect, politics, martial arts, the five troop aptitudes); 11..16 the
+// teacher's special skills, 17..21 his tactics, 22..24 his secret arts.
+typedef int32_t StudySubject;
 const int kStudySubjects = 25;
 const int kStudyFirstSkillSubject = 11;
 
@@ -116,10 +117,10 @@ int ChangeMaster(int v);
 
 // study.cpp
 // 1 when the subject can be taught between teacher and learner.
-int IsStudySubjectOpen(int teacher, int learner, int subject);
+int IsStudySubjectOpen(int teacher, int learner, StudySubject subject);
 // Experience or progress a lesson gives; bout 1 won, 2 lost, 0 none.
-int ComputeStudyAmount(int teacher, int learner, int subject, int bout);
-void StudyWithPerson(int v, int subject, int mode);
+int ComputeStudyAmount(int teacher, int learner, StudySubject subject, int bout);
+void StudyWithPerson(int v, StudySubject subject, int mode);
 
 // visits_screen.cpp
 // "護衛を引き受けますか？": 1 when the player says yes.

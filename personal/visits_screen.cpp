@@ -43,7 +43,7 @@ int FillRowsFor(ListRow* rows, int viewer, Keep keep, bool byLocation) {
 
 int PickOne(ListRow* rows, int count) {
     ListPage page{0, LastListPage(count)};
-    PersonListView view{personColumnsRelations, 0};
+    PersonListView view{personColumnsBasic, 0};
     const int picked = ShowPersonList(rows, &page, &view, 1, 1);
     return picked >= 1 && picked <= 1999 ? picked : 0;
 }

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "kit/kit.h"
 #include "kit/shift_jis.h"
 
 // The screen every picture is drawn on.
@@ -36,20 +37,20 @@ enum SpriteKind : int32_t {
 
 // --- text_draw.cpp -----------------------------------------------------------
 // x, y is the top left of the text; font a font handle.
-void DrawTextAt(int x, int y, const char* text, int r, int g, int b, int font);
-void DrawNumber(int x, int y, int value, int r, int g, int b, int font);
+void DrawTextAt(int x, int y, const char* text, int r, int g, int b, FontHandle font);
+void DrawNumber(int x, int y, int value, int r, int g, int b, FontHandle font);
 // "@n" starts a new line, "/@" ends; every other two-byte unit takes one cell
 // (the width of "あ") whatever its real width.
-void DrawMarkupText(int x, int y, const char* text, int r, int g, int b, int font);
+void DrawMarkupText(int x, int y, const char* text, int r, int g, int b, FontHandle font);
 // 1 while the pointer is on the label (hover box, white text); always underlined.
-int DrawTextButton(int x, int y, const char* label, int r, int g, int b, int font);
-int DrawNumberButton(int x, int y, int value, int r, int g, int b, int font);
+int DrawTextButton(int x, int y, const char* label, int r, int g, int b, FontHandle font);
+int DrawNumberButton(int x, int y, int value, int r, int g, int b, FontHandle font);
 // A grey shadow at +1, +1 drawn subtractively, then the text under blendKind
 // (4 alpha, 5 additive, 6 subtractive).
-void DrawTextWithShadowBlend(int x, int y, const char* text, int r, int g, int b, int font,
+void DrawTextWithShadowBlend(int x, int y, const char* text, int r, int g, int b, FontHandle font,
                              int blendKind, int alpha);
 // The width of "あ" in the font: the cell of mark-up texts and button heights.
-int GetFontCell(int font);
+int GetFontCell(FontHandle font);
 void SetWindowTitleText(const char* text);
 
 // --- text_build.cpp ----------------------------------------------------------
@@ -86,17 +87,17 @@ template <size_t N> void ConcatTextNumberLong(char (&dst)[N], const char* a, int
 // image an image handle; (srcX, srcY, w, h) a rectangle of it; alpha 0..255
 // (more counts as 255).
 void DrawSpritePart(int kind, int x, int y, int srcX, int srcY, int w, int h, int alpha,
-                    int image, int mirror);
+                    ImageHandle image, int mirror);
 // Turned by angle degrees and scaled about the centre of its place.
 void DrawSpritePartRotated(int kind, int x, int y, int srcX, int srcY, int w, int h, int alpha,
-                           int image, int mirror, int angle, double scale);
+                           ImageHandle image, int mirror, int angle, double scale);
 // Stretched to dstW x dstH; flip 0 none, 1 left-right, 2 upside down, 3 both;
 // centred 1 keeps it centred on the unstretched place.
 void DrawSpritePartStretched(int kind, int x, int y, int srcX, int srcY, int w, int h, int alpha,
-                             int image, int flip, int dstW, int dstH, int centred);
-void DrawSpriteRotated(int kind, int x, int y, int alpha, int image, int mirror, int angle,
+                             ImageHandle image, int flip, int dstW, int dstH, int centred);
+void DrawSpriteRotated(int kind, int x, int y, int alpha, ImageHandle image, int mirror, int angle,
                        double scale);
-void DrawSpriteStretched(int kind, int x, int y, int alpha, int image, int flip, int dstW,
+void DrawSpriteStretched(int kind, int x, int y, int alpha, ImageHandle image, int flip, int dstW,
                          int dstH, int centred);
 // colour a packed screen colour; outline 0 filled, 1 frame.
 void DrawBlendBox(int x, int y, int w, int h, int colour, int outline, int blendMode, int alpha);

@@ -4,20 +4,22 @@
 
 #include <cstdint>
 
+#include "kit/kit.h"
+
 // Fonts, created once at start-up.
-extern int font14;   // every window, message, button, list and sheet text
-extern int font10;   // small texts of the lists, the strategy screen and the unit panels
-extern int font20;   // number keypad digits, castle and status panels, tactic banner
-extern int font25;   // created, used by no screen
-extern int font30;   // battle-map cell symbols, damage numbers
-extern int font128;  // the banner map tactic's four characters
+extern FontHandle font14;   // every window, message, button, list and sheet text
+extern FontHandle font10;   // small texts of the lists, the strategy screen and the unit panels
+extern FontHandle font20;   // number keypad digits, castle and status panels, tactic banner
+extern FontHandle font25;   // created, used by no screen
+extern FontHandle font30;   // battle-map cell symbols, damage numbers
+extern FontHandle font128;  // the banner map tactic's four characters
 
 // Shared pictures, loaded by the main loop and never freed.
-extern int uiSheet;                  // gdata\etc00.gdat: cursor, castle icons
-extern int windowBackgroundPicture;  // gdata\wind0.gdat
-extern int windowBorderPicture;      // gdata\wind1.gdat
-extern int styleWindowPicture0;      // gdata\wind2.gdat
-extern int styleWindowPicture1;      // gdata\wind3.gdat
+extern ImageHandle uiSheet;                  // gdata\etc00.gdat: cursor, castle icons
+extern ImageHandle windowBackgroundPicture;  // gdata\wind0.gdat
+extern ImageHandle windowBorderPicture;      // gdata\wind1.gdat
+extern ImageHandle styleWindowPicture0;      // gdata\wind2.gdat
+extern ImageHandle styleWindowPicture1;      // gdata\wind3.gdat
 
 // main_loop.cpp
 // Everything the game needs from the kit before the first screen: the

@@ -44,6 +44,18 @@ enum MessageContextWord : int32_t {
 };
 const int kMessageContextWords = 9;
 
+// The speech context: the same words under the names the command and event
+// scenes give them (uiState.messageContext[SpeechContext::listener], ...).
+namespace SpeechContext {
+const MessageContextWord listener = contextListener;
+const MessageContextWord person = contextOtherPerson;
+const MessageContextWord house = contextHouse;
+const MessageContextWord secondHouse = contextSecondHouse;
+const MessageContextWord value = contextCastle;   // a castle, or another number the line names
+const MessageContextWord amount = contextItem;    // an amount, an item, or a goods kind
+const MessageContextWord skill = contextSkill;
+}  // namespace SpeechContext
+
 // The nameless figures of a scene, who speak under a role word instead of a
 // name.
 enum NamelessRole : int32_t {

@@ -11,7 +11,9 @@
 #include <initializer_list>
 #include <string>
 
+#include "diplomacy/diplomacy.h"
 #include "domestic/castle_lords.h"
+#include "domestic/command_window.h"
 #include "domestic/corps.h"
 #include "domestic/deposits.h"
 #include "domestic/levy.h"
@@ -29,6 +31,8 @@
 #include "events/uprisings.h"
 #include "kit/headless.h"
 #include "kit/kit.h"
+#include "personal/matchmaking.h"
+#include "personal/visits.h"
 #include "shell/draw.h"
 #include "shell/main_loop.h"
 #include "shell/settings.h"
@@ -471,7 +475,8 @@ struct ListOpening {
     std::function<void(int castle, int acting, int retainer)> open;
     const char* header;
     bool politicsTinted;
-    int decide;  // 0 not drawn, 1 active, 2 greyed
+    int decide;                    // 0 not drawn, 1 active, 2 greyed
+    const char* castle = nullptr;  // picked on the castle list (X from the map) before the persons show
 };
 
 TEST_F(CastleCommandScreensTest, EachPersonListOpensOnTheColumnsItsUseAsksFor) {
@@ -510,7 +515,26 @@ TEST_F(CastleCommandScreensTest, EachPersonListOpensOnTheColumnsItsUseAsksFor) {
              PickStaffOfficers(rows, 1);
          },
          "行動", false, 1},
+        // The commands whose own screens name no columns open on the basic set.
+        {"a command's single pick (lord candidates, yoriki, kin)", nullptr, nullptr, 0,
+         [](int, int, int retainer) {
+             ListRow rows[kPersonListRows] = {};
+             rows[0].id = retainer;
+             PickPersonChoice(rows, 1);
+         },
+         "所属", false, 0},
+        {"the groom of a match", nullptr, nullptr, 0, [](int, int, int) { PickMakeKinCandidate(makeKinGroom); },
+         "所属", false, 0},
+        {"the groom of a marriage mission", nullptr, nullptr, 0,
+         [](int castle, int, int) { ChooseGroom(castles[castle].house); }, "所属", false, 0},
+        {"the person a letter introduces", nullptr, nullptr, 0,
+         [](int, int, int retainer) { ChooseVisitListTarget(retainer); }, "所属", false, 0},
+        {"the subordinate recommended", nullptr, nullptr, 0, [](int, int, int) { ChooseRecommendedPerson(); },
+         "所属", false, 0},
+        {"the man to recruit in a castle", "対象", nullptr, 2, [](int, int, int) { RunRecruitPersonScreen(); },
+         "所属", false, 0, "野分城"},
     };
+    world_.AddCastle(0, scaleMedium, 260, 260, "野分城");  // in recruiting range of the daimyo's castle
     for (const ListOpening& k : cases) {
         std::string header = "(nothing)";
         bool tinted = false;
@@ -518,6 +542,8 @@ TEST_F(CastleCommandScreensTest, EachPersonListOpensOnTheColumnsItsUseAsksFor) {
         ScreenScript script;
         if (k.message != nullptr) script.WaitText(k.message).Frames(3).ClickAt(320, 240);
         if (k.item != nullptr) script.WaitText(k.item).Frames(3).Click(k.item);
+        if (k.castle != nullptr)
+            script.Frames(5).PressKey(testing_support::kScanX).WaitText(k.castle).Frames(2).Click(k.castle).Frames(3);
         script.WaitText("表示項目(Z)").Frames(2).Do([&] {
             const DrawnText* h = testing_support::DrawnAt(160, 10);
             header = h == nullptr ? "(nothing)" : testing_support::ToUtf8(h->text);

@@ -535,10 +535,10 @@ TEST_F(OrganisationScreensTest, AYorikiListShownAgainComesBackWhereThePlayerLeft
             .Frames(3)
             .Click(k.entry)
             .WaitText("表示項目(Z)")
-            .Frames(2)
-            .PressKey(kScanZ)
-            .Frames(2)
-            .PressKey(testing_support::kScanRight)
+            .Frames(2);
+        // From the basic columns on to the forces, three sets on.
+        for (int set = 0; set < 3; ++set) script.PressKey(kScanZ).Frames(2);
+        script.PressKey(testing_support::kScanRight)
             .WaitText("砥左近")
             .Frames(2)
             .Click("砥左近");
@@ -666,8 +666,8 @@ const EntryCase kEntryCases[] = {
     {"RecruitPerson", asDaimyo, castleMenu, "登用", nullptr, false, "知行", 2},
     {"AttachYoriki", asDaimyo, systemMenu, "与力", "与力付属", false, "派遣人物", 3},
     {"RecallYoriki", asDaimyo, systemMenu, "与力", "与力帰還", false, "対象", 3},
-    {"RequestYoriki", asRetainer, systemMenu, "与力", "与力付属願い", false, "友好", 3},
-    {"GiveYorikiBack", asRetainer, systemMenu, "与力", "与力戻し", false, "友好", 3},
+    {"RequestYoriki", asRetainer, systemMenu, "与力", "与力付属願い", false, "所属", 3},
+    {"GiveYorikiBack", asRetainer, systemMenu, "与力", "与力戻し", false, "所属", 3},
     {"OwnReturn", asYoriki, systemMenu, "与力", "帰還願い", false, "この提案には発言力が３００必要です。", 3},
     {"NewCorps", asDaimyo, systemMenu, "軍団", "新規軍団", true, "管轄", 3},
     {"ExistingCorps", asDaimyo, systemMenu, "軍団", "既存軍団", false, "城数", 3},
