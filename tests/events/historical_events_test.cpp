@@ -5,14 +5,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <initializer_list>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "battle/succession.h"
 #include "events/historical_events.h"
+#include "events/late_historical_events.h"
 #include "kit/headless.h"
 #include "kit/kit.h"
 #include "shell/ui_state.h"
@@ -780,4 +784,260 @@ TEST_F(HistoricalEventsSample, TheOldDaimyosMenGoTheirWaysAfterTheWar) {
     EXPECT_EQ(houseRelations[a][b].friendship, 0);
 }
 
+// --- the player in every part of a story -------------------------------------------
+
+namespace historical_events_roles {
+
+// Where everyone stands: each person's life, house, post, masters and
+// castle; each castle's house, lord and corps commander; each house's head.
+std::vector<std::string> Standing() {
+    std::vector<std::string> lines;
+    auto add = [&lines](const char* what, int id, std::initializer_list<int> values) {
+        std::string line = std::string(what) + " " + std::to_string(id) + ":";
+        for (int v : values) line += " " + std::to_string(v);
+        lines.push_back(line);
+    };
+    for (int p = 1; p < personLimit; ++p) {
+        const Person& q = persons[p];
+        if (q.birthYear == 0) continue;
+        add("person (state house status superior master location home)", p,
+            {q.state, q.house, q.status, q.superior, q.dispatchingMaster, q.location, q.homeCastle});
+    }
+    for (int c = 1; c <= kLastCastle; ++c) {
+        add("castle (house lord corps)", c, {castles[c].house, castles[c].lord, castles[c].corpsCommander});
+    }
+    for (int h = 1; h <= kLastHouse; ++h) {
+        if (houses[h].head > 0) add("house (head)", h, {houses[h].head});
+    }
+    return lines;
+}
+
+// What one standing has that the other has not, a few lines of each.
+std::string Differences(const std::vector<std::string>& computer, const std::vector<std::string>& player) {
+    std::string out;
+    int shown = 0;
+    for (const std::string& line : computer) {
+        if (std::find(player.begin(), player.end(), line) != player.end() || shown++ >= 8) continue;
+        out += "  with the computer " + line + "\n";
+    }
+    shown = 0;
+    for (const std::string& line : player) {
+        if (std::find(computer.begin(), computer.end(), line) != computer.end() || shown++ >= 8) continue;
+        out += "  with the player   " + line + "\n";
+    }
+    return out;
+}
+
+// The player's person in one part of a story.
+struct Role {
+    const char* part;
+    std::function<int()> who;
+    // Whom the player plays once the story is over; nullptr: the same person.
+    std::function<int()> after = nullptr;
+    // The story ends the player's game (his person dies with nobody to go on as).
+    bool ends = false;
+};
+
+struct RoleStory {
+    const char* name;
+    int scenario;
+    void (*check)();
+    int event;
+    std::function<void()> setUp;  // what the story needs beyond the scenario, played by the computer
+    std::vector<Role> roles;
+};
+
+int Fixed(int person) { return person; }
+
+}  // namespace historical_events_roles
+
+class HistoricalEventRoles : public HistoricalEventsSample {
+protected:
+    // The story played once by the computer, then once with the player in
+    // each part: what it does to the player's person, his house and his
+    // castles is what it does with the computer there, and the player ends
+    // as the person the story makes him.
+    void PlayEveryPart(const historical_events_roles::RoleStory& story) {
+        using historical_events_roles::Differences;
+        using historical_events_roles::Standing;
+        SCOPED_TRACE(story.name);
+        Load(story.scenario);
+        story.setUp();
+        RunAnswered(story.check);
+        ASSERT_EQ(progressFlags[story.event], 1) << "the story played by the computer";
+        const std::vector<std::string> computer = Standing();
+        // The player's choice of heir falls where the computer's would.
+        SetHeirChooser(ChooseHeirAutomatically);
+        for (const historical_events_roles::Role& role : story.roles) {
+            SCOPED_TRACE(role.part);
+            Load(story.scenario);
+            story.setUp();
+            const int player = role.who();
+            ASSERT_GT(player, 0);
+            ASSERT_EQ(persons[player].state, personActive) << "person " << player << " plays no part here";
+            const int after = role.after ? role.after() : player;
+            gameHeader.playerPerson = player;
+            RunAnswered(story.check);
+            EXPECT_EQ(progressFlags[story.event], 1);
+            if (role.ends) {
+                EXPECT_EQ(uiState.mainState, GameState::playerDeathEnding) << "person " << player;
+                continue;
+            }
+            EXPECT_EQ(uiState.mainState, GameState::nextTurn) << "person " << player << ": the game goes on";
+            EXPECT_EQ(gameHeader.playerPerson, after) << "person " << player;
+            EXPECT_EQ(persons[gameHeader.playerPerson].state, personActive);
+            EXPECT_EQ(Differences(computer, Standing()), "") << "person " << player;
+        }
+        SetHeirChooser(ChooseHeirByPlayer);
+    }
+};
+
+TEST_F(HistoricalEventRoles, TheAmbushDoesToThePlayerWhatItDoesToTheComputer) {
+    using historical_events_roles::Fixed;
+    PlayEveryPart({"the invader ambushed", 2, CheckInvaderAmbushEvent, HistoricalEvent::invaderAmbushed, [] {},
+                   {
+                       {"the defending daimyo", [] { return Fixed(kYoungDaimyo); }},
+                       {"his wife", [] { return Fixed(kWife); }},
+                       {"the council retainer", [] { return Fixed(kSeniorGeneral); }},
+                       {"a retainer of the defending house", [] { return Fixed(27); }},
+                       {"the invader", [] { return Fixed(kInvader); }, [] { return ChooseHeirAutomatically(kInvader); }},
+                       {"the invader's heir", [] { return ChooseHeirAutomatically(kInvader); }},
+                       {"the young vassal", [] { return Fixed(kFormerHostage); }},
+                       {"the young vassal's retainer", [] { return Fixed(kHostagesRetainer); }},
+                       {"the lord of the young vassal's castle", [] { return castles[kHostagesCastle].lord; }},
+                       {"the lord of the border castle", [] { return castles[kBorderCastle].lord; }},
+                       {"a retainer of the invader", [] { return Fixed(45); }},
+                   }});
+}
+
+TEST_F(HistoricalEventRoles, TheAllianceDoesToThePlayerWhatItDoesToTheComputer) {
+    using historical_events_roles::Fixed;
+    PlayEveryPart({"the former vassal's alliance", 2, CheckFormerVassalAllianceEvent,
+                   HistoricalEvent::formerVassalAlliance, [] { RunAnswered(CheckInvaderAmbushEvent); },
+                   {
+                       {"the daimyo", [] { return Fixed(kYoungDaimyo); }},
+                       {"the former vassal", [] { return Fixed(kFormerHostage); }},
+                       {"a retainer of the former vassal", [] { return Fixed(kHostagesRetainer); }},
+                       {"the daimyo's wife", [] { return Fixed(kWife); }},
+                   }});
+}
+
+TEST_F(HistoricalEventRoles, TheTempleMeetingDoesToThePlayerWhatItDoesToTheComputer) {
+    using historical_events_roles::Fixed;
+    PlayEveryPart({"the temple meeting", 1, CheckTempleMeetingEvent, HistoricalEvent::templeMeeting,
+                   [] { gameHeader.year = 1553; },
+                   {
+                       {"the young daimyo", [] { return Fixed(kYoungDaimyo); }},
+                       {"his wife", [] { return Fixed(kWife); }},
+                       {"the old daimyo", [] { return Fixed(kOldDaimyo); }},
+                       {"the messenger", [] { return Fixed(kMessenger); }},
+                       {"the old daimyo's retainer", [] { return Fixed(kOldDaimyosRetainer); }},
+                       {"a retainer of the young daimyo", [] { return Fixed(27); }},
+                   }});
+}
+
+TEST_F(HistoricalEventRoles, TheFatherSonWarDoesToThePlayerWhatItDoesToTheComputer) {
+    using historical_events_roles::Fixed;
+    PlayEveryPart({"the father and son at war", 1, CheckFatherSonWarEvent, HistoricalEvent::fatherSonWar,
+                   [] {
+                       gameHeader.year = 1556;
+                       progressFlags[HistoricalEvent::templeMeeting] = 1;
+                   },
+                   {
+                       {"the young daimyo", [] { return Fixed(kYoungDaimyo); }},
+                       {"his wife", [] { return Fixed(kWife); }},
+                       {"the old daimyo", [] { return Fixed(kOldDaimyo); }, [] { return Fixed(kYoungDaimyo); }},
+                       {"the old daimyo's heir", [] { return ChooseHeirAutomatically(kOldDaimyo); }},
+                       {"the estranged son", [] { return Fixed(kEstrangedSon); }},
+                       {"the vassal sent away", [] { return Fixed(kLearnedRetainer); }},
+                       {"his follower", [] { return Fixed(kLearnedRetainersMan); }},
+                       {"the messenger", [] { return Fixed(kMessenger); }},
+                       {"the old daimyo's retainer", [] { return Fixed(kOldDaimyosRetainer); }},
+                       {"the old daimyo's wife", [] { return persons[kOldDaimyo].spouse; }},
+                       {"a castle lord of the old daimyo", [] { return Fixed(30); }},
+                       {"a retainer of the young daimyo", [] { return Fixed(27); }},
+                   }});
+}
+
+TEST_F(HistoricalEventRoles, TheBetrayalDoesToThePlayerWhatItDoesToTheComputer) {
+    using historical_events_roles::Fixed;
+    std::vector<historical_events_roles::Role> roles;
+    const struct {
+        const char* part;
+        int person;
+    } parts[] = {
+        {"the daimyo", kYoungDaimyo}, {"the rearguard's commander", kRisingRetainer},
+        {"his officer", kRiverBandLeader}, {"his strategist", kStrategist},
+        {"a general", kLearnedRetainer}, {"another general", kSeniorGeneral},
+        {"the allied head", kFormerHostage}, {"the lake lord", kLakeLord},
+        {"his retired father", kLakeLordsFather}, {"his wife", kLakeLordsWife},
+        {"a councillor of the lake house", kLakeCouncillor1}, {"another councillor", kLakeCouncillor2},
+        {"the northern lord", kNorthernLord}, {"the capital lord", kCapitalLord},
+    };
+    for (const auto& part : parts) {
+        const int person = part.person;
+        roles.push_back({part.part, [person] { return Fixed(person); }});
+    }
+    PlayEveryPart({"the brother-in-law's betrayal", 3, CheckBrotherInLawBetrayalEvent,
+                   HistoricalEvent::brotherInLawBetrayal, [] {}, roles});
+}
+
+TEST_F(HistoricalEventRoles, TheRevoltDoesToThePlayerWhatItDoesToTheComputer) {
+    using historical_events_roles::Fixed;
+    PlayEveryPart({"the vassal's revolt at the temple", 4, CheckVassalRevoltEvent,
+                   HistoricalEvent::vassalRevoltAtTemple, [] {},
+                   {
+                       {"the lord", [] { return Fixed(kYoungDaimyo); }, [] { return Fixed(kRisingRetainer); }},
+                       {"the eldest son", [] { return Fixed(kEldestSon); }, [] { return Fixed(kDesignatedHeir); }},
+                       // The second son is her heir once the eldest lies dead with her.
+                       {"the wife", [] { return Fixed(kWife); }, [] { return Fixed(17); }},
+                       {"the page", [] { return Fixed(kPage); }, nullptr, true},
+                       {"the rebel", [] { return Fixed(kLearnedRetainer); }},
+                       {"the rebel's retainer", [] { return Fixed(kLearnedRetainersMan); }},
+                       {"the rebel's other retainer", [] { return Fixed(87); }},
+                       {"the officer at the temple", [] { return Fixed(1161); }},
+                       {"the avenger", [] { return Fixed(kRisingRetainer); }},
+                       {"his adviser", [] { return Fixed(42); }},
+                       {"the third commander", [] { return Fixed(kSeniorGeneral); }},
+                       {"the allied head", [] { return Fixed(kFormerHostage); }},
+                       {"the enemy in the west", [] { return Fixed(710); }},
+                       {"a man of the eldest son", [] { return Fixed(kOldDaimyosRetainer); }},
+                       {"a retainer at the lord's seat", [] { return Fixed(36); }},
+                       {"a castle lord under the lord", [] { return Fixed(kSecondGiver); }},
+                   }});
+    // The heir is a child in the scenario; grown up, he may be played too.
+    PlayEveryPart({"the vassal's revolt with the heir grown up", 4, CheckVassalRevoltEvent,
+                   HistoricalEvent::vassalRevoltAtTemple, [] { persons[kDesignatedHeir].state = personActive; },
+                   {
+                       {"the designated heir", [] { return Fixed(kDesignatedHeir); }},
+                   }});
+}
+
+TEST_F(HistoricalEventRoles, TheLaterStoriesDoToThePlayerWhatTheyDoToTheComputer) {
+    using historical_events_roles::Fixed;
+    PlayEveryPart({"the captured castle renamed", 22, CheckCastleRenamingEvent, HistoricalEvent::capturedCastleRenamed,
+                   [] { persons[kYoungDaimyo].location = kCapturedCastle; },
+                   {
+                       {"the daimyo", [] { return Fixed(kYoungDaimyo); }},
+                       {"a corps commander of his", [] { return Fixed(kRisingRetainer); }},
+                   }});
+    PlayEveryPart({"the rising retainer's new name", 3, CheckSurnameChangeEvent,
+                   HistoricalEvent::retainerSurnameChange, [] {},
+                   {
+                       {"the rising retainer", [] { return Fixed(kRisingRetainer); }},
+                       {"his wife", [] { return Fixed(58); }},
+                       {"the first giver", [] { return Fixed(kSeniorGeneral); }},
+                       {"the second giver", [] { return Fixed(kSecondGiver); }},
+                       {"his brother", [] { return Fixed(kRetainersBrother); }},
+                   }});
+    PlayEveryPart({"the headship handed to the young son", 4, CheckHeadshipHandoverEvent,
+                   HistoricalEvent::headshipToYoungSon, [] { gameHeader.year = 1584; },
+                   {
+                       {"the old daimyo", [] { return Fixed(kHandoverFather); }},
+                       {"the son", [] { return Fixed(kHandoverSon); }},
+                       {"a retainer of the old daimyo", [] { return Fixed(177); }},
+                   }});
+}
+
 }  // namespace
+
