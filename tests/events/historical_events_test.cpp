@@ -5,9 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstring>
-#include <initializer_list>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -788,46 +786,6 @@ TEST_F(HistoricalEventsSample, TheOldDaimyosMenGoTheirWaysAfterTheWar) {
 
 namespace historical_events_roles {
 
-// Where everyone stands: each person's life, house, post, masters and
-// castle; each castle's house, lord and corps commander; each house's head.
-std::vector<std::string> Standing() {
-    std::vector<std::string> lines;
-    auto add = [&lines](const char* what, int id, std::initializer_list<int> values) {
-        std::string line = std::string(what) + " " + std::to_string(id) + ":";
-        for (int v : values) line += " " + std::to_string(v);
-        lines.push_back(line);
-    };
-    for (int p = 1; p < personLimit; ++p) {
-        const Person& q = persons[p];
-        if (q.birthYear == 0) continue;
-        add("person (state house status superior master location home)", p,
-            {q.state, q.house, q.status, q.superior, q.dispatchingMaster, q.location, q.homeCastle});
-    }
-    for (int c = 1; c <= kLastCastle; ++c) {
-        add("castle (house lord corps)", c, {castles[c].house, castles[c].lord, castles[c].corpsCommander});
-    }
-    for (int h = 1; h <= kLastHouse; ++h) {
-        if (houses[h].head > 0) add("house (head)", h, {houses[h].head});
-    }
-    return lines;
-}
-
-// What one standing has that the other has not, a few lines of each.
-std::string Differences(const std::vector<std::string>& computer, const std::vector<std::string>& player) {
-    std::string out;
-    int shown = 0;
-    for (const std::string& line : computer) {
-        if (std::find(player.begin(), player.end(), line) != player.end() || shown++ >= 8) continue;
-        out += "  with the computer " + line + "\n";
-    }
-    shown = 0;
-    for (const std::string& line : player) {
-        if (std::find(computer.begin(), computer.end(), line) != computer.end() || shown++ >= 8) continue;
-        out += "  with the player   " + line + "\n";
-    }
-    return out;
-}
-
 // The player's person in one part of a story.
 struct Role {
     const char* part;
@@ -858,14 +816,14 @@ protected:
     // castles is what it does with the computer there, and the player ends
     // as the person the story makes him.
     void PlayEveryPart(const historical_events_roles::RoleStory& story) {
-        using historical_events_roles::Differences;
-        using historical_events_roles::Standing;
+        using testing_support::DescribeStanding;
+        using testing_support::StandingDifferences;
         SCOPED_TRACE(story.name);
         Load(story.scenario);
         story.setUp();
         RunAnswered(story.check);
         ASSERT_EQ(progressFlags[story.event], 1) << "the story played by the computer";
-        const std::vector<std::string> computer = Standing();
+        const std::vector<std::string> computer = DescribeStanding();
         // The player's choice of heir falls where the computer's would.
         SetHeirChooser(ChooseHeirAutomatically);
         for (const historical_events_roles::Role& role : story.roles) {
@@ -886,7 +844,8 @@ protected:
             EXPECT_EQ(uiState.mainState, GameState::nextTurn) << "person " << player << ": the game goes on";
             EXPECT_EQ(gameHeader.playerPerson, after) << "person " << player;
             EXPECT_EQ(persons[gameHeader.playerPerson].state, personActive);
-            EXPECT_EQ(Differences(computer, Standing()), "") << "person " << player;
+            EXPECT_EQ(StandingDifferences("with the computer", computer, "with the player", DescribeStanding()), "")
+                << "person " << player;
         }
         SetHeirChooser(ChooseHeirByPlayer);
     }
@@ -956,6 +915,19 @@ TEST_F(HistoricalEventRoles, TheFatherSonWarDoesToThePlayerWhatItDoesToTheComput
                        {"the old daimyo's wife", [] { return persons[kOldDaimyo].spouse; }},
                        {"a castle lord of the old daimyo", [] { return Fixed(30); }},
                        {"a retainer of the young daimyo", [] { return Fixed(27); }},
+                   }});
+    // Without kin and without a castle counted the old daimyo's house ends with him.
+    PlayEveryPart({"the father and son at war, the old daimyo without an heir", 1, CheckFatherSonWarEvent,
+                   HistoricalEvent::fatherSonWar,
+                   [] {
+                       gameHeader.year = 1556;
+                       progressFlags[HistoricalEvent::templeMeeting] = 1;
+                       for (int p = 0; p < kPersonSlots; ++p) kinship[kOldDaimyo][p] = 0;
+                       houses[FindHouseHeadedBy(kOldDaimyo)].castleCount = 0;
+                   },
+                   {
+                       {"the old daimyo", [] { return Fixed(kOldDaimyo); }, [] { return Fixed(kYoungDaimyo); }},
+                       {"the estranged son", [] { return Fixed(kEstrangedSon); }},
                    }});
 }
 
