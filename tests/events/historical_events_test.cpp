@@ -805,8 +805,6 @@ struct RoleStory {
     std::vector<Role> roles;
 };
 
-int Fixed(int person) { return person; }
-
 }  // namespace historical_events_roles
 
 class HistoricalEventRoles : public HistoricalEventsSample {
@@ -852,69 +850,65 @@ protected:
 };
 
 TEST_F(HistoricalEventRoles, TheAmbushDoesToThePlayerWhatItDoesToTheComputer) {
-    using historical_events_roles::Fixed;
     PlayEveryPart({"the invader ambushed", 2, CheckInvaderAmbushEvent, HistoricalEvent::invaderAmbushed, [] {},
                    {
-                       {"the defending daimyo", [] { return Fixed(kYoungDaimyo); }},
-                       {"his wife", [] { return Fixed(kWife); }},
-                       {"the council retainer", [] { return Fixed(kSeniorGeneral); }},
-                       {"a retainer of the defending house", [] { return Fixed(27); }},
-                       {"the invader", [] { return Fixed(kInvader); }, [] { return ChooseHeirAutomatically(kInvader); }},
+                       {"the defending daimyo", [] { return kYoungDaimyo; }},
+                       {"his wife", [] { return kWife; }},
+                       {"the council retainer", [] { return kSeniorGeneral; }},
+                       {"a retainer of the defending house", [] { return 27; }},
+                       {"the invader", [] { return kInvader; }, [] { return ChooseHeirAutomatically(kInvader); }},
                        {"the invader's heir", [] { return ChooseHeirAutomatically(kInvader); }},
-                       {"the young vassal", [] { return Fixed(kFormerHostage); }},
-                       {"the young vassal's retainer", [] { return Fixed(kHostagesRetainer); }},
+                       {"the young vassal", [] { return kFormerHostage; }},
+                       {"the young vassal's retainer", [] { return kHostagesRetainer; }},
                        {"the lord of the young vassal's castle", [] { return castles[kHostagesCastle].lord; }},
                        {"the lord of the border castle", [] { return castles[kBorderCastle].lord; }},
-                       {"a retainer of the invader", [] { return Fixed(45); }},
+                       {"a retainer of the invader", [] { return 45; }},
                    }});
 }
 
 TEST_F(HistoricalEventRoles, TheAllianceDoesToThePlayerWhatItDoesToTheComputer) {
-    using historical_events_roles::Fixed;
     PlayEveryPart({"the former vassal's alliance", 2, CheckFormerVassalAllianceEvent,
                    HistoricalEvent::formerVassalAlliance, [] { RunAnswered(CheckInvaderAmbushEvent); },
                    {
-                       {"the daimyo", [] { return Fixed(kYoungDaimyo); }},
-                       {"the former vassal", [] { return Fixed(kFormerHostage); }},
-                       {"a retainer of the former vassal", [] { return Fixed(kHostagesRetainer); }},
-                       {"the daimyo's wife", [] { return Fixed(kWife); }},
+                       {"the daimyo", [] { return kYoungDaimyo; }},
+                       {"the former vassal", [] { return kFormerHostage; }},
+                       {"a retainer of the former vassal", [] { return kHostagesRetainer; }},
+                       {"the daimyo's wife", [] { return kWife; }},
                    }});
 }
 
 TEST_F(HistoricalEventRoles, TheTempleMeetingDoesToThePlayerWhatItDoesToTheComputer) {
-    using historical_events_roles::Fixed;
     PlayEveryPart({"the temple meeting", 1, CheckTempleMeetingEvent, HistoricalEvent::templeMeeting,
                    [] { gameHeader.year = 1553; },
                    {
-                       {"the young daimyo", [] { return Fixed(kYoungDaimyo); }},
-                       {"his wife", [] { return Fixed(kWife); }},
-                       {"the old daimyo", [] { return Fixed(kOldDaimyo); }},
-                       {"the messenger", [] { return Fixed(kMessenger); }},
-                       {"the old daimyo's retainer", [] { return Fixed(kOldDaimyosRetainer); }},
-                       {"a retainer of the young daimyo", [] { return Fixed(27); }},
+                       {"the young daimyo", [] { return kYoungDaimyo; }},
+                       {"his wife", [] { return kWife; }},
+                       {"the old daimyo", [] { return kOldDaimyo; }},
+                       {"the messenger", [] { return kMessenger; }},
+                       {"the old daimyo's retainer", [] { return kOldDaimyosRetainer; }},
+                       {"a retainer of the young daimyo", [] { return 27; }},
                    }});
 }
 
 TEST_F(HistoricalEventRoles, TheFatherSonWarDoesToThePlayerWhatItDoesToTheComputer) {
-    using historical_events_roles::Fixed;
     PlayEveryPart({"the father and son at war", 1, CheckFatherSonWarEvent, HistoricalEvent::fatherSonWar,
                    [] {
                        gameHeader.year = 1556;
                        progressFlags[HistoricalEvent::templeMeeting] = 1;
                    },
                    {
-                       {"the young daimyo", [] { return Fixed(kYoungDaimyo); }},
-                       {"his wife", [] { return Fixed(kWife); }},
-                       {"the old daimyo", [] { return Fixed(kOldDaimyo); }, [] { return Fixed(kYoungDaimyo); }},
+                       {"the young daimyo", [] { return kYoungDaimyo; }},
+                       {"his wife", [] { return kWife; }},
+                       {"the old daimyo", [] { return kOldDaimyo; }, [] { return kYoungDaimyo; }},
                        {"the old daimyo's heir", [] { return ChooseHeirAutomatically(kOldDaimyo); }},
-                       {"the estranged son", [] { return Fixed(kEstrangedSon); }},
-                       {"the vassal sent away", [] { return Fixed(kLearnedRetainer); }},
-                       {"his follower", [] { return Fixed(kLearnedRetainersMan); }},
-                       {"the messenger", [] { return Fixed(kMessenger); }},
-                       {"the old daimyo's retainer", [] { return Fixed(kOldDaimyosRetainer); }},
+                       {"the estranged son", [] { return kEstrangedSon; }},
+                       {"the vassal sent away", [] { return kLearnedRetainer; }},
+                       {"his follower", [] { return kLearnedRetainersMan; }},
+                       {"the messenger", [] { return kMessenger; }},
+                       {"the old daimyo's retainer", [] { return kOldDaimyosRetainer; }},
                        {"the old daimyo's wife", [] { return persons[kOldDaimyo].spouse; }},
-                       {"a castle lord of the old daimyo", [] { return Fixed(30); }},
-                       {"a retainer of the young daimyo", [] { return Fixed(27); }},
+                       {"a castle lord of the old daimyo", [] { return 30; }},
+                       {"a retainer of the young daimyo", [] { return 27; }},
                    }});
     // Without kin and without a castle counted the old daimyo's house ends with him.
     PlayEveryPart({"the father and son at war, the old daimyo without an heir", 1, CheckFatherSonWarEvent,
@@ -926,13 +920,12 @@ TEST_F(HistoricalEventRoles, TheFatherSonWarDoesToThePlayerWhatItDoesToTheComput
                        houses[FindHouseHeadedBy(kOldDaimyo)].castleCount = 0;
                    },
                    {
-                       {"the old daimyo", [] { return Fixed(kOldDaimyo); }, [] { return Fixed(kYoungDaimyo); }},
-                       {"the estranged son", [] { return Fixed(kEstrangedSon); }},
+                       {"the old daimyo", [] { return kOldDaimyo; }, [] { return kYoungDaimyo; }},
+                       {"the estranged son", [] { return kEstrangedSon; }},
                    }});
 }
 
 TEST_F(HistoricalEventRoles, TheBetrayalDoesToThePlayerWhatItDoesToTheComputer) {
-    using historical_events_roles::Fixed;
     std::vector<historical_events_roles::Role> roles;
     const struct {
         const char* part;
@@ -948,66 +941,64 @@ TEST_F(HistoricalEventRoles, TheBetrayalDoesToThePlayerWhatItDoesToTheComputer) 
     };
     for (const auto& part : parts) {
         const int person = part.person;
-        roles.push_back({part.part, [person] { return Fixed(person); }});
+        roles.push_back({part.part, [person] { return person; }});
     }
     PlayEveryPart({"the brother-in-law's betrayal", 3, CheckBrotherInLawBetrayalEvent,
                    HistoricalEvent::brotherInLawBetrayal, [] {}, roles});
 }
 
 TEST_F(HistoricalEventRoles, TheRevoltDoesToThePlayerWhatItDoesToTheComputer) {
-    using historical_events_roles::Fixed;
     PlayEveryPart({"the vassal's revolt at the temple", 4, CheckVassalRevoltEvent,
                    HistoricalEvent::vassalRevoltAtTemple, [] {},
                    {
-                       {"the lord", [] { return Fixed(kYoungDaimyo); }, [] { return Fixed(kRisingRetainer); }},
-                       {"the eldest son", [] { return Fixed(kEldestSon); }, [] { return Fixed(kDesignatedHeir); }},
+                       {"the lord", [] { return kYoungDaimyo; }, [] { return kRisingRetainer; }},
+                       {"the eldest son", [] { return kEldestSon; }, [] { return kDesignatedHeir; }},
                        // The second son is her heir once the eldest lies dead with her.
-                       {"the wife", [] { return Fixed(kWife); }, [] { return Fixed(17); }},
-                       {"the page", [] { return Fixed(kPage); }, nullptr, true},
-                       {"the rebel", [] { return Fixed(kLearnedRetainer); }},
-                       {"the rebel's retainer", [] { return Fixed(kLearnedRetainersMan); }},
-                       {"the rebel's other retainer", [] { return Fixed(87); }},
-                       {"the officer at the temple", [] { return Fixed(1161); }},
-                       {"the avenger", [] { return Fixed(kRisingRetainer); }},
-                       {"his adviser", [] { return Fixed(42); }},
-                       {"the third commander", [] { return Fixed(kSeniorGeneral); }},
-                       {"the allied head", [] { return Fixed(kFormerHostage); }},
-                       {"the enemy in the west", [] { return Fixed(710); }},
-                       {"a man of the eldest son", [] { return Fixed(kOldDaimyosRetainer); }},
-                       {"a retainer at the lord's seat", [] { return Fixed(36); }},
-                       {"a castle lord under the lord", [] { return Fixed(kSecondGiver); }},
+                       {"the wife", [] { return kWife; }, [] { return 17; }},
+                       {"the page", [] { return kPage; }, nullptr, true},
+                       {"the rebel", [] { return kLearnedRetainer; }},
+                       {"the rebel's retainer", [] { return kLearnedRetainersMan; }},
+                       {"the rebel's other retainer", [] { return 87; }},
+                       {"the officer at the temple", [] { return 1161; }},
+                       {"the avenger", [] { return kRisingRetainer; }},
+                       {"his adviser", [] { return 42; }},
+                       {"the third commander", [] { return kSeniorGeneral; }},
+                       {"the allied head", [] { return kFormerHostage; }},
+                       {"the enemy in the west", [] { return 710; }},
+                       {"a man of the eldest son", [] { return kOldDaimyosRetainer; }},
+                       {"a retainer at the lord's seat", [] { return 36; }},
+                       {"a castle lord under the lord", [] { return kSecondGiver; }},
                    }});
     // The heir is a child in the scenario; grown up, he may be played too.
     PlayEveryPart({"the vassal's revolt with the heir grown up", 4, CheckVassalRevoltEvent,
                    HistoricalEvent::vassalRevoltAtTemple, [] { persons[kDesignatedHeir].state = personActive; },
                    {
-                       {"the designated heir", [] { return Fixed(kDesignatedHeir); }},
+                       {"the designated heir", [] { return kDesignatedHeir; }},
                    }});
 }
 
 TEST_F(HistoricalEventRoles, TheLaterStoriesDoToThePlayerWhatTheyDoToTheComputer) {
-    using historical_events_roles::Fixed;
     PlayEveryPart({"the captured castle renamed", 22, CheckCastleRenamingEvent, HistoricalEvent::capturedCastleRenamed,
                    [] { persons[kYoungDaimyo].location = kCapturedCastle; },
                    {
-                       {"the daimyo", [] { return Fixed(kYoungDaimyo); }},
-                       {"a corps commander of his", [] { return Fixed(kRisingRetainer); }},
+                       {"the daimyo", [] { return kYoungDaimyo; }},
+                       {"a corps commander of his", [] { return kRisingRetainer; }},
                    }});
     PlayEveryPart({"the rising retainer's new name", 3, CheckSurnameChangeEvent,
                    HistoricalEvent::retainerSurnameChange, [] {},
                    {
-                       {"the rising retainer", [] { return Fixed(kRisingRetainer); }},
-                       {"his wife", [] { return Fixed(58); }},
-                       {"the first giver", [] { return Fixed(kSeniorGeneral); }},
-                       {"the second giver", [] { return Fixed(kSecondGiver); }},
-                       {"his brother", [] { return Fixed(kRetainersBrother); }},
+                       {"the rising retainer", [] { return kRisingRetainer; }},
+                       {"his wife", [] { return 58; }},
+                       {"the first giver", [] { return kSeniorGeneral; }},
+                       {"the second giver", [] { return kSecondGiver; }},
+                       {"his brother", [] { return kRetainersBrother; }},
                    }});
     PlayEveryPart({"the headship handed to the young son", 4, CheckHeadshipHandoverEvent,
                    HistoricalEvent::headshipToYoungSon, [] { gameHeader.year = 1584; },
                    {
-                       {"the old daimyo", [] { return Fixed(kHandoverFather); }},
-                       {"the son", [] { return Fixed(kHandoverSon); }},
-                       {"a retainer of the old daimyo", [] { return Fixed(177); }},
+                       {"the old daimyo", [] { return kHandoverFather; }},
+                       {"the son", [] { return kHandoverSon; }},
+                       {"a retainer of the old daimyo", [] { return 177; }},
                    }});
 }
 
