@@ -130,6 +130,9 @@ void CheckVassalRevoltEvent() {
     MarkDone(HistoricalEvent::vassalRevoltAtTemple);
 
     KillPerson(kLord, kDesignatedHeir);
+    // The eldest son's player goes on as the heir: the son's death is not the
+    // end of his game, and the son's castle and men pass on as anyone's would.
+    if (player == kEldestSon) gameHeader.playerPerson = kDesignatedHeir;
     KillPerson(kEldestSon, kNoHeir);
     KillPerson(kLordsWife, kChooseHeir);
     KillPerson(kPage, kChooseHeir);
@@ -164,18 +167,15 @@ void CheckVassalRevoltEvent() {
     seat.guard = 0;
     seat.horseStock = 0;
     ClampCastleValues(kLordsSeat);
-    // The player who played the lord or his eldest son goes on as the
-    // survivor the story names; a succession above may have ended his game.
-    if (player == kLord || player == kEldestSon) {
-        gameHeader.playerPerson = player == kLord ? kRisingRetainer : kDesignatedHeir;
+    // The player who played the lord goes on as the avenger the story names;
+    // the lord's succession above may have ended his game.
+    if (player == kLord) {
+        gameHeader.playerPerson = kRisingRetainer;
         uiState.mainState = stateFound;
-        // The eldest son's death, which names no heir, ended the game and left
-        // his castle and his men to the dead: now that the game goes on, they
-        // pass on as for anyone without heir. The lord's house went to his
-        // named heir and stays with him, unless no heir could take it.
-        const bool leftToTheDead = player == kEldestSon || houses[a].head == kLord;
-        if (persons[player].state == personDead && leftToTheDead) {
-            HandleNoHeir(player);
+        // The lord's house went to his named heir and stays with him, unless
+        // no heir could take it: then it passes on as for anyone without heir.
+        if (persons[kLord].state == personDead && houses[a].head == kLord) {
+            HandleNoHeir(kLord);
             RecomputePosts();
         }
     }

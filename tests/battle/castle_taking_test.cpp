@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "battle/war_outcome.h"
 #include "events/uprisings.h"
@@ -184,6 +185,65 @@ TEST_F(CastleTakingTest, AWinningUprisingWithoutALeaderRansacksTheCastle) {
     EXPECT_EQ(castles[castle_].house, 0);
     EXPECT_EQ(castles[castle_].population, 8000);
     EXPECT_EQ(castles[castle_].agriculture, 600);
+}
+
+// A taking and an uprising at 黒岩城, held now by its own lord with a
+// retainer, won and lost, played once by the computer in every part and once
+// with the player in each: the player's person, his house and his castles
+// end as the computer's would (the taker's gold and rice aside), and the
+// player plays the same person after.
+TEST_F(CastleTakingTest, ThePlayerInAnyPartOfATakingOrAnUprisingEndsWhereTheComputerWould) {
+    enum Part { nobody, taker, companion, ownersHead, castleLord, lordsRetainer };
+    struct Case {
+        const char* name;
+        bool taking;
+        int result;
+        std::vector<Part> parts;
+    };
+    const Case cases[] = {
+        {"a won taking", true, resultAttackerWon, {taker, companion, ownersHead, castleLord, lordsRetainer}},
+        {"a lost taking", true, resultDefenderWon, {taker, companion, ownersHead, castleLord, lordsRetainer}},
+        {"a won uprising", false, resultAttackerWon, {ownersHead, castleLord, lordsRetainer}},
+        {"a lost uprising", false, resultDefenderWon, {ownersHead, castleLord, lordsRetainer}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> computer;
+        std::vector<Part> parts = c.parts;
+        parts.insert(parts.begin(), nobody);
+        for (Part part : parts) {
+            SCOPED_TRACE(testing::Message() << "the player in part " << part);
+            world_ = TestWorld();
+            SetUp();
+            const int lord = world_.AddPerson(owner_, castle_, statusCastleLord, {.superior = head_});
+            const int retainer = world_.AddPerson(owner_, castle_, statusRetainer, {.superior = lord});
+            RecountWorld();
+            const int player = part == taker        ? taker_
+                               : part == companion  ? companion_
+                               : part == ownersHead ? head_
+                               : part == castleLord ? lord
+                               : part == lordsRetainer ? retainer
+                                                       : 0;
+            // The player's own taking goes through his sortie screen: it is
+            // launched as the computer's would be, then his.
+            if (part != taker) world_.SetPlayer(player);
+            ASSERT_NE(c.taking ? StartCastleTaking() : StartUprisingBattle(castle_), 0);
+            if (part == taker) world_.SetPlayer(player);
+            warState.result = c.result;
+
+            ResolveWarOutcome();
+
+            EXPECT_EQ(uiState.mainState, GameState::strategyTurn);
+            EXPECT_EQ(gameHeader.playerPerson, player);
+            if (part == nobody) {
+                computer = testing_support::DescribeStanding();
+                continue;
+            }
+            EXPECT_EQ(testing_support::StandingDifferences("with the computer", computer, "with the player",
+                                                           testing_support::DescribeStanding()),
+                      "");
+        }
+    }
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include "tests/driver/world_invariants.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <sstream>
 
 #include "personal/standing_orders.h"
@@ -594,6 +596,44 @@ std::string CheckWarTablesCleared() {
         }
     }
     return out.str();
+}
+
+std::vector<std::string> DescribeStanding() {
+    std::vector<std::string> lines;
+    auto add = [&lines](const char* what, int id, std::initializer_list<int32_t> values) {
+        std::ostringstream line;
+        line << what << " " << id << ":";
+        for (int32_t v : values) line << " " << v;
+        lines.push_back(line.str());
+    };
+    for (int p = 1; p < personLimit; ++p) {
+        const Person& q = persons[p];
+        if (q.birthYear == 0) continue;
+        add("person (state house status superior master location home)", p,
+            {q.state, q.house, q.status, q.superior, q.dispatchingMaster, q.location, q.homeCastle});
+    }
+    for (int c = 1; c <= kLastCastle; ++c) {
+        add("castle (house lord corps)", c, {castles[c].house, castles[c].lord, castles[c].corpsCommander});
+    }
+    for (int h = 1; h <= kLastHouse; ++h) {
+        if (houses[h].head > 0) add("house (head)", h, {houses[h].head});
+    }
+    return lines;
+}
+
+std::string StandingDifferences(const char* firstRun, const std::vector<std::string>& first, const char* secondRun,
+                                const std::vector<std::string>& second) {
+    std::string out;
+    auto missing = [&out](const char* run, const std::vector<std::string>& lines, const std::vector<std::string>& other) {
+        int shown = 0;
+        for (const std::string& line : lines) {
+            if (std::find(other.begin(), other.end(), line) != other.end() || shown++ >= 8) continue;
+            out += std::string("  ") + run + ": " + line + "\n";
+        }
+    };
+    missing(firstRun, first, second);
+    missing(secondRun, second, first);
+    return out;
 }
 
 }  // namespace testing_support

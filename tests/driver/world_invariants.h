@@ -8,6 +8,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace testing_support {
 
@@ -21,5 +22,15 @@ std::string CheckWorldInvariantsMidTurn();
 void RecountWorld();
 // After a war has been written back: both war tables all zero.
 std::string CheckWarTablesCleared();
+
+// Where everyone stands, a line each: every person's life, house, post,
+// masters and castle; every castle's house, lord and corps commander; every
+// house's head. Two runs of a rule that should leave the same world compare
+// their standings.
+std::vector<std::string> DescribeStanding();
+// The lines one standing has that the other has not, a few of each, named
+// by the run they came from; empty when they agree.
+std::string StandingDifferences(const char* firstRun, const std::vector<std::string>& first, const char* secondRun,
+                                const std::vector<std::string>& second);
 
 }  // namespace testing_support

@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "battle/succession.h"
 #include "events/historical_events.h"
+#include "events/late_historical_events.h"
 #include "kit/headless.h"
 #include "kit/kit.h"
 #include "shell/ui_state.h"
@@ -780,4 +782,225 @@ TEST_F(HistoricalEventsSample, TheOldDaimyosMenGoTheirWaysAfterTheWar) {
     EXPECT_EQ(houseRelations[a][b].friendship, 0);
 }
 
+// --- the player in every part of a story -------------------------------------------
+
+namespace historical_events_roles {
+
+// The player's person in one part of a story.
+struct Role {
+    const char* part;
+    std::function<int()> who;
+    // Whom the player plays once the story is over; nullptr: the same person.
+    std::function<int()> after = nullptr;
+    // The story ends the player's game (his person dies with nobody to go on as).
+    bool ends = false;
+};
+
+struct RoleStory {
+    const char* name;
+    int scenario;
+    void (*check)();
+    int event;
+    std::function<void()> setUp;  // what the story needs beyond the scenario, played by the computer
+    std::vector<Role> roles;
+};
+
+}  // namespace historical_events_roles
+
+class HistoricalEventRoles : public HistoricalEventsSample {
+protected:
+    // The story played once by the computer, then once with the player in
+    // each part: what it does to the player's person, his house and his
+    // castles is what it does with the computer there, and the player ends
+    // as the person the story makes him.
+    void PlayEveryPart(const historical_events_roles::RoleStory& story) {
+        using testing_support::DescribeStanding;
+        using testing_support::StandingDifferences;
+        SCOPED_TRACE(story.name);
+        Load(story.scenario);
+        story.setUp();
+        RunAnswered(story.check);
+        ASSERT_EQ(progressFlags[story.event], 1) << "the story played by the computer";
+        const std::vector<std::string> computer = DescribeStanding();
+        // The player's choice of heir falls where the computer's would.
+        SetHeirChooser(ChooseHeirAutomatically);
+        for (const historical_events_roles::Role& role : story.roles) {
+            SCOPED_TRACE(role.part);
+            Load(story.scenario);
+            story.setUp();
+            const int player = role.who();
+            ASSERT_GT(player, 0);
+            ASSERT_EQ(persons[player].state, personActive) << "person " << player << " plays no part here";
+            const int after = role.after ? role.after() : player;
+            gameHeader.playerPerson = player;
+            RunAnswered(story.check);
+            EXPECT_EQ(progressFlags[story.event], 1);
+            if (role.ends) {
+                EXPECT_EQ(uiState.mainState, GameState::playerDeathEnding) << "person " << player;
+                continue;
+            }
+            EXPECT_EQ(uiState.mainState, GameState::nextTurn) << "person " << player << ": the game goes on";
+            EXPECT_EQ(gameHeader.playerPerson, after) << "person " << player;
+            EXPECT_EQ(persons[gameHeader.playerPerson].state, personActive);
+            EXPECT_EQ(StandingDifferences("with the computer", computer, "with the player", DescribeStanding()), "")
+                << "person " << player;
+        }
+        SetHeirChooser(ChooseHeirByPlayer);
+    }
+};
+
+TEST_F(HistoricalEventRoles, TheAmbushDoesToThePlayerWhatItDoesToTheComputer) {
+    PlayEveryPart({"the invader ambushed", 2, CheckInvaderAmbushEvent, HistoricalEvent::invaderAmbushed, [] {},
+                   {
+                       {"the defending daimyo", [] { return kYoungDaimyo; }},
+                       {"his wife", [] { return kWife; }},
+                       {"the council retainer", [] { return kSeniorGeneral; }},
+                       {"a retainer of the defending house", [] { return 27; }},
+                       {"the invader", [] { return kInvader; }, [] { return ChooseHeirAutomatically(kInvader); }},
+                       {"the invader's heir", [] { return ChooseHeirAutomatically(kInvader); }},
+                       {"the young vassal", [] { return kFormerHostage; }},
+                       {"the young vassal's retainer", [] { return kHostagesRetainer; }},
+                       {"the lord of the young vassal's castle", [] { return castles[kHostagesCastle].lord; }},
+                       {"the lord of the border castle", [] { return castles[kBorderCastle].lord; }},
+                       {"a retainer of the invader", [] { return 45; }},
+                   }});
+}
+
+TEST_F(HistoricalEventRoles, TheAllianceDoesToThePlayerWhatItDoesToTheComputer) {
+    PlayEveryPart({"the former vassal's alliance", 2, CheckFormerVassalAllianceEvent,
+                   HistoricalEvent::formerVassalAlliance, [] { RunAnswered(CheckInvaderAmbushEvent); },
+                   {
+                       {"the daimyo", [] { return kYoungDaimyo; }},
+                       {"the former vassal", [] { return kFormerHostage; }},
+                       {"a retainer of the former vassal", [] { return kHostagesRetainer; }},
+                       {"the daimyo's wife", [] { return kWife; }},
+                   }});
+}
+
+TEST_F(HistoricalEventRoles, TheTempleMeetingDoesToThePlayerWhatItDoesToTheComputer) {
+    PlayEveryPart({"the temple meeting", 1, CheckTempleMeetingEvent, HistoricalEvent::templeMeeting,
+                   [] { gameHeader.year = 1553; },
+                   {
+                       {"the young daimyo", [] { return kYoungDaimyo; }},
+                       {"his wife", [] { return kWife; }},
+                       {"the old daimyo", [] { return kOldDaimyo; }},
+                       {"the messenger", [] { return kMessenger; }},
+                       {"the old daimyo's retainer", [] { return kOldDaimyosRetainer; }},
+                       {"a retainer of the young daimyo", [] { return 27; }},
+                   }});
+}
+
+TEST_F(HistoricalEventRoles, TheFatherSonWarDoesToThePlayerWhatItDoesToTheComputer) {
+    PlayEveryPart({"the father and son at war", 1, CheckFatherSonWarEvent, HistoricalEvent::fatherSonWar,
+                   [] {
+                       gameHeader.year = 1556;
+                       progressFlags[HistoricalEvent::templeMeeting] = 1;
+                   },
+                   {
+                       {"the young daimyo", [] { return kYoungDaimyo; }},
+                       {"his wife", [] { return kWife; }},
+                       {"the old daimyo", [] { return kOldDaimyo; }, [] { return kYoungDaimyo; }},
+                       {"the old daimyo's heir", [] { return ChooseHeirAutomatically(kOldDaimyo); }},
+                       {"the estranged son", [] { return kEstrangedSon; }},
+                       {"the vassal sent away", [] { return kLearnedRetainer; }},
+                       {"his follower", [] { return kLearnedRetainersMan; }},
+                       {"the messenger", [] { return kMessenger; }},
+                       {"the old daimyo's retainer", [] { return kOldDaimyosRetainer; }},
+                       {"the old daimyo's wife", [] { return persons[kOldDaimyo].spouse; }},
+                       {"a castle lord of the old daimyo", [] { return 30; }},
+                       {"a retainer of the young daimyo", [] { return 27; }},
+                   }});
+    // Without kin and without a castle counted the old daimyo's house ends with him.
+    PlayEveryPart({"the father and son at war, the old daimyo without an heir", 1, CheckFatherSonWarEvent,
+                   HistoricalEvent::fatherSonWar,
+                   [] {
+                       gameHeader.year = 1556;
+                       progressFlags[HistoricalEvent::templeMeeting] = 1;
+                       for (int p = 0; p < kPersonSlots; ++p) kinship[kOldDaimyo][p] = 0;
+                       houses[FindHouseHeadedBy(kOldDaimyo)].castleCount = 0;
+                   },
+                   {
+                       {"the old daimyo", [] { return kOldDaimyo; }, [] { return kYoungDaimyo; }},
+                       {"the estranged son", [] { return kEstrangedSon; }},
+                   }});
+}
+
+TEST_F(HistoricalEventRoles, TheBetrayalDoesToThePlayerWhatItDoesToTheComputer) {
+    std::vector<historical_events_roles::Role> roles;
+    const struct {
+        const char* part;
+        int person;
+    } parts[] = {
+        {"the daimyo", kYoungDaimyo}, {"the rearguard's commander", kRisingRetainer},
+        {"his officer", kRiverBandLeader}, {"his strategist", kStrategist},
+        {"a general", kLearnedRetainer}, {"another general", kSeniorGeneral},
+        {"the allied head", kFormerHostage}, {"the lake lord", kLakeLord},
+        {"his retired father", kLakeLordsFather}, {"his wife", kLakeLordsWife},
+        {"a councillor of the lake house", kLakeCouncillor1}, {"another councillor", kLakeCouncillor2},
+        {"the northern lord", kNorthernLord}, {"the capital lord", kCapitalLord},
+    };
+    for (const auto& part : parts) {
+        const int person = part.person;
+        roles.push_back({part.part, [person] { return person; }});
+    }
+    PlayEveryPart({"the brother-in-law's betrayal", 3, CheckBrotherInLawBetrayalEvent,
+                   HistoricalEvent::brotherInLawBetrayal, [] {}, roles});
+}
+
+TEST_F(HistoricalEventRoles, TheRevoltDoesToThePlayerWhatItDoesToTheComputer) {
+    PlayEveryPart({"the vassal's revolt at the temple", 4, CheckVassalRevoltEvent,
+                   HistoricalEvent::vassalRevoltAtTemple, [] {},
+                   {
+                       {"the lord", [] { return kYoungDaimyo; }, [] { return kRisingRetainer; }},
+                       {"the eldest son", [] { return kEldestSon; }, [] { return kDesignatedHeir; }},
+                       // The second son is her heir once the eldest lies dead with her.
+                       {"the wife", [] { return kWife; }, [] { return 17; }},
+                       {"the page", [] { return kPage; }, nullptr, true},
+                       {"the rebel", [] { return kLearnedRetainer; }},
+                       {"the rebel's retainer", [] { return kLearnedRetainersMan; }},
+                       {"the rebel's other retainer", [] { return 87; }},
+                       {"the officer at the temple", [] { return 1161; }},
+                       {"the avenger", [] { return kRisingRetainer; }},
+                       {"his adviser", [] { return 42; }},
+                       {"the third commander", [] { return kSeniorGeneral; }},
+                       {"the allied head", [] { return kFormerHostage; }},
+                       {"the enemy in the west", [] { return 710; }},
+                       {"a man of the eldest son", [] { return kOldDaimyosRetainer; }},
+                       {"a retainer at the lord's seat", [] { return 36; }},
+                       {"a castle lord under the lord", [] { return kSecondGiver; }},
+                   }});
+    // The heir is a child in the scenario; grown up, he may be played too.
+    PlayEveryPart({"the vassal's revolt with the heir grown up", 4, CheckVassalRevoltEvent,
+                   HistoricalEvent::vassalRevoltAtTemple, [] { persons[kDesignatedHeir].state = personActive; },
+                   {
+                       {"the designated heir", [] { return kDesignatedHeir; }},
+                   }});
+}
+
+TEST_F(HistoricalEventRoles, TheLaterStoriesDoToThePlayerWhatTheyDoToTheComputer) {
+    PlayEveryPart({"the captured castle renamed", 22, CheckCastleRenamingEvent, HistoricalEvent::capturedCastleRenamed,
+                   [] { persons[kYoungDaimyo].location = kCapturedCastle; },
+                   {
+                       {"the daimyo", [] { return kYoungDaimyo; }},
+                       {"a corps commander of his", [] { return kRisingRetainer; }},
+                   }});
+    PlayEveryPart({"the rising retainer's new name", 3, CheckSurnameChangeEvent,
+                   HistoricalEvent::retainerSurnameChange, [] {},
+                   {
+                       {"the rising retainer", [] { return kRisingRetainer; }},
+                       {"his wife", [] { return 58; }},
+                       {"the first giver", [] { return kSeniorGeneral; }},
+                       {"the second giver", [] { return kSecondGiver; }},
+                       {"his brother", [] { return kRetainersBrother; }},
+                   }});
+    PlayEveryPart({"the headship handed to the young son", 4, CheckHeadshipHandoverEvent,
+                   HistoricalEvent::headshipToYoungSon, [] { gameHeader.year = 1584; },
+                   {
+                       {"the old daimyo", [] { return kHandoverFather; }},
+                       {"the son", [] { return kHandoverSon; }},
+                       {"a retainer of the old daimyo", [] { return 177; }},
+                   }});
+}
+
 }  // namespace
+

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "battle/succession.h"
 #include "domestic/magistrates.h"
 
@@ -143,6 +146,46 @@ TEST_F(IndependenceTest, WithEveryHouseSlotTakenNothingChanges) {
     EXPECT_EQ(DeclareIndependence(rebel_, 1), 0);
     EXPECT_EQ(persons[rebel_].house, old_);
     EXPECT_EQ(castles[own_].house, old_);
+}
+
+// The corps commander breaks away, announced (a lord's own break at the
+// month end) and silent (in a historical event), played once by the computer
+// in every part and once with the player in each: the player's person, his
+// house and his castles end as the computer's would, and the player plays the
+// same person after.
+TEST_F(IndependenceTest, ThePlayerInAnyPartOfABreakEndsWhereTheComputerWould) {
+    testing_support::HeadlessGame game;
+    HeadlessSetRasterizing(0);
+    enum Part { nobody, rebel, head, lordInHisCorps, follower, followersMan, lent, headsMan };
+    const char* const names[] = {"nobody", "the rebel", "the head he leaves", "the lord in his corps",
+                                 "his follower", "the follower's man", "the officer lent to him",
+                                 "a man of the head in the rebel's castle"};
+    for (int silent : {0, 1}) {
+        SCOPED_TRACE(silent == 1 ? "silent" : "announced");
+        std::vector<std::string> computer;
+        for (int part = nobody; part <= headsMan; ++part) {
+            SCOPED_TRACE(names[part]);
+            world_ = TestWorld();
+            SetUp();
+            settings.soundEffectsOff = 1;
+            const int extras[] = {world_.AddPerson(old_, own_, statusRetainer, {.superior = follower_}),
+                                  world_.AddPerson(old_, own_, statusRetainer, {.superior = head_})};
+            const int players[] = {0, rebel_, head_, otherLord_, follower_, extras[0], lent_, extras[1]};
+            const int player = players[part];
+            world_.SetPlayer(player);
+
+            ASSERT_GT(DeclareIndependence(rebel_, silent), 0);
+
+            EXPECT_EQ(gameHeader.playerPerson, player);
+            if (player == 0) {
+                computer = testing_support::DescribeStanding();
+                continue;
+            }
+            EXPECT_EQ(testing_support::StandingDifferences("with the computer", computer, "with the player",
+                                                           testing_support::DescribeStanding()),
+                      "");
+        }
+    }
 }
 
 }  // namespace

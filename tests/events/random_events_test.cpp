@@ -8,11 +8,13 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "kit/headless.h"
 #include "kit/kit.h"
 #include "shell/settings.h"
 #include "tests/driver/kit_session.h"
+#include "tests/driver/shown_texts.h"
 #include "tests/driver/test_world.h"
 #include "tests/driver/checked_world_test.h"
 #include "tests/driver/world_invariants.h"
@@ -566,6 +568,36 @@ struct GoodsCase {
     int32_t goods[6];
 };
 
+// The envoy visits 榊, played once by the computer in every part and once
+// with the player in each: only the player's own house sees the envoy
+// received; what the visit gives and to whom is the same whoever plays.
+TEST_F(EnvoyTest, TheVisitGivesTheSameWhoeverThePlayerIs) {
+    partialWorld_ = true;  // its local power has no seat
+    enum Part { nobody, head, lord, retainer, lent, otherHead };
+    const char* const names[] = {"nobody", "the head", "a castle lord", "a retainer", "an officer lent out",
+                                 "the head of the other house"};
+    std::vector<int32_t> computer;
+    for (int part = nobody; part <= otherHead; ++part) {
+        SCOPED_TRACE(names[part]);
+        world_ = TestWorld();
+        SetUp();
+        Serve(first_, 150, 1000);
+        const int players[] = {0, head_, lord_, retainer_, lent_, lent_ + 1};
+        ASSERT_EQ(persons[players[otherHead]].house, second_);
+        world_.SetPlayer(players[part]);
+        KitSrand(SeedDrawing(10000, 0));
+        const bool received = testing_support::ShowsTextWhile("朝廷より勅使が参りました", RunImperialEnvoyVisit);
+        EXPECT_EQ(received, part != nobody && part != otherHead);
+        const std::vector<int32_t> given = {powerRelations[first_][2].contribution, houses[first_].fame,
+                                            houses[first_].envoyCooldown, persons[head_].fame,
+                                            castles[seat_].gold, affinity[retainer_][lord_],
+                                            affinity[lent_][head_], affinity[lord_][head_]};
+        if (part == nobody) computer = given;
+        EXPECT_EQ(given, computer);
+        EXPECT_EQ(gameHeader.playerPerson, players[part]);
+    }
+}
+
 TEST(TributeGoods, EachKindSendsItsOwnGoodsOnTheDie) {
     const GoodsCase cases[] = {
         {powerLocalSamurai, {tributeRice, tributeHorses, tributeRice, tributeRice, tributeHorses, tributeRice}},
@@ -654,6 +686,65 @@ TEST_F(TributeTest, OnlyTheCastlesOwnerIsPaidAndAnOwnerlessCastleNothing) {
         OfferLocalPowerTribute(1);
     }
     EXPECT_EQ(castles[castle_].provisions + castles[castle_].horses, 0);
+}
+
+// The band moves to 榊's second castle and pays it, played once by the
+// computer and once with the player in each place: the player hears of it as
+// the castle's lord, its corps commander, or the daimyo who rules it with no
+// corps commander between; what is paid is the same whoever plays.
+TEST_F(TributeTest, ThePlayerWhoHoldsTheCastleHearsOfTheTributeAndItIsTheSame) {
+    enum Part { nobody, head, lord, commander, retainer };
+    enum Hold { direct, byLord, inCorps };  // ruled by the daimyo, by its own lord, by a lord in a corps
+    struct Case {
+        const char* name;
+        Hold hold;
+        Part part;
+        bool hears;
+    };
+    const Case cases[] = {
+        {"nobody", byLord, nobody, false},
+        {"the daimyo ruling it directly", direct, head, true},
+        {"the daimyo over its own lord", byLord, head, true},
+        {"its lord", byLord, lord, true},
+        {"a retainer of its lord", byLord, retainer, false},
+        {"its corps commander", inCorps, commander, true},
+        {"the daimyo over a corps", inCorps, head, false},
+        {"its lord in a corps", inCorps, lord, true},
+    };
+    int32_t computer = -1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        world_ = TestWorld();
+        SetUp();
+        SilenceSounds();
+        const int fort = world_.AddCastle(house_);
+        const int base = world_.AddCastle(house_);
+        localPowers[1].location = fort;
+        const int commanderId = world_.AddPerson(house_, base, statusCorpsCommander, {.superior = head_});
+        world_.AssignCorps(base, commanderId);
+        int lordId = 0, retainerId = 0;
+        if (c.hold != direct) {
+            lordId = world_.AddPerson(house_, fort, statusCastleLord, {.superior = head_});
+            retainerId = world_.AddPerson(house_, fort, statusRetainer, {.superior = lordId});
+        }
+        if (c.hold == inCorps) {
+            world_.AssignCorps(fort, commanderId);
+            persons[lordId].superior = commanderId;
+        }
+        RecomputePosts();
+        ASSERT_EQ(castles[fort].lord, lordId);
+        ASSERT_EQ(castles[fort].corpsCommander, c.hold == inCorps ? commanderId : 0);
+        const int players[] = {0, head_, lordId, commanderId, retainerId};
+        world_.SetPlayer(players[c.part]);
+        powerRelations[house_][1].friendship = 200;
+        KitSrand(SeedDrawing(1000, 0));
+        const bool heard = testing_support::ShowsTextWhile("献上しました", [] { OfferLocalPowerTribute(1); });
+        EXPECT_EQ(heard, c.hears);
+        const int32_t paid = castles[fort].provisions + castles[fort].horses;
+        EXPECT_GT(paid, 0);
+        if (computer < 0) computer = paid;
+        EXPECT_EQ(paid, computer);
+    }
 }
 
 }  // namespace random_events_test

@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "diplomacy/power_armies.h"
@@ -16,6 +17,7 @@
 #include "shell/ui_state.h"
 #include "tests/domestic/domestic_fixture.h"
 #include "tests/domestic/effects.h"
+#include "tests/driver/key_scans.h"
 #include "tests/driver/kit_session.h"
 #include "tests/driver/test_world.h"
 #include "tests/driver/checked_world_test.h"
@@ -249,6 +251,56 @@ TEST_F(UprisingTest, AbandoningCostsFiftyFameAndGoesStraightToTheOutcome) {
         EXPECT_EQ(warState.result, resultAttackerWon);
         EXPECT_EQ(warState.fieldBattle, 1);
         EXPECT_EQ(warState.warKind, warUprising);
+    }
+}
+
+// An uprising at 鷺沼's 柴崎城, held by a castle lord of politics 10 whose
+// man of politics 120 is the one to talk it down, played once by the
+// computer in every part and once with the player in each part but the
+// lord's (whom the question is for): the computer settles it the same way,
+// the player's person, his house and his castles end as the computer's
+// would, and the player plays the same person after. With 200 support the
+// man talks the uprising down; with 100 it comes to a battle.
+TEST_F(UprisingTest, ThePlayerBesideTheLordsPlaceLeavesTheUprisingToTheComputerAsItWould) {
+    partialWorld_ = true;  // the last row leaves the uprising's army launched, its battle to come
+    enum Part { nobody, daimyo, envoy, retainerAtTheSeat };
+    const char* const names[] = {"nobody", "the daimyo", "the lord's man sent as envoy", "a retainer at the seat"};
+    for (int support : {200, 100}) {
+        SCOPED_TRACE(testing::Message() << "support " << support);
+        std::vector<std::string> computer;
+        int32_t merit = 0, order = 0, state = 0;
+        for (int part = nobody; part <= retainerAtTheSeat; ++part) {
+            SCOPED_TRACE(names[part]);
+            Reset();
+            const int fort = world_.AddCastle(house_, scaleSmall, 140, 100, "柴崎城");
+            const int lord = world_.AddPerson(house_, fort, statusCastleLord, {.superior = head_, .politics = 10});
+            const int man = world_.AddPerson(house_, fort, statusRetainer, {.superior = lord, .politics = 120});
+            castles[fort].popularSupport = support;
+            castles[fort].unrestPending = 1;
+            const int players[] = {0, head_, man, envoy_};
+            world_.SetPlayer(players[part]);
+
+            HeadlessSetKey(testing_support::kReturnScan, 1);
+            HandleCastleUprising(fort);
+            HeadlessSetKey(testing_support::kReturnScan, 0);
+
+            EXPECT_EQ(castles[fort].unrestPending, 0);
+            EXPECT_EQ(gameHeader.playerPerson, players[part]);
+            if (part == nobody) {
+                computer = testing_support::DescribeStanding();
+                merit = persons[man].merit;
+                order = castles[fort].publicOrder;
+                state = uiState.mainState;
+                EXPECT_EQ(state, support == 200 ? GameState::nextTurn : GameState::enemyAttack);
+                continue;
+            }
+            EXPECT_EQ(uiState.mainState, state);
+            EXPECT_EQ(persons[man].merit, merit);
+            EXPECT_EQ(castles[fort].publicOrder, order);
+            EXPECT_EQ(testing_support::StandingDifferences("with the computer", computer, "with the player",
+                                                           testing_support::DescribeStanding()),
+                      "");
+        }
     }
 }
 
