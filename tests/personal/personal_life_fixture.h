@@ -96,14 +96,17 @@ inline std::vector<std::string> Join(std::initializer_list<std::vector<std::stri
     return all;
 }
 
-// Who is placed first among figures entering on one frame is no beat: such
-// a run is put in order; and the figures leaving after the last beat depend
-// only on whether the game draws another frame.
+// Who is placed first among figures entering or leaving on one frame is no
+// beat: such a run is put in order; and the figures leaving after the last
+// beat depend only on whether the game draws another frame.
 inline std::vector<std::string> ComparableBeats(std::vector<std::string> lines) {
     while (!lines.empty() && lines.back().rfind("leave ", 0) == 0) lines.pop_back();
     for (size_t i = 0; i < lines.size();) {
         size_t end = i;
-        while (end < lines.size() && lines[end].rfind("enter ", 0) == 0) ++end;
+        for (const char* kind : {"enter ", "leave "}) {
+            while (end < lines.size() && lines[end].rfind(kind, 0) == 0) ++end;
+            if (end > i) break;
+        }
         std::sort(lines.begin() + static_cast<std::ptrdiff_t>(i), lines.begin() + static_cast<std::ptrdiff_t>(end));
         i = end == i ? i + 1 : end;
     }
@@ -133,6 +136,11 @@ inline std::vector<int> OpeningFrames(const SceneLog& log) {
     if (raised >= 0) frames.push_back(-1);
     return frames;
 }
+
+// Every beat; every beat but the sounds and the map's music, which a fight
+// in the middle of a scene has of its own.
+const int kAllBeats = SceneLog::kEverything;
+const int kBeatsBesideTheFight = SceneLog::kEverything & ~(1 << SceneLogEntry::kSound) & ~(1 << SceneLogEntry::kMusic);
 
 // Holds the scene's beats (the kinds of the mask) to the expected ones.
 inline void ExpectBeats(const SceneLog& log, int kinds, const std::vector<std::string>& expected) {
