@@ -96,14 +96,14 @@ inline std::vector<std::string> Join(std::initializer_list<std::vector<std::stri
     return all;
 }
 
-// Who is placed first among figures entering or leaving on one frame is no
+// Who is placed first among figures entering, posing or leaving on one frame is no
 // beat: such a run is put in order; and the figures leaving after the last
 // beat depend only on whether the game draws another frame.
 inline std::vector<std::string> ComparableBeats(std::vector<std::string> lines) {
     while (!lines.empty() && lines.back().rfind("leave ", 0) == 0) lines.pop_back();
     for (size_t i = 0; i < lines.size();) {
         size_t end = i;
-        for (const char* kind : {"enter ", "leave "}) {
+        for (const char* kind : {"enter ", "pose ", "leave "}) {
             while (end < lines.size() && lines[end].rfind(kind, 0) == 0) ++end;
             if (end > i) break;
         }
@@ -137,14 +137,30 @@ inline std::vector<int> OpeningFrames(const SceneLog& log) {
     return frames;
 }
 
+// A line where the scene's rules do not say where it hangs: its speaker,
+// line and style.
+inline std::string SaysBeat(int speaker, int line, int style = 0) {
+    return "say " + std::to_string(speaker) + ": " + std::to_string(line) + " style " + std::to_string(style);
+}
+// The beats with the lines' places left out, for such scenes.
+inline std::vector<std::string> WithoutLinePlaces(std::vector<std::string> lines) {
+    for (std::string& l : lines) {
+        if (l.rfind("say ", 0) == 0) l = l.substr(0, l.find(" at ("));
+    }
+    return lines;
+}
+
 // Every beat; every beat but the sounds and the map's music, which a fight
 // in the middle of a scene has of its own.
 const int kAllBeats = SceneLog::kEverything;
 const int kBeatsBesideTheFight = SceneLog::kEverything & ~(1 << SceneLogEntry::kSound) & ~(1 << SceneLogEntry::kMusic);
 
 // Holds the scene's beats (the kinds of the mask) to the expected ones.
-inline void ExpectBeats(const SceneLog& log, int kinds, const std::vector<std::string>& expected) {
-    const std::vector<std::string> seen = ComparableBeats(log.Lines(kinds));
+inline void ExpectBeats(const SceneLog& log, int kinds, const std::vector<std::string>& expected,
+                        bool linePlaces = true) {
+    std::vector<std::string> lines = log.Lines(kinds);
+    if (!linePlaces) lines = WithoutLinePlaces(lines);
+    const std::vector<std::string> seen = ComparableBeats(lines);
     const std::vector<std::string> wanted = ComparableBeats(expected);
     EXPECT_EQ(seen, wanted) << "seen:" << BeatsText(seen) << "\nwanted:" << BeatsText(wanted);
 }
