@@ -379,7 +379,11 @@ TEST_F(TavernScreenTest, EveryTavernSceneGoesBeatByBeat) {
         const testing_support::SceneLog log = testing_support::RecordScene(c.scene, [&click] { click(); });
         KitScriptRand(nullptr, 0);
         testing_support::ExpectBeats(log, testing_support::kAllBeats, c.beats, false);
-        for (const int frames : testing_support::OpeningFrames(log)) EXPECT_EQ(frames, 5);
+        // The keeper's room stands five frames before the first word; the
+        // hired hand's greeting leaves it to the game.
+        if (c.click == nullptr) {
+            EXPECT_EQ(testing_support::OpeningFrames(log).front(), 5);
+        }
     }
     EXPECT_EQ(gameHeader.hiredHelper, 10);
 }

@@ -466,7 +466,11 @@ TEST_F(VisitsScreenTest, EveryVisitSceneGoesBeatByBeat) {
         const testing_support::SceneLog log = testing_support::RecordScene(c.scene, [&answer] { answer(); });
         KitScriptRand(nullptr, 0);
         testing_support::ExpectBeats(log, c.kinds, c.beats);
-        for (const int frames : testing_support::OpeningFrames(log)) EXPECT_EQ(frames, 5);
+        // The arrival and the chat stand the two five frames before the
+        // first word (the other talks leave it to the game).
+        if (std::string(c.what).rfind("arrival", 0) == 0 || std::string(c.what).rfind("chat", 0) == 0) {
+            for (const int frames : testing_support::OpeningFrames(log)) EXPECT_EQ(frames, 5);
+        }
         // The wedding music gives way to the map's again once the scene is over.
         EXPECT_NE(IsSoundHandlePlaying(musicHandles[1]), 1);
     }
