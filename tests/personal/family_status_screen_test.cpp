@@ -314,15 +314,16 @@ TEST_F(FamilyStatusScreenTest, EveryFamilySceneGoesBeatByBeat) {
          testing_support::Join({{"scene music starts"}, ClosePairBeats(1, father, a),
                                 {LeftSays(a, 313), RightSays(father, 314), LeaveBeat(father),
                                  EnterBeat(bride, 331, 224, false, 17), LeftSays(a, 315), RightSays(bride, 316)}})},
-        // Where the gift is given the rules do not say: no backdrop is held to.
+        // The gift's scene names no backdrop of its own: it stands before
+        // the one an idle theatre holds.
         {"the wedding gift",
          [&] {
              affinity[a][friendId] = affinity[friendId][a] = 150;
              affinity[a][nobody] = affinity[nobody][a] = 120;
              GiveWeddingGift();
          },
-         testing_support::kAllBeats & ~(1 << testing_support::SceneLogEntry::kBackdrop),
-         {EnterBeat(friendId, 331, 224, false, 17), EnterBeat(a, 280, 224, true, 17),
+         testing_support::kAllBeats,
+         {testing_support::BackdropBeat(0), EnterBeat(friendId, 331, 224, false, 17), EnterBeat(a, 280, 224, true, 17),
           EnterBeat(bride, 270, 239, true, 17), SayBeat(friendId, 818, 376, 104), SayBeat(a, 819, 205, 324)}},
     };
     for (const Case& c : cases) {
