@@ -71,12 +71,17 @@ const int kTavernCompanionX = 303;
 const int kTownsfolkSet = 17;
 // Frames the room is seen before anyone speaks.
 const int kTavernOpeningFrames = 5;
-// The tavern room's backdrop with the acting person seated at his table and
-// one nameless figure seated at otherX (facing left when otherMirrored is 1,
-// drawn in otherSet), left in *other. Returns the acting person's figure.
-int OpenTavernRoom(int otherX, int otherMirrored, int otherSet, int* other);
-// A townsman at the next table.
-void PlaceTavernPatron();
+// At the keeper's the acting person and those at the tables talk; in the
+// drinker's tale and the hired hand's greeting everyone stands as placed.
+const int kTavernTalkingPose = 17;
+const int kTavernStandingPose = 0;
+// The tavern room's backdrop with the acting person at his table and one
+// nameless figure at otherX (facing left when otherMirrored is 1, drawn in
+// otherSet), both in the pose, the figure left in *other. Returns the acting
+// person's figure.
+int OpenTavernRoom(int otherX, int otherMirrored, int otherSet, int pose, int* other);
+// A townsman at the next table, in the pose.
+void PlaceTavernPatron(int pose);
 // Ends the tavern room's scene: its bubbles and pictures freed.
 void CloseTavernRoom();
 // A figure for a hand-made scene: the person (0 the nameless one, drawn in

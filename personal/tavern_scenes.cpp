@@ -12,8 +12,6 @@
 namespace {
 
 const int kTavernBackground = 6;
-const int kSeatedPose = 17;
-const int kStandingPose = 0;
 const int kActorX = 383, kActorY = 210;
 const int kKeeperX = 340, kKeeperY = 243;
 
@@ -31,15 +29,15 @@ int PlaceSceneFigure(int person, int x, int y, int mirrored, int pose, int force
     return figure;
 }
 
-int OpenTavernRoom(int otherX, int otherMirrored, int otherSet, int* other) {
+int OpenTavernRoom(int otherX, int otherMirrored, int otherSet, int pose, int* other) {
     sceneSetup.background = kTavernBackground;
     LoadSceneGraphics();
-    const int actor = PlaceSceneFigure(ActingPersonInTable(), kActorX, kActorY, 0, kSeatedPose, 0);
-    *other = PlaceSceneFigure(0, otherX, kActorY, otherMirrored, kSeatedPose, otherSet);
+    const int actor = PlaceSceneFigure(ActingPersonInTable(), kActorX, kActorY, 0, pose, 0);
+    *other = PlaceSceneFigure(0, otherX, kActorY, otherMirrored, pose, otherSet);
     return actor;
 }
 
-void PlaceTavernPatron() { PlaceSceneFigure(0, kTavernPatronX, kActorY, 0, kSeatedPose, kTownsfolkSet); }
+void PlaceTavernPatron(int pose) { PlaceSceneFigure(0, kTavernPatronX, kActorY, 0, pose, kTownsfolkSet); }
 
 void CloseTavernRoom() {
     RemoveSpeechBubbles();
@@ -49,8 +47,8 @@ void CloseTavernRoom() {
 void PlayTavernScene(int actorLine, int keeperLine) {
     const int a = ActingPersonInTable();
     int patron = kNoSceneObject;
-    const int actor = OpenTavernRoom(kTavernPatronX, 0, kTownsfolkSet, &patron);
-    const int keeper = PlaceSceneFigure(0, kKeeperX, kKeeperY, 1, kStandingPose, kTownsfolkSet);
+    const int actor = OpenTavernRoom(kTavernPatronX, 0, kTownsfolkSet, kTavernTalkingPose, &patron);
+    const int keeper = PlaceSceneFigure(0, kKeeperX, kKeeperY, 1, kTavernStandingPose, kTownsfolkSet);
     RunSceneFrames(kTavernOpeningFrames);
     if (actorLine > 0) SayLineInScene(a, 0, actorLine, actor, 1);
     if (keeperLine > 0) SayLineInScene(0, a, keeperLine, keeper, 1);
@@ -60,8 +58,8 @@ void PlayTavernScene(int actorLine, int keeperLine) {
 void PlayTavernPairScene(int companionLine, int actorLine) {
     const int a = ActingPersonInTable();
     int companion = kNoSceneObject;
-    const int actor = OpenTavernRoom(kTavernCompanionX, 1, kTownsfolkSet, &companion);
-    PlaceSceneFigure(0, kKeeperX, kKeeperY, 1, kStandingPose, kTownsfolkSet);
+    const int actor = OpenTavernRoom(kTavernCompanionX, 1, kTownsfolkSet, kTavernTalkingPose, &companion);
+    PlaceSceneFigure(0, kKeeperX, kKeeperY, 1, kTavernStandingPose, kTownsfolkSet);
     RunSceneFrames(kTavernOpeningFrames);
     if (companionLine > 0) SayLineInScene(0, a, companionLine, companion, 1);
     if (actorLine > 0) SayLineInScene(a, 0, actorLine, actor, 1);

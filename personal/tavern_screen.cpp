@@ -94,8 +94,8 @@ int DrawHireWindow(int acting, int castle) {
 void GreetBodyguard(int acting, int choice) {
     const BodyguardOffer& offer = kBodyguardOffers[choice];
     int hand = kNoSceneObject;
-    OpenTavernRoom(kTavernCompanionX, 1, offer.spriteSet, &hand);
-    PlaceTavernPatron();
+    OpenTavernRoom(kTavernCompanionX, 1, offer.spriteSet, kTavernStandingPose, &hand);
+    PlaceTavernPatron(kTavernStandingPose);
     RunSceneFrames(kTavernOpeningFrames);
     SayLineInScene(0, acting, offer.greetingLine, hand, 1);
     CloseTavernRoom();
@@ -124,7 +124,7 @@ void RunDrinkAtTavern() {
     if (acting <= 0 || greyed[tavernDrink] != 0) return;
     PlayTavernScene(lineOrderDrink, lineKeeperServes);
     int drinker = kNoSceneObject;
-    const int actor = OpenTavernRoom(kTavernPatronX, 0, kTownsfolkSet, &drinker);
+    const int actor = OpenTavernRoom(kTavernPatronX, 0, kTownsfolkSet, kTavernStandingPose, &drinker);
     RunSceneFrames(kTavernOpeningFrames);
     SayLineInScene(acting, 0, lineSavourDrink, actor, 1);
     TavernRumour heard{};

@@ -49,6 +49,7 @@ namespace {
 const int kPurseCap = 50000;
 const int kSceneOpeningFrames = 5;
 const int kVisitBackground = 1;
+const int kIdleBackdrop = 0;  // the one every scene that names none stands before
 const int kSparringBackground = 5;
 // The lady who turns down every suitor.
 const int kUnwinnableBride = 5;
@@ -530,8 +531,8 @@ void GiveWeddingGift() {
     const int friendId = FindWeddingFriend(p);
     if (friendId == 0) return;
     // The friend faces the couple: the bride stands just behind the player,
-    // both turned towards him.
-    sceneSetup.background = kVisitBackground;
+    // both turned towards him, before the backdrop an idle theatre holds.
+    sceneSetup.background = kIdleBackdrop;
     LoadSceneGraphics();
     const int friendFigure = PlaceSceneFigure(friendId, 331, 224, 0, kWeddingPose, 0);
     const int playerFigure = PlaceSceneFigure(p, 280, 224, 1, kWeddingPose, 0);

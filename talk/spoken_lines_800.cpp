@@ -675,5 +675,12 @@ void AppendFamilyAndPowerWords(SpokenLine& line, int situation) {
     if (row->head != nullptr) StartFigureLine(line, row->head);
     if (row->lead != noName) AppendSpokenName(line, NameOf(line, row->lead));
     const char* cell = PickCell(*row, line);
-    if (cell != nullptr) AppendWithNames(line, *row, cell);
+    if (cell != nullptr) {
+        AppendWithNames(line, *row, cell);
+    } else if (row->lead == noName && row->names[0] != noName) {
+        // The special types have no words of their own in a line of eight:
+        // they say its opening only. Without a lead, that is the first name
+        // the words name, which every type says before the rest.
+        AppendSpokenName(line, NameOf(line, row->names[0]));
+    }
 }

@@ -1,8 +1,11 @@
 #include "tests/driver/scene_log.h"
 
+#include <cstddef>
 #include <map>
 
+#include "kit/kit.h"
 #include "shell/settings.h"
+#include "shell/sound.h"
 #include "talk/scene_layer.h"
 #include "tests/driver/shown_texts.h"
 #include "world/scene_object.h"
@@ -32,6 +35,8 @@ SceneLogEntry FigureEntry(SceneLogEntry::Kind kind, int frame, const FigureSeen&
     return {kind, frame, f.person, f.x, f.y, f.mirrored, f.pose, f.mounted, 0, 0};
 }
 
+bool Sounding(SoundHandle handle) { return handle > 0 && IsSoundHandlePlaying(handle) == 1; }
+
 std::string Place(int x, int y) { return "(" + std::to_string(x) + "," + std::to_string(y) + ")"; }
 
 std::string Figure(const SceneLogEntry& e) {
@@ -53,7 +58,13 @@ std::vector<std::string> SceneLog::Lines(int kinds) const {
             case SceneLogEntry::kStop: out.push_back("stop " + Figure(e)); break;
             case SceneLogEntry::kLeave: out.push_back("leave " + std::to_string(e.person)); break;
             case SceneLogEntry::kMusic: out.push_back("music " + std::to_string(e.person)); break;
+            case SceneLogEntry::kSound: out.push_back("sound " + std::to_string(e.person)); break;
+            case SceneLogEntry::kSceneMusic: out.push_back(e.person == 1 ? "scene music starts" : "scene music stops"); break;
             case SceneLogEntry::kSet: out.push_back("set " + std::to_string(e.person)); break;
+            case SceneLogEntry::kBackdrop: out.push_back("backdrop " + std::to_string(e.person)); break;
+            case SceneLogEntry::kEpithet:
+                out.push_back("epithet " + std::to_string(e.person) + " at " + Place(e.x, e.y));
+                break;
             case SceneLogEntry::kSay:
                 out.push_back("say " + std::to_string(e.person) + ": " + std::to_string(e.situation) + " style " +
                               std::to_string(e.style) + " at " + Place(e.x, e.y));
@@ -82,26 +93,43 @@ std::vector<std::string> SceneLog::Listeners() const {
     return out;
 }
 
-SceneLog RecordScene(const std::function<void()>& scene, bool sets) {
+namespace {
+
+SceneLog Record(const std::function<void()>& scene, const std::function<void()>& eachFrame, bool sets) {
     SceneLog log;
     std::map<int, FigureSeen> figures;  // by pool entry
     // Pool entries holding a bubble already logged, with what it says: a
-    // line taken down and the next said in the same entry between two
+    // line taken down and another put up in the same entry between two
     // frames is a new line.
     std::map<int, std::vector<int>> bubbles;
     int music = settings.musicTrack;
-    int backdrop = sceneBackgroundImage;  // each loaded set's backdrop is a picture of its own
+    bool sounding[kSoundEffectSlots];
+    for (int n = 0; n < kSoundEffectSlots; ++n) sounding[n] = Sounding(seHandles[n]);
+    bool sceneMusic = Sounding(musicHandles[1]);
+    int backdrop = -1;                  // the theatre's backdrop shown, -1 none
+    std::map<int, std::vector<int>> epithets;
+    int set = sceneBackgroundImage;  // each loaded set's backdrop is a picture of its own
     RunReturningThrough(scene, [&] {
         const int frame = ++log.frames;
         if (settings.musicTrack != music) {
             music = settings.musicTrack;
             log.entries.push_back({SceneLogEntry::kMusic, frame, music, 0, 0, 0, 0, 0, 0, 0});
         }
-        if (sets && sceneBackgroundImage > 0 && sceneBackgroundImage != backdrop) {
-            backdrop = sceneBackgroundImage;
+        if (Sounding(musicHandles[1]) != sceneMusic) {
+            sceneMusic = !sceneMusic;
+            log.entries.push_back({SceneLogEntry::kSceneMusic, frame, sceneMusic ? 1 : 0, 0, 0, 0, 0, 0, 0, 0});
+        }
+        for (int n = 0; n < kSoundEffectSlots; ++n) {
+            const bool now = Sounding(seHandles[n]);
+            if (now && !sounding[n]) log.entries.push_back({SceneLogEntry::kSound, frame, n, 0, 0, 0, 0, 0, 0, 0});
+            sounding[n] = now;
+        }
+        if (sets && sceneBackgroundImage > 0 && sceneBackgroundImage != set) {
+            set = sceneBackgroundImage;
             log.entries.push_back({SceneLogEntry::kSet, frame, sceneSetup.background, 0, 0, 0, 0, 0, 0, 0});
             figures.clear();
         }
+        const size_t frameFigures = log.entries.size();
         std::map<int, bool> live;
         for (int i = 0; i < kSceneObjectSlots; ++i) {
             const SceneObject& o = sceneObjects[i];
@@ -111,6 +139,10 @@ SceneLog RecordScene(const std::function<void()>& scene, bool sets) {
                 FigureSeen now{o.owner, o.x, o.y, o.mirrored, o.pose, o.mounted, false, o.phase};
                 auto seen = figures.find(i);
                 if (seen == figures.end() || seen->second.person != o.owner || PlacedAfresh(seen->second, o)) {
+                    // One scene ended and the next put another person in
+                    // the same entry between two frames.
+                    if (seen != figures.end() && seen->second.person != o.owner)
+                        log.entries.push_back({SceneLogEntry::kLeave, frame, seen->second.person, 0, 0, 0, 0, 0, 0, 0});
                     figures[i] = now;
                     log.entries.push_back(FigureEntry(SceneLogEntry::kEnter, frame, now));
                     continue;
@@ -130,16 +162,36 @@ SceneLog RecordScene(const std::function<void()>& scene, bool sets) {
                 // where it stops.
                 now.moving = moved;
                 was = now;
+            } else if (o.kind == SceneObjectKind::personEpithet) {
+                const std::vector<int> where{o.owner, o.x, o.y};
+                auto logged = epithets.find(i);
+                if (logged != epithets.end() && logged->second == where) continue;
+                epithets[i] = where;
+                log.entries.push_back({SceneLogEntry::kEpithet, frame, o.owner, o.x, o.y, 0, 0, 0, 0, 0});
             } else if (o.kind == SceneObjectKind::speechBubble) {
-                const std::vector<int> said{o.owner, o.param, o.param2, o.x, o.y, o.groundY};
-                auto known = bubbles.find(i);
-                if (known != bubbles.end() && known->second == said) continue;
-                bubbles[i] = said;
+                const std::vector<int> says{o.owner, o.param, o.param2, o.x, o.y, o.groundY};
+                auto logged = bubbles.find(i);
+                if (logged != bubbles.end() && logged->second == says) continue;
+                bubbles[i] = says;
                 // The bubble keeps its own copy of the message context; the
                 // listener is its first word.
                 log.entries.push_back(
                     {SceneLogEntry::kSay, frame, o.owner, o.x, o.y, 0, 0, 0, o.param, o.param2, o.groundY});
             }
+        }
+        // The theatre is up while a figure stands in it.
+        const int shown = live.empty() ? -1 : sceneSetup.background;
+        if (shown != backdrop) {
+            backdrop = shown;
+            if (shown >= 0) {
+                log.entries.insert(log.entries.begin() + static_cast<std::ptrdiff_t>(frameFigures),
+                                   {SceneLogEntry::kBackdrop, frame, shown, 0, 0, 0, 0, 0, 0, 0});
+            }
+        }
+        for (auto it = epithets.begin(); it != epithets.end();) {
+            const bool still = IsSceneLayerObject(it->first) != 0 &&
+                               sceneObjects[it->first].kind == SceneObjectKind::personEpithet;
+            it = still ? std::next(it) : epithets.erase(it);
         }
         for (auto it = bubbles.begin(); it != bubbles.end();) {
             const SceneObject& o = sceneObjects[it->first];
@@ -154,6 +206,7 @@ SceneLog RecordScene(const std::function<void()>& scene, bool sets) {
             log.entries.push_back({SceneLogEntry::kLeave, frame, it->second.person, 0, 0, 0, 0, 0, 0, 0});
             it = figures.erase(it);
         }
+        if (eachFrame) eachFrame();
     });
     // A walk still under way when the scene ended stops where it stood.
     for (const auto& [index, f] : figures) {
@@ -161,5 +214,13 @@ SceneLog RecordScene(const std::function<void()>& scene, bool sets) {
     }
     return log;
 }
+
+}  // namespace
+
+SceneLog RecordScene(const std::function<void()>& scene, const std::function<void()>& eachFrame) {
+    return Record(scene, eachFrame, false);
+}
+
+SceneLog RecordSceneSets(const std::function<void()>& scene) { return Record(scene, nullptr, true); }
 
 }  // namespace testing_support

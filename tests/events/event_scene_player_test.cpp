@@ -332,7 +332,7 @@ std::string Compare(const std::vector<std::string>& expected, const std::vector<
     return out;
 }
 
-const int kBeatsWithoutLeaving = ~(1 << SceneLogEntry::kLeave);
+const int kBeatsWithoutLeaving = SceneLog::kFiguresAndLines & ~(1 << SceneLogEntry::kLeave);
 
 class EventScenesTest : public ::testing::Test {
 protected:
@@ -344,7 +344,7 @@ protected:
     }
     // Plays the scene and holds it to its beats; the record for a closer look.
     SceneLog ExpectScene(const std::function<void()>& scene, const Beats& beats) {
-        const SceneLog log = testing_support::RecordScene(scene, true);
+        const SceneLog log = testing_support::RecordSceneSets(scene);
         EXPECT_EQ(Compare(beats.lines, log.Lines(kBeatsWithoutLeaving)), "");
         EXPECT_EQ(Compare(beats.listeners, log.Listeners()), "");
         for (const SceneObject& o : sceneObjects) EXPECT_EQ(o.kind, 0) << "the scene leaves the theatre clear";

@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "combat/engagement.h"
+#include "combat/personal_combat.h"
 #include "kit/headless.h"
 #include "kit/kit.h"
 #include "shell/settings.h"
@@ -293,6 +295,56 @@ TEST_F(DojoTest, TheVisitorStandsOnTheRightOfTheMaster) {
         EXPECT_EQ(watch.rightPerson, player_);
         EXPECT_EQ(watch.rightX, 331);
     }
+}
+
+// Every scene of the dojo beat by beat: the visitor on the right, the
+// master facing him from the left and speaking under the theatre, on the
+// dojo's backdrop; the lessons and the training with their bouts between.
+TEST_F(DojoTest, EveryDojoSceneGoesBeatByBeat) {
+    using testing_support::LeaveBeat;
+    using testing_support::LeftSays;
+    using testing_support::RightSays;
+    SetPersonalCombatCommands(nullptr);  // the computer fights the bouts for the player
+    const int a = player_, master = 0;
+    MakeStrong(a);
+    const std::vector<std::string> pair = testing_support::ClosePairBeats(5, a, master);
+    const std::vector<int> chatDraw = {0};
+    struct Case {
+        const char* what;
+        int fame;
+        std::function<void()> scene;
+        int kinds;
+        std::vector<std::string> beats;
+    };
+    const Case cases[] = {
+        {"the greeting", 0, [] { RunDojo(); }, testing_support::kAllBeats,
+         testing_support::Join({pair, {LeftSays(master, 337)}})},
+        {"the greeting of a renowned visitor", 2000, [] { RunDojo(); }, testing_support::kAllBeats,
+         testing_support::Join({pair, {LeftSays(master, 339)}})},
+        {"the chat",  0, [&] {
+             KitScriptRand(chatDraw.data(), 1);
+             DojoChat();
+         },
+         testing_support::kAllBeats, testing_support::Join({pair, {LeftSays(master, 841)}})},
+        {"the tale", 0, [] { RunSpecialDojoEvent(); }, testing_support::kAllBeats,
+         testing_support::Join({pair, {LeftSays(master, 851), RightSays(a, 852), LeftSays(master, 853)}})},
+        {"a lesson won", 0, [] { LearnSpecialSkill(0); }, testing_support::kBeatsBesideTheFight,
+         testing_support::Join({pair, {RightSays(a, 346), LeftSays(master, 345), LeaveBeat(a), LeaveBeat(master)},
+                                pair, {LeftSays(master, 347)}})},
+        {"the pupils trained", 0, [] { TrainDojoStudents(); }, testing_support::kBeatsBesideTheFight,
+         testing_support::Join({pair, {RightSays(a, 340), LeftSays(master, 341), LeaveBeat(a), LeaveBeat(master)},
+                                pair, {LeftSays(master, 343), RightSays(a, 344)}})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        persons[a].fame = c.fame;
+        // The dojo's menu is left at once.
+        testing_support::ClickWhenShown leave{"道場", 1};
+        const testing_support::SceneLog log = testing_support::RecordScene(c.scene, [&leave] { leave(); });
+        KitScriptRand(nullptr, 0);
+        testing_support::ExpectBeats(log, c.kinds, c.beats);
+    }
+    SetPersonalCombatCommands(ShowPersonalCombatCommands);
 }
 
 // --- on the headless backend: the menu and its bouts ---

@@ -2,12 +2,15 @@
 // greyed entry does nothing, retiring hands the castle to the chosen heir,
 // and independence without a free house slot is refused.
 #include "personal/family_status.h"
+#include "personal/matchmaking.h"
 #include "personal/visits.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "kit/headless.h"
 #include "kit/kit.h"
@@ -18,6 +21,7 @@
 #include "tests/driver/kit_session.h"
 #include "tests/driver/shown_texts.h"
 #include "tests/driver/test_world.h"
+#include "tests/personal/personal_life_fixture.h"
 #include "world/castle.h"
 #include "world/game_header.h"
 #include "world/house.h"
@@ -264,6 +268,72 @@ TEST_F(FamilyStatusScreenTest, TheWeddingFriendFacesTheCoupleWithTheBrideBesideT
         EXPECT_EQ(seen[i].x, expected[i].x);
         EXPECT_EQ(seen[i].y, expected[i].y);
         EXPECT_EQ(seen[i].mirrored, expected[i].mirrored);
+    }
+}
+
+// The family's scenes beat by beat: a match made, a child asked of his
+// father, a bride asked of hers and wed with the wedding music, and the
+// closest friend's gift, the friend facing the couple.
+TEST_F(FamilyStatusScreenTest, EveryFamilySceneGoesBeatByBeat) {
+    using testing_support::ClosePairBeats;
+    using testing_support::EnterBeat;
+    using testing_support::LeaveBeat;
+    using testing_support::LeftSays;
+    using testing_support::RightSays;
+    using testing_support::SayBeat;
+    settings.musicOff = 0;
+    const int a = player_;
+    const int groom = world_.AddPerson(house_, home_, statusRetainer, {.superior = a, .birthYear = 1530});
+    const int daughter =
+        world_.AddPerson(house_, home_, statusRetainer, {.superior = a, .sex = sexFemale, .birthYear = 1538});
+    persons[daughter].father = a;
+    // A fellow retainer of the lord with an heir, a young son and a daughter.
+    const int father = world_.AddPerson(house_, seat_, statusRetainer, {.superior = head_, .birthYear = 1515});
+    const int heir = world_.AddPerson(house_, seat_, statusRetainer, {.superior = father, .birthYear = 1540});
+    const int young = world_.AddPerson(house_, seat_, statusRetainer, {.superior = father, .birthYear = 1555});
+    const int bride =
+        world_.AddPerson(house_, seat_, statusRetainer, {.superior = father, .sex = sexFemale, .birthYear = 1541});
+    for (const int child : {heir, young, bride}) persons[child].father = father;
+    affinity[a][father] = affinity[father][a] = 100;
+    RebuildKinship();
+    const int friendId = world_.AddPerson(house_, seat_, statusRetainer, {.superior = head_});
+    const int nobody = world_.AddPerson(house_, seat_, statusRetainer, {.superior = head_});
+    struct Case {
+        const char* what;
+        std::function<void()> scene;
+        int kinds;
+        std::vector<std::string> beats;
+    };
+    const Case cases[] = {
+        {"a match", [&] { EXPECT_EQ(MakeKin(groom, daughter), 1); }, testing_support::kAllBeats,
+         testing_support::Join({ClosePairBeats(1, daughter, groom), {LeftSays(groom, 309), RightSays(daughter, 310)}})},
+        {"an adoption", [&] { EXPECT_EQ(AdoptPerson(young, familyAdoption), 1); }, testing_support::kAllBeats,
+         testing_support::Join({ClosePairBeats(1, father, a), {LeftSays(a, 311), RightSays(father, 312)}})},
+        // No friend yet close enough to bring a gift.
+        {"a marriage", [&] { EXPECT_EQ(MarryPerson(bride, familyMarriage), 1); }, testing_support::kAllBeats,
+         testing_support::Join({{"scene music starts"}, ClosePairBeats(1, father, a),
+                                {LeftSays(a, 313), RightSays(father, 314), LeaveBeat(father),
+                                 // The pair is seated anew: the groom where he sat, the bride in the father's place.
+                                 EnterBeat(a, 280, 224, true, 17), EnterBeat(bride, 331, 224, false, 17),
+                                 LeftSays(a, 315), RightSays(bride, 316)}})},
+        // The gift's scene names no backdrop of its own: it stands before
+        // the one an idle theatre holds.
+        {"the wedding gift",
+         [&] {
+             affinity[a][friendId] = affinity[friendId][a] = 150;
+             affinity[a][nobody] = affinity[nobody][a] = 120;
+             GiveWeddingGift();
+         },
+         testing_support::kAllBeats,
+         {testing_support::BackdropBeat(0), EnterBeat(friendId, 331, 224, false, 17), EnterBeat(a, 280, 224, true, 17),
+          EnterBeat(bride, 270, 239, true, 17), SayBeat(friendId, 818, 376, 104), SayBeat(a, 819, 205, 324)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const testing_support::SceneLog log = testing_support::RecordScene(c.scene);
+        testing_support::ExpectBeats(log, c.kinds, c.beats);
+        for (const int frames : testing_support::OpeningFrames(log)) EXPECT_EQ(frames, 5);
+        EXPECT_NE(IsSoundHandlePlaying(musicHandles[1]), 1) << "the wedding music is over";
     }
 }
 

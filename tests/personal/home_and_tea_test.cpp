@@ -345,6 +345,65 @@ TEST_F(HomeAndTeaTest, TheGuestOfATeaTalkStandsOnTheRightOfTheHost) {
     EXPECT_EQ(persons[first].grudgeTarget, 0);
 }
 
+// The tea party's scenes beat by beat: the cups set out with their sound,
+// the main guest on the right answering his host; a guest reconciled at the
+// party speaking from the right to his host.
+TEST_F(HomeAndTeaTest, EveryTeaSceneGoesBeatByBeat) {
+    using testing_support::ClosePairBeats;
+    using testing_support::LeftSays;
+    using testing_support::RightSays;
+    const int main = Add(statusRetainer), first = Add(statusRetainer), second = Add(statusRetainer);
+    struct Case {
+        const char* what;
+        int host, player;
+        std::function<void()> party;
+        std::vector<std::string> beats;
+    };
+    const Case cases[] = {
+        {"the player's party", host_, host_, [&] {
+             Invite({main});
+             HoldTeaParty(rows_);
+         },
+         testing_support::Join({{testing_support::SoundBeat(44)}, ClosePairBeats(1, main, host_),
+                                {LeftSays(host_, 321), RightSays(main, 322)}})},
+        {"the player invited as the main guest", host_, bystander_, [&] {
+             Invite({main, bystander_});
+             HoldTeaParty(rows_);
+         },
+         testing_support::Join({{testing_support::SoundBeat(44)}, ClosePairBeats(1, bystander_, host_),
+                                {LeftSays(host_, 321), RightSays(bystander_, 322)}})},
+        {"a grudge ended at the player's party", host_, host_, [&] {
+             SetAffinity(first, second, 140);
+             persons[first].grudgeTarget = second;
+             Invite({first, second});
+             TeaWithGuest(first, rows_);
+         },
+         testing_support::Join({ClosePairBeats(1, first, host_), {RightSays(first, 947)}})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        world_.SetPlayer(c.player);
+        uiState.actingPerson = c.host;
+        testing_support::HearSoundEffects();
+        // The host's words to a player he invites come before the theatre.
+        int frame = 0, hostNamed = -1;
+        const testing_support::SceneLog log = testing_support::RecordScene(c.party, [&] {
+            ++frame;
+            if (hostNamed < 0 && HeadlessFindText("真") != nullptr) hostNamed = frame;  // his name, unit by unit
+        });
+        testing_support::ExpectBeats(log, testing_support::kAllBeats, c.beats);
+        if (c.player == bystander_) {
+            ASSERT_GT(hostNamed, 0);
+            for (const testing_support::SceneLogEntry& e : log.entries) {
+                if (e.kind == testing_support::SceneLogEntry::kBackdrop) {
+                    EXPECT_LT(hostNamed, e.frame);
+                }
+            }
+        }
+    }
+    EXPECT_EQ(persons[first].grudgeTarget, 0);
+}
+
 TEST_F(HomeAndTeaTest, LeavingTheGuestListCostsNothing) {
     const int guest = Add(statusRetainer, "葛城", "数馬");
     acquaintance[host_][guest] = 1;

@@ -6,15 +6,21 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "combat/engagement.h"
 #include "kit/headless.h"
+#include "kit/kit.h"
 #include "shell/settings.h"
+#include "shell/sound.h"
 #include "shell/ui_state.h"
 #include "talk/scene_layer.h"
 #include "tests/driver/key_scans.h"
 #include "tests/driver/kit_session.h"
+#include "tests/driver/scene_log.h"
 #include "tests/driver/test_world.h"
 #include "world/castle.h"
 #include "world/engagement_records.h"
@@ -55,6 +61,140 @@ inline void WatchPair(void* user) {
         w.rightX = sceneObjects[right].x;
     }
 }
+
+// --- scenes beat by beat -----------------------------------------------------
+// The beats of a scene as its table lists them, in the recorder's words
+// (tests/driver/scene_log.h).
+inline std::string Beat(const std::string& what, int person, int x, int y) {
+    return what + " " + std::to_string(person) + " at (" + std::to_string(x) + "," + std::to_string(y) + ")";
+}
+// A figure standing in the theatre, facing right when mirrored.
+inline std::string EnterBeat(int person, int x, int y, bool mirrored, int pose) {
+    return Beat("enter", person, x, y) + (mirrored ? " right" : " left") + " pose " + std::to_string(pose);
+}
+inline std::string SayBeat(int speaker, int line, int x, int y, int style = 0) {
+    return "say " + std::to_string(speaker) + ": " + std::to_string(line) + " style " + std::to_string(style) +
+           " at (" + std::to_string(x) + "," + std::to_string(y) + ")";
+}
+inline std::string BackdropBeat(int backdrop) { return "backdrop " + std::to_string(backdrop); }
+inline std::string SoundBeat(int effect) { return "sound " + std::to_string(effect); }
+inline std::string LeaveBeat(int person) { return "leave " + std::to_string(person); }
+
+// Two persons close together on the backdrop: the right one as drawn, the
+// left one mirrored facing him with his epithet, both talking (pose 17).
+inline std::vector<std::string> ClosePairBeats(int backdrop, int right, int left) {
+    return {BackdropBeat(backdrop), EnterBeat(right, 331, 224, false, 17), EnterBeat(left, 280, 224, true, 17),
+            Beat("epithet", left, 312, 198)};
+}
+// Their lines: the right one's over the theatre, the left one's under it.
+inline std::string RightSays(int speaker, int line) { return SayBeat(speaker, line, 376, 104); }
+inline std::string LeftSays(int speaker, int line) { return SayBeat(speaker, line, 205, 324); }
+
+inline std::vector<std::string> Join(std::initializer_list<std::vector<std::string>> parts) {
+    std::vector<std::string> all;
+    for (const std::vector<std::string>& part : parts) all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+// Who is placed first among figures entering, posing or leaving on one frame is no
+// beat: such a run is put in order; and the figures leaving after the last
+// beat depend only on whether the game draws another frame.
+inline std::vector<std::string> ComparableBeats(std::vector<std::string> lines) {
+    while (!lines.empty() && lines.back().rfind("leave ", 0) == 0) lines.pop_back();
+    for (size_t i = 0; i < lines.size();) {
+        size_t end = i;
+        for (const char* kind : {"enter ", "pose ", "leave "}) {
+            while (end < lines.size() && lines[end].rfind(kind, 0) == 0) ++end;
+            if (end > i) break;
+        }
+        std::sort(lines.begin() + static_cast<std::ptrdiff_t>(i), lines.begin() + static_cast<std::ptrdiff_t>(end));
+        i = end == i ? i + 1 : end;
+    }
+    return lines;
+}
+
+inline std::string BeatsText(const std::vector<std::string>& lines) {
+    std::string s;
+    for (const std::string& l : lines) s += "\n  " + l;
+    return s;
+}
+
+// Frames each theatre stood before its first line (-1 for one where nobody
+// spoke).
+inline std::vector<int> OpeningFrames(const SceneLog& log) {
+    std::vector<int> frames;
+    int raised = -1;
+    for (const SceneLogEntry& e : log.entries) {
+        if (e.kind == SceneLogEntry::kBackdrop) {
+            if (raised >= 0) frames.push_back(-1);
+            raised = e.frame;
+        } else if (e.kind == SceneLogEntry::kSay && raised >= 0) {
+            frames.push_back(e.frame - raised);
+            raised = -1;
+        }
+    }
+    if (raised >= 0) frames.push_back(-1);
+    return frames;
+}
+
+// A line where the scene's rules do not say where it hangs: its speaker,
+// line and style.
+inline std::string SaysBeat(int speaker, int line, int style = 0) {
+    return "say " + std::to_string(speaker) + ": " + std::to_string(line) + " style " + std::to_string(style);
+}
+// The beats with the lines' places left out, for such scenes.
+inline std::vector<std::string> WithoutLinePlaces(std::vector<std::string> lines) {
+    for (std::string& l : lines) {
+        if (l.rfind("say ", 0) == 0) l = l.substr(0, l.find(" at ("));
+    }
+    return lines;
+}
+
+// Every beat; every beat but the sounds and the map's music, which a fight
+// in the middle of a scene has of its own.
+const int kAllBeats = SceneLog::kEverything;
+const int kBeatsBesideTheFight = SceneLog::kEverything & ~(1 << SceneLogEntry::kSound) & ~(1 << SceneLogEntry::kMusic);
+
+// Holds the scene's beats (the kinds of the mask) to the expected ones.
+inline void ExpectBeats(const SceneLog& log, int kinds, const std::vector<std::string>& expected,
+                        bool linePlaces = true) {
+    std::vector<std::string> lines = log.Lines(kinds);
+    if (!linePlaces) lines = WithoutLinePlaces(lines);
+    const std::vector<std::string> seen = ComparableBeats(lines);
+    const std::vector<std::string> wanted = ComparableBeats(expected);
+    EXPECT_EQ(seen, wanted) << "seen:" << BeatsText(seen) << "\nwanted:" << BeatsText(wanted);
+}
+
+// The sound effects loaded and heard, none of them sounding still.
+inline void HearSoundEffects() {
+    settings.soundEffectsOff = 0;
+    if (seHandles[101] <= 0) LoadSoundEffects();
+    for (int effect = 0; effect < kSoundEffectSlots; ++effect) StopSoundHandle(seHandles[effect]);
+}
+
+// Once the label is drawn, clicks it with the button (0 left, 1 right), the
+// button let go a frame later; for RecordScene's eachFrame.
+struct ClickWhenShown {
+    std::string label;
+    int button = 0;
+    int state = 0;  // 0 waiting, 1 pressed, 2 done
+    void operator()() {
+        if (state == 1) {
+            HeadlessSetButtons(0);
+            state = 2;
+            return;
+        }
+        if (state != 0) return;
+        for (int i = 0; i < HeadlessTextCount(); ++i) {
+            const DrawnText* t = HeadlessText(i);
+            if (label != t->text) continue;
+            HeadlessMovePointer(t->x + t->width / 2, t->y + t->height / 2);
+            HeadlessSetButtons(button == 0 ? kMouseLeft : kMouseRight);
+            state = 1;
+            return;
+        }
+    }
+};
 
 class PersonalLifeTest : public ::testing::Test {
 protected:

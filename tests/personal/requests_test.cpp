@@ -8,6 +8,8 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "combat/engagement.h"
 #include "combat/personal_combat.h"
@@ -23,6 +25,7 @@
 #include "tests/driver/kit_session.h"
 #include "tests/driver/shown_texts.h"
 #include "tests/driver/test_world.h"
+#include "tests/personal/personal_life_fixture.h"
 #include "world/castle.h"
 #include "world/castle_requests.h"
 #include "world/engagement_records.h"
@@ -474,6 +477,133 @@ TEST_F(RequestsTest, NoLineOfARequestSceneIsDrawnOverAnother) {
         EXPECT_EQ(spoken.over, "");
     }
     SetPersonalCombatCommands(ShowPersonalCombatCommands);
+}
+
+// Every scene of a request beat by beat: the keeper telling of each kind of
+// job in his room and thanking for what is handed over, the night before a
+// gang fight and the gang itself, the merchant setting out and arriving, the
+// ambush and the client's thanks. Where their lines hang these scenes leave to the game; a
+// figure they give no pose stands in pose 0.
+TEST_F(RequestsTest, EveryRequestSceneGoesBeatByBeat) {
+    using testing_support::BackdropBeat;
+    using testing_support::EnterBeat;
+    using testing_support::LeaveBeat;
+    using testing_support::SaysBeat;
+    using testing_support::SoundBeat;
+    const int a = player_, nameless = 0, first = kFirstTemporaryPerson, second = kFirstTemporaryPerson + 1;
+    const int client = world_.AddPerson(0, castle_, statusMasterless, {.familyName = "篠", .givenName = "伊織"});
+    const int addressee = world_.AddPerson(house_, castle_, statusRetainer, {.familyName = "沖", .givenName = "主水"});
+    for (const int p : {player_, client}) {
+        persons[p].martialArts = persons[p].baseMartialArts = 200;
+        persons[p].stamina = persons[p].baseStamina = 700;
+        persons[p].currentStamina = 700;
+    }
+    persons[player_].provisions = 2000;
+    const std::vector<std::string> room = {BackdropBeat(6), EnterBeat(a, 383, 210, false, 17),
+                                           EnterBeat(nameless, 340, 243, true, 0),
+                                           EnterBeat(nameless, 260, 210, false, 17)};
+    const std::vector<std::string> roomLeft = {LeaveBeat(a), LeaveBeat(nameless), LeaveBeat(nameless)};
+    const std::vector<std::string> companion = {BackdropBeat(6), EnterBeat(a, 383, 210, false, 17),
+                                                EnterBeat(nameless, 340, 243, true, 0),
+                                                EnterBeat(nameless, 303, 210, true, 17)};
+    const std::vector<int> twoBandits = {0, 999};
+    const std::vector<int> noAmbush(100, 999);
+    const int next = world_.AddCastle(house_, scaleMedium, 200, 100, "鷺城");
+    const std::vector<std::string> merchant = {BackdropBeat(2), EnterBeat(a, 351, 224, false, 0),
+                                               EnterBeat(first, 300, 224, true, 0)};
+    struct Case {
+        const char* what;
+        std::function<void()> scene;
+        int kinds;
+        std::vector<std::string> beats;
+        const char* answer;
+    };
+    const Case cases[] = {
+        {"the job board", [] { RunJobBoard(); }, testing_support::kAllBeats,
+         testing_support::Join({room, {SaysBeat(nameless, 363)}}), nullptr},
+        {"an item sought and handed over",
+         [&] {
+             storehouse[kSoughtItem] = 1;
+             Post(0, requestSearch, kSoughtItem, 0, 500, 0, 10);
+             AcceptJob(0);
+         },
+         testing_support::kAllBeats,
+         testing_support::Join({room, {SaysBeat(nameless, 371)}, roomLeft, room,
+                                {SaysBeat(nameless, 372), SoundBeat(101)}}),
+         "はい"},
+        // A merchant made for the journey each time he speaks; the next
+        // castle is one hop away, and the road is safe.
+        {"an escort told of and taken to the next castle",
+         [&] {
+             Post(0, requestEscort, next, 0, 200, 20, 10);
+             KitScriptRand(noAmbush.data(), static_cast<int>(noAmbush.size()));
+             AcceptJob(0);
+         },
+         testing_support::kAllBeats,
+         testing_support::Join({room, {SaysBeat(nameless, 373)}, roomLeft, merchant,
+                                {SaysBeat(first, 374), LeaveBeat(a), LeaveBeat(first)}, merchant,
+                                {SaysBeat(first, 375), SoundBeat(101)}}),
+         "はい"},
+        {"goods asked for and handed over",
+         [&] {
+             Post(0, requestGoods, 0, 1000, 600, 0, 10);
+             AcceptJob(0);
+         },
+         testing_support::kAllBeats,
+         testing_support::Join({room, {SaysBeat(nameless, 932)}, roomLeft, room,
+                                {SaysBeat(nameless, 933), SoundBeat(101)}}),
+         "はい"},
+        {"a delivery taken",
+         [&] {
+             Post(1, requestDelivery, addressee, 0, 180, 0, 10);
+             AcceptJob(1);
+         },
+         testing_support::kAllBeats,
+         testing_support::Join({room, {SaysBeat(nameless, 937)}, roomLeft, room, {SaysBeat(nameless, 938)}}),
+         "はい"},
+        {"a gang told of and fought at night",
+         [&] {
+             Post(0, requestExtermination, specialBandit, specialBandit, 300, 50, 25);
+             AcceptJob(0);
+         },
+         testing_support::kBeatsBesideTheFight,
+         testing_support::Join({room, {SaysBeat(nameless, 364)}, roomLeft, companion, {SaysBeat(nameless, 365), SaysBeat(a, 366), LeaveBeat(a),
+                                            LeaveBeat(nameless), LeaveBeat(nameless), BackdropBeat(2),
+                                            EnterBeat(a, 351, 224, false, 0), EnterBeat(first, 300, 224, true, 0),
+                                            EnterBeat(second, 280, 244, true, 0), SaysBeat(a, 368),
+                                            SaysBeat(first, 369, 1), LeaveBeat(a), LeaveBeat(first),
+                                            LeaveBeat(second)},
+                                companion, {SaysBeat(nameless, 370)}}),
+         "はい"},
+        {"an ambush beaten off",
+         [&] {
+             KitScriptRand(twoBandits.data(), 2);
+             RunEscortAmbush(castle_, 0, client);
+         },
+         testing_support::kBeatsBesideTheFight,
+         {BackdropBeat(7), EnterBeat(a, 351, 224, false, 0), EnterBeat(client, 371, 244, false, 0),
+          EnterBeat(first, 300, 224, true, 0), EnterBeat(second, 280, 244, true, 0), SaysBeat(first, 376),
+          SaysBeat(client, 377), SaysBeat(a, 378), LeaveBeat(a), LeaveBeat(client), LeaveBeat(first),
+          LeaveBeat(second), BackdropBeat(7), EnterBeat(a, 351, 224, false, 0), EnterBeat(client, 301, 224, true, 0),
+          SaysBeat(client, 379)},
+         nullptr},
+    };
+    // The computer fights for the player's side too.
+    SetPersonalCombatCommands(nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        KitSrand(5);
+        testing_support::HearSoundEffects();
+        // Back at the tavern after a journey.
+        persons[a].location = castle_;
+        uiState.selectedCastle = castle_;
+        testing_support::ClickWhenShown answer{c.answer != nullptr ? c.answer : "仕事", c.answer != nullptr ? 0 : 1};
+        const testing_support::SceneLog log = testing_support::RecordScene(c.scene, [&answer] { answer(); });
+        KitScriptRand(nullptr, 0);
+        testing_support::ExpectBeats(log, c.kinds, c.beats, false);
+    }
+    SetPersonalCombatCommands(ShowPersonalCombatCommands);
+    settings.soundEffectsOff = 1;
 }
 
 TEST_F(RequestsTest, PickingTheMasterlessLeavesOutTheServingAndTheUnambitious) {

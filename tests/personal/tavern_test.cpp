@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "kit/headless.h"
 #include "kit/kit.h"
@@ -18,6 +21,7 @@
 #include "tests/driver/kit_session.h"
 #include "tests/driver/shown_texts.h"
 #include "tests/driver/test_world.h"
+#include "tests/personal/personal_life_fixture.h"
 #include "world/castle.h"
 #include "world/castle_economy.h"
 #include "world/game_header.h"
@@ -322,6 +326,66 @@ TEST_F(TavernScreenTest, APoorTownOffersOnlyTheRoninAndHiringHimGreetsThePlayer)
     EXPECT_EQ(persons[player_].gold, 100);
     EXPECT_EQ(gameHeader.hiredHelper, 10);
     EXPECT_EQ(gameHeader.hiredHelperMonths, 4);
+}
+
+// The tavern's scenes beat by beat on the tavern's backdrop: the keeper's
+// room with the acting person seated at his table, the keeper standing
+// before it and a patron at the next table; the drinking companion beside
+// him; the drinker who tells the rumour; the hand hired greeting his
+// employer. A figure the scene gives no pose stands in pose 0; where a line
+// hangs the scenes leave to the game.
+TEST_F(TavernScreenTest, EveryTavernSceneGoesBeatByBeat) {
+    using testing_support::BackdropBeat;
+    using testing_support::EnterBeat;
+    using testing_support::SaysBeat;
+    const int a = player_, nameless = 0;
+    const std::vector<std::string> room = {BackdropBeat(6), EnterBeat(a, 383, 210, false, 17),
+                                           EnterBeat(nameless, 340, 243, true, 0),
+                                           EnterBeat(nameless, 260, 210, false, 17)};
+    const std::vector<int> marketRumour = {300, 0};  // the cheapest rice
+    struct Case {
+        const char* what;
+        std::function<void()> scene;
+        std::vector<std::string> beats;
+        const char* click;
+    };
+    const Case cases[] = {
+        {"the keeper's greeting", [] { PlayTavernScene(0, 349); },
+         testing_support::Join({room, {SaysBeat(nameless, 349)}}), nullptr},
+        {"the drinking companion", [] { PlayTavernPairScene(365, 366); },
+         {BackdropBeat(6), EnterBeat(a, 383, 210, false, 17), EnterBeat(nameless, 340, 243, true, 0),
+          EnterBeat(nameless, 303, 210, true, 17), SaysBeat(nameless, 365), SaysBeat(a, 366)},
+         nullptr},
+        // The drinker sits where the patron sat: the room changes on no frame
+        // of its own, and the two who stay are seated afresh in their new poses.
+        {"a drink and a rumour",
+         [&] {
+             KitScriptRand(marketRumour.data(), 2);
+             RunDrinkAtTavern();
+         },
+         testing_support::Join({room,
+                                {SaysBeat(a, 350), SaysBeat(nameless, 351), EnterBeat(nameless, 260, 210, false, 0),
+                                 EnterBeat(a, 383, 210, false, 0),
+                                 testing_support::LeaveBeat(nameless), SaysBeat(a, 352), SaysBeat(nameless, 356)}}),
+         nullptr},
+        {"a ronin hired", [] { RunHireBodyguard(); },
+         {BackdropBeat(6), EnterBeat(a, 383, 210, false, 0), EnterBeat(nameless, 303, 210, true, 0),
+          EnterBeat(nameless, 260, 210, false, 0), SaysBeat(nameless, 869)},
+         "浪人"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing_support::ClickWhenShown click{c.click != nullptr ? c.click : ""};
+        const testing_support::SceneLog log = testing_support::RecordScene(c.scene, [&click] { click(); });
+        KitScriptRand(nullptr, 0);
+        testing_support::ExpectBeats(log, testing_support::kAllBeats, c.beats, false);
+        // The keeper's room stands five frames before the first word; the
+        // hired hand's greeting leaves it to the game.
+        if (c.click == nullptr) {
+            EXPECT_EQ(testing_support::OpeningFrames(log).front(), 5);
+        }
+    }
+    EXPECT_EQ(gameHeader.hiredHelper, 10);
 }
 
 TEST(TavernOnTheSampleWorld, OpensFromThePersonalMenu) {

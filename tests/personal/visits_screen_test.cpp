@@ -9,6 +9,7 @@
 #include <string>
 
 #include "combat/engagement.h"
+#include "combat/personal_combat.h"
 #include "kit/headless.h"
 #include "kit/kit.h"
 #include "shell/draw.h"
@@ -32,6 +33,7 @@
 #include "world/scene_object.h"
 #include "world/scene_tables.h"
 #include "world/storehouse.h"
+#include "world/world_queries.h"
 
 namespace {
 
@@ -349,6 +351,248 @@ TEST_F(VisitsScreenTest, ADeliveryIsHandedOverAndThankedForInTheArrivalScene) {
     EXPECT_EQ(castleRequests[castle_][1].kind, requestEmpty);
     EXPECT_EQ(gameHeader.deliveryCastle, 0);
     for (const SceneObject& o : sceneObjects) EXPECT_EQ(o.kind, 0) << "the scene is freed";
+}
+
+// --- the visit's scenes beat by beat ----------------------------------------
+
+namespace beats {
+int AcceptEscort() { return 1; }
+int DeclineEscort() { return 0; }
+}  // namespace beats
+
+using testing_support::ClosePairBeats;
+using testing_support::EnterBeat;
+using testing_support::LeaveBeat;
+using testing_support::LeftSays;
+using testing_support::RightSays;
+using testing_support::SayBeat;
+using testing_support::SoundBeat;
+
+// Every scene of a visit as its rules stage it: the arrival with its greeting
+// and a delivery handed over, the chat by topic, the escort offered, turned
+// down and taken, the gift, the letter, the proposal taken and refused with
+// the wedding music, and a sparring bout: who stands where facing whom, who
+// says which line over or under the theatre, the sounds and the music.
+TEST_F(VisitsScreenTest, EveryVisitSceneGoesBeatByBeat) {
+    testing_support::HearSoundEffects();
+    settings.musicOff = 0;
+    SetPersonalCombatCommands(nullptr);  // the computer fights the bouts for the player
+    const int a = player_, v = host_;
+    const int drifter = world_.AddPerson(0, castle_, statusMasterless, {.familyName = "篠", .givenName = "伊織"});
+    persons[drifter].ambition = 3;
+    const int bride = world_.AddPerson(house_, castle_, statusRetainer, {.sex = sexFemale});
+    const int nun = world_.AddPerson(house_, castle_, statusRetainer, {.sex = sexFemale});
+    ASSERT_EQ(nun, 5) << "the lady who refuses every suitor";
+    const int next = world_.AddCastle(house_, scaleMedium, 300, 200, "鷺城");
+    const int item = 30;
+    itemDefs[item].kind = itemWeapon;
+    itemDefs[item].grade = 2;
+    itemDefs[item].price = 600;
+    const auto Like = [a](int other, int value) { affinity[a][other] = affinity[other][a] = value; };
+    const auto Draw = [](std::vector<int> draws) {
+        static std::vector<int> kept;
+        kept = std::move(draws);
+        KitScriptRand(kept.data(), static_cast<int>(kept.size()));
+    };
+    const std::vector<std::string> talk = ClosePairBeats(1, v, a);  // the visited on the right
+    const std::vector<std::string> client = {testing_support::BackdropBeat(2), EnterBeat(a, 351, 224, false, 0),
+                                             EnterBeat(v, 300, 224, true, 0)};
+    struct Case {
+        const char* what;
+        std::function<void()> setup, scene;
+        int kinds;
+        std::vector<std::string> beats;
+        const char* answer;  // the question's answer clicked, if one is asked
+    };
+    const Case cases[] = {
+        {"arrival: a first meeting", [&] { acquaintance[a][v] = acquaintance[v][a] = 0; },
+         [&] { PlayVisitArrival(v); }, testing_support::kAllBeats,
+         testing_support::Join({ClosePairBeats(1, a, v), {RightSays(a, 216), LeftSays(v, 218)}}), nullptr},
+        {"arrival: an acquaintance handed a delivery",
+         [&] {
+             acquaintance[a][v] = acquaintance[v][a] = 1;
+             Like(v, 50);
+             castleRequests[castle_][1] = CastleRequest{requestDelivery, 300, 0, castle_, v, 0, 0, 0, 10, 1, 0, 0};
+             gameHeader.deliveryCastle = castle_;
+             gameHeader.deliverySlot = 1;
+         },
+         [&] { PlayVisitArrival(v); }, testing_support::kAllBeats,
+         testing_support::Join({ClosePairBeats(1, a, v),
+                                {LeftSays(v, 219), RightSays(a, 939), LeftSays(v, 940), SoundBeat(101)}}),
+         nullptr},
+        {"chat: bandit hunting", [&] { Like(v, 50), Draw({100}); }, [&] { ChatWithPerson(v); },
+         testing_support::kAllBeats,
+         testing_support::Join({talk, {LeftSays(a, 237), RightSays(v, 839), RightSays(v, 838), RightSays(v, 836),
+                                       LeftSays(a, 834)}}),
+         nullptr},
+        {"chat: a masterless warrior", [&] { Draw({200, 0}); }, [&] { ChatWithPerson(v); }, testing_support::kAllBeats,
+         testing_support::Join({talk, {LeftSays(a, 237), RightSays(v, 839), RightSays(v, 838), RightSays(v, 837),
+                                       LeftSays(a, 834)}}),
+         nullptr},
+        {"chat: tea", [&] { Draw({400}); }, [&] { ChatWithPerson(v); }, testing_support::kAllBeats,
+         testing_support::Join({talk, {LeftSays(a, 237), RightSays(v, 839), RightSays(v, 838), RightSays(v, 948),
+                                       LeftSays(a, 834)}}),
+         nullptr},
+        {"chat: no topic", [&] { Draw({700}); }, [&] { ChatWithPerson(v); }, testing_support::kAllBeats,
+         testing_support::Join({talk, {LeftSays(a, 237), RightSays(v, 839)}}), nullptr},
+        {"escort offered and turned down",
+         [&] {
+             persons[a].martialArts = 85;
+             Like(v, 80);
+             SetEscortQuestion(beats::DeclineEscort);
+             Draw({1900, next * 10});
+         },
+         [&] { OfferEscortJob(v); }, testing_support::kAllBeats,
+         testing_support::Join({talk, {RightSays(v, 832), RightSays(v, 833)}}), nullptr},
+        {"escort offered and taken to the next castle",
+         [&] {
+             SetEscortQuestion(beats::AcceptEscort);
+             Draw({1900, next * 10, 999});
+         },
+         [&] { OfferEscortJob(v); }, testing_support::kAllBeats,
+         testing_support::Join({talk, {RightSays(v, 832), LeaveBeat(a), LeaveBeat(v)}, client,
+                                {SayBeat(v, 374, 225, 324), LeaveBeat(a), LeaveBeat(v)}, client,
+                                {SayBeat(v, 375, 225, 324), SoundBeat(101)}}),
+         nullptr},
+        {"a gift",
+         [&] {
+             SetEscortQuestion(nullptr);
+             persons[a].location = castle_;
+             uiState.selectedCastle = castle_;
+             storehouse[item] = 1;
+         },
+         [&] { GiveGift(v, item); }, testing_support::kAllBeats,
+         testing_support::Join({talk, {LeftSays(a, 238), RightSays(v, 239)}}), nullptr},
+        {"a letter of introduction", [] {}, [&] { ObtainIntroductionLetter(v, drifter); },
+         testing_support::kAllBeats, testing_support::Join({talk, {RightSays(v, 251)}}), nullptr},
+        {"a sparring bout won", [&] {
+             persons[a].martialArts = persons[a].baseMartialArts = 200;
+             persons[a].stamina = persons[a].currentStamina = 700;
+             persons[v].stamina = persons[v].currentStamina = 1;
+         },
+         [&] { SparWithPerson(v); }, testing_support::kBeatsBesideTheFight,
+         testing_support::Join({talk, {LeftSays(a, 847), RightSays(v, 848), LeaveBeat(a), LeaveBeat(v)}, talk,
+                                {RightSays(v, 850)}}),
+         nullptr},
+        {"a proposal to the lady who refuses all", [] {}, [&] { ProposeMarriage(nun); }, testing_support::kAllBeats,
+         testing_support::Join({{"scene music starts"}, ClosePairBeats(1, nun, a),
+                                {LeftSays(a, 820), RightSays(nun, 822)}}),
+         "はい"},
+        // No friend close enough to bring a wedding gift.
+        {"a proposal accepted", [&] { Like(v, 80); }, [&] { ProposeMarriage(bride); }, testing_support::kAllBeats,
+         testing_support::Join({{"scene music starts"}, ClosePairBeats(1, bride, a),
+                                {LeftSays(a, 820), RightSays(bride, 821)}}),
+         "はい"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.setup();
+        testing_support::ClickWhenShown answer{c.answer != nullptr ? c.answer : ""};
+        const testing_support::SceneLog log = testing_support::RecordScene(c.scene, [&answer] { answer(); });
+        KitScriptRand(nullptr, 0);
+        testing_support::ExpectBeats(log, c.kinds, c.beats);
+        // The arrival and the chat stand the two five frames before the
+        // first word (the other talks leave it to the game).
+        if (std::string(c.what).rfind("arrival", 0) == 0 || std::string(c.what).rfind("chat", 0) == 0) {
+            for (const int frames : testing_support::OpeningFrames(log)) EXPECT_EQ(frames, 5);
+        }
+        // The wedding music gives way to the map's again once the scene is over.
+        EXPECT_NE(IsSoundHandlePlaying(musicHandles[1]), 1);
+    }
+    SetPersonalCombatCommands(ShowPersonalCombatCommands);
+    EXPECT_EQ(persons[a].spouse, bride);
+}
+
+// The service asked or offered on a visit and a lesson, beat by beat: the
+// actor, who comes to the other, stands on the right and speaks first over the
+// theatre, the other answers under it; the sound tells an acceptance (101)
+// from a refusal (105) before the answer. A recommendation stands the new
+// master on the right, the recommender speaking from the left.
+TEST_F(VisitsScreenTest, EveryServiceAndLessonSceneGoesBeatByBeat) {
+    testing_support::HearSoundEffects();
+    SetPersonalCombatCommands(nullptr);
+    const int a = player_;
+    int v = 0, follower = 0;
+    const auto Stranger = [&](int house, int status, int affinityToActor) {
+        v = world_.AddPerson(house, castle_, status, {.familyName = "早瀬", .givenName = "兵庫"});
+        affinity[a][v] = affinity[v][a] = affinityToActor;
+    };
+    const auto Masterless = [&] {
+        persons[a].house = 0;
+        persons[a].status = statusMasterless;
+        persons[a].superior = 0;
+        persons[a].martialArts = 50;  // nothing outstanding to recommend him
+    };
+    const auto Pair = [&] { return ClosePairBeats(1, a, v); };
+    struct Case {
+        const char* what;
+        std::function<void()> setup, scene;
+        int kinds;
+        std::function<std::vector<std::string>()> beats;
+    };
+    const Case cases[] = {
+        {"invitation into the house refused by a man of another house", [&] { Stranger(rival_, statusRetainer, 50); },
+         [&] { InviteToServe(v); }, testing_support::kAllBeats,
+         [&] { return testing_support::Join({Pair(), {RightSays(a, 101), SoundBeat(105), LeftSays(v, 106)}}); }},
+        {"invitation to direct service taken", [&] { Stranger(house_, statusRetainer, 50); },
+         [&] { InviteAsDirectRetainer(v); }, testing_support::kAllBeats,
+         [&] { return testing_support::Join({Pair(), {RightSays(a, 240), SoundBeat(101), LeftSays(v, 103)}}); }},
+        {"invitation to direct service refused out of a grudge",
+         [&] {
+             Stranger(house_, statusRetainer, 50);
+             persons[v].grudgeTarget = a;
+         },
+         [&] { InviteAsDirectRetainer(v); }, testing_support::kAllBeats,
+         [&] { return testing_support::Join({Pair(), {RightSays(a, 240), SoundBeat(105), LeftSays(v, 241)}}); }},
+        {"direct service asked and refused", [&] { Stranger(house_, statusCastleLord, 124); },
+         [&] { ChangeMaster(v); }, testing_support::kAllBeats,
+         [&] { return testing_support::Join({Pair(), {RightSays(a, 245), SoundBeat(105), LeftSays(v, 247)}}); }},
+        {"direct service asked and granted", [&] { Stranger(house_, statusCastleLord, 125); },
+         [&] { ChangeMaster(v); }, testing_support::kAllBeats,
+         [&] { return testing_support::Join({Pair(), {RightSays(a, 245), SoundBeat(101), LeftSays(v, 246)}}); }},
+        {"a subordinate recommended",
+         [&] {
+             Stranger(house_, statusCastleLord, 50);
+             follower = world_.AddPerson(house_, castle_, statusRetainer, {.superior = a});
+         },
+         [&] { MakeDirectRetainer(v, follower); }, testing_support::kAllBeats,
+         [&] { return testing_support::Join({ClosePairBeats(1, v, a), {LeftSays(a, 242)}}); }},
+        {"learning valor", [&] {
+             Stranger(house_, statusRetainer, 100);
+             persons[a].baseValor = 50;
+             persons[v].baseValor = 70;
+         },
+         [&] { StudyWithPerson(v, 2, studyLearning); }, testing_support::kAllBeats,
+         [&] { return testing_support::Join({Pair(), {RightSays(a, 254), LeftSays(v, 264)}}); }},
+        {"teaching valor", [&] { Stranger(house_, statusRetainer, 100); }, [&] { StudyWithPerson(v, 2, studyTeaching); },
+         testing_support::kAllBeats,
+         [&] { return testing_support::Join({Pair(), {RightSays(a, 267), LeftSays(v, 277)}}); }},
+        {"learning martial arts with a bout", [&] {
+             Stranger(house_, statusRetainer, 100);
+             persons[a].martialArts = persons[a].baseMartialArts = 200;
+             persons[a].stamina = persons[a].currentStamina = 700;
+             persons[v].stamina = persons[v].currentStamina = 1;
+         },
+         [&] { StudyWithPerson(v, 5, studyLearning); }, testing_support::kBeatsBesideTheFight,
+         [&] { return testing_support::Join({Pair(), {RightSays(a, 257), LeftSays(v, 264)}}); }},
+        {"a masterless man asks for service and is refused", [&] {
+             Masterless();
+             Stranger(house_, statusCastleLord, 20);
+         },
+         [&] { AskToServeVisitedPerson(v); }, testing_support::kAllBeats,
+         [&] { return testing_support::Join({Pair(), {RightSays(a, 245), SoundBeat(105), LeftSays(v, 247)}}); }},
+        {"a masterless man asks for service and is taken", [&] { Stranger(house_, statusCastleLord, 200); },
+         [&] { AskToServeVisitedPerson(v); }, testing_support::kAllBeats,
+         [&] { return testing_support::Join({Pair(), {RightSays(a, 245), SoundBeat(101), LeftSays(v, 246)}}); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.setup();
+        testing_support::HearSoundEffects();
+        const testing_support::SceneLog log = testing_support::RecordScene(c.scene);
+        testing_support::ExpectBeats(log, c.kinds, c.beats());
+    }
+    SetPersonalCombatCommands(ShowPersonalCombatCommands);
 }
 
 }  // namespace

@@ -884,4 +884,63 @@ TEST_F(SceneLayer, TheSceneLogTellsWhoEntersWalksSpeaksAndLeaves) {
     EXPECT_EQ(log.Speakers(), std::vector<std::string>{lord + ": 386"});
 }
 
+// The three two-person scenes beat by beat: where each person stands, which
+// way he faces and in which pose, his epithet, the five frames before the
+// first word, who speaks first and where each line hangs.
+TEST_F(SceneLayer, EachTwoPersonSceneGoesBeatByBeat) {
+    using Play = void (*)(int, int, int, int, int, int);
+    const std::string a = std::to_string(lord_), b = std::to_string(aide_);
+    const std::vector<std::string> apart = {
+        "backdrop 0", "enter " + b + " at (356,224) left pose 17", "enter " + a + " at (226,224) right pose 17",
+        "epithet " + a + " at (312,198)"};
+    const std::vector<std::string> close = {
+        "backdrop 1", "enter " + b + " at (331,224) left pose 17", "enter " + a + " at (280,224) right pose 17",
+        "epithet " + a + " at (312,198)"};
+    const std::vector<std::string> captive = {
+        "backdrop 4", "enter " + a + " at (341,224) left pose 0", "enter " + b + " at (250,224) right pose 9"};
+    struct Case {
+        const char* name;
+        Play play;
+        int background, lineA, lineB, bFirst;
+        std::vector<std::string> stage, said;
+    };
+    const Case cases[] = {
+        {"apart", PlayTwoPersonDialogue, 0, 100, 101, 0, apart,
+         {"say " + a + ": 100 style 0 at (151,324)", "say " + b + ": 101 style 0 at (401,104)"}},
+        {"apart, b first", PlayTwoPersonDialogue, 0, 100, 101, 1, apart,
+         {"say " + b + ": 101 style 0 at (401,104)", "say " + a + ": 100 style 0 at (151,324)"}},
+        {"close", PlayCloseDialogue, 1, 100, 101, 0, close,
+         {"say " + a + ": 100 style 0 at (205,324)", "say " + b + ": 101 style 0 at (376,104)"}},
+        {"close, only b", PlayCloseDialogue, 1, -1, 101, 1, close, {"say " + b + ": 101 style 0 at (376,104)"}},
+        {"captive", PlayCaptiveDialogue, 4, 234, 233, 0, captive,
+         {"say " + a + ": 234 style 0 at (386,104)", "say " + b + ": 233 style 0 at (175,324)"}},
+        {"captive, only a", PlayCaptiveDialogue, 4, 234, -1, 0, captive, {"say " + a + ": 234 style 0 at (386,104)"}},
+        {"captive, nobody speaks", PlayCaptiveDialogue, 4, -1, -1, 0, captive, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Restart();
+        const testing_support::SceneLog log = testing_support::RecordScene(
+            [&] { c.play(lord_, aide_, c.lineA, c.lineB, c.background, c.bFirst); });
+        std::vector<std::string> expected = c.stage;
+        expected.insert(expected.end(), c.said.begin(), c.said.end());
+        std::vector<std::string> seen = log.Lines(testing_support::SceneLog::kEverything);
+        while (!seen.empty() && seen.back().rfind("leave ", 0) == 0) seen.pop_back();
+        EXPECT_EQ(seen, expected);
+        // The two stand five frames before anyone speaks; nobody speaking,
+        // they stand the five frames alone.
+        int raised = -1, firstWord = -1;
+        for (const testing_support::SceneLogEntry& e : log.entries) {
+            if (e.kind == testing_support::SceneLogEntry::kBackdrop && raised < 0) raised = e.frame;
+            if (e.kind == testing_support::SceneLogEntry::kSay && firstWord < 0) firstWord = e.frame;
+        }
+        EXPECT_EQ(raised, 1);
+        if (c.said.empty()) {
+            EXPECT_EQ(log.frames, kOpeningFrames);
+        } else {
+            EXPECT_EQ(firstWord - raised, kOpeningFrames);
+        }
+    }
+}
+
 }  // namespace scene_layer_test

@@ -60,6 +60,9 @@ Kind KindOf(int situation) {
 // The lines that open with the listener's form of address, which the special
 // speech types say too.
 const std::set<int> kOpenWithAddress = {818, 820, 830, 832, 847, 866, 902, 926, 935, 936, 949};
+// The lines of eight texts whose words follow a name they open with (the
+// terse types pausing first): the special speech types say that name.
+const std::set<int> kOpenWithName = {837, 899, 903, 920, 923, 925, 934, 947};
 
 class FamilyAndPowerLinesTest : public ::testing::Test {
 protected:
@@ -79,6 +82,7 @@ protected:
         for (int p : {speaker_, equal_, lord_, other_}) ComposePersonFullName(p);
         CopyText(powerNames[house_], "霞谷衆");
         CopyText(skillNames[7], "一之太刀");
+        CopyText(courtTitleNames[1], "従五位下");
         context_[contextOtherPerson] = other_;
         context_[contextHouse] = house_;
         context_[contextCastle] = castle_;
@@ -131,8 +135,17 @@ TEST_F(FamilyAndPowerLinesTest, EveryLineFitsClosesAndVariesWhereItShould) {
                 for (int b = a + 1; b < typed; ++b) EXPECT_NE(row[a], row[b]) << a << " " << b << " " << ToUtf8(row[a]);
             }
             if (kind == types || kind == typesForms) {
-                // The special persons say only the opening form of address.
-                const std::string opening = kOpenWithAddress.count(situation) ? address[form] : "";
+                // The special persons say only the opening form of address
+                // or name.
+                std::string opening = kOpenWithAddress.count(situation) ? address[form] : "";
+                if (kOpenWithName.count(situation)) {
+                    // A name every ordinary type says (which one, the next test).
+                    opening = row[8];
+                    EXPECT_FALSE(opening.empty());
+                    for (int type = 0; type < 8; ++type) {
+                        EXPECT_NE(row[type].find(opening), std::string::npos) << type << " " << ToUtf8(row[type]);
+                    }
+                }
                 for (int type = 8; type <= 10; ++type) EXPECT_EQ(row[type], opening) << type;
             }
             if (kind == one || kind == forms) {
@@ -232,6 +245,38 @@ TEST_F(FamilyAndPowerLinesTest, QuotedLinesComeOutByteForByte) {
         const BuiltLine b = Build(c.situation, c.speechType, c.polite ? lord_ : equal_);
         EXPECT_EQ(ToUtf8(b.head), ToUtf8(c.head));
         EXPECT_EQ(ToUtf8(b.body), ToUtf8(c.body));
+    }
+}
+
+// An outlaw, a villain or a merchant has no words of his own in these lines:
+// he says the line's opening, the form of address or the first name it
+// names, and none of the names that follow.
+TEST_F(FamilyAndPowerLinesTest, SpecialTypesSayTheOpeningNameOnly) {
+    struct Case {
+        int situation;
+        int speechType;
+        bool polite;
+        const char* body;
+    };
+    const Case cases[] = {
+        {837, SpeechType::outlaw, false, "沢渡伝斎"},
+        {899, SpeechType::villain, false, "白浜家"},
+        {903, SpeechType::merchant, false, "従五位下"},
+        {920, SpeechType::outlaw, false, "白浜家"},
+        {923, SpeechType::merchant, false, "白浜家"},
+        {925, SpeechType::villain, false, "白浜家"},
+        {934, SpeechType::outlaw, false, "白浜家"},
+        {947, SpeechType::villain, false, "沢渡伝斎"},
+        {947, SpeechType::merchant, true, "沢渡伝斎"},
+        // A line opening with the form of address says no later name.
+        {832, SpeechType::outlaw, false, "兵庫殿"},
+        {935, SpeechType::merchant, true, "宗閑様"},
+        // No opening, nothing said.
+        {921, SpeechType::villain, false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.situation);
+        EXPECT_EQ(ToUtf8(Build(c.situation, c.speechType, c.polite ? lord_ : equal_).body), ToUtf8(c.body));
     }
 }
 
