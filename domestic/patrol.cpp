@@ -161,7 +161,7 @@ int FightBandits() {
     if (!IsValidPersonId(a) || !IsCastleOnMap(castle)) return 0;
     if (AgreesToFight(a) != 1 || uiState.quitFlag != 0) return 0;
     const int foes[kBanditCount] = {specialBandit, specialBandit, specialBandit};
-    const int r = RunGangFight(castle, foes, kBanditCount, kBanditFightBackground);
+    const int r = RunGangFight(castle, foes, kBanditCount, kBanditFightBackground, 0);
     if (uiState.quitFlag != 0) return 0;
     if (r == personalCombatWon) {
         PlaySoundEffect(kSoundVictory, settings.soundEffectsOff);

@@ -88,10 +88,10 @@ int32_t* GoodsField(Person& p, int kind) {
 
 // The gang in its places facing the acting person; the first one's figure,
 // who speaks for them.
-int PlaceGang(const int* foes, int count) {
+int PlaceGang(const int* foes, int count, int mirrored) {
     int first = kNoSceneObject;
     for (int i = 0; i < count && i < kMostFoes; ++i) {
-        const int f = PlaceSceneFigure(foes[i], kFoePlaces[i][0], kFoePlaces[i][1], 1, 0, 0);
+        const int f = PlaceSceneFigure(foes[i], kFoePlaces[i][0], kFoePlaces[i][1], mirrored, 0, 0);
         if (i == 0) first = f;
     }
     return first;
@@ -120,7 +120,7 @@ void CompleteRequest(int castle, int slot) {
     ClampPersonValues(a);
 }
 
-int RunGangFight(int castle, const int* foeKinds, int count, int background) {
+int RunGangFight(int castle, const int* foeKinds, int count, int background, int foesMirrored) {
     const int a = ActingPersonInTable();
     int foes[kMostFoes] = {};
     int made = 0;
@@ -131,7 +131,7 @@ int RunGangFight(int castle, const int* foeKinds, int count, int background) {
     }
     OpenScene(background);
     const int actor = PlaceSceneFigure(a, kActorX, kActorY, 0, 0, 0);
-    const int first = PlaceGang(foes, made);
+    const int first = PlaceGang(foes, made, foesMirrored);
     RunSceneFrames(kOpeningFrames);
     SayLineInScene(a, foes[0], lineFacingGang, actor, 1);
     SayLineInScene(foes[0], a, lineGangAnswers, first, 0, kAngryStyle);
@@ -204,7 +204,7 @@ void RunExterminationJob(int slot) {
     ShowStyledMessage(textLine, -1, -1, kNarratorStyle);
 
     const int foes[kMostFoes] = {r.target, r.target2, r.target3, r.target4};
-    const int result = RunGangFight(castle, foes, kMostFoes, kNightBackground);
+    const int result = RunGangFight(castle, foes, kMostFoes, kNightBackground, 1);
     if (uiState.quitFlag != 0) return;
     if (result != personalCombatWon) {
         uiState.mainState = GameState::playerDeathEnding;
@@ -330,7 +330,7 @@ int RunEscortAmbush(int castle, int slot, int client) {
     OpenScene(kAmbushBackground);
     const int actor = PlaceSceneFigure(a, kActorX, kActorY, 0, 0, 0);
     const int clientFigure = PlaceSceneFigure(guarded, 371, 244, 0, 0, 0);
-    const int first = PlaceGang(bandits, made);
+    const int first = PlaceGang(bandits, made, 1);
     RunSceneFrames(kOpeningFrames);
     SayLineInScene(bandits[0], a, lineAmbushers, first, 0);
     SayLineInScene(guarded, a, lineClientFears, clientFigure, 1);

@@ -52,8 +52,9 @@ void CompleteDeliveryRequest();
 // A gang of count (up to 4) temporary persons of the kinds (SpecialPersonKind,
 // 0 none) made at the castle faces the acting person and his attendants on
 // the background and fights them: the PersonalCombatResult, 0 when quitting.
-// Afterwards the gang is gone and the strategy map is the scene again.
-int RunGangFight(int castle, const int* foeKinds, int count, int background);
+// foesMirrored 1 turns the gang to face him, 0 leaves them as the scene adds
+// them. Afterwards the gang is gone and the strategy map is the scene again.
+int RunGangFight(int castle, const int* foeKinds, int count, int background, int foesMirrored);
 
 // requests_screen.cpp
 // The job board of uiState.selectedCastle.

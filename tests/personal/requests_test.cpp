@@ -457,7 +457,7 @@ TEST_F(RequestsTest, NoLineOfARequestSceneIsDrawnOverAnother) {
         {"the ambush won",
          [this, client] { EXPECT_EQ(RunEscortAmbush(castle_, 0, client), 1); },
          {lineAmbushers, lineClientFears, lineActorGuards, lineClientThanks}},
-        {"the gang fight", [this, &gang] { RunGangFight(castle_, gang, 4, 2); }, {lineFacingGang, lineGangAnswers}},
+        {"the gang fight", [this, &gang] { RunGangFight(castle_, gang, 4, 2, 1); }, {lineFacingGang, lineGangAnswers}},
         {"the delivery handed over on a visit",
          [this, addressee] {
              Post(1, requestDelivery, addressee, 0, 180, 0, 10);
