@@ -93,26 +93,12 @@ int ChooseRecruitTarget(const ServiceOffer& offer) {
     int castle = offer.target > 0 ? persons[offer.target].location : 0;
     // Backing out of a castle's persons brings the castle choice back as the
     // player left it: its order, page, columns and map or list.
-    ListRow rows[kCastleListRows] = {};
-    bool listed = false;
-    ListPage page{0, 0};
+    ListRow rows[kCastleListRows];
+    const int count = FillCastleChoice(rows, [from](int c) { return IsCastleInRecruitRange(from, c) == 1; });
+    ListPage page{0, LastListPage(count)};
     CastleListView view{castleColumnsForces, 1};
     while (ListScreensGoOn()) {
         if (castle == 0) {
-            if (!listed) {
-                int count = 0;
-                for (int c = 1; c <= kLastCastle && count < kCastleListRows; ++c) {
-                    if (!IsCastleOnMap(c)) continue;
-                    ListRow& row = rows[count++];
-                    row.id = c;
-                    const bool pickable = IsCastleInRecruitRange(from, c) == 1;
-                    row.state = pickable ? 0 : 1;
-                    CastleRowRing(row) = pickable ? 1 : 0;
-                    CastleRowKnowledge(row) = GetPlayerKnowledgeOfCastle(c);
-                }
-                page.lastPage = LastListPage(count);
-                listed = true;
-            }
             const int picked = PickCastleInListOrMap(rows, &page, &view);
             if (picked <= 0) return 0;
             if (IsCastleInRecruitRange(from, picked) != 1) continue;

@@ -159,8 +159,9 @@ TEST_F(CastleCommandScreensTest, AFullGarrisonRefusesTheLordButNotARetainer) {
     RunUnderScript(personal, [&] { RunRecruitSoldiersScreen(recruitCastle); });
 }
 
-TEST_F(CastleCommandScreensTest, TheLordRecruitsHimselfAndIsTold) {
-    const std::string told = std::string(castleNames[castle_]) + "の兵が";
+// The lord names himself recruiter, decides, reads the report that begins
+// with told and closes the screen.
+void RecruitAsTheLordUntilTold(const std::string& told) {
     ScreenScript script;
     script.Click("担当")
         .WaitText("鷲尾元春").Frames(3)
@@ -172,6 +173,11 @@ TEST_F(CastleCommandScreensTest, TheLordRecruitsHimselfAndIsTold) {
         .WaitText("担当").Frames(3)
         .ClickAt(320, 400, 1);
     RunUnderScript(script, [&] { RunRecruitSoldiersScreen(recruitCastle); });
+}
+
+TEST_F(CastleCommandScreensTest, TheLordRecruitsHimselfAndIsTold) {
+    const std::string told = std::string(castleNames[castle_]) + "の兵が";
+    RecruitAsTheLordUntilTold(told);
     EXPECT_GT(castles[castle_].troops, 1000);
     EXPECT_EQ(castles[castle_].gold, 19000);
     EXPECT_EQ(persons[daimyo_].actionPoints, 250);
@@ -184,17 +190,7 @@ TEST_F(CastleCommandScreensTest, ATownThatGivesNoMenIsToldOfTheMenItTookBack) {
     c.population = 10000;
     c.popularSupport = 0;
     const std::string told = std::string(castleNames[castle_]) + "の兵が-";
-    ScreenScript script;
-    script.Click("担当")
-        .WaitText("鷲尾元春").Frames(3)
-        .Click("鷲尾元春")
-        .WaitText("担当").Frames(3)
-        .Click("決定")
-        .WaitTextContaining(told).Frames(3)
-        .ClickAt(320, 240)
-        .WaitText("担当").Frames(3)
-        .ClickAt(320, 400, 1);
-    RunUnderScript(script, [&] { RunRecruitSoldiersScreen(recruitCastle); });
+    RecruitAsTheLordUntilTold(told);
     EXPECT_LT(c.troops, 1000);
     EXPECT_EQ(c.population - 10000, 1000 - c.troops);
     EXPECT_EQ(c.gold, 19000);
