@@ -149,7 +149,7 @@ struct FigureLook {
     int32_t forcedSet = 0;  // above 0 replaces the person's own sprite set
 };
 // The poses the scenes ask of a figure (frames of its animation row).
-const int32_t kPoseStanding = 0;
+const int32_t kPoseStanding = 0;   // as a figure is added, so also one the story gives no pose
 const int32_t kPoseKneeling = 9;   // captives and messengers
 const int32_t kPoseTalking = 17;   // the seated pose of conversations
 const int32_t kPoseResting = 18;   // turned 90 degrees, a fallen body

@@ -46,19 +46,33 @@ const int kOpeningFrames = 5;
 const int kTributeLines[] = {0, 0, lineLocalSamuraiTribute, 0, 0, lineMerchantTribute, lineMonkTribute};
 const char* const kTributeWords[] = {"兵糧を", "軍馬を", "鉄砲を"};
 
-// The theatre of a visit: the host seated on the left facing right, with his
-// epithet, and the nameless visitor in his fixed look on the right.
+// The theatre of a visit: the host on the left facing right, with his
+// epithet, and the nameless visitor in his fixed look on the right. The
+// visit gives neither a pose, so both stand as they are added.
 struct Visit {
     int host = kNoSceneObject;
     int visitor = kNoSceneObject;
 };
 
+const int kVisitGround = 224;
+
+int StandVisitFigure(int person, int x, int mirrored, int look) {
+    const int object = AddSceneCharacter(person, kSpriteSetPersonal, 0, look);
+    if (object == kNoSceneObject) return object;
+    SceneObject& c = sceneObjects[object];
+    c.x = x;
+    c.y = kVisitGround;
+    c.groundY = kVisitGround;
+    c.mirrored = mirrored;
+    return object;
+}
+
 Visit OpenVisit(int backdrop, int host, int look) {
     sceneSetup.background = backdrop;
     LoadSceneGraphics();
     Visit v;
-    v.visitor = SeatSceneCharacter(0, kNamelessPerson, 356, 0, look);
-    v.host = SeatSceneCharacter(1, host, 226, 1, 0);
+    v.visitor = StandVisitFigure(kNamelessPerson, 356, 0, look);
+    v.host = StandVisitFigure(host, 226, 1, 0);
     PlaceSpeakerEpithet(host);
     RunSceneFrames(kOpeningFrames);
     return v;

@@ -393,13 +393,13 @@ TEST_F(EventScenesTest, TheAmbushInTheRainPlaysItsSetsAsTheStoryStagesThem) {
     // Armoured, he takes leave of his wife.
     b.Set(8);
     const Fig armed = b.Enter(lord, 320, 224, 0, 0);
-    const Fig w2 = b.Enter(wife, 288, 224, 1, kAny);
+    const Fig w2 = b.Enter(wife, 288, 224, 1, 0);
     b.Say(armed, 404, kOver, 1);
     b.Say(w2, 405, kUnder);
     // The road in the rain.
     b.Set(9);
-    const Fig rider = b.Enter(lord, 300, 224, 1, kAny, 1);
-    b.Enter(retainer, 250, 234, 1, kAny, 1);
+    const Fig rider = b.Enter(lord, 300, 224, 1, 0, 1);
+    b.Enter(retainer, 250, 234, 1, 0, 1);
     const Fig scout = b.Enter(0, 350, 224, 0, 9);
     b.Say(scout, 406, kUnder, 1);
     b.Say(rider, 407, kOver);
@@ -408,10 +408,10 @@ TEST_F(EventScenesTest, TheAmbushInTheRainPlaysItsSetsAsTheStoryStagesThem) {
     b.Say(rider, 410, kOver, 1);
     // The invader's camp: a short fight told in summary.
     b.Set(4);
-    const Fig inv = b.Enter(invader, 350, 224, 0, kAny);
+    const Fig inv = b.Enter(invader, 350, 224, 0, 0);
     const Fig guard = b.Enter(0, 300, 234, 1, 9);
-    const Fig first = b.Enter(0, 170, 224, 1, kAny);
-    const Fig second = b.Enter(0, 170, 224, 1, kAny);
+    const Fig first = b.Enter(0, 170, 224, 1, 0);
+    const Fig second = b.Enter(0, 170, 224, 1, 0);
     b.Say(inv, 411, kOver);
     b.Say(guard, 412, kUnder);
     const int over = 224 - 120, under = 224 + 100;
@@ -508,7 +508,7 @@ TEST_F(EventScenesTest, TheTempleMeetingPlaysItsSevenSetsAsTheStoryStagesThem) {
     b.Say(o, 470, kOver);
     // The procession watched from the roadside house.
     b.Set(2);
-    b.Enter(0, 301, 224, 0, kAny, 1);
+    b.Enter(0, 301, 224, 0, 0, 1);
     b.SayAnywhere(messenger, 471, 1);
     b.SayAnywhere(retainer, 472);
     b.SayAnywhere(old, 473);
@@ -527,7 +527,7 @@ TEST_F(EventScenesTest, TheTempleMeetingPlaysItsSevenSetsAsTheStoryStagesThem) {
     b.Say(o2, 392, kUnder);
     // Homeward.
     b.Set(2);
-    const Fig rider = b.Enter(old, 301, 224, 0, kAny, 1);
+    const Fig rider = b.Enter(old, 301, 224, 0, 0, 1);
     const Fig m = b.Enter(messenger, 321, 214, kAny, 18);
     const Fig r3 = b.Enter(retainer, 291, 234, kAny, 18);
     b.Say(rider, 479, kOver, 0, messenger);
@@ -598,7 +598,7 @@ TEST_F(EventScenesTest, TheFatherSonWarPlaysItsSetsAsTheStoryStagesThem) {
     // She steps forward; the step shows in the frame after her line.
     w.x += 5;
     b.Say(w, 524, kUnder, 1);
-    b.Stop(w, 235, 240, kAny);
+    b.Stop(w, 235, 240, 17);
     for (int line = 525; line <= 527; ++line) b.Say(w, line, kUnder);
     b.Music(0);
     b.Face(l, 0);
@@ -606,18 +606,18 @@ TEST_F(EventScenesTest, TheFatherSonWarPlaysItsSetsAsTheStoryStagesThem) {
     b.Say(l, 529, kOver, 1);
     // The old daimyo's last night in the field.
     b.Set(9);
-    o = b.Enter(old, 310, 224, 1, kAny, 1);
-    Fig r = b.Enter(retainer, 270, 239, 1, kAny, 1);
+    o = b.Enter(old, 310, 224, 1, 0, 1);
+    Fig r = b.Enter(retainer, 270, 239, 1, 0, 1);
     b.Say(o, 530, kOver);
     b.Say(r, 531, kUnder);
     for (int line = 532; line <= 536; ++line) b.Say(o, line, kOver);
     r.x += 5;
     b.Say(r, 537, kUnder);
-    b.Stop(r, 275, 239, kAny);
+    b.Stop(r, 275, 239, 0);
     b.Say(r, 538, kUnder, 1);
     o.x += 5;
     b.Say(o, 539, kOver, 1);
-    b.Stop(o, 315, 224, kAny);
+    b.Stop(o, 315, 224, 0);
     b.Say(o, 540, kOver, 1);
     for (int line = 541; line <= 546; ++line) b.Say(o, line, kOver);
     b.Say(r, 547, kUnder, 1);
@@ -631,8 +631,8 @@ TEST_F(EventScenesTest, TheFatherSonWarPlaysItsSetsAsTheStoryStagesThem) {
     b.Say(r, 554, kUnder, 1);
     // The young daimyo hears of it on the road.
     b.Set(7);
-    l = b.Enter(lord, 320, 224, 0, kAny, 1);
-    r = b.Enter(retainer, 160, 239, 1, kAny);
+    l = b.Enter(lord, 320, 224, 0, 0, 1);
+    r = b.Enter(retainer, 160, 239, 1, 0);
     b.Say(l, 555, kOver);
     b.Stop(r, 240, 239, 9, 1);
     b.Say(r, 556, kUnder, 1);
@@ -701,7 +701,7 @@ TEST_F(EventScenesTest, TheBetrayalPlaysItsSetsAsTheStoryStagesThem) {
     // The young daimyo hears of the betrayal.
     b.Music(1);
     b.Set(7);
-    Fig l = b.Enter(lord, 320, 224, 0, kAny, 1);
+    Fig l = b.Enter(lord, 320, 224, 0, 0, 1);
     Fig t = b.Enter(2, 290, 239, 1, 9);
     b.Say(l, 598, kOver, 1);
     b.Say(t, 599, kUnder);
@@ -737,16 +737,16 @@ TEST_F(EventScenesTest, TheBetrayalPlaysItsSetsAsTheStoryStagesThem) {
     b.Say(l, 618, kOver);
     b.Say(t, 619, kUnder, 1);
     b.Set(7);
-    l = b.Enter(lord, 320, 224, 1, kAny, 1);
+    l = b.Enter(lord, 320, 224, 1, 0, 1);
     t = b.Enter(2, 290, 239, 1, 9);
     b.Say(t, 620, kUnder);
     b.Say(l, 621, kOver);
     // The rearguard in its castle.
     b.Music(0);
     b.Set(1);
-    t = b.Enter(2, 340, 224, 0, kAny);
-    const Fig bandLeader = b.Enter(47, 290, 239, 1, kAny);
-    const Fig strategist = b.Enter(88, 290, 209, 1, kAny);
+    t = b.Enter(2, 340, 224, 0, 0);
+    const Fig bandLeader = b.Enter(47, 290, 239, 1, 0);
+    const Fig strategist = b.Enter(88, 290, 209, 1, 0);
     b.Say(t, 622, kOver);
     b.Say(strategist, 623, kUnder);
     b.Say(bandLeader, 624, kUnder);
@@ -756,15 +756,15 @@ TEST_F(EventScenesTest, TheBetrayalPlaysItsSetsAsTheStoryStagesThem) {
     b.Say(t, 628, kOver);
     // The enemy's vanguard before the empty castle.
     b.Set(9);
-    b.Enter(0, 340, 224, 1, kAny, 1);
-    b.Enter(0, 290, 239, 1, kAny, 1);
+    b.Enter(0, 340, 224, 1, 0, 1);
+    b.Enter(0, 290, 239, 1, 0, 1);
     const int styles[] = {0, 0, 1, 1, 0, 0, 1, 1, 1, 1};
     for (int line = 629; line <= 638; ++line) b.SayAnywhere(0, line, styles[line - 629]);
     // The rearguard falls back.
     b.Set(9);
-    t = b.Enter(2, 300, 224, 0, kAny, 1);
-    const Fig s2 = b.Enter(88, 330, 239, 0, kAny, 1);
-    Fig band = b.Enter(47, 170, 224, 1, kAny, 1);
+    t = b.Enter(2, 300, 224, 0, 0, 1);
+    const Fig s2 = b.Enter(88, 330, 239, 0, 0, 1);
+    Fig band = b.Enter(47, 170, 224, 1, 0, 1);
     b.Say(t, 639, kOver);
     b.Say(s2, 640, kUnder);
     // He rides seven frames to the right, in the riding pose throughout.
@@ -887,9 +887,9 @@ TEST_F(EventScenesTest, TheRevoltPlaysItsSetsAsTheStoryStagesThem) {
     Soldiers(b, {725, 726, 727});
     // He tells his two closest men.
     b.Set(9);
-    const Fig rider = b.Enter(rebel, 340, 224, 1, kAny, 1);
-    const Fig m87 = b.Enter(87, 300, 239, 1, kAny, 1);
-    const Fig m25 = b.Enter(25, 290, 209, 1, kAny, 1);
+    const Fig rider = b.Enter(rebel, 340, 224, 1, 0, 1);
+    const Fig m87 = b.Enter(87, 300, 239, 1, 0, 1);
+    const Fig m25 = b.Enter(25, 290, 209, 1, 0, 1);
     b.Say(rider, 728, kOver);
     b.Say(m87, 729, kUnder);
     b.Say(rider, 730, kOver);
@@ -898,11 +898,11 @@ TEST_F(EventScenesTest, TheRevoltPlaysItsSetsAsTheStoryStagesThem) {
     b.Say(rider, 733, kOver);
     // The enemy is at the temple.
     b.Set(9);
-    Fig leader = b.Enter(rebel, 370, 224, 0, kAny, 1);
-    b.Enter(87, 320, 239, 1, kAny, 1);
-    b.Enter(25, 320, 209, 1, kAny, 1);
-    b.Enter(attacker, 250, 239, 1, kAny, 1);
-    b.Enter(0, 250, 209, 1, kAny, 1);
+    Fig leader = b.Enter(rebel, 370, 224, 0, 0, 1);
+    b.Enter(87, 320, 239, 1, 0, 1);
+    b.Enter(25, 320, 209, 1, 0, 1);
+    b.Enter(attacker, 250, 239, 1, 0, 1);
+    b.Enter(0, 250, 209, 1, 0, 1);
     b.Say(leader, 734, kOver, 1);
     b.Say(leader, 735, kOver, 1);
     b.Pose(leader, 6);
@@ -935,11 +935,11 @@ TEST_F(EventScenesTest, TheRevoltPlaysItsSetsAsTheStoryStagesThem) {
     b.Say(tl, 750, kOver);
     // The last stand.
     b.Set(1);
-    tl = b.Enter(lord, 270, 224, 1, kAny);
-    tw = b.Enter(wife, 280, 234, 1, kAny);
-    tp = b.Enter(page, 470, 224, 1, kAny);
-    Fig tt = b.Enter(attacker, 470, 224, 1, kAny);
-    Fig ts = b.Enter(0, 470, 234, 1, kAny);
+    tl = b.Enter(lord, 270, 224, 1, 0);
+    tw = b.Enter(wife, 280, 234, 1, 0);
+    tp = b.Enter(page, 470, 224, 1, 0);
+    Fig tt = b.Enter(attacker, 470, 224, 1, 0);
+    Fig ts = b.Enter(0, 470, 234, 1, 0);
     b.Say(tl, 752, kOver, 1);
     b.Say(tw, 753, kUnder);
     b.Say(tw, 754, kUnder);
@@ -974,8 +974,8 @@ TEST_F(EventScenesTest, TheRevoltPlaysItsSetsAsTheStoryStagesThem) {
     b.Say(tt, 771, kUnder, 1);
     // The avenger hears the news.
     b.Set(4);
-    Fig av = b.Enter(2, 280, 224, 1, kAny);
-    Fig ad = b.Enter(42, 250, 234, 1, kAny);
+    Fig av = b.Enter(2, 280, 224, 1, 0);
+    Fig ad = b.Enter(42, 250, 234, 1, 0);
     b.Enter(0, 330, 224, 0, 9);
     b.Say(av, 772, kOver);
     b.Say(av, 773, kOver);
@@ -1176,12 +1176,12 @@ TEST_F(EventScenesTest, TheTournamentsScenesStandTheEntrantsBeforeTheAnnouncerAn
     Beats b;
     // Alone, he reads the invitation.
     b.Set(2);
-    b.Enter(player, kAny, kAny, kAny, kAny);
+    b.Enter(player, kAny, kAny, kAny, 0);
     b.SayAnywhere(player, 854, kAny, kAny);
     // The announcer before the two rows of kneeling entrants, the player among them.
     b.Music(3);
     b.Set(4);
-    b.Enter(0, 380, 224, 0, kAny);
+    b.Enter(0, 380, 224, 0, 0);
     b.Enter(0, 320, 205, 1, 9);
     b.Enter(0, 280, 205, 1, 9);
     b.Enter(0, 280, 243, 1, 9);
@@ -1192,23 +1192,26 @@ TEST_F(EventScenesTest, TheTournamentsScenesStandTheEntrantsBeforeTheAnnouncerAn
     for (int bout = 0; bout < kTournamentBouts; ++bout) {
         // Two onlookers, the announcer among them, and the pair.
         b.Set(4);
-        b.Enter(0, kAny, kAny, kAny, kAny);
-        b.Enter(0, kAny, kAny, kAny, kAny);
-        b.Enter(player, kAny, kAny, kAny, kAny);
-        b.Enter(opponent, kAny, kAny, kAny, kAny);
+        b.Enter(0, kAny, kAny, kAny, 0);
+        b.Enter(0, kAny, kAny, kAny, 0);
+        b.Enter(player, kAny, kAny, kAny, 0);
+        b.Enter(opponent, kAny, kAny, kAny, 0);
         b.SayAnywhere(0, 856 + bout, kAny, kAny);
         b.SayAnywhere(opponent, 867, kAny, player);
         // The loser kneels; the winner is named to his face.
         b.Set(4);
-        b.Enter(0, kAny, kAny, kAny, kAny);
-        b.Enter(0, kAny, kAny, kAny, kAny);
-        b.Enter(player, kAny, kAny, kAny, kAny);
+        b.Enter(0, kAny, kAny, kAny, 0);
+        b.Enter(0, kAny, kAny, kAny, 0);
+        b.Enter(player, kAny, kAny, kAny, 0);
         b.Enter(opponent, kAny, kAny, kAny, 9);
         b.SayAnywhere(0, 861, kAny, player);
     }
-    // The champion's ceremony before the onlookers.
+    // The champion's ceremony before the onlookers, the champion and the
+    // runner-up among them; the story gives none of them a pose.
     b.Set(4);
-    for (int k = 0; k < 8; ++k) b.lines.push_back("enter * at * * pose *");
+    for (int k = 0; k < 6; ++k) b.Enter(0, kAny, kAny, kAny, 0);
+    b.Enter(player, kAny, kAny, kAny, 0);
+    b.Enter(opponent, kAny, kAny, kAny, 0);
     b.SayAnywhere(0, 862, kAny, player);
     b.SayAnywhere(0, 863, kAny, kAny);
     b.SayAnywhere(0, 864, kAny, kAny);
@@ -1232,6 +1235,51 @@ TEST_F(EventScenesTest, TheTournamentsScenesStandTheEntrantsBeforeTheAnnouncerAn
     EXPECT_EQ(rings, 2 * kTournamentBouts);
 }
 
+// A player who loses his first bout kneels after it, his opponent standing;
+// the story gives the ring's other figures no pose.
+TEST_F(EventScenesTest, ThePlayerWhoLosesABoutKneelsBeforeTheWinner) {
+    const int house = world_.AddHouse("鷲尾");
+    const int castle = world_.AddCastle(house);
+    const int player = world_.AddPerson(house, castle, statusRetainer, {.martialArts = 1, .stamina = 1});
+    world_.SetPlayer(player);
+    uiState.actingPerson = player;
+    std::strcpy(castleNames[kTournamentCastle], "槙島城");
+    persons[player].location = kTournamentCastle;
+    uiState.selectedCastle = kTournamentCastle;
+    gameHeader.month = kTournamentMonth;
+    gameHeader.phase = phasePersonal;
+    progressFlags[kDojoTaleToldFlag] = 1;
+    SetPersonalCombatCommands(nullptr);
+    const int opponent = kFirstTemporaryPerson;
+
+    Beats b;
+    b.Set(2);
+    b.Enter(player, kAny, kAny, kAny, 0);
+    b.SayAnywhere(player, 854, kAny, kAny);
+    b.Music(3);
+    b.Set(4);
+    b.Enter(0, 380, 224, 0, 0);
+    for (int k = 0; k < 5; ++k) b.Enter(0, kAny, kAny, 1, 9);
+    b.Enter(player, 320, 243, 1, 9);
+    b.SayAnywhere(0, 855, kAny, kAny);
+    b.Set(4);
+    b.Enter(0, kAny, kAny, kAny, 0);
+    b.Enter(0, kAny, kAny, kAny, 0);
+    b.Enter(player, kAny, kAny, kAny, 0);
+    b.Enter(opponent, kAny, kAny, kAny, 0);
+    b.SayAnywhere(0, 856, kAny, kAny);
+    b.SayAnywhere(opponent, 867, kAny, player);
+    b.Set(4);
+    b.Enter(0, kAny, kAny, kAny, 0);
+    b.Enter(0, kAny, kAny, kAny, 0);
+    b.Enter(player, kAny, kAny, kAny, 9);
+    b.Enter(opponent, kAny, kAny, kAny, 0);
+    b.SayAnywhere(0, 861, kAny, opponent);
+    b.Music(0);  // the track he came with
+    ExpectScene([] { RunSwordTournament(); }, b);
+    InstallGameWiring();
+}
+
 TEST_F(EventScenesTest, TheAssassinAndTheBearerTradeTheirLinesInTurn) {
     const int house = world_.AddHouse("鷲尾");
     const int castle = world_.AddCastle(house);
@@ -1243,8 +1291,8 @@ TEST_F(EventScenesTest, TheAssassinAndTheBearerTradeTheirLinesInTurn) {
     const int assassin = kFirstTemporaryPerson;
     Beats b;
     b.Set(7);
-    b.Enter(player, kAny, kAny, kAny, kAny);
-    b.Enter(assassin, kAny, kAny, kAny, kAny);
+    b.Enter(player, kAny, kAny, kAny, 0);
+    b.Enter(assassin, kAny, kAny, kAny, 0);
     for (int line = 942; line <= 946; ++line) b.SayAnywhere(line % 2 == 0 ? assassin : player, line, kAny, kAny);
     b.Music(8);  // the fight's
     ExpectScene([] { RunDeliveryAmbushFight(); }, b);
@@ -1270,8 +1318,8 @@ TEST_F(EventScenesTest, TheEnvoyTakesHisOrderThenFacesTheUprisingsSpokesmanClose
         Beats b;
         // The lord sends the envoy, the two facing each other.
         b.Set(0);
-        b.Enter(envoy, kAny, kAny, kAny, kAny);
-        b.Enter(lord, kAny, kAny, kAny, kAny);
+        b.Enter(envoy, kAny, kAny, kAny, 17);
+        b.Enter(lord, kAny, kAny, kAny, 17);
         b.SayAnywhere(lord, 196, kAny, envoy);
         b.SayAnywhere(envoy, 15, kAny, lord);
         // At the village the spokesman wears the placeholder's figure and
@@ -1296,8 +1344,8 @@ TEST_F(EventScenesTest, TheMerchantOffersHisWaresToThePlayerAndTheEnvoyPraisesHi
     world_.SetPlayer(head);
     Beats merchant;
     merchant.Set(1);
-    merchant.Enter(0, kAny, kAny, kAny, kAny);
-    merchant.Enter(head, kAny, kAny, kAny, kAny);
+    merchant.Enter(0, kAny, kAny, kAny, 0);
+    merchant.Enter(head, kAny, kAny, kAny, 0);
     merchant.SayAnywhere(0, 827, kAny, head);
     merchant.SayAnywhere(0, 828, kAny, head);
     merchant.SayAnywhere(0, 829, kAny, kAny);  // the purchase made (RETURN answers yes)
@@ -1307,8 +1355,8 @@ TEST_F(EventScenesTest, TheMerchantOffersHisWaresToThePlayerAndTheEnvoyPraisesHi
     }, merchant);
     Beats envoy;
     envoy.Set(0);
-    envoy.Enter(0, kAny, kAny, kAny, kAny);
-    envoy.Enter(head, kAny, kAny, kAny, kAny);
+    envoy.Enter(0, kAny, kAny, kAny, 0);
+    envoy.Enter(head, kAny, kAny, kAny, 0);
     envoy.SayAnywhere(0, 927, kAny, kAny);
     envoy.SayAnywhere(head, 928, kAny, kAny);
     ExpectScene([&] { AnnounceImperialEnvoy(house, 1); }, envoy);
