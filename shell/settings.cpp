@@ -1,7 +1,6 @@
 #include "shell/settings.h"
 
 #include <cstdio>
-#include <initializer_list>
 
 #include "kit/kit.h"
 
@@ -19,28 +18,23 @@ void ReadSettingsFile() {
     ClampSettings();
 }
 
-namespace {
-
-void ClampSetting(int32_t& value, int32_t low, int32_t high) {
-    if (value < low) value = low;
-    if (value > high) value = high;
-}
-
-// Music files are numbered by two digits; the kit plays a sound at up to this rate.
-const int32_t kLastMusicTrack = 99;
-const int32_t kHighestMusicFrequency = 1000000;
-
-}  // namespace
-
 void ClampSettings() {
     SettingsBlock& s = settings;
-    for (int32_t* onOff : {&s.musicOff, &s.soundEffectsOff, &s.noSceneZoom, &s.skipInterludes,
-                           &s.noInterceptQuestion, &s.skipMapAnimations, &s.noMouseWarp}) {
-        ClampSetting(*onOff, 0, 1);
-    }
-    ClampSetting(s.comBattleView, 0, 2);
-    ClampSetting(s.musicTrack, 0, kLastMusicTrack);
-    ClampSetting(s.musicFrequency, 0, kHighestMusicFrequency);
+    // Each switch keeps what it does: it takes the value the game's own test
+    // gives it, so the settings screen shows it as it acts and every reader
+    // agrees. Music is off above 0, as the scene music asks.
+    s.musicOff = s.musicOff > 0 ? 1 : 0;
+    s.soundEffectsOff = s.soundEffectsOff == 1 ? 1 : 0;          // muted only at 1
+    s.noSceneZoom = s.noSceneZoom == 1 ? 1 : 0;                  // the zoom skipped only at 1
+    s.skipInterludes = s.skipInterludes == 1 ? 1 : 0;            // the wipes skipped only at 1
+    s.noInterceptQuestion = s.noInterceptQuestion == 0 ? 0 : 1;  // asked only at 0
+    s.skipMapAnimations = s.skipMapAnimations == 0 ? 0 : 1;      // animated only at 0
+    s.noMouseWarp = s.noMouseWarp == 0 ? 0 : 1;                  // the pointer moved only at 0
+    // Below 0 the battles of others are shown as at 簡易. 3 hides the fights
+    // of every battle and 4 or more is 非表示 that still loads the map tiles:
+    // no other value acts like them, so they stay as read. The music's track
+    // and frequency only name a file and a rate the kit bounds itself.
+    if (s.comBattleView < 0) s.comBattleView = 1;
 }
 
 void ForceStartUpSettings() {

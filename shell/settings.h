@@ -33,9 +33,9 @@ extern SettingsBlock settings;
 // a missing file leaves settings as they are. The switches read are then
 // brought into range (ClampSettings).
 void ReadSettingsFile();
-// Every switch to its values (a switch above 1 is on), the music track and
-// frequency to what the music files and the mixer take; windowed and
-// colorDepth mean something for any value and stay.
+// Every switch to the value its readers' test gives it (noSceneZoom 2 is
+// off, noMouseWarp -1 is on); windowed, colorDepth, the music's track and
+// frequency and a comBattleView of 0 or more stay as read.
 void ClampSettings();
 // The six switches every run starts with, whatever the file held.
 void ForceStartUpSettings();

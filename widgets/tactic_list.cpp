@@ -156,19 +156,24 @@ bool IsListed(const ListRow* rows, int skill) {
     return false;
 }
 
-// Writes the skill as a usable row at count unless it is listed already or
-// the buffer is full; returns the new count.
-int AppendTactic(ListRow* rows, int count, int skill) {
+// Writes the skill as a usable row at count unless the buffer is full;
+// returns the new count. The fixed entries go in as they come.
+int AppendFixedTactic(ListRow* rows, int count, int skill) {
     if (count < 0 || count >= kTacticRowLimit) return count;
-    if (IsListed(rows, skill)) return count;
     rows[count] = ListRow{};
     rows[count].id = skill;
     return count + 1;
 }
 
-template <size_t N> int AppendTactics(ListRow* rows, int count, const int (&skills)[N]) {
-    for (int skill : skills) count = AppendTactic(rows, count, skill);
+template <size_t N> int AppendFixedTactics(ListRow* rows, int count, const int (&skills)[N]) {
+    for (int skill : skills) count = AppendFixedTactic(rows, count, skill);
     return count;
+}
+
+// A person's tactic is written unless the unit has it listed already.
+int AppendTactic(ListRow* rows, int count, int skill) {
+    if (IsListed(rows, skill)) return count;
+    return AppendFixedTactic(rows, count, skill);
 }
 
 int AppendFixedEntries(ListRow* rows, int unit, int slot, int kind) {
@@ -178,39 +183,40 @@ int AppendFixedEntries(ListRow* rows, int unit, int slot, int kind) {
     int count = 0;
     switch (kind) {
         case tacticsEngagementUnit:
-            count = AppendTactics(rows, count, kUnitCommands);
-            if (namelessLeader && nameless >= 2) count = AppendTactics(rows, count, kNamelessUnitTactics);
+            count = AppendFixedTactics(rows, count, kUnitCommands);
+            if (namelessLeader && nameless >= 2) count = AppendFixedTactics(rows, count, kNamelessUnitTactics);
             break;
         case tacticsEngagementSlot:
             if (u.slot[slot].officer == 0) {
                 for (int i = 0; i < 4; ++i) {
                     if (nameless >= 2 || UnitSlotHasEffect(unit, 0, kNamelessSlotTacticEffects[i]) != 0) {
-                        count = AppendTactic(rows, count, kNamelessSlotTactics[i]);
+                        count = AppendFixedTactic(rows, count, kNamelessSlotTactics[i]);
                     }
                 }
             }
             if (u.slot[slot].troopType == troopMountedGuns) {
-                count = AppendTactic(rows, count, kSkillMountedGunfire);
+                count = AppendFixedTactic(rows, count, kSkillMountedGunfire);
             }
             break;
         case tacticsSkillOnCell:
-            if (namelessLeader && nameless >= 1) count = AppendTactic(rows, count, kSkillCastleAssault);
-            if (namelessLeader && nameless >= 2) count = AppendTactic(rows, count, kSkillFireAttack);
+            if (namelessLeader && nameless >= 1) count = AppendFixedTactic(rows, count, kSkillCastleAssault);
+            if (namelessLeader && nameless >= 2) count = AppendFixedTactic(rows, count, kSkillFireAttack);
             break;
         case tacticsMapOnField:
         case tacticsMapInBase: {
-            count = AppendTactics(rows, count, kMapCommands);
-            // A cannon and an ironclad give the same bombardment: one row.
-            if (u.slot[0].cannon == 1 || u.slot[0].shipKind == shipIronclad) {
-                count = AppendTactic(rows, count, kSkillBombard);
-            }
+            count = AppendFixedTactics(rows, count, kMapCommands);
+            // The leader's cannon and his ironclad each offer the bombardment:
+            // a gunner on an ironclad sees it twice, and either row fires.
+            if (u.slot[0].cannon == 1) count = AppendFixedTactic(rows, count, kSkillBombard);
+            if (u.slot[0].shipKind == shipIronclad) count = AppendFixedTactic(rows, count, kSkillBombard);
+            // The medicine of several officers still gives one row.
             for (int s = 0; s < kUnitOfficers; ++s) {
                 if (u.slot[s].status > 0 && UnitSlotHasEffect(unit, s, kEffectMedicine) != 0) {
-                    count = AppendTactic(rows, count, kSkillRestoreWounded);
+                    count = AppendFixedTactic(rows, count, kSkillRestoreWounded);
                     break;
                 }
             }
-            if (namelessLeader && nameless >= 1) count = AppendTactics(rows, count, kNamelessMapTactics);
+            if (namelessLeader && nameless >= 1) count = AppendFixedTactics(rows, count, kNamelessMapTactics);
             break;
     }
     default: break;

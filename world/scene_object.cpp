@@ -31,9 +31,15 @@ int AllocSceneObject(int fromBack) {
         ClearSceneObject(sceneObjects[i]);
         return i;
     }
-    // A full pool only costs a scene some visuals; the title tells whoever
-    // watches that effects were dropped.
+    // A search from the back never reaches entry 0, so the pool counts as
+    // full and the title says so; but while entry 0 is free the bubble or
+    // cry takes it, cleared like any other entry taken.
     SetWindowTitleText("efeover");
+    if (fromBack == 1 && sceneObjects[0].kind == 0) {
+        ClearSceneObject(sceneObjects[0]);
+        return 0;
+    }
+    // A full pool only costs a scene some visuals.
     return kNoSceneObject;
 }
 

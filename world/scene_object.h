@@ -78,9 +78,11 @@ typedef void (*SceneObjectHandler)(int index);
 // Takes a free entry, clears it and returns its index; the caller then sets
 // kind and what its kind needs. fromBack 0 searches from entry 0 up, 1 from
 // entry 999 down to entry 1 (speech bubbles and battle cries come from the
-// back, so within a layer they follow the figures). A full pool shows
-// "efeover" in the window title and returns kNoSceneObject: every caller
-// tests for it and skips its effect rather than write into a live object.
+// back, so within a layer they follow the figures). A search that finds
+// nothing shows "efeover" in the window title; from the back it still takes
+// entry 0 when that one is free. A full pool returns kNoSceneObject: every
+// caller tests for it and skips its effect rather than write into a live
+// object.
 int AllocSceneObject(int fromBack);
 // The whole-pool reset: every entry free and cleared, as each scene leaves it.
 void ClearSceneObjects();

@@ -197,7 +197,8 @@ TEST_F(EngagementSceneTest, PanelsShowBothSidesUntilHidden) {
 }
 
 // Zoom 150 shows the middle half twice as large, through one picture kept
-// for the scene; zoom 100, or the zoom switched off, leaves the screen as drawn.
+// for the scene; zoom 100, or the zoom switched off (1, and only 1), leaves
+// the screen as drawn.
 TEST_F(EngagementSceneTest, ZoomEnlargesTheMiddleThroughOnePicture) {
     struct Case {
         int zoom;
@@ -205,7 +206,7 @@ TEST_F(EngagementSceneTest, ZoomEnlargesTheMiddleThroughOnePicture) {
         bool enlarged;
     };
     const int before = HeadlessLivePictureCount();
-    for (const Case& c : {Case{100, 0, false}, Case{150, 1, false}, Case{150, 0, true}}) {
+    for (const Case& c : {Case{100, 0, false}, Case{150, 1, false}, Case{150, 0, true}, Case{150, 2, true}}) {
         SCOPED_TRACE(c.zoom);
         engagementContext.sceneZoom = c.zoom;
         settings.noSceneZoom = c.noSceneZoom;

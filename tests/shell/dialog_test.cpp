@@ -282,8 +282,9 @@ TEST(ShellDialogThreeChoices, OnlyALeftClickOnAShownAnswerCloses) {
     }
 }
 
+// Only 0 lets a question move the pointer: -1 (from an odd file) forbids it as 1 does.
 TEST(ShellDialogPointer, QuestionsMoveThePointerOntoTheirButtonsUnlessTheSettingForbids) {
-    for (int noWarp : {0, 1}) {
+    for (int noWarp : {0, 1, -1}) {
         for (int three : {0, 1}) {
             HeadlessGame game;
             settings.noMouseWarp = noWarp;
@@ -302,8 +303,8 @@ TEST(ShellDialogPointer, QuestionsMoveThePointerOntoTheirButtonsUnlessTheSetting
                 }
             });
             int w = MeasureStringWidth(kQuestion, -1, font14);
-            int wantX = noWarp ? 7 : three ? (600 - w) / 2 + 20 : (640 - (w + 40)) / 2 + 55;
-            int wantY = noWarp ? 9 : three ? 215 : 255;
+            int wantX = noWarp != 0 ? 7 : three ? (600 - w) / 2 + 20 : (640 - (w + 40)) / 2 + 55;
+            int wantY = noWarp != 0 ? 9 : three ? 215 : 255;
             EXPECT_EQ(seenX, wantX) << "noMouseWarp " << noWarp << ", three choices " << three;
             EXPECT_EQ(seenY, wantY) << "noMouseWarp " << noWarp << ", three choices " << three;
         }

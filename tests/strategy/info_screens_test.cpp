@@ -188,6 +188,40 @@ TEST_F(InfoScreensTest, CastleInformationPutsWhereHeStandsFirstThenHisHouseThenT
     for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(shown[i], U(castleNames[expected[i]])) << i;
 }
 
+// A masterless player has no house: a castle of no house is not his, and what
+// he knows of it is the row of no house, which his scouts and the taverns
+// fill. So 諜報 tells the months he knows it, or that he never surveyed it.
+TEST_F(InfoScreensTest, AMasterlessPlayerIsToldWhatHeKnowsOfCastlesOfNoHouse) {
+    persons[player_].house = 0;
+    persons[player_].location = rivalCastles_[0];
+    castleKnowledge[0][open_] = 4;
+    castleKnowledge[0][hidden_] = 0;
+    std::string openWord, openMonths, hiddenWord, standingWord;
+    auto readRows = [&] {
+        for (int k = 0; k < 20; ++k) {
+            const std::string name = Shown(15, RowY(k));
+            if (name == U(castleNames[open_])) {
+                openWord = Shown(540, RowY(k));
+                openMonths = Shown(555, RowY(k));
+            } else if (name == U(castleNames[hidden_])) {
+                hiddenWord = Shown(540, RowY(k));
+            } else if (name == U(castleNames[rivalCastles_[0]])) {
+                standingWord = Shown(540, RowY(k));
+            }
+        }
+    };
+    ScreenScript script;
+    script.WaitText("城主").Do(readRows).PressKey(kRight).Frames(2).Do(readRows).ClickAt(320, 240, 1);
+    script.Start(50);
+    ShowCastleInformation();
+    EXPECT_TRUE(script.Finished()) << script.Failure() << DescribeShownTexts();
+    EXPECT_EQ(openWord, "4");
+    EXPECT_EQ(openMonths, U("ヶ月"));
+    EXPECT_EQ(hiddenWord, U("未調査"));
+    EXPECT_EQ(standingWord, U("－－－")) << "where he stands needs no report";
+    EXPECT_EQ(castleKnowledge[0][hidden_], 0) << "a castle of no house is not known for nothing";
+}
+
 TEST_F(InfoScreensTest, DaimyoInformationShowsHisHouseFirstAndRelationsOfTheOthers) {
     const int ally = rivalHouses_[0];
     houseRelations[own_][ally].treaty = treatyAlliance;

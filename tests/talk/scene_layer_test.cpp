@@ -798,6 +798,28 @@ TEST_F(SceneLayer, AFullPoolCostsTheSceneItsFiguresAndLinesButNoOtherObject) {
     EXPECT_EQ(std::memcmp(sceneObjects, keptPool.data(), sizeof sceneObjects), 0);
 }
 
+// The search from the back never reaches entry 0; while that entry is free
+// the line still gets it, cleared of the freed object's words, and is shown.
+TEST_F(SceneLayer, ALineFindsTheFreeFirstEntryOfAnOtherwiseFullPool) {
+    for (int i = 1; i < kSceneObjectSlots; ++i) {
+        sceneObjects[i].kind = 9;
+        sceneObjects[i].layer = 5;
+    }
+    sceneObjects[0] = SceneObject{};
+    sceneObjects[0].frame = 900;
+    sceneObjects[0].frozen = 1;
+    LoadSceneGraphics();
+    uiState.messageContext[contextListener] = aide_;
+    HeadlessSetKey(kReturnScan, 1);
+    ShowSpeechBubble(lord_, 100, 200, 300, 0, 999);
+    HeadlessSetKey(kReturnScan, 0);
+    EXPECT_EQ(uiState.lastObject, 0);
+    EXPECT_EQ(sceneObjects[0].kind, SceneObjectKind::speechBubble);
+    EXPECT_EQ(sceneObjects[0].frozen, 0);
+    EXPECT_NE(HeadlessFindText("鷲"), nullptr) << "the line is shown: " << DescribeShownTexts();
+    FreeSceneGraphics();
+}
+
 TEST_F(SceneLayer, ALaterLineLiesOverTheEarlierLineItOverlaps) {
     const uint32_t kInk = 0x323232;  // the bubbles' text colour
     // The pixels of a drawn unit's cell that show the ink itself, not dimmed

@@ -180,13 +180,15 @@ TEST_F(TacticListTest, FixedEntriesOfEachKind) {
          [](TacticListTest&) { battleUnits[kUnit].slot[0].officer = 0; }, {81, 113}},
         {"cell skills, leader", tacticsSkillOnCell, 0, 3, nullptr, {}},
         {"map", tacticsMapOnField, 0, 3, nullptr, {19, 65}},
-        // A cannon and an ironclad give the same bombardment: one row.
+        // The cannon and the ironclad each offer the bombardment.
         {"map, cannon and ironclad", tacticsMapOnField, 0, 0,
          [](TacticListTest&) {
              battleUnits[kUnit].slot[0].cannon = 1;
              battleUnits[kUnit].slot[0].shipKind = shipIronclad;
          },
-         {19, 65, 187}},
+         {19, 65, 187, 187}},
+        {"map, cannon only", tacticsMapOnField, 0, 0,
+         [](TacticListTest&) { battleUnits[kUnit].slot[0].cannon = 1; }, {19, 65, 187}},
         {"map, ironclad only", tacticsMapInBase, 0, 0,
          [](TacticListTest&) { battleUnits[kUnit].slot[0].shipKind = shipIronclad; }, {19, 65, 187}},
         {"map, war ship", tacticsMapInBase, 0, 0,
@@ -551,6 +553,26 @@ TEST_F(TacticListTest, ReturnsTheLastTenRowPage) {
     EXPECT_TRUE(Ids().empty());
 }
 
+// A gunner on an ironclad sees the bombardment twice, once for the cannon and
+// once for the ship; his own knowledge of it adds no third row. The second
+// row counts towards the pages like any other.
+TEST_F(TacticListTest, ACannonOnAnIroncladListsTheBombardmentTwice) {
+    const int leader = NewPerson();
+    OfficerSlot& lead = Slot(0, leader);
+    lead.cannon = 1;
+    lead.shipKind = shipIronclad;
+    const SkillTraits mapTactic = {.effectCategory = categorySecondTactic, .usableWhere = 7};
+    DefineSkill(187, mapTactic);
+    for (int i = 0; i < 7; ++i) DefineSkill(100 + i, mapTactic);
+    for (int i = 0; i < 6; ++i) personSkills[leader].skill[i] = 100 + i;
+    personSkills[leader].tactic[0] = 187;
+    personSkills[leader].tactic[1] = 106;
+    EXPECT_EQ(ListUsableTactics(rows, kUnit, 0, 99, tacticsMapOnField), 1) << "eleven rows";
+    EXPECT_EQ(Ids(), (std::vector<int>{19, 65, 187, 187, 100, 101, 102, 103, 104, 105, 106}));
+    EXPECT_EQ(rows[2].state, 0);
+    EXPECT_EQ(rows[3].state, 0);
+}
+
 // --- the window --------------------------------------------------------------
 
 const uint32_t kWindowColour = 0xC8B478;  // (200, 180, 120)
@@ -730,6 +752,44 @@ TEST_F(TacticListWindow, LeftClickOnAUsableRowPicksIt) {
     EXPECT_TRUE(script.Finished()) << script.Failure();
     EXPECT_EQ(view.pickedRow, 11);
     EXPECT_EQ(page.page, 1);
+}
+
+// Either bombardment row of a gunner on an ironclad picks the bombardment,
+// each with its own row; the eleventh row stands on the second page.
+TEST_F(TacticListWindow, EitherBombardmentRowPicksIt) {
+    const int leader = NewPerson();
+    OfficerSlot& lead = Slot(0, leader);
+    lead.cannon = 1;
+    lead.shipKind = shipIronclad;
+    const SkillTraits mapTactic = {.effectCategory = categorySecondTactic, .usableWhere = 7};
+    DefineSkill(187, mapTactic);
+    CopyText(skillNames[187], "砲撃");
+    for (int i = 0; i < 7; ++i) {
+        DefineSkill(100 + i, mapTactic);
+        CopyText(skillNames[100 + i], SkillName(100 + i).c_str());
+    }
+    for (int i = 0; i < 6; ++i) personSkills[leader].skill[i] = 100 + i;
+    personSkills[leader].tactic[1] = 106;
+    const int x = 150, y = 220;  // the window opened at the pointer, kept on the screen
+    for (int row : {2, 3}) {
+        HeadlessGame game;
+        UseFlatWindows();
+        PointAt(320, 240);
+        ListPage page = {0, ListUsableTactics(rows, kUnit, 0, 99, tacticsMapOnField)};
+        TacticListView view = {0, -1, 0};
+        ScreenScript script;
+        script.WaitText("砲撃")
+            .PressKey(kScanRight)
+            .WaitText(SkillName(106))
+            .PressKey(kScanRight)
+            .WaitText("砲撃")
+            .ClickAt(x + 20, y + 30 + 20 * row + 7);
+        script.Start();
+        EXPECT_EQ(ShowTacticList(rows, &page, &view), 187) << "row " << row;
+        script.Stop();
+        EXPECT_TRUE(script.Finished()) << "row " << row << ": " << script.Failure();
+        EXPECT_EQ(view.pickedRow, row);
+    }
 }
 
 TEST_F(TacticListWindow, PagesWrapBothWays) {

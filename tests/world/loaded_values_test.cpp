@@ -283,24 +283,54 @@ TEST(MasterDefinitionsClamp, IdsBecomeNoneAndCodesAndBonusesComeIntoRange) {
     }
 }
 
-TEST(SettingsClamp, TheSwitchesReadComeIntoRangeAndTheScreenModeStaysAsRead) {
+// Every switch read takes the value its readers' test gives it, so that the
+// settings screen shows it as it acts: the zoom is skipped only at 1, the
+// pointer moved only at 0, and so on. A value no other acts like, the music's
+// track and frequency and the screen mode stay as read.
+TEST(SettingsClamp, EachSwitchReadTakesTheValueItsReadersGiveIt) {
+    struct Case {
+        const char* what;
+        int32_t SettingsBlock::*field;
+        int32_t read;
+        int32_t kept;
+    };
+    const Case cases[] = {
+        {"noSceneZoom 1", &SettingsBlock::noSceneZoom, 1, 1},
+        {"noSceneZoom 2", &SettingsBlock::noSceneZoom, 2, 0},
+        {"noSceneZoom -1", &SettingsBlock::noSceneZoom, -1, 0},
+        {"noMouseWarp 0", &SettingsBlock::noMouseWarp, 0, 0},
+        {"noMouseWarp -1", &SettingsBlock::noMouseWarp, -1, 1},
+        {"noMouseWarp 202", &SettingsBlock::noMouseWarp, 202, 1},
+        {"soundEffectsOff 2", &SettingsBlock::soundEffectsOff, 2, 0},
+        {"soundEffectsOff 1", &SettingsBlock::soundEffectsOff, 1, 1},
+        {"skipInterludes 9", &SettingsBlock::skipInterludes, 9, 0},
+        {"skipInterludes 1", &SettingsBlock::skipInterludes, 1, 1},
+        {"noInterceptQuestion -8", &SettingsBlock::noInterceptQuestion, -8, 1},
+        {"noInterceptQuestion 0", &SettingsBlock::noInterceptQuestion, 0, 0},
+        {"skipMapAnimations -1", &SettingsBlock::skipMapAnimations, -1, 1},
+        {"skipMapAnimations 4", &SettingsBlock::skipMapAnimations, 4, 1},
+        {"musicOff 2", &SettingsBlock::musicOff, 2, 1},
+        {"musicOff -1", &SettingsBlock::musicOff, -1, 0},
+        {"comBattleView -1", &SettingsBlock::comBattleView, -1, 1},
+        {"comBattleView 3", &SettingsBlock::comBattleView, 3, 3},
+        {"comBattleView 4", &SettingsBlock::comBattleView, 4, 4},
+        {"musicTrack 1000", &SettingsBlock::musicTrack, 1000, 1000},
+        {"musicTrack -5", &SettingsBlock::musicTrack, -5, -5},
+        {"musicFrequency -5", &SettingsBlock::musicFrequency, -5, -5},
+        {"musicFrequency 2000000", &SettingsBlock::musicFrequency, 2000000, 2000000},
+        {"windowed 7", &SettingsBlock::windowed, 7, 7},
+        {"colorDepth -3", &SettingsBlock::colorDepth, -3, -3},
+    };
     HeadlessGame game;
-    int32_t file[kSettingsIntCount] = {7, -3, 2, -1, 5, 9, 3, -8, 1000, -5, 4, 202};
-    game.WriteFile("data/kan.dat", file, sizeof file);
+    for (const Case& c : cases) {
+        SettingsBlock file{};
+        file.*c.field = c.read;
+        game.WriteFile("data/kan.dat", &file, sizeof file);
+        settings = SettingsBlock{};
+        ReadSettingsFile();
+        EXPECT_EQ(settings.*c.field, c.kept) << c.what;
+    }
     settings = SettingsBlock{};
-    ReadSettingsFile();
-    EXPECT_EQ(settings.windowed, 7);
-    EXPECT_EQ(settings.colorDepth, -3);
-    EXPECT_EQ(settings.musicOff, 1);
-    EXPECT_EQ(settings.soundEffectsOff, 0);
-    EXPECT_EQ(settings.noSceneZoom, 1);
-    EXPECT_EQ(settings.skipInterludes, 1);
-    EXPECT_EQ(settings.comBattleView, 2);
-    EXPECT_EQ(settings.noInterceptQuestion, 0);
-    EXPECT_EQ(settings.musicTrack, 99);
-    EXPECT_EQ(settings.musicFrequency, 0);
-    EXPECT_EQ(settings.skipMapAnimations, 1);
-    EXPECT_EQ(settings.noMouseWarp, 1);
 }
 
 TEST(CastleRequestClamp, ARequestNamingNothingOfItsKindLeavesTheBoard) {

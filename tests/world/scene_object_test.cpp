@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "kit/kit.h"
 #include "shell/ui_state.h"
 #include "world/scene_object.h"
 
@@ -58,14 +59,22 @@ TEST_F(SceneObjectPool, AllocationSkipsLiveObjectsAndClearsTheOneItTakes) {
     EXPECT_EQ(sceneObjects[0].kind, 1);  // the live ones are left alone
 }
 
-TEST_F(SceneObjectPool, FromTheBackEntryZeroIsNeverTaken) {
-    FillPool();
-    sceneObjects[0].kind = 0;
-    EXPECT_EQ(AllocSceneObject(1), kNoSceneObject);
-    EXPECT_EQ(sceneObjects[0].alpha, 0);
-    EXPECT_EQ(sceneObjects[0].duration, 77);  // not cleared either
-    EXPECT_EQ(AllocSceneObject(0), 0);
-    EXPECT_EQ(sceneObjects[0].duration, 0);
+// The search from the back stops at entry 1: with only entry 0 free it finds
+// nothing and the title tells of a full pool, yet the bubble or cry still
+// gets entry 0, cleared of the freed object's words (a stale frame past the
+// new cry's lifetime would end it at once).
+TEST_F(SceneObjectPool, FromTheBackOnlyAFreeEntryZeroIsTakenAndTheTitleTellsOfIt) {
+    for (int fromBack = 0; fromBack <= 1; ++fromBack) {
+        FillPool();
+        sceneObjects[0].kind = 0;
+        sceneObjects[0].frame = 90;
+        SetMainWindowTitle("");
+        EXPECT_EQ(AllocSceneObject(fromBack), 0) << "fromBack " << fromBack;
+        EXPECT_STREQ(MainWindowTitle(), fromBack == 1 ? "efeover" : "") << "fromBack " << fromBack;
+        EXPECT_EQ(sceneObjects[0].frame, 0) << "fromBack " << fromBack;
+        EXPECT_EQ(sceneObjects[0].duration, 0) << "fromBack " << fromBack;
+        EXPECT_EQ(sceneObjects[1].duration, 77) << "the live ones are left alone";
+    }
 }
 
 TEST_F(SceneObjectPool, FullPoolGivesNoObjectAndOverwritesNothing) {
