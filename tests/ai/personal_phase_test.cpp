@@ -604,6 +604,59 @@ TEST(PersonalPhase, AMasterlessManShortOfRiceKeepsHisMen) {
     EXPECT_EQ(testing_support::CheckWorldInvariantsMidTurn(), "") << "the world after the run";
 }
 
+// With nobody above him the order is void: it is cleared before anything is
+// done, and nobody (the nameless officer least of all) pays or is paid.
+TEST(PersonalPhase, AnOrderOfAManWithNoLordIsOnlyCleared) {
+    ItemTableKept kept;
+    const int bowl = 153;
+    struct Case {
+        int order;
+        int target;
+        int amount;
+    };
+    const Case cases[] = {
+        {standingAbilityTraining, trainValor, 0}, {standingBuySupplies, commissionRice, 1000},
+        {standingSellSupplies, commissionRice, 100}, {standingBuyGoods, bowl, 0},
+        {standingScouting, 0, 0},                 {standingRecruiting, 0, 0},
+    };
+    for (const Case& k : cases) {
+        Household h;
+        itemDefs[bowl] = ItemDef{};
+        itemDefs[bowl].kind = itemTeaUtensil;
+        itemDefs[bowl].grade = 3;
+        itemDefs[bowl].price = 100;
+        storehouse[bowl] = 0;
+        castleShopItems[h.castle][0] = bowl;
+        const int home = h.world.AddCastle(0, scaleSmall, 20, 10);
+        const int ronin = h.world.AddPerson(0, home, statusMasterless);
+        persons[0].gold = 20000;
+        persons[0].provisions = 5000;
+        Person& r = persons[ronin];
+        r.gold = 500;
+        r.provisions = 500;
+        r.actionPoints = 200;
+        r.standingOrder = k.order;
+        r.standingOrderTarget = k.target;
+        r.standingOrderAmount = k.amount;
+        uiState.actingPerson = ronin;
+        CarryOutCommission(0);
+        EXPECT_EQ(r.standingOrder, standingNone) << k.order;
+        EXPECT_EQ(r.standingOrderTarget, 0) << k.order;
+        EXPECT_EQ(r.standingOrderAmount, 0) << k.order;
+        EXPECT_EQ(r.actionPoints, 200) << k.order;
+        EXPECT_EQ(r.gold, 500) << k.order;
+        EXPECT_EQ(r.provisions, 500) << k.order;
+        EXPECT_EQ(r.merit, 0) << k.order;
+        EXPECT_EQ(persons[0].gold, 20000) << k.order;
+        EXPECT_EQ(persons[0].provisions, 5000) << k.order;
+        EXPECT_EQ(storehouse[bowl], 0) << k.order;
+        EXPECT_EQ(castleKnowledge[0][home], 0) << k.order;
+        persons[0].gold = 0;
+        persons[0].provisions = 0;
+    }
+    EXPECT_EQ(testing_support::CheckWorldInvariantsMidTurn(), "") << "the world after the run";
+}
+
 TEST(PersonalPhase, ThePlayerHearsOfEveryFinishedOrder) {
     ItemTableKept kept;
     struct Case {
