@@ -797,9 +797,11 @@ void CarryOutScoutingCommission(int pass) {
     if (actor == 0) return;
     Person& a = persons[actor];
     const int lordId = SuperiorOf(actor);
-    const int house = HouseOrNone(a.house);
+    // A masterless lord's man scouts for house 0: that is the knowledge the
+    // masterless lord's own castle list reads.
+    const int house = a.house;
     const int from = a.location;
-    if (lordId == 0 || house == 0 || !IsCastleOnMap(from)) return;
+    if (lordId == 0 || !IsValidHouseId(house) || !IsCastleOnMap(from)) return;
     Person& lord = persons[lordId];
     if (lord.gold < kScoutWage) return;
     const int trips = kMostCommissionRounds[pass == 0 ? 0 : 1][1];

@@ -10,6 +10,7 @@
 #include "kit/kit.h"
 #include "personal/visits.h"
 #include "shell/ui_state.h"
+#include "tests/domestic/effects.h"
 #include "tests/driver/driver.h"
 #include "tests/driver/item_table_kept.h"
 #include "tests/driver/kit_session.h"
@@ -18,11 +19,13 @@
 #include "widgets/list_screen.h"
 #include "world/castle.h"
 #include "world/castle_economy.h"
+#include "world/effect_ids.h"
 #include "world/game_header.h"
 #include "world/growth.h"
 #include "world/list_row.h"
 #include "world/master_defs.h"
 #include "world/person.h"
+#include "world/record_upkeep.h"
 #include "world/storehouse.h"
 #include "world/world_queries.h"
 
@@ -489,15 +492,25 @@ TEST(PersonalPhase, APurchaseForTheLordStopsAtHisGoldAndKeepsTheRest) {
     EXPECT_EQ(testing_support::CheckWorldInvariantsMidTurn(), "") << "the world after the run";
 }
 
+// The lord pays the price (the piece's 1000 and 100 more, or 800 to a
+// thrifty buyer) and then the man's wage of 100: a lord short of the two
+// together waits, even with the price itself in hand.
 TEST(PersonalPhase, AnItemForTheStorehouseWaitsUntilTheLordCanPayAll) {
     ItemTableKept kept;
     struct Case {
         int lordGold;
+        bool thrifty;
         bool bought;
     };
     const int bowl = 151;
-    for (const Case k : {Case{1199, false}, Case{1200, true}}) {
+    const Case cases[] = {
+        {1100, false, false}, {1199, false, false}, {1200, false, true},
+        {800, true, false},   {899, true, false},   {900, true, true},
+    };
+    for (const Case k : cases) {
         Household h;
+        testing_support::EffectGrants effects;
+        if (k.thrifty) effects.Give(h.man, kEffectTrading);
         itemDefs[bowl] = ItemDef{};
         itemDefs[bowl].kind = itemTeaUtensil;
         itemDefs[bowl].grade = 3;
@@ -509,7 +522,7 @@ TEST(PersonalPhase, AnItemForTheStorehouseWaitsUntilTheLordCanPayAll) {
         m.standingOrder = standingBuyGoods;
         m.standingOrderTarget = bowl;
         CarryOutCommission(1);
-        EXPECT_EQ(storehouse[bowl], k.bought ? 1 : 0) << k.lordGold;
+        EXPECT_EQ(storehouse[bowl], k.bought ? 1 : 0) << k.lordGold << (k.thrifty ? " thrifty" : "");
         EXPECT_EQ(persons[h.lord].gold, k.bought ? 0 : k.lordGold) << k.lordGold;
         EXPECT_EQ(m.standingOrder, k.bought ? standingNone : standingBuyGoods) << k.lordGold;
         storehouse[bowl] = 0;
@@ -535,6 +548,112 @@ TEST(PersonalPhase, ScoutingWithNothingLeftInReachCostsNothing) {
     EXPECT_EQ(m.actionPoints, 150);
     EXPECT_EQ(persons[h.lord].gold, 950);
     EXPECT_EQ(m.standingOrder, standingScouting);
+    EXPECT_EQ(testing_support::CheckWorldInvariantsMidTurn(), "") << "the world after the run";
+}
+
+// A masterless player's man scouts for him into the knowledge of house 0,
+// the row the player's own castle list reads.
+TEST(PersonalPhase, AMasterlessLordsManScoutsIntoTheRowOfNoHouse) {
+    Household h;
+    const int home = h.world.AddCastle(0, scaleSmall, 500, 500);
+    const int near = h.world.AddCastle(0, scaleSmall, 510, 500);
+    const int far = h.world.AddCastle(0, scaleSmall, 2000, 2000);
+    const int ronin = h.world.AddPerson(0, home, statusMasterless);
+    const int man = h.world.AddPerson(0, home, statusMasterless, {.superior = ronin});
+    h.world.SetPlayer(ronin);
+    persons[ronin].gold = 1000;
+    Person& m = persons[man];
+    m.gold = 0;
+    m.intellect = 15;  // reach 780
+    m.actionPoints = 200;
+    m.standingOrder = standingScouting;
+    uiState.actingPerson = man;
+    CarryOutCommission(1);
+    const int known = 15 / 15 + 1;
+    EXPECT_EQ(castleKnowledge[0][home], known);
+    EXPECT_EQ(castleKnowledge[0][near], known);
+    EXPECT_EQ(castleKnowledge[0][h.castle], 0) << "out of reach";
+    EXPECT_EQ(castleKnowledge[0][far], 0) << "out of reach";
+    EXPECT_EQ(castleKnowledge[h.house][near], 0) << "another house learns nothing";
+    EXPECT_EQ(m.actionPoints, 100) << "two trips";
+    EXPECT_EQ(persons[ronin].gold, 950) << "the lord pays once a turn";
+    EXPECT_EQ(m.gold, 50);
+    EXPECT_EQ(m.standingOrder, standingScouting);
+    uiState.actingPerson = ronin;
+    EXPECT_EQ(GetPlayerKnowledgeOfCastle(near), known) << "what the player's castle list shows";
+    EXPECT_EQ(testing_support::CheckWorldInvariantsMidTurn(), "") << "the world after the run";
+}
+
+// A masterless man short of rice has nobody above him to take his men: they
+// stay with him rather than pass to the nameless officer, off the map.
+TEST(PersonalPhase, AMasterlessManShortOfRiceKeepsHisMen) {
+    Household h;
+    const int home = h.world.AddCastle(0, scaleSmall, 500, 500);
+    const int ronin = h.world.AddPerson(0, home, statusMasterless);
+    const int follower = h.world.AddPerson(0, home, statusMasterless, {.superior = ronin});
+    persons[follower].fief = 300;
+    Person& r = persons[ronin];
+    r.fief = 0;
+    r.expenses = 300;
+    r.provisions = 0;
+    uiState.actingPerson = ronin;
+    HandOverRetainersWhenShortAi();
+    EXPECT_EQ(persons[follower].superior, ronin);
+    EXPECT_EQ(persons[follower].homeCastle, home);
+    EXPECT_EQ(persons[follower].location, home);
+    EXPECT_EQ(testing_support::CheckWorldInvariantsMidTurn(), "") << "the world after the run";
+}
+
+// With nobody above him the order is void: it is cleared before anything is
+// done, and nobody (the nameless officer least of all) pays or is paid.
+TEST(PersonalPhase, AnOrderOfAManWithNoLordIsOnlyCleared) {
+    ItemTableKept kept;
+    const int bowl = 153;
+    struct Case {
+        int order;
+        int target;
+        int amount;
+    };
+    const Case cases[] = {
+        {standingAbilityTraining, trainValor, 0}, {standingBuySupplies, commissionRice, 1000},
+        {standingSellSupplies, commissionRice, 100}, {standingBuyGoods, bowl, 0},
+        {standingScouting, 0, 0},                 {standingRecruiting, 0, 0},
+    };
+    for (const Case& k : cases) {
+        Household h;
+        itemDefs[bowl] = ItemDef{};
+        itemDefs[bowl].kind = itemTeaUtensil;
+        itemDefs[bowl].grade = 3;
+        itemDefs[bowl].price = 100;
+        storehouse[bowl] = 0;
+        castleShopItems[h.castle][0] = bowl;
+        const int home = h.world.AddCastle(0, scaleSmall, 20, 10);
+        const int ronin = h.world.AddPerson(0, home, statusMasterless);
+        persons[0].gold = 20000;
+        persons[0].provisions = 5000;
+        Person& r = persons[ronin];
+        r.gold = 500;
+        r.provisions = 500;
+        r.actionPoints = 200;
+        r.standingOrder = k.order;
+        r.standingOrderTarget = k.target;
+        r.standingOrderAmount = k.amount;
+        uiState.actingPerson = ronin;
+        CarryOutCommission(0);
+        EXPECT_EQ(r.standingOrder, standingNone) << k.order;
+        EXPECT_EQ(r.standingOrderTarget, 0) << k.order;
+        EXPECT_EQ(r.standingOrderAmount, 0) << k.order;
+        EXPECT_EQ(r.actionPoints, 200) << k.order;
+        EXPECT_EQ(r.gold, 500) << k.order;
+        EXPECT_EQ(r.provisions, 500) << k.order;
+        EXPECT_EQ(r.merit, 0) << k.order;
+        EXPECT_EQ(persons[0].gold, 20000) << k.order;
+        EXPECT_EQ(persons[0].provisions, 5000) << k.order;
+        EXPECT_EQ(storehouse[bowl], 0) << k.order;
+        EXPECT_EQ(castleKnowledge[0][home], 0) << k.order;
+        persons[0].gold = 0;
+        persons[0].provisions = 0;
+    }
     EXPECT_EQ(testing_support::CheckWorldInvariantsMidTurn(), "") << "the world after the run";
 }
 
