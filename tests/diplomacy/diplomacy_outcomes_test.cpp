@@ -538,6 +538,33 @@ TEST_F(DiplomacyScenesTest, AMarriageTheHeadProposesHimselfEndsWithTheBrideAndGr
                 "the player weds");
 }
 
+// The player sends his daughter to be the other head's bride: once she is
+// taken she takes her leave of him, standing right as the pair placement
+// stands her, and no wedding is shown, as the player is neither the groom
+// nor the bride.
+TEST_F(DiplomacyScenesTest, ABrideThePlayerSendsTakesHerLeaveOfHim) {
+    Relation(treatyAlliance, 200);
+    const int daughter = world_.AddPerson(own_, ownSeat_, statusRetainer,
+                                          {.superior = player_, .sex = sexFemale, .familyName = "朝霧", .givenName = "桔梗"});
+    uiState.actingPerson = player_;
+    uiState.selectedCastle = ownSeat_;
+    DiplomacyOrder marriage{envoy_, other_, 0, 0, otherHead_, daughter, ownSeat_, own_, otherSeat_, 0};
+    ASSERT_GT(ComputeDiplomacySuccessScore(marriage, diplomacyMarriage), 0);
+    ExpectBeats(RecordScene([&] { ExecuteDiplomacyMission(marriage, diplomacyMarriage); }),
+                {Enter(envoy_, 356, 224, kFacingLeft, kTalking), Enter(player_, 226, 224, kFacingRight, kTalking),
+                 SayAnywhere(player_, lineFirstEnvoyOrder + int{diplomacyMarriage}, 0),
+                 SayAnywhere(envoy_, lineAcceptTask, 0),
+                 Enter(envoy_, 356, 224, kFacingLeft, kTalking), Enter(otherHead_, 226, 224, kFacingRight, kTalking),
+                 SayAnywhere(envoy_, lineEnvoyGreets, 0), SayAnywhere(otherHead_, lineWarmWelcome, 0),
+                 SayAnywhere(envoy_, lineProposeMarriage, 0), SayAnywhere(otherHead_, lineMarriageAccepted, 0),
+                 SayAnywhere(envoy_, lineSuccessReport, 0),
+                 // Her leave-taking.
+                 Enter(daughter, 356, 224, kFacingLeft, kTalking), Enter(player_, 226, 224, kFacingRight, kTalking),
+                 SayAnywhere(daughter, lineBrideTakesLeave, 0)},
+                "the player's daughter wed to another house");
+    EXPECT_EQ(persons[daughter].spouse, otherHead_);
+}
+
 // A retainer proposes the mission to his head and pays his voice: he asks,
 // his head grants it, each in his own words.
 TEST_F(DiplomacyScenesTest, ARetainerAsksHisHeadToSendTheMissionAndIsGranted) {

@@ -919,21 +919,22 @@ TEST_F(DomesticScenesTest, ATownsmanTellsTheLordOfBanditsOnHisPatrol) {
 }
 
 // The bandits met on a patrol stand as the scene adds them, facing the way
-// their sheets are drawn, like the townsman who told of them.
+// their sheets are drawn, like the townsman who told of them; the lord who
+// faces them is given no pose either.
 TEST_F(DomesticScenesTest, ThePatrolsBanditsStandAsTheSceneAddsThem) {
     SetBanditQuestion([] { return 1; });
     SetPersonalCombatCommands(nullptr);  // the computer fights for the lord too
     KitSrand(5);
     const testing_support::SceneLog log = RecordScene([] { FightBandits(); });
     SetPersonalCombatCommands(ShowPersonalCombatCommands);
-    std::vector<std::string> bandits;
-    for (const testing_support::SceneLogEntry& e : log.entries) {
-        if (e.kind != testing_support::SceneLogEntry::kEnter || e.person < kFirstTemporaryPerson) continue;
-        bandits.push_back("(" + std::to_string(e.x) + "," + std::to_string(e.y) + ") mirrored " +
-                          std::to_string(e.mirrored) + " pose " + std::to_string(e.pose));
-    }
-    EXPECT_EQ(bandits, (std::vector<std::string>{"(300,224) mirrored 0 pose 0", "(280,244) mirrored 0 pose 0",
-                                                  "(270,209) mirrored 0 pose 0"}));
+    const int first = kFirstTemporaryPerson, second = first + 1, third = first + 2;
+    ExpectBeats(log,
+                {Enter(daimyo_, 351, 224, kFacingLeft, 0), Enter(kNamelessPerson, 300, 224, kFacingLeft, 0),
+                 Say(kNamelessPerson, lineBanditsReported, 0, 345, 324), Say(daimyo_, lineTakeThemOn, 0, 396, 104),
+                 Enter(daimyo_, 351, 224, kFacingLeft, 0), Enter(first, 300, 224, kFacingLeft, 0),
+                 Enter(second, 280, 244, kFacingLeft, 0), Enter(third, 270, 209, kFacingLeft, 0),
+                 SayAnywhere(daimyo_, lineFacingGang, 0), SayAnywhere(first, lineGangAnswers, 1)},
+                "bandits fought");
 }
 
 // The talks said in message windows: who speaks to whom, in which order.

@@ -371,7 +371,16 @@ TEST_F(SceneLayer, EachPersonIsDrawnFromTheSheetOfHisSetMountAndEffect) {
         ASSERT_TRUE(IsValidSceneObjectId(object));
         const SceneObject& figure = sceneObjects[object];
         EXPECT_EQ(figure.kind, SceneObjectKind::character);
+        EXPECT_EQ(figure.owner, c.person);
         EXPECT_EQ(figure.mounted, c.mounted);
+        // Where he stands, which way he faces and his pose are the scene's
+        // to give: added, he stands at (0, 0) facing left in pose 0.
+        EXPECT_EQ(figure.x, 0);
+        EXPECT_EQ(figure.y, 0);
+        EXPECT_EQ(figure.groundY, 0);
+        EXPECT_EQ(figure.mirrored, 0);
+        EXPECT_EQ(figure.anim, 0);
+        EXPECT_EQ(figure.pose, 0);
         ASSERT_TRUE(IsValidFigureSheetRow(figure.pattern));
         EXPECT_GT(figureSheetHandles[figure.pattern][11], 0) << "no sheet named " << c.sheet;
         FreeSceneGraphics();
