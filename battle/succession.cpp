@@ -22,6 +22,7 @@
 #include "world/record_upkeep.h"
 #include "world/vocabulary.h"
 #include "world/world_queries.h"
+#include "world/world_tables.h"
 
 namespace {
 
@@ -439,6 +440,8 @@ void DestroyHouse(int house, int destroyer, int silent) {
         ClampCastleValues(c);
     }
     ClearHouseRecord(house);
+    // A fallen house is named with the long dashes, as an unused house slot is.
+    SetDashName(houseNames[house], "－－－－－－－－");
     // Nobody aims at a house that is gone: one founded later in the slot is another house.
     for (int h = 1; h <= kLastHouse; ++h) {
         if (houses[h].targetHouse == house) houses[h].targetHouse = 0;

@@ -376,6 +376,8 @@ TEST_F(SuccessionTest, AHouseBroughtDownLeavesItsMembersMasterlessAndItsCastlesB
     DestroyHouse(house_, victorHouse, 1);
 
     EXPECT_EQ(houses[house_].head, 0);
+    // The fallen house's name is the long dashes of an empty house slot.
+    EXPECT_STREQ(houseNames[house_], "－－－－－－－－");
     for (int p : {head_, resentful, admirer, child}) {
         EXPECT_EQ(persons[p].house, 0) << p;
         EXPECT_EQ(persons[p].status, statusMasterless) << p;
