@@ -1,6 +1,8 @@
 #include "battle/succession.h"
 
+#include <algorithm>
 
+#include "domestic/recruit_soldiers.h"
 #include "events/house_changes.h"
 #include "personal/leaving_service.h"
 #include "shell/dialog.h"
@@ -18,7 +20,9 @@
 #include "world/person.h"
 #include "world/record_slots.h"
 #include "world/record_upkeep.h"
+#include "world/vocabulary.h"
 #include "world/world_queries.h"
+#include "world/world_tables.h"
 
 namespace {
 
@@ -83,6 +87,31 @@ void AnnounceDeath(int p) {
     ShowMessage(textLine);
 }
 
+// An heir who already holds a higher post in the house keeps it and his
+// place, and the holder's post lapses.
+bool KeepsOwnPost(int holder, int heir) {
+    const Person& o = persons[holder];
+    const Person& n = persons[heir];
+    const int h = IsValidHouseId(o.house) ? o.house : 0;
+    return h > 0 && n.house == h && n.state == personActive && n.injury != injuryDead && n.status > o.status;
+}
+
+// A castle or a corps left without a holder, told when it is the player's concern.
+void AnnounceLapse(int person) {
+    const Person& p = persons[person];
+    const int c = IsValidCastleId(p.location) ? p.location : 0;
+    if (p.status != statusCastleLord && p.status != statusCorpsCommander) return;
+    if (IsCastleUnderPlayer(c) != 1) return;
+    ConcatTextLong(textLine, fullNames[person], "には後継者がいないため");
+    if (p.status == statusCastleLord) {
+        ConcatTextLong(textLine, textLine, CastleName(c));
+        ConcatTextLong(textLine, textLine, "は城主不在になります");
+    } else {
+        ConcatTextLong(textLine, textLine, "軍団は解体され管轄城は直轄城になります");
+    }
+    ShowMessage(textLine);
+}
+
 void AnnounceHeir(int p, int heir, int retiring) {
     const int player = gameHeader.playerPerson;
     const int playerHouse = IsValidPersonId(player) && player > 0 ? persons[player].house : 0;
@@ -92,6 +121,12 @@ void AnnounceHeir(int p, int heir, int retiring) {
         uiState.messageContext[contextListener] = p;
         BuildSpeechLine(textLine, heir, lineHeirVow);
         ShowStyledMessage(textLine, -1, -1, 2);
+    }
+    // An heir who keeps a higher post of his own does not take the holder's:
+    // the house hears that the post stands empty.
+    if (KeepsOwnPost(p, heir)) {
+        AnnounceLapse(p);
+        return;
     }
     const int status = persons[p].status;
     const char* post = status == statusCastleLord       ? "が新たな城主になりました。"
@@ -225,11 +260,8 @@ void TransferPosition(int holder, int heir, int retiring) {
     const int h = IsValidHouseId(o.house) ? o.house : 0;
     const int k = IsValidCastleId(o.homeCastle) ? o.homeCastle : 0;
     const int lord = GetPersonLord(holder);
-    // An heir who already holds a higher post in the house keeps it and his
-    // place, and the holder's post lapses; an heir of the same post or lower
-    // takes the holder's place, with his soldiers.
-    const bool keepsOwnPost =
-        h > 0 && n.house == h && n.state == personActive && n.injury != injuryDead && n.status > o.status;
+    // An heir of the same post or lower takes the holder's place, with his soldiers.
+    const bool keepsOwnPost = KeepsOwnPost(holder, heir);
 
     if (!keepsOwnPost) {
         MoveResidence(heir, k);
@@ -240,6 +272,22 @@ void TransferPosition(int holder, int heir, int retiring) {
         n.troops = o.troops;
         n.training = o.training;
         n.fief = o.fief;
+    }
+    if (keepsOwnPost && o.troops > 0) {
+        // The holder's soldiers follow the heir as far as his rank lets him
+        // lead them; the rest stay in the castle they stood in.
+        const int led = std::min(o.troops, std::max(ClassLimit(n.grade) - n.troops, 0));
+        if (led > 0) {
+            n.training = MergeTrainingLevels(n.troops, led, n.training, o.training);
+            n.troops += led;
+        }
+        const int rest = o.troops - led;
+        if (rest > 0 && k > 0) {
+            Castle& castle = castles[k];
+            castle.training = MergeTrainingLevels(castle.troops, rest, castle.training, o.training);
+            castle.troops += rest;
+            ClampCastleValues(k);
+        }
     }
     // The soldiers pass to the heir; a retired lord does not keep a second host.
     o.troops = 0;
@@ -340,7 +388,6 @@ void HandleNoHeir(int person) {
     }
     const Person& p = persons[person];
     const int h = IsValidHouseId(p.house) ? p.house : 0;
-    const int c = IsValidCastleId(p.location) ? p.location : 0;
     for (int i = 1; i < personLimit; ++i) {
         if (persons[i].superior == person) persons[i].superior = 0;
     }
@@ -348,16 +395,7 @@ void HandleNoHeir(int person) {
         if (castles[k].lord == person) castles[k].lord = 0;
         if (castles[k].corpsCommander == person) castles[k].corpsCommander = 0;
     }
-    if ((p.status == statusCastleLord || p.status == statusCorpsCommander) && IsCastleUnderPlayer(c) == 1) {
-        ConcatTextLong(textLine, fullNames[person], "には後継者がいないため");
-        if (p.status == statusCastleLord) {
-            ConcatTextLong(textLine, textLine, CastleName(c));
-            ConcatTextLong(textLine, textLine, "は城主不在になります");
-        } else {
-            ConcatTextLong(textLine, textLine, "軍団は解体され管轄城は直轄城になります");
-        }
-        ShowMessage(textLine);
-    }
+    AnnounceLapse(person);
     if (p.status == statusDaimyo && h > 0) {
         houses[h].head = 0;
         DestroyHouse(h, 0, 0);
@@ -402,6 +440,8 @@ void DestroyHouse(int house, int destroyer, int silent) {
         ClampCastleValues(c);
     }
     ClearHouseRecord(house);
+    // A fallen house is named with the long dashes, as an unused house slot is.
+    SetDashName(houseNames[house], "－－－－－－－－");
     // Nobody aims at a house that is gone: one founded later in the slot is another house.
     for (int h = 1; h <= kLastHouse; ++h) {
         if (houses[h].targetHouse == house) houses[h].targetHouse = 0;

@@ -219,7 +219,8 @@ void ChooseSkillToUse() {
         DrawWindowFrame(kAskX, kSkillWindowY, kSkillWindowW, kSkillWindowH, 255);
         const int onSkill =
             DrawTextButton(kButtonX, kSkillWindowY + 10, "使用技能", kInk, kInk, kInk, font14);
-        if (uiState.currentSkill > 0 && IsValidSkillId(uiState.currentSkill)) {
+        // Skill 0, the plain attack, is named too until another is chosen.
+        if (IsValidSkillId(uiState.currentSkill)) {
             DrawTextAt(kButtonX + 60, kSkillWindowY + 10, skillNames[uiState.currentSkill], kInk, kInk, kInk,
                        font14);
         }

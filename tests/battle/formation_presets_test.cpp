@@ -159,6 +159,48 @@ TEST_F(FormationPresetsTest, OfficersWhoCannotMarchHereAnyMoreAreDropped) {
     }
 }
 
+// A castle without a lord sends its army under the one who answers for it,
+// its corps commander or else the head: a form loaded there keeps the men who
+// may march under him from where he stands, as the sortie screen lets them.
+TEST_F(FormationPresetsTest, AtALordlessCastleTheFormIsTestedAgainstWhoeverAnswersForIt) {
+    struct Case {
+        const char* what;
+        bool inCorps;    // the castle belongs to a corps whose commander stands there
+        bool chiefHere;  // the one who answers for the castle stands in it
+        bool kept;
+    };
+    const Case cases[] = {
+        {"the head stands in the castle", false, true, true},
+        {"the head stands elsewhere", false, false, false},
+        {"the corps commander stands in the castle", true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        world_ = TestWorld();
+        SetUp();
+        const int seat = world_.AddCastle(own_, scaleLarge, 500, 100, "本城");
+        const int head = world_.AddPerson(own_, seat, statusDaimyo);
+        int chief = head;
+        if (c.inCorps) {
+            chief = world_.AddPerson(own_, other_, statusCorpsCommander, {.superior = head});
+            world_.AssignCorps(other_, chief);
+            world_.AssignCorps(home_, chief);
+        }
+        // The lord is gone; his captain now serves whoever answers for the castle.
+        persons[lord_].state = personDead;
+        castles[home_].lord = 0;
+        persons[captain_].superior = chief;
+        persons[chief].actionPoints = 100;
+        if (c.chiefHere) persons[chief].location = home_;
+        FormationBlock form{};
+        SetFormRow(form, 0, 0, captain_, 400);
+        SetFormRow(form, 0, 1, man_, 400);
+        StoreAndLoad(form);
+        EXPECT_EQ(form.rows[0][0].inUse == 1 && form.rows[0][0].officer == captain_, c.kept);
+        EXPECT_EQ(form.rows[0][1].inUse == 1 && form.rows[0][1].officer == man_, c.kept);
+    }
+}
+
 TEST_F(FormationPresetsTest, ACorruptFileIsBroughtIntoRangeRowByRow) {
     FormationBlock stored{};
     SetFormRow(stored, 0, 0, lord_, 400);

@@ -2,6 +2,8 @@
 // retiring head, and the end of a house.
 #include "battle/succession.h"
 
+#include "domestic/recruit_soldiers.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -123,20 +125,64 @@ TEST_F(SuccessionTest, AnHeirWhoComesFromAnotherCastleKeepsHisMagistrateDuty) {
     EXPECT_EQ(SoundAfterRecount(), "");
 }
 
+// The son keeps his corps and his castle; his father's castle is left without
+// a lord, and the father's soldiers follow the son as far as his rank lets him
+// lead them, the rest staying in the castle they stood in. A retiring father
+// hands them over the same way.
 TEST_F(SuccessionTest, ACorpsCommanderKeepsHisCorpsWhenHisFatherALordDies) {
-    const int son = world_.AddPerson(house_, outpost_, statusCorpsCommander, {.superior = head_, .birthYear = 1525});
-    world_.AssignCorps(outpost_, son);
-    const int third = world_.AddCastle(house_, scaleSmall, 300, 100);
-    const int father = world_.AddPerson(house_, third, statusCastleLord, {.superior = head_, .birthYear = 1500});
-    persons[son].father = father;
-    Settle();
+    struct Case {
+        const char* what;
+        int retiring;
+        int sonTroops, sonTraining;
+        int sonTroopsAfter, sonTrainingAfter, garrisonAfter, garrisonTrainingAfter;
+    };
+    // The son's rank leads 800 (部将); the father brings 500 at training 100
+    // to a castle of 1000 at training 50.
+    const Case cases[] = {
+        {"he has room for them all", 0, 300, 60, 800, MergeTrainingLevels(300, 500, 60, 100), 1000, 50},
+        {"he has room for 200", 0, 600, 60, 800, MergeTrainingLevels(600, 200, 60, 100), 1300,
+         MergeTrainingLevels(1000, 300, 50, 100)},
+        {"the father retires", 1, 300, 60, 800, MergeTrainingLevels(300, 500, 60, 100), 1000, 50},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        world_ = TestWorld();
+        SetUp();
+        const int son = world_.AddPerson(house_, outpost_, statusCorpsCommander,
+                                         {.superior = head_, .birthYear = 1525, .grade = gradeCommander});
+        world_.AssignCorps(outpost_, son);
+        const int third = world_.AddCastle(house_, scaleSmall, 300, 100);
+        const int father = world_.AddPerson(house_, third, statusCastleLord,
+                                            {.superior = head_, .birthYear = 1500, .grade = gradeElder});
+        persons[son].father = father;
+        persons[son].troops = c.sonTroops;
+        persons[son].training = c.sonTraining;
+        persons[father].troops = 500;
+        persons[father].training = 100;
+        castles[third].troops = 1000;
+        castles[third].training = 50;
+        Settle();
+        const int total = persons[son].troops + persons[father].troops + castles[third].troops;
 
-    KillPerson(father, son);
+        if (c.retiring == 1) {
+            ArrangeSuccession(father, 1, son);
+        } else {
+            KillPerson(father, son);
+        }
 
-    EXPECT_EQ(persons[son].status, statusCorpsCommander);
-    EXPECT_EQ(castles[outpost_].corpsCommander, son);
-    EXPECT_EQ(castles[third].lord, 0);
-    EXPECT_EQ(SoundAfterRecount(), "");
+        EXPECT_EQ(persons[son].status, statusCorpsCommander);
+        EXPECT_EQ(persons[son].homeCastle, outpost_);
+        EXPECT_EQ(castles[outpost_].corpsCommander, son);
+        EXPECT_EQ(castles[outpost_].lord, son);
+        EXPECT_EQ(castles[third].lord, 0);
+        EXPECT_EQ(persons[son].troops, c.sonTroopsAfter);
+        EXPECT_EQ(persons[son].training, c.sonTrainingAfter);
+        EXPECT_EQ(persons[father].troops, 0);
+        EXPECT_EQ(castles[third].troops, c.garrisonAfter);
+        EXPECT_EQ(castles[third].training, c.garrisonTrainingAfter);
+        EXPECT_EQ(persons[son].troops + castles[third].troops, total);
+        EXPECT_EQ(SoundAfterRecount(), "");
+    }
 }
 
 // A son who holds the same post as his father elsewhere moves into his
@@ -330,6 +376,8 @@ TEST_F(SuccessionTest, AHouseBroughtDownLeavesItsMembersMasterlessAndItsCastlesB
     DestroyHouse(house_, victorHouse, 1);
 
     EXPECT_EQ(houses[house_].head, 0);
+    // The fallen house's name is the long dashes of an empty house slot.
+    EXPECT_STREQ(houseNames[house_], "－－－－－－－－");
     for (int p : {head_, resentful, admirer, child}) {
         EXPECT_EQ(persons[p].house, 0) << p;
         EXPECT_EQ(persons[p].status, statusMasterless) << p;

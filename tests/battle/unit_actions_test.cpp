@@ -11,6 +11,7 @@
 
 #include "battle/unit_commands.h"
 #include "kit/kit.h"
+#include "shell/draw.h"
 #include "shell/ui_state.h"
 #include "tests/driver/driver.h"
 #include "tests/driver/key_scans.h"
@@ -547,6 +548,27 @@ TEST_F(UnitActionScreenTest, APlainCastleAttackStartsWithoutASkill) {
     EXPECT_EQ(engagementContext.defenderUnit, 7);
     EXPECT_EQ(engagementContext.targetCell, castleCell_);
     EXPECT_EQ(battleUnits[kActing].slot[0].facing, facingRight);
+}
+
+// Until a skill is chosen the window names skill 0, the plain attack, beside
+// 使用技能, where a chosen skill's name stands.
+TEST_F(UnitActionScreenTest, APlainCastleAttackNamesSkillZeroBesideTheSkillButton) {
+    PlaceUnit(kActing, castleCell_ - 1, sideAttacker);
+    uiState.targetCell = castleCell_;
+    NameText kept;
+    std::memcpy(kept, skillNames[0], sizeof kept);
+    CopyText(skillNames[0], "素攻め");
+    std::string named;
+    ScreenScript script;
+    script.WaitText("使用技能").Frames(2).Do([&] {
+        for (const DrawnText& t : testing_support::LastFrame()) {
+            if (t.x == 330 && t.y == 285) named = t.text;
+        }
+    });
+    script.Click("中止");
+    Run(script, ChooseSkillToUse);
+    std::memcpy(skillNames[0], kept, sizeof kept);
+    EXPECT_EQ(named, std::string("素攻め"));
 }
 
 TEST_F(UnitActionScreenTest, ATacticOnTheCastleIsAimedAtItsCellAndStartsWithoutATargetUnit) {

@@ -218,4 +218,26 @@ TEST_F(WarScreensTest, TheHeirSpeaksOverTheDeadLordBeforeTheNewHeadIsNamed) {
                                         testing_support::U("鷲尾正澄が新たな当主になりました。")}));
 }
 
+// A lord of the player's house dies; his son, a corps commander, inherits
+// his goods and soldiers but keeps his own post: the house is told the castle
+// stands without a lord, not that the son has become its lord.
+TEST_F(WarScreensTest, ALordWhoseHeirCommandsACorpsLeavesHisCastleWithoutALord) {
+    const int outpost = world_.AddCastle(house_, scaleMedium, 200, 100, "青葉城");
+    const int corpsSeat = world_.AddCastle(house_, scaleMedium, 300, 100, "黒石城");
+    const int lord = world_.AddPerson(house_, outpost, statusCastleLord,
+                                      {.superior = player_, .birthYear = 1505, .familyName = "鷲尾", .givenName = "重安"});
+    const int commander = world_.AddPerson(
+        house_, corpsSeat, statusCorpsCommander,
+        {.superior = player_, .birthYear = 1528, .familyName = "鷲尾", .givenName = "重国"});
+    world_.AssignCorps(corpsSeat, commander);
+    persons[commander].father = lord;
+    RebuildKinship();
+
+    EXPECT_EQ(testing_support::ShownMessages([&] { KillPerson(lord, commander); }),
+              (std::vector<std::string>{testing_support::U("鷲尾の城主鷲尾重安が死亡しました。"),
+                                        testing_support::U("鷲尾重安には後継者がいないため青葉城は城主不在になります")}));
+    EXPECT_EQ(castles[outpost].lord, 0);
+    EXPECT_EQ(castles[corpsSeat].lord, commander);
+}
+
 }  // namespace war_screens_test
