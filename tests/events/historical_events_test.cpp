@@ -514,6 +514,8 @@ TEST_F(HistoricalEventsSample, EachStoryAddsItsRenownWithoutAClamp) {
              const int g = FindHouseHeadedBy(kLearnedRetainer);
              ASSERT_GT(g, 0) << "the rebel heads a house of his own";
              EXPECT_EQ(houses[g].fame, 5750);
+             EXPECT_EQ(persons[kLearnedRetainer].notoriety, 10500) << "nor is the rebel clamped at his break";
+             EXPECT_EQ(persons[kLearnedRetainer].fame, 1200);
          }},
         {"the captured castle renamed",
          [this] {
