@@ -579,7 +579,8 @@ void LeavePostsForMarriage(int bride) {
 }
 
 // The goods of an accepted mission change hands, never more than the giving
-// castle holds.
+// castle holds; neither castle is clamped here, so a full treasury takes in
+// the whole gift until its castle's next clamp.
 void MoveGoods(const DiplomacyOrder& order, int kind) {
     int from = CastleOrNone(order.envoyCastle);
     int to = CastleOrNone(order.targetCastle);
@@ -595,8 +596,6 @@ void MoveGoods(const DiplomacyOrder& order, int kind) {
     castles[from].provisions -= rice;
     castles[to].gold += gold;
     castles[to].provisions += rice;
-    ClampCastleValues(from);
-    ClampCastleValues(to);
 }
 
 }  // namespace

@@ -112,9 +112,8 @@ void TrainSoldiers(int trainer) {
         // The castle pays whoever drilled its men, the nameless officer too.
         t.gold += kTrainerWage;
         c.gold -= kTrainingCost;
-        // The garrison's gain and the cost are held to the castle's ranges
-        // once both are written: training 0 to 150, none without soldiers.
-        ClampCastleValues(castle);
+        // The garrison keeps its whole gain for now, past 150 too: the
+        // castle's next clamp holds it to its range.
     }
     ClampPersonValues(trainer);
 }

@@ -37,12 +37,10 @@ void AddPersonRenown(int person, int fame, int notoriety, int merit) {
     p.notoriety += notoriety;
     p.merit += merit;
     p.achievement += merit;
-    ClampPersonValues(person);
 }
 
 void AddHouseFame(int house, int fame) {
     houses[house].fame += fame;
-    ClampHouseFame(house);
 }
 
 void SetTreaty(int from, int to, int treaty, int friendship) {

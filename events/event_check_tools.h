@@ -18,8 +18,9 @@ bool HasTreaty(int from, int to);
 bool IsDone(int event);
 void MarkDone(int event);
 
-// Fame, notoriety and merit gained in an event stay within their ranges,
-// as the next clamp would bring them anyway.
+// Fame, notoriety and merit an event hands out are added as they are: a man
+// or house already near the top stands above it until the next clamp, and
+// whatever is made from the sum meanwhile (a new house's fame) is made of it.
 void AddPersonRenown(int person, int fame, int notoriety = 0, int merit = 0);
 void AddHouseFame(int house, int fame);
 // The treaty and friendship one house holds towards another, from now on.

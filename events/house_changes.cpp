@@ -161,9 +161,11 @@ int DeclareIndependence(int person, int silent) {
     RecountCastlePersonnel();
     RecomputeHouseTotals();
     CountPersonsPerHouse();
+    // Only the two houses' fame is held here; the founder's fame and
+    // notoriety, and whatever a story added to them before the break, wait
+    // for his next clamp.
     ClampHouseFame(old);
     ClampHouseFame(n);
-    ClampPersonValues(person);
     RecomputePosts();
     return n;
 }

@@ -166,7 +166,8 @@ void CheckVassalRevoltEvent() {
     seat.popularSupport = 50;
     seat.guard = 0;
     seat.horseStock = 0;
-    ClampCastleValues(kLordsSeat);
+    // The garrison is not cut to the small castle's room here: the month's
+    // castle pass feeds the men who are there, and its clamp cuts them after.
     // The player who played the lord goes on as the avenger the story names;
     // the lord's succession above may have ended his game.
     if (player == kLord) {

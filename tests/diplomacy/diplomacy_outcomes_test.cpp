@@ -137,6 +137,20 @@ TEST_F(DiplomacyOutcomeTest, AGiftIsCutToWhatTheSendingCastleHolds) {
     EXPECT_EQ(order_.gold, 600);
 }
 
+// The goods change hands as they are: a treasury and a granary already at
+// their limit take in the whole gift, to be held by the castle's next clamp.
+TEST_F(DiplomacyOutcomeTest, AGiftIntoAFullCastleArrivesWholeWithoutAClamp) {
+    order_.rice = 2000;
+    castles[targetSeat_].gold = kCastleStockCap - 500;
+    castles[targetSeat_].provisions = kCastleStockCap;
+    ExecuteDiplomacyMission(order_, diplomacyGift);
+    EXPECT_GT(houseRelations[own_][target_].friendship, 60) << "the gift was taken";
+    EXPECT_EQ(castles[ownSeat_].gold, 4000);
+    EXPECT_EQ(castles[ownSeat_].provisions, 48000);
+    EXPECT_EQ(castles[targetSeat_].gold, kCastleStockCap + 500);
+    EXPECT_EQ(castles[targetSeat_].provisions, kCastleStockCap + 2000);
+}
+
 TEST_F(DiplomacyOutcomeTest, AnAcceptedAllianceRaisesFriendshipAndClearsThePicks) {
     houseRelations[own_][target_].treaty = houseRelations[target_][own_].treaty = treatyNone;
     persons[envoy_].politics = 200;

@@ -156,12 +156,14 @@ TEST_F(TrainingTest, ARetainerDrillsHisOwnTroopsForNothing) {
     EXPECT_EQ(persons[lord_].training, 40);
 }
 
-TEST_F(TrainingTest, EveryRaisedTrainingIsHeldToItsCeiling) {
+// The garrison keeps its whole gain past 150 until the castle's next clamp;
+// each drilled man's own troops are held to 200 at once, as his record is.
+TEST_F(TrainingTest, TheGarrisonKeepsItsWholeGainAndEachDrilledManIsHeldToHisCeiling) {
     castles[castle_].training = 149;
     for (int p : {lord_, trainer_}) persons[p].training = 199;
     persons[trainer_].leadership = persons[trainer_].valor = 200;
     TrainSoldiers(trainer_);
-    EXPECT_EQ(castles[castle_].training, 150);
+    EXPECT_EQ(castles[castle_].training, 153) << "strength 200 at the least rate of 2: a gain of 4";
     EXPECT_EQ(persons[lord_].training, 200);
     EXPECT_EQ(persons[trainer_].training, 200);
 }

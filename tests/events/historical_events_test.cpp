@@ -33,6 +33,7 @@
 #include "world/new_game_rules.h"
 #include "world/person.h"
 #include "world/progress_flags.h"
+#include "world/record_upkeep.h"
 #include "world/scene_object.h"
 #include "world/scenario_loader.h"
 #include "world/vocabulary.h"
@@ -412,24 +413,131 @@ TEST_F(HistoricalEventsSample, EachEventWaitsAtTheEdgeOfItsConditions) {
     }
 }
 
-TEST_F(HistoricalEventsSample, TheAmbushPaysItsRewardsWithinTheirRangesAndHalvesTheInvadersGarrisons) {
+// The victor's fame and his house's are added whole, past their range too;
+// the next clamp of each record holds them.
+TEST_F(HistoricalEventsSample, TheAmbushPaysItsRewardsUnclampedAndHalvesTheInvadersGarrisons) {
     Load(2);
     const int a = FindHouseHeadedBy(kYoungDaimyo);
     const int b = FindHouseHeadedBy(kInvader);
     persons[kYoungDaimyo].fame = 9800;
-    houses[a].fame = 200;
+    houses[a].fame = 9700;
     houses[b].fame = 901;
     castles[66].troops = 3001;
     for (int& item : personItems[kYoungDaimyo].held) item = 0;
     RunAnswered(CheckInvaderAmbushEvent);
-    EXPECT_EQ(persons[kYoungDaimyo].fame, 10000) << "no fame past its range";
-    EXPECT_EQ(houses[a].fame, 700);
+    partialWorld_ = true;  // the victor and his house stand above 10000 fame until their next clamp
+    EXPECT_EQ(persons[kYoungDaimyo].fame, 10300);
+    EXPECT_EQ(houses[a].fame, 10200);
     EXPECT_EQ(houses[b].fame, 450);
     EXPECT_EQ(castles[66].troops, 1500);
     EXPECT_EQ(personItems[kYoungDaimyo].held[0], kInvadersSword);
     EXPECT_EQ(personItems[kInvader].held[0], 0);
     EXPECT_EQ(houseRelations[a][b].friendship, 0);
     EXPECT_EQ(houseRelations[b][a].friendship, 0);
+}
+
+// Every story adds the fame, notoriety and merit it hands out as they are,
+// to men and houses already near the top too; what is made from the sum
+// before the next clamp (the rebel's new house's fame) is made of all of it.
+TEST_F(HistoricalEventsSample, EachStoryAddsItsRenownWithoutAClamp) {
+    struct Renown {
+        const char* story;
+        std::function<void()> bringAbout;  // loads the story's world, tops are set after
+        void (*check)();
+        int event;
+        std::function<void()> topUp;
+        std::function<void()> expect;
+    };
+    static int a = 0;
+    const Renown renowns[] = {
+        {"the temple meeting",
+         [this] {
+             Load(1);
+             gameHeader.year = 1553;
+         },
+         CheckTempleMeetingEvent, HistoricalEvent::templeMeeting,
+         [] {
+             a = FindHouseHeadedBy(kYoungDaimyo);
+             persons[kYoungDaimyo].fame = 9950;
+             houses[a].fame = 9990;
+         },
+         [] {
+             EXPECT_EQ(persons[kYoungDaimyo].fame, 10050);
+             EXPECT_EQ(houses[a].fame, 10040);
+         }},
+        {"the father and son's war", [this] { LoadFatherSonWarPlayedBy(0); }, CheckFatherSonWarEvent,
+         HistoricalEvent::fatherSonWar,
+         [] {
+             a = FindHouseHeadedBy(kYoungDaimyo);
+             persons[kYoungDaimyo].fame = 9800;
+             houses[a].fame = 9900;
+             persons[kEstrangedSon].notoriety = 9800;
+         },
+         [] {
+             EXPECT_EQ(persons[kYoungDaimyo].fame, 10100);
+             EXPECT_EQ(houses[a].fame, 10100);
+             EXPECT_EQ(persons[kEstrangedSon].notoriety, 10300);
+         }},
+        {"the brother-in-law's betrayal", [this] { Load(3); }, CheckBrotherInLawBetrayalEvent,
+         HistoricalEvent::brotherInLawBetrayal,
+         [] {
+             persons[kRisingRetainer].fame = 9900;
+             persons[kRisingRetainer].merit = persons[kRisingRetainer].achievement = 99500;
+             for (int p : {kRiverBandLeader, kStrategist}) {
+                 persons[p].fame = 9950;
+                 persons[p].merit = persons[p].achievement = 99900;
+             }
+         },
+         [] {
+             EXPECT_EQ(persons[kRisingRetainer].fame, 10200);
+             EXPECT_EQ(persons[kRisingRetainer].merit, 100500);
+             EXPECT_EQ(persons[kRisingRetainer].achievement, 100500);
+             for (int p : {kRiverBandLeader, kStrategist}) {
+                 EXPECT_EQ(persons[p].fame, 10050) << "person " << p;
+                 EXPECT_EQ(persons[p].merit, 100200) << "person " << p;
+                 EXPECT_EQ(persons[p].achievement, 100200) << "person " << p;
+             }
+         }},
+        // The rebel's house is founded on (fame + notoriety) / 2 with his
+        // notoriety of 10500: 5750, where a clamped 10000 would give 5500.
+        {"the revolt at the temple",
+         [this] {
+             Load(4);
+             affinity[kYoungDaimyo][kLearnedRetainer] = affinity[kLearnedRetainer][kYoungDaimyo] = 149;
+         },
+         CheckVassalRevoltEvent, HistoricalEvent::vassalRevoltAtTemple,
+         [] {
+             persons[kLearnedRetainer].fame = 1000;
+             persons[kLearnedRetainer].notoriety = 9000;
+         },
+         [] {
+             const int g = FindHouseHeadedBy(kLearnedRetainer);
+             ASSERT_GT(g, 0) << "the rebel heads a house of his own";
+             EXPECT_EQ(houses[g].fame, 5750);
+             EXPECT_EQ(persons[kLearnedRetainer].notoriety, 10500) << "nor is the rebel clamped at his break";
+             EXPECT_EQ(persons[kLearnedRetainer].fame, 1200);
+         }},
+        {"the captured castle renamed",
+         [this] {
+             Load(22);
+             persons[kYoungDaimyo].location = kCapturedCastle;
+         },
+         CheckCastleRenamingEvent, HistoricalEvent::capturedCastleRenamed,
+         [] {
+             a = FindFirstHouseHeadedBy(kYoungDaimyo);
+             houses[a].fame = 9800;
+         },
+         [] { EXPECT_EQ(houses[a].fame, 10300); }},
+    };
+    for (const Renown& r : renowns) {
+        SCOPED_TRACE(r.story);
+        r.bringAbout();
+        r.topUp();
+        RunAnswered(r.check);
+        ASSERT_EQ(progressFlags[r.event], 1);
+        r.expect();
+    }
+    partialWorld_ = true;  // the rewarded stand past their ranges until their next clamp
 }
 
 // Who said each line of a scene, by its situation, as its bubble first showed.
@@ -809,6 +917,14 @@ struct RoleStory {
 
 class HistoricalEventRoles : public HistoricalEventsSample {
 protected:
+    // The sack leaves the seat's garrison and development room to the
+    // month's castle pass, which runs after the events and clamps it; these
+    // stories stop at the check, so that clamp is run here.
+    void TearDown() override {
+        if (progressFlags[HistoricalEvent::vassalRevoltAtTemple] == 1) ClampCastleValues(kLordsSeat);
+        HistoricalEventsSample::TearDown();
+    }
+
     // The story played once by the computer, then once with the player in
     // each part: what it does to the player's person, his house and his
     // castles is what it does with the computer there, and the player ends

@@ -141,6 +141,23 @@ TEST_F(IndependenceTest, AnAnnouncedBreakAddsNotorietyAndGreetsTheOtherHouses) {
     }
 }
 
+// The break's fame and notoriety are added whole to a rebel near the top:
+// only the houses' fame is held to its range at the break.
+TEST_F(IndependenceTest, TheBreakAddsFameAndNotorietyToTheRebelUnclamped) {
+    testing_support::HeadlessGame game;
+    HeadlessSetRasterizing(0);
+    settings.soundEffectsOff = 1;
+    persons[rebel_].fame = 9900;
+    persons[rebel_].notoriety = 9800;
+
+    const int house = DeclareIndependence(rebel_, 0);
+
+    ASSERT_GT(house, 0);
+    EXPECT_EQ(houses[house].fame, (9900 + 9800) / 2);
+    EXPECT_EQ(persons[rebel_].fame, 10100);
+    EXPECT_EQ(persons[rebel_].notoriety, 10300);
+}
+
 TEST_F(IndependenceTest, WithEveryHouseSlotTakenNothingChanges) {
     for (int h = 1; h <= kLastScenarioHouse; ++h) houses[h].head = head_;
     EXPECT_EQ(DeclareIndependence(rebel_, 1), 0);

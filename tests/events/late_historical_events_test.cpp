@@ -21,6 +21,7 @@
 #include "kit/kit.h"
 #include "shell/ui_state.h"
 #include "strategy/month_end.h"
+#include "strategy/month_end_castles.h"
 #include "talk/scene_layer.h"
 #include "tests/driver/driver.h"
 #include "tests/driver/key_scans.h"
@@ -31,6 +32,7 @@
 #include "world/house.h"
 #include "world/master_data.h"
 #include "world/person.h"
+#include "world/record_upkeep.h"
 #include "world/scenario_loader.h"
 #include "world/scene_object.h"
 #include "world/vocabulary.h"
@@ -127,6 +129,10 @@ protected:
     // Set, with its reason, by a test whose world the checker cannot hold on.
     bool partialWorld_ = false;
     void TearDown() override {
+        // The sack leaves the seat's garrison and development room to the
+        // month's castle pass, which runs after the events and clamps it;
+        // a test that stops at the revolt's check runs that clamp here.
+        if (progressFlags[HistoricalEvent::vassalRevoltAtTemple] == 1) ClampCastleValues(93);
         if (!partialWorld_) {
             EXPECT_EQ(testing_support::CheckWorldInvariantsMidTurn(), "") << "the world after the run";
         }
@@ -397,6 +403,27 @@ TEST_F(LateHistoricalEventsTest, TheSeatIsSackedToAThirdAndStaysWithTheHeir) {
         {"garrison", seat.troops, 5000},   {"house", seat.house, a},           {"lord", seat.lord, 35},
     };
     for (const auto& f : fields) EXPECT_EQ(f.value, f.expected) << f.what;
+}
+
+// The sack makes the seat a small castle but leaves its garrison whole, past
+// the small castle's room too: the month's castle pass feeds all of them (a
+// hungry garrison deserts by half) and only its clamp cuts what is left.
+TEST_F(LateHistoricalEventsTest, TheSackedSeatsGarrisonAboveTheSmallCapIsFedWholeByTheMonthsCastlePass) {
+    Load(4);
+    Castle& seat = castles[93];
+    ASSERT_GT(15000, kCastleTroopCaps[scaleSmall]);
+    seat.troops = 15000;
+    seat.provisions = 0;
+    gameHeader.month = 3;
+    // No mine or port pays half its yield into the seat (and clamps it) before
+    // the seat's own turn in the pass.
+    for (int c = 1; c <= kLastCastle; ++c) castles[c].hasMine = castles[c].hasTradePort = 0;
+    Play(CheckVassalRevoltEvent);
+    ASSERT_EQ(progressFlags[HistoricalEvent::vassalRevoltAtTemple], 1);
+    EXPECT_EQ(seat.scale, scaleSmall);
+    EXPECT_EQ(seat.troops, 15000) << "the sack names no cut of the garrison";
+    ProcessCastlesMonthly();
+    EXPECT_EQ(seat.troops, 7500) << "15000 hungry men, half of them gone; not half of the 9000 a small castle holds";
 }
 
 TEST_F(LateHistoricalEventsTest, ThePagesPlayerDiesWithHimLikeAnyPlayersPerson) {
