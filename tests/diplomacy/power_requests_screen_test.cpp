@@ -299,6 +299,47 @@ TEST_F(PowerRequestScreenTest, TheStaffOfficerForetellsAGiftTypedBeforeThePowerI
                                                           << testing_support::ToUtf8(textLine);
 }
 
+// Unlike the envoys between houses, the envoy to a power hears the staff
+// officer after every use of a choice, one left without a pick too: a
+// complete gift's pad cancelled, or the envoy list backed out of, brings the
+// forecast again with a draw of its own.
+TEST_F(PowerRequestScreenTest, TheStaffOfficerSpeaksAgainAfterAChoiceLeftUnpicked) {
+    const int staff =
+        world_.AddPerson(own_, seat_, statusRetainer,
+                         {.superior = head_, .politics = 50, .familyName = "柳", .givenName = "道安"});
+    const int kSeed = 11;
+    KitSrand(kSeed);
+    const int firstDraw = KitRand();
+    const struct {
+        const char* what;
+        const char* item;
+        const char* opened;  // a text of the pad or list the item opens
+    } cases[] = {{"the gift's pad cancelled", "贈金", "+100"},
+                 {"the envoy list backed out of", "担当", "柳道安"}};
+    for (const auto& c : cases) {
+        gameHeader.staffOfficer = 0;
+        int afterDraw = -1;
+        ScreenScript script;
+        script.WaitText("中止").Frames(2);
+        ChoosePirates(script);
+        StepGift(script);
+        script.Do([&] {
+            gameHeader.staffOfficer = staff;
+            KitSrand(kSeed);
+        });
+        script.Click(c.item).WaitText(c.opened).Frames(2);
+        if (std::strcmp(c.item, "贈金") == 0)
+            script.Click("中止");
+        else
+            script.ClickAt(600, 300, 1);
+        script.Frames(3).Do([&] { afterDraw = KitRand(); });
+        script.ClickAt(600, 300).Frames(3).WaitText("中止").Frames(2).ClickAt(600, 460, 1);
+        RunUnderScript(script, [] { RunPowerRequestScreen(); });
+        EXPECT_TRUE(script.Finished()) << c.what << ": " << script.Failure();
+        EXPECT_NE(afterDraw, firstDraw) << c.what << ": the forecast draws again";
+    }
+}
+
 TEST_F(PowerRequestScreenTest, AGiftSentFromTheScreenReachesThePower) {
     ScreenScript script;
     ChoosePirates(script);
