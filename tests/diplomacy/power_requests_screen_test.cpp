@@ -150,6 +150,32 @@ TEST_F(PowerRequestScreenTest, TheKindPopUpOffersOnlyWhatThePowerTakes) {
     EXPECT_EQ(decide, kGreyColour) << "a trade needs 10000 gold in the castle";
 }
 
+// The court is asked to mediate with 夕凪: mediation chosen again keeps 夕凪
+// as the house to make peace with; another kind lets him go.
+TEST_F(PowerRequestScreenTest, OnlyAnotherKindLetsTheSecondTargetGo) {
+    houseRelations[own_][rival_].friendship = houseRelations[rival_][own_].friendship = 30;
+    const struct {
+        const char* kind;
+        bool kept;
+    } cases[] = {{"調停", true}, {"宣伝", false}};
+    for (const auto& c : cases) {
+        bool chosen = false, after = true;
+        ScreenScript script;
+        script.Click("対象１").WaitText("御所").Frames(2).Click("御所").WaitText("中止").Frames(2);
+        // Mediation wants its house at once.
+        script.Click("内容").Frames(3).WaitText("調停").Frames(2).Click("調停").WaitText("夕凪").Frames(2);
+        script.Click("夕凪").WaitText("中止").MoveTo(600, 460).Frames(2).Do(
+            [&] { chosen = ColourOfShown("夕凪") != -1; });
+        script.Click("内容").Frames(3).WaitText(c.kind).Frames(2).Click(c.kind).WaitText("中止").MoveTo(600,
+                                                                                                        460);
+        script.Frames(2).Do([&] { after = ColourOfShown("夕凪") != -1; }).ClickAt(600, 460, 1);
+        RunUnderScript(script, [] { RunPowerRequestScreen(); });
+        EXPECT_TRUE(script.Finished()) << c.kind << ": " << script.Failure();
+        EXPECT_TRUE(chosen) << c.kind << DescribeShownTexts();
+        EXPECT_EQ(after, c.kept) << c.kind << DescribeShownTexts();
+    }
+}
+
 TEST_F(PowerRequestScreenTest, AGiftIsCutToTheCastlesGoldAndNeedsAThousand) {
     const struct {
         int gold;
