@@ -517,22 +517,28 @@ void RunCovertOperationScreen(int kind) {
         if (IsMouseButtonPressed(1, kPressEdge)) break;
         if (IsMouseButtonPressed(0, kPressEdge) && hover != hoverNone) {
             if (hover == hoverCancel) break;
-            bool changed = false;
+            const CovertOrder was = order;
+            bool chosen = false;
             switch (hover) {
                 case hoverAgent:
                     order.agent = ListCovertAgents(kind);
-                    changed = true;
+                    chosen = true;
                     break;
                 case hoverTarget:
                     ChooseTarget(order, kind);
-                    changed = true;
+                    chosen = true;
                     break;
                 case hoverAgentSheet: ShowPersonSheet(order.agent); break;
                 case hoverTargetSheet: ShowPersonSheet(order.targetPerson); break;
                 case hoverDecide: ExecuteCovertOperation(order, kind); break;
                 default: break;
             }
-            if (changed && uiState.quitFlag == 0 && IsOrderComplete(order, kind)) ShowStaffCovertForecast(order, kind);
+            // The forecast was told for these choices: only a changed agent or
+            // target asks for another, so it cannot be drawn again and again.
+            const bool changed = order.agent != was.agent || order.targetCastle != was.targetCastle ||
+                                 order.targetPerson != was.targetPerson;
+            if (chosen && changed && uiState.quitFlag == 0 && IsOrderComplete(order, kind))
+                ShowStaffCovertForecast(order, kind);
             WarpPointer(270, 330);
         }
         if (MustClose()) break;

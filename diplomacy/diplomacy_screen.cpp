@@ -317,26 +317,32 @@ void ChooseTarget(DiplomacyOrder& order, int kind) {
     order.groom = order.bride = 0;
 }
 
-// What the player writes down; true when the order changed.
-bool ChooseItem(DiplomacyOrder& order, int kind, int item) {
+// What the player writes down.
+void ChooseItem(DiplomacyOrder& order, int kind, int item) {
     switch (item) {
-        case chooseEnvoy: order.envoy = ListEnvoyCandidates(); return true;
-        case envoySheet: ShowPersonSheet(order.envoy); return false;
-        case chooseTarget: ChooseTarget(order, kind); return true;
+        case chooseEnvoy: order.envoy = ListEnvoyCandidates(); break;
+        case envoySheet: ShowPersonSheet(order.envoy); break;
+        case chooseTarget: ChooseTarget(order, kind); break;
         case chooseFirstAmount:
             if (kind == diplomacyMarriage)
                 order.groom = ChooseGroom(order.targetHouse);
             else
                 order.gold = Clamp(InputNumber(kStepPad, order.gold), 0, kMostGold);
-            return true;
+            break;
         case chooseSecondAmount:
             if (kind == diplomacyMarriage)
                 order.bride = ChooseBride(order.ownHouse);
             else
                 order.rice = Clamp(InputNumber(kStepPad, order.rice), 0, kMostRice);
-            return true;
-        default: return false;
+            break;
+        default: break;
     }
+}
+
+bool OrderChanged(const DiplomacyOrder& was, const DiplomacyOrder& is) {
+    return was.envoy != is.envoy || was.targetHouse != is.targetHouse ||
+           was.targetCastle != is.targetCastle || was.gold != is.gold || was.rice != is.rice ||
+           was.groom != is.groom || was.bride != is.bride;
 }
 
 bool TooTiredToGoOn() {
@@ -389,9 +395,14 @@ void RunDiplomacyScreen(int kind) {
             if (hovered == decide) {
                 if (IsDiplomacyOrderIncomplete(order, kind) == 0 && ConfirmVoiceCost(kind, order.targetHouse) == 1)
                     ExecuteDiplomacyMission(order, kind);
-            } else if (ChooseItem(order, kind, hovered) && kind != diplomacyBreakPact &&
-                       IsDiplomacyOrderIncomplete(order, kind) == 0) {
-                ShowStaffDiplomacyForecast(order, kind);
+            } else {
+                const DiplomacyOrder was = order;
+                ChooseItem(order, kind, hovered);
+                // The forecast was told for these choices: only a changed one
+                // asks for another, so it cannot be drawn again and again.
+                if (OrderChanged(was, order) && kind != diplomacyBreakPact &&
+                    IsDiplomacyOrderIncomplete(order, kind) == 0)
+                    ShowStaffDiplomacyForecast(order, kind);
             }
             WarpPointer(kHomeX, kHomeY);
         }

@@ -221,4 +221,36 @@ TEST(WeatherRoll, TheSeasonDecidesWhetherTheRolledSkyArrives) {
     gameHeader.month = monthBefore;
 }
 
+// On a watched battle the rain starts afresh only when the sky changed: a
+// rainy day after a rainy day keeps every drop where it was.
+TEST(WeatherRoll, TheRainStartsAfreshOnlyWhenTheSkyChanged) {
+    const struct {
+        const char* what;
+        int before;
+        bool afresh;
+    } cases[] = {{"rain after rain", weatherRain, false}, {"rain after a clear day", weatherClear, true}};
+    const int monthBefore = gameHeader.month;
+    for (const auto& c : cases) {
+        std::memset(weatherParticles, 0, sizeof weatherParticles);
+        for (WeatherParticle& p : weatherParticles) {
+            p.kind = 1;
+            p.x = 123;
+            p.age = 30;
+        }
+        warState = WarState{};
+        warState.background = 0;
+        warState.weather = c.before;
+        gameHeader.month = 3;
+        SeedWeatherDraws(150, 700);
+        UpdateWeather(0);
+        EXPECT_EQ(warState.weather, weatherRain) << c.what;
+        int kept = 0;
+        for (const WeatherParticle& p : weatherParticles) kept += p.x == 123 && p.age == 30 ? 1 : 0;
+        EXPECT_EQ(kept, c.afresh ? 0 : kWeatherParticles) << c.what;
+    }
+    std::memset(weatherParticles, 0, sizeof weatherParticles);
+    warState = WarState{};
+    gameHeader.month = monthBefore;
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 // money, and an operation sent from the screen plays and is paid for.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,8 @@
 #include "shell/settings.h"
 #include "shell/ui_state.h"
 #include "strategy/command_menus.h"
+#include "talk/line_ids.h"
+#include "talk/scene_layer.h"
 #include "tests/diplomacy/list_tint.h"
 #include "tests/diplomacy/sample_world_menu.h"
 #include "tests/domestic/domestic_fixture.h"
@@ -22,8 +25,6 @@
 #include "tests/driver/scene_log.h"
 #include "tests/driver/shown_texts.h"
 #include "tests/driver/test_world.h"
-#include "talk/line_ids.h"
-#include "talk/scene_layer.h"
 #include "world/castle.h"
 #include "world/game_header.h"
 #include "world/house.h"
@@ -199,6 +200,84 @@ TEST(CovertScreen, TheAgentAndTargetListsTintWhatTheKindWeighs) {
         });
         EXPECT_TRUE(script.Finished()) << k.kind << script.Failure();
         EXPECT_EQ(tinted, k.tinted) << k.kind << (k.targets ? " targets" : " agents");
+    }
+}
+
+// Whether a text reading exactly this (the head of a spoken line) stands in
+// the frame shown last.
+bool CovertLineHeadShown(const char* head) {
+    for (int i = 0; i < HeadlessTextCount(); ++i)
+        if (std::string(HeadlessText(i)->text) == head) return true;
+    return false;
+}
+
+// Once an order is complete the staff officer speaks again only when the
+// agent or the target really changed: the agent list left with nobody
+// picked, the same castle picked again, or a rumour's castle choice backed
+// out of (which keeps the castle and the man) leave the order as it was,
+// and nothing is drawn anew for a forecast.
+TEST(CovertScreen, TheForecastComesAgainOnlyWhenTheOrderChanges) {
+    const int kSeed = 11;
+    KitSrand(kSeed);
+    const int firstDraw = KitRand();
+    const struct {
+        const char* what;
+        int kind;
+        std::function<void(ScreenScript&)> act;
+        bool forecast;
+    } cases[] = {
+        {"the agent list backed out of with nobody picked", covertArson,
+         [](ScreenScript& s) { s.Click("担当").WaitText("柊半蔵").Frames(2).ClickAt(600, 300, 1); }, false},
+        {"the same castle picked again", covertArson,
+         [](ScreenScript& s) {
+             s.Click("対象").Frames(5).PressKey(kScanX).WaitText("夕凪城").Frames(2).Click("夕凪城");
+         },
+         false},
+        {"a rumour's castle choice backed out of", covertRumour,
+         [](ScreenScript& s) {
+             s.Click("対象").Frames(5).PressKey(kScanX).WaitText("夕凪城").Frames(2).ClickAt(320, 240, 1);
+         },
+         false},
+        {"an agent picked", covertArson,
+         [](ScreenScript& s) { s.Click("担当").WaitText("柊半蔵").Frames(2).Click("柊半蔵"); }, true},
+    };
+    for (const auto& c : cases) {
+        TwoHouses t;
+        const int agent = t.world.AddPerson(t.own, t.home, statusRetainer,
+                                            {.superior = t.daimyo, .familyName = "柊", .givenName = "半蔵"});
+        t.world.AddPerson(t.enemy, t.target, statusRetainer, {.familyName = "波多", .givenName = "弥平"});
+        castleKnowledge[t.own][t.target] = 99;
+        castles[t.home].gold = 1000;
+        persons[t.daimyo].actionPoints = 200;
+        persons[agent].actionPoints = 200;
+        t.world.SetPlayer(t.daimyo);
+        uiState.actingPerson = t.daimyo;
+        uiState.selectedCastle = t.home;
+        uiState.mainState = GameState::strategyTurn;
+        gameHeader.staffOfficer = 0;
+
+        int afterDraw = -1;
+        bool spoke = false;
+        ScreenScript script;
+        // A complete order, written down before there is anybody to forecast it.
+        script.WaitText("担当").Frames(2).Click("対象").Frames(5).PressKey(kScanX).WaitText("夕凪城").Frames(
+            2);
+        script.Click("夕凪城");
+        if (c.kind == covertRumour) script.WaitText("波多弥平").Frames(2).Click("波多弥平");
+        script.WaitText("担当").Frames(2).Do([&] {
+            gameHeader.staffOfficer = agent;
+            KitSrand(kSeed);
+        });
+        c.act(script);
+        script.Frames(3).Do([&] {
+            spoke = CovertLineHeadShown("柊");
+            afterDraw = KitRand();
+        });
+        script.ClickAt(620, 470).Frames(3).WaitText("担当").Frames(2).ClickAt(620, 470, 1);
+        RunUnderScript(script, [&] { RunCovertOperationScreen(c.kind); });
+        EXPECT_TRUE(script.Finished()) << c.what << ": " << script.Failure();
+        EXPECT_EQ(spoke, c.forecast) << c.what << testing_support::DescribeShownTexts();
+        EXPECT_EQ(afterDraw != firstDraw, c.forecast) << c.what << ": a draw was taken";
     }
 }
 

@@ -3,11 +3,13 @@
 // command opened from the castle menu on the sample world.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <initializer_list>
 #include <string>
 
 #include "diplomacy/diplomacy.h"
 #include "kit/headless.h"
+#include "kit/kit.h"
 #include "shell/draw.h"
 #include "shell/settings.h"
 #include "shell/ui_state.h"
@@ -170,6 +172,68 @@ TEST_F(DiplomacyScreenTest, TheStaffOfficerForecastsACompleteOrder) {
         script.WaitText("中止").Frames(2).ClickAt(600, 450, 1);
         RunUnderScript(script, [] { RunDiplomacyScreen(diplomacyGift); });
         EXPECT_EQ(spoke, staff) << DescribeShownTexts();
+    }
+}
+
+// Whether the staff officer's line, headed by his family name, stands in
+// the frame shown last.
+bool StaffLineShown(const char* familyName) {
+    for (int i = 0; i < HeadlessTextCount(); ++i)
+        if (std::string(HeadlessText(i)->text) == familyName) return true;
+    return false;
+}
+
+// The staff officer speaks again only when the order really changed: a pad
+// cancelled, the envoy list left with nobody picked, the same house or the
+// same amount chosen again leave the order as it was, and his forecast is
+// neither spoken again nor drawn anew, so it cannot be fished for.
+TEST_F(DiplomacyScreenTest, TheForecastComesAgainOnlyWhenTheOrderChanges) {
+    const int kSeed = 11;
+    KitSrand(kSeed);
+    const int firstDraw = KitRand();
+    const struct {
+        const char* what;
+        std::function<void(ScreenScript&)> act;
+        bool forecast;
+    } cases[] = {
+        {"the gold pad cancelled",
+         [](ScreenScript& s) { s.Click("贈金").WaitText("+100").Frames(2).Click("中止"); }, false},
+        {"the same gold confirmed",
+         [](ScreenScript& s) { s.Click("贈金").WaitText("+100").Frames(2).Click("決定"); }, false},
+        {"the envoy list backed out of with nobody picked",
+         [](ScreenScript& s) { s.Click("担当").WaitText("柳弥助").Frames(2).ClickAt(600, 300, 1); }, false},
+        {"the same house picked again",
+         [](ScreenScript& s) { s.Click("対象").Frames(3).WaitText("夕凪").Frames(2).Click("夕凪"); }, false},
+        {"the gold raised",
+         [](ScreenScript& s) {
+             s.Click("贈金").WaitText("+100").Frames(2).Click("+100").Frames(3).Click("決定");
+         },
+         true},
+        {"an envoy picked",
+         [](ScreenScript& s) { s.Click("担当").WaitText("柳弥助").Frames(2).Click("柳弥助"); }, true},
+    };
+    for (const auto& c : cases) {
+        gameHeader.staffOfficer = 0;
+        int afterDraw = -1;
+        bool spoke = false;
+        ScreenScript script;
+        // A complete gift, written down before there is anybody to forecast it.
+        script.Click("対象").WaitText("夕凪").Frames(2).Click("夕凪").WaitText("贈金").Frames(2);
+        StepAmount(script, "贈金", {"+1000"});
+        script.WaitText("中止").Frames(2).Do([&] {
+            gameHeader.staffOfficer = envoy_;
+            KitSrand(kSeed);
+        });
+        c.act(script);
+        script.Frames(3).Do([&] {
+            spoke = StaffLineShown("柳");
+            afterDraw = KitRand();
+        });
+        script.ClickAt(600, 450).Frames(3).WaitText("中止").Frames(2).ClickAt(600, 450, 1);
+        RunUnderScript(script, [] { RunDiplomacyScreen(diplomacyGift); });
+        EXPECT_TRUE(script.Finished()) << c.what << ": " << script.Failure();
+        EXPECT_EQ(spoke, c.forecast) << c.what << DescribeShownTexts();
+        EXPECT_EQ(afterDraw != firstDraw, c.forecast) << c.what << ": a draw was taken";
     }
 }
 

@@ -150,6 +150,32 @@ TEST_F(PowerRequestScreenTest, TheKindPopUpOffersOnlyWhatThePowerTakes) {
     EXPECT_EQ(decide, kGreyColour) << "a trade needs 10000 gold in the castle";
 }
 
+// The court is asked to mediate with 夕凪: mediation chosen again keeps 夕凪
+// as the house to make peace with; another kind lets him go.
+TEST_F(PowerRequestScreenTest, OnlyAnotherKindLetsTheSecondTargetGo) {
+    houseRelations[own_][rival_].friendship = houseRelations[rival_][own_].friendship = 30;
+    const struct {
+        const char* kind;
+        bool kept;
+    } cases[] = {{"調停", true}, {"宣伝", false}};
+    for (const auto& c : cases) {
+        bool chosen = false, after = true;
+        ScreenScript script;
+        script.Click("対象１").WaitText("御所").Frames(2).Click("御所").WaitText("中止").Frames(2);
+        // Mediation wants its house at once.
+        script.Click("内容").Frames(3).WaitText("調停").Frames(2).Click("調停").WaitText("夕凪").Frames(2);
+        script.Click("夕凪").WaitText("中止").MoveTo(600, 460).Frames(2).Do(
+            [&] { chosen = ColourOfShown("夕凪") != -1; });
+        script.Click("内容").Frames(3).WaitText(c.kind).Frames(2).Click(c.kind).WaitText("中止").MoveTo(600,
+                                                                                                        460);
+        script.Frames(2).Do([&] { after = ColourOfShown("夕凪") != -1; }).ClickAt(600, 460, 1);
+        RunUnderScript(script, [] { RunPowerRequestScreen(); });
+        EXPECT_TRUE(script.Finished()) << c.kind << ": " << script.Failure();
+        EXPECT_TRUE(chosen) << c.kind << DescribeShownTexts();
+        EXPECT_EQ(after, c.kept) << c.kind << DescribeShownTexts();
+    }
+}
+
 TEST_F(PowerRequestScreenTest, AGiftIsCutToTheCastlesGoldAndNeedsAThousand) {
     const struct {
         int gold;
@@ -297,6 +323,47 @@ TEST_F(PowerRequestScreenTest, TheStaffOfficerForetellsAGiftTypedBeforeThePowerI
     const std::string spoken = std::string(fullNames[staff]) + "@n";
     EXPECT_EQ(std::string(textLine).rfind(spoken, 0), 0u) << "the staff officer speaks: "
                                                           << testing_support::ToUtf8(textLine);
+}
+
+// Unlike the envoys between houses, the envoy to a power hears the staff
+// officer after every use of a choice, one left without a pick too: a
+// complete gift's pad cancelled, or the envoy list backed out of, brings the
+// forecast again with a draw of its own.
+TEST_F(PowerRequestScreenTest, TheStaffOfficerSpeaksAgainAfterAChoiceLeftUnpicked) {
+    const int staff =
+        world_.AddPerson(own_, seat_, statusRetainer,
+                         {.superior = head_, .politics = 50, .familyName = "柳", .givenName = "道安"});
+    const int kSeed = 11;
+    KitSrand(kSeed);
+    const int firstDraw = KitRand();
+    const struct {
+        const char* what;
+        const char* item;
+        const char* opened;  // a text of the pad or list the item opens
+    } cases[] = {{"the gift's pad cancelled", "贈金", "+100"},
+                 {"the envoy list backed out of", "担当", "柳道安"}};
+    for (const auto& c : cases) {
+        gameHeader.staffOfficer = 0;
+        int afterDraw = -1;
+        ScreenScript script;
+        script.WaitText("中止").Frames(2);
+        ChoosePirates(script);
+        StepGift(script);
+        script.Do([&] {
+            gameHeader.staffOfficer = staff;
+            KitSrand(kSeed);
+        });
+        script.Click(c.item).WaitText(c.opened).Frames(2);
+        if (std::strcmp(c.item, "贈金") == 0)
+            script.Click("中止");
+        else
+            script.ClickAt(600, 300, 1);
+        script.Frames(3).Do([&] { afterDraw = KitRand(); });
+        script.ClickAt(600, 300).Frames(3).WaitText("中止").Frames(2).ClickAt(600, 460, 1);
+        RunUnderScript(script, [] { RunPowerRequestScreen(); });
+        EXPECT_TRUE(script.Finished()) << c.what << ": " << script.Failure();
+        EXPECT_NE(afterDraw, firstDraw) << c.what << ": the forecast draws again";
+    }
 }
 
 TEST_F(PowerRequestScreenTest, AGiftSentFromTheScreenReachesThePower) {

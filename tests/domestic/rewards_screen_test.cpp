@@ -170,4 +170,37 @@ TEST_F(RewardsScreenTest, AKindsPadOpensOnTheAmountAlreadyChosen) {
     EXPECT_EQ(persons[retainer_].gold, 0) << "nothing given before 決定";
 }
 
+// Only another man makes a new reward: picking the same retainer again
+// keeps the fief chosen for him; picking someone else starts afresh.
+TEST_F(RewardsScreenTest, TheSameRetainerPickedAgainKeepsHisReward) {
+    world_.AddPerson(house_, home_, statusRetainer,
+                     {.superior = daimyo_, .familyName = "楓", .givenName = "主水"});
+    const struct {
+        const char* picked;
+        std::string shown;
+    } cases[] = {{"柳弥助", U("知行") + " 1000"}, {"楓主水", U("－－") + " (nothing)"}};
+    for (const auto& c : cases) {
+        std::string shown;
+        ScreenScript script;
+        PickRetainer(script);
+        script.Click("褒賞")
+            .WaitText("与字")
+            .Frames(2)
+            .ClickAt(130, KindY(rewardFief) + 5)
+            .WaitText("+1000")
+            .Frames(2)
+            .Click("+1000")
+            .Frames(2)
+            .Click("決定")
+            .WaitText("対象")
+            .Frames(2);
+        script.Click("対象").WaitText(c.picked).Frames(2).Click(c.picked).WaitText("褒賞").Frames(2).Do(
+            [&shown] { shown = TextAtPlace(165, 150) + " " + TextAtPlace(205, 150); });
+        script.ClickAt(620, 470, 1);
+        RunUnderScript(script, [] { RunRewardScreen(); });
+        EXPECT_TRUE(script.Finished()) << c.picked << ": " << script.Failure();
+        EXPECT_EQ(shown, c.shown) << c.picked;
+    }
+}
+
 }  // namespace rewards_screen_test
