@@ -115,8 +115,8 @@ void AddSceneEffect(int kind, int x, int y, int scale, int delay, int duration) 
     o.scalePercent = scale;
     o.frame = -delay;
     o.duration = duration;
+    // One pass at 250; the plain pass under it stays at 0.
     o.alpha = 250;
-    o.param2 = 250;
 }
 
 // A scene marks how the operation went before the outcome is said.

@@ -570,7 +570,9 @@ TEST(CovertScenes, TheAssassinsStrikeIsPlayedBeatByBeat) {
 // draws as its kind does: the figures, their epithets and the sparks and
 // flames in the theatre's own layer, cut at its edges; the bubbles and the
 // flash of the strike over the whole screen, after everything in the
-// theatre. Each scene is played with the player sending his man.
+// theatre. The fires and the debris burn at opacity 250 in their one pass;
+// the plain pass under it is not drawn. Each scene is played with the
+// player sending his man.
 TEST(CovertScenes, EveryObjectOfTheScenesRunsInItsKindsLayer) {
     struct Case {
         const char* what;
@@ -612,7 +614,7 @@ TEST(CovertScenes, EveryObjectOfTheScenesRunsInItsKindsLayer) {
                                  std::to_string(o.scalePercent));
                 }
                 if ((o.kind == SceneObjectKind::burst || o.kind == SceneObjectKind::flame) &&
-                    (o.alpha != 250 || o.param2 != 250)) {
+                    (o.alpha != 250 || o.param2 != 0)) {
                     wrong.insert("effect " + std::to_string(o.kind) + " alpha " + std::to_string(o.alpha) + "/" +
                                  std::to_string(o.param2));
                 }
