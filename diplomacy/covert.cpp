@@ -476,6 +476,16 @@ void ResolveAssassination(CovertOrder& order, int kind) {
     const bool involved = IsPlayerInCovertOperation(order, kind) == 1;
     const bool reported = !involved && i > 0 && w.target > 0 && IsPlayerPerson(persons[w.target].superior);
     if (involved && scenes.assassination != nullptr) scenes.assassination(order, kind);
+    // The lord hears of the strike before the deaths and successions it brings.
+    if (reported) {
+        if (s >= 100) {
+            ReportBlow(PersonName(w.target), "が何者かに暗殺されました！");
+        } else if (s > 0) {
+            ReportBlow(PersonName(w.target), "が何者かに襲撃を受け負傷したようです！");
+        } else if (s <= -100) {
+            ReportBlow(PersonName(w.target), "が何者かに襲撃を受けましたが返り討ちにしました！");
+        }
+    }
     if (i > 0 && w.target > 0) {
         Person& x = persons[w.target];
         if (s >= 100) {
@@ -508,15 +518,6 @@ void ResolveAssassination(CovertOrder& order, int kind) {
         if (s <= -100) {
             if (w.agent > 0) KillPerson(w.agent, kChooseHeir);
             order.agent = 0;
-        }
-    }
-    if (reported) {
-        if (s >= 100) {
-            ReportBlow(PersonName(w.target), "が何者かに暗殺されました！");
-        } else if (s > 0) {
-            ReportBlow(PersonName(w.target), "が何者かに襲撃を受け負傷したようです！");
-        } else if (s <= -100) {
-            ReportBlow(PersonName(w.target), "が何者かに襲撃を受けましたが返り討ちにしました！");
         }
     }
     // An assassin learns the assassin's art, the skill of his kind's own effect.

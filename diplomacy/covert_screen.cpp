@@ -48,6 +48,8 @@ const int kSoundFailure = 105;
 const int kSpokenStyle = 2;
 const int kAngryStyle = 1;
 const int kGuardSpriteSet = 2;
+// The layer drawn after the theatre, over the whole screen.
+const int kOverStageLayer = 2;
 
 // The ability columns the agent and target lists tint: intellect for a plot;
 // valour, intellect and martial arts for an assassin; valour and martial
@@ -113,8 +115,8 @@ void AddSceneEffect(int kind, int x, int y, int scale, int delay, int duration) 
     o.scalePercent = scale;
     o.frame = -delay;
     o.duration = duration;
+    // One pass at 250; the plain pass under it stays at 0.
     o.alpha = 250;
-    o.param2 = 250;
 }
 
 // A scene marks how the operation went before the outcome is said.
@@ -323,6 +325,9 @@ void ShowAssassinationOutcome(const CovertOrder& order, int kind) {
         sceneObjects[flash].x = ax - 30;
         sceneObjects[flash].y = ay;
         sceneObjects[flash].frame = -2;
+        // The flash blacks out the whole stage: it is drawn over everything
+        // in the theatre, with the bubbles.
+        sceneObjects[flash].layer = kOverStageLayer;
     }
     RunSceneFrames(13);
     RemoveSpeechBubbles();

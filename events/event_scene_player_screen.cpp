@@ -188,7 +188,6 @@ void StrikeBlow(const Stage& stage, const SceneBeat& beat) {
             o.x = figure->x;
             o.y = figure->y;
             o.layer = kBlowLayer;
-            o.owner = stage.person[beat.slot];
         }
     }
     RunSceneFrames(beat.a);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -642,6 +643,65 @@ TEST(CovertScenes, TheAssassinsStrikeIsPlayedBeatByBeat) {
         beats.push_back(SayAnywhere(t.agent, s <= -100 ? lineAssassinRepelled : lineAssassinWounds, 0));
     }
     ExpectBeats(RecordScene([&] { ShowAssassinationOutcome(order, covertAssassination); }), beats, "the strike");
+}
+
+// Every object a covert scene puts on the stage runs in its kind's layer and
+// draws as its kind does: the figures, their epithets and the sparks and
+// flames in the theatre's own layer, cut at its edges; the bubbles and the
+// flash of the strike over the whole screen, after everything in the
+// theatre. The fires and the debris burn at opacity 250 in their one pass;
+// the plain pass under it is not drawn. Each scene is played with the
+// player sending his man.
+TEST(CovertScenes, EveryObjectOfTheScenesRunsInItsKindsLayer) {
+    struct Case {
+        const char* what;
+        int kind;
+        bool known;
+        bool strong;    // the assassin is a master of arms
+        int mustSee;    // a kind the scene must show
+    };
+    const Case cases[] = {
+        {"a rumour", covertRumour, true, false, SceneObjectKind::personEpithet},
+        {"an incitement", covertIncitement, true, false, SceneObjectKind::character},
+        {"an arson", covertArson, true, false, SceneObjectKind::burst},
+        {"a wall broken", covertWallSabotage, true, false, SceneObjectKind::flame},
+        {"a robbery caught", covertRobbery, false, false, SceneObjectKind::character},
+        {"a strike that kills", covertAssassination, true, true, SceneObjectKind::slashFlash},
+        {"a strike repelled", covertAssassination, true, false, SceneObjectKind::slashFlash},
+        {"an assassin discovered", covertAssassination, false, true, SceneObjectKind::character},
+        {"a defection talk", covertDefection, true, false, SceneObjectKind::personEpithet},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CovertStage t;
+        persons[t.agent].valor = persons[t.agent].martialArts = c.strong ? 200 : 0;
+        const int aimedAt = c.kind == covertDefection ? t.lord : t.man;
+        const bool atPerson = c.kind == covertRumour || c.kind == covertAssassination || c.kind == covertDefection;
+        CovertOrder order = t.Order(atPerson ? aimedAt : 0, c.known);
+        std::set<std::string> wrong;
+        std::set<int> seen;
+        testing_support::RunReturningThrough([&] { ExecuteCovertOperation(order, c.kind); }, [&] {
+            for (const SceneObject& o : sceneObjects) {
+                if (o.kind <= 0) continue;
+                seen.insert(o.kind);
+                const bool overAll = o.kind == SceneObjectKind::speechBubble || o.kind == SceneObjectKind::slashFlash;
+                if (o.layer != (overAll ? 2 : 0)) {
+                    wrong.insert("kind " + std::to_string(o.kind) + " in layer " + std::to_string(o.layer));
+                }
+                if (o.kind == SceneObjectKind::character && (o.blendMode != 4 || o.scalePercent != 100)) {
+                    wrong.insert("character blend " + std::to_string(o.blendMode) + " scale " +
+                                 std::to_string(o.scalePercent));
+                }
+                if ((o.kind == SceneObjectKind::burst || o.kind == SceneObjectKind::flame) &&
+                    (o.alpha != 250 || o.param2 != 0)) {
+                    wrong.insert("effect " + std::to_string(o.kind) + " alpha " + std::to_string(o.alpha) + "/" +
+                                 std::to_string(o.param2));
+                }
+            }
+        });
+        EXPECT_EQ(seen.count(c.mustSee), 1u);
+        EXPECT_EQ(wrong, std::set<std::string>{});
+    }
 }
 
 // The agent comes to the lord of 夕凪's castle: they greet as any visitor and

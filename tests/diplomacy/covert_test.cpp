@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "diplomacy/covert.h"
@@ -16,6 +17,7 @@
 #include "talk/speech_line.h"
 #include "tests/driver/driver.h"
 #include "tests/driver/kit_session.h"
+#include "tests/driver/scene_beats.h"
 #include "tests/driver/test_world.h"
 #include "world/castle.h"
 #include "world/game_header.h"
@@ -594,6 +596,48 @@ TEST_F(CovertOutcome, TheVictimPlayerHearsOfABlowOnHisSide) {
         KitSrand(11);
         RunUnderScript(script, [&] { ExecuteCovertOperation(order, k.kind); });
         EXPECT_TRUE(script.Finished()) << k.kind << script.Failure();
+    }
+}
+
+// The lord of 夕凪城 is the player and sees no scene: the news of a strike at
+// his man comes first, and only then what it did, the death notice of the
+// man it killed or of the assassin he cut down.
+TEST_F(CovertOutcome, TheNewsOfAStrikeComesBeforeTheDeathItTellsOf) {
+    const struct {
+        const char* what;
+        bool strong;  // the assassin is a master of arms, else no fighter at all
+        const char* news;
+        const char* death;
+    } cases[] = {{"the man killed", true, "波多弥平が何者かに暗殺されました！", "夕凪の波多弥平が死亡しました。"},
+                 {"the assassin cut down", false, "波多弥平が何者かに襲撃を受けましたが返り討ちにしました！",
+                  "朝霧の城主影山小六が死亡しました。"}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        CovertWorld w;
+        w.world.SetPlayer(w.lord);
+        // The assassin holds a castle of 朝霧, so his death is told to every house.
+        const int east = w.world.AddCastle(w.own, scaleMedium, 100, 200, "東雲城");
+        const int assassin = w.world.AddPerson(w.own, east, statusCastleLord,
+                                               {.superior = w.sender, .intellect = 100,
+                                                .familyName = "影山", .givenName = "小六"});
+        persons[assassin].valor = persons[assassin].martialArts = k.strong ? 200 : 0;
+        persons[assassin].actionPoints = 200;
+        CovertOrder order = w.Order(covertAssassination);
+        order.agent = assassin;
+        ASSERT_EQ(IsPlayerInCovertOperation(order, covertAssassination), 0);
+        ASSERT_GT(ComputeCovertOperationScore(order, covertInfiltration), 0);
+        const int s = ComputeCovertOperationScore(order, covertAssassination);
+        ASSERT_TRUE(k.strong ? s >= 100 : s <= -100) << s;
+        const std::vector<std::string> shown =
+            testing_support::ShownMessages([&] { ExecuteCovertOperation(order, covertAssassination); });
+        const auto at = [&shown](const char* text) {
+            for (size_t i = 0; i < shown.size(); ++i) {
+                if (shown[i] == testing_support::U(text)) return static_cast<int>(i);
+            }
+            return -1;
+        };
+        ASSERT_GE(at(k.death), 0) << ::testing::PrintToString(shown);
+        EXPECT_EQ(at(k.news), 0) << ::testing::PrintToString(shown);
     }
 }
 

@@ -201,6 +201,35 @@ TEST_F(EventScenePlayerTest, AQuittingGameEndsTheSceneAtOnceAndClearsTheTheatre)
     for (const SceneObject& o : sceneObjects) EXPECT_EQ(o.kind, 0);
 }
 
+// The blow's flash as the scene has it two frames after the blow.
+SceneObject blowFlash;
+int blowFlashes = 0;
+void SeeBlowFlash(const int32_t*) {
+    blowFlashes = 0;
+    for (const SceneObject& o : sceneObjects) {
+        if (o.kind != SceneObjectKind::slashFlash) continue;
+        blowFlash = o;
+        ++blowFlashes;
+    }
+}
+
+// The blow blacks out the stage from over the whole screen: a flash at the
+// struck figure in the bubbles' layer, for no one in particular.
+TEST_F(EventScenePlayerTest, ABlowFlashesOverTheWholeStageAtTheFigure) {
+    const SceneBeat scene[] = {Set(0), Figure(0, Role(0), 300, 230, kFacingRight, 17), Blow(0, 2),
+                               Call(SeeBlowFlash)};
+    HeadlessGame game;
+    HeadlessSetRasterizing(0);
+    PlayEventScene(scene, {lord});
+    ASSERT_EQ(blowFlashes, 1);
+    EXPECT_EQ(blowFlash.x, 300);
+    EXPECT_EQ(blowFlash.y, 230);
+    EXPECT_EQ(blowFlash.layer, 2);
+    EXPECT_EQ(blowFlash.frame, 2);
+    EXPECT_EQ(blowFlash.owner, 0);
+    EXPECT_EQ(blowFlash.target, 0);
+}
+
 }  // namespace
 
 // --- every event scene held to its beats ----------------------------------------

@@ -451,6 +451,10 @@ TEST_F(SceneLayer, EachPlacementStandsItsPersonsWhereAndAsTheSceneWants) {
             EXPECT_EQ(figure.pose, s.pose);
             EXPECT_EQ(figure.mounted, 0);
             EXPECT_EQ(figure.layer, 0);
+            EXPECT_EQ(figure.blendMode, 4);
+            EXPECT_EQ(figure.alpha, 255);
+            EXPECT_EQ(figure.scalePercent, 100);
+            EXPECT_EQ(figure.anim, 0);
             ASSERT_TRUE(IsValidFigureSheetRow(figure.pattern));
             EXPECT_GT(figureSheetHandles[figure.pattern][11], 0) << "not drawn from " << s.sheet;
         }
