@@ -56,23 +56,12 @@ struct Visit {
 
 const int kVisitGround = 224;
 
-int StandVisitFigure(int person, int x, int mirrored, int look) {
-    const int object = AddSceneCharacter(person, kSpriteSetPersonal, 0, look);
-    if (object == kNoSceneObject) return object;
-    SceneObject& c = sceneObjects[object];
-    c.x = x;
-    c.y = kVisitGround;
-    c.groundY = kVisitGround;
-    c.mirrored = mirrored;
-    return object;
-}
-
 Visit OpenVisit(int backdrop, int host, int look) {
     sceneSetup.background = backdrop;
     LoadSceneGraphics();
     Visit v;
-    v.visitor = StandVisitFigure(kNamelessPerson, 356, 0, look);
-    v.host = StandVisitFigure(host, 226, 1, 0);
+    v.visitor = PlaceSceneFigure(kNamelessPerson, 356, kVisitGround, 0, 0, look);
+    v.host = PlaceSceneFigure(host, 226, kVisitGround, 1, 0, 0);
     PlaceSpeakerEpithet(host);
     RunSceneFrames(kOpeningFrames);
     return v;

@@ -84,10 +84,6 @@ int OpenTavernRoom(int otherX, int otherMirrored, int otherSet, int pose, int* o
 void PlaceTavernPatron(int pose);
 // Ends the tavern room's scene: its bubbles and pictures freed.
 void CloseTavernRoom();
-// A figure for a hand-made scene: the person (0 the nameless one, drawn in
-// forcedSet when above 0) standing at (x, y), facing left when mirrored is 1,
-// in the pose. Returns the scene object, kNoSceneObject when none was placed.
-int PlaceSceneFigure(int person, int x, int y, int mirrored, int pose, int forcedSet);
 // The tavern room with the acting person, the keeper and a patron: the acting
 // person says actorLine, then the keeper keeperLine (each only above 0).
 void PlayTavernScene(int actorLine, int keeperLine);

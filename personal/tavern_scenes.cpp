@@ -17,18 +17,6 @@ const int kKeeperX = 340, kKeeperY = 243;
 
 }  // namespace
 
-int PlaceSceneFigure(int person, int x, int y, int mirrored, int pose, int forcedSet) {
-    const int figure = AddSceneCharacter(person, kSpriteSetPersonal, 0, forcedSet);
-    if (!IsValidSceneObjectId(figure)) return kNoSceneObject;
-    SceneObject& o = sceneObjects[figure];
-    o.x = x;
-    o.y = y;
-    o.groundY = y;
-    o.mirrored = mirrored;
-    o.pose = pose;
-    return figure;
-}
-
 int OpenTavernRoom(int otherX, int otherMirrored, int otherSet, int pose, int* other) {
     sceneSetup.background = kTavernBackground;
     LoadSceneGraphics();

@@ -565,9 +565,8 @@ struct Stand {
     int x, y, mirrored, pose;
 };
 
-int PlaceCharacter(int actor, int person, int setKind, int forcedSet, const Stand& stand) {
+int StandFigure(int person, int setKind, int forcedSet, const Stand& stand) {
     const int object = AddSceneCharacter(person, setKind, 0, forcedSet);
-    sceneSetup.actors[actor] = object;
     if (object == kNoSceneObject) return object;
     SceneObject& c = sceneObjects[object];
     c.x = stand.x;
@@ -575,6 +574,12 @@ int PlaceCharacter(int actor, int person, int setKind, int forcedSet, const Stan
     c.groundY = stand.y;
     c.mirrored = stand.mirrored;
     c.pose = stand.pose;
+    return object;
+}
+
+int PlaceCharacter(int actor, int person, int setKind, int forcedSet, const Stand& stand) {
+    const int object = StandFigure(person, setKind, forcedSet, stand);
+    sceneSetup.actors[actor] = object;
     return object;
 }
 
@@ -711,6 +716,10 @@ void PlaceDialoguePair(int right, int left) {
 
 void PlaceDialoguePairClose(int right, int left) {
     PlacePair(right, left, {331, 224, 0, kTalkingPose}, {280, 224, 1, kTalkingPose});
+}
+
+int PlaceSceneFigure(int person, int x, int y, int mirrored, int pose, int forcedSet) {
+    return StandFigure(person, kSpriteSetPersonal, forcedSet, {x, y, mirrored, pose});
 }
 
 int SeatSceneCharacter(int actor, int person, int x, int mirrored, int forcedSet) {

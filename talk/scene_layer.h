@@ -70,6 +70,10 @@ void CharacterSheetName(char* out, int size, int number, char suffix);
 // sheet; forcedSet above 0 replaces his own set. Returns the object, or
 // kNoSceneObject when nothing was added: quitting, no free row, a full pool.
 int AddSceneCharacter(int person, int setKind, int mounted, int forcedSet);
+// A figure for a hand-made scene: the person (0 the nameless one, drawn in
+// forcedSet when above 0) standing at (x, y), facing right when mirrored is 1,
+// in the pose. Returns the scene object, kNoSceneObject when none was placed.
+int PlaceSceneFigure(int person, int x, int y, int mirrored, int pose, int forcedSet);
 // The placements record their characters in sceneSetup.actors in the order
 // named (kNoSceneObject for one that could not be added).
 // right at (356, 224), left mirrored at (226, 224), both pose 17, the
