@@ -204,14 +204,6 @@ TEST(CovertScreen, TheAgentAndTargetListsTintWhatTheKindWeighs) {
     }
 }
 
-// Whether a text reading exactly this (the head of a spoken line) stands in
-// the frame shown last.
-bool CovertLineHeadShown(const char* head) {
-    for (int i = 0; i < HeadlessTextCount(); ++i)
-        if (std::string(HeadlessText(i)->text) == head) return true;
-    return false;
-}
-
 // Once an order is complete the staff officer speaks again only when the
 // agent or the target really changed: the agent list left with nobody
 // picked, the same castle picked again, or a rumour's castle choice backed
@@ -271,7 +263,7 @@ TEST(CovertScreen, TheForecastComesAgainOnlyWhenTheOrderChanges) {
         });
         c.act(script);
         script.Frames(3).Do([&] {
-            spoke = CovertLineHeadShown("柊");
+            spoke = testing_support::DrawnAnywhere("柊");  // the head of his line
             afterDraw = KitRand();
         });
         script.ClickAt(620, 470).Frames(3).WaitText("担当").Frames(2).ClickAt(620, 470, 1);

@@ -175,14 +175,6 @@ TEST_F(DiplomacyScreenTest, TheStaffOfficerForecastsACompleteOrder) {
     }
 }
 
-// Whether the staff officer's line, headed by his family name, stands in
-// the frame shown last.
-bool StaffLineShown(const char* familyName) {
-    for (int i = 0; i < HeadlessTextCount(); ++i)
-        if (std::string(HeadlessText(i)->text) == familyName) return true;
-    return false;
-}
-
 // The staff officer speaks again only when the order really changed: a pad
 // cancelled, the envoy list left with nobody picked, the same house or the
 // same amount chosen again leave the order as it was, and his forecast is
@@ -226,7 +218,7 @@ TEST_F(DiplomacyScreenTest, TheForecastComesAgainOnlyWhenTheOrderChanges) {
         });
         c.act(script);
         script.Frames(3).Do([&] {
-            spoke = StaffLineShown("柳");
+            spoke = testing_support::DrawnAnywhere("柳");  // his line opens with his family name
             afterDraw = KitRand();
         });
         script.ClickAt(600, 450).Frames(3).WaitText("中止").Frames(2).ClickAt(600, 450, 1);

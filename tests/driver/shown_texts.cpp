@@ -54,6 +54,12 @@ const DrawnText* DrawnTextAt(const char* text, int x, int y) {
     return nullptr;
 }
 
+bool DrawnAnywhere(const char* text) {
+    for (int i = 0; i < HeadlessTextCount(); ++i)
+        if (std::strcmp(HeadlessText(i)->text, text) == 0) return true;
+    return false;
+}
+
 std::string TextsDrawnOverEachOther(int r, int g, int b) {
     const int colour = MakeScreenColor(r, g, b);
     const int count = HeadlessTextCount();

@@ -33,6 +33,8 @@ std::string U(const char* shiftJis);
 const DrawnText* DrawnAt(int x, int y);
 // The text drawn at (x, y) with exactly this Shift-JIS content, or nullptr.
 const DrawnText* DrawnTextAt(const char* text, int x, int y);
+// Whether a text reading exactly this (Shift-JIS) is drawn anywhere in it.
+bool DrawnAnywhere(const char* text);
 
 // Two texts of the colour (r, g, b) in the last presented frame whose cells
 // cross, the later drawn over the earlier, told in UTF-8 with their places;

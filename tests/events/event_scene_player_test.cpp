@@ -371,6 +371,24 @@ protected:
         game_.LinkSampleWorld({"gdata"});
         gameHeader.year = 1560;
     }
+    // The player, a retainer of the given skill and stamina, stands at the
+    // tournament's castle in its month; his bouts are fought by the computer's choices.
+    int EnterTournament(int martialArts, int stamina) {
+        const int house = world_.AddHouse("鷲尾");
+        const int castle = world_.AddCastle(house);
+        const int player =
+            world_.AddPerson(house, castle, statusRetainer, {.martialArts = martialArts, .stamina = stamina});
+        world_.SetPlayer(player);
+        uiState.actingPerson = player;
+        std::strcpy(castleNames[kTournamentCastle], "槙島城");
+        persons[player].location = kTournamentCastle;
+        uiState.selectedCastle = kTournamentCastle;
+        gameHeader.month = kTournamentMonth;
+        gameHeader.phase = phasePersonal;
+        progressFlags[kDojoTaleToldFlag] = 1;
+        SetPersonalCombatCommands(nullptr);
+        return player;
+    }
     // Plays the scene and holds it to its beats; the record for a closer look.
     SceneLog ExpectScene(const std::function<void()>& scene, const Beats& beats) {
         const SceneLog log = testing_support::RecordSceneSets(scene);
@@ -1187,19 +1205,8 @@ std::pair<int, bool> EnteredAt(const std::vector<std::string>& lines, size_t set
 }
 
 TEST_F(EventScenesTest, TheTournamentsScenesStandTheEntrantsBeforeTheAnnouncerAndThePairFaceToFace) {
-    const int house = world_.AddHouse("鷲尾");
-    const int castle = world_.AddCastle(house);
-    const int player = world_.AddPerson(house, castle, statusRetainer, {.martialArts = 200, .stamina = 900});
-    world_.SetPlayer(player);
-    uiState.actingPerson = player;
-    std::strcpy(castleNames[kTournamentCastle], "槙島城");
-    persons[player].location = kTournamentCastle;
-    uiState.selectedCastle = kTournamentCastle;
-    gameHeader.month = kTournamentMonth;
-    gameHeader.phase = phasePersonal;
-    progressFlags[kDojoTaleToldFlag] = 1;
     // The player's bouts are fought by the computer's choices; he wins every one.
-    SetPersonalCombatCommands(nullptr);
+    const int player = EnterTournament(200, 900);
     const int opponent = kFirstTemporaryPerson;
 
     Beats b;
@@ -1267,18 +1274,7 @@ TEST_F(EventScenesTest, TheTournamentsScenesStandTheEntrantsBeforeTheAnnouncerAn
 // A player who loses his first bout kneels after it, his opponent standing;
 // the story gives the ring's other figures no pose.
 TEST_F(EventScenesTest, ThePlayerWhoLosesABoutKneelsBeforeTheWinner) {
-    const int house = world_.AddHouse("鷲尾");
-    const int castle = world_.AddCastle(house);
-    const int player = world_.AddPerson(house, castle, statusRetainer, {.martialArts = 1, .stamina = 1});
-    world_.SetPlayer(player);
-    uiState.actingPerson = player;
-    std::strcpy(castleNames[kTournamentCastle], "槙島城");
-    persons[player].location = kTournamentCastle;
-    uiState.selectedCastle = kTournamentCastle;
-    gameHeader.month = kTournamentMonth;
-    gameHeader.phase = phasePersonal;
-    progressFlags[kDojoTaleToldFlag] = 1;
-    SetPersonalCombatCommands(nullptr);
+    const int player = EnterTournament(1, 1);
     const int opponent = kFirstTemporaryPerson;
 
     Beats b;
