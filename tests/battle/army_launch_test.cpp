@@ -314,6 +314,7 @@ TEST_F(ArmyLaunchTest, ThePlayerCommandsHisUnitAndAsCommanderTheWholeArmy) {
         int group, row;  // the player's row; -1 he stays at home
         bool unit1, unit2;
         bool namelessSecond = false;  // the castle's nameless soldiers lead the second group
+        bool nobodyPlays = false;     // a game without a player: his person is none
     };
     const Case cases[] = {
         {"he leads the first group: the whole army", 0, 0, true, true},
@@ -322,6 +323,7 @@ TEST_F(ArmyLaunchTest, ThePlayerCommandsHisUnitAndAsCommanderTheWholeArmy) {
         {"a member of the second group", 1, 1, false, true},
         {"he stays at home", -1, -1, false, false},
         {"he stays at home; the nameless officer is not he", -1, -1, false, false, true},
+        {"nobody plays: the nameless officer is nobody's man either", -1, -1, false, false, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -330,6 +332,7 @@ TEST_F(ArmyLaunchTest, ThePlayerCommandsHisUnitAndAsCommanderTheWholeArmy) {
         persons[player].troops = 100;
         world_.SetPlayer(player);
         uiState.actingPerson = player;  // no call to arms for the one who acts
+        if (c.nobodyPlays) gameHeader.playerPerson = 0;
         SetFormRow(form_, 0, 0, first_, 300);
         SetFormRow(form_, 1, 0, c.namelessSecond ? 0 : second_, 300);
         if (c.group >= 0) SetFormRow(form_, c.group, c.row, player, 100);

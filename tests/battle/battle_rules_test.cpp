@@ -153,6 +153,28 @@ TEST_F(BattleRulesTest, AFieldMapsCastleCellIsTheDefendersBaseAndTheirCommanderS
     EXPECT_EQ(warState.attackerBaseCell, kEntryRight);
 }
 
+// A side whose commander's unit is none founds no base: the empty unit
+// record is no army to plant a flag for, though its entry from the empty
+// castle record's corner of the map lies free. Its other armies enter at
+// their own edge, each on its own cell.
+TEST_F(BattleRulesTest, NoCommanderUnitFoundsNoBase) {
+    MakeOpenFieldMap(1);
+    const BattleUnit none = battleUnits[0];
+    warState.attackerCommanderUnit = 0;
+    warState.defenderCommanderUnit = MakeUnit(2, sideDefender, target_, 0, 500);
+    MakeUnit(3, sideAttacker, home_, 0, 100);
+    ASSERT_EQ(battleMap[kEntryLeft].occupant, 0);
+    ASSERT_GT(battleMap[kEntryLeft].moveCost, 0);
+    DeployBattleUnits();
+    EXPECT_EQ(warState.attackerBaseCell, 0);
+    EXPECT_NE(battleMap[kEntryLeft].terrain, terrainBase);
+    EXPECT_EQ(std::memcmp(&battleUnits[0], &none, sizeof none), 0);
+    EXPECT_EQ(battleUnits[3].slot[0].cell, kEntryRight);
+    EXPECT_EQ(battleUnits[3].slot[0].status, slotOnField);
+    EXPECT_EQ(battleMap[kEntryRight].terrain, battleMap[kEntryLeft].terrain);
+    EXPECT_EQ(warState.defenderBaseCell, kMapCells / 2);
+}
+
 TEST_F(BattleRulesTest, ASiegeEntryFollowsTheLongerDistanceAndTheDefendersHoldTheCastle) {
     struct Case { int x, y; int entry, facing; } cases[] = {
         {700, 400, kEntryRight, facingLeft},  {100, 400, kEntryLeft, facingRight},

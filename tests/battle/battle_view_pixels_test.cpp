@@ -118,6 +118,32 @@ TEST_F(BattleViewPixelsTest, TheMapViewDrawsEveryCellOnTheScreen) {
     }
 }
 
+// A cell the view shows only in part would be drawn here and left bare by a
+// view that draws whole cells only; none is ever shown in part: the view is
+// centred on a cell or moved a cell at a time, so it lies on whole cells at
+// every scroll it takes.
+TEST_F(BattleViewPixelsTest, EveryScrollTheViewTakesLiesOnWholeCells) {
+    for (int cell = 0; cell < kMapCells; ++cell) {
+        battleUnits[1].slot[0].cell = cell;
+        CentreViewOnUnit(1);
+        EXPECT_EQ(uiState.mapScrollX % 32, 0) << cell;
+        EXPECT_EQ(uiState.mapScrollY % 32, 0) << cell;
+    }
+    battleUnits[1].slot[0].cell = 12 + kMapColumns * 11;  // at (384, 352)
+    CentreViewOnUnit(1);
+    EXPECT_EQ(uiState.mapScrollX, 64);
+    EXPECT_EQ(uiState.mapScrollY, 128);
+    // A cell's step past either end is held at the last whole cell.
+    struct Held { int x, y, heldX, heldY; } held[] = {{-32, 288, 0, 256}, {128, -32, 96, 0}};
+    for (const Held& h : held) {
+        uiState.mapScrollX = h.x;
+        uiState.mapScrollY = h.y;
+        ClampBattleScroll();
+        EXPECT_EQ(uiState.mapScrollX, h.heldX);
+        EXPECT_EQ(uiState.mapScrollY, h.heldY);
+    }
+}
+
 TEST_F(BattleViewPixelsTest, AnUnseenBattleInDetailShowsTheMiniMap) {
     warState.background = 1;
     battleUnits[1].slot[0].totalSoldiers = 5000;

@@ -156,6 +156,27 @@ TEST_F(MovementTest, OfTwoEqualRoutesTheFirstFoundIsWalkedOverOwnUnits) {
     EXPECT_EQ(uiState.mainState, GameState::unitAction);
 }
 
+// A walk beside the corner looks at the corner cell, the neighbour left of
+// the second cell and above the second row's first; no route marks it, so the
+// walk never takes it and goes round by the second row.
+TEST_F(MovementTest, AWalkBesideTheCornerNeverStepsIntoIt) {
+    const int u = Place(1, sideAttacker, CellAt(1, 0));
+    warState.attackerCommanderUnit = u;
+    warState.defenderCommanderUnit = Place(2, sideDefender, CellAt(20, 20));
+    uiState.currentUnit = u;
+    uiState.targetCell = CellAt(0, 1);
+    int32_t path[kRangeMarks];
+    MarkReachableCells(path);
+    EXPECT_EQ(path[0], markNone);
+    ASSERT_EQ(path[CellAt(0, 1)], markMove);
+
+    StepUnitAlongRange(path);
+    EXPECT_EQ(battleUnits[u].slot[0].cell, CellAt(0, 1));
+    EXPECT_EQ(battleMap[CellAt(0, 1)].occupant, u);
+    EXPECT_EQ(battleMap[0].occupant, 0);
+    EXPECT_EQ(battleMap[CellAt(1, 0)].occupant, 0);
+}
+
 TEST_F(MovementTest, MovesWrapAtTheRowEndsButActionsNeedATrueNeighbour) {
     const int east = Place(1, sideAttacker, CellAt(22, 5));
     Mark(east);

@@ -881,4 +881,46 @@ TEST_F(CovertOutcome, OrdersNamingNoRecordChangeNothing) {
     EXPECT_EQ(ComputeCovertOperationScore(bad, 12), -kCovertImpossible);
 }
 
+// An order that names no castle, or a strike at a man's life or loyalty that
+// names no man, strikes nobody: the nameless officer and the empty castle
+// record are nobody to wound or burn, and nobody earns pay, merit or a bad
+// name for it, though each attempt would score above 0. An order with a
+// castle is still paid for; one without is never carried out.
+TEST_F(CovertOutcome, AnOrderWithoutItsTargetStrikesNobody) {
+    const Person nameless = persons[0];
+    const Castle none = castles[0];
+    const int32_t namelessAffinity = affinity[0][0];
+
+    CovertOrder noCastle = w_.Order(covertArson);
+    noCastle.targetCastle = 0;
+    const int goldBefore = castles[w_.home].gold;
+    ExecuteCovertOperation(noCastle, covertArson);
+    EXPECT_EQ(castles[w_.home].gold, goldBefore);
+    EXPECT_EQ(persons[w_.agent].actionPoints, 200);
+    EXPECT_EQ(std::memcmp(&castles[0], &none, sizeof none), 0);
+
+    for (int kind : {covertRumour, covertAssassination}) {
+        SCOPED_TRACE(kind);
+        CovertOrder order = w_.Order(kind);
+        order.targetPerson = 0;
+        ASSERT_GT(ComputeCovertOperationScore(order, kind), 0);
+        if (kind == covertAssassination) {
+            ASSERT_GT(ComputeCovertOperationScore(order, covertInfiltration), 0);
+        }
+        persons[w_.agent].actionPoints = 200;
+        const Person agent = persons[w_.agent];
+        const int senderNotoriety = persons[w_.sender].notoriety;
+        const int paid = castles[w_.home].gold;
+        ExecuteCovertOperation(order, kind);
+        EXPECT_EQ(persons[w_.agent].gold, agent.gold);
+        EXPECT_EQ(persons[w_.agent].merit, agent.merit);
+        EXPECT_EQ(persons[w_.agent].notoriety, agent.notoriety);
+        EXPECT_EQ(persons[w_.sender].notoriety, senderNotoriety);
+        EXPECT_EQ(std::memcmp(&persons[0], &nameless, sizeof nameless), 0);
+        EXPECT_EQ(affinity[0][0], namelessAffinity);
+        EXPECT_EQ(persons[w_.agent].actionPoints, 150);
+        EXPECT_EQ(castles[w_.home].gold, paid - order.cost);
+    }
+}
+
 }  // namespace

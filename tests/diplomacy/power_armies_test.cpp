@@ -399,6 +399,33 @@ TEST_F(PowerReinforcementTest, ARoadToEitherCastleOr180UnitsFromTheBattleBringsA
     }
 }
 
+// A power whose castle is none or lies off the map stands nowhere: no road
+// and no distance bring it to the battle, though the empty castle record's
+// corner of the map, or the vanished castle's old place, lies well within
+// 180 units of it.
+TEST_F(PowerReinforcementTest, APowerThatStandsNowhereIsOutOfReach) {
+    const struct {
+        const char* what;
+        int where;  // 0 its castle, 1 no castle, 2 its castle gone from the map
+        int expected;
+    } cases[] = {{"at its castle", 0, 1}, {"no castle", 1, 0}, {"a castle off the map", 2, 0}};
+    for (const auto& c : cases) {
+        TestWorld fresh;
+        SetUp();
+        castles[blue_].mapX = 100;
+        castles[blue_].mapY = 50;
+        castles[village_].mapX = 120;
+        castles[village_].mapY = 60;
+        castleLinks[village_][blue_] = castleLinks[blue_][village_] = 0;
+        castleLinks[village_][red_] = castleLinks[red_][village_] = 0;
+        ASSERT_EQ(castles[0].mapX + castles[0].mapY, 0);
+        if (c.where == 1) localPowers[power_].location = 0;
+        if (c.where == 2) castles[village_].exists = 0;
+        EXPECT_EQ(Ask(clientHead_, 0), c.expected) << c.what;
+        EXPECT_EQ(houses[kFirstPowerArmyHouse].sponsorPower, c.expected == 1 ? power_ : 0) << c.what;
+    }
+}
+
 TEST_F(PowerReinforcementTest, ThePlayersLordAsksFromTheSetUpMenu) {
     HeadlessSetRasterizing(0);
     strategyMapImage = CreateBlankImage(800, 320);

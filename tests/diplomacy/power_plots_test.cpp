@@ -1,6 +1,7 @@
 // Power plots and raids: a sabotage strike and a raid at a fixed seed, when an
 // order ends, where a client's loot goes, and the pirates' own raids.
 #include "diplomacy/power_plots.h"
+#include "diplomacy/power_upkeep.h"
 
 #include <gtest/gtest.h>
 
@@ -302,6 +303,29 @@ TEST_F(PowerPlotTest, PiratesOwnRaidFundsGrowByTwoFourOrSixTimesTheGain) {
         }
     }
     EXPECT_TRUE(seen[0] && seen[1] && seen[2]);
+}
+
+// Funds a raid would carry past the stores' limit are held at it; held or
+// not, funds that far past the growth threshold raise the scale and are spent
+// to nothing at the month end, which comes before anything else reads them.
+TEST_F(PowerPlotTest, RaidFundsPastTheStoresLimitGrowTheScaleAsUnheldFundsWould) {
+    bool raided = false;
+    for (unsigned seed = 1; seed < 400 && !raided; ++seed) {
+        Castle& x = castles[harbour_];
+        x.provisions = x.horses = x.guns = 50000;
+        localPowers[power_].funds = kCastleStockCap - 10;
+        localPowers[power_].troops = 5000;
+        localPowers[power_].scale = 4;
+        powerRelations[victim_][power_].friendship = 0;
+        KitSrand(seed);
+        CarryOutPowerRaid(power_, 1);
+        raided = x.provisions + x.horses + x.guns < 150000;
+    }
+    ASSERT_TRUE(raided);
+    EXPECT_EQ(localPowers[power_].funds, kCastleStockCap);
+    UpdatePowerMonthly(power_);
+    EXPECT_EQ(localPowers[power_].scale, 5);
+    EXPECT_EQ(localPowers[power_].funds, 0);
 }
 
 TEST_F(PowerPlotTest, PiratesWithFewerThanAHundredNeverRaid) {
