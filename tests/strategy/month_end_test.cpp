@@ -599,6 +599,20 @@ TEST_F(MonthEndTest, EachHiredHandTakesLeaveWithTheLineOfHisKind) {
     const int rivalHouse = world.AddHouse();
     world.AddPerson(rivalHouse, world.AddCastle(rivalHouse), statusDaimyo);
     HeadlessSetKey(kReturnScan, 1);
+    // A word the tavern never writes (a load clears it too) names no hand:
+    // his term ends in silence, where counting on from 874 would have the
+    // sword master introduce himself (873) or a court envoy greet (879).
+    for (int kind : {9, 15}) {
+        std::strcpy(textLine, "");
+        gameHeader.hiredHelper = kind;
+        gameHeader.hiredHelperMonths = 1;
+        const int frames = HeadlessFrameCount();
+        ProcessMonthEnd();
+        EXPECT_STREQ(textLine, "") << "kind " << kind;
+        EXPECT_EQ(HeadlessFrameCount(), frames) << "kind " << kind;
+        EXPECT_EQ(gameHeader.hiredHelper, 0) << kind;
+        EXPECT_EQ(gameHeader.hiredHelperMonths, 0) << kind;
+    }
     for (int kind = 10; kind <= 14; ++kind) {
         char expected[sizeof textLine];
         uiState.messageContext[contextListener] = player;
