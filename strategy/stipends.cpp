@@ -44,8 +44,9 @@ void ComplainUnpaid(int person, int lord) {
     Person& p = persons[person];
     if (p.rewardBias >= rewardBalanced && p.rewardBias <= rewardModest) {
         affinity[person][lord] -= kUnpaidAffinityLoss[p.rewardBias];
+        // The month end's last clamp holds his discontent; his soldiers eat
+        // before it, so nothing else of his is cut here.
         p.discontent += kUnpaidDiscontent[p.rewardBias];
-        ClampPersonValues(person);
         SyncPersonRelation(person, lord);
     }
     if (lord == gameHeader.playerPerson) {

@@ -333,6 +333,38 @@ TEST_F(MonthEndTest, TheUnpaidEndTheMonthWithTheBlowTheyTookWithinItsRanges) {
     EXPECT_EQ(affinity[husband][wife], 0);
 }
 
+// Going unpaid cuts nothing but his goodwill: a man who leads more soldiers
+// than his rank allows feeds them all from his own rice that month, like a
+// man who was paid, and only the month's last clamp holds him to the cap.
+TEST_F(MonthEndTest, AnUnpaidManFeedsEverySoldierHeLeadsBeforeTheMonthHoldsHimToHisCap) {
+    struct Case {
+        const char* name;
+        int lordProvisions;
+        int troopsAfter, provisionsAfter;
+    };
+    const Case cases[] = {
+        {"paid 500: 1000 soldiers eat 200 of 650, then the cap of 600", 5000, 600, 450},
+        {"unpaid: 150 rice cannot feed 1000 soldiers, who halve to 500", 0, 500, 0},
+    };
+    for (const Case& c : cases) {
+        const int lord = world_.AddPerson(house_, castle_, statusRetainer, {.superior = daimyo_});
+        persons[lord].provisions = c.lordProvisions;
+        const int man = world_.AddPerson(house_, castle_, statusRetainer, {.superior = lord});
+        Person& p = persons[man];
+        p.grade = 1;  // a cap of 600
+        p.troops = 1000;
+        p.training = 50;
+        p.provisions = 150;
+        p.fief = 500;
+        gameHeader.month = 7;
+        ProcessMonthEnd();
+        EXPECT_EQ(p.house, house_) << c.name;
+        EXPECT_EQ(p.troops, c.troopsAfter) << c.name;
+        EXPECT_EQ(p.provisions, c.provisionsAfter) << c.name;
+        for (int id : {lord, man}) persons[id].state = personAbsent;
+    }
+}
+
 TEST_F(MonthEndTest, ALordWhoMeetsHisMansWishWinsHisAffinityUpToAHundred) {
     const int retainer = world_.AddPerson(house_, castle_, statusRetainer, {.superior = daimyo_});
     persons[retainer].wish = wishHouseFame;
@@ -567,6 +599,20 @@ TEST_F(MonthEndTest, EachHiredHandTakesLeaveWithTheLineOfHisKind) {
     const int rivalHouse = world.AddHouse();
     world.AddPerson(rivalHouse, world.AddCastle(rivalHouse), statusDaimyo);
     HeadlessSetKey(kReturnScan, 1);
+    // A word the tavern never writes (a load clears it too) names no hand:
+    // his term ends in silence, where counting on from 874 would have the
+    // sword master introduce himself (873) or a court envoy greet (879).
+    for (int kind : {9, 15}) {
+        std::strcpy(textLine, "");
+        gameHeader.hiredHelper = kind;
+        gameHeader.hiredHelperMonths = 1;
+        const int frames = HeadlessFrameCount();
+        ProcessMonthEnd();
+        EXPECT_STREQ(textLine, "") << "kind " << kind;
+        EXPECT_EQ(HeadlessFrameCount(), frames) << "kind " << kind;
+        EXPECT_EQ(gameHeader.hiredHelper, 0) << kind;
+        EXPECT_EQ(gameHeader.hiredHelperMonths, 0) << kind;
+    }
     for (int kind = 10; kind <= 14; ++kind) {
         char expected[sizeof textLine];
         uiState.messageContext[contextListener] = player;

@@ -576,6 +576,39 @@ TEST_F(SceneLayer, AWalkerWithoutItsFigureEndsAndMovesNobody) {
     FreeSceneGraphics();
 }
 
+// A figure taken off the stage in mid-walk ends its walker at the next frame,
+// so whoever takes the figure's place in the pool later stays where he is
+// put: a walker going on towards its target would carry the newcomer along.
+TEST_F(SceneLayer, AFigureTakenOffInMidWalkLeavesTheNextInItsPlaceStanding) {
+    sceneSetup.background = 0;
+    LoadSceneGraphics();
+    const int figure = AddSceneCharacter(aide_, kSpriteSetPersonal, 0, 0);
+    ASSERT_TRUE(IsValidSceneObjectId(figure));
+    sceneObjects[figure].x = 300;
+    sceneObjects[figure].y = sceneObjects[figure].groundY = 224;
+    const int w = AllocSceneObject(0);
+    ASSERT_TRUE(IsValidSceneObjectId(w));
+    sceneObjects[w].kind = SceneObjectKind::walker;
+    sceneObjects[w].groundY = figure;  // the object it moves
+    sceneObjects[w].param = 400;       // ten steps away
+    sceneObjects[w].param2 = 224;
+    RunSceneFrames(2);
+    ASSERT_EQ(sceneObjects[figure].x, 320);
+    sceneObjects[figure].kind = 0;
+    RunSceneFrames(1);
+    EXPECT_EQ(sceneObjects[w].kind, 0) << "the walker ends with its figure";
+
+    const int newcomer = AddSceneCharacter(aide_, kSpriteSetPersonal, 0, 0);
+    ASSERT_EQ(newcomer, figure) << "the newcomer takes the figure's place";
+    sceneObjects[newcomer].x = 100;
+    sceneObjects[newcomer].y = sceneObjects[newcomer].groundY = 224;
+    RunSceneFrames(5);
+    EXPECT_EQ(sceneObjects[newcomer].x, 100);
+    EXPECT_EQ(sceneObjects[newcomer].y, 224);
+    EXPECT_EQ(sceneObjects[newcomer].pose, 0) << "no step of a walk";
+    FreeSceneGraphics();
+}
+
 TEST_F(SceneLayer, ASceneOverTheBattleMapLeavesItsPicturesAndObjectsAsItFoundThem) {
     uiState.sceneKind = kSceneBattleMap;
     // The battle map holds the shadow picture and the weapon and horse cells

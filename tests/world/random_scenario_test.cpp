@@ -295,7 +295,7 @@ TEST(RandomAffinities, FellowRetainersOfOneLordFeelCloserButMasterlessCompanions
 // unowned castle by road, drawing only for such a neighbour: once a pass
 // meets none, the passes left draw nothing, so stopping there leaves the
 // castles and the next draw as all hundred passes would.
-int GrantByEveryPass(int h, int n, int castleCount) {
+int GrantByEveryPass(int h, int n, int castleCount, bool* idlePassMade) {
     auto unowned = [](int c) { return IsCastleOnMap(c) && castles[c].house == 0; };
     int home = 0;
     for (int tries = 0; tries < 300 && home == 0; ++tries) {
@@ -313,16 +313,20 @@ int GrantByEveryPass(int h, int n, int castleCount) {
     }
     if (growth <= 0) return n;
     for (int pass = 0; pass < 100; ++pass) {
+        bool metNeighbour = false;
         for (int k = 1; k <= castleCount; ++k) {
             if (castles[k].house != h) continue;
             for (int l = 1; l <= castleCount; ++l) {
-                if (castleLinks[k][l] <= 0 || !unowned(l) || KitRand() % 1000 >= 250) continue;
+                if (castleLinks[k][l] <= 0 || !unowned(l)) continue;
+                metNeighbour = true;
+                if (KitRand() % 1000 >= 250) continue;
                 castles[l].house = h;
                 --growth;
                 --n;
                 if (growth <= 0 || n <= 0) return n;
             }
         }
+        if (!metNeighbour) *idlePassMade = true;
     }
     return n;
 }
@@ -339,6 +343,7 @@ TEST(RandomHouseCastles, AHouseGrowsAsIfEveryOneOfItsHundredPassesWereMade) {
         return house;
     };
     int grownPast = 0;
+    int stoppedEarly = 0;
     for (unsigned seed = 1; seed <= 20; ++seed) {
         int32_t expectedOwner[7] = {};
         int expectedLeft = 0, expectedNext = 0;
@@ -346,7 +351,9 @@ TEST(RandomHouseCastles, AHouseGrowsAsIfEveryOneOfItsHundredPassesWereMade) {
             TestWorld world;
             const int house = build(world);
             KitSrand(seed);
-            expectedLeft = GrantByEveryPass(house, 6, 6);
+            bool idlePassMade = false;
+            expectedLeft = GrantByEveryPass(house, 6, 6, &idlePassMade);
+            stoppedEarly += idlePassMade ? 1 : 0;
             expectedNext = KitRand();
             for (int c = 1; c <= 6; ++c) expectedOwner[c] = castles[c].house;
         }
@@ -359,6 +366,7 @@ TEST(RandomHouseCastles, AHouseGrowsAsIfEveryOneOfItsHundredPassesWereMade) {
         grownPast += expectedLeft < 5 ? 1 : 0;
     }
     EXPECT_GT(grownPast, 0) << "some seeds grow the house past its home castle";
+    EXPECT_GT(stoppedEarly, 0) << "some seeds leave the house growth to spend where no pass meets a neighbour";
 }
 
 TEST(RandomCastleRoads, ACastleJoinsTheNearestNetworkAtItsCastleReachedByTwoRoads) {

@@ -571,6 +571,24 @@ TEST(RecordUpkeepHouseTotals, EveryHouseTheVassalOfEveryOtherLoadsWithSaneTotals
     EXPECT_LE(total, kHouses * kHouses);
 }
 
+// The totals as the rule words them: every pair of the 399 mirrored, in id order.
+void RecomputeTotalsOverEveryPair() {
+    for (int h = 1; h <= kLastHouse; ++h) {
+        houses[h].officerCount = houses[h].totalTroops = houses[h].castleCount = 0;
+    }
+    for (int c = 1; c <= kLastCastle; ++c) {
+        if (castles[c].house <= 0) continue;
+        houses[castles[c].house].totalTroops += castles[c].totalTroops;
+        houses[castles[c].house].castleCount += 1;
+    }
+    for (int a = 1; a <= kLastHouse; ++a) {
+        for (int b = 1; b <= kLastHouse; ++b) {
+            SyncHouseRelation(a, b);
+            if (houseRelations[a][b].treaty == treatyVassal) houses[a].castleCount += houses[b].castleCount;
+        }
+    }
+}
+
 // The totals mirror the relations of the houses in being only. A slot that
 // holds no house has its relations cleared both ways when its house ends,
 // and a slot never used holds none, so mirroring every pair of the 399, in
@@ -599,20 +617,7 @@ TEST(RecordUpkeepHouseTotals, MirroringOnlyTheHousesInBeingEndsAsMirroringEveryP
     static HouseRelation everyPairRelations[kHouseSlots][kHouseSlots];
     std::memcpy(startHouses, houses, sizeof houses);
     std::memcpy(startRelations, houseRelations, sizeof houseRelations);
-    for (int h = 1; h <= kLastHouse; ++h) {
-        houses[h].officerCount = houses[h].totalTroops = houses[h].castleCount = 0;
-    }
-    for (int c = 1; c <= kLastCastle; ++c) {
-        if (castles[c].house <= 0) continue;
-        houses[castles[c].house].totalTroops += castles[c].totalTroops;
-        houses[castles[c].house].castleCount += 1;
-    }
-    for (int a = 1; a <= kLastHouse; ++a) {
-        for (int b = 1; b <= kLastHouse; ++b) {
-            SyncHouseRelation(a, b);
-            if (houseRelations[a][b].treaty == treatyVassal) houses[a].castleCount += houses[b].castleCount;
-        }
-    }
+    RecomputeTotalsOverEveryPair();
     std::memcpy(everyPairHouses, houses, sizeof houses);
     std::memcpy(everyPairRelations, houseRelations, sizeof houseRelations);
 
@@ -623,6 +628,45 @@ TEST(RecordUpkeepHouseTotals, MirroringOnlyTheHousesInBeingEndsAsMirroringEveryP
     EXPECT_EQ(std::memcmp(everyPairRelations, houseRelations, sizeof houseRelations), 0);
     EXPECT_EQ(houses[8].castleCount, 4);
     EXPECT_EQ(houseRelations[2][7].friendship, 200);
+}
+
+// A file may leave words in a slot that holds no house. Loading mirrors
+// every pair, so the totals' pass finds them agreeing as every pair's would;
+// but a slot holding no house that the words make a liege counts no castles,
+// where the pass over every pair would credit it with its vassal's.
+TEST(RecordUpkeepHouseTotals, ASlotHoldingNoHouseCountsNoCastlesOfAVassalAFileGaveIt) {
+    TestWorld world;
+    AddEightHouses(world);
+    const int empty = 20;
+    ASSERT_EQ(houses[empty].head, 0);
+    MakeVassal(empty, 2);
+    houseRelations[empty][3].friendship = 120;
+    houseRelations[3][empty].friendship = 40;
+    houseRelations[empty][4].married = 1;
+    houseRelations[5][empty].debt = 12000;
+    houseRelations[empty][empty + 1].friendship = 90;
+    ClampLoadedWorld();
+
+    static House startHouses[kHouseSlots];
+    static HouseRelation startRelations[kHouseSlots][kHouseSlots];
+    static House everyPairHouses[kHouseSlots];
+    static HouseRelation everyPairRelations[kHouseSlots][kHouseSlots];
+    std::memcpy(startHouses, houses, sizeof houses);
+    std::memcpy(startRelations, houseRelations, sizeof houseRelations);
+    RecomputeTotalsOverEveryPair();
+    std::memcpy(everyPairHouses, houses, sizeof houses);
+    std::memcpy(everyPairRelations, houseRelations, sizeof houseRelations);
+    EXPECT_EQ(everyPairHouses[empty].castleCount, 1) << "every pair: house 2's castle";
+
+    std::memcpy(houses, startHouses, sizeof houses);
+    std::memcpy(houseRelations, startRelations, sizeof houseRelations);
+    RecomputeHouseTotals();
+    EXPECT_EQ(std::memcmp(everyPairRelations, houseRelations, sizeof houseRelations), 0);
+    EXPECT_EQ(houses[empty].castleCount, 0);
+    everyPairHouses[empty].castleCount = 0;
+    EXPECT_EQ(std::memcmp(everyPairHouses, houses, sizeof houses), 0) << "the rest as every pair's";
+    EXPECT_EQ(houseRelations[empty][3].friendship, 40) << "the lower house's side";
+    EXPECT_EQ(houseRelations[3][empty].friendship, 40);
 }
 
 TEST(RecordUpkeepHouseTotals, MembersAreCountedWhateverTheirState) {

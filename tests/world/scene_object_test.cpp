@@ -163,6 +163,35 @@ TEST_F(SceneObjectPool, AnObjectFreedInAPlainPassLeavesNoMarkOnTheNextInItsSlot)
     for (const SceneObject& object : sceneObjects) EXPECT_EQ(object.handled, 0);
 }
 
+// A handler that frees its own object and spawns a ground object, which
+// takes the slot just freed when it is the first free one.
+void FreeItselfAndSpawnOnTheGround(int index) {
+    runOrder.push_back(index);
+    sceneObjects[index].kind = 0;
+    const int spawned = AllocSceneObject(0);
+    if (spawned == kNoSceneObject) return;
+    sceneObjects[spawned].kind = 1;
+    sceneObjects[spawned].layer = 0;
+    sceneObjects[spawned].y = 5;
+}
+
+// The mark goes on the slot whose handler ran, whoever stands in it now: an
+// object spawned into its own freed slot is marked and so waits a frame for
+// the ground pass, like an arrow coming down from the front layer.
+TEST_F(SceneObjectPool, AnObjectSpawnedIntoTheSlotItsHandlerFreedWaitsAFrameForTheGround) {
+    for (int i = 0; i < 4; ++i) Place(i, 3, 0);
+    Place(4, 2, 30);
+    Place(6, 0, 10);
+    RunSceneObjectPlainPass(2, FreeItselfAndSpawnOnTheGround);
+    ASSERT_EQ(sceneObjects[4].kind, 1) << "the spawn took the freed slot";
+    EXPECT_EQ(sceneObjects[4].handled, 1);
+    RunSceneObjectOrderedPass(0, RecordRun);
+    EXPECT_EQ(runOrder, (std::vector<int>{4, 6}));
+    runOrder.clear();
+    RunSceneObjectOrderedPass(0, RecordRun);
+    EXPECT_EQ(runOrder, (std::vector<int>{4, 6})) << "the next frame runs it first, being higher";
+}
+
 TEST_F(SceneObjectPool, OrderedPassRunsHigherFirstAndEqualYByIndex) {
     Place(2, 0, 200);
     Place(4, 0, 100);
