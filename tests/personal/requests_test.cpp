@@ -144,6 +144,15 @@ TEST_F(RequestsTest, CompletionPaysIntoThePursesRoomAndReleasesTheHeldDelivery) 
     EXPECT_EQ(castleRequests[castle_][1].kind, requestEmpty);
     EXPECT_EQ(gameHeader.deliveryCastle, 0);
     EXPECT_EQ(GetHeldDeliveryAddressee(), 0);
+
+    // A reward below 0 (a damaged save's word; no board posts one) takes
+    // nothing from the purse.
+    Post(2, requestSearch, kSoughtItem, 0, -300, 0, 0);
+    persons[player_].gold = 1000;
+    ScreenScript again;
+    again.WaitText("依頼を達成しました。").PressKey(kReturnScan);
+    RunUnderScript(again, [this] { CompleteRequest(castle_, 2); });
+    EXPECT_EQ(persons[player_].gold, 1000);
 }
 
 TEST_F(RequestsTest, VisitingTheAddresseeCompletesTheHeldDelivery) {
