@@ -142,13 +142,10 @@ void AppointCastleLord(int castle) {
     const int acting = PersonOrNobody(uiState.actingPerson);
     if (c == 0 || acting == 0) return;
     const int superior = PersonOrNobody(persons[acting].superior);
-    const bool shown = IsPlayerPerson(acting) || IsPlayerPerson(superior);
-    if (shown) {
-        uiState.messageContext[contextCastle] = c;
-        ShowSpokenLine(acting, superior, lineRequestLordship);
-        uiState.messageContext[contextCastle] = c;
-        ShowSpokenLine(superior, acting, lineGrantLordship);
-    }
+    uiState.messageContext[contextCastle] = c;
+    ShowSpokenLine(acting, superior, lineRequestLordship);
+    uiState.messageContext[contextCastle] = c;
+    ShowSpokenLine(superior, acting, lineGrantLordship);
     const int price = CastleLordshipPrice(c);
     Person& p = persons[acting];
     p.status = statusCastleLord;

@@ -40,10 +40,9 @@ void RunDeposit(int castle, int kind) {
     if (amount > held) amount = held;
     if (amount <= 0 || uiState.quitFlag != 0) return;
     DepositToCastle(castle, amount, kind);
-    const int given = held - GetDepositorStock(kind);
-    if (given <= 0) return;
+    // The amount he gave, whatever his own ceiling then takes from what he keeps.
     ConcatTextLong(textLine, castleNames[castle], words.given);
-    ConcatTextNumberLong(textLine, textLine, given);
+    ConcatTextNumberLong(textLine, textLine, amount);
     ConcatTextLong(textLine, textLine, "入れました。");
     ShowMessage(textLine);
 }

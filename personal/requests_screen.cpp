@@ -9,6 +9,7 @@
 #include "talk/line_ids.h"
 #include "world/castle.h"
 #include "world/castle_requests.h"
+#include "world/game_header.h"
 #include "world/master_defs.h"
 #include "world/person.h"
 
@@ -37,7 +38,8 @@ const char* FoeLabel(int kind) {
 bool IsRowDisabled(const CastleRequest& r) {
     const int a = uiState.actingPerson;
     if (persons[a].actionPoints < r.actionCost) return true;
-    return r.kind == requestDelivery && GetHeldDeliveryAddressee() > 0;
+    // Words naming a castle hold a delivery until the turn's end takes it.
+    return r.kind == requestDelivery && gameHeader.deliveryCastle > 0;
 }
 
 void DrawTarget(int x, int y, const CastleRequest& r) {

@@ -432,28 +432,39 @@ TEST_F(CastleCommandScreensTest, TheTreasureListComesBackWhereThePlayerLeftIt) {
 
 // In the personal phase he trades for himself, so his own thrift prices the
 // treasures: 80 % of the price to buy, 60 % to sell.
+// The trading person of the personal phase is the one who acts: a thrifty
+// man the trading word named before (a buyer of an earlier market visit)
+// lends nobody his thrift.
 TEST_F(CastleCommandScreensTest, TreasuresArePricedByTheThriftOfThePersonTradingForHimself) {
     const int fan = 150;  // an item id of this test alone
     itemDefs[fan].grade = 3;
     itemDefs[fan].kind = 5;
     itemDefs[fan].price = 1000;
     std::snprintf(itemNames[fan], kNameSize, "%s", "白扇");
-    castleShopItems[castle_][0] = fan;
-    gameHeader.phase = phasePersonal;
-    persons[daimyo_].gold = 5000;
-    testing_support::EffectGrants effects;
-    effects.Give(daimyo_, kEffectTrading);
-    int afterPurchase = -1;
-    ScreenScript script;
-    script.WaitText("道具購入").Frames(3).Click("道具購入").WaitText("白扇").Frames(3).Click("白扇")
-        .WaitText("白扇を購入しますか？").Frames(3).Click("はい").Frames(3)
-        .Do([&afterPurchase, this] { afterPurchase = persons[daimyo_].gold; })
-        .ClickAt(320, 400, 1).WaitText("道具売却").Frames(3).Click("道具売却").WaitText("白扇").Frames(3).Click("白扇")
-        .WaitText("白扇を売却しますか？").Frames(3).Click("はい").Frames(3).ClickAt(320, 400, 1)
-        .WaitText("道具売却").Frames(3).ClickAt(320, 400, 1);
-    RunUnderScript(script, [&] { RunTradeScreen(); });
-    EXPECT_EQ(afterPurchase, 5000 - 800);
-    EXPECT_EQ(persons[daimyo_].gold, 5000 - 800 + 600);
+    struct Case {
+        const char* what;
+        bool actorThrifty;
+        int buys, sells;
+    };
+    for (const Case& k : {Case{"a thrifty word left over", false, 1000, 500}, Case{"a thrifty trader", true, 800, 600}}) {
+        castleShopItems[castle_][0] = fan;
+        gameHeader.phase = phasePersonal;
+        persons[daimyo_].gold = 5000;
+        testing_support::EffectGrants effects;
+        effects.Give(k.actorThrifty ? daimyo_ : rested_, kEffectTrading);
+        uiState.currentOfficer = rested_;
+        int afterPurchase = -1;
+        ScreenScript script;
+        script.WaitText("道具購入").Frames(3).Click("道具購入").WaitText("白扇").Frames(3).Click("白扇")
+            .WaitText("白扇を購入しますか？").Frames(3).Click("はい").Frames(3)
+            .Do([&afterPurchase, this] { afterPurchase = persons[daimyo_].gold; })
+            .ClickAt(320, 400, 1).WaitText("道具売却").Frames(3).Click("道具売却").WaitText("白扇").Frames(3)
+            .Click("白扇").WaitText("白扇を売却しますか？").Frames(3).Click("はい").Frames(3).ClickAt(320, 400, 1)
+            .WaitText("道具売却").Frames(3).ClickAt(320, 400, 1);
+        RunUnderScript(script, [&] { RunTradeScreen(); });
+        EXPECT_EQ(afterPurchase, 5000 - k.buys) << k.what;
+        EXPECT_EQ(persons[daimyo_].gold, 5000 - k.buys + k.sells) << k.what;
+    }
     itemDefs[fan] = ItemDef{};
     itemNames[fan][0] = '\0';
 }

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "shell/ui_state.h"
+#include "tests/driver/kit_session.h"
+#include "tests/driver/shown_texts.h"
 #include "tests/driver/test_world.h"
 #include "world/castle.h"
 #include "world/game_header.h"
@@ -30,6 +32,8 @@ protected:
         uiState.actingPerson = daimyo_;
     }
 
+    // A lord's own request is said in words, whoever makes it.
+    testing_support::HeadlessGame game_;
     TestWorld world_;
     int house_ = 0, capital_ = 0, small_ = 0, huge_ = 0, daimyo_ = 0, retainer_ = 0, man_ = 0, hisMan_ = 0;
 };
@@ -93,7 +97,8 @@ TEST_F(CastleLordsTest, AGrantedRequestMakesHimLordAtTheCastlesPrice) {
     r.duty = dutyAgriculture;
     castles[huge_].policy = policyTransport;
     uiState.actingPerson = retainer_;
-    AppointCastleLord(small_);
+    // The request and the grant are said; RETURN passes them.
+    testing_support::RunReturningThrough([this] { AppointCastleLord(small_); }, [] {});
     EXPECT_EQ(r.status, statusCastleLord);
     EXPECT_EQ(r.homeCastle, small_);
     EXPECT_EQ(r.duty, dutyNone);

@@ -15,6 +15,7 @@
 #include "tests/driver/test_world.h"
 #include "world/castle.h"
 #include "world/person.h"
+#include "world/vocabulary.h"
 
 namespace {
 
@@ -117,6 +118,24 @@ TEST_F(DepositsScreenTest, AnAmountAboveWhatHeHoldsIsCutToIt) {
     RunUnderScript(script, [] { RunDepositWithdrawScreen(depositGold); });
     EXPECT_EQ(persons[retainer_].gold, 0);
     EXPECT_EQ(castles[castle_].gold, 1250);
+}
+
+// The report names the men he gave, not what his own ceiling takes from
+// those he keeps: a man leading more than his grade allows gives 200 and is
+// told 200.
+TEST_F(DepositsScreenTest, TheReportNamesTheAmountGivenWhateverHisCeilingCutsAfterwards) {
+    const int ceiling = classLimits[gradeElder];
+    persons[retainer_].troops = ceiling + 500;
+    persons[retainer_].training = 50;
+    castles[castle_].troops = 0;
+    ScreenScript script;
+    script.WaitText("城に入れる数を入力してください。").Frames(2).PressKey(kReturnScan).WaitText("+100");
+    for (int k = 0; k < 2; ++k) script.Frames(2).Click("+100");
+    script.Frames(2).Click("決定");
+    script.WaitText("清洲城に兵を200入れました。").PressKey(kReturnScan);
+    RunUnderScript(script, [] { RunDepositWithdrawScreen(depositSoldiers); });
+    EXPECT_EQ(castles[castle_].troops, 200);
+    EXPECT_EQ(persons[retainer_].troops, ceiling);
 }
 
 TEST_F(DepositsScreenTest, ARetainersGiftIsOfferedToTheLordAndHeThanksHim) {

@@ -150,7 +150,8 @@ TEST_F(OrganisationScreensTest, ANewCorpsIsChosenAmongTheHousesOwnCastlesOnly) {
 
 // Only a yoriki is ever sent back: the recall lists the men the daimyo lent,
 // the commander's list of men to give back holds those lent to him, and
-// neither offers a man who serves where he always has.
+// neither offers a man who serves where he always has, not even to a
+// commander whose lord is nobody (a man lent by nobody is a man never lent).
 TEST_F(OrganisationScreensTest, OnlyAYorikiIsOfferedForAReturn) {
     const int ownMan = world_.AddPerson(house_, corpsSeat_, statusRetainer,
                                         {.superior = commander_, .familyName = "萩", .givenName = "小弥太"});
@@ -160,12 +161,16 @@ TEST_F(OrganisationScreensTest, OnlyAYorikiIsOfferedForAReturn) {
         const char* entry;
         const char* item;  // the entry window's item that opens the list, nullptr: it opens at once
         int backOuts;
+        int commandersLord;
+        bool yorikiOffered;
     };
     const Case cases[] = {
-        {"the daimyo recalls", daimyo_, "与力帰還", "対象", 2},
-        {"the commander gives back", commander_, "与力戻し", nullptr, 1},
+        {"the daimyo recalls", daimyo_, "与力帰還", "対象", 2, daimyo_, true},
+        {"the commander gives back", commander_, "与力戻し", nullptr, 1, daimyo_, true},
+        {"a commander serving nobody gives back", commander_, "与力戻し", nullptr, 1, 0, false},
     };
     for (const Case& k : cases) {
+        persons[commander_].superior = k.commandersLord;
         Play(k.player);
         bool yorikiListed = false, othersListed = true;
         ScreenScript script;
@@ -178,8 +183,9 @@ TEST_F(OrganisationScreensTest, OnlyAYorikiIsOfferedForAReturn) {
         script.Frames(3).ClickAt(600, 300, 1);
         for (int b = 0; b < k.backOuts; ++b) script.Frames(5).ClickAt(600, 450, 1);
         RunUnderScript(script, [] { RunYorikiMenu(); });
-        EXPECT_TRUE(yorikiListed) << k.what;
+        EXPECT_EQ(yorikiListed, k.yorikiOffered) << k.what;
         EXPECT_FALSE(othersListed) << k.what;
+        EXPECT_EQ(persons[ownMan].superior, commander_) << k.what;
         EXPECT_EQ(persons[corpsLord_].dispatchingMaster, daimyo_) << k.what << ": nobody picked, nobody sent back";
     }
 }
@@ -283,25 +289,37 @@ TEST_F(OrganisationScreensTest, ALordshipRequestNeedsTheWholePriceAndExactlyItIs
 // The granted request, as the player's own request carries it out: he asks
 // his lord for the castle, his lord grants it, each in a message, in that
 // order, and then he is told he is lord.
+// The request and the grant are said whoever asks: the player for himself,
+// or a man of the house the player neither is nor leads.
 TEST_F(OrganisationScreensTest, AGrantedLordshipIsAskedForAndGrantedInWords) {
-    Play(retainer_);
-    persons[retainer_].influence = 2500;
-    std::vector<std::string> frames;
-    testing_support::RunReturningThrough([this] { AppointCastleLord(lordless_); }, [&frames] {
-        std::string text;
-        for (int i = 0; i < HeadlessTextCount(); ++i) text += HeadlessText(i)->text;
-        if (frames.empty() || frames.back() != text) frames.push_back(text);
-    });
-    std::vector<std::string> speakers;
-    for (const std::string& f : frames) {
-        for (int p : {retainer_, daimyo_}) {
-            if (f.rfind(fullNames[p], 0) == 0 && (speakers.empty() || speakers.back() != fullNames[p])) {
-                speakers.push_back(fullNames[p]);
+    struct Case {
+        const char* what;
+        bool playerAsks;
+    };
+    for (const Case& k : {Case{"the player asks", true}, Case{"another man asks", false}}) {
+        persons[retainer_].status = statusRetainer;
+        persons[retainer_].location = persons[retainer_].homeCastle = capital_;
+        castles[lordless_].lord = 0;
+        Play(k.playerAsks ? retainer_ : 0);
+        uiState.actingPerson = retainer_;
+        persons[retainer_].influence = 2500;
+        std::vector<std::string> frames;
+        testing_support::RunReturningThrough([this] { AppointCastleLord(lordless_); }, [&frames] {
+            std::string text;
+            for (int i = 0; i < HeadlessTextCount(); ++i) text += HeadlessText(i)->text;
+            if (frames.empty() || frames.back() != text) frames.push_back(text);
+        });
+        std::vector<std::string> speakers;
+        for (const std::string& f : frames) {
+            for (int p : {retainer_, daimyo_}) {
+                if (f.rfind(fullNames[p], 0) == 0 && (speakers.empty() || speakers.back() != fullNames[p])) {
+                    speakers.push_back(fullNames[p]);
+                }
             }
         }
+        EXPECT_EQ(speakers, (std::vector<std::string>{fullNames[retainer_], fullNames[daimyo_]})) << k.what;
+        EXPECT_EQ(castles[lordless_].lord, retainer_) << k.what;
     }
-    EXPECT_EQ(speakers, (std::vector<std::string>{fullNames[retainer_], fullNames[daimyo_]}));
-    EXPECT_EQ(castles[lordless_].lord, retainer_);
 }
 
 TEST_F(OrganisationScreensTest, AYorikiWithExactly300InfluenceMayAskToReturn) {

@@ -253,6 +253,37 @@ TEST(GoodsTrade, ApplyingMovesGoodsAndGoldAndClearsTheOrder) {
     EXPECT_EQ(c.riceStock, 50000);
 }
 
+// An order handed over uncut and unpriced is cut and priced once more where
+// it is applied: no good leaves a market that has none of it, no store
+// passes its room, and the payer pays for what moves.
+TEST(GoodsTrade, AnOrderAppliedUncutIsCutAndPricedAsItMoves) {
+    struct Case {
+        const char* what;
+        int phase;
+        GoodsTradeAmounts order;
+        int purse, stores, stock;  // the payer's gold, his rice, the market's rice afterwards
+    };
+    const Case cases[] = {
+        {"a castle buying past the market's stock", phaseStrategy, Order(60000, 0, 0, 0), 100000 - 30000,
+         20000 + 50000, 0},
+        {"a person buying past his purse's room for rice", phasePersonal, Order(5000, 0, 0, 0), 10000 - 600,
+         50000, 49000},
+    };
+    for (const Case& k : cases) {
+        MarketScene s;
+        gameHeader.phase = k.phase;
+        persons[s.buyer].provisions = 49000;
+        GoodsTradeAmounts a = k.order;
+        TradeOrder o{0, tradeBuy};
+        ApplyGoodsTrade(a, o);
+        const bool personal = k.phase == phasePersonal;
+        EXPECT_EQ(personal ? persons[s.buyer].gold : castles[s.castle].gold, k.purse) << k.what;
+        EXPECT_EQ(personal ? persons[s.buyer].provisions : castles[s.castle].provisions, k.stores) << k.what;
+        EXPECT_EQ(castles[s.castle].riceStock, k.stock) << k.what;
+        EXPECT_EQ(o.traded, 1) << k.what;
+    }
+}
+
 TEST(GoodsTrade, APurchaseThePayerCannotPayMovesNothing) {
     MarketScene s;
     castles[s.castle].gold = 959;

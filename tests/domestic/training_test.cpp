@@ -181,6 +181,8 @@ TEST_F(TrainingTest, ReturningSoldiersToFarmingTradesThemForRiceAndPeople) {
         {"all go home, and the town's limit cuts its people", 1000, 5000, kCastleStockCap - 20, 500, 500},
         {"nobody asked", 1000, 5000, 10000, 0, 0},
         {"a count below 0", 1000, 5000, 10000, -7, 0},
+        {"no garrison to send home", 0, 5000, 10000, 500, 0},
+        {"no rice to send one home", 1000, 9, 10000, 500, 0},
     };
     for (const Case& k : cases) {
         Castle& c = castles[castle_];

@@ -191,6 +191,21 @@ TEST_F(YorikiTest, ARecalledManGoesToHisMastersHomeCastleWithHisMenAndTheirDutie
     EXPECT_EQ(order.commander, 0);
 }
 
+// Only a yoriki goes back: a man nobody lent has no master to return to, so
+// sending him back leaves him with his lord and his home, and his men with him.
+TEST_F(YorikiTest, AManNeverLentStaysWhereHeServes) {
+    persons[lent_].dispatchingMaster = 0;
+    persons[0].location = persons[0].homeCastle = away_;
+    YorikiOrder order{};
+    order.commander = lent_;
+    ReturnYoriki(order);
+    EXPECT_EQ(persons[lent_].superior, daimyo_);
+    EXPECT_EQ(persons[lent_].homeCastle, home_);
+    EXPECT_EQ(persons[follower_].superior, lent_);
+    EXPECT_EQ(persons[follower_].homeCastle, home_);
+    EXPECT_EQ(order.commander, 0);
+}
+
 TEST_F(YorikiTest, ARecalledCastleLordKeepsHisCastleNowRuledDirectly) {
     const int castle = world_.AddCastle(house_, scaleSmall, 50, 50);
     world_.AssignCorps(castle, commander_);

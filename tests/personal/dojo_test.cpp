@@ -424,10 +424,14 @@ INSTANTIATE_TEST_SUITE_P(Bouts, DojoBoutTest,
                                            BoutCase{"PupilsLost", true, false, 100, 150, "金１００を貰いました。"}),
                          [](const ::testing::TestParamInfo<BoutCase>& info) { return info.param.name; });
 
+// A won bout's pay, fame and merit each stop at their ceiling, as every
+// gain to a person's record does.
 TEST_F(DojoTest, ThePupilsPayIntoThePursesRoomOnly) {
     GiveEffect(player_, kSwordsman);
     MakeStrong(player_);
     persons[player_].gold = kPersonPurseCap - 100;
+    persons[player_].fame = kPersonFameCap - 2;
+    persons[player_].martialMerit = 9999;
     ScreenScript script;
     script.WaitText("体力", 4000).Do(HandThePartyToTheComputer).WaitText("防御").Click("防御");
     script.WaitText("金２５０を貰いました。", 8000).PressKey(kReturnScan);
@@ -436,6 +440,8 @@ TEST_F(DojoTest, ThePupilsPayIntoThePursesRoomOnly) {
     EXPECT_TRUE(script.Finished()) << script.Failure();
     script.Stop();
     EXPECT_EQ(persons[player_].gold, kPersonPurseCap);
+    EXPECT_EQ(persons[player_].fame, kPersonFameCap);
+    EXPECT_EQ(persons[player_].martialMerit, 10000);
 }
 
 }  // namespace

@@ -137,6 +137,21 @@ TEST_F(FamilyStatusTest, ARecipientOfThreeThousandSpendingAThousandCarriesEightH
     YorikiOrder nobody{};
     nobody.commander = k;
     EXPECT_EQ(CanConfirmHandOver(nobody), 0);
+
+    // Asked all the same, the hand-over the window greys moves nobody: one
+    // over the fief's reserve; then the same men within it go.
+    uiState.actingPerson = lord;
+    for (const int fiefB : {301, 300}) {
+        persons[b].fief = fiefB;
+        YorikiOrder order{};
+        order.commander = k;
+        order.persons[0] = a;
+        order.persons[1] = b;
+        const int granted = fiefB == 300 ? 1 : 0;
+        EXPECT_EQ(GrantDirectRetainer(order), granted) << fiefB;
+        EXPECT_EQ(persons[a].superior, granted == 1 ? k : lord) << fiefB;
+        EXPECT_EQ(persons[b].superior, granted == 1 ? k : lord) << fiefB;
+    }
 }
 
 TEST_F(FamilyStatusTest, HandedOverRetainersServeTheRecipientAtHisCastleAndLeaveThePlayersPosts) {

@@ -228,6 +228,16 @@ TEST_F(HomeAndTeaTest, AComputerHostsPartyLeavesAGrudgeAndChargesOnlyActionPoint
     EXPECT_EQ(persons[host_].actionPoints, 150);
 }
 
+// The host answers for his party once it is over: one called with fewer
+// action points than it costs (no caller does so) ends with none, not fewer.
+TEST_F(HomeAndTeaTest, AHostShortOfThePartysCostEndsWithNoActionPointsLeft) {
+    const int guest = Add(statusRetainer);
+    persons[host_].actionPoints = 30;
+    Invite({guest});
+    EXPECT_EQ(HoldTeaParty(rows_), guest);
+    EXPECT_EQ(persons[host_].actionPoints, 0);
+}
+
 TEST_F(HomeAndTeaTest, TheTeaCeremonyGrowsUnlessTheMainGuestMastersIt) {
     const int guest = Add(statusRetainer), master = Add(statusRetainer);
     const int mastery = 40;

@@ -177,6 +177,15 @@ TEST_F(LeavingServiceTest, AManServingNobodyNeverDesertsAndTakesNoDraw) {
     EXPECT_EQ(persons[aide_].discontent, 0);
     EXPECT_EQ(persons[aide_].house, house_);
     EXPECT_EQ(KitRand() % 3001, 0) << "the draw is still the next one";
+
+    // Even asked before the month has settled his discontent, a man who
+    // serves nobody has nobody to leave.
+    persons[aide_].discontent = 150;
+    SeedNextDraw(3001, 0);
+    CheckDesertion(aide_);
+    EXPECT_EQ(persons[aide_].house, house_);
+    EXPECT_EQ(persons[aide_].status, statusRetainer);
+    EXPECT_EQ(KitRand() % 3001, 0) << "no draw taken";
 }
 
 // News of another house's deserter reaches the player only from a castle his

@@ -144,6 +144,15 @@ TEST_F(RequestsTest, CompletionPaysIntoThePursesRoomAndReleasesTheHeldDelivery) 
     EXPECT_EQ(castleRequests[castle_][1].kind, requestEmpty);
     EXPECT_EQ(gameHeader.deliveryCastle, 0);
     EXPECT_EQ(GetHeldDeliveryAddressee(), 0);
+
+    // A reward below 0 (a damaged save's word; no board posts one) takes
+    // nothing from the purse.
+    Post(2, requestSearch, kSoughtItem, 0, -300, 0, 0);
+    persons[player_].gold = 1000;
+    ScreenScript again;
+    again.WaitText("依頼を達成しました。").PressKey(kReturnScan);
+    RunUnderScript(again, [this] { CompleteRequest(castle_, 2); });
+    EXPECT_EQ(persons[player_].gold, 1000);
 }
 
 TEST_F(RequestsTest, VisitingTheAddresseeCompletesTheHeldDelivery) {
@@ -230,18 +239,22 @@ TEST_F(RequestsTest, TheBoardGreysWhatThePlayerCannotTakeAndHoldsATakenDelivery)
     Post(1, requestDelivery, addressee, 0, 180, 0, 10);
     struct Case {
         const char* what;
-        int points, held;
+        int points, held;  // 0 nothing held, else the board slot the held words name
         int escortColour, deliveryColour;
     };
+    // Words that name a castle hold a delivery, even where the slot they
+    // name has become something else: until his turn ends takes it from him,
+    // the player holds one.
     const Case cases[] = {
         {"120 points, nothing held", 120, 0, kInkColour, kInkColour},
         {"119 points", 119, 0, kGreyColour, kInkColour},
         {"a delivery held already", 200, 1, kInkColour, kGreyColour},
+        {"held words naming a slot with no delivery", 200, 2, kInkColour, kGreyColour},
     };
     for (const Case& c : cases) {
         persons[player_].actionPoints = c.points;
         gameHeader.deliveryCastle = c.held != 0 ? castle_ : 0;
-        gameHeader.deliverySlot = 1;
+        gameHeader.deliverySlot = c.held != 0 ? c.held : 1;
         int escort = -1, delivery = -1;
         ScreenScript script;
         script.WaitText("護衛", 2000).MoveTo(600, 20).Frames(2).Do([&escort, &delivery] {
