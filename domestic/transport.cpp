@@ -36,15 +36,6 @@ int32_t& Stock(Castle& c, int good) {
     }
 }
 
-// What the castle can still take of the good before its clamp would cut it.
-int Room(int castle, int good) {
-    if (!IsCastleOnMap(castle)) return 0;
-    if (good == transportSoldiers) return GetCastleSoldierRoom(castle);
-    const int cap = good >= transportCannons ? kCastleShipCap : kCastleStockCap;
-    const int stock = Stock(castles[castle], good);
-    return stock < cap ? cap - stock : 0;
-}
-
 // The acting person's record, or nullptr when the id names no person.
 const Person* Sender() {
     const int acting = uiState.actingPerson;
@@ -196,12 +187,11 @@ int SupplyCastle(int castle, int good, int level) {
         if (supplier == 0 || supplier == castle || GetTransportStock(castle, good) >= GetTransportStock(supplier, good))
             break;
         Castle& s = castles[supplier];
-        int amount = GetTransportStock(supplier, good) / 10;
-        const int room = Room(castle, good);
-        if (amount > room) amount = room;
-        // Nothing to send (a tenth of under ten, or no room left) stays so at
-        // every later try: the request ends, and nobody is told of supplies
-        // that never came.
+        // The tenth arrives whole, above the castle's cap too: the castle's
+        // own clamps deal with a surplus when they run.
+        const int amount = GetTransportStock(supplier, good) / 10;
+        // Nothing to send (a tenth of under ten) stays so at every later try:
+        // the request ends, and nobody is told of supplies that never came.
         if (amount <= 0) break;
         if (good == transportSoldiers) c.training = MergeTrainingLevels(c.troops, amount, c.training, s.training);
         Stock(c, good) += amount;

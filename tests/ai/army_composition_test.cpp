@@ -191,7 +191,9 @@ TEST_F(ArmyCompositionTest, AnAttackCarriesSixtyRiceForEveryFiftySoldiers) {
 
 // The totals name the target of an attack or a castle taking and no castle
 // for the armies that defend or come to help, whatever they held before: the
-// attackers' callers keep the target, the others' pass none.
+// attackers' callers keep the target, the others' pass none. The army's kind
+// decides it, as the side a caller passes does: a defence handed a castle
+// still names none, for the defenders never keep a target.
 TEST_F(ArmyCompositionTest, TheTotalsNameTheTargetOnlyOfAnArmyThatGoesToTakeIt) {
     castles[home_].troops = 3000;
     castles[home_].provisions = 10000;
@@ -206,6 +208,9 @@ TEST_F(ArmyCompositionTest, TheTotalsNameTheTargetOnlyOfAnArmyThatGoesToTakeIt) 
         {sortieDefence, 0, 0},
         {sortieDefenceAgainstIrregulars, 0, 0},
         {sortieReinforcement, 0, 0},
+        {sortieIrregularAttack, target_, target_},
+        {sortieDefence, target_, 0},
+        {sortieDefenceAgainstIrregulars, target_, 0},
     };
     for (const Case& c : cases) {
         totals_.targetCastle = 77;

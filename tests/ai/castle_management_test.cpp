@@ -5,6 +5,7 @@
 // castles worked at the end of his turn.
 #include "ai/castle_management.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include <gtest/gtest.h>
@@ -271,18 +272,24 @@ TEST(CastleManagement, SurplusRiceIsSoldAtAPriceThatSuitsTheCastlesPurse) {
 }
 
 // The trader's charge takes the acting person's share of action points and
-// nothing else of his: the clamp he gets after the trade leaves his record as
-// the charge left it. The castle's trader earns credit and experience but no
-// wage: the wage is the player's, for the buyer he names on his trade screen.
+// nothing else of his. The acting person is clamped once by the trader's
+// reward, as every reward clamps him, and the share cannot leave its floor:
+// a lord whose notoriety stood above its range (an event's gain that is not
+// clamped) ends at its cap whether or not he is clamped again after the
+// charge. The castle's trader earns credit and experience but no wage: the
+// wage is the player's, for the buyer he names on his trade screen.
 TEST(CastleManagement, AnotherMansTradeCostsTheActingPersonHisShareAndPaysTheTraderNoWage) {
     struct Case {
         const char* what;
         bool away;
         int share;
+        int notoriety;
     };
-    for (const Case& k : {Case{"at the castle", false, 10}, Case{"away", true, 20}}) {
+    for (const Case& k : {Case{"at the castle", false, 10, 0}, Case{"away", true, 20, 0},
+                          Case{"notoriety above its range", false, 10, kPersonFameCap + 1500}}) {
         Realm r;
         const int trader = r.Retainer();
+        persons[r.lord].notoriety = k.notoriety;
         Castle& c = castles[r.castle];
         OpenRiceMarket(c);
         c.gold = 5000;
@@ -299,6 +306,7 @@ TEST(CastleManagement, AnotherMansTradeCostsTheActingPersonHisShareAndPaysTheTra
         EXPECT_GT(persons[trader].merit, 0) << k.what;
         EXPECT_EQ(persons[trader].gold, traderGold) << k.what;
         before.actionPoints -= k.share;
+        before.notoriety = std::min(k.notoriety, kPersonFameCap);
         EXPECT_EQ(std::memcmp(&before, &persons[r.lord], sizeof before), 0) << k.what;
     }
 }

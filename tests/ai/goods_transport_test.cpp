@@ -295,7 +295,10 @@ TEST_F(GoodsTransportTest, ACastleNearTheEnemyDrawsATenthAtATimeFromItsSupplier)
 
 // A castle asks while it holds under 5000, and a tenth of the fullest
 // supplier, even of a huge castle's garrison, still fits into the smallest
-// castle: the tenth always arrives whole and leaves the supplier.
+// castle: the tenth always arrives whole and leaves the supplier. So does the
+// tenth of a garrison above every cap, though it leaves the castle in need
+// above its own: a supply is added as it comes, and the castle's clamps deal
+// with the surplus when they run.
 TEST_F(GoodsTransportTest, ATenthOfTheFullestSupplierArrivesWholeAtTheSmallestCastle) {
     partialWorld_ = true;  // the fixture's houses hold castles or members without a head
     const int small = world_.AddCastle(house_, scaleSmall);
@@ -308,6 +311,7 @@ TEST_F(GoodsTransportTest, ATenthOfTheFullestSupplierArrivesWholeAtTheSmallestCa
         {transportSoldiers, kCastleTroopCaps[scaleHuge]},
         {transportGold, kCastleStockCap},
         {transportRice, kCastleStockCap},
+        {transportSoldiers, 3 * kCastleTroopCaps[scaleHuge]},
     };
     for (const Case& c : cases) {
         Reset();

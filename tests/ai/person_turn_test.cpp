@@ -242,6 +242,7 @@ TEST(AiPersonTurn, AWindowClosedDuringACastlesTurnEndsTheGame) {
     SetStateHandler(GameState::strategyTurn, saved);
 
     EXPECT_TRUE(script.Finished()) << script.Failure();
+    EXPECT_GT(castles[home].reservedGold, 0) << "the window closed while budgets were set aside";
     EXPECT_EQ(pass, -1) << "the main loop goes on after the window closed";
     EXPECT_EQ(uiState.quitFlag, 1);
     EXPECT_EQ(RunMainLoopPass(), -1);

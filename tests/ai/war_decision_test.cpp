@@ -380,14 +380,18 @@ TEST_F(WarTargetTest, TreatyHousesAndCastlesBeyondHostileOnesAreNeverTargets) {
 
 // A castle no road reaches is no candidate at all, wherever it stands in the
 // order: it never becomes the target, and neither its distance nor its
-// strength keeps a reachable castle from becoming it.
+// strength keeps a reachable castle from becoming it. Nearer and far weaker,
+// it would take the target's place from a castle reached only through
+// another, were it a candidate.
 TEST_F(WarTargetTest, ACastleNoRoadReachesNeitherBecomesNorBarsTheTarget) {
     partialWorld_ = true;  // the fixture's houses hold castles or members without a head
     struct Case {
         const char* what;
-        bool unreachableFirst;
+        bool unreachableFirst, directRoad;
     };
-    for (const Case& c : {Case{"the unreachable castle first", true}, Case{"the unreachable castle later", false}}) {
+    for (const Case& c : {Case{"the unreachable castle first", true, true},
+                          Case{"the unreachable castle later", false, true},
+                          Case{"the unreachable castle later, the target reached through another", false, false}}) {
         Rebuild();
         auto unreachable = [&] {
             const int k = world_.AddCastle(others_[0], scaleMedium, 5, 0);
@@ -395,7 +399,7 @@ TEST_F(WarTargetTest, ACastleNoRoadReachesNeitherBecomesNorBarsTheTarget) {
             return k;
         };
         if (c.unreachableFirst) unreachable();
-        const int reachable = Castle(others_[1], 90, 5000);
+        const int reachable = Castle(others_[1], 90, 5000, c.directRoad);
         if (!c.unreachableFirst) unreachable();
         EXPECT_EQ(Target(), reachable) << c.what;
     }

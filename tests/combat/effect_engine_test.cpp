@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -322,6 +323,33 @@ TEST_F(EffectEngineTest, FallsEndAndStandingFiguresGoHome) {
     EXPECT_EQ(gone.x, 11);
     EXPECT_EQ(combatants[2].x, 380);
     EXPECT_EQ(combatants[2].y, 390);
+}
+
+// A fall turns its figure 36 degrees a frame and keeps the turn under a full
+// circle, so frames 9 and 19 read 0 where a turn kept up to 360 would read
+// 360: either draws the figure as it stands unturned.
+TEST_F(EffectEngineTest, AFigureTurnedAFullCircleDrawsAsUnturned) {
+    const int body = CreateBlankImage(28, 36);
+    SetDrawTarget(body);
+    SetBlendMode(kBlendNone, 255);
+    DrawRectangle(3, 2, 11, 20, MakeScreenColor(200, 40, 40), 1);
+    DrawRectangle(15, 25, 26, 34, MakeScreenColor(40, 200, 40), 1);
+    SetDrawTarget(kDrawTargetBackScreen);
+    auto drawn = [&](int angle, int mirror) {
+        SetBlendMode(kBlendNone, 255);
+        DrawRectangle(0, 0, 640, 480, MakeScreenColor(0, 0, 0), 1);
+        DrawSpriteRotated(spritePlain, 300, 200, 255, body, mirror, angle, 1.0);
+        std::vector<uint32_t> pixels;
+        for (int y = 180; y < 260; ++y)
+            for (int x = 280; x < 350; ++x) pixels.push_back(HeadlessScreenPixel(x, y));
+        return pixels;
+    };
+    for (int mirror : {0, 1}) {
+        const std::vector<uint32_t> unturned = drawn(0, mirror);
+        EXPECT_NE(std::count(unturned.begin(), unturned.end(), 0u), static_cast<long>(unturned.size()));
+        EXPECT_EQ(drawn(360, mirror), unturned) << mirror;
+    }
+    DeleteImage(body);
 }
 
 // The plain attack's timeline: the rules strike once, in the pass of frame

@@ -1097,7 +1097,9 @@ TEST_F(EngagementRulesTest, AFallenLeaderEndsOnlyTheAnimatedRound) {
 // Units with officers only in slots 0 and 3 (side A) and 0 and 2 (side B):
 // in either engagement the empty places are marked done and never act (their
 // records stay blank, nobody's target, their slots untouched), every officer
-// acts once, and the round ends.
+// acts once, and the round ends. A place is empty when its slot lacks either
+// soldiers or a status: side A's slot 1 holds an officer without soldiers and
+// side B's slot 3 soldiers without a status, and both count as no place.
 TEST_F(EngagementRulesTest, EmptyPlacesNeverActInEitherEngagement) {
     for (int mode : {engagementScene, engagementAuto}) {
         SCOPED_TRACE(mode);
@@ -1106,6 +1108,8 @@ TEST_F(EngagementRulesTest, EmptyPlacesNeverActInEitherEngagement) {
         ClearSceneObjects();
         for (int s : {0, 3}) Seat(1, s, sideA, kCellA);
         for (int s : {0, 2}) Seat(2, s, sideB, kCellB);
+        Seat(1, 1, sideA, kCellA).soldiers = 0;
+        Seat(2, 3, sideB, kCellB).status = slotEmpty;
         const BattleUnit emptyA = battleUnits[1], emptyB = battleUnits[2];
         SetUpEngagementCombatants();
         ComputeAllInitiatives();

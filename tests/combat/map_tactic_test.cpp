@@ -627,7 +627,9 @@ TEST_F(MapTacticAnimationTest, AFullPoolPlaysNothingButTheTacticApplies) {
 // target unit 0, the record that stands for no unit: it is never struck,
 // turned back by or rewarded (it stays blank, as in every game), the
 // castle takes the skill use's damage and unrest, and the user alone wears
-// and pays.
+// and pays. Its empty places name the nameless officer: given the skill of
+// seeing through tactics he still holds no effect (none is looked up for
+// person 0), so nothing there turns the confusion back on its user.
 TEST_F(MapTacticTest, NoUnitOnTheTargetCellLeavesTheNoUnitRecordAlone) {
     struct Case {
         const char* what;
@@ -654,6 +656,8 @@ TEST_F(MapTacticTest, NoUnitOnTheTargetCellLeavesTheNoUnitRecordAlone) {
         } else {
             engagementContext.skill = 0;
         }
+        Give(kNamelessPerson, 30);
+        persons[kNamelessPerson].intellect = 150;  // he would turn it back at every draw
         const int nameless = persons[0].merit;
         ScriptDraws({0, 3});  // the skill use's castle damage, then its unrest
         if (c.skillUse) {
@@ -677,6 +681,7 @@ TEST_F(MapTacticTest, NoUnitOnTheTargetCellLeavesTheNoUnitRecordAlone) {
             EXPECT_EQ(battleMap[kCastleCell].castleDefence, 500);
             EXPECT_EQ(user.strategyPoints, 40);
             EXPECT_EQ(user.morale, 100);
+            EXPECT_EQ(user.confusionDays, 0) << "not turned back";
         }
     }
 }

@@ -414,15 +414,22 @@ TEST_F(RandomEventsTest, TheMerchantNeverComesToAPlayerWith1999Gold) {
     EXPECT_EQ(KitRand() % 2500, 2499);
 }
 
-// With nobody playing a person (an unattended game) the player's events fall
-// to the nameless officer, who is masterless and has no purse: no child comes
-// of age and no merchant comes, and the merchant's draw is not taken.
+// With nobody playing a person (an unattended game) the player's events have
+// nobody to fall on: not even the nameless officer, though he is old enough,
+// serves a house and holds the merchant's price (the nameless buyer is paid
+// for his trading). No child comes of age, no merchant comes, and neither
+// event takes a draw.
 TEST_F(RandomEventsTest, WithoutAPlayersPersonNoChildComesOfAgeAndNoMerchantCalls) {
     const int house = world_.AddHouse("榊");
     const int seat = world_.AddCastle(house);
     world_.AddPerson(house, seat, statusDaimyo);
     gameHeader.playerPerson = 0;
-    persons[kNamelessPerson].gold = 0;
+    Person& nameless = persons[kNamelessPerson];
+    nameless.gold = 5000;
+    nameless.status = statusRetainer;
+    nameless.house = house;
+    nameless.location = nameless.homeCastle = seat;
+    nameless.birthYear = gameHeader.year - 40;
     const struct {
         const char* what;
         void (*event)();
@@ -438,6 +445,7 @@ TEST_F(RandomEventsTest, WithoutAPlayersPersonNoChildComesOfAgeAndNoMerchantCall
         EXPECT_EQ(personsAfter, personsBefore);
         EXPECT_EQ(KitRand() % 2500, 2499) << "no draw taken";
         for (int item = 1; item < kItemSlots; ++item) EXPECT_EQ(storehouse[item], 0) << item;
+        EXPECT_EQ(nameless.gold, 5000);
     }
 }
 
