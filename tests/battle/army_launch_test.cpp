@@ -15,6 +15,7 @@
 #include "shell/ui_state.h"
 #include "tests/driver/driver.h"
 #include "tests/driver/kit_session.h"
+#include "tests/driver/shown_texts.h"
 #include "tests/driver/test_world.h"
 #include "widgets/list_screen.h"
 #include "world/battle_unit.h"
@@ -544,6 +545,42 @@ TEST_F(ArmyLaunchTest, ARetainerPlayerCalledToMarchIsToldSo) {
     script.WaitText("陣触れです！宗光様にも出陣命令が出ています！").PressKey(0x1C);
     testing_support::RunUnderScript(script, [&] { EXPECT_EQ(Launch(sortieAttack), 1); });
     EXPECT_EQ(persons[player].actionPoints, 50);
+}
+
+// The call to arms goes to the player only: in a game without a player the
+// castle's nameless officer marching under another's order is nobody's man,
+// and no one is called, though his record reads like a retainer's.
+TEST_F(ArmyLaunchTest, WithoutAPlayerNoOneIsCalledToArms) {
+    struct Case {
+        const char* what;
+        bool nobodyPlays;
+        bool called;
+    } cases[] = {
+        {"the retainer player marches under his lord's order", false, true},
+        {"nobody plays; the nameless officer marches", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HeadlessGame game;
+        Reset();  // the daimyo acts
+        const int player = world_.AddPerson(own_, home_, statusRetainer, {.superior = daimyo_});
+        persons[player].troops = 100;
+        world_.SetPlayer(player);
+        persons[0].status = statusRetainer;
+        SetFormRow(form_, 0, 0, first_, 300);
+        if (c.nobodyPlays) {
+            gameHeader.playerPerson = 0;
+            SetFormRow(form_, 0, 1, 0, 200);
+        } else {
+            SetFormRow(form_, 0, 1, player, 100);
+        }
+        ASSERT_NE(uiState.actingPerson, gameHeader.playerPerson);
+        const bool called =
+            testing_support::ShowsTextWhile("陣触れです！", [&] { EXPECT_EQ(Launch(sortieReinforcement), 1); });
+        EXPECT_EQ(called, c.called);
+        EXPECT_EQ(Slot(1, 1).officer, c.nobodyPlays ? 0 : player);
+        EXPECT_EQ(Slot(1, 0).playerControlled, c.nobodyPlays ? 0 : 1);
+    }
 }
 
 }  // namespace

@@ -261,4 +261,60 @@ TEST_F(BattleViewPixelsTest, TheMiniMapShowsWhatItsTilesDrawEveryDay) {
     FreeBattleMiniMap();
 }
 
+// 0 is no base: a side without one (its commander not yet placed, or a map
+// without a castle) colours no flag, not even one the corner cell carries,
+// on the battle map or on the mini-map; the other side's base still shows
+// its colour.
+TEST_F(BattleViewPixelsTest, ASideWithoutABaseColoursNoFlagOnTheCornerCell) {
+    battleUnits[1].slot[0].status = slotEmpty;
+    DeleteImage(mapTileSheet);
+    mapTileSheet = CreateBlankImage(64, 32);
+    SetDrawTarget(mapTileSheet);
+    DrawRectangle(0, 0, 32, 32, MakeScreenColor(0, 200, 0), 1);     // tile 1: grass
+    DrawRectangle(32, 0, 64, 32, MakeScreenColor(0, 0, 0), 1);      // tile 2: a white flag
+    DrawRectangle(36, 4, 46, 20, MakeScreenColor(250, 250, 250), 1);
+    SetDrawTarget(kDrawTargetBackScreen);
+    mapTileRects[1] = TileRect{0, 0, {0, 0}};
+    mapTileRects[2] = TileRect{32, 0, {0, 0}};
+    for (int i = 0; i < kMapCells; ++i) {
+        std::memset(battleMap[i].tiles, 0, sizeof battleMap[i].tiles);
+        battleMap[i].tiles[0] = 1;
+    }
+    const int corner = 0, base = 30;  // base at (224, 32)
+    battleMap[corner].tiles[kCellTileLayers - 1] = 2;
+    battleMap[base].tiles[kCellTileLayers - 1] = 2;
+    uiState.mapScrollX = 0;
+    uiState.mapScrollY = 0;
+    // The white flag as drawn: white untinted, else its side's colour.
+    auto flag = [](uint32_t pixel) {
+        const int r = (pixel >> 16) & 0xFF, g = (pixel >> 8) & 0xFF, b = pixel & 0xFF;
+        if (r > 200 && g > 200 && b > 200) return 'w';
+        if (r > g + 60 && r > b + 60) return 'r';
+        if (b > g + 60 && b > r + 60) return 'b';
+        return '?';
+    };
+    struct Case { const char* what; int attackerBase, defenderBase; char baseFlag; } cases[] = {
+        {"the attackers have no base", 0, base, 'b'},
+        {"the defenders have no base", base, 0, 'r'},
+        {"neither side has one", 0, 0, 'w'},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        warState.attackerBaseCell = c.attackerBase;
+        warState.defenderBaseCell = c.defenderBase;
+        SetDrawTarget(kDrawTargetBackScreen);
+        DrawBattleMap();
+        // The flag's middle, 8 and 12 pixels into its cell.
+        EXPECT_EQ(flag(HeadlessScreenPixel(8, 12)), 'w') << "map";
+        EXPECT_EQ(flag(HeadlessScreenPixel(224 + 8, 32 + 12)), c.baseFlag) << "map";
+        // Half size on the mini-map from (136, 56).
+        SetDrawTarget(kDrawTargetBackScreen);
+        DrawRectangle(0, 0, 640, 480, MakeScreenColor(90, 90, 90), 1);
+        DrawBattleMiniMap();
+        EXPECT_EQ(flag(HeadlessScreenPixel(136 + 4, 56 + 6)), 'w') << "mini-map";
+        EXPECT_EQ(flag(HeadlessScreenPixel(136 + 112 + 4, 56 + 16 + 6)), c.baseFlag) << "mini-map";
+    }
+    FreeBattleMiniMap();
+}
+
 }  // namespace
