@@ -589,6 +589,22 @@ void RecomputeTotalsOverEveryPair() {
     }
 }
 
+// Runs the pass over every pair on a copy of the world as it stands, keeping
+// its houses and relations, then the totals' own pass on the world itself.
+void RecomputeBothWays(House (&everyPairHouses)[kHouseSlots],
+                       HouseRelation (&everyPairRelations)[kHouseSlots][kHouseSlots]) {
+    static House startHouses[kHouseSlots];
+    static HouseRelation startRelations[kHouseSlots][kHouseSlots];
+    std::memcpy(startHouses, houses, sizeof houses);
+    std::memcpy(startRelations, houseRelations, sizeof houseRelations);
+    RecomputeTotalsOverEveryPair();
+    std::memcpy(everyPairHouses, houses, sizeof houses);
+    std::memcpy(everyPairRelations, houseRelations, sizeof houseRelations);
+    std::memcpy(houses, startHouses, sizeof houses);
+    std::memcpy(houseRelations, startRelations, sizeof houseRelations);
+    RecomputeHouseTotals();
+}
+
 // The totals mirror the relations of the houses in being only. A slot that
 // holds no house has its relations cleared both ways when its house ends,
 // and a slot never used holds none, so mirroring every pair of the 399, in
@@ -611,19 +627,10 @@ TEST(RecordUpkeepHouseTotals, MirroringOnlyTheHousesInBeingEndsAsMirroringEveryP
     MakeVassal(3, 5);
     MakeVassal(8, 3);
 
-    static House startHouses[kHouseSlots];
-    static HouseRelation startRelations[kHouseSlots][kHouseSlots];
     static House everyPairHouses[kHouseSlots];
     static HouseRelation everyPairRelations[kHouseSlots][kHouseSlots];
-    std::memcpy(startHouses, houses, sizeof houses);
-    std::memcpy(startRelations, houseRelations, sizeof houseRelations);
-    RecomputeTotalsOverEveryPair();
-    std::memcpy(everyPairHouses, houses, sizeof houses);
-    std::memcpy(everyPairRelations, houseRelations, sizeof houseRelations);
+    RecomputeBothWays(everyPairHouses, everyPairRelations);
 
-    std::memcpy(houses, startHouses, sizeof houses);
-    std::memcpy(houseRelations, startRelations, sizeof houseRelations);
-    RecomputeHouseTotals();
     EXPECT_EQ(std::memcmp(everyPairHouses, houses, sizeof houses), 0);
     EXPECT_EQ(std::memcmp(everyPairRelations, houseRelations, sizeof houseRelations), 0);
     EXPECT_EQ(houses[8].castleCount, 4);
@@ -647,20 +654,11 @@ TEST(RecordUpkeepHouseTotals, ASlotHoldingNoHouseCountsNoCastlesOfAVassalAFileGa
     houseRelations[empty][empty + 1].friendship = 90;
     ClampLoadedWorld();
 
-    static House startHouses[kHouseSlots];
-    static HouseRelation startRelations[kHouseSlots][kHouseSlots];
     static House everyPairHouses[kHouseSlots];
     static HouseRelation everyPairRelations[kHouseSlots][kHouseSlots];
-    std::memcpy(startHouses, houses, sizeof houses);
-    std::memcpy(startRelations, houseRelations, sizeof houseRelations);
-    RecomputeTotalsOverEveryPair();
-    std::memcpy(everyPairHouses, houses, sizeof houses);
-    std::memcpy(everyPairRelations, houseRelations, sizeof houseRelations);
+    RecomputeBothWays(everyPairHouses, everyPairRelations);
     EXPECT_EQ(everyPairHouses[empty].castleCount, 1) << "every pair: house 2's castle";
 
-    std::memcpy(houses, startHouses, sizeof houses);
-    std::memcpy(houseRelations, startRelations, sizeof houseRelations);
-    RecomputeHouseTotals();
     EXPECT_EQ(std::memcmp(everyPairRelations, houseRelations, sizeof houseRelations), 0);
     EXPECT_EQ(houses[empty].castleCount, 0);
     everyPairHouses[empty].castleCount = 0;
