@@ -440,8 +440,10 @@ void DestroyHouse(int house, int destroyer, int silent) {
         ClampCastleValues(c);
     }
     ClearHouseRecord(house);
-    // A fallen house is named with the long dashes, as an unused house slot is.
+    // A fallen house is named with the long dashes, as an unused house slot is,
+    // and its relations both ways are cleared to the last word.
     SetDashName(houseNames[house], "－－－－－－－－");
+    for (int i = 0; i <= kLastHouse; ++i) houseRelations[house][i] = houseRelations[i][house] = HouseRelation{};
     // Nobody aims at a house that is gone: one founded later in the slot is another house.
     for (int h = 1; h <= kLastHouse; ++h) {
         if (houses[h].targetHouse == house) houses[h].targetHouse = 0;

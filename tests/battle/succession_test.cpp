@@ -371,6 +371,8 @@ TEST_F(SuccessionTest, AHouseBroughtDownLeavesItsMembersMasterlessAndItsCastlesB
     castleKnowledge[house_][outpost_] = 5;
     powerRelations[house_][3].friendship = 80;
     houses[victorHouse].targetHouse = house_;
+    houseRelations[house_][victorHouse].reserved6[1] = 7;
+    houseRelations[victorHouse][house_].reserved6[2] = 9;
     Settle();
 
     DestroyHouse(house_, victorHouse, 1);
@@ -391,6 +393,9 @@ TEST_F(SuccessionTest, AHouseBroughtDownLeavesItsMembersMasterlessAndItsCastlesB
     EXPECT_EQ(castles[home_].hasMine, 0);
     EXPECT_EQ(castleKnowledge[house_][outpost_], 0);
     EXPECT_EQ(powerRelations[house_][3].friendship, 0);
+    // Its relations both ways are cleared to the last word.
+    for (const HouseRelation& r : {houseRelations[house_][victorHouse], houseRelations[victorHouse][house_]})
+        for (int32_t word : r.reserved6) EXPECT_EQ(word, 0);
     // Nobody aims at the fallen house: a house founded later in its slot is another.
     EXPECT_EQ(houses[victorHouse].targetHouse, 0);
     EXPECT_EQ(SoundAfterRecount(), "");
