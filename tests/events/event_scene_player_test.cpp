@@ -1204,17 +1204,12 @@ std::pair<int, bool> EnteredAt(const std::vector<std::string>& lines, size_t set
     return {-1, false};
 }
 
-TEST_F(EventScenesTest, TheTournamentsScenesStandTheEntrantsBeforeTheAnnouncerAndThePairFaceToFace) {
-    // The player's bouts are fought by the computer's choices; he wins every one.
-    const int player = EnterTournament(200, 900);
-    const int opponent = kFirstTemporaryPerson;
-
-    Beats b;
-    // Alone, he reads the invitation.
+// Alone, the player reads the invitation; then the announcer stands before
+// the two rows of kneeling entrants, the player among them.
+void ExpectTournamentOpening(Beats& b, int player) {
     b.Set(2);
     b.Enter(player, kAny, kAny, kAny, 0);
     b.SayAnywhere(player, 854, kAny, kAny);
-    // The announcer before the two rows of kneeling entrants, the player among them.
     b.Music(3);
     b.Set(4);
     b.Enter(0, 380, 224, 0, 0);
@@ -1225,15 +1220,29 @@ TEST_F(EventScenesTest, TheTournamentsScenesStandTheEntrantsBeforeTheAnnouncerAn
     b.Enter(0, 240, 243, 1, 9);
     b.Enter(player, 320, 243, 1, 9);
     b.SayAnywhere(0, 855, kAny, kAny);
+}
+
+// Before a bout: two onlookers, the announcer among them, and the pair, all
+// standing as the story gives them no pose.
+void ExpectRingBeforeBout(Beats& b, int player, int opponent, int bout) {
+    b.Set(4);
+    b.Enter(0, kAny, kAny, kAny, 0);
+    b.Enter(0, kAny, kAny, kAny, 0);
+    b.Enter(player, kAny, kAny, kAny, 0);
+    b.Enter(opponent, kAny, kAny, kAny, 0);
+    b.SayAnywhere(0, 856 + bout, kAny, kAny);
+    b.SayAnywhere(opponent, 867, kAny, player);
+}
+
+TEST_F(EventScenesTest, TheTournamentsScenesStandTheEntrantsBeforeTheAnnouncerAndThePairFaceToFace) {
+    // The player's bouts are fought by the computer's choices; he wins every one.
+    const int player = EnterTournament(200, 900);
+    const int opponent = kFirstTemporaryPerson;
+
+    Beats b;
+    ExpectTournamentOpening(b, player);
     for (int bout = 0; bout < kTournamentBouts; ++bout) {
-        // Two onlookers, the announcer among them, and the pair.
-        b.Set(4);
-        b.Enter(0, kAny, kAny, kAny, 0);
-        b.Enter(0, kAny, kAny, kAny, 0);
-        b.Enter(player, kAny, kAny, kAny, 0);
-        b.Enter(opponent, kAny, kAny, kAny, 0);
-        b.SayAnywhere(0, 856 + bout, kAny, kAny);
-        b.SayAnywhere(opponent, 867, kAny, player);
+        ExpectRingBeforeBout(b, player, opponent, bout);
         // The loser kneels; the winner is named to his face.
         b.Set(4);
         b.Enter(0, kAny, kAny, kAny, 0);
@@ -1278,22 +1287,8 @@ TEST_F(EventScenesTest, ThePlayerWhoLosesABoutKneelsBeforeTheWinner) {
     const int opponent = kFirstTemporaryPerson;
 
     Beats b;
-    b.Set(2);
-    b.Enter(player, kAny, kAny, kAny, 0);
-    b.SayAnywhere(player, 854, kAny, kAny);
-    b.Music(3);
-    b.Set(4);
-    b.Enter(0, 380, 224, 0, 0);
-    for (int k = 0; k < 5; ++k) b.Enter(0, kAny, kAny, 1, 9);
-    b.Enter(player, 320, 243, 1, 9);
-    b.SayAnywhere(0, 855, kAny, kAny);
-    b.Set(4);
-    b.Enter(0, kAny, kAny, kAny, 0);
-    b.Enter(0, kAny, kAny, kAny, 0);
-    b.Enter(player, kAny, kAny, kAny, 0);
-    b.Enter(opponent, kAny, kAny, kAny, 0);
-    b.SayAnywhere(0, 856, kAny, kAny);
-    b.SayAnywhere(opponent, 867, kAny, player);
+    ExpectTournamentOpening(b, player);
+    ExpectRingBeforeBout(b, player, opponent, 0);
     b.Set(4);
     b.Enter(0, kAny, kAny, kAny, 0);
     b.Enter(0, kAny, kAny, kAny, 0);
