@@ -1,7 +1,9 @@
 #include "battle/formation_presets.h"
 #include "kit/kit.h"
 #include "shell/dialog.h"
+#include "shell/frame.h"
 #include "shell/settings.h"
+#include "shell/ui_state.h"
 #include "widgets/slot_window.h"
 #include "world/saved_games.h"
 
@@ -13,10 +15,12 @@ void RunFormationPresetSlots(FormationBlock& form, int mode) {
     while (true) {
         const int slot = PickSaveSlot(headers, buttons);
         if (slot <= 0) return;
+        const int x = uiState.pointerX, y = uiState.pointerY;
         const char* question = mode == presetStore ? "この場所に記録しますか？" : "この内容を読込ますか？";
         if (AskYesNo(question) == 1) {
             SaveOrLoadFormationPreset(form, mode, slot - 1);
             return;
         }
+        WarpPointer(x, y);
     }
 }

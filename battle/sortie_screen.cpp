@@ -257,6 +257,7 @@ int RunSortieScreen(int type, int side) {
     const int house = GetSortieHouse(type);
     ShowFullMapIfBare();
     int mode = modeNone;
+    WarpPointer(kCommandX + 10, kCommandY + 106);  // onto "取消し"
     while (uiState.quitFlag == 0) {
         if (WaitForFrame(5) != 0) return 0;
         UpdatePlayClock();
@@ -280,9 +281,11 @@ int RunSortieScreen(int type, int side) {
         if (IsMouseButtonPressed(1, kPressEdge)) {
             if (mode != modeNone) {
                 mode = modeNone;
-            } else if (ConfirmLeaving(type)) {
-                return 0;
+                continue;
             }
+            const int x = uiState.pointerX, y = uiState.pointerY;
+            if (ConfirmLeaving(type)) return 0;
+            WarpPointer(x, y);
             continue;
         }
         if (!IsMouseButtonPressed(0, kPressEdge)) continue;

@@ -204,6 +204,7 @@ void RunCorpsScreen(int commander) {
     const bool isCommander = persons[c].status == statusCorpsCommander;
     const int home = CastleOrNone(persons[c].homeCastle);
     if (isCommander && home > 0) SettleCorpsPolicy(home);
+    WarpPointer(kScreenX + 10, kScreenY + 10 + 3 * kRow);
     while (BeginCommandFrame()) {
         const int hovered = DrawCorpsScreen(c, home, isCommander);
         EndCommandFrame();

@@ -153,6 +153,7 @@ void ChoosePunishmentKind(PunishmentOrder& order) {
     if (order.person <= 0 || order.person >= personLimit) return;
     int32_t unavailable[kPunishmentKinds];
     GetPunishmentAvailability(order.person, unavailable);
+    WarpPointer(kX + 10, kY + 10);
     while (BeginCommandFrame()) {
         const int hovered = DrawKindMenu(order, unavailable);
         EndCommandFrame();

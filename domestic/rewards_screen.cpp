@@ -216,6 +216,7 @@ void ChooseRewardKind(RewardOrder* order) {
     if (order == nullptr || order->person <= 0 || order->person >= personLimit) return;
     int32_t unavailable[kRewardKinds];
     GetRewardAvailability(order->person, unavailable);
+    WarpPointer(kX + 10, kY + 10);
     while (BeginCommandFrame()) {
         const int hovered = DrawKindMenu(*order, unavailable);
         EndCommandFrame();

@@ -111,6 +111,7 @@ void RunGoodsTradeScreen(TradeOrder& order) {
     const bool personal = IsPersonalPhase();
     const int goods = personal ? 3 : 4;
     GoodsTradeAmounts amounts{};
+    WarpPointer(90, kGoodsY[0]);
     while (BeginCommandFrame()) {
         amounts.total = ComputeGoodsTradeTotal(amounts, order);
         DrawWindowFrame(80, 120, 180, 150, 255);
@@ -136,8 +137,10 @@ void RunGoodsTradeScreen(TradeOrder& order) {
         if (IsMouseButtonPressed(1, kPressEdge)) return;
         if (!IsMouseButtonPressed(0, kPressEdge)) continue;
         if (hovered >= 0) {
+            const int x = uiState.pointerX, y = uiState.pointerY;
             int32_t& amount = GoodsAmount(amounts, hovered);
             amount = InputNumber(1, amount);
+            WarpPointer(x, y);
         } else if (onDecide) {
             ApplyGoodsTrade(amounts, order);
         }

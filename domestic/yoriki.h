@@ -90,7 +90,8 @@ void RunYorikiMenu();
 // counts, extraRows lines that drawExtra (if any) draws from (x, y) below
 // them, "派遣人物" and the persons, and "決定", active while ready(order) is
 // 1, running decide(order). The three choices are menu items, or text
-// buttons with textButtons. Until a right click.
+// buttons with textButtons. It opens with the pointer on the commander's
+// choice. Until a right click.
 void RunRetainerOrderWindow(int left, int top, int w, int h, const char* commanderLabel, int extraRows,
                             void (*drawExtra)(const YorikiOrder& order, int x, int y),
                             int (*ready)(const YorikiOrder& order), void (*decide)(YorikiOrder& order),

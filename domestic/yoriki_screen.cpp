@@ -84,6 +84,7 @@ void ChooseDispatchedYoriki(YorikiOrder& order) {
 
 void RunReturnYoriki() {
     YorikiOrder order{};
+    WarpPointer(kRecallX + 10, kRecallY + 10);
     while (BeginCommandFrame()) {
         const int x = kRecallX + 10, y = kRecallY + 10;
         DrawWindowFrame(kRecallX, kRecallY, kRecallW, kRecallH, 255);
@@ -182,6 +183,7 @@ void RunRetainerOrderWindow(int left, int top, int w, int h, const char* command
                             int (*ready)(const YorikiOrder& order), void (*decide)(YorikiOrder& order),
                             bool textButtons) {
     YorikiOrder order{};
+    WarpPointer(left + 10, top + 10);
     while (BeginCommandFrame()) {
         const int x = left + 10, y = top + 10;
         DrawWindowFrame(left, top, w, h, 255);

@@ -121,6 +121,7 @@ int RunUprisingPersuasionScreen(int castle) {
     if (c == 0) return 0;
     PersuasionOrder order{};
     bool advised = false;
+    WarpPointer(kOrderX + 10, kOrderY + 10);
     while (BeginCommandFrame()) {
         const bool adviceOpen = !advised && PersonOrNobody(gameHeader.staffOfficer) > 0;
         const int hovered = DrawPersuasionScreen(order, c, adviceOpen);

@@ -19,7 +19,6 @@ namespace {
 const int kMenuX = 270, kMenuY = 152, kMenuW = 100, kMenuH = 175;
 const int kMenuPointerX = 290, kMenuPointerY = 170;
 const int kGrantX = 220, kGrantY = 85, kGrantW = 200, kGrantH = 310;
-const int kGrantPointerX = 230, kGrantPointerY = 95;
 const int kRow = 20, kValueDx = 70;
 
 const char* const kMenuLabels[kFamilyMenuEntries] = {"直臣下し", "縁組",     "養子", "婚姻",
@@ -102,7 +101,6 @@ void GoRonin() {
 }
 
 void RunGrantRetainerDialog() {
-    WarpPointer(kGrantPointerX, kGrantPointerY);
     RunRetainerOrderWindow(kGrantX, kGrantY, kGrantW, kGrantH, "下し先", 2, DrawHandOverFiefs, CanConfirmHandOver,
                            [](YorikiOrder& order) { GrantDirectRetainer(order); }, true);
 }

@@ -94,10 +94,7 @@ void RunJobBoard() {
     while (BeginCommandFrame()) {
         const int hovered = DrawBoard(castle);
         EndCommandFrame();
-        if (IsMouseButtonPressed(1, kPressEdge)) return;
-        if (IsMouseButtonPressed(0, kPressEdge) && hovered >= 0) {
-            if (AcceptJob(hovered) == 1) return;
-        }
-        if (!CommandScreenGoesOn()) return;
+        // A job turned down leaves the board open.
+        if (!TakeCommandClick(hovered, -1, [](int slot) { return AcceptJob(slot) != 1; })) return;
     }
 }

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "battle/army_launch.h"
@@ -12,6 +13,7 @@
 #include "kit/headless.h"
 #include "kit/kit.h"
 #include "shell/main_loop.h"
+#include "shell/settings.h"
 #include "shell/ui_state.h"
 #include "strategy/command_menus.h"
 #include "strategy/strategy_map.h"
@@ -251,6 +253,55 @@ TEST_F(SortieScreenTest, BackingOutOfAnAttackIsFreeADefenceGivesTheCastleUp) {
         result = RunSortie(script, c.type, sideDefender);
         EXPECT_EQ(result, 0) << ToUtf8(c.question);
         EXPECT_EQ(UnitsInUse(), 0);
+    }
+}
+
+// The screen opens with the pointer on its first command, "取消し", wherever
+// it stood, unless the player has switched the pointer's moves off.
+TEST_F(SortieScreenTest, TheScreenOpensWithThePointerOnItsFirstCommand) {
+    for (int noWarp : {0, 1}) {
+        settings.noMouseWarp = noWarp;
+        SetMousePosition(610, 20);
+        int x = -1, y = -1;
+        ScreenScript script;
+        script.WaitText("取消し").Frames(1).Do([&] { GetMousePosition(&x, &y); }).ClickAt(600, 470, 1);
+        EXPECT_EQ(RunSortie(script, sortieAttack, sideAttacker), 0);
+        EXPECT_EQ(x, noWarp == 0 ? 330 : 610) << "noMouseWarp " << noWarp;
+        EXPECT_EQ(y, noWarp == 0 ? 421 : 20) << "noMouseWarp " << noWarp;
+    }
+    settings.noMouseWarp = 0;
+}
+
+// A question the player answers "いいえ" leaves the screen open, with the
+// pointer back where he clicked before it was asked.
+TEST_F(SortieScreenTest, AQuestionAnsweredNoPutsThePointerBackWhereThePlayerClicked) {
+    struct Case {
+        const char* what;
+        int type;
+        std::function<void(ScreenScript&)> ask;  // the click that asks
+        const char* question;
+    };
+    const auto rightClick = [](ScreenScript& s) { s.ClickAt(600, 470, 1); };
+    const Case cases[] = {
+        {"giving the castle up", sortieDefence, rightClick, "この城を放棄しますか？"},
+        {"giving it up to irregulars", sortieDefenceAgainstIrregulars, rightClick, "この城を放棄しますか？"},
+        {"calling the reinforcement off", sortieReinforcement, rightClick, "援軍の派遣を中止しますか？"},
+        {"storing the form in a slot", sortieAttack,
+         [](ScreenScript& s) { s.Click("保存").WaitText("記録").Frames(2).Click("記録"); }, "この場所に記録しますか？"},
+    };
+    for (const Case& c : cases) {
+        int clickX = -1, clickY = -1, x = -1, y = -1;
+        ScreenScript script;
+        script.WaitText("全自動編成").Frames(2);
+        c.ask(script);
+        script.Do([&] { GetMousePosition(&clickX, &clickY); });
+        script.WaitText(c.question).Frames(2).Click("いいえ").Frames(3).Do([&] { GetMousePosition(&x, &y); });
+        if (c.type == sortieAttack) testing_support::BackOut(script);  // the slots
+        script.Frames(3).ClickAt(600, 470, 1);
+        if (c.type != sortieAttack) script.WaitText(c.question).Frames(2).Click("はい");
+        EXPECT_EQ(RunSortie(script, c.type, sideDefender), 0) << c.what;
+        EXPECT_EQ(x, clickX) << c.what;
+        EXPECT_EQ(y, clickY) << c.what;
     }
 }
 

@@ -32,6 +32,7 @@
 #include "events/uprisings.h"
 #include "kit/headless.h"
 #include "kit/kit.h"
+#include "personal/family_status.h"
 #include "personal/matchmaking.h"
 #include "personal/visits.h"
 #include "shell/draw.h"
@@ -665,6 +666,74 @@ TEST_F(CastleCommandScreensTest, TheLevyAsksFirstAndTellsAfterwards) {
         .ClickAt(320, 240);
     RunUnderScript(levied, [&] { RunLevyCommand(); });
     EXPECT_GT(castles[castle_].gold, goldBefore);
+}
+
+// A window a choice opens over the map takes the pointer onto its first
+// entry, wherever the pointer stood.
+TEST_F(CastleCommandScreensTest, EachChoicesWindowOpensWithThePointerOnItsFirstEntry) {
+    struct Case {
+        const char* what;
+        std::function<void()> open;
+        std::function<void(ScreenScript&)> reach;  // from the command to the window
+        const char* firstEntry;
+        int x, y;
+        int backOuts;
+    };
+    const auto none = [](ScreenScript&) {};
+    const Case cases[] = {
+        {"the reward's kinds",
+         [&] {
+             RewardOrder order{rested_, rewardNone, 0};
+             ChooseRewardKind(&order);
+         },
+         none, "知行", 125, 130, 1},
+        {"the punishment's kinds", [] { RunPunishmentScreen(); },
+         [](ScreenScript& s) {
+             s.WaitText("対象").Frames(2).Click("対象").WaitText("榊忠勝").Frames(2).Click("榊忠勝");
+             s.WaitText("処分").Frames(2).Click("処分");
+         },
+         "減封", 125, 130, 2},
+        {"the goods to trade",
+         [] {
+             TradeOrder order{0, tradeBuy};
+             RunGoodsTradeScreen(order);
+         },
+         none, "兵糧を", 90, 130, 1},
+        {"lending yoriki", [] { RunYorikiMenu(); },
+         [](ScreenScript& s) { s.WaitText("与力付属").Frames(2).Click("与力付属"); }, "付属先", 230, 105, 2},
+        {"calling yoriki back", [] { RunYorikiMenu(); },
+         [](ScreenScript& s) { s.WaitText("与力帰還").Frames(2).Click("与力帰還"); }, "対象", 230, 190, 2},
+        {"a corps", [&] { RunCorpsScreen(daimyo_); }, none, "居城変更", 260, 210, 1},
+        // The same window as lending yoriki, at its own place.
+        {"handing direct retainers over", [] { RunGrantRetainerDialog(); }, none, "下し先", 230, 95, 1},
+    };
+    for (const Case& c : cases) {
+        SetMousePosition(610, 20);
+        int x = -1, y = -1;
+        ScreenScript script;
+        c.reach(script);
+        script.WaitText(c.firstEntry).Frames(1).Do([&] { GetMousePosition(&x, &y); });
+        for (int i = 0; i < c.backOuts; ++i) testing_support::BackOut(script);
+        RunUnderScript(script, c.open);
+        EXPECT_EQ(x, c.x) << c.what;
+        EXPECT_EQ(y, c.y) << c.what;
+    }
+}
+
+// An amount set on the pad with the mouse: the pointer comes back to the
+// good it was set for.
+TEST_F(CastleCommandScreensTest, AfterAGoodsAmountThePointerIsBackOnTheGood) {
+    int clickX = -1, clickY = -1, x = -1, y = -1;
+    ScreenScript script;
+    script.WaitText("軍馬を").Frames(2).Click("軍馬を").Do([&] { GetMousePosition(&clickX, &clickY); });
+    script.WaitText("中止").Frames(2).Click("中止").WaitText("軍馬を").Frames(2).Do([&] { GetMousePosition(&x, &y); });
+    testing_support::BackOut(script);
+    RunUnderScript(script, [] {
+        TradeOrder order{0, tradeBuy};
+        RunGoodsTradeScreen(order);
+    });
+    EXPECT_EQ(x, clickX);
+    EXPECT_EQ(y, clickY);
 }
 
 // --- each command from its menu on the sample world ---------------------------

@@ -164,6 +164,27 @@ TEST_F(UprisingScreenTest, AdviceComesBackOnlyWhenAChoiceChanges) {
     }
 }
 
+// Like every window over the map, the persuasion screen opens with the
+// pointer on its first entry, "使者", unless the player has switched the
+// pointer's moves off: then it stays where he answered the question.
+TEST_F(UprisingScreenTest, ThePersuasionScreenOpensWithThePointerOnTheEnvoy) {
+    for (int noWarp : {0, 1}) {
+        SetUp();
+        settings.noMouseWarp = noWarp;
+        int answeredX = -1, answeredY = -1, x = -1, y = -1;
+        ScreenScript script;
+        script.WaitTextContaining("下の地侍が不穏な動きを見せています").Frames(2).PressKey(kReturnScan);
+        script.WaitText("どうしますか？").Click("説得する").Do([&] { GetMousePosition(&answeredX, &answeredY); });
+        script.WaitText("使者").Frames(1).Do([&] { GetMousePosition(&x, &y); });
+        testing_support::BackOut(script);
+        script.WaitText("どうしますか？").Click("鎮圧する");
+        RunUnderScript(script, [&] { HandleCastleUprising(castle_); });
+        EXPECT_EQ(x, noWarp == 0 ? 175 : answeredX) << "noMouseWarp " << noWarp;
+        EXPECT_EQ(y, noWarp == 0 ? 185 : answeredY) << "noMouseWarp " << noWarp;
+    }
+    settings.noMouseWarp = 0;
+}
+
 // Like every window over the map, the persuasion screen puts the pointer back
 // where the player clicked once a choice's own window has closed, unless he
 // has switched the pointer's moves off.

@@ -276,6 +276,42 @@ TEST_F(RequestsTest, TheBoardGreysWhatThePlayerCannotTakeAndHoldsATakenDelivery)
     EXPECT_EQ(persons[player_].gold, 100);
 }
 
+// A job the player turns down leaves the board open, with the pointer back on
+// the row he clicked.
+TEST_F(RequestsTest, AJobTurnedDownPutsThePointerBackOnItsRow) {
+    const int addressee = world_.AddPerson(house_, castle_, statusRetainer, {.familyName = "沖", .givenName = "主水"});
+    persons[player_].provisions = 2000;
+    storehouse[kSoughtItem] = 1;
+    struct Case {
+        const char* label;
+        int kind, target, target2;
+    };
+    const Case cases[] = {
+        {"退治", requestExtermination, specialBandit, 0},
+        {"探物", requestSearch, kSoughtItem, 0},
+        {"護衛", requestEscort, castle_, 0},
+        {"物資", requestGoods, 0, 1000},
+        {"宅配", requestDelivery, addressee, 0},
+    };
+    for (const Case& c : cases) {
+        std::memset(castleRequests, 0, sizeof castleRequests);
+        Post(0, c.kind, c.target, c.target2, 200, 0, 10);
+        int clickX = -1, clickY = -1, x = -1, y = -1;
+        ScreenScript script;
+        script.WaitText(c.label, 2000).Frames(2).Click(c.label).Do([&] {
+            GetMousePosition(&clickX, &clickY);
+        });
+        script.WaitText("いいえ", 2000).Frames(2).Click("いいえ").WaitText(c.label, 2000).Frames(2).Do([&] {
+            GetMousePosition(&x, &y);
+        });
+        script.ClickAt(620, 470, 1);
+        RunUnderScript(script, [] { RunJobBoard(); });
+        EXPECT_EQ(castleRequests[castle_][0].kind, c.kind) << c.label;
+        EXPECT_EQ(x, clickX) << c.label;
+        EXPECT_EQ(y, clickY) << c.label;
+    }
+}
+
 // The player's party goes over to the computer once the fight opens.
 void HandThePartyToTheComputer() {
     for (int k = 1; k <= 4; ++k) combatants[k].playerCommanded = 0;
