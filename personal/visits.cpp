@@ -97,7 +97,6 @@ void Say(int speaker, int listener, int line) {
 void ClosePairScene() {
     RemoveSpeechBubbles();
     FreeSceneGraphics();
-    WaitFrames(0);
 }
 
 // A request of service and its answer, the sound telling acceptance from refusal.
@@ -566,6 +565,8 @@ void GiveWeddingGift() {
     }
     ShowMessage(textLine);
     ClosePairScene();
+    // The couple's day ends with the map held a moment.
+    WaitFrames(0);
 }
 
 // --- service asked or offered on a visit ---

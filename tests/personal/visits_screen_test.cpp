@@ -7,6 +7,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "combat/engagement.h"
 #include "combat/personal_combat.h"
@@ -76,9 +77,18 @@ protected:
     }
     void TearDown() override { HeadlessSetFrameHook(nullptr, nullptr); }
 
+    // The player and the other like each other this much.
+    void Like(int other, int value) { affinity[player_][other] = affinity[other][player_] = value; }
+    // The game's next draws, kept until the next call.
+    void Draw(std::vector<int> draws) {
+        draws_ = std::move(draws);
+        KitScriptRand(draws_.data(), static_cast<int>(draws_.size()));
+    }
+
     HeadlessGame game_;
     TestWorld world_;
     int house_ = 0, rival_ = 0, castle_ = 0, player_ = 0, host_ = 0;
+    std::vector<int> draws_;
 };
 
 TEST_F(VisitsScreenTest, TheVisitCommandLeadsFromThePersonalMenuToTheVisitMenuAndBack) {
@@ -388,12 +398,6 @@ TEST_F(VisitsScreenTest, EveryVisitSceneGoesBeatByBeat) {
     itemDefs[item].kind = itemWeapon;
     itemDefs[item].grade = 2;
     itemDefs[item].price = 600;
-    const auto Like = [a](int other, int value) { affinity[a][other] = affinity[other][a] = value; };
-    const auto Draw = [](std::vector<int> draws) {
-        static std::vector<int> kept;
-        kept = std::move(draws);
-        KitScriptRand(kept.data(), static_cast<int>(kept.size()));
-    };
     const std::vector<std::string> talk = ClosePairBeats(1, v, a);  // the visited on the right
     const std::vector<std::string> client = {testing_support::BackdropBeat(2), EnterBeat(a, 351, 224, false, 0),
                                              EnterBeat(v, 300, 224, true, 0)};
@@ -450,7 +454,10 @@ TEST_F(VisitsScreenTest, EveryVisitSceneGoesBeatByBeat) {
              Draw({1900, next * 10, 999});
          },
          [&] { OfferEscortJob(v); }, testing_support::kAllBeats,
-         testing_support::Join({talk, {RightSays(v, 832), LeaveBeat(a), LeaveBeat(v)}, client,
+         // The client's theatre follows the offer's at once: each takes
+         // the other's place in the pool on the same frame.
+         testing_support::Join({talk, {RightSays(v, 832), testing_support::BackdropBeat(2), LeaveBeat(v),
+                                       EnterBeat(a, 351, 224, false, 0), LeaveBeat(a), EnterBeat(v, 300, 224, true, 0)},
                                 {SayBeat(v, 374, 225, 324), LeaveBeat(a), LeaveBeat(v)}, client,
                                 {SayBeat(v, 375, 225, 324), SoundBeat(101)}}),
          nullptr},
@@ -593,6 +600,90 @@ TEST_F(VisitsScreenTest, EveryServiceAndLessonSceneGoesBeatByBeat) {
         testing_support::ExpectBeats(log, c.kinds, c.beats());
     }
     SetPersonalCombatCommands(ShowPersonalCombatCommands);
+}
+
+// Whether anyone stands in the theatre on the frame just presented.
+bool TheatreStands() {
+    for (int i = 0; i < kSceneObjectSlots; ++i) {
+        if (IsSceneLayerObject(i) == 1 && sceneObjects[i].kind == SceneObjectKind::character) return true;
+    }
+    return false;
+}
+
+// For each theatre the call raises, the frames presented without one after
+// it: up to the next theatre, or to the call's end.
+std::vector<int> FramesAfterEachTheatre(const std::function<void()>& call, const char* answer) {
+    testing_support::ClickWhenShown click{answer != nullptr ? answer : ""};
+    std::vector<int> after;
+    int backdrop = 0;  // each theatre loads its backdrop afresh
+    testing_support::RecordScene(call, [&] {
+        click();
+        if (!TheatreStands()) {
+            if (!after.empty()) ++after.back();
+            backdrop = 0;
+        } else if (sceneBackgroundImage != backdrop) {
+            after.push_back(0);
+            backdrop = sceneBackgroundImage;
+        }
+    });
+    return after;
+}
+
+// A visit's talk ends on its last line: the map is not shown bare before
+// the menu comes back, nor between the escort offered and the journey's
+// first word. Only the wedding gift holds the map a frame after its scene.
+TEST_F(VisitsScreenTest, AVisitsSceneEndsOnItsLastLineAndOnlyTheWeddingGiftPauses) {
+    const int a = player_, v = host_;
+    const int rival = world_.AddPerson(rival_, castle_, statusRetainer, {.familyName = "早瀬", .givenName = "兵庫"});
+    const int bride = world_.AddPerson(house_, castle_, statusRetainer, {.sex = sexFemale});
+    const int next = world_.AddCastle(house_, scaleMedium, 300, 200, "鷺城");
+    const int item = 30;
+    itemDefs[item].kind = itemWeapon;
+    itemDefs[item].price = 600;
+    struct Case {
+        const char* what;
+        std::function<void()> setup, call;
+        const char* answer;
+        std::vector<int> after;  // bare frames after each theatre
+    };
+    const Case cases[] = {
+        {"the arrival", [] {}, [&] { PlayVisitArrival(v); }, nullptr, {0}},
+        {"a gift", [&] { storehouse[item] = 1; }, [&] { GiveGift(v, item); }, nullptr, {0}},
+        {"an invitation refused", [&] { Like(rival, 50); }, [&] { InviteToServe(rival); }, nullptr, {0}},
+        {"an escort turned down",
+         [&] {
+             persons[a].martialArts = 85;
+             Like(v, 80);
+             SetEscortQuestion(beats::DeclineEscort);
+             Draw({1900, next * 10});
+         },
+         [&] { OfferEscortJob(v); }, nullptr, {0}},
+        // The client speaks as soon as the offer is taken; the road's hop
+        // holds the map ten frames, and the pay is announced at the end.
+        {"an escort taken",
+         [&] {
+             SetEscortQuestion(beats::AcceptEscort);
+             Draw({1900, next * 10, 999});
+         },
+         [&] { OfferEscortJob(v); }, nullptr, {0, 10, 1}},
+        // The wedding is announced on the bare map, then the closest
+        // friend brings his gift, after which the map stands a frame.
+        {"a proposal taken, a friend bringing a gift",
+         [&] {
+             SetEscortQuestion(nullptr);
+             persons[a].location = castle_;
+             uiState.selectedCastle = castle_;
+             Like(v, 120);
+         },
+         [&] { ProposeMarriage(bride); }, "はい", {1, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.setup();
+        EXPECT_EQ(FramesAfterEachTheatre(c.call, c.answer), c.after);
+        KitScriptRand(nullptr, 0);
+    }
+    EXPECT_EQ(persons[a].spouse, bride);
 }
 
 }  // namespace
