@@ -1393,8 +1393,18 @@ TEST_F(EventScenesTest, ThePlayerWhoLosesABoutKneelsBeforeTheWinner) {
     b.Enter(opponent, kAny, kAny, kAny, 0);
     b.SayAnywhere(0, 861, kAny, opponent);
     b.Music(0);  // the track he came with
-    ExpectScene([] { RunSwordTournament(); }, b);
+    const SceneLog log = ExpectScene([] { RunSwordTournament(); }, b);
     InstallGameWiring();
+
+    // The ring closes on the winner's name: its figures are gone from the
+    // very next frame.
+    int named = 0, gone = 0;
+    for (const SceneLogEntry& e : log.entries) {
+        if (e.kind == SceneLogEntry::kSay && e.situation == 861) named = e.frame;
+        if (e.kind == SceneLogEntry::kLeave && named > 0 && gone == 0) gone = e.frame;
+    }
+    ASSERT_GT(named, 0);
+    EXPECT_EQ(gone, named + 1);
 }
 
 TEST_F(EventScenesTest, TheAssassinAndTheBearerTradeTheirLinesInTurn) {
