@@ -56,9 +56,7 @@ const SceneBeat kOpening[] = {
 void PlayRingScene(int player, int opponent, int bout, int result) {
     const int greeting =
         acquaintance[opponent][player] == 1 ? lineBoutGreetingKnown : lineBoutGreetingStranger;
-    const SceneBeat before[] = {Up(0, lineFirstBout + bout), To(Role(0), Up(3, greeting))};
-    const SceneBeat after[] = {To(Role(2), Up(0, lineBoutWinner)), Frames(0)};
-    const SceneBeat beats[] = {
+    const SceneBeat ring[] = {
         Set(kTournamentHallBackground),
         Figure(0, 0, 380, 205, kFacingLeft, kPoseStanding, Nameless(19)),
         Figure(1, 0, 380, 243, kFacingLeft, kPoseStanding, Nameless(25)),
@@ -66,10 +64,16 @@ void PlayRingScene(int player, int opponent, int bout, int result) {
         Figure(3, Role(1), 320, 224, kFacingLeft, result == personalCombatWon ? kPoseKneeling : kPoseStanding),
         Frames(kOpeningFrames),
         Listener(Role(1)),
-        Include(result == 0 ? before : after),
     };
+    // The ring closes on its last line.
+    const SceneBeat before[] = {Include(ring), Up(0, lineFirstBout + bout), To(Role(0), Up(3, greeting))};
+    const SceneBeat after[] = {Include(ring), To(Role(2), Up(0, lineBoutWinner))};
     const int winner = result == personalCombatWon ? player : opponent;
-    PlayEventScene(beats, {player, opponent, winner});
+    if (result == 0) {
+        PlayEventScene(before, {player, opponent, winner});
+    } else {
+        PlayEventScene(after, {player, opponent, winner});
+    }
 }
 
 // Role(2) the champion, Role(3) the runner-up. Nobody at the ceremony is

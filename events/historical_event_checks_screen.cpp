@@ -112,10 +112,13 @@ const SceneBeat kInvaderAmbushScene[] = {
     Up(0, lineRainInvaderWhatNoise),
     Down(1, lineRainEnemyAttack),
     Walk(2, 1, 8),
+    // The guard reels under the first blow and falls to his knees; lying
+    // at rest is the invader's end alone.
     Sound(4),
-    Stance(1, 5, 0, 0),
+    Pose(1, 5),
+    Frames(3),
     Sound(46),
-    Stance(1, kPoseResting, 0, 0),
+    Pose(1, kPoseKneeling),
     Frames(4),
     UpAngry(2, lineRainWhereIsGeneral),
     Walk(3, 1, 5),

@@ -109,7 +109,8 @@ const SceneBeat kRevoltScene[] = {
     Joined(Up(1, lineRevoltOldMasterWants)), Down(0, lineRevoltHeCameToMe),
     Joined(Up(1, lineRevoltDefyMe)), Down(0, lineRevoltHonourForbids),
     Joined(UpAngry(1, lineRevoltGiveHimBack)), Down(0, lineRevoltNotThat),
-    Stance(1, kPoseResting, 5), Walk(1, 1, 10),
+    // The step at rest is seen before he strides at the rebel.
+    Stance(1, kPoseResting, 5), Frames(1), Walk(1, 1, 10),
     Joined(UpAngry(1, lineRevoltStubbornFool)), Down(0, lineRevoltMyLord),
     Joined(UpAngry(1, lineRevoltYouDefyMe)),
     Sound(50), Stance(1, 4, 5),

@@ -10,6 +10,7 @@
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "combat/personal_combat.h"
@@ -35,6 +36,7 @@
 #include "world/person.h"
 #include "world/progress_flags.h"
 #include "world/scene_object.h"
+#include "world/scene_tables.h"
 #include "world/weather.h"
 
 namespace {
@@ -401,6 +403,65 @@ protected:
     HeadlessGame game_;
 };
 
+// --- what each figure showed, frame by frame
+
+// A figure as a presented frame drew it: the set it stood in (counted from
+// 1), its place in the pool, and how it stood.
+struct DrawnFigure {
+    int set = 0, index = 0, person = 0, x = 0, y = 0, pose = 0;
+};
+
+// Every figure the theatre drew, frame after frame. Drawing a figure steps
+// its phase; a frame of another window (a page over the map while a set is
+// up) draws none, whatever pose the pool holds meanwhile.
+std::vector<DrawnFigure> FiguresAsDrawn(const std::function<void()>& scene) {
+    std::vector<DrawnFigure> drawn;
+    int set = 0, backdrop = 0;
+    std::vector<int> phase(kSceneObjectSlots, 0);
+    testing_support::RecordScene(scene, [&] {
+        if (sceneBackgroundImage > 0 && sceneBackgroundImage != backdrop) {
+            backdrop = sceneBackgroundImage;
+            ++set;
+            std::fill(phase.begin(), phase.end(), 0);
+        }
+        for (int i = 0; i < kSceneObjectSlots; ++i) {
+            const SceneObject& o = sceneObjects[i];
+            if (o.kind != SceneObjectKind::character || o.phase == phase[i]) continue;
+            phase[i] = o.phase;
+            drawn.push_back({set, i, o.owner, o.x, o.y, o.pose});
+        }
+    });
+    return drawn;
+}
+
+// The poses one figure showed in turn (a pose held over frames counted
+// once): the figure first drawn where the story places it.
+std::vector<int> PosesShownBy(const std::vector<DrawnFigure>& drawn, int person, int x, int y) {
+    std::vector<int> poses;
+    const DrawnFigure* figure = nullptr;
+    for (const DrawnFigure& d : drawn) {
+        if (figure == nullptr && d.person == person && d.x == x && d.y == y) figure = &d;
+        if (figure == nullptr || d.set != figure->set || d.index != figure->index) continue;
+        if (poses.empty() || poses.back() != d.pose) poses.push_back(d.pose);
+    }
+    return poses;
+}
+
+// Who is drawn resting (pose 18), each figure where it first lies so:
+// "person at (x,y)".
+std::vector<std::string> ShownResting(const std::vector<DrawnFigure>& drawn) {
+    std::vector<std::string> resting;
+    std::vector<std::pair<int, int>> seen;  // set and pool place of each
+    for (const DrawnFigure& d : drawn) {
+        if (d.pose != kPoseResting) continue;
+        const std::pair<int, int> figure{d.set, d.index};
+        if (std::find(seen.begin(), seen.end(), figure) != seen.end()) continue;
+        seen.push_back(figure);
+        resting.push_back(std::to_string(d.person) + " at " + Place(d.x, d.y));
+    }
+    return resting;
+}
+
 // --- the invader ambushed in the rain, and its aftermath
 
 TEST_F(EventScenesTest, TheAmbushInTheRainPlaysItsSetsAsTheStoryStagesThem) {
@@ -481,6 +542,13 @@ TEST_F(EventScenesTest, TheAmbushInTheRainPlaysItsSetsAsTheStoryStagesThem) {
     b.lines.push_back("stop 198 at * left pose 18");
     b.Say(second, 432, kOver, 1, 0, 0, kAny);
     ExpectScene([&] { PlayInvaderAmbushScene(retainer); }, b);
+}
+
+// The guard kneeling at the invader's side reels under the first blow and
+// falls to his knees; each pose shows on the stage.
+TEST_F(EventScenesTest, TheCampsGuardReelsUnderTheBlowAndFallsToHisKnees) {
+    const std::vector<DrawnFigure> drawn = FiguresAsDrawn([] { PlayInvaderAmbushScene(7); });
+    EXPECT_EQ(PosesShownBy(drawn, 0, 300, 234), (std::vector<int>{kPoseKneeling, 5, kPoseKneeling}));
 }
 
 TEST_F(EventScenesTest, TheAmbushsAftermathSeatsTheHostageBeforeHisRetainer) {
@@ -1103,6 +1171,35 @@ TEST_F(EventScenesTest, TheSonFacesHisFatherAsTheHeadshipPasses) {
     ExpectScene([] { PlayHeadshipHandoverScene(); }, b);
 }
 
+// --- who lies resting, in every historical event's scene
+
+// The resting pose is the story's own: the lord lying silent by his wife, the
+// invader at his end, the lord by his wife again, the homeward riders' two
+// retainers, the lake lord and his wife, the lord's step before he strides
+// at the rebel and the soldier cut down at the temple; nobody else lies so.
+TEST_F(EventScenesTest, OnlyTheFiguresTheStoryLaysDownAreDrawnResting) {
+    persons[106].birthYear = 1568;
+    gameHeader.year = 1585;
+    const struct {
+        const char* scene;
+        std::function<void()> play;
+        std::vector<std::string> resting;
+    } kScenes[] = {
+        {"the ambush in the rain", [] { PlayInvaderAmbushScene(7); }, {"1 at (300,236)", "198 at (358,224)"}},
+        {"its aftermath", [] { PlayInvaderAmbushAftermath(109); }, {}},
+        {"the alliance", [] { PlayFormerVassalAllianceScene(); }, {}},
+        {"the temple meeting", [] { PlayTempleMeetingScene(237, 99); },
+         {"1 at (331,224)", "237 at (321,214)", "99 at (291,234)"}},
+        {"the father and son at war", [] { PlayFatherSonWarScene(237, 99); }, {}},
+        {"the betrayal", [] { PlayBrotherInLawBetrayalScene(193, 195); }, {"22 at (320,224)", "24 at (290,224)"}},
+        {"the revolt", [] { PlayVassalRevoltScene(1161); }, {"1 at (231,224)", "0 at (390,246)"}},
+        {"the renaming", [] { PlayCastleRenamingScene(); }, {}},
+        {"the new family name", [] { PlaySurnameChangeScene(7, 8); }, {}},
+        {"the headship", [] { PlayHeadshipHandoverScene(); }, {}},
+    };
+    for (const auto& s : kScenes) EXPECT_EQ(ShownResting(FiguresAsDrawn(s.play)), s.resting) << s.scene;
+}
+
 }  // namespace event_scene_player_test
 
 namespace event_scene_player_test {
@@ -1296,8 +1393,18 @@ TEST_F(EventScenesTest, ThePlayerWhoLosesABoutKneelsBeforeTheWinner) {
     b.Enter(opponent, kAny, kAny, kAny, 0);
     b.SayAnywhere(0, 861, kAny, opponent);
     b.Music(0);  // the track he came with
-    ExpectScene([] { RunSwordTournament(); }, b);
+    const SceneLog log = ExpectScene([] { RunSwordTournament(); }, b);
     InstallGameWiring();
+
+    // The ring closes on the winner's name: its figures are gone from the
+    // very next frame.
+    int named = 0, gone = 0;
+    for (const SceneLogEntry& e : log.entries) {
+        if (e.kind == SceneLogEntry::kSay && e.situation == 861) named = e.frame;
+        if (e.kind == SceneLogEntry::kLeave && named > 0 && gone == 0) gone = e.frame;
+    }
+    ASSERT_GT(named, 0);
+    EXPECT_EQ(gone, named + 1);
 }
 
 TEST_F(EventScenesTest, TheAssassinAndTheBearerTradeTheirLinesInTurn) {
