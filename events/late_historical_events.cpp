@@ -10,7 +10,6 @@
 #include "kit/shift_jis.h"
 #include "shell/draw.h"
 #include "shell/menu.h"
-#include "shell/ui_state.h"
 #include "world/castle.h"
 #include "world/game_header.h"
 #include "world/house.h"
