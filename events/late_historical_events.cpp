@@ -10,7 +10,6 @@
 #include "kit/shift_jis.h"
 #include "shell/draw.h"
 #include "shell/menu.h"
-#include "shell/ui_state.h"
 #include "world/castle.h"
 #include "world/game_header.h"
 #include "world/house.h"
@@ -125,14 +124,17 @@ void CheckVassalRevoltEvent() {
 
     const int attacker = Serves(kTempleAttacker, kRebel) ? kTempleAttacker : 0;
     const int player = gameHeader.playerPerson;
-    const int stateFound = uiState.mainState;
     PlayVassalRevoltScene(attacker);
     MarkDone(HistoricalEvent::vassalRevoltAtTemple);
 
+    // The lord's player goes on as the avenger, and the eldest son's as the
+    // heir who takes the house: their deaths are then no end of his game, and
+    // everything they leave passes on as it would with the computer playing.
+    if (player == kLord) gameHeader.playerPerson = kRisingRetainer;
     KillPerson(kLord, kDesignatedHeir);
-    // The eldest son's player goes on as the heir: the son's death is not the
-    // end of his game, and the son's castle and men pass on as anyone's would.
-    if (player == kEldestSon) gameHeader.playerPerson = kDesignatedHeir;
+    // With the heir dead before him the house went to another, or fell: the
+    // son's player then has nobody to go on as, and his son's death is his own.
+    if (player == kEldestSon && houses[a].head == kDesignatedHeir) gameHeader.playerPerson = kDesignatedHeir;
     KillPerson(kEldestSon, kNoHeir);
     KillPerson(kLordsWife, kChooseHeir);
     KillPerson(kPage, kChooseHeir);
@@ -168,18 +170,6 @@ void CheckVassalRevoltEvent() {
     seat.horseStock = 0;
     // The garrison is not cut to the small castle's room here: the month's
     // castle pass feeds the men who are there, and its clamp cuts them after.
-    // The player who played the lord goes on as the avenger the story names;
-    // the lord's succession above may have ended his game.
-    if (player == kLord) {
-        gameHeader.playerPerson = kRisingRetainer;
-        uiState.mainState = stateFound;
-        // The lord's house went to his named heir and stays with him, unless
-        // no heir could take it: then it passes on as for anyone without heir.
-        if (persons[kLord].state == personDead && houses[a].head == kLord) {
-            HandleNoHeir(kLord);
-            RecomputePosts();
-        }
-    }
 }
 
 void CheckCastleRenamingEvent() {

@@ -920,9 +920,17 @@ protected:
     // The sack leaves the seat's garrison and development room to the
     // month's castle pass, which runs after the events and clamps it; these
     // stories stop at the check, so that clamp is run here.
-    void TearDown() override {
+    static void ClampTheSackedSeat() {
         if (progressFlags[HistoricalEvent::vassalRevoltAtTemple] == 1) ClampCastleValues(kLordsSeat);
+    }
+    void TearDown() override {
+        ClampTheSackedSeat();
         HistoricalEventsSample::TearDown();
+    }
+    // The world a story left, checked as the month end would find it.
+    static std::string WorldAfterTheStory() {
+        ClampTheSackedSeat();
+        return testing_support::CheckWorldInvariantsMidTurn();
     }
 
     // The story played once by the computer, then once with the player in
@@ -938,6 +946,7 @@ protected:
         RunAnswered(story.check);
         ASSERT_EQ(progressFlags[story.event], 1) << "the story played by the computer";
         const std::vector<std::string> computer = DescribeStanding();
+        EXPECT_EQ(WorldAfterTheStory(), "") << "the story played by the computer";
         // The player's choice of heir falls where the computer's would.
         SetHeirChooser(ChooseHeirAutomatically);
         for (const historical_events_roles::Role& role : story.roles) {
@@ -960,6 +969,7 @@ protected:
             EXPECT_EQ(persons[gameHeader.playerPerson].state, personActive);
             EXPECT_EQ(StandingDifferences("with the computer", computer, "with the player", DescribeStanding()), "")
                 << "person " << player;
+            EXPECT_EQ(WorldAfterTheStory(), "") << "person " << player;
         }
         SetHeirChooser(ChooseHeirByPlayer);
     }
@@ -1063,34 +1073,54 @@ TEST_F(HistoricalEventRoles, TheBetrayalDoesToThePlayerWhatItDoesToTheComputer) 
                    HistoricalEvent::brotherInLawBetrayal, [] {}, roles});
 }
 
+// The revolt with its named heir as the scenario has him (a child), grown up,
+// and dead before it: every part the player can hold, each death it deals,
+// the heir it names and the avenger among them.
 TEST_F(HistoricalEventRoles, TheRevoltDoesToThePlayerWhatItDoesToTheComputer) {
-    PlayEveryPart({"the vassal's revolt at the temple", 4, CheckVassalRevoltEvent,
-                   HistoricalEvent::vassalRevoltAtTemple, [] {},
-                   {
-                       {"the lord", [] { return kYoungDaimyo; }, [] { return kRisingRetainer; }},
-                       {"the eldest son", [] { return kEldestSon; }, [] { return kDesignatedHeir; }},
-                       // The second son is her heir once the eldest lies dead with her.
-                       {"the wife", [] { return kWife; }, [] { return 17; }},
-                       {"the page", [] { return kPage; }, nullptr, true},
-                       {"the rebel", [] { return kLearnedRetainer; }},
-                       {"the rebel's retainer", [] { return kLearnedRetainersMan; }},
-                       {"the rebel's other retainer", [] { return 87; }},
-                       {"the officer at the temple", [] { return 1161; }},
-                       {"the avenger", [] { return kRisingRetainer; }},
-                       {"his adviser", [] { return 42; }},
-                       {"the third commander", [] { return kSeniorGeneral; }},
-                       {"the allied head", [] { return kFormerHostage; }},
-                       {"the enemy in the west", [] { return 710; }},
-                       {"a man of the eldest son", [] { return kOldDaimyosRetainer; }},
-                       {"a retainer at the lord's seat", [] { return 36; }},
-                       {"a castle lord under the lord", [] { return kSecondGiver; }},
-                   }});
-    // The heir is a child in the scenario; grown up, he may be played too.
-    PlayEveryPart({"the vassal's revolt with the heir grown up", 4, CheckVassalRevoltEvent,
-                   HistoricalEvent::vassalRevoltAtTemple, [] { persons[kDesignatedHeir].state = personActive; },
-                   {
-                       {"the designated heir", [] { return kDesignatedHeir; }},
-                   }});
+    using historical_events_roles::Role;
+    const struct {
+        const char* story;
+        int heirState;  // 0: as in the scenario
+    } heirs[] = {
+        {"the vassal's revolt at the temple", 0},
+        {"the vassal's revolt with the heir grown up", personActive},
+        // The lord's house then goes to the eldest son, who dies with him
+        // leaving no heir: the house falls as any house whose head dies so,
+        // whoever is played, and the son's player has nobody to go on as.
+        {"the vassal's revolt with the designated heir dead", personDead},
+    };
+    for (const auto& heir : heirs) {
+        const bool heirDead = heir.heirState == personDead;
+        std::vector<Role> roles = {
+            {"the lord", [] { return kYoungDaimyo; }, [] { return kRisingRetainer; }},
+            heirDead ? Role{"the eldest son, the lord's heir", [] { return kEldestSon; }, nullptr, true}
+                     : Role{"the eldest son", [] { return kEldestSon; }, [] { return kDesignatedHeir; }},
+            // The second son is her heir once the eldest lies dead with her.
+            {"the wife", [] { return kWife; }, [] { return 17; }},
+            {"the second son", [] { return 17; }},
+            {"the page", [] { return kPage; }, nullptr, true},
+            {"the rebel", [] { return kLearnedRetainer; }},
+            {"the rebel's retainer", [] { return kLearnedRetainersMan; }},
+            {"the rebel's other retainer", [] { return 87; }},
+            {"the officer at the temple", [] { return 1161; }},
+            {"the avenger", [] { return kRisingRetainer; }},
+            {"his adviser", [] { return 42; }},
+            {"the third commander", [] { return kSeniorGeneral; }},
+            {"the allied head", [] { return kFormerHostage; }},
+            {"the enemy in the west", [] { return 710; }},
+            {"a man of the eldest son", [] { return kOldDaimyosRetainer; }},
+            {"a retainer at the lord's seat", [] { return 36; }},
+            {"a castle lord under the lord", [] { return kSecondGiver; }},
+        };
+        if (heir.heirState == personActive) roles.push_back({"the designated heir", [] { return kDesignatedHeir; }});
+        const int state = heir.heirState;
+        PlayEveryPart({heir.story, 4, CheckVassalRevoltEvent, HistoricalEvent::vassalRevoltAtTemple,
+                       [state] {
+                           if (state != 0) persons[kDesignatedHeir].state = state;
+                           if (state == personDead) persons[kDesignatedHeir].injury = injuryDead;
+                       },
+                       roles});
+    }
 }
 
 TEST_F(HistoricalEventRoles, TheLaterStoriesDoToThePlayerWhatTheyDoToTheComputer) {

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/succession.h"
 #include "events/historical_event_checks.h"
 #include "events/historical_events.h"
 #include "kit/headless.h"
@@ -355,6 +356,34 @@ TEST_F(LateHistoricalEventsTest, TheLordsPlayerGoesOnAsTheAvengerAndTheSonsAsThe
         EXPECT_EQ(persons[35].house, a);
         EXPECT_EQ(castles[93].house, a);
     }
+}
+
+// With the named heir dead before the revolt, the lord's player, who goes on
+// as the avenger, is not asked for the lord's heir: the computer names him
+// as it would with nobody playing the lord, the eldest son, whose heirless
+// death brings the house down.
+TEST_F(LateHistoricalEventsTest, WithTheNamedHeirDeadTheLordsPlayerLeavesTheHeirToTheComputer) {
+    static int asked = 0;
+    asked = 0;
+    // A player who was asked would keep the house alive in the second son.
+    SetHeirChooser([](int) {
+        ++asked;
+        return 17;
+    });
+    Load(4);
+    persons[35].state = personDead;
+    persons[35].injury = injuryDead;
+    gameHeader.playerPerson = 1;
+    const int a = FindHouseHeadedBy(1);
+    EXPECT_TRUE(Play(CheckVassalRevoltEvent, "は滅亡しました"));
+    SetHeirChooser(ChooseHeirByPlayer);
+    EXPECT_EQ(progressFlags[HistoricalEvent::vassalRevoltAtTemple], 1);
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(gameHeader.playerPerson, 2);
+    EXPECT_EQ(uiState.mainState, GameState::nextTurn);
+    EXPECT_EQ(persons[16].state, personDead);
+    EXPECT_NE(houses[a].head, 16) << "the house is not left to the dead";
+    EXPECT_NE(persons[17].status, statusDaimyo);
 }
 
 TEST_F(LateHistoricalEventsTest, ARevoltWithNoHouseSlotLeftPassesNoCastleToNoHouse) {
