@@ -727,10 +727,8 @@ void CarryOutTradeCommission() {
     const int kind = a.standingOrderTarget;
     const bool selling = a.standingOrder == standingSellSupplies;
     if (selling && *SupplyOf(lord, kind) < a.standingOrderAmount) return;
-    // A purchase waits until the part of his gold the lord keeps back is
-    // there, or the wage at the end would leave him owing; a sale brings its
-    // price in before the wage goes out.
-    if (!selling && lord.gold < kPurseFloor) return;
+    // He carries all but the 100 gold the lord keeps back: for a lord with
+    // less, the walk to the market buys nothing and the order stands.
     const int32_t ownGold = a.gold;
     const int32_t own[kSupplyKinds] = {a.provisions, a.horses, a.guns};
     a.gold = lord.gold - kPurseFloor;

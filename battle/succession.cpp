@@ -449,5 +449,7 @@ void DestroyHouse(int house, int destroyer, int silent) {
         if (houses[h].targetHouse == house) houses[h].targetHouse = 0;
     }
     for (int power = 0; power < kPowerSlots; ++power) powerRelations[house][power] = PowerRelation{};
+    // Founding a house leaves its slot's knowledge as it finds it: one founded
+    // here later must not know what the fallen house had scouted.
     for (int c = 0; c < kCastleSlots; ++c) castleKnowledge[house][c] = 0;
 }

@@ -154,7 +154,7 @@ void MarkTacticTargetCells(int32_t marks[kBattleMapRecords]) {
         const OfficerSlot& lead = battleUnits[unit].slot[0];
         if (lead.status != slotOnField || !SideSuits(e.targetSide, side, lead.side)) continue;
         const int cell = ClampCellIndex(lead.cell);
-        if (cell > 0 && CellDistance(from, cell) <= e.range) marks[cell] = 2;
+        if (CellDistance(from, cell) <= e.range) marks[cell] = 2;
     }
 }
 
@@ -237,7 +237,6 @@ int ExchangeUnitCells(int unit, int other) {
     if (a.slot[0].side != b.slot[0].side || a.slot[0].status <= 0 || b.slot[0].status <= 0) return 0;
     const int cellA = UnitCell(unit);
     const int cellB = UnitCell(other);
-    if (cellA == 0 || cellB == 0) return 0;
     // Only true neighbours trade places, never the two ends of a row.
     const BattleMapCell& p = battleMap[cellA];
     const BattleMapCell& q = battleMap[cellB];

@@ -49,14 +49,15 @@ int CellsApart(int a, int b) {
     return ManhattanDistance(p.x, p.y, q.x, q.y) / kCellPixels;
 }
 
-// The k-th neighbour (left, right, up, down) of a cell, or 0 when it lies
-// off the map, in another row, or is the corner cell no unit may enter.
+// The k-th neighbour (left, right, up, down) of a cell; an index off the map
+// reads as the corner cell, as every neighbour of the battle does. -1 when
+// it lies at the far end of another row: that is no neighbour at all.
 int NeighbourCell(int cell, int k) {
     const int n = cell + kNeighbourOffsets[k];
-    if (n <= 0 || !IsMapCell(n) || !IsMapCell(cell)) return 0;
-    const BattleMapCell& p = battleMap[cell];
+    if (!IsMapCell(n)) return 0;
+    const BattleMapCell& p = battleMap[ClampCellIndex(cell)];
     const BattleMapCell& q = battleMap[n];
-    return ManhattanDistance(p.x, p.y, q.x, q.y) == kCellPixels ? n : 0;
+    return ManhattanDistance(p.x, p.y, q.x, q.y) == kCellPixels ? n : -1;
 }
 
 bool IsFreePassable(int cell) { return cell > 0 && OccupantOf(cell) == 0 && battleMap[cell].moveCost > 0; }
@@ -508,7 +509,8 @@ int ChooseAdjacentAttackTarget() {
     const int cell = UnitCell(u);
     int best = 0, bestStrength = 0;
     for (int k = 0; k < 4; ++k) {
-        const int other = OccupantOf(NeighbourCell(cell, k));
+        const int n = NeighbourCell(cell, k);
+        const int other = n < 0 ? 0 : OccupantOf(n);
         if (other == 0 || other == u) continue;
         const OfficerSlot& o = battleUnits[other].slot[0];
         if (o.status != slotOnField || o.side == lead.side) continue;

@@ -58,8 +58,7 @@ int ListCellActions(int u, int c, const int32_t marks[kRangeMarks], int32_t offe
     u = ValidUnit(u);
     c = ClampCellIndex(c);
     for (int k = 0; k < kCellActions; ++k) offered[k] = 0;
-    // The corner cell is never part of the battle.
-    if (u == 0 || c == 0) return 0;
+    if (u == 0) return 0;
     const int occupant = OccupantOf(c);
     const int terrain = battleMap[c].terrain;
     offered[cellMove - 1] = marks[c] == markMove && occupant == 0;

@@ -153,11 +153,5 @@ void ResolveCastleTaking() {
             p.status = statusMasterless;
         }
     }
-    // The soldiers of the taking do not come back to them: the war is over,
-    // and with no soldiers left the taker and his followers keep no training.
-    for (int i = 1; i < personLimit; ++i) {
-        Person& p = persons[i];
-        if ((i == a || p.superior == a) && p.troops == 0) p.training = 0;
-    }
     ClearHouseRecord(kUprisingHouse);
 }

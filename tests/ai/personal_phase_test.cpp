@@ -492,6 +492,38 @@ TEST(PersonalPhase, APurchaseForTheLordStopsAtHisGoldAndKeepsTheRest) {
     EXPECT_EQ(testing_support::CheckWorldInvariantsMidTurn(), "") << "the world after the run";
 }
 
+// A lord under 100 gold still sends his man: he walks to the cheapest market
+// in reach, but the purse he carries (all but the lord's 100) holds nothing,
+// so nothing is bought, nothing is paid and the order stands.
+TEST(PersonalPhase, APurchaseForALordUnder100GoldGoesToMarketAndBuysNothing) {
+    for (const int gold : {50, 99}) {
+        Household h;
+        const int cheap = h.world.AddCastle(h.house, scaleSmall, 20, 10);
+        OpenMarket(castles[cheap]);
+        castles[cheap].ricePrice = 40;
+        persons[h.lord].gold = gold;
+        persons[h.lord].provisions = 700;
+        Person& m = persons[h.man];
+        m.gold = 70;
+        m.provisions = 300;
+        m.standingOrder = standingBuySupplies;
+        m.standingOrderTarget = commissionRice;
+        m.standingOrderAmount = 1000;
+        CarryOutCommission(0);
+        EXPECT_EQ(m.location, cheap) << gold;
+        EXPECT_EQ(m.actionPoints, 190) << gold;
+        EXPECT_EQ(persons[h.lord].gold, gold) << gold;
+        EXPECT_EQ(persons[h.lord].provisions, 700) << gold;
+        EXPECT_EQ(castles[cheap].riceStock, 50000) << gold;
+        EXPECT_EQ(m.gold, 70) << gold;
+        EXPECT_EQ(m.provisions, 300) << gold;
+        EXPECT_EQ(m.standingOrder, standingBuySupplies) << gold;
+        EXPECT_EQ(m.standingOrderAmount, 1000) << gold;
+        EXPECT_EQ(m.merit, 0) << gold;
+    }
+    EXPECT_EQ(testing_support::CheckWorldInvariantsMidTurn(), "") << "the world after the run";
+}
+
 // The lord pays the price (the piece's 1000 and 100 more, or 800 to a
 // thrifty buyer) and then the man's wage of 100: a lord short of the two
 // together waits, even with the price itself in hand.

@@ -109,9 +109,12 @@ TEST_F(CastleTakingTest, AWonTakingFoundsAHouseAndALostOneLeavesEveryoneMasterle
                 EXPECT_EQ(castles[castle_].house, owner_);
             }
             EXPECT_EQ(houses[kUprisingHouse].head, 0);
-            // Their soldiers spent, they keep no training.
-            EXPECT_EQ(persons[taker_].troops + persons[taker_].training, 0);
-            EXPECT_EQ(persons[companion_].troops + persons[companion_].training, 0);
+            // Their soldiers are spent; the training they marched with stays
+            // until their next clamp.
+            for (int p : {taker_, companion_}) {
+                EXPECT_EQ(persons[p].troops, 0) << p;
+                EXPECT_EQ(persons[p].training, 80) << p;
+            }
             EXPECT_EQ(uiState.mainState, GameState::strategyTurn);
             EXPECT_EQ(CheckWorldInvariants() + CheckWarTablesCleared(), "");
         }

@@ -190,6 +190,35 @@ TEST_F(UnitActionsTest, TacticRangeIsCountedInCellsForTheSidesItSuits) {
     }
 }
 
+// Cell 0, the map's corner, is a cell like any other for a unit standing on
+// it; only a side without a base has its base cell 0, and that is no target.
+TEST_F(UnitActionsTest, AUnitOnTheCornerCellIsATargetLikeAnyOther) {
+    struct Case {
+        const char* who;
+        int cornerUnit;  // 0: nobody on the corner
+        int cornerSide;
+        int targetSide;
+        int baseCell;
+        bool marked;
+    } cases[] = {
+        {"an enemy on the corner", kEnemy, sideDefender, 0, castleCell_, true},
+        {"a friend on the corner", kFriend, sideAttacker, 1, castleCell_, true},
+        {"the enemy's base is none", 0, 0, 4, 0, false},
+    };
+    for (const Case& c : cases) {
+        std::memset(battleUnits, 0, sizeof battleUnits);
+        battleMap[0].occupant = 0;
+        PlaceUnit(kActing, Cell(1, 1), sideAttacker);
+        if (c.cornerUnit > 0) PlaceUnit(c.cornerUnit, 0, c.cornerSide);
+        warState.fieldBattle = 0;
+        warState.defenderBaseCell = c.baseCell;
+        DefineTactic(3, c.targetSide);
+        int32_t marks[kBattleMapRecords];
+        MarkTacticTargetCells(marks);
+        EXPECT_EQ(marks[0] == 2, c.marked) << c.who;
+    }
+}
+
 TEST_F(UnitActionsTest, ATacticWhoseEffectLiesOutsideItsTableHasNoTarget) {
     PlaceUnit(kActing, Cell(3, 3), sideAttacker);
     PlaceUnit(kEnemy, Cell(4, 3), sideDefender);
@@ -364,6 +393,26 @@ TEST_F(UnitActionsTest, ASwapCostsOnlyTheMoversMove) {
     EXPECT_EQ(battleUnits[kActing].slot[0].movedToday, 1);
     EXPECT_EQ(battleUnits[kActing].slot[0].tacticUsedToday, 0);
     EXPECT_EQ(battleUnits[kFriend].slot[0].movedToday, 0);
+}
+
+// The corner cell's neighbours trade places with a unit standing on it,
+// whichever of the two moves.
+TEST_F(UnitActionsTest, AUnitOnTheCornerCellSwapsWithItsNeighbours) {
+    for (const int beside : {Cell(1, 0), Cell(0, 1)}) {
+        for (const bool moverOnCorner : {false, true}) {
+            std::memset(battleUnits, 0, sizeof battleUnits);
+            for (BattleMapCell& cell : battleMap) cell.occupant = 0;
+            const int from = moverOnCorner ? 0 : beside;
+            const int to = moverOnCorner ? beside : 0;
+            PlaceUnit(kActing, from, sideAttacker);
+            PlaceUnit(kFriend, to, sideAttacker);
+            EXPECT_EQ(ExchangeUnitCells(kActing, kFriend), 1) << beside << moverOnCorner;
+            EXPECT_EQ(battleUnits[kActing].slot[0].cell, to) << beside << moverOnCorner;
+            EXPECT_EQ(battleUnits[kFriend].slot[0].cell, from) << beside << moverOnCorner;
+            EXPECT_EQ(battleMap[to].occupant, kActing) << beside << moverOnCorner;
+            EXPECT_EQ(battleMap[from].occupant, kFriend) << beside << moverOnCorner;
+        }
+    }
 }
 
 TEST_F(UnitActionsTest, OnlyNeighboursOfOneSideSwap) {

@@ -453,6 +453,32 @@ TEST_F(UnitAiTest, AProvokedUnitAttacksItsProvokerUntilHeLeaves) {
     EXPECT_EQ(engagementContext.defenderUnit, weaker);
 }
 
+// An enemy on the corner cell is attacked from beside it. A unit at the end
+// of a row has no neighbour past it, the corner least of all; a step up from
+// the top row falls off the map, which every neighbour count of the battle
+// reads as the corner cell.
+TEST_F(UnitAiTest, AnEnemyOnTheCornerCellIsAttackedFromBesideIt) {
+    const struct {
+        const char* where;
+        int cell;
+        bool attacks;
+    } cases[] = {
+        {"right of it", CellAt(1, 0), true},
+        {"below it", CellAt(0, 1), true},
+        {"at a row's start", CellAt(0, 2), false},
+        {"at a row's end", CellAt(22, 3), false},
+        {"in the top row", CellAt(5, 0), true},
+    };
+    for (const auto& c : cases) {
+        std::memset(battleUnits, 0, sizeof battleUnits);
+        for (BattleMapCell& cell : battleMap) cell.occupant = 0;
+        const int corner = Place(3, sideDefender, 0);
+        const int u = Place(1, sideAttacker, c.cell);
+        Act(u);
+        EXPECT_EQ(ChooseAdjacentAttackTarget(), c.attacks ? corner : 0) << c.where;
+    }
+}
+
 TEST_F(UnitAiTest, OnlyAnAttackerWithAGreedyLeaderPlunders) {
     const int u = Place(1, sideAttacker, CellAt(5, 5));
     SetCell(CellAt(5, 5), terrainTown);

@@ -96,6 +96,32 @@ TEST_F(UnitCommandsTest, TheCellMenuOffersWhatTheMarksAndTheCellAllow) {
     for (const auto& c : cases) EXPECT_EQ(Offered(c.cell), c.entries) << c.what;
 }
 
+// A unit standing on the corner cell is attacked, looked at and traded
+// places with as on any other cell.
+TEST_F(UnitCommandsTest, TheCellMenuOffersAUnitOnTheCornerCellAsAnyOther) {
+    const int kCorner = 0;
+    const struct {
+        const char* what;
+        int own;          // the player's unit's cell
+        int cornerSide;   // of unit 3 on the corner; -1: the player's unit stands there itself
+        std::vector<int> entries;
+    } cases[] = {
+        {"enemy beside", CellAt(1, 0), sideDefender, {cellAttack}},
+        {"enemy far off", CellAt(5, 5), sideDefender, {cellOtherUnit}},
+        {"own unit beside", CellAt(0, 1), sideAttacker, {cellOtherUnit, cellSwap}},
+        {"the unit itself", kCorner, -1, {cellOwnUnit}},
+    };
+    for (const auto& c : cases) {
+        for (BattleMapCell& cell : battleMap) cell.occupant = 0;
+        battleUnits[3] = BattleUnit{};
+        battleUnits[u_].slot[0].cell = c.own;
+        battleMap[c.own].occupant = u_;
+        battleMap[battleUnits[enemy_].slot[0].cell].occupant = enemy_;
+        if (c.cornerSide >= 0) Place(3, c.cornerSide, kCorner);
+        EXPECT_EQ(Offered(kCorner), c.entries) << c.what;
+    }
+}
+
 TEST_F(UnitCommandsTest, TheUnitMenuGreysWhatTheDayAndTheUnitRuleOut) {
     // 戦術 略奪 退却 収容 陣形 委任
     const int leader = battleUnits[u_].slot[0].officer;

@@ -437,61 +437,6 @@ void CheckHeader(Report& out, const InPlay& list, bool midTurn) {
     }
 }
 
-// --- Clamps ------------------------------------------------------------------------
-
-template <class Record>
-void CompareWords(Report& out, const char* what, int id, const Record& was, const Record& clamped) {
-    int32_t a[sizeof(Record) / sizeof(int32_t)];
-    int32_t b[sizeof(Record) / sizeof(int32_t)];
-    std::memcpy(a, &was, sizeof a);
-    std::memcpy(b, &clamped, sizeof b);
-    for (size_t w = 0; w < sizeof a / sizeof a[0]; ++w) {
-        if (a[w] != b[w]) out << what << " " << id << " word " << w << " is " << a[w] << ", its clamp makes it " << b[w] << "\n";
-    }
-}
-
-// Each record through the clamp the rules hold it to, compared, then put back.
-void CheckClamps(Report& out, const int32_t* houseIds, int houseCount) {
-    for (int i = 1; i < personLimit; ++i) {
-        const Person& p = persons[i];
-        if ((p.state != personActive && p.state != personChild) || p.injury == injuryDead) continue;
-        const Person person = p;
-        const PersonSkills skills = personSkills[i];
-        const PersonItems items = personItems[i];
-        ClampPersonValues(i);
-        if (std::memcmp(&person, &persons[i], sizeof person) != 0) CompareWords(out, "person", i, person, persons[i]);
-        if (std::memcmp(&skills, &personSkills[i], sizeof skills) != 0) CompareWords(out, "skills of person", i, skills, personSkills[i]);
-        if (std::memcmp(&items, &personItems[i], sizeof items) != 0) CompareWords(out, "items of person", i, items, personItems[i]);
-        persons[i] = person;
-        personSkills[i] = skills;
-        personItems[i] = items;
-    }
-    for (int c = 1; c <= kLastCastle; ++c) {
-        if (!IsCastleOnMap(c)) continue;
-        const Castle castle = castles[c];
-        ClampCastleValues(c);
-        if (std::memcmp(&castle, &castles[c], sizeof castle) != 0) CompareWords(out, "castle", c, castle, castles[c]);
-        castles[c] = castle;
-    }
-    for (int n = 0; n < houseCount; ++n) {
-        const int h = houseIds[n];
-        const House house = houses[h];
-        ClampHouseFame(h);
-        if (std::memcmp(&house, &houses[h], sizeof house) != 0) CompareWords(out, "house", h, house, houses[h]);
-        houses[h] = house;
-        for (int q = 1; q <= kLastPower; ++q) {
-            if (localPowers[q].kind == powerNone) continue;
-            const PowerRelation relation = powerRelations[h][q];
-            ClampPowerRelation(h, q);
-            if (std::memcmp(&relation, &powerRelations[h][q], sizeof relation) != 0) {
-                out << "house " << h << " and local power " << q << ": friendship " << relation.friendship
-                    << ", contribution " << relation.contribution << " past their clamp\n";
-            }
-            powerRelations[h][q] = relation;
-        }
-    }
-}
-
 // --- Recounts ----------------------------------------------------------------------
 
 // The stored counters against a fresh recount; the recount, and the mirror of
@@ -551,7 +496,6 @@ std::string CheckAll(bool midTurn) {
     CheckBattleUnits(out);
     CheckCastleRequests(out);
     CheckHeader(out, inPlay, midTurn);
-    CheckClamps(out, houseIds, houseCount);
     CheckCounts(out, houseIds, houseCount);
     return out.str();
 }

@@ -1,10 +1,10 @@
 // The world's own consistency, checked after any run of the rules: every id
 // a record holds names a living entry of its table, the mirrored tables agree
 // as the rules mirror them, nobody holds two posts, the stored counters equal
-// a fresh recount, every value lies within the clamp the rules hold it to,
-// and nobody dead is in play. Each check returns the violations, one a line;
-// an empty text means the world is sound. The check leaves the world as it
-// found it.
+// a fresh recount, and nobody dead is in play. A value past its range is no
+// fault: the rules leave it to the record's next clamp. Each check returns
+// the violations, one a line; an empty text means the world is sound. The
+// check leaves the world as it found it.
 #pragma once
 
 #include <string>

@@ -90,8 +90,6 @@ TEST(WorldInvariants, EachKindOfFaultIsCaughtWithItsMessage) {
         {"two castles under one lord", [](SmallWorld& w) { castles[w.eastCastle].lord = w.outpostLord; },
          "person 3 is lord of castles 1 and 3"},
         {"a stale castle count", [](SmallWorld& w) { castles[w.westCastle].roninCount = 0; }, "castle 2 counts 2/0/"},
-        {"a value past its clamp", [](SmallWorld& w) { persons[w.wanderer].gold = kPersonPurseCap + 1; },
-         "person 6 word 57 is 50001, its clamp makes it 50000"},
         {"the dead in play", [](SmallWorld& w) { persons[w.wanderer].injury = injuryDead; }, "person 6 is dead but in play"},
         {"a wrong count of persons in play", [](SmallWorld&) { gameHeader.personsInPlay = 7; },
          "the header counts 7 persons in play, not 6"},
@@ -120,6 +118,32 @@ TEST(WorldInvariants, EachKindOfFaultIsCaughtWithItsMessage) {
         c.breakIt(w);
         const std::string found = CheckWorldInvariants();
         EXPECT_NE(found.find(c.message), std::string::npos) << c.fault << ": got\n" << found;
+    }
+}
+
+// A rule may leave a value past its range, and the record's next clamp
+// brings it back: the world is sound meanwhile.
+TEST(WorldInvariants, AValueTheNextClampBringsIntoRangeIsNoFault) {
+    struct Case {
+        const char* value;
+        std::function<void(SmallWorld&)> set;
+    };
+    const Case cases[] = {
+        {"training with no soldiers",
+         [](SmallWorld& w) {
+             persons[w.eastAide].troops = 0;
+             persons[w.eastAide].training = 80;
+         }},
+        {"gold past the purse", [](SmallWorld& w) { persons[w.wanderer].gold = kPersonPurseCap + 1; }},
+        {"fame below 0", [](SmallWorld& w) { persons[w.westAide].fame = -5; }},
+        {"a castle's training past 150", [](SmallWorld& w) { castles[w.outpost].training = 151; }},
+        {"a castle's public order past 200", [](SmallWorld& w) { castles[w.westCastle].publicOrder = 201; }},
+        {"a house's fame past 10000", [](SmallWorld& w) { houses[w.east].fame = 10001; }},
+    };
+    for (const Case& c : cases) {
+        SmallWorld w;
+        c.set(w);
+        EXPECT_EQ(CheckWorldInvariants(), "") << c.value;
     }
 }
 

@@ -116,6 +116,21 @@ TEST_F(IndependenceTest, AFallenHousesLentOfficerFollowsTheManHeServedIntoHisNew
     EXPECT_EQ(CheckWorldInvariants(), "");
 }
 
+// Founding a house writes nothing into its slot's knowledge of castles: a
+// house founded where a fallen one stood knows nothing of what that one knew.
+TEST_F(IndependenceTest, AHouseFoundedInAFallenHousesSlotKnowsNoCastle) {
+    const int fallen = world_.AddHouse("葛城");
+    world_.AddPerson(fallen, world_.AddCastle(fallen), statusDaimyo);
+    castleKnowledge[fallen][seat_] = 5;
+    castleKnowledge[fallen][lorded_] = 2;
+    DestroyHouse(fallen, 0, 1);
+
+    const int house = DeclareIndependence(rebel_, 1);
+
+    ASSERT_EQ(house, fallen);
+    for (int c = 1; c <= kLastCastle; ++c) EXPECT_EQ(castleKnowledge[house][c], 0) << c;
+}
+
 // Announced, the break costs the rebel 500 notoriety; the house he founds
 // starts from half his fame and notoriety, neutral towards every other house
 // but the one he left.
