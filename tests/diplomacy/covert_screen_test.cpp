@@ -3,6 +3,8 @@
 // money, and an operation sent from the screen plays and is paid for.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <set>
 #include <string>
@@ -12,6 +14,7 @@
 #include "kit/headless.h"
 #include "kit/kit.h"
 #include "shell/settings.h"
+#include "shell/sound.h"
 #include "shell/ui_state.h"
 #include "strategy/command_menus.h"
 #include "talk/line_ids.h"
@@ -25,6 +28,7 @@
 #include "tests/driver/scene_beats.h"
 #include "tests/driver/scene_log.h"
 #include "tests/driver/shown_texts.h"
+#include "tests/driver/test_sounds.h"
 #include "tests/driver/test_world.h"
 #include "world/castle.h"
 #include "world/game_header.h"
@@ -497,6 +501,7 @@ using testing_support::SayAnywhere;
 
 const int kTalking = 17;
 const int kCrouching = 9;
+const int kStriding = 3;  // the walk's first step, which a short walk ends in
 
 // The player, daimyo of 朝霧, sends his man 影山 against 夕凪's castle or its
 // retainer 波多, who serves 夕凪's daimyo.
@@ -608,7 +613,8 @@ TEST(CovertScenes, TheNightWorkAndTheGuardStandAsTheSceneAddsThem) {
 }
 
 // The assassin gets in: he drops from the dark beside his man, strikes, his
-// man turns; they fall or stand as the strike went.
+// man turns; the strike carries them past each other, 60 pixels each, and
+// they fall or stand there as the strike went.
 TEST(CovertScenes, TheAssassinsStrikeIsPlayedBeatByBeat) {
     CovertStage t;
     CovertOrder order = t.Order(t.man, true);
@@ -622,19 +628,60 @@ TEST(CovertScenes, TheAssassinsStrikeIsPlayedBeatByBeat) {
                                    Pose(t.agent, 331, 224, kFacingLeft, 8),
                                    SayAnywhere(t.agent, lineAssassinStrikes, 1),
                                    Pose(t.man, 280, 224, kFacingLeft, kCrouching),
-                                   SayAnywhere(t.man, lineVictimTurns, 1)};
+                                   SayAnywhere(t.man, lineVictimTurns, 1),
+                                   testing_support::Stop(t.agent, 271, 224, kFacingLeft, kStriding),
+                                   testing_support::Stop(t.man, 340, 224, kFacingLeft, kStriding)};
     if (s > 0) {
-        beats.push_back(Pose(t.agent, 331, 224, kFacingLeft, 7));
-        beats.push_back(Pose(t.man, 280, 224, kFacingLeft, 5));
+        beats.push_back(Pose(t.agent, 271, 224, kFacingLeft, 7));
+        beats.push_back(Pose(t.man, 340, 224, kFacingLeft, 5));
         beats.push_back(SayAnywhere(t.man, s >= 100 ? lineVictimFalls : lineVictimWounded, 0));
         beats.push_back(SayAnywhere(t.agent, s >= 100 ? lineAssassinKills : lineAssassinWounds, 0));
     } else {
-        beats.push_back(Pose(t.agent, 331, 224, kFacingLeft, s < -49 ? 5 : 0));
-        beats.push_back(Pose(t.man, 280, 224, kFacingLeft, 7));
+        beats.push_back(Pose(t.agent, 271, 224, kFacingLeft, s < -49 ? 5 : 0));
+        beats.push_back(Pose(t.man, 340, 224, kFacingLeft, 7));
         beats.push_back(SayAnywhere(t.man, lineVictimDefends, 0));
         beats.push_back(SayAnywhere(t.agent, s <= -100 ? lineAssassinRepelled : lineAssassinWounds, 0));
     }
     ExpectBeats(RecordScene([&] { ShowAssassinationOutcome(order, covertAssassination); }), beats, "the strike");
+}
+
+// The clash is two walks under the flash: the assassin strides left past his
+// man and his man right past him, each in the walk's two steps. No sparks
+// fly; what is heard is the drop, the landing, the two blows and the flash.
+TEST(CovertScenes, TheClashCarriesThemPastEachOtherUnderTheFlash) {
+    CovertStage t;
+    const std::vector<uint8_t> wav = testing_support::MakeWav(44100, [](int) { return 0; });
+    const int heard[] = {7, 8, 32, 40, 41};
+    for (const int effect : heard) {
+        const std::string n = std::to_string(effect);
+        const std::string number = std::string(3 - n.size(), '0') + n;
+        t.game.WriteFile("se/se" + number + ".wav", wav.data(), wav.size());
+        seHandles[effect] = LoadSoundToHandle(("se\\se" + number + ".wav").c_str());
+        ASSERT_GT(seHandles[effect], 0) << effect;
+    }
+    settings.soundEffectsOff = 0;
+    CovertOrder order = t.Order(t.man, true);
+    std::set<int> kinds, stepsOfHisWalk;
+    int walkers = 0, lastX = -1;
+    const auto watch = [&] {
+        int live = 0;
+        for (const SceneObject& o : sceneObjects) {
+            if (o.kind > 0) kinds.insert(o.kind);
+            if (o.kind == SceneObjectKind::walker) ++live;
+        }
+        walkers = std::max(walkers, live);
+        const int a = sceneSetup.actors[0];
+        if (IsSceneLayerObject(a) == 0 || sceneObjects[a].kind != SceneObjectKind::character) return;
+        if (lastX >= 0 && sceneObjects[a].x != lastX) stepsOfHisWalk.insert(sceneObjects[a].pose);
+        lastX = sceneObjects[a].x;
+    };
+    const testing_support::SceneLog log =
+        RecordScene([&] { ShowAssassinationOutcome(order, covertAssassination); }, watch);
+    EXPECT_EQ(walkers, 2);
+    EXPECT_EQ(kinds.count(SceneObjectKind::burst), 0u);
+    EXPECT_EQ(stepsOfHisWalk, (std::set<int>{3, 4}));
+    EXPECT_EQ(log.Lines(1 << testing_support::SceneLogEntry::kSound),
+              (std::vector<std::string>{"sound 40", "sound 41", "sound 8", "sound 7"}));
 }
 
 // Every object a covert scene puts on the stage runs in its kind's layer and
