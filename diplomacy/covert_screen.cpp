@@ -90,13 +90,13 @@ void PlaceLoneAgent(int agent) {
     RunSceneFrames(kOpeningFrames);
 }
 
-// The guard who catches the agent, standing as the scene adds him.
+// The guard who catches the agent, standing as the scene adds him. He is
+// given no ground line: his shadow falls off the stage and is not seen.
 void GuardCatches(int agent) {
     int guard = AddSceneCharacter(0, kSpriteSetPersonal, 0, kGuardSpriteSet);
     if (IsValidSceneObjectId(guard)) {
         sceneObjects[guard].x = 220;
         sceneObjects[guard].y = 224;
-        sceneObjects[guard].groundY = 224;
     }
     RunSceneFrames(2);
     SayLineInScene(0, agent, lineGuardCalls, guard, 0, kAngryStyle);

@@ -612,6 +612,34 @@ TEST(CovertScenes, TheNightWorkAndTheGuardStandAsTheSceneAddsThem) {
     }
 }
 
+// The guard who catches the agent is added as any figure is, and nobody
+// gives him a ground line: it stays 0, so his shadow would fall above the
+// stage, where the theatre cuts it off.
+TEST(CovertScenes, TheGuardIsGivenNoGroundLine) {
+    for (const int kind : {covertArson, covertAssassination}) {
+        CovertStage t;
+        CovertOrder order = t.Order(kind == covertAssassination ? t.man : 0, false);
+        std::set<int> grounds;
+        testing_support::RunReturningThrough(
+            [&] {
+                if (kind == covertAssassination) {
+                    ShowAssassinationScene(order, kind);
+                } else {
+                    ShowNightRaidScene(order, kind);
+                }
+            },
+            [&] {
+                for (int i = 0; i < kSceneObjectSlots; ++i) {
+                    const SceneObject& o = sceneObjects[i];
+                    if (IsSceneLayerObject(i) == 1 && o.kind == SceneObjectKind::character &&
+                        o.owner == kNamelessPerson)
+                        grounds.insert(o.groundY);
+                }
+            });
+        EXPECT_EQ(grounds, std::set<int>{0}) << kind;
+    }
+}
+
 // The assassin gets in: he drops from the dark beside his man, strikes, his
 // man turns; the strike carries them past each other, 60 pixels each, and
 // they fall or stand there as the strike went.
