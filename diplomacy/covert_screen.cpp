@@ -403,6 +403,8 @@ bool MustClose() {
 enum Hover { hoverNone, hoverAgent, hoverTarget, hoverAgentSheet, hoverTargetSheet, hoverDecide, hoverCancel };
 
 const int kColumnX = 260, kColumnY = 320;
+// The pointer rests on the first entry, 担当, when the screen opens and after each choice.
+const int kFirstEntryX = kColumnX + 10, kFirstEntryY = kColumnY + 10;
 
 int DrawCovertScreen(const CovertOrder& order, int kind) {
     const int acting = ActingPersonInTable();
@@ -529,6 +531,7 @@ void RunCovertOperationScreen(int kind) {
     order.ownHouse = castles[castle].house;
     uiState.actingHouse = order.ownHouse;
     order.cost = kind <= covertRobbery ? kCovertCostStrike : kCovertCostPlot;
+    WarpPointer(kFirstEntryX, kFirstEntryY);
     while (BeginCommandFrame()) {
         const int hover = DrawCovertScreen(order, kind);
         EndCommandFrame();
@@ -557,7 +560,7 @@ void RunCovertOperationScreen(int kind) {
                                  order.targetPerson != was.targetPerson;
             if (chosen && changed && uiState.quitFlag == 0 && IsOrderComplete(order, kind))
                 ShowStaffCovertForecast(order, kind);
-            WarpPointer(270, 330);
+            WarpPointer(kFirstEntryX, kFirstEntryY);
         }
         if (MustClose()) break;
     }

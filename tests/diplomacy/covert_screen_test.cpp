@@ -278,22 +278,26 @@ TEST(CovertScreen, TheForecastComesAgainOnlyWhenTheOrderChanges) {
     }
 }
 
-// The screen opens with the pointer where the player left it; only a click
-// on an item brings it back to the command column.
-TEST(CovertScreen, OpeningLeavesThePointerWhereItWas) {
-    TwoHouses t;
-    persons[t.daimyo].actionPoints = 200;
-    t.world.SetPlayer(t.daimyo);
-    uiState.actingPerson = t.daimyo;
-    uiState.selectedCastle = t.home;
-    uiState.mainState = GameState::strategyTurn;
-    SetMousePosition(500, 100);
-    int x = -1, y = -1;
-    ScreenScript script;
-    script.WaitText("担当").Do([&] { GetMousePosition(&x, &y); }).ClickAt(620, 470, 1);
-    RunUnderScript(script, [] { RunCovertOperationScreen(covertArson); });
-    EXPECT_EQ(x, 500);
-    EXPECT_EQ(y, 100);
+// The screen opens with the pointer on its first entry, 担当, unless the
+// player has told the screens to leave the pointer alone.
+TEST(CovertScreen, OpeningPutsThePointerOnTheFirstEntry) {
+    for (const int noWarp : {0, 1}) {
+        TwoHouses t;
+        settings.noMouseWarp = noWarp;
+        persons[t.daimyo].actionPoints = 200;
+        t.world.SetPlayer(t.daimyo);
+        uiState.actingPerson = t.daimyo;
+        uiState.selectedCastle = t.home;
+        uiState.mainState = GameState::strategyTurn;
+        SetMousePosition(500, 100);
+        int x = -1, y = -1;
+        ScreenScript script;
+        script.WaitText("担当").Do([&] { GetMousePosition(&x, &y); }).ClickAt(620, 470, 1);
+        RunUnderScript(script, [] { RunCovertOperationScreen(covertArson); });
+        EXPECT_TRUE(script.Finished()) << script.Failure();
+        EXPECT_EQ(x, noWarp == 1 ? 500 : 270) << "noMouseWarp " << noWarp;
+        EXPECT_EQ(y, noWarp == 1 ? 100 : 330) << "noMouseWarp " << noWarp;
+    }
 }
 
 // The player, daimyo of 朝霧, sends his man against 夕凪's retainer: the
@@ -786,6 +790,48 @@ TEST(CovertScenes, TheDefectionTalkOpensWithAGreeting) {
                  SayAnywhere(kNamelessPerson, lineDefectionOffer, 0),
                  SayAnywhere(castleLord, s > 0 ? lineDefectionAccepts : lineDefectionRefuses, 0)},
                 "a defection");
+}
+
+// After every choice, made or backed out of, the pointer is back on 担当:
+// the agent and the target picked or their lists left, either man's sheet
+// closed, and an operation carried out.
+TEST(CovertScreen, EveryChoiceBringsThePointerBackToTheFirstEntry) {
+    CovertStage t;
+    castleKnowledge[t.own][t.target] = 99;
+    castles[t.home].gold = 1000;
+    std::vector<std::string> seen;
+    const auto back = [&seen](ScreenScript& s, const std::string& what) {
+        s.WaitText("担当", 8000).Frames(2).Do([&seen, what] {
+            int x = -1, y = -1;
+            GetMousePosition(&x, &y);
+            seen.push_back(what + " (" + std::to_string(x) + "," + std::to_string(y) + ")");
+        });
+    };
+    const int kInfoX = 325, kAgentInfoY = 335, kTargetInfoY = 355;
+    ScreenScript script;
+    script.WaitText("担当").Frames(2);
+    script.Click("担当").WaitText("影山小六").Frames(2).ClickAt(600, 300, 1);
+    back(script, "agent list left");
+    script.Click("担当").WaitText("影山小六").Frames(2).Click("影山小六");
+    back(script, "agent picked");
+    script.Click("対象").Frames(5).PressKey(kScanX).WaitText("夕凪城").Frames(2).Click("夕凪城");
+    script.WaitText("波多弥平").Frames(2).Click("波多弥平");
+    back(script, "target picked");
+    script.Click("対象").Frames(5).PressKey(kScanX).WaitText("夕凪城").Frames(2).ClickAt(320, 240, 1);
+    back(script, "castle choice left");
+    script.ClickAt(kInfoX, kAgentInfoY).Frames(5).ClickAt(630, 475, 1);
+    back(script, "agent's sheet closed");
+    script.ClickAt(kInfoX, kTargetInfoY).Frames(5).ClickAt(630, 475, 1);
+    back(script, "target's sheet closed");
+    script.Click("決定").Frames(50);
+    back(script, "operation carried out");
+    script.ClickAt(620, 470, 1);
+    RunUnderScript(script, [] { RunCovertOperationScreen(covertRumour); });
+    EXPECT_TRUE(script.Finished()) << script.Failure();
+    EXPECT_EQ(seen, (std::vector<std::string>{
+                        "agent list left (270,330)", "agent picked (270,330)", "target picked (270,330)",
+                        "castle choice left (270,330)", "agent's sheet closed (270,330)",
+                        "target's sheet closed (270,330)", "operation carried out (270,330)"}));
 }
 
 }  // namespace covert_screen_test
