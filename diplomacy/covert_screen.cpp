@@ -74,10 +74,11 @@ void OpenScene(int background) {
     LoadSceneGraphics();
 }
 
+// The stage goes with nothing after it: whatever follows, the next scene or
+// a message, comes at once.
 void CloseScene() {
     RemoveSpeechBubbles();
     FreeSceneGraphics();
-    WaitFrames(0);
 }
 
 // The agent alone at night, raised a little and crouching.
@@ -212,7 +213,6 @@ int ShowDefectionScene(const CovertOrder& order, int score) {
         ConcatTextLong(textLine, "誘いに乗り", HouseName(castles[castle].house));
         ConcatTextLong(textLine, textLine, "から独立しますか？");
         score = AskYesNo(textLine) == 1 ? 100 : 0;
-        WaitFrames(0);
     }
     SoundOutcome(score > 0);
     SayLineInScene(target, lord, score > 0 ? lineDefectionAccepts : lineDefectionRefuses, SceneActor(1), 0);
@@ -268,6 +268,8 @@ void ShowNightRaidScene(const CovertOrder& order, int kind) {
         SayLineInScene(agent, 0, kind == covertArson ? lineArsonDone : lineSabotageDone, SceneActor(0), 1);
     }
     CloseScene();
+    // The night's work ends on the bare map for a frame before its music goes.
+    WaitFrames(0);
     SwitchSceneMusic(1, 0);
 }
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "diplomacy/covert.h"
 #include "kit/headless.h"
 #include "kit/kit.h"
+#include "shell/frame.h"
 #include "shell/settings.h"
 #include "shell/sound.h"
 #include "shell/ui_state.h"
@@ -832,6 +834,80 @@ TEST(CovertScreen, EveryChoiceBringsThePointerBackToTheFirstEntry) {
                         "agent list left (270,330)", "agent picked (270,330)", "target picked (270,330)",
                         "castle choice left (270,330)", "agent's sheet closed (270,330)",
                         "target's sheet closed (270,330)", "operation carried out (270,330)"}));
+}
+
+// What each presented frame of a play showed: T the stage with its figures
+// drawn, M a message or a question, B the bare map; a run of T or of M is
+// told once, every B frame by itself. Every question is answered no when
+// declining.
+std::string FramesShown(const std::function<void()>& play, bool declining) {
+    std::string shown;
+    std::map<int, int> phases;  // the live figures' walk phases at the last frame
+    void (*const map)() = sceneDrawers.strategyMap;
+    sceneDrawers.strategyMap = DrawNoScene;
+    // SPACE says no to a question before the RETURN held for every line.
+    HeadlessSetKey(kSpaceScan, declining ? 1 : 0);
+    testing_support::RunReturningThrough(play, [&] {
+        // A figure steps its phase at every frame that draws the stage.
+        bool stage = false;
+        std::map<int, int> now;
+        for (int i = 0; i < kSceneObjectSlots; ++i) {
+            if (IsSceneLayerObject(i) == 0 || sceneObjects[i].kind != SceneObjectKind::character) continue;
+            now[i] = sceneObjects[i].phase;
+            const auto was = phases.find(i);
+            if (was == phases.end() || was->second != now[i]) stage = true;
+        }
+        phases = now;
+        const char c = stage ? 'T' : HeadlessTextCount() > 0 ? 'M' : 'B';
+        if (c == 'B' || shown.empty() || shown.back() != c) shown += c;
+    });
+    HeadlessSetKey(kSpaceScan, 0);
+    sceneDrawers.strategyMap = map;
+    return shown;
+}
+
+// The map shows bare between the covert scenes only where the night's work
+// pauses for it: one frame once its stage is cleared. The order scene runs
+// straight into the operation's scene, the approach into the strike, and a
+// scene ends with nothing after it, a question in it with nothing after that.
+TEST(CovertScenes, TheMapShowsBareOnlyAfterTheNightWork) {
+    struct Case {
+        const char* what;
+        int kind;
+        bool known;
+        bool strong;         // the assassin is a master of arms
+        bool playerAimedAt;  // the player is the castle lord asked to rise, and says no
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"a rumour", covertRumour, true, false, false, "TMT"},
+        {"an incitement", covertIncitement, true, false, false, "T"},
+        {"an arson", covertArson, true, false, false, "TB"},
+        {"an arson caught", covertArson, false, false, false, "TB"},
+        {"a wall broken", covertWallSabotage, true, false, false, "TB"},
+        {"a robbery", covertRobbery, true, false, false, "TBM"},
+        {"an assassin discovered", covertAssassination, false, true, false, "T"},
+        {"a strike that kills", covertAssassination, true, true, false, "TM"},
+        {"a strike repelled", covertAssassination, true, false, false, "TM"},
+        {"a defection the player turns down", covertDefection, true, false, true, "TMT"},
+        {"a scouting", covertScouting, true, false, false, "TM"},
+    };
+    for (const Case& c : cases) {
+        CovertStage t;
+        persons[t.agent].valor = persons[t.agent].martialArts = c.strong ? 200 : 0;
+        int aimedAt = t.man;
+        if (c.kind == covertDefection) {
+            aimedAt = t.world.AddPerson(t.enemy, t.target, statusCastleLord,
+                                        {.superior = t.lord, .familyName = "波多", .givenName = "元清"});
+            castles[t.target].lord = aimedAt;
+        }
+        const bool atPerson =
+            c.kind == covertRumour || c.kind == covertAssassination || c.kind == covertDefection;
+        CovertOrder order = t.Order(atPerson ? aimedAt : 0, c.known);
+        if (c.playerAimedAt) t.world.SetPlayer(aimedAt);
+        EXPECT_EQ(FramesShown([&] { ExecuteCovertOperation(order, c.kind); }, c.playerAimedAt), c.shown)
+            << c.what;
+    }
 }
 
 }  // namespace covert_screen_test
