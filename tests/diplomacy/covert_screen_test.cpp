@@ -648,35 +648,51 @@ TEST(CovertScenes, TheGuardIsGivenNoGroundLine) {
 
 // The assassin gets in: he drops from the dark beside his man, strikes, his
 // man turns; the strike carries them past each other, 60 pixels each, and
-// they fall or stand there as the strike went.
+// they fall or stand there as the strike went, each pose shown while its
+// lines are read.
 TEST(CovertScenes, TheAssassinsStrikeIsPlayedBeatByBeat) {
-    CovertStage t;
-    CovertOrder order = t.Order(t.man, true);
-    ASSERT_GT(ComputeCovertOperationScore(order, covertInfiltration), 0);
-    const int s = ComputeCovertOperationScore(order, covertAssassination);
-    std::vector<std::string> beats{Enter(t.agent, 331, 134, kFacingLeft, 6),
-                                   Enter(t.man, 280, 224, kFacingRight, kTalking),
-                                   // Landed, he crouches at once.
-                                   testing_support::Stop(t.agent, 331, 224, kFacingLeft, kCrouching),
-                                   Pose(t.agent, 331, 224, kFacingLeft, 0),
-                                   Pose(t.agent, 331, 224, kFacingLeft, 8),
-                                   SayAnywhere(t.agent, lineAssassinStrikes, 1),
-                                   Pose(t.man, 280, 224, kFacingLeft, kCrouching),
-                                   SayAnywhere(t.man, lineVictimTurns, 1),
-                                   testing_support::Stop(t.agent, 271, 224, kFacingLeft, kStriding),
-                                   testing_support::Stop(t.man, 340, 224, kFacingLeft, kStriding)};
-    if (s > 0) {
-        beats.push_back(Pose(t.agent, 271, 224, kFacingLeft, 7));
-        beats.push_back(Pose(t.man, 340, 224, kFacingLeft, 5));
-        beats.push_back(SayAnywhere(t.man, s >= 100 ? lineVictimFalls : lineVictimWounded, 0));
-        beats.push_back(SayAnywhere(t.agent, s >= 100 ? lineAssassinKills : lineAssassinWounds, 0));
-    } else {
-        beats.push_back(Pose(t.agent, 271, 224, kFacingLeft, s < -49 ? 5 : 0));
-        beats.push_back(Pose(t.man, 340, 224, kFacingLeft, 7));
-        beats.push_back(SayAnywhere(t.man, lineVictimDefends, 0));
-        beats.push_back(SayAnywhere(t.agent, s <= -100 ? lineAssassinRepelled : lineAssassinWounds, 0));
+    struct Case {
+        const char* what;
+        int valor, arts;  // the assassin's
+        int hisArts;      // his man's martial arts
+        int score;
+        int agentPose, manPose, manLine, agentLine;
+    };
+    const Case cases[] = {
+        {"a kill", 200, 200, 0, 400, 7, 5, lineVictimFalls, lineAssassinKills},
+        {"a wound", 0, 20, 0, 30, 7, 5, lineVictimWounded, lineAssassinWounds},
+        {"a miss", 0, 0, 10, -20, 0, 7, lineVictimDefends, lineAssassinWounds},
+        {"the assassin wounded", 0, 0, 30, -60, 5, 7, lineVictimDefends, lineAssassinWounds},
+        {"the assassin cut down", 0, 0, 60, -120, 5, 7, lineVictimDefends, lineAssassinRepelled},
+    };
+    for (const Case& c : cases) {
+        CovertStage t;
+        persons[t.agent].valor = c.valor;
+        persons[t.agent].martialArts = c.arts;
+        persons[t.man].valor = 0;
+        persons[t.man].martialArts = c.hisArts;
+        CovertOrder order = t.Order(t.man, true);
+        ASSERT_EQ(ComputeCovertOperationScore(order, covertAssassination), c.score) << c.what;
+        const std::vector<std::string> beats{
+            Enter(t.agent, 331, 134, kFacingLeft, 6),
+            Enter(t.man, 280, 224, kFacingRight, kTalking),
+            // Landed, he crouches at once.
+            testing_support::Stop(t.agent, 331, 224, kFacingLeft, kCrouching),
+            Pose(t.agent, 331, 224, kFacingLeft, 0),
+            Pose(t.agent, 331, 224, kFacingLeft, 8),
+            SayAnywhere(t.agent, lineAssassinStrikes, 1),
+            Pose(t.man, 280, 224, kFacingLeft, kCrouching),
+            SayAnywhere(t.man, lineVictimTurns, 1),
+            testing_support::Stop(t.agent, 271, 224, kFacingLeft, kStriding),
+            testing_support::Stop(t.man, 340, 224, kFacingLeft, kStriding),
+            Pose(t.agent, 271, 224, kFacingLeft, c.agentPose),
+            Pose(t.man, 340, 224, kFacingLeft, c.manPose),
+            SayAnywhere(t.man, c.manLine, 0),
+            SayAnywhere(t.agent, c.agentLine, 0),
+        };
+        ExpectBeats(RecordScene([&] { ShowAssassinationOutcome(order, covertAssassination); }), beats,
+                    c.what);
     }
-    ExpectBeats(RecordScene([&] { ShowAssassinationOutcome(order, covertAssassination); }), beats, "the strike");
 }
 
 // The clash is two walks under the flash: the assassin strides left past his
