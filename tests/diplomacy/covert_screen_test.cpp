@@ -509,6 +509,16 @@ const int kTalking = 17;
 const int kCrouching = 9;
 const int kStriding = 3;  // the walk's first step, which a short walk ends in
 
+// An operation a table plays: its kind; whether the agent's house has seen
+// the castle (he gets through); whether the agent is a master of arms or
+// has none at all.
+struct Sending {
+    const char* what;
+    int kind;
+    bool known;
+    bool strong;
+};
+
 // The player, daimyo of 朝霧, sends his man 影山 against 夕凪's castle or its
 // retainer 波多, who serves 夕凪's daimyo.
 struct CovertStage : TwoHouses {
@@ -537,6 +547,13 @@ struct CovertStage : TwoHouses {
         order.ownHouse = own;
         order.cost = kCovertCostPlot;
         return order;
+    }
+    // The operation's order, aimed at 波多 for a rumour or an assassination,
+    // at the defector for a defection, at the castle alone for the other kinds.
+    CovertOrder OrderOf(const Sending& op, int defector) const {
+        persons[agent].valor = persons[agent].martialArts = op.strong ? 200 : 0;
+        if (op.kind == covertDefection) return Order(defector, op.known);
+        return Order(op.kind == covertRumour || op.kind == covertAssassination ? man : 0, op.known);
     }
     // The daimyo gives the order from the left, his man takes it on the right.
     std::vector<std::string> OrderScene(int line) const {
@@ -743,33 +760,27 @@ TEST(CovertScenes, TheClashCarriesThemPastEachOtherUnderTheFlash) {
 // player sending his man.
 TEST(CovertScenes, EveryObjectOfTheScenesRunsInItsKindsLayer) {
     struct Case {
-        const char* what;
-        int kind;
-        bool known;
-        bool strong;    // the assassin is a master of arms
-        int mustSee;    // a kind the scene must show
+        Sending op;
+        int mustSee;  // a kind the scene must show
     };
     const Case cases[] = {
-        {"a rumour", covertRumour, true, false, SceneObjectKind::personEpithet},
-        {"an incitement", covertIncitement, true, false, SceneObjectKind::character},
-        {"an arson", covertArson, true, false, SceneObjectKind::burst},
-        {"a wall broken", covertWallSabotage, true, false, SceneObjectKind::flame},
-        {"a robbery caught", covertRobbery, false, false, SceneObjectKind::character},
-        {"a strike that kills", covertAssassination, true, true, SceneObjectKind::slashFlash},
-        {"a strike repelled", covertAssassination, true, false, SceneObjectKind::slashFlash},
-        {"an assassin discovered", covertAssassination, false, true, SceneObjectKind::character},
-        {"a defection talk", covertDefection, true, false, SceneObjectKind::personEpithet},
+        {{"a rumour", covertRumour, true, false}, SceneObjectKind::personEpithet},
+        {{"an incitement", covertIncitement, true, false}, SceneObjectKind::character},
+        {{"an arson", covertArson, true, false}, SceneObjectKind::burst},
+        {{"a wall broken", covertWallSabotage, true, false}, SceneObjectKind::flame},
+        {{"a robbery caught", covertRobbery, false, false}, SceneObjectKind::character},
+        {{"a strike that kills", covertAssassination, true, true}, SceneObjectKind::slashFlash},
+        {{"a strike repelled", covertAssassination, true, false}, SceneObjectKind::slashFlash},
+        {{"an assassin discovered", covertAssassination, false, true}, SceneObjectKind::character},
+        {{"a defection talk", covertDefection, true, false}, SceneObjectKind::personEpithet},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
+        SCOPED_TRACE(c.op.what);
         CovertStage t;
-        persons[t.agent].valor = persons[t.agent].martialArts = c.strong ? 200 : 0;
-        const int aimedAt = c.kind == covertDefection ? t.lord : t.man;
-        const bool atPerson = c.kind == covertRumour || c.kind == covertAssassination || c.kind == covertDefection;
-        CovertOrder order = t.Order(atPerson ? aimedAt : 0, c.known);
+        CovertOrder order = t.OrderOf(c.op, t.lord);
         std::set<std::string> wrong;
         std::set<int> seen;
-        testing_support::RunReturningThrough([&] { ExecuteCovertOperation(order, c.kind); }, [&] {
+        testing_support::RunReturningThrough([&] { ExecuteCovertOperation(order, c.op.kind); }, [&] {
             for (const SceneObject& o : sceneObjects) {
                 if (o.kind <= 0) continue;
                 seen.insert(o.kind);
@@ -888,41 +899,35 @@ std::string FramesShown(const std::function<void()>& play, bool declining) {
 // scene ends with nothing after it, a question in it with nothing after that.
 TEST(CovertScenes, TheMapShowsBareOnlyAfterTheNightWork) {
     struct Case {
-        const char* what;
-        int kind;
-        bool known;
-        bool strong;         // the assassin is a master of arms
+        Sending op;
         bool playerAimedAt;  // the player is the castle lord asked to rise, and says no
         const char* shown;
     };
     const Case cases[] = {
-        {"a rumour", covertRumour, true, false, false, "TMT"},
-        {"an incitement", covertIncitement, true, false, false, "T"},
-        {"an arson", covertArson, true, false, false, "TB"},
-        {"an arson caught", covertArson, false, false, false, "TB"},
-        {"a wall broken", covertWallSabotage, true, false, false, "TB"},
-        {"a robbery", covertRobbery, true, false, false, "TBM"},
-        {"an assassin discovered", covertAssassination, false, true, false, "T"},
-        {"a strike that kills", covertAssassination, true, true, false, "TM"},
-        {"a strike repelled", covertAssassination, true, false, false, "TM"},
-        {"a defection the player turns down", covertDefection, true, false, true, "TMT"},
-        {"a scouting", covertScouting, true, false, false, "TM"},
+        {{"a rumour", covertRumour, true, false}, false, "TMT"},
+        {{"an incitement", covertIncitement, true, false}, false, "T"},
+        {{"an arson", covertArson, true, false}, false, "TB"},
+        {{"an arson caught", covertArson, false, false}, false, "TB"},
+        {{"a wall broken", covertWallSabotage, true, false}, false, "TB"},
+        {{"a robbery", covertRobbery, true, false}, false, "TBM"},
+        {{"an assassin discovered", covertAssassination, false, true}, false, "T"},
+        {{"a strike that kills", covertAssassination, true, true}, false, "TM"},
+        {{"a strike repelled", covertAssassination, true, false}, false, "TM"},
+        {{"a defection the player turns down", covertDefection, true, false}, true, "TMT"},
+        {{"a scouting", covertScouting, true, false}, false, "TM"},
     };
     for (const Case& c : cases) {
         CovertStage t;
-        persons[t.agent].valor = persons[t.agent].martialArts = c.strong ? 200 : 0;
-        int aimedAt = t.man;
-        if (c.kind == covertDefection) {
-            aimedAt = t.world.AddPerson(t.enemy, t.target, statusCastleLord,
-                                        {.superior = t.lord, .familyName = "波多", .givenName = "元清"});
-            castles[t.target].lord = aimedAt;
+        int castleLord = 0;
+        if (c.op.kind == covertDefection) {
+            castleLord = t.world.AddPerson(t.enemy, t.target, statusCastleLord,
+                                           {.superior = t.lord, .familyName = "波多", .givenName = "元清"});
+            castles[t.target].lord = castleLord;
         }
-        const bool atPerson =
-            c.kind == covertRumour || c.kind == covertAssassination || c.kind == covertDefection;
-        CovertOrder order = t.Order(atPerson ? aimedAt : 0, c.known);
-        if (c.playerAimedAt) t.world.SetPlayer(aimedAt);
-        EXPECT_EQ(FramesShown([&] { ExecuteCovertOperation(order, c.kind); }, c.playerAimedAt), c.shown)
-            << c.what;
+        CovertOrder order = t.OrderOf(c.op, castleLord);
+        if (c.playerAimedAt) t.world.SetPlayer(castleLord);
+        EXPECT_EQ(FramesShown([&] { ExecuteCovertOperation(order, c.op.kind); }, c.playerAimedAt), c.shown)
+            << c.op.what;
     }
 }
 
