@@ -74,10 +74,11 @@ void OpenScene(int background) {
     LoadSceneGraphics();
 }
 
+// The stage goes with nothing after it: whatever follows, the next scene or
+// a message, comes at once.
 void CloseScene() {
     RemoveSpeechBubbles();
     FreeSceneGraphics();
-    WaitFrames(0);
 }
 
 // The agent alone at night, raised a little and crouching.
@@ -90,13 +91,13 @@ void PlaceLoneAgent(int agent) {
     RunSceneFrames(kOpeningFrames);
 }
 
-// The guard who catches the agent, standing as the scene adds him.
+// The guard who catches the agent, standing as the scene adds him. He is
+// given no ground line: his shadow falls off the stage and is not seen.
 void GuardCatches(int agent) {
     int guard = AddSceneCharacter(0, kSpriteSetPersonal, 0, kGuardSpriteSet);
     if (IsValidSceneObjectId(guard)) {
         sceneObjects[guard].x = 220;
         sceneObjects[guard].y = 224;
-        sceneObjects[guard].groundY = 224;
     }
     RunSceneFrames(2);
     SayLineInScene(0, agent, lineGuardCalls, guard, 0, kAngryStyle);
@@ -117,6 +118,19 @@ void AddSceneEffect(int kind, int x, int y, int scale, int delay, int duration) 
     o.duration = duration;
     // One pass at 250; the plain pass under it stays at 0.
     o.alpha = 250;
+}
+
+// Carries the figure to (x, y) in the two steps of a walk; he keeps the last
+// step's pose when he gets there.
+void AddWalker(int figure, int x, int y) {
+    if (!IsValidSceneObjectId(figure)) return;
+    const int w = AllocSceneObject(0);
+    if (w == kNoSceneObject) return;
+    SceneObject& o = sceneObjects[w];
+    o.kind = SceneObjectKind::walker;
+    o.groundY = figure;  // the object it moves
+    o.param = x;
+    o.param2 = y;
 }
 
 // A scene marks how the operation went before the outcome is said.
@@ -199,7 +213,6 @@ int ShowDefectionScene(const CovertOrder& order, int score) {
         ConcatTextLong(textLine, "誘いに乗り", HouseName(castles[castle].house));
         ConcatTextLong(textLine, textLine, "から独立しますか？");
         score = AskYesNo(textLine) == 1 ? 100 : 0;
-        WaitFrames(0);
     }
     SoundOutcome(score > 0);
     SayLineInScene(target, lord, score > 0 ? lineDefectionAccepts : lineDefectionRefuses, SceneActor(1), 0);
@@ -255,6 +268,8 @@ void ShowNightRaidScene(const CovertOrder& order, int kind) {
         SayLineInScene(agent, 0, kind == covertArson ? lineArsonDone : lineSabotageDone, SceneActor(0), 1);
     }
     CloseScene();
+    // The night's work ends on the bare map for a frame before its music goes.
+    WaitFrames(0);
     SwitchSceneMusic(1, 0);
 }
 
@@ -312,13 +327,13 @@ void ShowAssassinationOutcome(const CovertOrder& order, int kind) {
     }
     PlaySoundEffect(8, settings.soundEffectsOff);
     SayLineInScene(target, agent, lineVictimTurns, SceneActor(1), 0, kAngryStyle);
-    // The clash: sparks by each fighter and a flash by the assassin.
+    // The clash: the blow carries each past the other under the flash, the
+    // assassin from the right 60 pixels to the left, his man 60 to the right.
     const SceneObject* a = ActorObject(0);
     const SceneObject* x = ActorObject(1);
     const int ax = a != nullptr ? a->x : 331, ay = a != nullptr ? a->y : 224;
-    const int xx = x != nullptr ? x->x : 280, xy = x != nullptr ? x->y : 224;
-    AddSceneEffect(SceneObjectKind::burst, ax - 60, ay, 100, 0, 13);
-    AddSceneEffect(SceneObjectKind::burst, xx + 60, xy, 100, 0, 13);
+    if (a != nullptr) AddWalker(SceneActor(0), ax - 60, ay);
+    if (x != nullptr) AddWalker(SceneActor(1), x->x + 60, x->y);
     const int flash = AllocSceneObject(0);
     if (flash != kNoSceneObject) {
         sceneObjects[flash].kind = SceneObjectKind::slashFlash;
@@ -390,6 +405,8 @@ bool MustClose() {
 enum Hover { hoverNone, hoverAgent, hoverTarget, hoverAgentSheet, hoverTargetSheet, hoverDecide, hoverCancel };
 
 const int kColumnX = 260, kColumnY = 320;
+// The pointer rests on the first entry, 担当, when the screen opens and after each choice.
+const int kFirstEntryX = kColumnX + 10, kFirstEntryY = kColumnY + 10;
 
 int DrawCovertScreen(const CovertOrder& order, int kind) {
     const int acting = ActingPersonInTable();
@@ -516,6 +533,7 @@ void RunCovertOperationScreen(int kind) {
     order.ownHouse = castles[castle].house;
     uiState.actingHouse = order.ownHouse;
     order.cost = kind <= covertRobbery ? kCovertCostStrike : kCovertCostPlot;
+    WarpPointer(kFirstEntryX, kFirstEntryY);
     while (BeginCommandFrame()) {
         const int hover = DrawCovertScreen(order, kind);
         EndCommandFrame();
@@ -544,7 +562,7 @@ void RunCovertOperationScreen(int kind) {
                                  order.targetPerson != was.targetPerson;
             if (chosen && changed && uiState.quitFlag == 0 && IsOrderComplete(order, kind))
                 ShowStaffCovertForecast(order, kind);
-            WarpPointer(270, 330);
+            WarpPointer(kFirstEntryX, kFirstEntryY);
         }
         if (MustClose()) break;
     }

@@ -3,7 +3,10 @@
 // money, and an operation sent from the screen plays and is paid for.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -11,7 +14,9 @@
 #include "diplomacy/covert.h"
 #include "kit/headless.h"
 #include "kit/kit.h"
+#include "shell/frame.h"
 #include "shell/settings.h"
+#include "shell/sound.h"
 #include "shell/ui_state.h"
 #include "strategy/command_menus.h"
 #include "talk/line_ids.h"
@@ -25,6 +30,7 @@
 #include "tests/driver/scene_beats.h"
 #include "tests/driver/scene_log.h"
 #include "tests/driver/shown_texts.h"
+#include "tests/driver/test_sounds.h"
 #include "tests/driver/test_world.h"
 #include "world/castle.h"
 #include "world/game_header.h"
@@ -274,22 +280,26 @@ TEST(CovertScreen, TheForecastComesAgainOnlyWhenTheOrderChanges) {
     }
 }
 
-// The screen opens with the pointer where the player left it; only a click
-// on an item brings it back to the command column.
-TEST(CovertScreen, OpeningLeavesThePointerWhereItWas) {
-    TwoHouses t;
-    persons[t.daimyo].actionPoints = 200;
-    t.world.SetPlayer(t.daimyo);
-    uiState.actingPerson = t.daimyo;
-    uiState.selectedCastle = t.home;
-    uiState.mainState = GameState::strategyTurn;
-    SetMousePosition(500, 100);
-    int x = -1, y = -1;
-    ScreenScript script;
-    script.WaitText("担当").Do([&] { GetMousePosition(&x, &y); }).ClickAt(620, 470, 1);
-    RunUnderScript(script, [] { RunCovertOperationScreen(covertArson); });
-    EXPECT_EQ(x, 500);
-    EXPECT_EQ(y, 100);
+// The screen opens with the pointer on its first entry, 担当, unless the
+// player has told the screens to leave the pointer alone.
+TEST(CovertScreen, OpeningPutsThePointerOnTheFirstEntry) {
+    for (const int noWarp : {0, 1}) {
+        TwoHouses t;
+        settings.noMouseWarp = noWarp;
+        persons[t.daimyo].actionPoints = 200;
+        t.world.SetPlayer(t.daimyo);
+        uiState.actingPerson = t.daimyo;
+        uiState.selectedCastle = t.home;
+        uiState.mainState = GameState::strategyTurn;
+        SetMousePosition(500, 100);
+        int x = -1, y = -1;
+        ScreenScript script;
+        script.WaitText("担当").Do([&] { GetMousePosition(&x, &y); }).ClickAt(620, 470, 1);
+        RunUnderScript(script, [] { RunCovertOperationScreen(covertArson); });
+        EXPECT_TRUE(script.Finished()) << script.Failure();
+        EXPECT_EQ(x, noWarp == 1 ? 500 : 270) << "noMouseWarp " << noWarp;
+        EXPECT_EQ(y, noWarp == 1 ? 100 : 330) << "noMouseWarp " << noWarp;
+    }
 }
 
 // The player, daimyo of 朝霧, sends his man against 夕凪's retainer: the
@@ -497,6 +507,17 @@ using testing_support::SayAnywhere;
 
 const int kTalking = 17;
 const int kCrouching = 9;
+const int kStriding = 3;  // the walk's first step, which a short walk ends in
+
+// An operation a table plays: its kind; whether the agent's house has seen
+// the castle (he gets through); whether the agent is a master of arms or
+// has none at all.
+struct Sending {
+    const char* what;
+    int kind;
+    bool known;
+    bool strong;
+};
 
 // The player, daimyo of 朝霧, sends his man 影山 against 夕凪's castle or its
 // retainer 波多, who serves 夕凪's daimyo.
@@ -526,6 +547,13 @@ struct CovertStage : TwoHouses {
         order.ownHouse = own;
         order.cost = kCovertCostPlot;
         return order;
+    }
+    // The operation's order, aimed at 波多 for a rumour or an assassination,
+    // at the defector for a defection, at the castle alone for the other kinds.
+    CovertOrder OrderOf(const Sending& op, int defector) const {
+        persons[agent].valor = persons[agent].martialArts = op.strong ? 200 : 0;
+        if (op.kind == covertDefection) return Order(defector, op.known);
+        return Order(op.kind == covertRumour || op.kind == covertAssassination ? man : 0, op.known);
     }
     // The daimyo gives the order from the left, his man takes it on the right.
     std::vector<std::string> OrderScene(int line) const {
@@ -607,34 +635,120 @@ TEST(CovertScenes, TheNightWorkAndTheGuardStandAsTheSceneAddsThem) {
     }
 }
 
-// The assassin gets in: he drops from the dark beside his man, strikes, his
-// man turns; they fall or stand as the strike went.
-TEST(CovertScenes, TheAssassinsStrikeIsPlayedBeatByBeat) {
-    CovertStage t;
-    CovertOrder order = t.Order(t.man, true);
-    ASSERT_GT(ComputeCovertOperationScore(order, covertInfiltration), 0);
-    const int s = ComputeCovertOperationScore(order, covertAssassination);
-    std::vector<std::string> beats{Enter(t.agent, 331, 134, kFacingLeft, 6),
-                                   Enter(t.man, 280, 224, kFacingRight, kTalking),
-                                   // Landed, he crouches at once.
-                                   testing_support::Stop(t.agent, 331, 224, kFacingLeft, kCrouching),
-                                   Pose(t.agent, 331, 224, kFacingLeft, 0),
-                                   Pose(t.agent, 331, 224, kFacingLeft, 8),
-                                   SayAnywhere(t.agent, lineAssassinStrikes, 1),
-                                   Pose(t.man, 280, 224, kFacingLeft, kCrouching),
-                                   SayAnywhere(t.man, lineVictimTurns, 1)};
-    if (s > 0) {
-        beats.push_back(Pose(t.agent, 331, 224, kFacingLeft, 7));
-        beats.push_back(Pose(t.man, 280, 224, kFacingLeft, 5));
-        beats.push_back(SayAnywhere(t.man, s >= 100 ? lineVictimFalls : lineVictimWounded, 0));
-        beats.push_back(SayAnywhere(t.agent, s >= 100 ? lineAssassinKills : lineAssassinWounds, 0));
-    } else {
-        beats.push_back(Pose(t.agent, 331, 224, kFacingLeft, s < -49 ? 5 : 0));
-        beats.push_back(Pose(t.man, 280, 224, kFacingLeft, 7));
-        beats.push_back(SayAnywhere(t.man, lineVictimDefends, 0));
-        beats.push_back(SayAnywhere(t.agent, s <= -100 ? lineAssassinRepelled : lineAssassinWounds, 0));
+// The guard who catches the agent is added as any figure is, and nobody
+// gives him a ground line: it stays 0, so his shadow would fall above the
+// stage, where the theatre cuts it off.
+TEST(CovertScenes, TheGuardIsGivenNoGroundLine) {
+    for (const int kind : {covertArson, covertAssassination}) {
+        CovertStage t;
+        CovertOrder order = t.Order(kind == covertAssassination ? t.man : 0, false);
+        std::set<int> grounds;
+        testing_support::RunReturningThrough(
+            [&] {
+                if (kind == covertAssassination) {
+                    ShowAssassinationScene(order, kind);
+                } else {
+                    ShowNightRaidScene(order, kind);
+                }
+            },
+            [&] {
+                for (int i = 0; i < kSceneObjectSlots; ++i) {
+                    const SceneObject& o = sceneObjects[i];
+                    if (IsSceneLayerObject(i) == 1 && o.kind == SceneObjectKind::character &&
+                        o.owner == kNamelessPerson)
+                        grounds.insert(o.groundY);
+                }
+            });
+        EXPECT_EQ(grounds, std::set<int>{0}) << kind;
     }
-    ExpectBeats(RecordScene([&] { ShowAssassinationOutcome(order, covertAssassination); }), beats, "the strike");
+}
+
+// The assassin gets in: he drops from the dark beside his man, strikes, his
+// man turns; the strike carries them past each other, 60 pixels each, and
+// they fall or stand there as the strike went, each pose shown while its
+// lines are read.
+TEST(CovertScenes, TheAssassinsStrikeIsPlayedBeatByBeat) {
+    struct Case {
+        const char* what;
+        int valor, arts;  // the assassin's
+        int hisArts;      // his man's martial arts
+        int score;
+        int agentPose, manPose, manLine, agentLine;
+    };
+    const Case cases[] = {
+        {"a kill", 200, 200, 0, 400, 7, 5, lineVictimFalls, lineAssassinKills},
+        {"a wound", 0, 20, 0, 30, 7, 5, lineVictimWounded, lineAssassinWounds},
+        {"a miss", 0, 0, 10, -20, 0, 7, lineVictimDefends, lineAssassinWounds},
+        {"the assassin wounded", 0, 0, 30, -60, 5, 7, lineVictimDefends, lineAssassinWounds},
+        {"the assassin cut down", 0, 0, 60, -120, 5, 7, lineVictimDefends, lineAssassinRepelled},
+    };
+    for (const Case& c : cases) {
+        CovertStage t;
+        persons[t.agent].valor = c.valor;
+        persons[t.agent].martialArts = c.arts;
+        persons[t.man].valor = 0;
+        persons[t.man].martialArts = c.hisArts;
+        CovertOrder order = t.Order(t.man, true);
+        ASSERT_EQ(ComputeCovertOperationScore(order, covertAssassination), c.score) << c.what;
+        const std::vector<std::string> beats{
+            Enter(t.agent, 331, 134, kFacingLeft, 6),
+            Enter(t.man, 280, 224, kFacingRight, kTalking),
+            // Landed, he crouches at once.
+            testing_support::Stop(t.agent, 331, 224, kFacingLeft, kCrouching),
+            Pose(t.agent, 331, 224, kFacingLeft, 0),
+            Pose(t.agent, 331, 224, kFacingLeft, 8),
+            SayAnywhere(t.agent, lineAssassinStrikes, 1),
+            Pose(t.man, 280, 224, kFacingLeft, kCrouching),
+            SayAnywhere(t.man, lineVictimTurns, 1),
+            testing_support::Stop(t.agent, 271, 224, kFacingLeft, kStriding),
+            testing_support::Stop(t.man, 340, 224, kFacingLeft, kStriding),
+            Pose(t.agent, 271, 224, kFacingLeft, c.agentPose),
+            Pose(t.man, 340, 224, kFacingLeft, c.manPose),
+            SayAnywhere(t.man, c.manLine, 0),
+            SayAnywhere(t.agent, c.agentLine, 0),
+        };
+        ExpectBeats(RecordScene([&] { ShowAssassinationOutcome(order, covertAssassination); }), beats,
+                    c.what);
+    }
+}
+
+// The clash is two walks under the flash: the assassin strides left past his
+// man and his man right past him, each in the walk's two steps. No sparks
+// fly; what is heard is the drop, the landing, the two blows and the flash.
+TEST(CovertScenes, TheClashCarriesThemPastEachOtherUnderTheFlash) {
+    CovertStage t;
+    const std::vector<uint8_t> wav = testing_support::MakeWav(44100, [](int) { return 0; });
+    const int heard[] = {7, 8, 32, 40, 41};
+    for (const int effect : heard) {
+        const std::string n = std::to_string(effect);
+        const std::string number = std::string(3 - n.size(), '0') + n;
+        t.game.WriteFile("se/se" + number + ".wav", wav.data(), wav.size());
+        seHandles[effect] = LoadSoundToHandle(("se\\se" + number + ".wav").c_str());
+        ASSERT_GT(seHandles[effect], 0) << effect;
+    }
+    settings.soundEffectsOff = 0;
+    CovertOrder order = t.Order(t.man, true);
+    std::set<int> kinds, stepsOfHisWalk;
+    int walkers = 0, lastX = -1;
+    const auto watch = [&] {
+        int live = 0;
+        for (const SceneObject& o : sceneObjects) {
+            if (o.kind > 0) kinds.insert(o.kind);
+            if (o.kind == SceneObjectKind::walker) ++live;
+        }
+        walkers = std::max(walkers, live);
+        const int a = sceneSetup.actors[0];
+        if (IsSceneLayerObject(a) == 0 || sceneObjects[a].kind != SceneObjectKind::character) return;
+        if (lastX >= 0 && sceneObjects[a].x != lastX) stepsOfHisWalk.insert(sceneObjects[a].pose);
+        lastX = sceneObjects[a].x;
+    };
+    const testing_support::SceneLog log =
+        RecordScene([&] { ShowAssassinationOutcome(order, covertAssassination); }, watch);
+    EXPECT_EQ(walkers, 2);
+    EXPECT_EQ(kinds.count(SceneObjectKind::burst), 0u);
+    EXPECT_EQ(stepsOfHisWalk, (std::set<int>{3, 4}));
+    EXPECT_EQ(log.Lines(1 << testing_support::SceneLogEntry::kSound),
+              (std::vector<std::string>{"sound 40", "sound 41", "sound 8", "sound 7"}));
 }
 
 // Every object a covert scene puts on the stage runs in its kind's layer and
@@ -646,33 +760,27 @@ TEST(CovertScenes, TheAssassinsStrikeIsPlayedBeatByBeat) {
 // player sending his man.
 TEST(CovertScenes, EveryObjectOfTheScenesRunsInItsKindsLayer) {
     struct Case {
-        const char* what;
-        int kind;
-        bool known;
-        bool strong;    // the assassin is a master of arms
-        int mustSee;    // a kind the scene must show
+        Sending op;
+        int mustSee;  // a kind the scene must show
     };
     const Case cases[] = {
-        {"a rumour", covertRumour, true, false, SceneObjectKind::personEpithet},
-        {"an incitement", covertIncitement, true, false, SceneObjectKind::character},
-        {"an arson", covertArson, true, false, SceneObjectKind::burst},
-        {"a wall broken", covertWallSabotage, true, false, SceneObjectKind::flame},
-        {"a robbery caught", covertRobbery, false, false, SceneObjectKind::character},
-        {"a strike that kills", covertAssassination, true, true, SceneObjectKind::slashFlash},
-        {"a strike repelled", covertAssassination, true, false, SceneObjectKind::slashFlash},
-        {"an assassin discovered", covertAssassination, false, true, SceneObjectKind::character},
-        {"a defection talk", covertDefection, true, false, SceneObjectKind::personEpithet},
+        {{"a rumour", covertRumour, true, false}, SceneObjectKind::personEpithet},
+        {{"an incitement", covertIncitement, true, false}, SceneObjectKind::character},
+        {{"an arson", covertArson, true, false}, SceneObjectKind::burst},
+        {{"a wall broken", covertWallSabotage, true, false}, SceneObjectKind::flame},
+        {{"a robbery caught", covertRobbery, false, false}, SceneObjectKind::character},
+        {{"a strike that kills", covertAssassination, true, true}, SceneObjectKind::slashFlash},
+        {{"a strike repelled", covertAssassination, true, false}, SceneObjectKind::slashFlash},
+        {{"an assassin discovered", covertAssassination, false, true}, SceneObjectKind::character},
+        {{"a defection talk", covertDefection, true, false}, SceneObjectKind::personEpithet},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
+        SCOPED_TRACE(c.op.what);
         CovertStage t;
-        persons[t.agent].valor = persons[t.agent].martialArts = c.strong ? 200 : 0;
-        const int aimedAt = c.kind == covertDefection ? t.lord : t.man;
-        const bool atPerson = c.kind == covertRumour || c.kind == covertAssassination || c.kind == covertDefection;
-        CovertOrder order = t.Order(atPerson ? aimedAt : 0, c.known);
+        CovertOrder order = t.OrderOf(c.op, t.lord);
         std::set<std::string> wrong;
         std::set<int> seen;
-        testing_support::RunReturningThrough([&] { ExecuteCovertOperation(order, c.kind); }, [&] {
+        testing_support::RunReturningThrough([&] { ExecuteCovertOperation(order, c.op.kind); }, [&] {
             for (const SceneObject& o : sceneObjects) {
                 if (o.kind <= 0) continue;
                 seen.insert(o.kind);
@@ -711,6 +819,116 @@ TEST(CovertScenes, TheDefectionTalkOpensWithAGreeting) {
                  SayAnywhere(kNamelessPerson, lineDefectionOffer, 0),
                  SayAnywhere(castleLord, s > 0 ? lineDefectionAccepts : lineDefectionRefuses, 0)},
                 "a defection");
+}
+
+// After every choice, made or backed out of, the pointer is back on 担当:
+// the agent and the target picked or their lists left, either man's sheet
+// closed, and an operation carried out.
+TEST(CovertScreen, EveryChoiceBringsThePointerBackToTheFirstEntry) {
+    CovertStage t;
+    castleKnowledge[t.own][t.target] = 99;
+    castles[t.home].gold = 1000;
+    std::vector<std::string> seen;
+    const auto back = [&seen](ScreenScript& s, const std::string& what) {
+        s.WaitText("担当", 8000).Frames(2).Do([&seen, what] {
+            int x = -1, y = -1;
+            GetMousePosition(&x, &y);
+            seen.push_back(what + " (" + std::to_string(x) + "," + std::to_string(y) + ")");
+        });
+    };
+    const int kInfoX = 325, kAgentInfoY = 335, kTargetInfoY = 355;
+    ScreenScript script;
+    script.WaitText("担当").Frames(2);
+    script.Click("担当").WaitText("影山小六").Frames(2).ClickAt(600, 300, 1);
+    back(script, "agent list left");
+    script.Click("担当").WaitText("影山小六").Frames(2).Click("影山小六");
+    back(script, "agent picked");
+    script.Click("対象").Frames(5).PressKey(kScanX).WaitText("夕凪城").Frames(2).Click("夕凪城");
+    script.WaitText("波多弥平").Frames(2).Click("波多弥平");
+    back(script, "target picked");
+    script.Click("対象").Frames(5).PressKey(kScanX).WaitText("夕凪城").Frames(2).ClickAt(320, 240, 1);
+    back(script, "castle choice left");
+    script.ClickAt(kInfoX, kAgentInfoY).Frames(5).ClickAt(630, 475, 1);
+    back(script, "agent's sheet closed");
+    script.ClickAt(kInfoX, kTargetInfoY).Frames(5).ClickAt(630, 475, 1);
+    back(script, "target's sheet closed");
+    script.Click("決定").Frames(50);
+    back(script, "operation carried out");
+    script.ClickAt(620, 470, 1);
+    RunUnderScript(script, [] { RunCovertOperationScreen(covertRumour); });
+    EXPECT_TRUE(script.Finished()) << script.Failure();
+    EXPECT_EQ(seen, (std::vector<std::string>{
+                        "agent list left (270,330)", "agent picked (270,330)", "target picked (270,330)",
+                        "castle choice left (270,330)", "agent's sheet closed (270,330)",
+                        "target's sheet closed (270,330)", "operation carried out (270,330)"}));
+}
+
+// What each presented frame of a play showed: T the stage with its figures
+// drawn, M a message or a question, B the bare map; a run of T or of M is
+// told once, every B frame by itself. Every question is answered no when
+// declining.
+std::string FramesShown(const std::function<void()>& play, bool declining) {
+    std::string shown;
+    std::map<int, int> phases;  // the live figures' walk phases at the last frame
+    void (*const map)() = sceneDrawers.strategyMap;
+    sceneDrawers.strategyMap = DrawNoScene;
+    // SPACE says no to a question before the RETURN held for every line.
+    HeadlessSetKey(kSpaceScan, declining ? 1 : 0);
+    testing_support::RunReturningThrough(play, [&] {
+        // A figure steps its phase at every frame that draws the stage.
+        bool stage = false;
+        std::map<int, int> now;
+        for (int i = 0; i < kSceneObjectSlots; ++i) {
+            if (IsSceneLayerObject(i) == 0 || sceneObjects[i].kind != SceneObjectKind::character) continue;
+            now[i] = sceneObjects[i].phase;
+            const auto was = phases.find(i);
+            if (was == phases.end() || was->second != now[i]) stage = true;
+        }
+        phases = now;
+        const char c = stage ? 'T' : HeadlessTextCount() > 0 ? 'M' : 'B';
+        if (c == 'B' || shown.empty() || shown.back() != c) shown += c;
+    });
+    HeadlessSetKey(kSpaceScan, 0);
+    sceneDrawers.strategyMap = map;
+    return shown;
+}
+
+// The map shows bare between the covert scenes only where the night's work
+// pauses for it: one frame once its stage is cleared. The order scene runs
+// straight into the operation's scene, the approach into the strike, and a
+// scene ends with nothing after it, a question in it with nothing after that.
+TEST(CovertScenes, TheMapShowsBareOnlyAfterTheNightWork) {
+    struct Case {
+        Sending op;
+        bool playerAimedAt;  // the player is the castle lord asked to rise, and says no
+        const char* shown;
+    };
+    const Case cases[] = {
+        {{"a rumour", covertRumour, true, false}, false, "TMT"},
+        {{"an incitement", covertIncitement, true, false}, false, "T"},
+        {{"an arson", covertArson, true, false}, false, "TB"},
+        {{"an arson caught", covertArson, false, false}, false, "TB"},
+        {{"a wall broken", covertWallSabotage, true, false}, false, "TB"},
+        {{"a robbery", covertRobbery, true, false}, false, "TBM"},
+        {{"an assassin discovered", covertAssassination, false, true}, false, "T"},
+        {{"a strike that kills", covertAssassination, true, true}, false, "TM"},
+        {{"a strike repelled", covertAssassination, true, false}, false, "TM"},
+        {{"a defection the player turns down", covertDefection, true, false}, true, "TMT"},
+        {{"a scouting", covertScouting, true, false}, false, "TM"},
+    };
+    for (const Case& c : cases) {
+        CovertStage t;
+        int castleLord = 0;
+        if (c.op.kind == covertDefection) {
+            castleLord = t.world.AddPerson(t.enemy, t.target, statusCastleLord,
+                                           {.superior = t.lord, .familyName = "波多", .givenName = "元清"});
+            castles[t.target].lord = castleLord;
+        }
+        CovertOrder order = t.OrderOf(c.op, castleLord);
+        if (c.playerAimedAt) t.world.SetPlayer(castleLord);
+        EXPECT_EQ(FramesShown([&] { ExecuteCovertOperation(order, c.op.kind); }, c.playerAimedAt), c.shown)
+            << c.op.what;
+    }
 }
 
 }  // namespace covert_screen_test
