@@ -49,12 +49,12 @@ int CellsApart(int a, int b) {
     return ManhattanDistance(p.x, p.y, q.x, q.y) / kCellPixels;
 }
 
-// The k-th neighbour (left, right, up, down) of a cell; an index off the map
-// reads as the corner cell, as every neighbour of the battle does. -1 when
-// it lies at the far end of another row: that is no neighbour at all.
+// The k-th neighbour (left, right, up, down) of a cell, or -1 when there is
+// none: off the map, or at the far end of another row. Only a cell beside
+// this one is a neighbour, the corner cell too when a unit stands beside it.
 int NeighbourCell(int cell, int k) {
     const int n = cell + kNeighbourOffsets[k];
-    if (!IsMapCell(n)) return 0;
+    if (!IsMapCell(n)) return -1;
     const BattleMapCell& p = battleMap[ClampCellIndex(cell)];
     const BattleMapCell& q = battleMap[n];
     return ManhattanDistance(p.x, p.y, q.x, q.y) == kCellPixels ? n : -1;

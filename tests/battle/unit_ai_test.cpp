@@ -467,7 +467,8 @@ TEST_F(UnitAiTest, AnEnemyOnTheCornerCellIsAttackedFromBesideIt) {
         {"below it", CellAt(0, 1), true},
         {"at a row's start", CellAt(0, 2), false},
         {"at a row's end", CellAt(22, 3), false},
-        {"in the top row", CellAt(5, 0), true},
+        {"in the top row, five cells away", CellAt(5, 0), false},
+        {"in the bottom row", CellAt(5, 22), false},
     };
     for (const auto& c : cases) {
         std::memset(battleUnits, 0, sizeof battleUnits);
