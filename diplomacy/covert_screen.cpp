@@ -120,19 +120,6 @@ void AddSceneEffect(int kind, int x, int y, int scale, int delay, int duration) 
     o.alpha = 250;
 }
 
-// Carries the figure to (x, y) in the two steps of a walk; he keeps the last
-// step's pose when he gets there.
-void AddWalker(int figure, int x, int y) {
-    if (!IsValidSceneObjectId(figure)) return;
-    const int w = AllocSceneObject(0);
-    if (w == kNoSceneObject) return;
-    SceneObject& o = sceneObjects[w];
-    o.kind = SceneObjectKind::walker;
-    o.groundY = figure;  // the object it moves
-    o.param = x;
-    o.param2 = y;
-}
-
 // A scene marks how the operation went before the outcome is said.
 void SoundOutcome(bool success) {
     PlaySoundEffect(success ? kSoundSuccess : kSoundFailure, settings.soundEffectsOff);
@@ -332,8 +319,8 @@ void ShowAssassinationOutcome(const CovertOrder& order, int kind) {
     const SceneObject* a = ActorObject(0);
     const SceneObject* x = ActorObject(1);
     const int ax = a != nullptr ? a->x : 331, ay = a != nullptr ? a->y : 224;
-    if (a != nullptr) AddWalker(SceneActor(0), ax - 60, ay);
-    if (x != nullptr) AddWalker(SceneActor(1), x->x + 60, x->y);
+    if (a != nullptr) AddSceneWalker(SceneActor(0), ax - 60, ay);
+    if (x != nullptr) AddSceneWalker(SceneActor(1), x->x + 60, x->y);
     const int flash = AllocSceneObject(0);
     if (flash != kNoSceneObject) {
         sceneObjects[flash].kind = SceneObjectKind::slashFlash;

@@ -718,6 +718,17 @@ void PlaceDialoguePairClose(int right, int left) {
     PlacePair(right, left, {331, 224, 0, kTalkingPose}, {280, 224, 1, kTalkingPose});
 }
 
+void AddSceneWalker(int figure, int x, int y) {
+    if (!IsValidSceneObjectId(figure)) return;
+    const int w = AllocSceneObject(0);
+    if (w == kNoSceneObject) return;
+    SceneObject& o = sceneObjects[w];
+    o.kind = SceneObjectKind::walker;
+    o.groundY = figure;  // movedObject
+    o.param = x;
+    o.param2 = y;
+}
+
 int PlaceSceneFigure(int person, int x, int y, int mirrored, int pose, int forcedSet) {
     return StandFigure(person, kSpriteSetPersonal, forcedSet, {x, y, mirrored, pose});
 }

@@ -74,6 +74,10 @@ int AddSceneCharacter(int person, int setKind, int mounted, int forcedSet);
 // forcedSet when above 0) standing at (x, y), facing right when mirrored is 1,
 // in the pose. Returns the scene object, kNoSceneObject when none was placed.
 int PlaceSceneFigure(int person, int x, int y, int mirrored, int pose, int forcedSet);
+// Walks the figure to (x, y), 10 pixels a frame in the two steps of a walk;
+// he keeps the last step's pose when he gets there. Nothing is added for a
+// figure that is no scene object, or when the pool is full.
+void AddSceneWalker(int figure, int x, int y);
 // The placements record their characters in sceneSetup.actors in the order
 // named (kNoSceneObject for one that could not be added).
 // right at (356, 224), left mirrored at (226, 224), both pose 17, the

@@ -16,6 +16,7 @@
 #include "tests/driver/driver.h"
 #include "tests/driver/key_scans.h"
 #include "tests/driver/world_invariants.h"
+#include "tests/events/tournament_ready.h"
 #include "tests/personal/personal_life_fixture.h"
 #include "world/castle.h"
 #include "world/castle_requests.h"
@@ -58,16 +59,7 @@ protected:
         KitSrand(5);
     }
 
-    // The player in the tournament's castle at its time, the tale told.
-    void ReadyForTheTournament() {
-        uiState.actingPerson = player_;
-        std::strcpy(castleNames[kTournamentCastle], "槙島城");
-        persons[player_].location = kTournamentCastle;
-        uiState.selectedCastle = kTournamentCastle;
-        gameHeader.month = kTournamentMonth;
-        gameHeader.phase = phasePersonal;
-        progressFlags[kDojoTaleToldFlag] = 1;
-    }
+    void ReadyForTheTournament() { testing_support::ReadyForTheTournament(player_); }
 
     // A person standing in for one of the tournament's models, outside the house.
     void PlaceModel(int id, const char* given, int state) {

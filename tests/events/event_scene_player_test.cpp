@@ -31,6 +31,7 @@
 #include "tests/driver/scene_log.h"
 #include "tests/driver/shown_texts.h"
 #include "tests/driver/test_world.h"
+#include "tests/events/tournament_ready.h"
 #include "world/game_header.h"
 #include "world/house.h"
 #include "world/person.h"
@@ -381,13 +382,7 @@ protected:
         const int player =
             world_.AddPerson(house, castle, statusRetainer, {.martialArts = martialArts, .stamina = stamina});
         world_.SetPlayer(player);
-        uiState.actingPerson = player;
-        std::strcpy(castleNames[kTournamentCastle], "槙島城");
-        persons[player].location = kTournamentCastle;
-        uiState.selectedCastle = kTournamentCastle;
-        gameHeader.month = kTournamentMonth;
-        gameHeader.phase = phasePersonal;
-        progressFlags[kDojoTaleToldFlag] = 1;
+        testing_support::ReadyForTheTournament(player);
         SetPersonalCombatCommands(nullptr);
         return player;
     }
