@@ -89,8 +89,8 @@ int ShowProposalToPlayer(const DiplomacyOrder& order, int kind) {
     WarpPointer(160, 330);
     while (BeginCommandFrame()) {
         DrawProposal(order, kind);
-        const int accept = DrawMenuItem(kProposalX + 20, kProposalY + 190, "受諾", 0);
-        const int refuse = DrawMenuItem(kProposalX + 70, kProposalY + 190, "拒否", 0);
+        const int accept = DrawTextButton(kProposalX + 20, kProposalY + 190, "受諾", kInk, kInk, kInk, font14);
+        const int refuse = DrawTextButton(kProposalX + 70, kProposalY + 190, "拒否", kInk, kInk, kInk, font14);
         EndCommandFrame();
         // The envoy waits for an answer: a right click is none.
         if (IsMouseButtonPressed(0, kPressEdge) && (accept || refuse)) {

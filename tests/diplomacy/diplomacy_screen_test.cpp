@@ -38,6 +38,7 @@ using testing_support::kReturnScan;
 using testing_support::RunUnderScript;
 using testing_support::ScreenScript;
 using testing_support::TestWorld;
+using testing_support::UnderlineIsWhite;
 
 // Where "決定" stands in the command column.
 const int kDecideX = 270, kDecideY = 440;
@@ -272,6 +273,36 @@ TEST_F(DiplomacyScreenTest, TheProposalWindowAnswersOnlyWithItsTwoButtons) {
         EXPECT_TRUE(openAfterRightClick) << DescribeShownTexts();
         EXPECT_EQ(answer, c.answer) << c.button;
     }
+}
+
+// The envoy's two answers are text buttons: under the pointer each turns its
+// underline white with its label.
+TEST_F(DiplomacyScreenTest, TheProposalsAnswersAreTextButtons) {
+    HeadlessSetRasterizing(1);
+    uiState.actingHouse = target_;
+    uiState.missionTarget = own_;
+    const DiplomacyOrder order{0, own_, 1000, 0, 0, 0, targetSeat_, target_, ownSeat_, 0};
+    const int kWhite = 0xFFFFFF;
+    int acceptLabel = -1, refuseLabel = -1;
+    bool acceptLine = false, refuseLine = false;
+    ScreenScript script;
+    script.WaitText("贈り物").MoveTo(135, 345).Frames(3).Do([&] {
+        acceptLabel = ColourOfText("受諾", 130, 340);
+        acceptLine = UnderlineIsWhite("受諾", 130, 340);
+    });
+    script.MoveTo(185, 345).Frames(3).Do([&] {
+        refuseLabel = ColourOfText("拒否", 180, 340);
+        refuseLine = UnderlineIsWhite("拒否", 180, 340);
+    });
+    script.Click("拒否");
+    int answer = -1;
+    RunUnderScript(script, [&] { answer = ShowProposalToPlayer(order, diplomacyGift); });
+    EXPECT_TRUE(script.Finished()) << script.Failure();
+    EXPECT_EQ(acceptLabel, kWhite) << "the accept label under the pointer";
+    EXPECT_EQ(refuseLabel, kWhite) << "the refuse label under the pointer";
+    EXPECT_TRUE(acceptLine) << "the accept underline under the pointer";
+    EXPECT_TRUE(refuseLine) << "the refuse underline under the pointer";
+    EXPECT_EQ(answer, 0);
 }
 
 // The player serves 朝霧's head as a retainer and proposes a gift to 夕凪

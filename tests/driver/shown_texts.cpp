@@ -54,6 +54,13 @@ const DrawnText* DrawnTextAt(const char* text, int x, int y) {
     return nullptr;
 }
 
+bool UnderlineIsWhite(const char* label, int x, int y) {
+    const DrawnText* t = DrawnTextAt(label, x, y);
+    if (t == nullptr) return false;
+    const int bottom = t->y + t->height - 1;
+    return HeadlessScreenPixel(t->x, bottom) == 0xFFFFFFu && HeadlessScreenPixel(t->x + t->width - 1, bottom) == 0xFFFFFFu;
+}
+
 bool DrawnAnywhere(const char* text) {
     for (int i = 0; i < HeadlessTextCount(); ++i)
         if (std::strcmp(HeadlessText(i)->text, text) == 0) return true;

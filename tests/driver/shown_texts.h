@@ -36,6 +36,12 @@ const DrawnText* DrawnTextAt(const char* text, int x, int y);
 // Whether a text reading exactly this (Shift-JIS) is drawn anywhere in it.
 bool DrawnAnywhere(const char* text);
 
+// Whether the line under the label drawn at (x, y) is white at both its ends
+// in the last presented frame (rasterising on). With the pointer resting on
+// it, a text button turns its underline white with its text; a menu item
+// keeps its underline in the menu's ink, and plain text has none.
+bool UnderlineIsWhite(const char* label, int x, int y);
+
 // Two texts of the colour (r, g, b) in the last presented frame whose cells
 // cross, the later drawn over the earlier, told in UTF-8 with their places;
 // empty when no such text lies over another.

@@ -40,6 +40,7 @@ using testing_support::kReturnScan;
 using testing_support::RunUnderScript;
 using testing_support::ScreenScript;
 using testing_support::TestWorld;
+using testing_support::UnderlineIsWhite;
 
 using testing_support::BackOut;
 using testing_support::Tap;
@@ -122,16 +123,6 @@ TEST_F(FamilyStatusScreenTest, HandingARetainerOverNeedsTheRecipientsFiefToCarry
     EXPECT_TRUE(script.Finished()) << script.Failure();
     EXPECT_EQ(persons[man].superior, son_);
     EXPECT_EQ(persons[son_].expenses, 800);
-}
-
-// The underline under a label at (x, y) is white where the pointer rests on
-// it: a text button turns its underline white with its text, a menu item
-// keeps it in the menu's ink.
-bool UnderlineIsWhite(const char* label, int x, int y) {
-    const DrawnText* t = testing_support::DrawnTextAt(label, x, y);
-    if (t == nullptr) return false;
-    const int bottom = t->y + t->height - 1;
-    return HeadlessScreenPixel(t->x, bottom) == 0xFFFFFFu && HeadlessScreenPixel(t->x + t->width - 1, bottom) == 0xFFFFFFu;
 }
 
 // Before a recipient is chosen the total 0 is more than nobody's fief carries
