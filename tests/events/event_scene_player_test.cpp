@@ -635,11 +635,12 @@ TEST_F(EventScenesTest, TheTempleMeetingPlaysItsSevenSetsAsTheStoryStagesThem) {
     b.Say(r2, 477, kOver);
     b.Say(l, 478, kOver);
     b.Say(o2, 392, kUnder);
-    // Homeward.
+    // Homeward. Only the rider is given a way to face; the two on foot
+    // stand as the scene adds them, unmirrored.
     b.Set(2);
     const Fig rider = b.Enter(old, 301, 224, 0, 0, 1);
-    const Fig m = b.Enter(messenger, 321, 214, kAny, 18);
-    const Fig r3 = b.Enter(retainer, 291, 234, kAny, 18);
+    const Fig m = b.Enter(messenger, 321, 214, 0, 18);
+    const Fig r3 = b.Enter(retainer, 291, 234, 0, 18);
     b.Say(rider, 479, kOver, 0, messenger);
     b.Say(m, 480, kUnder);
     b.Say(rider, 481, kOver, 0, retainer);
@@ -1482,6 +1483,71 @@ TEST_F(EventScenesTest, TheMerchantOffersHisWaresToThePlayerAndTheEnvoyPraisesHi
     envoy.SayAnywhere(0, 927, kAny, kAny);
     envoy.SayAnywhere(head, 928, kAny, kAny);
     ExpectScene([&] { AnnounceImperialEnvoy(house, 1); }, envoy);
+}
+
+// --- figures the story turns no way
+
+// Each set's figures as they entered, "person facing" in the order added,
+// one text a set.
+std::vector<std::string> FacingsBySet(const SceneLog& log) {
+    std::vector<std::string> sets;
+    for (const std::string& line : log.Lines(kBeatsWithoutLeaving)) {
+        if (line.rfind("set ", 0) == 0) sets.emplace_back();
+        if (line.rfind("enter ", 0) != 0 || sets.empty()) continue;
+        const size_t at = line.find(" at ("), placed = line.find(") ", at);
+        std::string& set = sets.back();
+        if (!set.empty()) set += ", ";
+        set += line.substr(6, at - 6) + line.substr(placed + 1, line.find(" pose", placed) - placed - 1);
+    }
+    return sets;
+}
+
+// A figure the story places without saying which way he faces stands as
+// the scene adds him, unmirrored, facing left. Each row is a set whose
+// figures are all such (the homeward ride's rider alone is turned, and
+// turned left).
+TEST_F(EventScenesTest, AFigureTheStoryTurnsNoWayStandsAsTheSceneAddsHim) {
+    const int player = EnterTournament(200, 900);
+    const int finalist = kFirstTemporaryPerson;
+    const SceneLog tournament = testing_support::RecordSceneSets([] { RunSwordTournament(); });
+    InstallGameWiring();
+    SetPersonalCombatCommands(nullptr);
+    persons[player].currentStamina = persons[player].stamina;
+    const int assassin = kFirstTemporaryPerson;
+    const SceneLog ambush = testing_support::RecordSceneSets([] { RunDeliveryAmbushFight(); });
+    InstallGameWiring();
+    const int house = world_.AddHouse("柚木");
+    const int head = world_.AddPerson(house, world_.AddCastle(house), statusDaimyo);
+    const SceneLog merchant = testing_support::RecordSceneSets([&] {
+        OfferMerchantWares(head);
+        EndMerchantVisit();
+    });
+    const SceneLog envoy = testing_support::RecordSceneSets([&] { AnnounceImperialEnvoy(house, 1); });
+    const SceneLog temple = testing_support::RecordSceneSets([] { PlayTempleMeetingScene(237, 99); });
+
+    const std::string p = std::to_string(player), h = std::to_string(head);
+    struct Row {
+        const char* set;
+        const SceneLog& log;
+        int index;  // counted from 0; -1 the last
+        std::string facings;
+    };
+    const Row rows[] = {
+        {"the tournament's invitation", tournament, 0, p + " left"},
+        {"the champion's ceremony", tournament, -1,
+         "0 left, 0 left, 0 left, 0 left, 0 left, 0 left, " + p + " left, " + std::to_string(finalist) + " left"},
+        {"the bearer and the assassin", ambush, 0, p + " left, " + std::to_string(assassin) + " left"},
+        {"the merchant's visit", merchant, 0, "0 left, " + h + " left"},
+        {"the imperial envoy", envoy, 0, "0 left, " + h + " left"},
+        {"the temple meeting's homeward ride", temple, -1, "20 left, 237 left, 99 left"},
+    };
+    for (const Row& row : rows) {
+        const std::vector<std::string> sets = FacingsBySet(row.log);
+        const int index = row.index >= 0 ? row.index : static_cast<int>(sets.size()) - 1;
+        ASSERT_LT(index, static_cast<int>(sets.size())) << row.set;
+        ASSERT_GE(index, 0) << row.set;
+        EXPECT_EQ(sets[index], row.facings) << row.set;
+    }
 }
 
 }  // namespace event_scene_player_test
