@@ -1414,9 +1414,11 @@ TEST_F(EventScenesTest, TheAssassinAndTheBearerTradeTheirLinesInTurn) {
     const int assassin = kFirstTemporaryPerson;
     Beats b;
     b.Set(7);
-    b.Enter(player, kAny, kAny, kAny, 0);
-    b.Enter(assassin, kAny, kAny, kAny, 0);
-    for (int line = 942; line <= 946; ++line) b.SayAnywhere(line % 2 == 0 ? assassin : player, line, kAny, kAny);
+    // Neither is turned: both stand as the scene adds them, each line over
+    // its speaker on the side he faces.
+    const Fig bearer = b.Enter(player, 300, 224, 0, 0);
+    const Fig foe = b.Enter(assassin, 370, 224, 0, 0);
+    for (int line = 942; line <= 946; ++line) b.Say(line % 2 == 0 ? foe : bearer, line, kOver, 0, kAny);
     b.Music(8);  // the fight's
     ExpectScene([] { RunDeliveryAmbushFight(); }, b);
     InstallGameWiring();
@@ -1476,12 +1478,14 @@ TEST_F(EventScenesTest, TheMerchantOffersHisWaresToThePlayerAndTheEnvoyPraisesHi
         OfferMerchantWares(head);
         EndMerchantVisit();
     }, merchant);
+    // Neither figure is turned: the host's thanks stand under him on the
+    // side he faces.
     Beats envoy;
     envoy.Set(0);
-    envoy.Enter(0, kAny, kAny, kAny, 0);
-    envoy.Enter(head, kAny, kAny, kAny, 0);
-    envoy.SayAnywhere(0, 927, kAny, kAny);
-    envoy.SayAnywhere(head, 928, kAny, kAny);
+    const Fig visitor = envoy.Enter(0, 356, 224, 0, 0);
+    const Fig host = envoy.Enter(head, 226, 224, 0, 0);
+    envoy.Say(visitor, 927, kOver, 0, kAny);
+    envoy.Say(host, 928, kUnder, 0, kAny);
     ExpectScene([&] { AnnounceImperialEnvoy(house, 1); }, envoy);
 }
 
