@@ -51,8 +51,9 @@ const SceneBeat kOpening[] = {
 };
 
 // The ring: the announcer and an onlooker watch the player and his opponent
-// (Role(1)). Before the bout the announcer calls it and the opponent greets
-// the player; after it the loser kneels and the winner (Role(2)) is named.
+// (Role(1)), who both face the announcer; the onlooker is turned no way.
+// Before the bout the announcer calls it and the opponent greets the
+// player; after it the loser kneels and the winner (Role(2)) is named.
 void PlayRingScene(int player, int opponent, int bout, int result) {
     const int greeting =
         acquaintance[opponent][player] == 1 ? lineBoutGreetingKnown : lineBoutGreetingStranger;
@@ -61,7 +62,7 @@ void PlayRingScene(int player, int opponent, int bout, int result) {
         Figure(0, 0, 380, 205, kFacingLeft, kPoseStanding, Nameless(19)),
         Figure(1, 0, 380, 243, kFacingLeft, kPoseStanding, Nameless(25)),
         Figure(2, Role(0), 260, 224, kFacingRight, result == personalCombatLost ? kPoseKneeling : kPoseStanding),
-        Figure(3, Role(1), 320, 224, kFacingLeft, result == personalCombatWon ? kPoseKneeling : kPoseStanding),
+        Figure(3, Role(1), 320, 224, kFacingRight, result == personalCombatWon ? kPoseKneeling : kPoseStanding),
         Frames(kOpeningFrames),
         Listener(Role(1)),
     };

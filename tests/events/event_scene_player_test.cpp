@@ -1327,7 +1327,7 @@ void ExpectRingBeforeBout(Beats& b, int player, int opponent, int bout) {
     b.SayAnywhere(opponent, 867, kAny, player);
 }
 
-TEST_F(EventScenesTest, TheTournamentsScenesStandTheEntrantsBeforeTheAnnouncerAndThePairFaceToFace) {
+TEST_F(EventScenesTest, TheTournamentsScenesStandTheEntrantsAndEachPairBeforeTheAnnouncer) {
     // The player's bouts are fought by the computer's choices; he wins every one.
     const int player = EnterTournament(200, 900);
     const int opponent = kFirstTemporaryPerson;
@@ -1357,7 +1357,9 @@ TEST_F(EventScenesTest, TheTournamentsScenesStandTheEntrantsBeforeTheAnnouncerAn
     const SceneLog log = ExpectScene([] { RunSwordTournament(); }, b);
     InstallGameWiring();
 
-    // In every ring (a set of four figures) the player and his opponent face each other.
+    // In every ring (a set of four figures) the player and his opponent both
+    // face the announcer, the nameless figure who enters first; the other
+    // onlooker is turned no way and stands as the scene adds him.
     const std::vector<std::string> lines = log.Lines(kBeatsWithoutLeaving);
     int rings = 0;
     for (size_t i = 0; i < lines.size(); ++i) {
@@ -1365,10 +1367,15 @@ TEST_F(EventScenesTest, TheTournamentsScenesStandTheEntrantsBeforeTheAnnouncerAn
         while (i + 1 + figures < lines.size() && lines[i + 1 + figures].rfind("enter ", 0) == 0) ++figures;
         if (lines[i] != "set 4" || figures != 4) continue;
         ++rings;
+        const auto announcer = EnteredAt(lines, i, 0);
         const auto p = EnteredAt(lines, i, player), o = EnteredAt(lines, i, opponent);
-        EXPECT_NE(p.first, o.first);
-        EXPECT_EQ(p.second, p.first < o.first) << "the player faces his opponent";
-        EXPECT_EQ(o.second, o.first < p.first) << "the opponent faces the player";
+        ASSERT_NE(announcer.first, -1);
+        EXPECT_NE(p.first, announcer.first);
+        EXPECT_NE(o.first, announcer.first);
+        EXPECT_EQ(p.second, p.first < announcer.first) << "the player faces the announcer";
+        EXPECT_EQ(o.second, o.first < announcer.first) << "the opponent faces the announcer";
+        EXPECT_FALSE(announcer.second) << "the announcer stands as the scene adds him";
+        EXPECT_NE(lines[i + 2].find(") left pose"), std::string::npos) << "so does the other onlooker";
     }
     EXPECT_EQ(rings, 2 * kTournamentBouts);
 }
