@@ -51,8 +51,9 @@ const SceneBeat kOpening[] = {
 };
 
 // The ring: the announcer and an onlooker watch the player and his opponent
-// (Role(1)). Before the bout the announcer calls it and the opponent greets
-// the player; after it the loser kneels and the winner (Role(2)) is named.
+// (Role(1)), who both face the announcer; the onlooker is turned no way.
+// Before the bout the announcer calls it and the opponent greets the
+// player; after it the loser kneels and the winner (Role(2)) is named.
 void PlayRingScene(int player, int opponent, int bout, int result) {
     const int greeting =
         acquaintance[opponent][player] == 1 ? lineBoutGreetingKnown : lineBoutGreetingStranger;
@@ -61,7 +62,7 @@ void PlayRingScene(int player, int opponent, int bout, int result) {
         Figure(0, 0, 380, 205, kFacingLeft, kPoseStanding, Nameless(19)),
         Figure(1, 0, 380, 243, kFacingLeft, kPoseStanding, Nameless(25)),
         Figure(2, Role(0), 260, 224, kFacingRight, result == personalCombatLost ? kPoseKneeling : kPoseStanding),
-        Figure(3, Role(1), 320, 224, kFacingLeft, result == personalCombatWon ? kPoseKneeling : kPoseStanding),
+        Figure(3, Role(1), 320, 224, kFacingRight, result == personalCombatWon ? kPoseKneeling : kPoseStanding),
         Frames(kOpeningFrames),
         Listener(Role(1)),
     };
@@ -77,17 +78,18 @@ void PlayRingScene(int player, int opponent, int bout, int result) {
 }
 
 // Role(2) the champion, Role(3) the runner-up. Nobody at the ceremony is
-// given a pose: the onlookers and the two finalists stand before the announcer.
+// given a pose or a way to face: the onlookers and the two finalists stand
+// as they are added.
 const SceneBeat kCeremony[] = {
     Set(kTournamentHallBackground),
     Figure(0, 0, 380, 205, kFacingLeft, kPoseStanding, Nameless(19)),
     Figure(1, 0, 380, 243, kFacingLeft, kPoseStanding, Nameless(25)),
-    Figure(2, 0, 240, 205, kFacingRight, kPoseStanding, Nameless(22)),
-    Figure(3, 0, 240, 243, kFacingRight, kPoseStanding, Nameless(26)),
-    Figure(4, 0, 280, 205, kFacingRight, kPoseStanding, Nameless(20)),
-    Figure(5, 0, 280, 243, kFacingRight, kPoseStanding, Nameless(21)),
-    Figure(6, Role(0), 320, 205, kFacingRight, kPoseStanding),
-    Figure(7, Role(1), 320, 243, kFacingRight, kPoseStanding),
+    Figure(2, 0, 240, 205, kFacingLeft, kPoseStanding, Nameless(22)),
+    Figure(3, 0, 240, 243, kFacingLeft, kPoseStanding, Nameless(26)),
+    Figure(4, 0, 280, 205, kFacingLeft, kPoseStanding, Nameless(20)),
+    Figure(5, 0, 280, 243, kFacingLeft, kPoseStanding, Nameless(21)),
+    Figure(6, Role(0), 320, 205, kFacingLeft, kPoseStanding),
+    Figure(7, Role(1), 320, 243, kFacingLeft, kPoseStanding),
     Frames(kOpeningFrames),
     To(Role(2), Up(0, lineTournamentChampion)),
     To(Role(3), Up(0, lineTournamentRunnerUp)),
@@ -98,7 +100,7 @@ const SceneBeat kCeremony[] = {
 // Role(1) the assassin.
 const SceneBeat kAmbush[] = {
     Set(kDeliveryAmbushBackground),
-    Figure(0, Role(0), 300, 224, kFacingRight, kPoseStanding),
+    Figure(0, Role(0), 300, 224, kFacingLeft, kPoseStanding),
     Figure(1, Role(1), 370, 224, kFacingLeft, kPoseStanding),
     Frames(kOpeningFrames),
     To(Role(0), Up(1, lineAmbushHalt)),

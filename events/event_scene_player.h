@@ -32,7 +32,7 @@ const int32_t kBelow = 100;   // under it
 const int32_t kPlain = 0;  // the spoken bubble
 const int32_t kAngry = 1;  // the second bubble picture: a shout, a blow
 
-const int32_t kFacingLeft = 0;
+const int32_t kFacingLeft = 0;   // as a figure is added, so also one the story turns no way
 const int32_t kFacingRight = 1;  // drawn mirrored
 
 const int32_t kKeep = -1;  // a stance beat leaves that part of the figure as it is

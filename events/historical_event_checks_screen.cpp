@@ -290,7 +290,7 @@ const SceneBeat kTempleMeetingScene[] = {
     Set(2),
     Figure(0, kOldDaimyo, 301, 224, kFacingLeft, 0, kMounted),
     Figure(1, kMessenger, 321, 214, kFacingLeft, kPoseResting),
-    Figure(2, kOldRetainer, 291, 234, kFacingRight, kPoseResting),
+    Figure(2, kOldRetainer, 291, 234, kFacingLeft, kPoseResting),
     Listener(kMessenger),
     Up(0, lineTempleHowDidHeSeem),
     Down(1, lineTempleNoFoolAtAll),

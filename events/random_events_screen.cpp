@@ -46,9 +46,9 @@ const int kOpeningFrames = 5;
 const int kTributeLines[] = {0, 0, lineLocalSamuraiTribute, 0, 0, lineMerchantTribute, lineMonkTribute};
 const char* const kTributeWords[] = {"兵糧を", "軍馬を", "鉄砲を"};
 
-// The theatre of a visit: the host on the left facing right, with his
-// epithet, and the nameless visitor in his fixed look on the right. The
-// visit gives neither a pose, so both stand as they are added.
+// The theatre of a visit: the host on the left, with his epithet, and the
+// nameless visitor in his fixed look on the right. The visit gives neither
+// a pose nor a way to face, so both stand as they are added.
 struct Visit {
     int host = kNoSceneObject;
     int visitor = kNoSceneObject;
@@ -61,7 +61,7 @@ Visit OpenVisit(int backdrop, int host, int look) {
     LoadSceneGraphics();
     Visit v;
     v.visitor = PlaceSceneFigure(kNamelessPerson, 356, kVisitGround, 0, 0, look);
-    v.host = PlaceSceneFigure(host, 226, kVisitGround, 1, 0, 0);
+    v.host = PlaceSceneFigure(host, 226, kVisitGround, 0, 0, 0);
     PlaceSpeakerEpithet(host);
     RunSceneFrames(kOpeningFrames);
     return v;

@@ -76,9 +76,9 @@ const int kTavernOpeningFrames = 5;
 const int kTavernTalkingPose = 17;
 const int kTavernStandingPose = 0;
 // The tavern room's backdrop with the acting person at his table and one
-// nameless figure at otherX (facing left when otherMirrored is 1, drawn in
-// otherSet), both in the pose, the figure left in *other. Returns the acting
-// person's figure.
+// nameless figure at otherX (mirrored, facing right, when otherMirrored is
+// 1; drawn in otherSet), both in the pose, the figure left in *other.
+// Returns the acting person's figure.
 int OpenTavernRoom(int otherX, int otherMirrored, int otherSet, int pose, int* other);
 // A townsman at the next table, in the pose.
 void PlaceTavernPatron(int pose);

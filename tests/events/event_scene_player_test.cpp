@@ -635,11 +635,12 @@ TEST_F(EventScenesTest, TheTempleMeetingPlaysItsSevenSetsAsTheStoryStagesThem) {
     b.Say(r2, 477, kOver);
     b.Say(l, 478, kOver);
     b.Say(o2, 392, kUnder);
-    // Homeward.
+    // Homeward. Only the rider is given a way to face; the two on foot
+    // stand as the scene adds them, unmirrored.
     b.Set(2);
     const Fig rider = b.Enter(old, 301, 224, 0, 0, 1);
-    const Fig m = b.Enter(messenger, 321, 214, kAny, 18);
-    const Fig r3 = b.Enter(retainer, 291, 234, kAny, 18);
+    const Fig m = b.Enter(messenger, 321, 214, 0, 18);
+    const Fig r3 = b.Enter(retainer, 291, 234, 0, 18);
     b.Say(rider, 479, kOver, 0, messenger);
     b.Say(m, 480, kUnder);
     b.Say(rider, 481, kOver, 0, retainer);
@@ -1326,7 +1327,7 @@ void ExpectRingBeforeBout(Beats& b, int player, int opponent, int bout) {
     b.SayAnywhere(opponent, 867, kAny, player);
 }
 
-TEST_F(EventScenesTest, TheTournamentsScenesStandTheEntrantsBeforeTheAnnouncerAndThePairFaceToFace) {
+TEST_F(EventScenesTest, TheTournamentsScenesStandTheEntrantsAndEachPairBeforeTheAnnouncer) {
     // The player's bouts are fought by the computer's choices; he wins every one.
     const int player = EnterTournament(200, 900);
     const int opponent = kFirstTemporaryPerson;
@@ -1356,7 +1357,9 @@ TEST_F(EventScenesTest, TheTournamentsScenesStandTheEntrantsBeforeTheAnnouncerAn
     const SceneLog log = ExpectScene([] { RunSwordTournament(); }, b);
     InstallGameWiring();
 
-    // In every ring (a set of four figures) the player and his opponent face each other.
+    // In every ring (a set of four figures) the player and his opponent both
+    // face the announcer, the nameless figure who enters first; the other
+    // onlooker is turned no way and stands as the scene adds him.
     const std::vector<std::string> lines = log.Lines(kBeatsWithoutLeaving);
     int rings = 0;
     for (size_t i = 0; i < lines.size(); ++i) {
@@ -1364,10 +1367,15 @@ TEST_F(EventScenesTest, TheTournamentsScenesStandTheEntrantsBeforeTheAnnouncerAn
         while (i + 1 + figures < lines.size() && lines[i + 1 + figures].rfind("enter ", 0) == 0) ++figures;
         if (lines[i] != "set 4" || figures != 4) continue;
         ++rings;
+        const auto announcer = EnteredAt(lines, i, 0);
         const auto p = EnteredAt(lines, i, player), o = EnteredAt(lines, i, opponent);
-        EXPECT_NE(p.first, o.first);
-        EXPECT_EQ(p.second, p.first < o.first) << "the player faces his opponent";
-        EXPECT_EQ(o.second, o.first < p.first) << "the opponent faces the player";
+        ASSERT_NE(announcer.first, -1);
+        EXPECT_NE(p.first, announcer.first);
+        EXPECT_NE(o.first, announcer.first);
+        EXPECT_EQ(p.second, p.first < announcer.first) << "the player faces the announcer";
+        EXPECT_EQ(o.second, o.first < announcer.first) << "the opponent faces the announcer";
+        EXPECT_FALSE(announcer.second) << "the announcer stands as the scene adds him";
+        EXPECT_NE(lines[i + 2].find(") left pose"), std::string::npos) << "so does the other onlooker";
     }
     EXPECT_EQ(rings, 2 * kTournamentBouts);
 }
@@ -1413,9 +1421,11 @@ TEST_F(EventScenesTest, TheAssassinAndTheBearerTradeTheirLinesInTurn) {
     const int assassin = kFirstTemporaryPerson;
     Beats b;
     b.Set(7);
-    b.Enter(player, kAny, kAny, kAny, 0);
-    b.Enter(assassin, kAny, kAny, kAny, 0);
-    for (int line = 942; line <= 946; ++line) b.SayAnywhere(line % 2 == 0 ? assassin : player, line, kAny, kAny);
+    // Neither is turned: both stand as the scene adds them, each line over
+    // its speaker on the side he faces.
+    const Fig bearer = b.Enter(player, 300, 224, 0, 0);
+    const Fig foe = b.Enter(assassin, 370, 224, 0, 0);
+    for (int line = 942; line <= 946; ++line) b.Say(line % 2 == 0 ? foe : bearer, line, kOver, 0, kAny);
     b.Music(8);  // the fight's
     ExpectScene([] { RunDeliveryAmbushFight(); }, b);
     InstallGameWiring();
@@ -1475,13 +1485,80 @@ TEST_F(EventScenesTest, TheMerchantOffersHisWaresToThePlayerAndTheEnvoyPraisesHi
         OfferMerchantWares(head);
         EndMerchantVisit();
     }, merchant);
+    // Neither figure is turned: the host's thanks stand under him on the
+    // side he faces.
     Beats envoy;
     envoy.Set(0);
-    envoy.Enter(0, kAny, kAny, kAny, 0);
-    envoy.Enter(head, kAny, kAny, kAny, 0);
-    envoy.SayAnywhere(0, 927, kAny, kAny);
-    envoy.SayAnywhere(head, 928, kAny, kAny);
+    const Fig visitor = envoy.Enter(0, 356, 224, 0, 0);
+    const Fig host = envoy.Enter(head, 226, 224, 0, 0);
+    envoy.Say(visitor, 927, kOver, 0, kAny);
+    envoy.Say(host, 928, kUnder, 0, kAny);
     ExpectScene([&] { AnnounceImperialEnvoy(house, 1); }, envoy);
+}
+
+// --- figures the story turns no way
+
+// Each set's figures as they entered, "person facing" in the order added,
+// one text a set.
+std::vector<std::string> FacingsBySet(const SceneLog& log) {
+    std::vector<std::string> sets;
+    for (const std::string& line : log.Lines(kBeatsWithoutLeaving)) {
+        if (line.rfind("set ", 0) == 0) sets.emplace_back();
+        if (line.rfind("enter ", 0) != 0 || sets.empty()) continue;
+        const size_t at = line.find(" at ("), placed = line.find(") ", at);
+        std::string& set = sets.back();
+        if (!set.empty()) set += ", ";
+        set += line.substr(6, at - 6) + line.substr(placed + 1, line.find(" pose", placed) - placed - 1);
+    }
+    return sets;
+}
+
+// A figure the story places without saying which way he faces stands as
+// the scene adds him, unmirrored, facing left. Each row is a set whose
+// figures are all such (the homeward ride's rider alone is turned, and
+// turned left).
+TEST_F(EventScenesTest, AFigureTheStoryTurnsNoWayStandsAsTheSceneAddsHim) {
+    const int player = EnterTournament(200, 900);
+    const int finalist = kFirstTemporaryPerson;
+    const SceneLog tournament = testing_support::RecordSceneSets([] { RunSwordTournament(); });
+    InstallGameWiring();
+    SetPersonalCombatCommands(nullptr);
+    persons[player].currentStamina = persons[player].stamina;
+    const int assassin = kFirstTemporaryPerson;
+    const SceneLog ambush = testing_support::RecordSceneSets([] { RunDeliveryAmbushFight(); });
+    InstallGameWiring();
+    const int house = world_.AddHouse("柚木");
+    const int head = world_.AddPerson(house, world_.AddCastle(house), statusDaimyo);
+    const SceneLog merchant = testing_support::RecordSceneSets([&] {
+        OfferMerchantWares(head);
+        EndMerchantVisit();
+    });
+    const SceneLog envoy = testing_support::RecordSceneSets([&] { AnnounceImperialEnvoy(house, 1); });
+    const SceneLog temple = testing_support::RecordSceneSets([] { PlayTempleMeetingScene(237, 99); });
+
+    const std::string p = std::to_string(player), h = std::to_string(head);
+    struct Row {
+        const char* set;
+        const SceneLog& log;
+        int index;  // counted from 0; -1 the last
+        std::string facings;
+    };
+    const Row rows[] = {
+        {"the tournament's invitation", tournament, 0, p + " left"},
+        {"the champion's ceremony", tournament, -1,
+         "0 left, 0 left, 0 left, 0 left, 0 left, 0 left, " + p + " left, " + std::to_string(finalist) + " left"},
+        {"the bearer and the assassin", ambush, 0, p + " left, " + std::to_string(assassin) + " left"},
+        {"the merchant's visit", merchant, 0, "0 left, " + h + " left"},
+        {"the imperial envoy", envoy, 0, "0 left, " + h + " left"},
+        {"the temple meeting's homeward ride", temple, -1, "20 left, 237 left, 99 left"},
+    };
+    for (const Row& row : rows) {
+        const std::vector<std::string> sets = FacingsBySet(row.log);
+        const int index = row.index >= 0 ? row.index : static_cast<int>(sets.size()) - 1;
+        ASSERT_LT(index, static_cast<int>(sets.size())) << row.set;
+        ASSERT_GE(index, 0) << row.set;
+        EXPECT_EQ(sets[index], row.facings) << row.set;
+    }
 }
 
 }  // namespace event_scene_player_test
