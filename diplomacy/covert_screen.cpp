@@ -333,12 +333,16 @@ void ShowAssassinationOutcome(const CovertOrder& order, int kind) {
     }
     RunSceneFrames(13);
     RemoveSpeechBubbles();
+    // The clash has carried each past the other: his man now speaks from the
+    // right, over the theatre, and the assassin from the left, under it.
+    const int manAbove = SpeakerBubbleAbove(SceneActor(1), SceneActor(0));
+    const int agentAbove = SpeakerBubbleAbove(SceneActor(0), SceneActor(1));
     if (s < 1) {
         SetPose(0, s < -49 ? 5 : 0);
         SetPose(1, 7);
-        SayLineInScene(target, agent, lineVictimDefends, SceneActor(1), 0);
+        SayLineInScene(target, agent, lineVictimDefends, SceneActor(1), manAbove);
         SayLineInScene(agent, target, s <= -100 ? lineAssassinRepelled : lineAssassinWounds,
-                       SceneActor(0), 1);
+                       SceneActor(0), agentAbove);
         if (s <= -50) {
             ConcatTextLong(textLine, agent > 0 ? PersonName(agent) : "何某",
                            s <= -100 ? "は返り討ちに遭いました。" : "は負傷しました。");
@@ -347,8 +351,9 @@ void ShowAssassinationOutcome(const CovertOrder& order, int kind) {
     } else {
         SetPose(0, 7);
         SetPose(1, 5);
-        SayLineInScene(target, agent, s >= 100 ? lineVictimFalls : lineVictimWounded, SceneActor(1), 0);
-        SayLineInScene(agent, target, s >= 100 ? lineAssassinKills : lineAssassinWounds, SceneActor(0), 1);
+        SayLineInScene(target, agent, s >= 100 ? lineVictimFalls : lineVictimWounded, SceneActor(1), manAbove);
+        SayLineInScene(agent, target, s >= 100 ? lineAssassinKills : lineAssassinWounds, SceneActor(0),
+                       agentAbove);
         ConcatTextLong(textLine, PersonName(target), s >= 100 ? "の暗殺に成功しました。" : "は負傷しました。");
         ShowMessage(textLine);
     }

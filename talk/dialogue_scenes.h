@@ -14,6 +14,12 @@ void ShowSpokenLine(int speaker, int listener, int situation);
 // removes its bubbles; style 0 is the spoken window, 1 the angry one.
 // Nothing for a character the scene could not place or a negative situation.
 void SayLineInScene(int speaker, int listener, int situation, int actor, int above, int style = 0);
+// Which side of the theatre a speaker's bubble takes, read from where the two
+// figures of the exchange stand now: 1 (over it) for the one standing right
+// of the other, 0 (under it) for the one on the left. A figure who has walked
+// past the other speaks from his new side. With no other figure placed he
+// speaks over the theatre, as a lone speaker does.
+int SpeakerBubbleAbove(int actor, int other);
 // All three: a and b are persons (0 the nameless "何某"); lineA is the speech
 // situation a says to b and lineB the one b says to a, a negative one
 // meaning that person says nothing; background the backdrop number; bFirst

@@ -82,6 +82,11 @@ void SayLineInScene(int speaker, int listener, int situation, int actor, int abo
     ShowSpeechBubble(speaker, situation, c.x - kBubbleAnchorLeft, y, style, kLastingBubble);
 }
 
+int SpeakerBubbleAbove(int actor, int other) {
+    if (!IsValidSceneObjectId(actor) || !IsValidSceneObjectId(other)) return 1;
+    return sceneObjects[actor].x > sceneObjects[other].x ? 1 : 0;
+}
+
 void ShowSpokenLine(int speaker, int listener, int situation) {
     uiState.messageContext[contextListener] = listener;
     BuildSpeechLine(textLine, speaker, situation);

@@ -548,6 +548,15 @@ struct CovertStage : TwoHouses {
         order.cost = kCovertCostPlot;
         return order;
     }
+    // An assassination of 波多 by an agent of the valour and martial arts
+    // given, against a man of no valour and the arts given.
+    CovertOrder StrikeOrder(int valor, int arts, int hisArts) const {
+        persons[agent].valor = valor;
+        persons[agent].martialArts = arts;
+        persons[man].valor = 0;
+        persons[man].martialArts = hisArts;
+        return Order(man, true);
+    }
     // The operation's order, aimed at 波多 for a rumour or an assassination,
     // at the defector for a defection, at the castle alone for the other kinds.
     CovertOrder OrderOf(const Sending& op, int defector) const {
@@ -684,11 +693,7 @@ TEST(CovertScenes, TheAssassinsStrikeIsPlayedBeatByBeat) {
     };
     for (const Case& c : cases) {
         CovertStage t;
-        persons[t.agent].valor = c.valor;
-        persons[t.agent].martialArts = c.arts;
-        persons[t.man].valor = 0;
-        persons[t.man].martialArts = c.hisArts;
-        CovertOrder order = t.Order(t.man, true);
+        CovertOrder order = t.StrikeOrder(c.valor, c.arts, c.hisArts);
         ASSERT_EQ(ComputeCovertOperationScore(order, covertAssassination), c.score) << c.what;
         const std::vector<std::string> beats{
             Enter(t.agent, 331, 134, kFacingLeft, 6),
@@ -749,6 +754,57 @@ TEST(CovertScenes, TheClashCarriesThemPastEachOtherUnderTheFlash) {
     EXPECT_EQ(stepsOfHisWalk, (std::set<int>{3, 4}));
     EXPECT_EQ(log.Lines(1 << testing_support::SceneLogEntry::kSound),
               (std::vector<std::string>{"sound 40", "sound 41", "sound 8", "sound 7"}));
+}
+
+// Each line of the strike hangs where its speaker stands when he says it:
+// over the theatre from the man on the right, under it from the one on the
+// left. The assassin drops in on the right of his man, and the clash leaves
+// him on the left, so after it their words change sides, whether the
+// strike kills or is thrown back.
+TEST(CovertScenes, EachLineOfTheStrikeHangsWhereItsSpeakerThenStands) {
+    struct Case {
+        const char* what;
+        int valor, arts;  // the assassin's
+        int hisArts;      // his man's martial arts
+        int manLine, agentLine;
+    };
+    const Case cases[] = {
+        {"a kill", 200, 200, 0, lineVictimFalls, lineAssassinKills},
+        {"the assassin cut down", 0, 0, 60, lineVictimDefends, lineAssassinRepelled},
+    };
+    for (const Case& c : cases) {
+        CovertStage t;
+        CovertOrder order = t.StrikeOrder(c.valor, c.arts, c.hisArts);
+        // Each bubble as it first shows: who says which line, on which side
+        // of the other he stands, and whether it hangs over or under him.
+        std::vector<std::string> lines;
+        std::set<int> heard;
+        const auto watch = [&] {
+            const int agentFigure = sceneSetup.actors[0], manFigure = sceneSetup.actors[1];
+            if (IsSceneLayerObject(agentFigure) == 0 || IsSceneLayerObject(manFigure) == 0) return;
+            for (int i = 0; i < kSceneObjectSlots; ++i) {
+                const SceneObject& b = sceneObjects[i];
+                if (IsSceneLayerObject(i) == 0 || b.kind != SceneObjectKind::speechBubble) continue;
+                if (!heard.insert(b.param).second) continue;
+                const bool agentSpeaks = b.owner == t.agent;
+                const SceneObject& speaker = sceneObjects[agentSpeaks ? agentFigure : manFigure];
+                const SceneObject& other = sceneObjects[agentSpeaks ? manFigure : agentFigure];
+                const std::string side = b.y == speaker.y - 120   ? "over"
+                                         : b.y == speaker.y + 100 ? "under"
+                                                                  : "at y " + std::to_string(b.y);
+                lines.push_back(std::string(agentSpeaks ? "assassin " : "his man ") + std::to_string(b.param) +
+                                (speaker.x > other.x ? " standing right, " : " standing left, ") + side);
+            }
+        };
+        RecordScene([&] { ShowAssassinationOutcome(order, covertAssassination); }, watch);
+        EXPECT_EQ(lines, (std::vector<std::string>{
+                             "assassin " + std::to_string(lineAssassinStrikes) + " standing right, over",
+                             "his man " + std::to_string(lineVictimTurns) + " standing left, under",
+                             "his man " + std::to_string(c.manLine) + " standing right, over",
+                             "assassin " + std::to_string(c.agentLine) + " standing left, under",
+                         }))
+            << c.what;
+    }
 }
 
 // Every object a covert scene puts on the stage runs in its kind's layer and

@@ -609,6 +609,28 @@ TEST_F(SceneLayer, AFigureTakenOffInMidWalkLeavesTheNextInItsPlaceStanding) {
     FreeSceneGraphics();
 }
 
+// A speaker's bubble side is read from where the two stand when he speaks:
+// the retainer seated on the left speaks under the theatre until he has
+// walked past his lord, and over it from there, his lord then under it; a
+// speaker left alone speaks over it.
+TEST_F(SceneLayer, ASpeakerWhoWalksPastTheOtherSpeaksFromHisNewSide) {
+    sceneSetup.background = 0;
+    LoadSceneGraphics();
+    PlaceDialoguePairClose(lord_, aide_);
+    const int lord = sceneSetup.actors[0], aide = sceneSetup.actors[1];
+    ASSERT_TRUE(IsValidSceneObjectId(lord));
+    ASSERT_TRUE(IsValidSceneObjectId(aide));
+    EXPECT_EQ(SpeakerBubbleAbove(lord, aide), 1);
+    EXPECT_EQ(SpeakerBubbleAbove(aide, lord), 0);
+    AddSceneWalker(aide, 341, 224);
+    RunSceneFrames(8);
+    ASSERT_EQ(sceneObjects[aide].x, 341);
+    EXPECT_EQ(SpeakerBubbleAbove(lord, aide), 0);
+    EXPECT_EQ(SpeakerBubbleAbove(aide, lord), 1);
+    EXPECT_EQ(SpeakerBubbleAbove(lord, kNoSceneObject), 1);
+    FreeSceneGraphics();
+}
+
 TEST_F(SceneLayer, ASceneOverTheBattleMapLeavesItsPicturesAndObjectsAsItFoundThem) {
     uiState.sceneKind = kSceneBattleMap;
     // The battle map holds the shadow picture and the weapon and horse cells
