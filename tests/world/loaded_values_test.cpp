@@ -256,6 +256,18 @@ TEST(MasterDefinitionsClamp, TheSampleDefinitionsAreLeftAsTheyAre) {
     EXPECT_TRUE(SampleTablesEqual(tiles, mapTileRects));
 }
 
+// Each word written alone, the start-up clamp run, and what it left there.
+template <size_t N>
+void ExpectMasterClampGives(const WordCase (&cases)[N]) {
+    for (const WordCase& c : cases) {
+        const int32_t held = *c.word;
+        *c.word = c.written;
+        ClampMasterDefinitions();
+        EXPECT_EQ(*c.word, c.expected) << c.what << " read as " << c.written;
+        *c.word = held;
+    }
+}
+
 TEST(MasterDefinitionsClamp, IdsBecomeNoneAndCodesAndBonusesComeIntoRange) {
     const WordCase cases[] = {
         {"ItemDef.effect", &itemDefs[5].effect, kEffectSlots, 0},
@@ -274,13 +286,7 @@ TEST(MasterDefinitionsClamp, IdsBecomeNoneAndCodesAndBonusesComeIntoRange) {
         {"AnimFrame.weaponCell", &animFrames[1][2].weaponCell, -4, 0},
         {"TileRect.srcX", &mapTileRects[7].srcX, kMin, 0},
     };
-    for (const WordCase& c : cases) {
-        const int32_t held = *c.word;
-        *c.word = c.written;
-        ClampMasterDefinitions();
-        EXPECT_EQ(*c.word, c.expected) << c.what << " read as " << c.written;
-        *c.word = held;
-    }
+    ExpectMasterClampGives(cases);
 }
 
 // A flag the rules test for 1 (or for anything but 0), a code whose readers
@@ -310,13 +316,7 @@ TEST(MasterDefinitionsClamp, WordsTheRulesReadAsTheyStandAreLeftAsRead) {
         {"EffectDef.irresistible", &effectDefs[4].irresistible, -1, -1},
         {"AnimFrame.weaponBehind", &animFrames[1][2].weaponBehind, 2, 2},
     };
-    for (const WordCase& c : cases) {
-        const int32_t held = *c.word;
-        *c.word = c.written;
-        ClampMasterDefinitions();
-        EXPECT_EQ(*c.word, c.expected) << c.what << " read as " << c.written;
-        *c.word = held;
-    }
+    ExpectMasterClampGives(cases);
 }
 
 // Every switch read takes the value its readers' test gives it, so that the
