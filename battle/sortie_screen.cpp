@@ -257,7 +257,9 @@ int RunSortieScreen(int type, int side) {
     const int house = GetSortieHouse(type);
     ShowFullMapIfBare();
     int mode = modeNone;
-    WarpPointer(kCommandX + 10, kCommandY + 106);  // onto "取消し"
+    // Onto the first entry: the first unit's leader row, where an army is
+    // begun.
+    WarpPointer(kPanelX[0] + 10, kPanelY[0] + kFirstRowY);
     while (uiState.quitFlag == 0) {
         if (WaitForFrame(5) != 0) return 0;
         UpdatePlayClock();

@@ -2140,6 +2140,16 @@ size_t PieceLength(const char* at) {
     return mark != nullptr ? static_cast<size_t>(mark - at) : std::strlen(at);
 }
 
+const char kLineBreak[] = "@n";
+const size_t kLineBreakBytes = sizeof kLineBreak - 1;
+
+bool OpensWithLineBreak(const char* const* at) {
+    for (int type = 0; type < kOrdinaryTypes; ++type) {
+        if (std::strncmp(at[type], kLineBreak, kLineBreakBytes) != 0) return false;
+    }
+    return true;
+}
+
 // What a row's eight ordinary cells say alike: the names they put in, and
 // of the words between the names only those every cell has the same. This is
 // all an outlaw, a villain or a merchant says of the row.
@@ -2150,6 +2160,12 @@ void AppendSharedParts(SpokenLine& line, int situation, const char* const* cells
         at[type] = cells[type];
     }
     for (int next = 0;; ++next) {
+        if (OpensWithLineBreak(at)) {
+            // Every type starts this stretch on a new line: that break is
+            // theirs in common even where their words part.
+            AppendSpokenText(line, kLineBreak);
+            for (int type = 0; type < kOrdinaryTypes; ++type) at[type] += kLineBreakBytes;
+        }
         const size_t length = PieceLength(at[0]);
         bool same = true, allMarked = true;
         for (int type = 0; type < kOrdinaryTypes; ++type) {

@@ -350,7 +350,7 @@ void StockCastleShop(int castle) {
         int32_t rarity = KitRand() % kShopRarity[grade];
         // Foreign goods are hard to come by away from a trade port; a pasture
         // castle breeds horses.
-        if (def.imported != 0 && c.hasTradePort <= 0) rarity *= 2;
+        if (def.imported == 1 && c.hasTradePort <= 0) rarity *= 2;
         if (def.kind == itemHorse && c.specialty == specialtyPasture) rarity /= 2;
         if (rarity >= level * 400) continue;
 

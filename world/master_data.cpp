@@ -71,8 +71,17 @@ const int32_t kLastFormationSlot = kFormationSlots - 1;
 // Pixels of a tile's place in the tile picture, with room to spare.
 const int32_t kMostTilePixel = 9999;
 
+// A skill's difficulty past 99 is a skill learned late, not one never
+// learned; only a difficulty whose learning threshold (x 20) or healing
+// (x 40) would overflow is held back.
+const int32_t kMostDifficulty = 99999;
+
 // The definitions are data: any value in these ranges is the data's to
-// choose; only a value outside them is no definition the game can use.
+// choose; only a value outside them is no definition the game can use. A
+// flag the rules test for 1, or for anything but 0, and a code whose every
+// reader gives the values it does not name a meaning of its own (a category
+// no slots hold, a target mode that strikes every enemy, a target side that
+// aims an art at allies) index nothing and are kept as the file gives them.
 const WordRange kItemRanges[] = {
     WORD_RANGE(ItemDef, kind, 0, itemMedicine, noneOutside),
     WORD_RANGE(ItemDef, stat, statNone, statStamina, noneOutside),
@@ -81,45 +90,32 @@ const WordRange kItemRanges[] = {
     WORD_RANGE(ItemDef, effect, 0, kLastEffectSlot, noneOutside),
     WORD_RANGE(ItemDef, consumable, 0, 1, nearestBound),
     WORD_RANGE(ItemDef, price, 0, 9999999, nearestBound),
-    WORD_RANGE(ItemDef, famous, 0, 1, nearestBound),
     WORD_RANGE(ItemDef, tactic, 0, kLastSkillSlot, noneOutside),
     WORD_RANGE(ItemDef, secretArt, 0, kLastSkillSlot, noneOutside),
-    WORD_RANGE(ItemDef, unique, 0, 1, nearestBound),
-    WORD_RANGE(ItemDef, imported, 0, 1, nearestBound),
     WORD_RANGE(ItemDef, formation, 0, kLastFormationSlot, noneOutside),
 };
 
 const WordRange kSkillRanges[] = {
     WORD_RANGES(SkillDef, effect1, 5, 0, kLastEffectSlot, noneOutside),
-    WORD_RANGE(SkillDef, category, categorySpecialSkill, categorySecondTactic, noneOutside),
-    WORD_RANGE(SkillDef, difficulty, 0, kUnlearnableDifficulty, nearestBound),
+    WORD_RANGE(SkillDef, difficulty, -kMostDifficulty, kMostDifficulty, nearestBound),
     WORD_RANGE(SkillDef, cost, 0, 9999, nearestBound),
     WORD_RANGE(SkillDef, fatigue, 0, 9999, nearestBound),
-    WORD_RANGE(SkillDef, learnedBySparring, 0, 1, nearestBound),
     WORD_RANGE(SkillDef, criticalBonus, -1000, 1000, nearestBound),
 };
 
 const WordRange kEffectRanges[] = {
     WORD_RANGE(EffectDef, power, 0, 99999, nearestBound),
     WORD_RANGE(EffectDef, troopClass, troopClassAny, troopClassMountedGuns, noneOutside),
-    WORD_RANGE(EffectDef, category, categorySpecialSkill, categorySecondTactic, noneOutside),
     WORD_RANGE(EffectDef, ranged, 0, 2, noneOutside),
     WORD_RANGE(EffectDef, animKind, 0, 999, noneOutside),
     WORD_RANGE(EffectDef, usableWhere, 0, 8, noneOutside),
     WORD_RANGE(EffectDef, moraleDamage, -1000, 1000, nearestBound),
-    WORD_RANGE(EffectDef, targetSide, 0, 4, noneOutside),
     WORD_RANGE(EffectDef, range, 0, 99, nearestBound),
-    WORD_RANGE(EffectDef, fullChanceAllTargets, 0, 1, nearestBound),
-    WORD_RANGE(EffectDef, wholeSide, 0, 1, nearestBound),
-    WORD_RANGE(EffectDef, targetMode, 0, 3, noneOutside),
     WORD_RANGE(EffectDef, percent, 0, 1000, nearestBound),
     WORD_RANGE(EffectDef, accuracyBonus, -1000, 1000, nearestBound),
     WORD_RANGE(EffectDef, initiativeBonus, -1000, 1000, nearestBound),
     WORD_RANGE(EffectDef, weatherRule, 0, 2, noneOutside),
-    WORD_RANGE(EffectDef, personalAttack, 0, 1, nearestBound),
     WORD_RANGE(EffectDef, damageSpread, 0, 3, noneOutside),
-    WORD_RANGE(EffectDef, parryable, 0, 1, nearestBound),
-    WORD_RANGE(EffectDef, irresistible, 0, 1, nearestBound),
 };
 
 const WordRange kFormationSlotRanges[] = {
@@ -143,7 +139,6 @@ const WordRange kAnimFrameRanges[] = {
     WORD_RANGE(AnimFrame, weaponCell, 0, 999, nearestBound),
     WORD_RANGE(AnimFrame, weaponAngle, -3600, 3600, nearestBound),
     WORD_RANGE(AnimFrame, weaponXMirrored, -999, 999, nearestBound),
-    WORD_RANGE(AnimFrame, weaponBehind, 0, 1, nearestBound),
 };
 
 const WordRange kTileRectRanges[] = {

@@ -20,6 +20,7 @@
 #include "tests/battle/sample_war.h"
 #include "tests/driver/driver.h"
 #include "tests/driver/kit_session.h"
+#include "tests/driver/shown_texts.h"
 #include "tests/driver/test_world.h"
 #include "tests/driver/world_invariants.h"
 #include "world/battle_unit.h"
@@ -256,18 +257,27 @@ TEST_F(SortieScreenTest, BackingOutOfAnAttackIsFreeADefenceGivesTheCastleUp) {
     }
 }
 
-// The screen opens with the pointer on its first command, "取消し", wherever
-// it stood, unless the player has switched the pointer's moves off.
-TEST_F(SortieScreenTest, TheScreenOpensWithThePointerOnItsFirstCommand) {
+// The screen opens with the pointer on its first entry, the first unit's
+// leader row ("未設定" on a fresh form), wherever it stood, unless the player
+// has switched the pointer's moves off.
+TEST_F(SortieScreenTest, TheScreenOpensWithThePointerOnTheFirstUnitsLeaderRow) {
     for (int noWarp : {0, 1}) {
         settings.noMouseWarp = noWarp;
         SetMousePosition(610, 20);
         int x = -1, y = -1;
+        std::string under;
         ScreenScript script;
-        script.WaitText("取消し").Frames(1).Do([&] { GetMousePosition(&x, &y); }).ClickAt(600, 470, 1);
+        script.WaitText("取消し").Frames(1).Do([&] {
+            GetMousePosition(&x, &y);
+            under = testing_support::TextAt(testing_support::LastFrame(), x, y);
+        });
+        script.ClickAt(600, 470, 1);
         EXPECT_EQ(RunSortie(script, sortieAttack, sideAttacker), 0);
-        EXPECT_EQ(x, noWarp == 0 ? 330 : 610) << "noMouseWarp " << noWarp;
-        EXPECT_EQ(y, noWarp == 0 ? 421 : 20) << "noMouseWarp " << noWarp;
+        EXPECT_EQ(x, noWarp == 0 ? 15 : 610) << "noMouseWarp " << noWarp;
+        EXPECT_EQ(y, noWarp == 0 ? 53 : 20) << "noMouseWarp " << noWarp;
+        if (noWarp == 0) {
+            EXPECT_EQ(under, testing_support::U("未設定"));
+        }
     }
     settings.noMouseWarp = 0;
 }
@@ -333,7 +343,9 @@ TEST_F(SortieScreenTest, TheRowsUnderAMissingLeaderAreDrawnInTheDisabledGrey) {
         return -1;
     };
     ScreenScript script;
+    // Off the leader's row, where the screen opens with the pointer.
     script.WaitText("未設定")
+        .MoveTo(600, 20)
         .Frames(2)
         .Do([&] {
             EXPECT_EQ(rowColour(15, 73), MakeScreenColor(100, 100, 100)) << "row 1 of the first unit";

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 
+#include "battle/movement_range.h"
 #include "kit/headless.h"
 #include "kit/kit.h"
 #include "shell/settings.h"
@@ -400,6 +401,32 @@ TEST_F(MoveGoalTest, AGoalBesideAnEnemyAtARowsEndNeverWrapsToTheRowAbove) {
     const int enemy = Place(2, sideDefender, CellAt(0, 6));
     EXPECT_EQ(Goal(), CellAt(1, 6));
     EXPECT_EQ(unitActionNotes.goalEnemy, enemy);
+}
+
+// The corner cell is never a unit's goal nor the cell it moves to: beside an
+// enemy on the second cell the unit heads for the enemy's next free side, and
+// of cells as near its goal as the corner it takes the next. A goal or a move
+// of 0 would hold it still, since 0 is no goal and no move.
+TEST_F(MoveGoalTest, TheCornerCellIsNeverTheGoalNorTheMove) {
+    const int enemy = Place(2, sideDefender, CellAt(1, 0));
+    ASSERT_EQ(battleMap[0].occupant, 0);
+    ASSERT_GT(battleMap[0].moveCost, 0);
+    EXPECT_EQ(Goal(), CellAt(2, 0));
+    EXPECT_EQ(unitActionNotes.goalEnemy, enemy);
+
+    // A friend on the corner beside the unit may be swapped with, and the
+    // corner is as near the enemy as the cell right of him.
+    int32_t marks[kRangeMarks];
+    for (int32_t& m : marks) m = markNone;
+    marks[0] = markSwap;
+    marks[CellAt(2, 0)] = markMove;
+    marks[CellAt(1, 2)] = markMove;
+    Act(u_);
+    EXPECT_EQ(PickMoveCell(marks, CellAt(1, 0)), CellAt(2, 0));
+    marks[CellAt(2, 0)] = markNone;
+    EXPECT_EQ(PickMoveCell(marks, CellAt(1, 0)), CellAt(1, 2));
+    marks[CellAt(1, 2)] = markNone;
+    EXPECT_EQ(PickMoveCell(marks, CellAt(1, 0)), 0) << "the corner alone is no move";
 }
 
 TEST_F(UnitAiTest, ASiegeAttackerWithNoEnemyInSightHeadsForTheCastle) {

@@ -533,8 +533,9 @@ TEST_F(EventScenesTest, TheAmbushInTheRainPlaysItsSetsAsTheStoryStagesThem) {
         const Fig& at = f.speaker == invader ? inv : first;
         b.Say(at, f.line, f.y == over ? kOver : f.y == under ? kUnder : -100, f.style, 0, f.speaker, kAny);
     }
+    // The invader falls into his rest as the last line is said over him
+    // (drawn resting: OnlyTheFiguresTheStoryLaysDownAreDrawnResting).
     b.Anything();
-    b.lines.push_back("stop 198 at * left pose 18");
     b.Say(second, 432, kOver, 1, 0, 0, kAny);
     ExpectScene([&] { PlayInvaderAmbushScene(retainer); }, b);
 }
@@ -544,6 +545,29 @@ TEST_F(EventScenesTest, TheAmbushInTheRainPlaysItsSetsAsTheStoryStagesThem) {
 TEST_F(EventScenesTest, TheCampsGuardReelsUnderTheBlowAndFallsToHisKnees) {
     const std::vector<DrawnFigure> drawn = FiguresAsDrawn([] { PlayInvaderAmbushScene(7); });
     EXPECT_EQ(PosesShownBy(drawn, 0, 300, 234), (std::vector<int>{kPoseKneeling, 5, kPoseKneeling}));
+}
+
+// The fight in the camp is told blow by blow: each blow's pose stands while
+// its line is read, so the stage waits with no line up and nobody walking
+// only for the guard's reel, which gives way to his kneeling before anyone
+// speaks.
+TEST_F(EventScenesTest, TheCampsFightWaitsOnlyForTheGuardsReel) {
+    const int kInvader = 198;
+    int idle = 0;
+    std::vector<int> wasAt(kSceneObjectSlots, -1);
+    testing_support::RecordScene([] { PlayInvaderAmbushScene(7); }, [&] {
+        bool camp = false, speaking = false, walking = false;
+        for (int i = 0; i < kSceneObjectSlots; ++i) {
+            const SceneObject& o = sceneObjects[i];
+            if (o.kind == SceneObjectKind::speechBubble) speaking = true;
+            if (o.kind != SceneObjectKind::character) continue;
+            if (o.owner == kInvader) camp = true;
+            if (wasAt[i] >= 0 && wasAt[i] != o.x) walking = true;
+            wasAt[i] = o.x;
+        }
+        if (camp && !speaking && !walking) ++idle;
+    });
+    EXPECT_EQ(idle, 1);
 }
 
 TEST_F(EventScenesTest, TheAmbushsAftermathSeatsTheHostageBeforeHisRetainer) {

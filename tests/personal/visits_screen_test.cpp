@@ -165,6 +165,39 @@ TEST_F(VisitsScreenTest, ARefusedVisitShowsTheDoorkeepersLineAndChangesNothing) 
     EXPECT_EQ(acquaintance[player_][stranger], 0);
 }
 
+// The player carries a letter to a stranger who would not see him. The
+// doorkeeper lets the carrier in with "…様がお受け取りになります" when the player's
+// person stands at the gate; a computer man of the same house knocking at
+// the same shut door is let in as well, and the player, who is not there,
+// hears nothing of it.
+TEST_F(VisitsScreenTest, TheDoorkeeperSpeaksOfTheDeliveryOnlyToThePlayerAtHisGate) {
+    const int stranger = world_.AddPerson(rival_, castle_, statusRetainer, {.grade = gradeFootCaptain + 2});
+    const int comrade = world_.AddPerson(house_, castle_, statusRetainer);
+    Like(stranger, 50);
+    affinity[comrade][stranger] = affinity[stranger][comrade] = 50;
+    castleRequests[castle_][1] = CastleRequest{requestDelivery, 300, 0, castle_, stranger, 0, 0, 0, 10, 1, 0, 0};
+    gameHeader.deliveryCastle = castle_;
+    gameHeader.deliverySlot = 1;
+    for (const int visitor : {player_, comrade}) {
+        SCOPED_TRACE(visitor == player_ ? "the player knocks" : "a computer man knocks");
+        uiState.actingPerson = visitor;
+        int line = 0, deliveryLine = 0;
+        ASSERT_EQ(DecideVisitAcceptance(stranger, &line, &deliveryLine), 1);
+        EXPECT_EQ(deliveryLine, 941) << "the door was shut before the letter was named";
+        int accepted = -1;
+        // Spoken lines are drawn a character at a time; of the doorkeeper's
+        // lines only this one has "受".
+        const bool told = testing_support::ShowsTextWhile("受", [&] {
+            accepted = IsVisitAccepted(stranger);
+        });
+        EXPECT_EQ(accepted, 1);
+        EXPECT_EQ(told, visitor == player_);
+    }
+    uiState.actingPerson = player_;
+    castleRequests[castle_][1] = CastleRequest{};
+    gameHeader.deliveryCastle = 0;
+}
+
 TEST_F(VisitsScreenTest, ASparringBoutWonAgainstAMasterRaisesMeritAndFriendship) {
     persons[player_].martialArts = persons[player_].baseMartialArts = 200;
     persons[player_].stamina = persons[player_].currentStamina = 700;

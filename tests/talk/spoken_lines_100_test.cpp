@@ -193,6 +193,9 @@ TEST_F(ServiceLinesTest, SpecialTypesSayOnlyTheNamesAndTheWordsEveryTypeShares) 
         {253, 10, true, "定虎様、軍采"},
         {108, 9, false, "鷲尾家"},
         {100, 8, true, ""},
+        // Every type opens the new name's line on a line of its own.
+        {119, 8, false, "@n白浜与吉郎"},
+        {119, 10, true, "@n鷲尾定虎"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Body(c.situation, c.type, c.polite), ToUtf8(c.body)) << c.situation << " " << c.type;

@@ -622,6 +622,34 @@ TEST_F(CastleShop, AGreatPortWithAMerchantTownOffersUpToNineWithinItsQuotas) {
     EXPECT_GT(highSeen, 0);
 }
 
+// Foreign goods (imported 1) are half as likely away from a trade port: a
+// rarity draw of 500 takes a cheap piece at a shop of level 2 (below 800),
+// but doubled it does not. A word of 2 is no foreign goods.
+TEST_F(CastleShop, OnlyForeignGoodsAreHarderToComeByAwayFromAPort) {
+    TestWorld world;
+    const int castle = world.AddCastle(world.AddHouse());
+    castles[castle].commerce = 0;
+    ASSERT_EQ(ComputeShopLevel(castle), 2);
+    const int kItem = 5;
+    itemDefs[kItem].kind = itemOther;
+    itemDefs[kItem].grade = 1;
+    const int kDraws = 501;
+    for (const int imported : {0, 1, 2}) {
+        for (const int port : {0, 1}) {
+            itemDefs[kItem].imported = imported;
+            castles[castle].hasTradePort = port;
+            // Then every draw names item 1, no real item, so nothing else
+            // comes of the 500 draws.
+            int draws[kDraws] = {(kItem - 1) * 10, 500};
+            KitScriptRand(draws, kDraws);
+            StockCastleShop(castle);
+            const bool doubled = imported == 1 && port == 0;
+            EXPECT_EQ(castleShopItems[castle][0], doubled ? 0 : kItem) << "imported " << imported << ", port " << port;
+        }
+    }
+    KitScriptRand(nullptr, 0);
+}
+
 TEST_F(CastleShop, AShopWithNothingToSellStaysEmpty) {
     TestWorld world;
     int house = world.AddHouse();

@@ -256,6 +256,18 @@ TEST(MasterDefinitionsClamp, TheSampleDefinitionsAreLeftAsTheyAre) {
     EXPECT_TRUE(SampleTablesEqual(tiles, mapTileRects));
 }
 
+// Each word written alone, the start-up clamp run, and what it left there.
+template <size_t N>
+void ExpectMasterClampGives(const WordCase (&cases)[N]) {
+    for (const WordCase& c : cases) {
+        const int32_t held = *c.word;
+        *c.word = c.written;
+        ClampMasterDefinitions();
+        EXPECT_EQ(*c.word, c.expected) << c.what << " read as " << c.written;
+        *c.word = held;
+    }
+}
+
 TEST(MasterDefinitionsClamp, IdsBecomeNoneAndCodesAndBonusesComeIntoRange) {
     const WordCase cases[] = {
         {"ItemDef.effect", &itemDefs[5].effect, kEffectSlots, 0},
@@ -266,21 +278,45 @@ TEST(MasterDefinitionsClamp, IdsBecomeNoneAndCodesAndBonusesComeIntoRange) {
         {"ItemDef.grade", &itemDefs[5].grade, kMax, 10},
         {"ItemDef.bonus", &itemDefs[5].bonus, kMin, -200},
         {"SkillDef.effect3", &skillDefs[9].effect3, kEffectSlots, 0},
-        {"SkillDef.category", &skillDefs[9].category, 5, categorySpecialSkill},
-        {"SkillDef.difficulty", &skillDefs[9].difficulty, 100, kUnlearnableDifficulty},
+        {"SkillDef.difficulty", &skillDefs[9].difficulty, kMax, 99999},
+        {"SkillDef.difficulty", &skillDefs[9].difficulty, kMin, -99999},
         {"EffectDef.troopClass", &effectDefs[4].troopClass, 8, troopClassAny},
         {"EffectDef.power", &effectDefs[4].power, kMax, 99999},
         {"FormationSlot.attackBonus", &formationDefs[2].slots[3].attackBonus, 16, aptitudeSPlus},
         {"AnimFrame.weaponCell", &animFrames[1][2].weaponCell, -4, 0},
         {"TileRect.srcX", &mapTileRects[7].srcX, kMin, 0},
     };
-    for (const WordCase& c : cases) {
-        const int32_t held = *c.word;
-        *c.word = c.written;
-        ClampMasterDefinitions();
-        EXPECT_EQ(*c.word, c.expected) << c.what << " read as " << c.written;
-        *c.word = held;
-    }
+    ExpectMasterClampGives(cases);
+}
+
+// A flag the rules test for 1 (or for anything but 0), a code whose readers
+// give every other value a meaning of their own, and a difficulty the
+// learning threshold and the healing art can still reckon with are kept as
+// the data file gives them: 2 is no famous piece, a difficulty of 150 a
+// skill learned late, an irresistible word of -1 a tactic no unit sees
+// through, a target side of 5 in personal combat an art aimed at allies.
+TEST(MasterDefinitionsClamp, WordsTheRulesReadAsTheyStandAreLeftAsRead) {
+    const WordCase cases[] = {
+        {"ItemDef.famous", &itemDefs[5].famous, 2, 2},
+        {"ItemDef.unique", &itemDefs[5].unique, 2, 2},
+        {"ItemDef.imported", &itemDefs[5].imported, 2, 2},
+        {"ItemDef.imported", &itemDefs[5].imported, -1, -1},
+        {"SkillDef.category", &skillDefs[9].category, 5, 5},
+        {"SkillDef.difficulty", &skillDefs[9].difficulty, 150, 150},
+        {"SkillDef.difficulty", &skillDefs[9].difficulty, -5, -5},
+        {"SkillDef.learnedBySparring", &skillDefs[9].learnedBySparring, 2, 2},
+        {"EffectDef.category", &effectDefs[4].category, 7, 7},
+        {"EffectDef.targetSide", &effectDefs[4].targetSide, 5, 5},
+        {"EffectDef.targetSide", &effectDefs[4].targetSide, -1, -1},
+        {"EffectDef.targetMode", &effectDefs[4].targetMode, 4, 4},
+        {"EffectDef.fullChanceAllTargets", &effectDefs[4].fullChanceAllTargets, 2, 2},
+        {"EffectDef.wholeSide", &effectDefs[4].wholeSide, 2, 2},
+        {"EffectDef.personalAttack", &effectDefs[4].personalAttack, 2, 2},
+        {"EffectDef.parryable", &effectDefs[4].parryable, 2, 2},
+        {"EffectDef.irresistible", &effectDefs[4].irresistible, -1, -1},
+        {"AnimFrame.weaponBehind", &animFrames[1][2].weaponBehind, 2, 2},
+    };
+    ExpectMasterClampGives(cases);
 }
 
 // Every switch read takes the value its readers' test gives it, so that the
