@@ -194,6 +194,10 @@ TEST_F(OrganisationAiTest, ACastleGivenBackUnderALentCommanderLeavesHimItsLordUn
     EXPECT_EQ(persons[lent].dispatchingMaster, 0);
     EXPECT_EQ(persons[lent].homeCastle, outpost);
     EXPECT_EQ(castles[seat].corpsCommander, commander);
+    ValidateCastleLords();
+    RecomputePosts();
+    EXPECT_EQ(castles[outpost].lord, lent) << "after the month end's posts";
+    EXPECT_EQ(persons[lent].homeCastle, outpost) << "after the month end's posts";
 }
 
 // A masterless man who once held a fief asks for exactly `wanted` before he serves.

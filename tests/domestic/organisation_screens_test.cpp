@@ -405,6 +405,12 @@ TEST_F(OrganisationScreensTest, ARecalledYorikiWhoCommandsHisOwnCastleStaysItsLo
         EXPECT_EQ(y.location, lordless_) << k.who;
         EXPECT_EQ(persons[hisMan].superior, lent) << k.who;
         EXPECT_EQ(persons[hisMan].homeCastle, lordless_) << k.who;
+        // The month end's check of the lords and the posts leaves him there.
+        ValidateCastleLords();
+        RecomputePosts();
+        EXPECT_EQ(castles[lordless_].lord, lent) << k.who << " after the month end";
+        EXPECT_EQ(y.status, statusCorpsCommander) << k.who << " after the month end";
+        EXPECT_EQ(y.homeCastle, lordless_) << k.who << " after the month end";
     }
 }
 
