@@ -205,14 +205,15 @@ void ReturnCastleToDirectRule(int castle) {
         ShowMessage(textLine);
     }
     k.corpsCommander = 0;
-    // The commander's own castle, or one a higher post holds, keeps its lord.
-    if (lord > 0 && lord != commander && persons[lord].status <= statusCastleLord) {
+    if (lord > 0) {
         Person& l = persons[lord];
         const int master = PersonOrNobody(l.dispatchingMaster);
         if (master > 0) {
             l.superior = master;
             l.dispatchingMaster = 0;
-        } else {
+        } else if (lord != commander && l.status <= statusCastleLord) {
+            // Only a plain castle lord gives the castle up: the commander's
+            // own castle, or one a higher post holds, keeps its lord.
             const int to = CastleOrNone(persons[commander > 0 ? commander : head].homeCastle);
             l.status = statusRetainer;
             if (to > 0) MoveResidence(lord, to);

@@ -57,12 +57,18 @@ void SourRelation(int from, int to) {
 }
 
 // The men of the house standing in the castle fall back to another; a castle
-// lord among them has no castle left and serves as a retainer.
-void WithdrawFrom(int castle, int house, int retreat, int spared) {
+// lord among them serves as a retainer. Those who lived there make the
+// retreat their home; with visitorsToo, so do those only visiting, else a
+// visitor keeps his home (and, holding it, his lordship).
+void WithdrawFrom(int castle, int house, int retreat, int spared, bool visitorsToo) {
     for (int p = 1; p < personLimit; ++p) {
         Person& man = persons[p];
         if (p == spared || man.house != house || man.location != castle) continue;
-        MoveResidence(p, retreat);
+        if (visitorsToo || man.homeCastle == castle) {
+            MoveResidence(p, retreat);
+        } else {
+            man.location = retreat;
+        }
         if (man.status == statusCastleLord) man.status = statusRetainer;
     }
 }
@@ -77,7 +83,7 @@ void MakeFormerHostageIndependent(int invaderHouse) {
         persons[kHostagesRetainer].superior = kFormerHostage;
         persons[kHostagesRetainer].status = statusRetainer;
     }
-    WithdrawFrom(kHostagesCastle, invaderHouse, kInvadersRetreat, kHostagesRetainer);
+    WithdrawFrom(kHostagesCastle, invaderHouse, kInvadersRetreat, kHostagesRetainer, true);
     Person& hostage = persons[kFormerHostage];
     hostage.status = statusCorpsCommander;
     MoveResidence(kFormerHostage, kHostagesCastle);
@@ -127,9 +133,9 @@ void CheckInvaderAmbushEvent() {
         border.house = a;
         border.lord = 0;
         border.corpsCommander = 0;
-        // Their home castle goes with them, or the turn's end would send them
-        // back into a castle that is no longer theirs.
-        WithdrawFrom(kBorderCastle, b, kInvadersRetreat, 0);
+        // Those who lived there take their home with them, or the turn's end
+        // would send them back into a castle that is no longer theirs.
+        WithdrawFrom(kBorderCastle, b, kInvadersRetreat, 0, false);
     }
     AddPersonRenown(kYoungDaimyo, 500);
     AddHouseFame(a, 500);

@@ -170,6 +170,36 @@ TEST_F(OrganisationAiTest, ACorpsCommanderGivesCastlesBackButNeverHisLast) {
     }
 }
 
+// A castle the computer's commander gives back whose lord holds a higher
+// post and is lent: he serves his lender again and keeps the castle, as any
+// lent lord does.
+TEST_F(OrganisationAiTest, ACastleGivenBackUnderALentCommanderLeavesHimItsLordUnderHisLender) {
+    const int seat = world_.AddCastle(house_, scaleMedium, 0, 400, "岩戸城");
+    const int commander = world_.AddPerson(house_, seat, statusCorpsCommander, {.superior = daimyo_});
+    world_.AssignCorps(seat, commander);
+    const int outpost = world_.AddCastle(house_, scaleSmall, 0, 600, "雁ヶ城");
+    world_.AssignCorps(outpost, commander);
+    const int otherSeat = world_.AddCastle(house_, scaleSmall, 400, 400, "楢城");
+    const int lender = world_.AddPerson(house_, otherSeat, statusCorpsCommander, {.superior = daimyo_});
+    world_.AssignCorps(otherSeat, lender);
+    const int lent = world_.AddPerson(house_, outpost, statusCorpsCommander, {.superior = daimyo_});
+    persons[lent].dispatchingMaster = lender;
+    castles[front_].house = 0;  // the capital alone is ruled directly
+    uiState.actingPerson = commander;
+    ReturnCorpsCastlesAi();
+    EXPECT_EQ(castles[outpost].corpsCommander, 0);
+    EXPECT_EQ(castles[outpost].lord, lent);
+    EXPECT_EQ(persons[lent].status, statusCorpsCommander);
+    EXPECT_EQ(persons[lent].superior, lender);
+    EXPECT_EQ(persons[lent].dispatchingMaster, 0);
+    EXPECT_EQ(persons[lent].homeCastle, outpost);
+    EXPECT_EQ(castles[seat].corpsCommander, commander);
+    ValidateCastleLords();
+    RecomputePosts();
+    EXPECT_EQ(castles[outpost].lord, lent) << "after the month end's posts";
+    EXPECT_EQ(persons[lent].homeCastle, outpost) << "after the month end's posts";
+}
+
 // A masterless man who once held a fief asks for exactly `wanted` before he serves.
 TEST_F(OrganisationAiTest, AMasterlessManIsOfferedNoMoreThan3000NorAThirdOfHisFame) {
     struct Case {

@@ -185,6 +185,37 @@ TEST_F(SuccessionTest, ACorpsCommanderKeepsHisCorpsWhenHisFatherALordDies) {
     }
 }
 
+// A son who is lord of a corps castle, lent to its commander by the head,
+// keeps his castle, his commander and his lender when his father, a plain
+// retainer, dies; the player who was the father goes on as the son.
+TEST_F(SuccessionTest, ALentLordKeepsHisCastleAndHisLenderWhenHisFatherARetainerDies) {
+    for (const bool playerIsFather : {false, true}) {
+        SCOPED_TRACE(playerIsFather ? "the player is the father" : "the computer's");
+        world_ = TestWorld();
+        SetUp();
+        const int seat = world_.AddCastle(house_, scaleMedium, 300, 100);
+        const int commander = world_.AddPerson(house_, seat, statusCorpsCommander, {.superior = head_});
+        world_.AssignCorps(seat, commander);
+        world_.AssignCorps(outpost_, commander);
+        const int son = world_.AddPerson(house_, outpost_, statusCastleLord, {.superior = commander, .birthYear = 1525});
+        persons[son].dispatchingMaster = head_;
+        const int father = world_.AddPerson(house_, home_, statusRetainer, {.superior = head_, .birthYear = 1500});
+        persons[son].father = father;
+        Settle();
+        if (playerIsFather) world_.SetPlayer(father);
+
+        KillPerson(father, son);
+
+        EXPECT_EQ(persons[son].status, statusCastleLord);
+        EXPECT_EQ(castles[outpost_].lord, son);
+        EXPECT_EQ(persons[son].homeCastle, outpost_);
+        EXPECT_EQ(persons[son].superior, commander);
+        EXPECT_EQ(persons[son].dispatchingMaster, head_);
+        EXPECT_EQ(gameHeader.playerPerson, playerIsFather ? son : 0);
+        EXPECT_EQ(SoundAfterRecount(), "");
+    }
+}
+
 // A son who holds the same post as his father elsewhere moves into his
 // father's place: his castle, corps or lord, his grade, his fief and every
 // soldier he led.

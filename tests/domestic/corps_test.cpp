@@ -133,6 +133,35 @@ TEST_F(CorpsTest, ACastleBackUnderDirectRuleKeepsAnAttachedLordAndMovesAnyOther)
     EXPECT_EQ(persons[lord].homeCastle, capital_);
 }
 
+// The commander's own castle, or one whose lord holds a higher post, stays
+// his when it returns to direct rule; lent, he serves his lender again.
+TEST_F(CorpsTest, ACommandersCastleBackUnderDirectRuleKeepsHimItsLord) {
+    struct Case {
+        const char* who;
+        bool ownCastle, lent;
+    } cases[] = {
+        {"the commander in his own castle", true, false},
+        {"the commander lent, in his own castle", true, true},
+        {"another commander holding a castle of the corps", false, false},
+        {"another commander, lent, holding a castle of the corps", false, true},
+    };
+    for (const Case& c : cases) {
+        const int castle = world_.AddCastle(house_, scaleSmall, 300, 300);
+        const int lord = world_.AddPerson(house_, castle, statusCorpsCommander, {.superior = daimyo_});
+        world_.AssignCorps(castle, c.ownCastle ? lord : commander_);
+        persons[lord].dispatchingMaster = c.lent ? directLord_ : 0;
+        const int hisMan = world_.AddPerson(house_, castle, statusRetainer, {.superior = lord});
+        ReturnCastleToDirectRule(castle);
+        EXPECT_EQ(castles[castle].corpsCommander, 0) << c.who;
+        EXPECT_EQ(castles[castle].lord, lord) << c.who;
+        EXPECT_EQ(persons[lord].status, statusCorpsCommander) << c.who;
+        EXPECT_EQ(persons[lord].homeCastle, castle) << c.who;
+        EXPECT_EQ(persons[lord].superior, c.lent ? directLord_ : daimyo_) << c.who;
+        EXPECT_EQ(persons[lord].dispatchingMaster, 0) << c.who;
+        EXPECT_EQ(persons[hisMan].homeCastle, castle) << c.who;
+    }
+}
+
 TEST_F(CorpsTest, AFollowerLentByAnotherGoesBackToHisLenderOnce) {
     const int lender = world_.AddPerson(house_, corpsSeat_, statusRetainer, {.superior = commander_});
     persons[man_].dispatchingMaster = lender;

@@ -27,6 +27,7 @@
 #include "world/castle.h"
 #include "world/game_header.h"
 #include "world/person.h"
+#include "world/record_upkeep.h"
 
 namespace organisation_screens_test {
 
@@ -340,6 +341,78 @@ TEST_F(OrganisationScreensTest, AYorikiWithExactly300InfluenceMayAskToReturn) {
 }
 
 // --- choices backed out of, and choices shown again --------------------------
+
+// A lent man who has risen to command a corps of his own castle: recalled by
+// his lender, or asking to go back himself, his castle returns to direct rule
+// and he is no longer lent, but he stays its lord where he is, with his man.
+// The lender is another corps commander, or a castle lord living elsewhere;
+// the recall is the player's (as the lender or as the lent man) or the
+// computer's, with the player an onlooker.
+TEST_F(OrganisationScreensTest, ARecalledYorikiWhoCommandsHisOwnCastleStaysItsLord) {
+    const int lent = world_.AddPerson(house_, lordless_, statusCorpsCommander,
+                                      {.superior = daimyo_, .familyName = "槙", .givenName = "源吾"});
+    const int hisMan = world_.AddPerson(house_, lordless_, statusRetainer, {.superior = lent});
+    enum Role { lenderRecalls, heAsks, computerRecalls };
+    struct Case {
+        const char* who;
+        int lender;
+        Role role;
+    };
+    const Case cases[] = {
+        {"a commander recalls him", commander_, lenderRecalls},  {"he asks the commander", commander_, heAsks},
+        {"the computer's commander", commander_, computerRecalls}, {"a lord recalls him", hugeLord_, lenderRecalls},
+        {"he asks the lord", hugeLord_, heAsks},                   {"the computer's lord", hugeLord_, computerRecalls},
+    };
+    for (const Case& k : cases) {
+        Person& y = persons[lent];
+        y.status = statusCorpsCommander;
+        y.superior = daimyo_;
+        y.dispatchingMaster = k.lender;
+        y.influence = 1000;
+        MoveResidence(lent, lordless_);
+        castles[lordless_].lord = lent;
+        world_.AssignCorps(lordless_, lent);
+        persons[hisMan].superior = lent;
+        MoveResidence(hisMan, lordless_);
+        ScreenScript script;
+        if (k.role == lenderRecalls) {
+            Play(k.lender);
+            script.WaitText("与力帰還").Frames(3).Click("与力帰還").WaitText("対象").Frames(3).Click("対象");
+            script.WaitText("槙源吾").Frames(3).Click("槙源吾").WaitText("付属先").Frames(3).Click("決定");
+            script.WaitText("帰還させました。").Frames(2).ClickAt(320, 400);
+            script.Frames(5).ClickAt(600, 450, 1).WaitText("与力帰還").Frames(3).ClickAt(600, 450, 1);
+            RunUnderScript(script, [] { RunYorikiMenu(); });
+        } else if (k.role == heAsks) {
+            Play(lent);
+            script.WaitText("帰還願い").Frames(3).Click("帰還願い").WaitText("はい").Frames(2).Click("はい");
+            script.WaitText("帰還しました。").Frames(2).ClickAt(320, 400);
+            script.WaitText("帰還願い").Frames(3).ClickAt(600, 450, 1);
+            RunUnderScript(script, [] { RunYorikiMenu(); });
+        } else {
+            world_.SetPlayer(retainer_);
+            uiState.actingPerson = k.lender;
+            YorikiOrder order{};
+            order.commander = lent;
+            testing_support::RunReturningThrough([&order] { ReturnYoriki(order); }, [] {});
+        }
+        EXPECT_TRUE(script.Finished()) << k.who << ": " << script.Failure();
+        EXPECT_EQ(castles[lordless_].corpsCommander, 0) << k.who;
+        EXPECT_EQ(castles[lordless_].lord, lent) << k.who;
+        EXPECT_EQ(y.status, statusCorpsCommander) << k.who;
+        EXPECT_EQ(y.dispatchingMaster, 0) << k.who;
+        EXPECT_EQ(y.superior, daimyo_) << k.who << ": a commander serves the head";
+        EXPECT_EQ(y.homeCastle, lordless_) << k.who;
+        EXPECT_EQ(y.location, lordless_) << k.who;
+        EXPECT_EQ(persons[hisMan].superior, lent) << k.who;
+        EXPECT_EQ(persons[hisMan].homeCastle, lordless_) << k.who;
+        // The month end's check of the lords and the posts leaves him there.
+        ValidateCastleLords();
+        RecomputePosts();
+        EXPECT_EQ(castles[lordless_].lord, lent) << k.who << " after the month end";
+        EXPECT_EQ(y.status, statusCorpsCommander) << k.who << " after the month end";
+        EXPECT_EQ(y.homeCastle, lordless_) << k.who << " after the month end";
+    }
+}
 
 // Clicks the item, takes the castle on the list the choice switches to, and
 // waits for the item's window again.

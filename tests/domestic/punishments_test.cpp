@@ -106,9 +106,9 @@ TEST_F(PunishmentTest, WhatCannotBeUsedOnWhom) {
     EXPECT_EQ(flags[punishBanish - 1], 1) << "the wife of a man of the house";
 }
 
-// Demoted at loyalty 55 (left 45): a man without a post leaves; one with a
-// post founds his own house when a slot is free and submits when none is;
-// the lord's wife and a cut that costs nothing never bring defiance.
+// Demoted at loyalty 55 (left 45): a man without a post leaves, a house slot
+// free or not; one with a post founds his own house when a slot is free and
+// submits when none is; the lord's wife and a cut that costs nothing never bring defiance.
 TEST_F(PunishmentTest, WhoDefiesALoyaltyBelowFifty) {
     struct Case {
         const char* name;
@@ -120,6 +120,7 @@ TEST_F(PunishmentTest, WhoDefiesALoyaltyBelowFifty) {
         {"castle lord, no free house slot", true, true, false, false, true},
         {"the lord's wife", false, false, true, false, true},
         {"a cut that costs no loyalty", false, false, false, true, true},
+        {"retainer, no free house slot", false, true, false, false, false},
     };
     for (const Case& c : cases) {
         SetUp();

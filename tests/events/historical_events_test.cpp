@@ -51,6 +51,7 @@ using namespace EventPerson;
 const int kHostagesCastle = 69;
 const int kInvadersRetreat = 49;
 const int kBorderCastle = 72;
+const int kInvadersOtherCastles[] = {66, 67, 74, 68};
 const int kRefuge = 186;
 const int kInvadersSword = 134;
 const int kSeniorGeneral = 7;
@@ -577,6 +578,33 @@ TEST_F(HistoricalEventsSample, WithTheHostageOutOfPlayTheInvaderStillFallsAndNob
     EXPECT_EQ(castles[kBorderCastle].house, a);
     EXPECT_EQ(castles[kBorderCastle].lord, 0);
     EXPECT_EQ(castles[66].troops, 1000);
+}
+
+// The invader's men standing in the border castle when it passes fall back
+// to his retreat; one who only visits it, the lord of another of his castles,
+// keeps his own castle and his post.
+TEST_F(HistoricalEventsSample, AVisitingLordFallsBackFromTheBorderCastleAndKeepsHisOwn) {
+    Load(2);
+    const int b = FindHouseHeadedBy(kInvader);
+    castles[kBorderCastle].house = b;
+    int own = 0, visitor = 0;
+    for (int c : kInvadersOtherCastles) {
+        const int lord = castles[c].lord;
+        if (own == 0 && lord > 0 && lord != kFormerHostage && kinship[kInvader][lord] == 0 &&
+            persons[lord].status == statusCastleLord) {
+            own = c;
+            visitor = lord;
+        }
+    }
+    ASSERT_GT(visitor, 0) << "a lord of another of the invader's castles, not of his kin";
+    ASSERT_EQ(persons[visitor].homeCastle, own);
+    persons[visitor].location = kBorderCastle;
+    RunAnswered(CheckInvaderAmbushEvent);
+    ASSERT_EQ(progressFlags[HistoricalEvent::invaderAmbushed], 1);
+    EXPECT_EQ(persons[visitor].location, kInvadersRetreat);
+    EXPECT_EQ(persons[visitor].homeCastle, own);
+    EXPECT_EQ(persons[visitor].status, statusCastleLord);
+    EXPECT_EQ(castles[own].lord, visitor);
 }
 
 TEST_F(HistoricalEventsSample, TheAllianceLeavesNoMarriageOneSided) {

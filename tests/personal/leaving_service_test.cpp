@@ -91,6 +91,27 @@ TEST_F(LeavingServiceTest, ABanishedLordTakesHisOwnWhileALentOfficerGoesBackToHi
     EXPECT_EQ(CheckWorldInvariants(), "");
 }
 
+// A banished commander's castle lord, lent to him by the head, goes back to
+// the head and lives where the head lives, as any lent man does; his own man
+// goes with him and stays in the house.
+TEST_F(LeavingServiceTest, ABanishedCommandersLentLordGoesBackToTheHeadWithHisMan) {
+    persons[lord_].dispatchingMaster = head_;
+
+    LeaveService(commander_, leaveBanished);
+
+    EXPECT_EQ(persons[commander_].house, 0);
+    EXPECT_EQ(persons[lord_].house, house_);
+    EXPECT_EQ(persons[lord_].superior, head_);
+    EXPECT_EQ(persons[lord_].dispatchingMaster, 0);
+    EXPECT_EQ(persons[lord_].homeCastle, seat_);
+    EXPECT_EQ(persons[aide_].house, house_);
+    EXPECT_EQ(persons[aide_].superior, lord_);
+    RecountWorld();
+    EXPECT_EQ(persons[lord_].status, statusRetainer);
+    EXPECT_EQ(persons[aide_].homeCastle, seat_);
+    EXPECT_EQ(persons[aide_].status, statusRetainer);
+}
+
 // The castle a leaver's men move to has its three guard places filled: a
 // magistrate who moves there keeps his duty, a fourth holder waiting for a place.
 TEST_F(LeavingServiceTest, MagistratesWhoMoveWithALeaverKeepTheirDuties) {
