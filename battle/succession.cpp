@@ -262,6 +262,9 @@ void TransferPosition(int holder, int heir, int retiring) {
     const int lord = GetPersonLord(holder);
     // An heir of the same post or lower takes the holder's place, with his soldiers.
     const bool keepsOwnPost = KeepsOwnPost(holder, heir);
+    // One who already serves the house goes on serving whom he served: a son
+    // lent out stays with the lord he was lent to.
+    const bool servesHouse = h > 0 && n.house == h;
 
     if (!keepsOwnPost) {
         MoveResidence(heir, k);
@@ -354,9 +357,10 @@ void TransferPosition(int holder, int heir, int retiring) {
             }
             break;
         default:
-            // Without a post the heir serves where the holder served, not
-            // whoever he followed before (a child follows his father).
-            if (keepsOwnPost) break;
+            // Without a post an heir from outside the house serves where the
+            // holder served, not whoever he followed before (a child follows
+            // his father): his old master would take him out of the house.
+            if (keepsOwnPost || servesHouse) break;
             if (o.superior != heir) n.superior = o.superior;
             if (o.dispatchingMaster != heir) n.dispatchingMaster = o.dispatchingMaster;
             break;

@@ -97,6 +97,76 @@ TEST_F(SuccessionTest, ARetainersHeirServesHisLordAndNotTheManHeFollowedBefore) 
     EXPECT_EQ(SoundAfterRecount(), "");
 }
 
+// A retainer's son lent by the head to the lord of the second castle keeps
+// his lord and his lender when his father dies, whoever is played; a son
+// from outside the house, who followed a masterless guardian, serves his
+// father's lord instead.
+TEST_F(SuccessionTest, ALentSonInheritsFromHisFatherAndStaysLent) {
+    enum Played { nobody, theSon, theFather, theLender, theLord };
+    const struct {
+        const char* name;
+        bool fromOutside;
+        Played played;
+    } cases[] = {
+        {"the lent son, the computer playing", false, nobody},
+        {"the lent son, played", false, theSon},
+        {"the lent son, his father played", false, theFather},
+        {"the lent son, his lender played", false, theLender},
+        {"the lent son, the lord he serves played", false, theLord},
+        {"a son from outside the house, the computer playing", true, nobody},
+        {"a son from outside the house, his father played", true, theFather},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        world_ = TestWorld();
+        SetUp();
+        const int lord = world_.AddPerson(house_, outpost_, statusCastleLord, {.superior = head_, .birthYear = 1510});
+        const int father = Child(head_, sexMale, 1515);
+        int son = 0;
+        if (c.fromOutside) {
+            const int guardian = world_.AddPerson(0, outpost_, statusMasterless, {.birthYear = 1512});
+            son = world_.AddPerson(0, outpost_, statusMasterless, {.superior = guardian, .birthYear = 1552});
+            persons[son].state = personChild;
+        } else {
+            son = world_.AddPerson(house_, outpost_, statusRetainer, {.superior = lord, .birthYear = 1540});
+            persons[son].dispatchingMaster = head_;
+        }
+        persons[son].father = father;
+        const int player = c.played == theSon      ? son
+                           : c.played == theFather ? father
+                           : c.played == theLender ? head_
+                           : c.played == theLord   ? lord
+                                                   : 0;
+        if (player > 0) world_.SetPlayer(player);
+        Settle();
+        ASSERT_EQ(persons[son].homeCastle, outpost_);
+        ASSERT_EQ(ChooseHeirAutomatically(father), son);
+        // The player's own choice falls where the computer's would.
+        SetHeirChooser(ChooseHeirAutomatically);
+
+        KillPerson(father, kChooseHeir);
+        SetHeirChooser(ChooseHeirByPlayer);
+
+        const Person& heir = persons[son];
+        EXPECT_EQ(heir.state, personActive);
+        EXPECT_EQ(heir.house, house_);
+        EXPECT_EQ(heir.status, statusRetainer);
+        if (c.fromOutside) {
+            EXPECT_EQ(heir.superior, head_);
+            EXPECT_EQ(heir.dispatchingMaster, 0);
+            EXPECT_EQ(heir.homeCastle, home_);
+        } else {
+            EXPECT_EQ(heir.superior, lord);
+            EXPECT_EQ(heir.dispatchingMaster, head_);
+            EXPECT_EQ(heir.homeCastle, outpost_);
+            EXPECT_EQ(heir.location, outpost_);
+        }
+        EXPECT_EQ(gameHeader.playerPerson, c.played == theFather ? son : player);
+        EXPECT_EQ(uiState.mainState, GameState::strategyTurn);
+        EXPECT_EQ(SoundAfterRecount(), "");
+    }
+}
+
 TEST_F(SuccessionTest, ASonWhoHoldsACastleKeepsItWhenHisFatherARetainerDies) {
     const int father = Child(head_, sexMale, 1500);
     const int son = world_.AddPerson(house_, outpost_, statusCastleLord, {.superior = head_, .birthYear = 1525});
@@ -221,13 +291,14 @@ TEST_F(SuccessionTest, AnHeirOfTheSamePostTakesHisFathersPlaceAndSoldiers) {
 
         const Person& s = persons[son];
         EXPECT_EQ(s.status, post);
-        EXPECT_EQ(s.homeCastle, persons[father].homeCastle);
+        // A retainer goes on serving the lord he served, where that lord is.
+        EXPECT_EQ(s.homeCastle, post == statusRetainer ? sons : persons[father].homeCastle);
         EXPECT_EQ(s.grade, gradeElder);
         EXPECT_EQ(s.troops, 900);
         EXPECT_EQ(s.training, 80);
         EXPECT_EQ(s.fief, 1500);
         if (post == statusRetainer) {
-            EXPECT_EQ(s.superior, head);
+            EXPECT_EQ(s.superior, keeper);
         } else {
             EXPECT_EQ(castles[fathers].lord, son);
             EXPECT_EQ(castles[sons].lord, 0);
