@@ -149,6 +149,8 @@ HeirChooser heirChooser = nullptr;
 
 void SetHeirChooser(HeirChooser chooser) { heirChooser = chooser; }
 
+bool IsLivingHeir(int person) { return person > 0 && person < personLimit && !IsGone(person); }
+
 void KillPerson(int person, int heir) {
     if (person <= 0 || person >= personLimit) return;
     Person& p = persons[person];
@@ -173,7 +175,7 @@ void ArrangeSuccession(int person, int retiring, int heir) {
     if (retiring == 0) AnnounceDeath(person);
 
     // A named heir who is no living person leaves the choice to the usual rules.
-    if (heir != kNoHeir && (heir <= 0 || heir >= personLimit || IsGone(heir))) heir = kChooseHeir;
+    if (heir != kNoHeir && !IsLivingHeir(heir)) heir = kChooseHeir;
     int successor = 0;
     if (heir == kChooseHeir) {
         successor = person == gameHeader.playerPerson ? (heirChooser != nullptr ? heirChooser(person) : 0)
