@@ -4,6 +4,7 @@
 
 #include "domestic/recruit_soldiers.h"
 #include "events/house_changes.h"
+#include "personal/castle_knowledge.h"
 #include "personal/leaving_service.h"
 #include "shell/dialog.h"
 #include "shell/draw.h"
@@ -32,6 +33,7 @@ const int kRetiredFiefCap = 1200;
 const int kRetiredDaimyoInfluence = 3000;
 const int kRetiredCommanderInfluence = 2500;
 const int kRetiredLordInfluence = 2000;
+const int kNeutralFriendship = 50;
 
 bool IsGone(int person) {
     const Person& p = persons[person];
@@ -454,8 +456,15 @@ void DestroyHouse(int house, int destroyer, int silent) {
     for (int h = 1; h <= kLastHouse; ++h) {
         if (houses[h].targetHouse == house) houses[h].targetHouse = 0;
     }
+    // Its dealings with the local powers end with it, but a house founded
+    // here later stands with each power where a house in a slot never used
+    // stands: at the neutral friendship every slot starts at, and the only
+    // one there is while dealings with the powers are forbidden.
     for (int power = 0; power < kPowerSlots; ++power) powerRelations[house][power] = PowerRelation{};
+    for (int power = 1; power <= kLastPower; ++power) powerRelations[house][power].friendship = kNeutralFriendship;
     // Founding a house leaves its slot's knowledge as it finds it: one founded
-    // here later must not know what the fallen house had scouted.
+    // here later must not know what the fallen house had scouted, yet must
+    // know what the month's reveal of every castle shows every slot.
     for (int c = 0; c < kCastleSlots; ++c) castleKnowledge[house][c] = 0;
+    if (gameHeader.revealAllCastles == 1) RevealEveryCastleTo(house);
 }

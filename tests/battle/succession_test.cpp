@@ -441,6 +441,7 @@ TEST_F(SuccessionTest, AHouseBroughtDownLeavesItsMembersMasterlessAndItsCastlesB
     castles[home_].hasMine = 1;
     castleKnowledge[house_][outpost_] = 5;
     powerRelations[house_][3].friendship = 80;
+    powerRelations[house_][3].contribution = 300;
     houses[victorHouse].targetHouse = house_;
     houseRelations[house_][victorHouse].reserved6[1] = 7;
     houseRelations[victorHouse][house_].reserved6[2] = 9;
@@ -463,7 +464,9 @@ TEST_F(SuccessionTest, AHouseBroughtDownLeavesItsMembersMasterlessAndItsCastlesB
     EXPECT_EQ(castles[home_].troops, 0);
     EXPECT_EQ(castles[home_].hasMine, 0);
     EXPECT_EQ(castleKnowledge[house_][outpost_], 0);
-    EXPECT_EQ(powerRelations[house_][3].friendship, 0);
+    // Its dealings with the powers end; the slot stands at the neutral 50 again.
+    EXPECT_EQ(powerRelations[house_][3].friendship, 50);
+    EXPECT_EQ(powerRelations[house_][3].contribution, 0);
     // Its relations both ways are cleared to the last word.
     for (const HouseRelation& r : {houseRelations[house_][victorHouse], houseRelations[victorHouse][house_]})
         for (int32_t word : r.reserved6) EXPECT_EQ(word, 0);
