@@ -266,9 +266,10 @@ void TransferPosition(int holder, int heir, int retiring) {
     const int lord = GetPersonLord(holder);
     // An heir of the same post or lower takes the holder's place, with his soldiers.
     const bool keepsOwnPost = KeepsOwnPost(holder, heir);
-    // One who already serves the house goes on serving whom he served: a son
-    // lent out stays with the lord he was lent to.
-    const bool servesHouse = h > 0 && n.house == h;
+    // Only an heir who joins the house by inheriting changes whom he serves;
+    // one who already served it (a son lent out) or a masterless man's heir
+    // goes on serving whom he served.
+    const bool joinsHouse = h > 0 && n.house != h;
 
     if (!keepsOwnPost) {
         MoveResidence(heir, k);
@@ -364,7 +365,7 @@ void TransferPosition(int holder, int heir, int retiring) {
             // Without a post an heir from outside the house serves where the
             // holder served, not whoever he followed before (a child follows
             // his father): his old master would take him out of the house.
-            if (keepsOwnPost || servesHouse) break;
+            if (!joinsHouse) break;
             if (o.superior != heir) n.superior = o.superior;
             if (o.dispatchingMaster != heir) n.dispatchingMaster = o.dispatchingMaster;
             break;

@@ -98,38 +98,46 @@ TEST_F(SuccessionTest, ARetainersHeirServesHisLordAndNotTheManHeFollowedBefore) 
 }
 
 // A retainer's son lent by the head to the lord of the second castle keeps
-// his lord and his lender when his father dies, whoever is played; a son
-// from outside the house, who followed a masterless guardian, serves his
-// father's lord instead.
+// his lord and his lender when his father dies, whoever is played; so does a
+// masterless man's son who follows another masterless man. A son from
+// outside the house, who followed a masterless guardian, serves his father's
+// lord instead: his guardian would take him out of the house.
 TEST_F(SuccessionTest, ALentSonInheritsFromHisFatherAndStaysLent) {
     enum Played { nobody, theSon, theFather, theLender, theLord };
+    enum Son { lentOut, fromOutside, masterlessFollower };
     const struct {
         const char* name;
-        bool fromOutside;
+        Son kind;
         Played played;
     } cases[] = {
-        {"the lent son, the computer playing", false, nobody},
-        {"the lent son, played", false, theSon},
-        {"the lent son, his father played", false, theFather},
-        {"the lent son, his lender played", false, theLender},
-        {"the lent son, the lord he serves played", false, theLord},
-        {"a son from outside the house, the computer playing", true, nobody},
-        {"a son from outside the house, his father played", true, theFather},
+        {"the lent son, the computer playing", lentOut, nobody},
+        {"the lent son, played", lentOut, theSon},
+        {"the lent son, his father played", lentOut, theFather},
+        {"the lent son, his lender played", lentOut, theLender},
+        {"the lent son, the lord he serves played", lentOut, theLord},
+        {"a son from outside the house, the computer playing", fromOutside, nobody},
+        {"a son from outside the house, his father played", fromOutside, theFather},
+        {"a masterless man's son, the computer playing", masterlessFollower, nobody},
+        {"a masterless man's son, played", masterlessFollower, theSon},
+        {"a masterless man's son, his father played", masterlessFollower, theFather},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         world_ = TestWorld();
         SetUp();
         const int lord = world_.AddPerson(house_, outpost_, statusCastleLord, {.superior = head_, .birthYear = 1510});
-        const int father = Child(head_, sexMale, 1515);
-        int son = 0;
-        if (c.fromOutside) {
-            const int guardian = world_.AddPerson(0, outpost_, statusMasterless, {.birthYear = 1512});
-            son = world_.AddPerson(0, outpost_, statusMasterless, {.superior = guardian, .birthYear = 1552});
-            persons[son].state = personChild;
-        } else {
+        const int father = c.kind == masterlessFollower
+                               ? world_.AddPerson(0, home_, statusMasterless, {.birthYear = 1515})
+                               : Child(head_, sexMale, 1515);
+        int son = 0, guardian = 0;
+        if (c.kind == lentOut) {
             son = world_.AddPerson(house_, outpost_, statusRetainer, {.superior = lord, .birthYear = 1540});
             persons[son].dispatchingMaster = head_;
+        } else {
+            guardian = world_.AddPerson(0, outpost_, statusMasterless, {.birthYear = 1512});
+            son = world_.AddPerson(0, outpost_, statusMasterless,
+                                   {.superior = guardian, .birthYear = c.kind == fromOutside ? 1552 : 1540});
+            if (c.kind == fromOutside) persons[son].state = personChild;
         }
         persons[son].father = father;
         const int player = c.played == theSon      ? son
@@ -149,15 +157,17 @@ TEST_F(SuccessionTest, ALentSonInheritsFromHisFatherAndStaysLent) {
 
         const Person& heir = persons[son];
         EXPECT_EQ(heir.state, personActive);
-        EXPECT_EQ(heir.house, house_);
-        EXPECT_EQ(heir.status, statusRetainer);
-        if (c.fromOutside) {
+        if (c.kind == fromOutside) {
+            EXPECT_EQ(heir.house, house_);
+            EXPECT_EQ(heir.status, statusRetainer);
             EXPECT_EQ(heir.superior, head_);
             EXPECT_EQ(heir.dispatchingMaster, 0);
             EXPECT_EQ(heir.homeCastle, home_);
         } else {
-            EXPECT_EQ(heir.superior, lord);
-            EXPECT_EQ(heir.dispatchingMaster, head_);
+            EXPECT_EQ(heir.house, c.kind == lentOut ? house_ : 0);
+            EXPECT_EQ(heir.status, c.kind == lentOut ? statusRetainer : statusMasterless);
+            EXPECT_EQ(heir.superior, c.kind == lentOut ? lord : guardian);
+            EXPECT_EQ(heir.dispatchingMaster, c.kind == lentOut ? head_ : 0);
             EXPECT_EQ(heir.homeCastle, outpost_);
             EXPECT_EQ(heir.location, outpost_);
         }
