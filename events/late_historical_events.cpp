@@ -130,7 +130,7 @@ void CheckVassalRevoltEvent() {
     // The lord's player goes on as the avenger, and the eldest son's as the
     // heir who takes the house: their deaths are then no end of his game, and
     // everything they leave passes on as it would with the computer playing.
-    // The lord's player follows his named heir through the deaths, hearing
+    // The lord's player follows the named heir through the deaths, hearing
     // what the new head hears, and turns to the avenger once the houses have
     // broken away. With that heir dead the lord's choice of heir would fall
     // to him, which the story does not give him: he is the avenger at once.
