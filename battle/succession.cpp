@@ -4,6 +4,7 @@
 
 #include "domestic/recruit_soldiers.h"
 #include "events/house_changes.h"
+#include "personal/castle_knowledge.h"
 #include "personal/leaving_service.h"
 #include "shell/dialog.h"
 #include "shell/draw.h"
@@ -32,6 +33,7 @@ const int kRetiredFiefCap = 1200;
 const int kRetiredDaimyoInfluence = 3000;
 const int kRetiredCommanderInfluence = 2500;
 const int kRetiredLordInfluence = 2000;
+const int kNeutralFriendship = 50;
 
 bool IsGone(int person) {
     const Person& p = persons[person];
@@ -149,6 +151,8 @@ HeirChooser heirChooser = nullptr;
 
 void SetHeirChooser(HeirChooser chooser) { heirChooser = chooser; }
 
+bool IsLivingHeir(int person) { return person > 0 && person < personLimit && !IsGone(person); }
+
 void KillPerson(int person, int heir) {
     if (person <= 0 || person >= personLimit) return;
     Person& p = persons[person];
@@ -173,7 +177,7 @@ void ArrangeSuccession(int person, int retiring, int heir) {
     if (retiring == 0) AnnounceDeath(person);
 
     // A named heir who is no living person leaves the choice to the usual rules.
-    if (heir != kNoHeir && (heir <= 0 || heir >= personLimit || IsGone(heir))) heir = kChooseHeir;
+    if (heir != kNoHeir && !IsLivingHeir(heir)) heir = kChooseHeir;
     int successor = 0;
     if (heir == kChooseHeir) {
         successor = person == gameHeader.playerPerson ? (heirChooser != nullptr ? heirChooser(person) : 0)
@@ -262,6 +266,10 @@ void TransferPosition(int holder, int heir, int retiring) {
     const int lord = GetPersonLord(holder);
     // An heir of the same post or lower takes the holder's place, with his soldiers.
     const bool keepsOwnPost = KeepsOwnPost(holder, heir);
+    // Only an heir who joins the house by inheriting changes whom he serves;
+    // one who already served it (a son lent out) or a masterless man's heir
+    // goes on serving whom he served.
+    const bool joinsHouse = h > 0 && n.house != h;
 
     if (!keepsOwnPost) {
         MoveResidence(heir, k);
@@ -354,9 +362,10 @@ void TransferPosition(int holder, int heir, int retiring) {
             }
             break;
         default:
-            // Without a post the heir serves where the holder served, not
-            // whoever he followed before (a child follows his father).
-            if (keepsOwnPost) break;
+            // Without a post an heir from outside the house serves where the
+            // holder served, not whoever he followed before (a child follows
+            // his father): his old master would take him out of the house.
+            if (!joinsHouse) break;
             if (o.superior != heir) n.superior = o.superior;
             if (o.dispatchingMaster != heir) n.dispatchingMaster = o.dispatchingMaster;
             break;
@@ -448,8 +457,15 @@ void DestroyHouse(int house, int destroyer, int silent) {
     for (int h = 1; h <= kLastHouse; ++h) {
         if (houses[h].targetHouse == house) houses[h].targetHouse = 0;
     }
+    // Its dealings with the local powers end with it, but a house founded
+    // here later stands with each power where a house in a slot never used
+    // stands: at the neutral friendship every slot starts at, and the only
+    // one there is while dealings with the powers are forbidden.
     for (int power = 0; power < kPowerSlots; ++power) powerRelations[house][power] = PowerRelation{};
+    for (int power = 1; power <= kLastPower; ++power) powerRelations[house][power].friendship = kNeutralFriendship;
     // Founding a house leaves its slot's knowledge as it finds it: one founded
-    // here later must not know what the fallen house had scouted.
+    // here later must not know what the fallen house had scouted, yet must
+    // know what the month's reveal of every castle shows every slot.
     for (int c = 0; c < kCastleSlots; ++c) castleKnowledge[house][c] = 0;
+    if (gameHeader.revealAllCastles == 1) RevealEveryCastleTo(house);
 }

@@ -16,6 +16,9 @@ typedef int (*HeirChooser)(int person);
 void SetHeirChooser(HeirChooser chooser);
 
 // succession.cpp
+// Whether a person named as an heir takes the post: a living person; for
+// anyone else the usual rules choose.
+bool IsLivingHeir(int person);
 // The person dies and his post passes on. Nothing for person 0 or the dead.
 void KillPerson(int person, int heir);
 // Death (retiring 0) or retirement (1): the announcements, the choice of the

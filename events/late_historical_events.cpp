@@ -130,7 +130,11 @@ void CheckVassalRevoltEvent() {
     // The lord's player goes on as the avenger, and the eldest son's as the
     // heir who takes the house: their deaths are then no end of his game, and
     // everything they leave passes on as it would with the computer playing.
-    if (player == kLord) gameHeader.playerPerson = kRisingRetainer;
+    // The lord's player follows the named heir through the deaths, hearing
+    // what the new head hears, and turns to the avenger once the houses have
+    // broken away. With that heir dead the lord's choice of heir would fall
+    // to him, which the story does not give him: he is the avenger at once.
+    if (player == kLord && !IsLivingHeir(kDesignatedHeir)) gameHeader.playerPerson = kRisingRetainer;
     KillPerson(kLord, kDesignatedHeir);
     // With the heir dead before him the house went to another, or fell: the
     // son's player then has nobody to go on as, and his son's death is his own.
@@ -170,6 +174,8 @@ void CheckVassalRevoltEvent() {
     seat.horseStock = 0;
     // The garrison is not cut to the small castle's room here: the month's
     // castle pass feeds the men who are there, and its clamp cuts them after.
+
+    if (player == kLord) gameHeader.playerPerson = kRisingRetainer;
 }
 
 void CheckCastleRenamingEvent() {

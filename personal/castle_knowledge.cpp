@@ -7,9 +7,12 @@
 #include "world/house.h"
 
 void RevealAllCastles() {
-    for (int house = 1; house <= kLastHouse; ++house) {
-        for (int castle = 1; castle <= kLastCastle; ++castle) castleKnowledge[house][castle] = kFullyKnown;
-    }
+    for (int house = 1; house <= kLastHouse; ++house) RevealEveryCastleTo(house);
+}
+
+void RevealEveryCastleTo(int house) {
+    if (house < 1 || house > kLastHouse) return;
+    for (int castle = 1; castle <= kLastCastle; ++castle) castleKnowledge[house][castle] = kFullyKnown;
 }
 
 void SwitchSceneMusic(int mode, int track) {

@@ -97,6 +97,86 @@ TEST_F(SuccessionTest, ARetainersHeirServesHisLordAndNotTheManHeFollowedBefore) 
     EXPECT_EQ(SoundAfterRecount(), "");
 }
 
+// A retainer's son lent by the head to the lord of the second castle keeps
+// his lord and his lender when his father dies, whoever is played; so does a
+// masterless man's son who follows another masterless man. A son from
+// outside the house, who followed a masterless guardian, serves his father's
+// lord instead: his guardian would take him out of the house.
+TEST_F(SuccessionTest, ALentSonInheritsFromHisFatherAndStaysLent) {
+    enum Played { nobody, theSon, theFather, theLender, theLord };
+    enum Son { lentOut, fromOutside, masterlessFollower };
+    const struct {
+        const char* name;
+        Son kind;
+        Played played;
+    } cases[] = {
+        {"the lent son, the computer playing", lentOut, nobody},
+        {"the lent son, played", lentOut, theSon},
+        {"the lent son, his father played", lentOut, theFather},
+        {"the lent son, his lender played", lentOut, theLender},
+        {"the lent son, the lord he serves played", lentOut, theLord},
+        {"a son from outside the house, the computer playing", fromOutside, nobody},
+        {"a son from outside the house, his father played", fromOutside, theFather},
+        {"a masterless man's son, the computer playing", masterlessFollower, nobody},
+        {"a masterless man's son, played", masterlessFollower, theSon},
+        {"a masterless man's son, his father played", masterlessFollower, theFather},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        world_ = TestWorld();
+        SetUp();
+        const int lord = world_.AddPerson(house_, outpost_, statusCastleLord, {.superior = head_, .birthYear = 1510});
+        const int father = c.kind == masterlessFollower
+                               ? world_.AddPerson(0, home_, statusMasterless, {.birthYear = 1515})
+                               : Child(head_, sexMale, 1515);
+        int son = 0, guardian = 0;
+        if (c.kind == lentOut) {
+            son = world_.AddPerson(house_, outpost_, statusRetainer, {.superior = lord, .birthYear = 1540});
+            persons[son].dispatchingMaster = head_;
+        } else {
+            guardian = world_.AddPerson(0, outpost_, statusMasterless, {.birthYear = 1512});
+            son = world_.AddPerson(0, outpost_, statusMasterless,
+                                   {.superior = guardian, .birthYear = c.kind == fromOutside ? 1552 : 1540});
+            if (c.kind == fromOutside) persons[son].state = personChild;
+        }
+        persons[son].father = father;
+        const int player = c.played == theSon      ? son
+                           : c.played == theFather ? father
+                           : c.played == theLender ? head_
+                           : c.played == theLord   ? lord
+                                                   : 0;
+        if (player > 0) world_.SetPlayer(player);
+        Settle();
+        ASSERT_EQ(persons[son].homeCastle, outpost_);
+        ASSERT_EQ(ChooseHeirAutomatically(father), son);
+        // The player's own choice falls where the computer's would.
+        SetHeirChooser(ChooseHeirAutomatically);
+
+        KillPerson(father, kChooseHeir);
+        SetHeirChooser(ChooseHeirByPlayer);
+
+        const Person& heir = persons[son];
+        EXPECT_EQ(heir.state, personActive);
+        if (c.kind == fromOutside) {
+            EXPECT_EQ(heir.house, house_);
+            EXPECT_EQ(heir.status, statusRetainer);
+            EXPECT_EQ(heir.superior, head_);
+            EXPECT_EQ(heir.dispatchingMaster, 0);
+            EXPECT_EQ(heir.homeCastle, home_);
+        } else {
+            EXPECT_EQ(heir.house, c.kind == lentOut ? house_ : 0);
+            EXPECT_EQ(heir.status, c.kind == lentOut ? statusRetainer : statusMasterless);
+            EXPECT_EQ(heir.superior, c.kind == lentOut ? lord : guardian);
+            EXPECT_EQ(heir.dispatchingMaster, c.kind == lentOut ? head_ : 0);
+            EXPECT_EQ(heir.homeCastle, outpost_);
+            EXPECT_EQ(heir.location, outpost_);
+        }
+        EXPECT_EQ(gameHeader.playerPerson, c.played == theFather ? son : player);
+        EXPECT_EQ(uiState.mainState, GameState::strategyTurn);
+        EXPECT_EQ(SoundAfterRecount(), "");
+    }
+}
+
 TEST_F(SuccessionTest, ASonWhoHoldsACastleKeepsItWhenHisFatherARetainerDies) {
     const int father = Child(head_, sexMale, 1500);
     const int son = world_.AddPerson(house_, outpost_, statusCastleLord, {.superior = head_, .birthYear = 1525});
@@ -252,13 +332,14 @@ TEST_F(SuccessionTest, AnHeirOfTheSamePostTakesHisFathersPlaceAndSoldiers) {
 
         const Person& s = persons[son];
         EXPECT_EQ(s.status, post);
-        EXPECT_EQ(s.homeCastle, persons[father].homeCastle);
+        // A retainer goes on serving the lord he served, where that lord is.
+        EXPECT_EQ(s.homeCastle, post == statusRetainer ? sons : persons[father].homeCastle);
         EXPECT_EQ(s.grade, gradeElder);
         EXPECT_EQ(s.troops, 900);
         EXPECT_EQ(s.training, 80);
         EXPECT_EQ(s.fief, 1500);
         if (post == statusRetainer) {
-            EXPECT_EQ(s.superior, head);
+            EXPECT_EQ(s.superior, keeper);
         } else {
             EXPECT_EQ(castles[fathers].lord, son);
             EXPECT_EQ(castles[sons].lord, 0);
@@ -401,6 +482,7 @@ TEST_F(SuccessionTest, AHouseBroughtDownLeavesItsMembersMasterlessAndItsCastlesB
     castles[home_].hasMine = 1;
     castleKnowledge[house_][outpost_] = 5;
     powerRelations[house_][3].friendship = 80;
+    powerRelations[house_][3].contribution = 300;
     houses[victorHouse].targetHouse = house_;
     houseRelations[house_][victorHouse].reserved6[1] = 7;
     houseRelations[victorHouse][house_].reserved6[2] = 9;
@@ -423,7 +505,9 @@ TEST_F(SuccessionTest, AHouseBroughtDownLeavesItsMembersMasterlessAndItsCastlesB
     EXPECT_EQ(castles[home_].troops, 0);
     EXPECT_EQ(castles[home_].hasMine, 0);
     EXPECT_EQ(castleKnowledge[house_][outpost_], 0);
-    EXPECT_EQ(powerRelations[house_][3].friendship, 0);
+    // Its dealings with the powers end; the slot stands at the neutral 50 again.
+    EXPECT_EQ(powerRelations[house_][3].friendship, 50);
+    EXPECT_EQ(powerRelations[house_][3].contribution, 0);
     // Its relations both ways are cleared to the last word.
     for (const HouseRelation& r : {houseRelations[house_][victorHouse], houseRelations[victorHouse][house_]})
         for (int32_t word : r.reserved6) EXPECT_EQ(word, 0);

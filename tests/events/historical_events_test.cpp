@@ -1102,13 +1102,15 @@ TEST_F(HistoricalEventRoles, TheBetrayalDoesToThePlayerWhatItDoesToTheComputer) 
 }
 
 // The revolt with its named heir as the scenario has him (a child), grown up,
-// and dead before it: every part the player can hold, each death it deals,
-// the heir it names and the avenger among them.
+// and dead before it, and with a man the avenger lent to the eldest son:
+// every part the player can hold, each death it deals, the heir it names
+// and the avenger among them.
 TEST_F(HistoricalEventRoles, TheRevoltDoesToThePlayerWhatItDoesToTheComputer) {
     using historical_events_roles::Role;
     const struct {
         const char* story;
         int heirState;  // 0: as in the scenario
+        bool lentToTheSon = false;
     } heirs[] = {
         {"the vassal's revolt at the temple", 0},
         {"the vassal's revolt with the heir grown up", personActive},
@@ -1116,7 +1118,12 @@ TEST_F(HistoricalEventRoles, TheRevoltDoesToThePlayerWhatItDoesToTheComputer) {
         // leaving no heir: the house falls as any house whose head dies so,
         // whoever is played, and the son's player has nobody to go on as.
         {"the vassal's revolt with the designated heir dead", personDead},
+        // His lord's castle lapses under him; his lender calls him back and
+        // takes him into the house he founds.
+        {"the vassal's revolt with a man lent to the eldest son", 0, true},
     };
+    // A retainer of the avenger's other than his adviser, lent out.
+    static int lentMan = 0;
     for (const auto& heir : heirs) {
         const bool heirDead = heir.heirState == personDead;
         std::vector<Role> roles = {
@@ -1141,11 +1148,25 @@ TEST_F(HistoricalEventRoles, TheRevoltDoesToThePlayerWhatItDoesToTheComputer) {
             {"a castle lord under the lord", [] { return kSecondGiver; }},
         };
         if (heir.heirState == personActive) roles.push_back({"the designated heir", [] { return kDesignatedHeir; }});
+        if (heir.lentToTheSon) roles.push_back({"the man lent to the eldest son", [] { return lentMan; }});
         const int state = heir.heirState;
+        const bool lend = heir.lentToTheSon;
         PlayEveryPart({heir.story, 4, CheckVassalRevoltEvent, HistoricalEvent::vassalRevoltAtTemple,
-                       [state] {
+                       [state, lend] {
                            if (state != 0) persons[kDesignatedHeir].state = state;
                            if (state == personDead) persons[kDesignatedHeir].injury = injuryDead;
+                           if (!lend) return;
+                           lentMan = 0;
+                           for (int p = 1; p < kPersonSlots && lentMan == 0; ++p) {
+                               const Person& q = persons[p];
+                               if (p != 42 && q.state == personActive && q.status == statusRetainer &&
+                                   q.superior == kRisingRetainer && q.dispatchingMaster == 0)
+                                   lentMan = p;
+                           }
+                           ASSERT_GT(lentMan, 0) << "the avenger has a retainer to lend";
+                           persons[lentMan].superior = kEldestSon;
+                           persons[lentMan].dispatchingMaster = kRisingRetainer;
+                           MoveResidence(lentMan, persons[kEldestSon].homeCastle);
                        },
                        roles});
     }

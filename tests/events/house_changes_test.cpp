@@ -11,12 +11,15 @@
 #include "domestic/magistrates.h"
 
 #include "kit/headless.h"
+#include "personal/castle_knowledge.h"
 #include "shell/settings.h"
 #include "tests/driver/kit_session.h"
 #include "tests/driver/test_world.h"
 #include "tests/driver/world_invariants.h"
 #include "world/castle.h"
+#include "world/game_header.h"
 #include "world/house.h"
+#include "world/new_game_rules.h"
 #include "world/person.h"
 #include "world/record_upkeep.h"
 
@@ -129,6 +132,109 @@ TEST_F(IndependenceTest, AHouseFoundedInAFallenHousesSlotKnowsNoCastle) {
 
     ASSERT_EQ(house, fallen);
     for (int c = 1; c <= kLastCastle; ++c) EXPECT_EQ(castleKnowledge[house][c], 0) << c;
+}
+
+// A house founded where a fallen one stood keeps nothing of it, yet stands
+// no worse than one founded in a slot no house has used, under every rule a
+// new game can switch: it knows the castles such a house knows, stands with
+// each local power and each house as such a house stands, and nobody aims at
+// it. Two of the head's corps commanders break away after the fall: the
+// first into the fallen house's slot, the second into an unused one.
+TEST_F(IndependenceTest, AHouseInAFallenHousesSlotStandsAsOneInAnUnusedSlot) {
+    const struct {
+        const char* rules;
+        int revealAll, powersForbidden, housesForbidden;
+        bool monthEndPassed, played;
+    } cases[] = {
+        {"no rule switched", 0, 0, 0, true, false},
+        {"every castle revealed", 1, 0, 0, true, false},
+        {"every castle revealed, before the first month end", 1, 0, 0, false, false},
+        {"dealings with the local powers forbidden", 0, 1, 0, true, false},
+        {"dealings between houses forbidden", 0, 0, 1, true, false},
+        {"every rule switched", 1, 1, 1, true, false},
+        {"every rule switched, the player founding", 1, 1, 1, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rules);
+        world_ = TestWorld();
+        SetUp();
+        const int fallen = world_.AddHouse("葛城");
+        const int fallenSeat = world_.AddCastle(fallen);
+        world_.AddPerson(fallen, fallenSeat, statusDaimyo);
+        const int third = world_.AddHouse("榎");
+        world_.AddPerson(third, world_.AddCastle(third), statusDaimyo);
+        const int secondCastle = world_.AddCastle(old_);
+        const int second = world_.AddPerson(old_, secondCastle, statusCorpsCommander, {.superior = head_});
+        world_.AssignCorps(secondCastle, second);
+        // Three powers, the pirates at the fallen house's seat. Every house
+        // slot starts at 50 with each power, the house holding its castle at
+        // 80, as the world's scenarios are written.
+        const int kinds[] = {powerCourt, powerPirates, powerNinja};
+        for (int p = 1; p <= 3; ++p) {
+            localPowers[p].kind = kinds[p - 1];
+            localPowers[p].location = p == 2 ? fallenSeat : seat_;
+            for (int h = 1; h <= kLastHouse; ++h) powerRelations[h][p].friendship = 50;
+            powerRelations[castles[localPowers[p].location].house][p].friendship = 80;
+        }
+        powerRelations[fallen][1].contribution = 400;
+        houses[third].targetHouse = fallen;
+        gameHeader.revealAllCastles = c.revealAll;
+        gameHeader.powerDiplomacyForbidden = c.powersForbidden;
+        gameHeader.daimyoDiplomacyForbidden = c.housesForbidden;
+        ApplyNewGameRules(0);
+        if (c.played) world_.SetPlayer(rebel_);
+        // The fallen house had scouted; the month end's reveal comes first.
+        castleKnowledge[fallen][seat_] = 5;
+        castleKnowledge[fallen][lorded_] = 2;
+        if (c.monthEndPassed && c.revealAll == 1) RevealAllCastles();
+        DestroyHouse(fallen, third, 1);
+
+        const int inFallen = DeclareIndependence(rebel_, 1);
+        const int inUnused = DeclareIndependence(second, 1);
+        ASSERT_EQ(inFallen, fallen);
+        ASSERT_GT(inUnused, third);
+
+        // Before the first month end an unused slot knows nothing yet.
+        int unlike = 0, firstUnlike = 0;
+        for (int k = 1; k <= kLastCastle; ++k) {
+            const int a = castleKnowledge[inFallen][k], b = castleKnowledge[inUnused][k];
+            if (c.monthEndPassed ? a == b : a >= b) continue;
+            if (unlike++ == 0) firstUnlike = k;
+        }
+        EXPECT_EQ(unlike, 0) << "castles known otherwise, the first " << firstUnlike << ": "
+                             << castleKnowledge[inFallen][firstUnlike] << " against "
+                             << castleKnowledge[inUnused][firstUnlike];
+        for (int p = 1; p <= 3; ++p) {
+            const PowerRelation& a = powerRelations[inFallen][p];
+            const PowerRelation& b = powerRelations[inUnused][p];
+            EXPECT_EQ(a.friendship, b.friendship) << "power " << p;
+            EXPECT_EQ(a.contribution, b.contribution) << "power " << p;
+            EXPECT_EQ(a.treaty, b.treaty) << "power " << p;
+            EXPECT_EQ(a.married, b.married) << "power " << p;
+        }
+        for (int h : {old_, third}) {
+            EXPECT_EQ(houseRelations[inFallen][h].friendship, houseRelations[inUnused][h].friendship) << "house " << h;
+            EXPECT_EQ(houseRelations[inFallen][h].treaty, houseRelations[inUnused][h].treaty) << "house " << h;
+        }
+        for (int h = 1; h <= kLastHouse; ++h) {
+            EXPECT_NE(houses[h].targetHouse, inFallen) << "house " << h;
+            EXPECT_NE(houses[h].targetHouse, inUnused) << "house " << h;
+        }
+        RecountWorld();
+        EXPECT_EQ(CheckWorldInvariants(), "");
+    }
+}
+
+// House 0 is no house: bringing it down changes none of its rows.
+TEST_F(IndependenceTest, HouseZeroIsNeverBroughtDown) {
+    castleKnowledge[0][seat_] = 7;
+    powerRelations[0][1].friendship = 60;
+    houseRelations[0][old_].friendship = 70;
+    DestroyHouse(0, old_, 1);
+    EXPECT_EQ(castleKnowledge[0][seat_], 7);
+    EXPECT_EQ(powerRelations[0][1].friendship, 60);
+    EXPECT_EQ(houseRelations[0][old_].friendship, 70);
+    EXPECT_EQ(houses[old_].head, head_);
 }
 
 // Announced, the break costs the rebel 500 notoriety; the house he founds

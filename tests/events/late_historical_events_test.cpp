@@ -358,6 +358,75 @@ TEST_F(LateHistoricalEventsTest, TheLordsPlayerGoesOnAsTheAvengerAndTheSonsAsThe
     }
 }
 
+// Notes whom the player plays when a text first shows, RETURN pressed on
+// alternate frames as the other steps do.
+struct Hearing {
+    int frames = 0;
+    std::vector<std::string> texts;  // Shift-JIS
+    std::map<std::string, int> playerAt;
+};
+
+void NoteThePlayerAsTextsShow(void* user) {
+    Hearing& h = *static_cast<Hearing*>(user);
+    HeadlessSetKey(kReturnScan, (h.frames++ % 2) == 0);
+    std::string frame;
+    for (int i = 0; i < HeadlessTextCount(); ++i) frame += HeadlessText(i)->text;
+    for (const std::string& text : h.texts) {
+        if (h.playerAt.count(text) == 0 && frame.find(text) != std::string::npos) h.playerAt[text] = gameHeader.playerPerson;
+    }
+}
+
+// The lord's player follows the heir the lord names: while the eldest son,
+// the wife and the page die he is the new head of the house and hears what
+// the head hears, the eldest son's castle, ruled by the head, left without
+// a lord among it; only after the houses have broken away is he the avenger.
+TEST_F(LateHistoricalEventsTest, TheLordsPlayerIsHisHeirWhileTheOthersDie) {
+    struct Case {
+        const char* part;
+        int player;
+        bool heirGrownUp;
+        int hearer;  // whom the player plays as the news comes; 0: he hears none of it
+        int after;
+    };
+    const Case cases[] = {
+        {"the lord", 1, false, 35, 2},
+        {"the lord, his heir grown up", 1, true, 35, 2},
+        {"the eldest son", 16, false, 35, 35},
+        {"the designated heir", 35, true, 35, 35},
+        {"the avenger", 2, false, 0, 2},
+        {"the enemy in the west", 710, false, 0, 710},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.part);
+        Load(4);
+        if (c.heirGrownUp) persons[35].state = personActive;
+        gameHeader.playerPerson = c.player;
+        ASSERT_EQ(castles[87].lord, 16);
+        ASSERT_EQ(castles[87].corpsCommander, 0) << "the eldest son's castle is ruled by the head";
+        Hearing hearing;
+        const std::string lapse = "は城主不在になります";
+        const std::string wifeDies = std::string(fullNames[19]) + "が死亡しました";
+        const std::string pageDies = std::string(fullNames[55]) + "が死亡しました";
+        hearing.texts = {lapse, wifeDies, pageDies};
+        HeadlessSetFrameHook(NoteThePlayerAsTextsShow, &hearing);
+        CheckVassalRevoltEvent();
+        HeadlessSetFrameHook(nullptr, nullptr);
+        HeadlessSetKey(kReturnScan, 0);
+
+        ASSERT_EQ(progressFlags[HistoricalEvent::vassalRevoltAtTemple], 1);
+        if (c.hearer > 0) {
+            for (const std::string& text : hearing.texts) {
+                const auto heard = hearing.playerAt.find(text);
+                EXPECT_EQ(heard == hearing.playerAt.end() ? 0 : heard->second, c.hearer) << ToUtf8(text);
+            }
+        } else {
+            EXPECT_EQ(hearing.playerAt.count(lapse), 0u) << "the castle is none of his";
+        }
+        EXPECT_EQ(gameHeader.playerPerson, c.after);
+        EXPECT_EQ(uiState.mainState, GameState::nextTurn);
+    }
+}
+
 // With the named heir dead before the revolt, the lord's player, who goes on
 // as the avenger, is not asked for the lord's heir: the computer names him
 // as it would with nobody playing the lord, the eldest son, whose heirless
