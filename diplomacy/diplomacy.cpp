@@ -1,7 +1,6 @@
 #include "diplomacy/diplomacy.h"
 
 #include <algorithm>
-#include <initializer_list>
 
 #include "diplomacy/trade_ships.h"
 #include "personal/castle_knowledge.h"
@@ -31,6 +30,7 @@
 #include "world/record_upkeep.h"
 #include "world/scene_tables.h"
 #include "world/skill_ids.h"
+#include "world/task_persons.h"
 #include "world/world_queries.h"
 
 namespace {
@@ -569,15 +569,6 @@ int GiftMeritGrade(int gain) {
     return 4;
 }
 
-// A bride who goes to another house no longer advises our lord nor goes at
-// his side: she stands at her husband's castle from now on. Her magistrate
-// duty is kept as anyone's who moves; it ends when the posts are next settled
-// and she goes to live with her husband.
-void LeavePostsForMarriage(int bride) {
-    for (int32_t* post : {&gameHeader.staffOfficer, &gameHeader.attendant1, &gameHeader.attendant2})
-        if (*post == bride) *post = 0;
-}
-
 // The goods of an accepted mission change hands, never more than the giving
 // castle holds; neither castle is clamped here, so a full treasury takes in
 // the whole gift until its castle's next clamp.
@@ -713,7 +704,10 @@ int ResolveMarriageMission(DiplomacyOrder& order, int kind) {
         persons[groom].spouse = bride;
         Person& b = persons[bride];
         b.spouse = groom;
-        if (b.house != s.target) LeavePostsForMarriage(bride);
+        // A bride who goes to another house no longer advises our lord nor goes
+        // at his side; her magistrate duty is kept as anyone's who moves, and
+        // ends when the posts are next settled.
+        if (b.house != s.target) DropPlayersPosts(bride);
         b.house = s.target;
         if (s.castle > 0) b.location = s.castle;
         b.superior = groom;

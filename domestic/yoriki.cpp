@@ -1,7 +1,5 @@
 #include "domestic/yoriki.h"
 
-#include <initializer_list>
-
 #include "domestic/chain_of_command.h"
 #include "domestic/corps.h"
 #include "shell/dialog.h"
@@ -15,6 +13,7 @@
 #include "world/game_header.h"
 #include "world/person.h"
 #include "world/record_upkeep.h"
+#include "world/task_persons.h"
 #include "world/world_queries.h"
 
 namespace {
@@ -63,11 +62,6 @@ int CastleHeldBy(int person) {
 }  // namespace
 
 bool IsLiving(const Person& p) { return p.state > 0 && p.injury != injuryDead; }
-
-void DropPlayersPosts(int person) {
-    for (int32_t* post : {&gameHeader.staffOfficer, &gameHeader.attendant1, &gameHeader.attendant2})
-        if (*post == person) *post = 0;
-}
 
 void GetYorikiMenuAvailability(int person, int32_t* flags) {
     for (int e = 0; e < kYorikiMenuEntries; ++e) flags[e] = 0;

@@ -42,9 +42,6 @@ void SetYorikiQuestion(YorikiQuestion question);
 // yoriki.cpp
 // Alive and in the game, or waiting to enter it; not dead of his wounds.
 bool IsLiving(const Person& p);
-// The player's staff officer and attendants are his own men: a person who
-// goes to serve another loses any of these posts.
-void DropPlayersPosts(int person);
 // flags[entry] := 1 when the entry is greyed for the person.
 void GetYorikiMenuAvailability(int person, int32_t* flags);
 // 1 when the acting person may lend the person: one of his own retainers, not

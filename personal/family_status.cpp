@@ -10,6 +10,7 @@
 #include "world/game_header.h"
 #include "world/person.h"
 #include "world/record_upkeep.h"
+#include "world/task_persons.h"
 #include "world/world_queries.h"
 
 void GetFamilyStatusMenuAvailability(int person, int32_t* greyed) {

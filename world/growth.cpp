@@ -49,7 +49,6 @@ const char* const kAbilityWords[kAbilityCount] = {
 };
 
 const int kGrowthSound = 7;
-const int kUnlearnable = 99;
 
 bool IsAptitude(int ability) { return ability >= abilityInfantry && ability <= abilityNavy; }
 
@@ -76,7 +75,7 @@ bool HoldsSkill(int person, int skill) {
 }
 
 bool IsLearnableSkill(int skill) {
-    return skill > 0 && IsValidSkillId(skill) && skillDefs[skill].difficulty != kUnlearnable;
+    return skill > 0 && IsValidSkillId(skill) && skillDefs[skill].difficulty != kUnlearnableDifficulty;
 }
 
 void AnnounceGrowth(int person, const char* middle, const char* what, const char* tail) {

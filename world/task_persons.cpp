@@ -1,5 +1,7 @@
 #include "world/task_persons.h"
 
+#include <initializer_list>
+
 #include "kit/kit.h"
 #include "world/effect_ids.h"
 #include "world/effect_lookup.h"
@@ -31,4 +33,9 @@ void AppointStaffOfficer(int person) { gameHeader.staffOfficer = person; }
 void AppointAttendants(int first, int second) {
     gameHeader.attendant1 = first;
     gameHeader.attendant2 = second;
+}
+
+void DropPlayersPosts(int person) {
+    for (int32_t* post : {&gameHeader.staffOfficer, &gameHeader.attendant1, &gameHeader.attendant2})
+        if (*post == person) *post = 0;
 }

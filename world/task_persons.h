@@ -21,3 +21,7 @@ int IsStaffPredictionCorrect(int kind);
 void AppointStaffOfficer(int person);
 // The player's attendants are these two from now on (0: none).
 void AppointAttendants(int first, int second);
+// The player's staff officer and attendants are his own men: a person who
+// goes to serve another, or a bride who goes to another house, loses any of
+// these posts at once.
+void DropPlayersPosts(int person);
