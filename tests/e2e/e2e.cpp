@@ -315,9 +315,6 @@ std::string ClickAndWait(Window w, int x, int y, const std::string& outDir, cons
     return Shot(w, outDir, name);
 }
 
-// The player's strategy-turn screen: the date window's frame at x (the same
-// left border as the rule screen's window at (75, 97)), and the white text of
-// the command bar at the bottom left over the map.
 // The bright pixels of the command bar's text at the bottom left.
 int CommandBarBrightness(const std::string& shot) {
     const std::string bright = Run("convert '" + shot +
@@ -326,11 +323,19 @@ int CommandBarBrightness(const std::string& shot) {
     return std::atoi(bright.c_str());
 }
 
+// The player's strategy-turn screen: the date window's frame at x (the same
+// left border as the rule screen's window at (75, 97)), the person's window
+// below it (at 455 when the date stands at the right), and the white text of
+// the command bar at the bottom left over the map. The battle map's terrain
+// window has the date's corner but nothing under it, and its rain can
+// brighten the bar's place as the command bar's words do.
 bool PlayerScreenShown(const std::string& shot, const std::string& rules, int x, const char* what) {
     const long corner = RegionDifference(shot, x, 5, rules, 75, 97, 4, 12);
+    const long person = RegionDifference(shot, x == 5 ? 5 : 455, 50, rules, 75, 97, 4, 12);
     const int white = CommandBarBrightness(shot);
-    std::printf("e2e: %s: window corner differs in %ld pixels, %d bright bar pixels\n", what, corner, white);
-    return corner == 0 && white > 20;
+    std::printf("e2e: %s: window corner differs in %ld pixels, the person's window's in %ld, %d bright bar pixels\n",
+                what, corner, person, white);
+    return corner == 0 && person == 0 && white > 20;
 }
 
 // The light, slightly grained inside of a window at the pixel.
