@@ -33,7 +33,6 @@ const int kRetiredFiefCap = 1200;
 const int kRetiredDaimyoInfluence = 3000;
 const int kRetiredCommanderInfluence = 2500;
 const int kRetiredLordInfluence = 2000;
-const int kNeutralFriendship = 50;
 
 bool IsGone(int person) {
     const Person& p = persons[person];

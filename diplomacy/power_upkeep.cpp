@@ -7,7 +7,6 @@
 namespace {
 
 const int kMostPowerScale = 10;
-const int kNeutralFriendship = 50;
 
 bool RegrowsTroops(int kind) {
     return kind == powerLocalSamurai || kind == powerPirates || kind == powerMonks;

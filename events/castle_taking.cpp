@@ -27,7 +27,6 @@ const int kTakingActionPoints = 50;
 const int kTakingFame = 100;
 const int kTakingNotoriety = 100;
 const int kTakenSound = 7;
-const int kNeutralFriendship = 50;
 
 // Every house in being at neutral friendship with the new one, both ways.
 void GreetNewHouse(int house) {

@@ -22,7 +22,6 @@ namespace {
 const int kIndependenceSound = 7;
 const int kIndependenceFame = 200;
 const int kIndependenceNotoriety = 500;
-const int kNeutralFriendship = 50;
 const int kMasterlessSoldierCap = 600;
 
 bool IsOutOfPlay(int person) { return persons[person].injury == injuryDead; }

@@ -282,7 +282,6 @@ void TryLocalPowerAttack(int power) {
 
 namespace {
 
-const int kNeutralFriendship = 50;
 const int kInheritedHouseWords = 30;  // the uprising's standing passes to the house it founds
 
 // The uprising plunders the castle and scatters: the land is left, poorer.

@@ -100,6 +100,10 @@ struct LocalPower {
 };
 static_assert(sizeof(LocalPower) == 128, "LocalPower is a file layout");
 
+// The friendship every house starts at with another house or a local power,
+// and the only one while dealings with them are forbidden.
+const int32_t kNeutralFriendship = 50;
+
 // What house a has towards house b, at houseRelations[a][b].
 struct HouseRelation {
     int32_t treaty;           // Treaty

@@ -60,7 +60,7 @@ void ApplyNewGameRules(int loaded) {
             for (int b = 0; b <= kLastScenarioHouse; ++b) {
                 houseRelations[a][b].treaty = 0;
                 houseRelations[a][b].married = 0;
-                houseRelations[a][b].friendship = 50;
+                houseRelations[a][b].friendship = kNeutralFriendship;
             }
         }
     }
@@ -69,7 +69,7 @@ void ApplyNewGameRules(int loaded) {
             for (int p = 1; p <= kLastPower; ++p) {
                 powerRelations[h][p].treaty = 0;
                 powerRelations[h][p].married = 0;
-                powerRelations[h][p].friendship = 50;
+                powerRelations[h][p].friendship = kNeutralFriendship;
                 ClampPowerRelation(h, p);
             }
         }

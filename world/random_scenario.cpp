@@ -695,8 +695,8 @@ void FoundRandomHouses() {
         n = GrantHouseCastles(h, n);
         for (int k = 1; k <= kLastScenarioHouse; ++k) {
             if (houses[k].head <= 0) continue;
-            houseRelations[h][k].friendship = 50;
-            houseRelations[k][h].friendship = 50;
+            houseRelations[h][k].friendship = kNeutralFriendship;
+            houseRelations[k][h].friendship = kNeutralFriendship;
         }
     }
     for (int h = 1; h < 300; ++h) {
@@ -777,7 +777,7 @@ void SetUpRandomLocalPower(int p) {
     }
     for (int h = 1; h <= kLastHouse; ++h) {
         PowerRelation& relation = powerRelations[h][p];
-        relation.friendship = 50;
+        relation.friendship = kNeutralFriendship;
         if (houses[h].head > 0 && Draw(5000) >= 4000) relation.friendship += Draw(91) - 40;
     }
     NamePowerAfterCastle(p, location, power.kind);
