@@ -16,7 +16,6 @@
 
 namespace {
 
-const int kNeutralFriendship = 50;
 const int kUnpaidSound = 106;
 
 // How an unpaid person takes it, by RewardBias: affinity lost towards the

@@ -72,8 +72,10 @@ const int32_t kLastFormationSlot = kFormationSlots - 1;
 const int32_t kMostTilePixel = 9999;
 
 // A skill's difficulty past 99 is a skill learned late, not one never
-// learned; only a difficulty whose learning threshold (x 20) or healing
-// (x 40) would overflow is held back.
+// learned. It is held at 99999 either way only to keep a wide margin inside
+// what the sums over it can hold. Of the learning threshold (x 20), a
+// generic person's draw (x 100) and the heal (x 40, then its spread of up
+// to 105 %), the heal is the first to overflow, and only near 508,800.
 const int32_t kMostDifficulty = 99999;
 
 // The definitions are data: any value in these ranges is the data's to
