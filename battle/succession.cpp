@@ -355,7 +355,11 @@ void TransferPosition(int holder, int heir, int retiring) {
             houses[h].head = heir;
             ConcatText(houseNames[h], familyNames[heir], "家");
             n.grade = gradeHouseHead;
+            // A head serves nobody: a son lent out keeps no lender, who
+            // would otherwise stand over the house and, going to another
+            // house, take its head with him.
             n.superior = 0;
+            n.dispatchingMaster = 0;
             for (int c = 1; c <= kLastCastle; ++c) {
                 if (castles[c].corpsCommander == heir) castles[c].corpsCommander = 0;
             }

@@ -121,6 +121,41 @@ TEST_F(CastleTakingTest, AWonTakingFoundsAHouseAndALostOneLeavesEveryoneMasterle
     }
 }
 
+// A taker who followed another masterless man heads the house he founds
+// serving nobody; beaten, he follows his leader again. Whoever is played.
+TEST_F(CastleTakingTest, ATakerWhoFollowedAnotherHeadsHisHouseServingNobody) {
+    for (int played : {0, 1, 2}) {
+        for (int result : {int(resultAttackerWon), int(resultDefenderWon)}) {
+            SCOPED_TRACE(testing::Message() << "played " << played << " result " << result);
+            world_ = TestWorld();
+            SetUp();
+            const int leader = world_.AddPerson(0, castle_, statusMasterless);
+            persons[taker_].superior = leader;
+            RecountWorld();
+            ASSERT_NE(StartCastleTaking(), 0);
+            if (played > 0) world_.SetPlayer(played == 1 ? taker_ : leader);
+            warState.result = result;
+
+            ResolveWarOutcome();
+
+            const Person& taker = persons[taker_];
+            if (result == resultAttackerWon) {
+                ASSERT_GT(taker.house, 0);
+                EXPECT_EQ(houses[taker.house].head, taker_);
+                EXPECT_EQ(taker.status, statusDaimyo);
+                EXPECT_EQ(taker.superior, 0);
+            } else {
+                EXPECT_EQ(taker.house, 0);
+                EXPECT_EQ(taker.superior, leader);
+            }
+            EXPECT_EQ(taker.dispatchingMaster, 0);
+            EXPECT_EQ(persons[leader].house, 0);
+            EXPECT_EQ(persons[leader].status, statusMasterless);
+            EXPECT_EQ(CheckWorldInvariants() + CheckWarTablesCleared(), "");
+        }
+    }
+}
+
 // 黒岩城's villagers rise and win: their leader's copy heads a new house in
 // the castle, at odds with 葛城 and neutral towards 榎, and the uprising's
 // temporary house and leader are gone.
@@ -174,6 +209,32 @@ TEST_F(CastleTakingTest, AWinningUprisingFoundsAHouseUnderItsLeader) {
     EXPECT_EQ(persons[leader].birthYear, 0) << "the temporary leader is cleared";
     EXPECT_EQ(houses[kUprisingHouse].head, 0);
     EXPECT_EQ(houseRelations[n][kUprisingHouse].friendship, 0) << "house 350's entries go with it";
+}
+
+// A recount of the posts while the uprising's army stands (a fallen man's
+// death) has its leader serve the castle's lord; the house he founds is
+// headed by nobody's man all the same.
+TEST_F(CastleTakingTest, TheHeadOfAHouseAnUprisingFoundsServesNobody) {
+    const int lord = world_.AddPerson(owner_, castle_, statusCastleLord, {.superior = head_});
+    RecountWorld();
+    ASSERT_EQ(StartUprisingBattle(castle_), 1);
+    const int leader = houses[kUprisingHouse].head;
+    ASSERT_GE(leader, kFirstTemporaryPerson);
+    RecomputePosts();
+    ASSERT_EQ(persons[leader].superior, lord);
+    warState.result = resultAttackerWon;
+
+    ResolveWarOutcome();
+
+    const int b = castles[castle_].lord;
+    ASSERT_GE(b, kFirstGenericPerson);
+    const int n = persons[b].house;
+    ASSERT_GT(n, 0);
+    EXPECT_EQ(houses[n].head, b);
+    EXPECT_EQ(persons[b].status, statusDaimyo);
+    EXPECT_EQ(persons[b].superior, 0);
+    EXPECT_EQ(persons[b].dispatchingMaster, 0);
+    EXPECT_EQ(CheckWorldInvariants() + CheckWarTablesCleared(), "");
 }
 
 TEST_F(CastleTakingTest, AWinningUprisingWithoutALeaderRansacksTheCastle) {

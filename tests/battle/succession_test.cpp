@@ -3,6 +3,7 @@
 #include "battle/succession.h"
 
 #include "domestic/recruit_soldiers.h"
+#include "events/house_changes.h"
 
 #include <gtest/gtest.h>
 
@@ -437,6 +438,106 @@ TEST_F(SuccessionTest, ARetiringDaimyoServesHisHeirAndKeepsHisWife) {
     EXPECT_EQ(persons[wife].superior, head_);
     EXPECT_EQ(persons[aide].superior, son);
     EXPECT_EQ(SoundAfterRecount(), "");
+}
+
+// The head's son, lent to the lord of the second castle by the corps
+// commander over it or by his father himself, takes the house at his
+// father's death or retirement: a head serves nobody, so he keeps neither
+// the lord he served nor his lender. The commander who lent him then breaks
+// away without him, and a retired father serves his son without the son
+// serving him; whoever is played. A head without kin lives on in a distant
+// relative who serves nobody either.
+TEST_F(SuccessionTest, ANewHeadKeepsNoLenderAndHisLenderBreakingAwayLeavesHimHisHouse) {
+    enum Heir { sonLentByCommander, sonLentByFather, distantRelative };
+    enum Played { nobody, theHeir, theLender, theHolder };
+    const struct {
+        const char* name;
+        Heir kind;
+        int retiring;
+        Played played;
+    } cases[] = {
+        {"lent by the commander, the father dies, the computer playing", sonLentByCommander, 0, nobody},
+        {"lent by the commander, the father dies, the son played", sonLentByCommander, 0, theHeir},
+        {"lent by the commander, the father dies, the commander played", sonLentByCommander, 0, theLender},
+        {"lent by the commander, the father dies, the father played", sonLentByCommander, 0, theHolder},
+        {"lent by the commander, the father retires, the computer playing", sonLentByCommander, 1, nobody},
+        {"lent by the commander, the father retires, the son played", sonLentByCommander, 1, theHeir},
+        {"lent by the commander, the father retires, the commander played", sonLentByCommander, 1, theLender},
+        {"lent by the commander, the father retires, the father played", sonLentByCommander, 1, theHolder},
+        {"lent by the father, who dies, the computer playing", sonLentByFather, 0, nobody},
+        {"lent by the father, who dies, the son played", sonLentByFather, 0, theHeir},
+        {"lent by the father, who retires, the computer playing", sonLentByFather, 1, nobody},
+        {"lent by the father, who retires, the son played", sonLentByFather, 1, theHeir},
+        {"lent by the father, who retires, the father played", sonLentByFather, 1, theHolder},
+        {"a kinless head dies, the computer playing", distantRelative, 0, nobody},
+        {"a kinless head dies, played", distantRelative, 0, theHolder},
+        {"a kinless head retires, the commander played", distantRelative, 1, theLender},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        world_ = TestWorld();
+        SetUp();
+        const int seat = world_.AddCastle(house_, scaleMedium, 300, 100);
+        const int commander =
+            world_.AddPerson(house_, seat, statusCorpsCommander, {.superior = head_, .birthYear = 1510});
+        world_.AssignCorps(seat, commander);
+        world_.AssignCorps(outpost_, commander);
+        const int lord =
+            world_.AddPerson(house_, outpost_, statusCastleLord, {.superior = commander, .birthYear = 1512});
+        const int son = world_.AddPerson(house_, outpost_, statusRetainer, {.superior = lord, .birthYear = 1535});
+        const int lender = c.kind == sonLentByFather ? head_ : commander;
+        if (c.kind != distantRelative) persons[son].father = head_;
+        persons[son].dispatchingMaster = lender;
+        const int player = c.played == theHeir     ? son
+                           : c.played == theLender ? lender
+                           : c.played == theHolder ? head_
+                                                   : 0;
+        if (player > 0) world_.SetPlayer(player);
+        Settle();
+        ASSERT_EQ(persons[son].dispatchingMaster, lender);
+        ASSERT_EQ(persons[son].superior, lord);
+        ASSERT_EQ(ChooseHeirAutomatically(head_), c.kind == distantRelative ? 0 : son);
+        SetHeirChooser(ChooseHeirAutomatically);
+
+        if (c.retiring == 1) {
+            ArrangeSuccession(head_, 1, kChooseHeir);
+        } else {
+            KillPerson(head_, kChooseHeir);
+        }
+        SetHeirChooser(ChooseHeirByPlayer);
+
+        const int successor = houses[house_].head;
+        if (c.kind == distantRelative) {
+            ASSERT_GE(successor, kFirstGenericPerson);
+        } else {
+            ASSERT_EQ(successor, son);
+        }
+        const Person& heir = persons[successor];
+        EXPECT_EQ(heir.status, statusDaimyo);
+        EXPECT_EQ(heir.superior, 0);
+        EXPECT_EQ(heir.dispatchingMaster, 0);
+        EXPECT_EQ(heir.homeCastle, home_);
+        EXPECT_EQ(gameHeader.playerPerson, c.played == theHolder && c.retiring == 0 ? successor : player);
+        if (c.retiring == 1) {
+            EXPECT_EQ(persons[head_].superior, successor);
+            EXPECT_EQ(persons[head_].dispatchingMaster, 0);
+        }
+        if (c.kind != sonLentByFather) {
+            const int broken = DeclareIndependence(commander, 1);
+            ASSERT_GT(broken, 0);
+            EXPECT_EQ(houses[broken].head, commander);
+            EXPECT_EQ(heir.house, house_);
+            EXPECT_EQ(houses[house_].head, successor);
+            EXPECT_EQ(heir.status, statusDaimyo);
+            EXPECT_EQ(heir.homeCastle, home_);
+            EXPECT_EQ(castles[home_].house, house_);
+            EXPECT_EQ(castles[home_].lord, successor);
+        }
+        EXPECT_EQ(uiState.mainState, GameState::strategyTurn);
+        EXPECT_EQ(SoundAfterRecount(), "");
+        EXPECT_EQ(heir.superior, 0);
+        EXPECT_EQ(heir.dispatchingMaster, 0);
+    }
 }
 
 TEST_F(SuccessionTest, TheDeadDieOnceAndADeadHeirLeavesTheChoiceToTheRules) {

@@ -258,6 +258,24 @@ TEST_F(RandomScenario, HeadsKeepTheHeadsRankMasterlessNoneServantsTheirAchieveme
     EXPECT_GT(counted[statusRetainer], 0);
 }
 
+// Every head the draw makes serves nobody.
+TEST_F(RandomScenario, EveryHeadStartsServingNobody) {
+    for (unsigned seed : {3u, 23u, 77u}) {
+        SCOPED_TRACE(seed);
+        KitSrand(seed);
+        ASSERT_EQ(BuildRandomScenario(RandomScenarioSettings{1, 0, 0, 1}), 1);
+        int heads = 0;
+        for (int h = 1; h <= kLastHouse; ++h) {
+            const int head = houses[h].head;
+            if (head <= 0) continue;
+            ++heads;
+            EXPECT_EQ(persons[head].superior, 0) << "house " << h;
+            EXPECT_EQ(persons[head].dispatchingMaster, 0) << "house " << h;
+        }
+        EXPECT_GT(heads, 0);
+    }
+}
+
 TEST(RandomAffinities, FellowRetainersOfOneLordFeelCloserButMasterlessCompanionsDoNot) {
     // Two retainers who serve the same lord in one house feel 60 for each
     // other; companions of one masterless leader belong to no house and stay

@@ -148,6 +148,28 @@ TEST(ScenarioFiles, PostsSurviveThePreparation) {
     }
 }
 
+// Every head a scenario names serves nobody, as the files give him and
+// after the preparation.
+TEST(ScenarioFiles, EveryHeadStartsServingNobody) {
+    ASSERT_TRUE(WorldBuilt()) << "no sample world built in " << kWorld;
+    for (int scenario : kScenarios) {
+        LoadPosts(scenario);
+        for (int prepared : {0, 1}) {
+            if (prepared == 1) {
+                ValidateCastleLords();
+                RecomputePosts();
+            }
+            for (int h = 1; h <= kLastHouse; ++h) {
+                const int head = houses[h].head;
+                if (head <= 0) continue;
+                const char* when = prepared == 1 ? " prepared" : " as read";
+                EXPECT_EQ(persons[head].superior, 0) << "scenario " << scenario << " house " << h << when;
+                EXPECT_EQ(persons[head].dispatchingMaster, 0) << "scenario " << scenario << " house " << h << when;
+            }
+        }
+    }
+}
+
 TEST(ScenarioFiles, TheInvaderOf1560MeetsTheYoungDaimyo) {
     ASSERT_TRUE(WorldBuilt()) << "no sample world built in " << kWorld;
     LoadPosts(2);
