@@ -18,6 +18,7 @@
 #include "world/master_defs.h"
 #include "world/person.h"
 #include "world/record_upkeep.h"
+#include "world/world_queries.h"
 
 namespace testing_support {
 namespace {
@@ -127,6 +128,9 @@ void CheckPersons(Report& out) {
         if (p.status == statusDaimyo && InHouse(p.house) && houses[p.house].head != i) {
             out << "person " << i << " is a daimyo but house " << p.house << " is headed by " << houses[p.house].head << "\n";
         }
+        // A duty is worked for the house at its castle: whoever leaves the
+        // house lays it down.
+        if (p.house == 0 && HoldsDuty(p)) out << "person " << i << " of no house holds magistrate duty " << p.duty << "\n";
         ExpectCastle(out, "location of person", i, p.location);
         ExpectCastleOrNone(out, "home castle of person", i, p.homeCastle);
         ExpectLivingMember(out, "superior", i, p.superior, p.house);
@@ -141,6 +145,43 @@ void CheckPersons(Report& out) {
         }
         CheckMasterIds(out, i);
         CheckStandingOrder(out, i);
+    }
+}
+
+// Each person's chain of lords (his lender where he has one, else his
+// superior, and so on upward) must end at someone with no lord. One pass
+// colours every person once: a walk stops at a person already settled, and
+// meeting a person of the walk under way again closes a circle; each living
+// person on it is named with the one whose lord he is.
+void CheckChainsOfLords(Report& out) {
+    enum : uint8_t { notReached = 0, onWalk = 1, settled = 2 };
+    static uint8_t mark[kPersonSlots];
+    static int32_t walk[kPersonSlots];
+    std::memset(mark, notReached, sizeof mark);
+    for (int i = 1; i < personLimit; ++i) {
+        if (mark[i] != notReached || !IsAlive(i)) continue;
+        int length = 0;
+        int at = i;
+        while (at > 0 && InPerson(at) && mark[at] == notReached) {
+            mark[at] = onWalk;
+            walk[length++] = at;
+            at = GetPersonLord(at);
+        }
+        if (at > 0 && InPerson(at) && mark[at] == onWalk) {
+            int first = length - 1;
+            while (walk[first] != at) --first;
+            for (int k = first; k < length; ++k) {
+                const int person = walk[k];
+                const int lastLink = walk[k == first ? length - 1 : k - 1];
+                if (!IsAlive(person)) continue;
+                if (lastLink == person) {
+                    out << "person " << person << " is his own lord\n";
+                } else {
+                    out << "person " << person << "'s chain of lords comes back to him through " << lastLink << "\n";
+                }
+            }
+        }
+        for (int k = 0; k < length; ++k) mark[walk[k]] = settled;
     }
 }
 
@@ -192,6 +233,14 @@ void CheckHouses(Report& out) {
         if (house.head <= 0) continue;
         ExpectLivingMember(out, "head", h, house.head, h);
         if (persons[house.head].status != statusDaimyo) out << "head " << house.head << " of house " << h << " is no daimyo\n";
+        // The head serves nobody, and nobody lends him out.
+        if (persons[house.head].superior != 0) {
+            out << "head " << house.head << " of house " << h << " has superior " << persons[house.head].superior << "\n";
+        }
+        if (persons[house.head].dispatchingMaster != 0) {
+            out << "head " << house.head << " of house " << h << " has dispatching master "
+                << persons[house.head].dispatchingMaster << "\n";
+        }
         if (house.targetHouse != 0 && !HouseInBeing(house.targetHouse)) {
             out << "house " << h << " aims at house " << house.targetHouse << ", not in being\n";
         }
@@ -489,6 +538,7 @@ std::string CheckAll(bool midTurn) {
     const int houseCount = CollectHousesInBeing(houseIds);
 
     CheckPersons(out);
+    CheckChainsOfLords(out);
     CheckCastles(out);
     CheckHouses(out);
     CheckHouseRelations(out, houseIds, houseCount);

@@ -1,10 +1,12 @@
 // The world's own consistency, checked after any run of the rules: every id
 // a record holds names a living entry of its table, the mirrored tables agree
-// as the rules mirror them, nobody holds two posts, the stored counters equal
-// a fresh recount, and nobody dead is in play. A value past its range is no
-// fault: the rules leave it to the record's next clamp. Each check returns
-// the violations, one a line; an empty text means the world is sound. The
-// check leaves the world as it found it.
+// as the rules mirror them, nobody holds two posts, no chain of lords comes
+// back to where it began, a head has neither superior nor lender, only a man
+// of a house holds a magistrate duty, the stored counters equal a fresh
+// recount, and nobody dead is in play. A value past its range is no fault:
+// the rules leave it to the record's next clamp. Each check returns the
+// violations, one a line; an empty text means the world is sound. The check
+// leaves the world as it found it.
 #pragma once
 
 #include <string>

@@ -19,6 +19,7 @@
 #include "world/kinship.h"
 #include "world/person.h"
 #include "world/random_scenario.h"
+#include "world/world_queries.h"
 
 namespace {
 
@@ -65,6 +66,20 @@ void Kill(int person) {
     persons[person].injury = injuryDead;
 }
 
+// One more person in the small world, its counts recounted; the posts are
+// settled before the caller writes the masters he means to test.
+int AddMan(SmallWorld& w, int house, int castle, int status, int superior) {
+    const int id = w.world.AddPerson(house, castle, status, {.superior = superior});
+    testing_support::RecountWorld();
+    return id;
+}
+
+// A corps of one castle: the outpost's lord commands it.
+void MakeOutpostACorps(SmallWorld& w) {
+    persons[w.outpostLord].status = statusCorpsCommander;
+    w.world.AssignCorps(w.outpost, w.outpostLord);
+}
+
 TEST(WorldInvariants, EachKindOfFaultIsCaughtWithItsMessage) {
     struct Case {
         const char* fault;
@@ -90,6 +105,42 @@ TEST(WorldInvariants, EachKindOfFaultIsCaughtWithItsMessage) {
         {"two castles under one lord", [](SmallWorld& w) { castles[w.eastCastle].lord = w.outpostLord; },
          "person 3 is lord of castles 1 and 3"},
         {"a stale castle count", [](SmallWorld& w) { castles[w.westCastle].roninCount = 0; }, "castle 2 counts 2/0/"},
+        {"two retainers serving each other",
+         [](SmallWorld& w) {
+             const int page = AddMan(w, w.east, w.eastCastle, statusRetainer, w.eastAide);
+             persons[w.eastAide].superior = page;
+         },
+         "person 2's chain of lords comes back to him through 7"},
+        {"a circle through a lender, the superior aside",
+         [](SmallWorld& w) {
+             const int page = AddMan(w, w.east, w.eastCastle, statusRetainer, w.eastAide);
+             persons[w.eastAide].dispatchingMaster = page;
+         },
+         "person 7's chain of lords comes back to him through 2"},
+        {"a masterless band whose leader follows his man",
+         [](SmallWorld& w) {
+             const int follower = AddMan(w, 0, w.westCastle, statusMasterless, w.wanderer);
+             persons[w.wanderer].superior = follower;
+         },
+         "person 6's chain of lords comes back to him through 7"},
+        {"a person his own superior", [](SmallWorld& w) { persons[w.westAide].superior = w.westAide; },
+         "person 5 is his own lord"},
+        {"a head with a superior", [](SmallWorld& w) { persons[w.westHead].superior = w.westAide; },
+         "head 4 of house 2 has superior 5"},
+        {"a head lent by his corps commander",
+         [](SmallWorld& w) {
+             MakeOutpostACorps(w);
+             persons[w.eastHead].dispatchingMaster = w.outpostLord;
+         },
+         "head 1 of house 1 has dispatching master 3"},
+        {"a masterless man with a duty", [](SmallWorld& w) { persons[w.wanderer].duty = dutyIntelligence; },
+         "person 6 of no house holds magistrate duty 8"},
+        {"a masterless follower with a duty",
+         [](SmallWorld& w) {
+             const int follower = AddMan(w, 0, w.westCastle, statusMasterless, w.wanderer);
+             persons[follower].duty = dutyGuard;
+         },
+         "person 7 of no house holds magistrate duty 7"},
         {"the dead in play", [](SmallWorld& w) { persons[w.wanderer].injury = injuryDead; }, "person 6 is dead but in play"},
         {"a wrong count of persons in play", [](SmallWorld&) { gameHeader.personsInPlay = 7; },
          "the header counts 7 persons in play, not 6"},
@@ -118,6 +169,102 @@ TEST(WorldInvariants, EachKindOfFaultIsCaughtWithItsMessage) {
         c.breakIt(w);
         const std::string found = CheckWorldInvariants();
         EXPECT_NE(found.find(c.message), std::string::npos) << c.fault << ": got\n" << found;
+    }
+}
+
+// Only the men on a circle are named, each with the man whose lord he is: a
+// man whose chain runs into the circle from below is not, and a lender
+// stands before the superior in the chain.
+TEST(WorldInvariants, ACircleOfLordsNamesEachManOnItOnce) {
+    SmallWorld w;
+    const int page = AddMan(w, w.east, w.eastCastle, statusRetainer, w.eastAide);
+    const int groom = AddMan(w, w.east, w.eastCastle, statusRetainer, w.eastAide);
+    const int boy = AddMan(w, w.east, w.eastCastle, statusRetainer, page);
+    ASSERT_EQ(CheckWorldInvariants(), "");
+    persons[w.eastAide].superior = page;
+    persons[page].superior = w.eastHead;
+    persons[page].dispatchingMaster = groom;
+    persons[groom].superior = w.eastAide;
+    EXPECT_EQ(CheckWorldInvariants(), "person 2's chain of lords comes back to him through 8\n"
+                                      "person 7's chain of lords comes back to him through 2\n"
+                                      "person 8's chain of lords comes back to him through 7\n");
+    EXPECT_EQ(GetPersonLord(boy), page);
+}
+
+// Chains that end, lenders and duties as the rules leave them: no fault.
+TEST(WorldInvariants, SoundChainsOfLordsAndDutiesAreNoFault) {
+    struct Case {
+        const char* world;
+        std::function<void(SmallWorld&)> set;
+    };
+    const Case cases[] = {
+        {"a retainer lent by the head to the outpost's lord",
+         [](SmallWorld& w) {
+             persons[w.eastAide].superior = w.outpostLord;
+             persons[w.eastAide].dispatchingMaster = w.eastHead;
+         }},
+        {"a castle lord under his corps commander, a retainer under him",
+         [](SmallWorld& w) {
+             const int commander = AddMan(w, w.east, w.eastCastle, statusRetainer, w.eastHead);
+             persons[commander].status = statusCorpsCommander;
+             w.world.AssignCorps(w.outpost, commander);
+             persons[w.outpostLord].superior = commander;
+             AddMan(w, w.east, w.outpost, statusRetainer, w.outpostLord);
+         }},
+        {"a masterless band of three", [](SmallWorld& w) {
+             const int follower = AddMan(w, 0, w.westCastle, statusMasterless, w.wanderer);
+             AddMan(w, 0, w.westCastle, statusMasterless, follower);
+         }},
+        {"magistrates of a house, the head among them",
+         [](SmallWorld& w) {
+             persons[w.eastHead].duty = dutyAgriculture;
+             persons[w.eastAide].duty = dutyIntelligence;
+             persons[w.westAide].duty = dutyIronShipMaking;
+         }},
+    };
+    for (const Case& c : cases) {
+        SmallWorld w;
+        c.set(w);
+        EXPECT_EQ(CheckWorldInvariants(), "") << c.world;
+    }
+}
+
+// Between two month ends the posts are first settled as the month end
+// settles them: what that settlement clears (a head's superior) is no fault
+// there, and what it keeps (a circle of retainers, a head's lender, a duty
+// out of the house) is named as at the month end.
+TEST(WorldInvariants, MidTurnTheNewFaultsAreJudgedOnSettledPosts) {
+    struct Case {
+        const char* fault;
+        std::function<void(SmallWorld&)> breakIt;
+        const char* message;  // "" when the settlement mends it
+    };
+    const Case cases[] = {
+        {"two retainers serving each other",
+         [](SmallWorld& w) {
+             const int page = AddMan(w, w.east, w.eastCastle, statusRetainer, w.eastAide);
+             persons[w.eastAide].superior = page;
+         },
+         "person 2's chain of lords comes back to him through 7"},
+        {"a head lent by his corps commander",
+         [](SmallWorld& w) {
+             MakeOutpostACorps(w);
+             persons[w.eastHead].dispatchingMaster = w.outpostLord;
+         },
+         "head 1 of house 1 has dispatching master 3"},
+        {"a masterless man with a duty", [](SmallWorld& w) { persons[w.wanderer].duty = dutyGuard; },
+         "person 6 of no house holds magistrate duty 7"},
+        {"a head with a superior", [](SmallWorld& w) { persons[w.westHead].superior = w.westAide; }, ""},
+    };
+    for (const Case& c : cases) {
+        SmallWorld w;
+        c.breakIt(w);
+        const std::string found = testing_support::CheckWorldInvariantsMidTurn();
+        if (c.message[0] == '\0') {
+            EXPECT_EQ(found, "") << c.fault;
+        } else {
+            EXPECT_NE(found.find(c.message), std::string::npos) << c.fault << ": got\n" << found;
+        }
     }
 }
 
