@@ -102,7 +102,7 @@ TEST_F(SuccessionTest, ARetainersHeirServesHisLordAndNotTheManHeFollowedBefore) 
 // father's post makes him, or nobody after a masterless father, and no
 // recount takes him, or the band that now follows him, into another house.
 TEST_F(SuccessionTest, AChildWhoInheritsLeavesWhomHeServedAsAChildBehind) {
-    enum Father { masterless, retainer, castleLord };
+    enum Father { masterless, retainer, castleLord, houseHead };
     const struct {
         const char* name;
         Father father;
@@ -115,6 +115,7 @@ TEST_F(SuccessionTest, AChildWhoInheritsLeavesWhomHeServedAsAChildBehind) {
         {"a retainer father", retainer, true, false},
         {"a father who held a castle", castleLord, true, false},
         {"a father who held a castle, played", castleLord, true, true},
+        {"the head of the house", houseHead, true, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -129,12 +130,15 @@ TEST_F(SuccessionTest, AChildWhoInheritsLeavesWhomHeServedAsAChildBehind) {
             world_.AddPerson(formerHouse, formerCastle, statusRetainer, {.superior = formerHead});
         const int lender =
             world_.AddPerson(lenderHouse, lenderCastle, statusRetainer, {.superior = lenderHead});
-        const int fatherStatus = c.father == masterless ? statusMasterless
-                                 : c.father == retainer ? statusRetainer
-                                                        : statusCastleLord;
+        const int fatherStatus = c.father == masterless   ? statusMasterless
+                                 : c.father == retainer   ? statusRetainer
+                                 : c.father == castleLord ? statusCastleLord
+                                                          : statusDaimyo;
         const bool inHouse = c.father != masterless;
-        const int father = world_.AddPerson(inHouse ? house_ : 0, outpost_, fatherStatus,
-                                            {.superior = inHouse ? head_ : 0, .birthYear = 1515});
+        const int father = c.father == houseHead
+                               ? head_
+                               : world_.AddPerson(inHouse ? house_ : 0, outpost_, fatherStatus,
+                                                  {.superior = inHouse ? head_ : 0, .birthYear = 1515});
         // The masterless father leads a man, who follows the son after him.
         const int follower = c.father == masterless
                                  ? world_.AddPerson(0, outpost_, statusMasterless, {.superior = father})
@@ -154,12 +158,14 @@ TEST_F(SuccessionTest, AChildWhoInheritsLeavesWhomHeServedAsAChildBehind) {
         EXPECT_EQ(heir.state, personActive);
         EXPECT_EQ(heir.house, inHouse ? house_ : 0);
         EXPECT_EQ(heir.status, fatherStatus);
-        EXPECT_EQ(heir.superior, inHouse ? head_ : 0);
+        EXPECT_EQ(heir.superior, inHouse && c.father != houseHead ? head_ : 0);
         EXPECT_EQ(heir.dispatchingMaster, 0);
         EXPECT_EQ(heir.duty, dutyNone);
-        // A retainer lives with his lord, the head; the others where the father stood.
-        EXPECT_EQ(heir.homeCastle, c.father == retainer ? home_ : outpost_);
+        // A retainer lives with his lord, the head, and the head in his seat;
+        // the others where the father stood.
+        EXPECT_EQ(heir.homeCastle, c.father == retainer || c.father == houseHead ? home_ : outpost_);
         EXPECT_EQ(castles[outpost_].lord, c.father == castleLord ? son : 0);
+        EXPECT_EQ(houses[house_].head, c.father == houseHead ? son : head_);
         if (follower > 0) {
             EXPECT_EQ(persons[follower].house, 0);
             EXPECT_EQ(persons[follower].superior, son);
