@@ -271,6 +271,9 @@ void TransferPosition(int holder, int heir, int retiring) {
     const bool joinsHouse = h > 0 && n.house != h;
 
     if (!keepsOwnPost) {
+        // A child comes into play where the holder's place puts him, not
+        // under whom he served as a child.
+        if (n.state == personChild) ClearChildhoodService(heir);
         MoveResidence(heir, k);
         n.state = personActive;
         n.house = h;

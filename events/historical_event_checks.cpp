@@ -168,6 +168,8 @@ void Divorce(int person, int newSpouse) {
 void JoinHostagesHouse(int person, int spouse, int house, int superior) {
     Divorce(person, spouse);
     Person& p = persons[person];
+    // Wed as a child, he serves the house he is wed into and nobody he served before.
+    if (p.state == personChild) ClearChildhoodService(person);
     p.spouse = spouse;
     p.state = personActive;
     p.house = house;

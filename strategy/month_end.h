@@ -18,7 +18,7 @@ void ProcessPersonsMonthly();
 // the troops go and the store is emptied.
 void FeedPersonTroops(int person);
 // A child leaves any house and waits at his birthplace; from 12 he joins a
-// relative's house and comes into play.
+// relative's house and comes into play, free of whom he served as a child.
 void ComeOfAge(int person);
 // Unpaid merit breeds discontent, and lasting discontent costs the lord
 // the person's affinity. The masterless have no discontent.

@@ -165,6 +165,8 @@ void ComeOfAge(int person) {
     p.status = statusMasterless;
 
     const bool ofAge = gameHeader.year - p.birthYear >= kComingOfAge;
+    // A man is placed by his kin alone, never by whom he served as a child.
+    if (ofAge) ClearChildhoodService(person);
     const int relative = ofAge ? PlaceNewAdult(person) : 0;
     if (!IsCastleOnMap(p.location)) DeactivatePerson(person);
     if (p.state == personAbsent || !ofAge) return;

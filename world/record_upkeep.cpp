@@ -1042,3 +1042,14 @@ void MoveResidence(int person, int castle) {
     p.location = castle;
     p.homeCastle = castle;
 }
+
+// A child's lord, lender and duty were written while he was a child (by an
+// adoption, or by an heir taking over those the dead man led); kept, the
+// posts' recount would take the man into that lord's house.
+void ClearChildhoodService(int person) {
+    if (!IsValidPersonId(person)) return;
+    Person& p = persons[person];
+    p.superior = 0;
+    p.dispatchingMaster = 0;
+    p.duty = dutyNone;
+}

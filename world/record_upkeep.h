@@ -90,3 +90,6 @@ void ClampGameHeader();
 // The person lives and stands at the castle from now on; he keeps his
 // magistrate duty.
 void MoveResidence(int person, int castle);
+// A child coming into play as a man serves nobody, is lent by nobody and
+// holds no magistrate duty, whatever his record kept from his childhood.
+void ClearChildhoodService(int person);

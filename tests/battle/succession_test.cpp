@@ -98,6 +98,84 @@ TEST_F(SuccessionTest, ARetainersHeirServesHisLordAndNotTheManHeFollowedBefore) 
     EXPECT_EQ(SoundAfterRecount(), "");
 }
 
+// A child who inherits comes into play as a man: whom his record says he
+// served or was lent to as a child, and a duty, are not his. He serves as his
+// father's post makes him, or nobody after a masterless father, and no
+// recount takes him, or the band that now follows him, into another house.
+TEST_F(SuccessionTest, AChildWhoInheritsLeavesWhomHeServedAsAChildBehind) {
+    enum Father { masterless, retainer, castleLord, houseHead };
+    const struct {
+        const char* name;
+        Father father;
+        bool lent;  // his record also names a lender
+        bool played;
+    } cases[] = {
+        {"a masterless father", masterless, false, false},
+        {"a masterless father, the son lent as a child", masterless, true, false},
+        {"a masterless father played", masterless, true, true},
+        {"a retainer father", retainer, true, false},
+        {"a father who held a castle", castleLord, true, false},
+        {"a father who held a castle, played", castleLord, true, true},
+        {"the head of the house", houseHead, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        world_ = TestWorld();
+        SetUp();
+        const int formerHouse = world_.AddHouse(), lenderHouse = world_.AddHouse();
+        const int formerCastle = world_.AddCastle(formerHouse, scaleMedium, 100, 300);
+        const int lenderCastle = world_.AddCastle(lenderHouse, scaleMedium, 300, 300);
+        const int formerHead = world_.AddPerson(formerHouse, formerCastle, statusDaimyo);
+        const int lenderHead = world_.AddPerson(lenderHouse, lenderCastle, statusDaimyo);
+        const int former =
+            world_.AddPerson(formerHouse, formerCastle, statusRetainer, {.superior = formerHead});
+        const int lender =
+            world_.AddPerson(lenderHouse, lenderCastle, statusRetainer, {.superior = lenderHead});
+        const int fatherStatus = c.father == masterless   ? statusMasterless
+                                 : c.father == retainer   ? statusRetainer
+                                 : c.father == castleLord ? statusCastleLord
+                                                          : statusDaimyo;
+        const bool inHouse = c.father != masterless;
+        const int father = c.father == houseHead
+                               ? head_
+                               : world_.AddPerson(inHouse ? house_ : 0, outpost_, fatherStatus,
+                                                  {.superior = inHouse ? head_ : 0, .birthYear = 1515});
+        // The masterless father leads a man, who follows the son after him.
+        const int follower = c.father == masterless
+                                 ? world_.AddPerson(0, outpost_, statusMasterless, {.superior = father})
+                                 : 0;
+        const int son = world_.AddPerson(0, home_, statusMasterless, {.superior = former, .birthYear = 1552});
+        persons[son].state = personChild;
+        persons[son].birthplace = home_;
+        persons[son].father = father;
+        persons[son].dispatchingMaster = c.lent ? lender : 0;
+        persons[son].duty = dutyGuard;
+        if (c.played) world_.SetPlayer(father);
+        Settle();
+
+        KillPerson(father, son);
+
+        const Person& heir = persons[son];
+        EXPECT_EQ(heir.state, personActive);
+        EXPECT_EQ(heir.house, inHouse ? house_ : 0);
+        EXPECT_EQ(heir.status, fatherStatus);
+        EXPECT_EQ(heir.superior, inHouse && c.father != houseHead ? head_ : 0);
+        EXPECT_EQ(heir.dispatchingMaster, 0);
+        EXPECT_EQ(heir.duty, dutyNone);
+        // A retainer lives with his lord, the head, and the head in his seat;
+        // the others where the father stood.
+        EXPECT_EQ(heir.homeCastle, c.father == retainer || c.father == houseHead ? home_ : outpost_);
+        EXPECT_EQ(castles[outpost_].lord, c.father == castleLord ? son : 0);
+        EXPECT_EQ(houses[house_].head, c.father == houseHead ? son : head_);
+        if (follower > 0) {
+            EXPECT_EQ(persons[follower].house, 0);
+            EXPECT_EQ(persons[follower].superior, son);
+        }
+        EXPECT_EQ(gameHeader.playerPerson, c.played ? son : 0);
+        EXPECT_EQ(SoundAfterRecount(), "");
+    }
+}
+
 // A retainer's son lent by the head to the lord of the second castle keeps
 // his lord and his lender when his father dies, whoever is played; so does a
 // masterless man's son who follows another masterless man. A son from

@@ -639,6 +639,41 @@ TEST_F(HistoricalEventsSample, TheAllianceLeavesNoMarriageOneSided) {
     EXPECT_NE(kinship[kHostagesSon][kYoungDaimyosDaughter], 0) << "kinship follows the new marriage";
 }
 
+// The hostage's son and the young daimyo's daughter are still children when
+// the alliance weds them: they come into play as the hostage's house places
+// them, and a lender or a duty their records kept from their childhood does
+// not take them, on the month end's recount, into the lender's house.
+TEST_F(HistoricalEventsSample, TheChildrenTheAllianceWedsServeTheHostagesHouseAlone) {
+    Load(2);
+    const int a = FindHouseHeadedBy(kYoungDaimyo);
+    const int b = FindHouseHeadedBy(kInvader);
+    int lender = 0;
+    for (int h = 1; h <= kLastScenarioHouse && lender == 0; ++h) {
+        if (h != a && h != b && houses[h].head > 0) lender = houses[h].head;
+    }
+    ASSERT_GT(lender, 0);
+    for (int p : {kHostagesSon, kYoungDaimyosDaughter}) {
+        ASSERT_EQ(persons[p].state, personChild) << p;
+        persons[p].dispatchingMaster = lender;
+        persons[p].duty = dutyGuard;
+    }
+
+    RunMonthEndAnswered();
+
+    ASSERT_EQ(progressFlags[HistoricalEvent::formerVassalAlliance], 1);
+    const int d = FindHouseHeadedBy(kFormerHostage);
+    ASSERT_GT(d, 0);
+    for (int p : {kHostagesSon, kYoungDaimyosDaughter}) {
+        EXPECT_EQ(persons[p].state, personActive) << p;
+        EXPECT_EQ(persons[p].house, d) << p;
+        EXPECT_EQ(persons[p].dispatchingMaster, 0) << p;
+        EXPECT_EQ(persons[p].duty, dutyNone) << p;
+        EXPECT_EQ(persons[p].homeCastle, kHostagesCastle) << p;
+    }
+    EXPECT_EQ(persons[kHostagesSon].superior, kFormerHostage);
+    EXPECT_EQ(persons[kYoungDaimyosDaughter].superior, kHostagesSon);
+}
+
 // The hostage's own retainer follows him into his new house; the invader's
 // other men at the hostage's castle, its lord among them, fall back to the
 // invader's retreat and serve on there as retainers.

@@ -29,6 +29,7 @@
 #include "world/master_defs.h"
 #include "world/merit.h"
 #include "world/person.h"
+#include "world/record_upkeep.h"
 
 namespace {
 
@@ -249,6 +250,90 @@ TEST_F(MonthEndTest, AChildUnderTwelveStaysAChildAtHisBirthplaceAndOutOfEveryHou
     castles[castle_].exists = 0;
     ComeOfAge(child);
     EXPECT_EQ(persons[child].state, personAbsent);
+}
+
+// A child's record may still name whom he served or was lent to as a child,
+// and a duty: a man of another house who took him in, or whoever inherited
+// from that man. Coming of age he starts free of all three, so the posts'
+// recount at the month end never takes him into that man's house; before
+// twelve his record is left as it is.
+TEST_F(MonthEndTest, ANewAdultStartsFreeOfWhomHeServedAsAChild) {
+    HeadlessGame game;
+    enum Father { kDead, kMasterless, kInHouse };
+    struct Case {
+        const char* name;
+        int birthYear;
+        Father father;
+        bool fatherIsPlayer;
+        bool lent;  // his record also names a lender of a third house
+    };
+    const Case cases[] = {
+        {"nobody left: masterless at his birthplace", 1548, kDead, false, false},
+        {"nobody left, lent as a child", 1548, kDead, false, true},
+        {"a masterless father: masterless beside him", 1548, kMasterless, false, false},
+        {"the player as the masterless father", 1548, kMasterless, true, false},
+        {"a father of a house: under him", 1548, kInHouse, false, false},
+        {"a father of a house, lent as a child", 1548, kInHouse, false, true},
+        {"the player as the father of a house", 1548, kInHouse, true, true},
+        {"under twelve: the record stays", 1549, kInHouse, false, true},
+    };
+    for (const Case& c : cases) {
+        TestWorld world;
+        SilenceSounds();
+        HeadlessSetKey(kReturnScan, 1);  // every window closes after its first frame
+        const int fatherHouse = world.AddHouse();
+        const int formerHouse = world.AddHouse(), lenderHouse = world.AddHouse();
+        const int fatherCastle = world.AddCastle(fatherHouse), formerCastle = world.AddCastle(formerHouse);
+        const int lenderCastle = world.AddCastle(lenderHouse), birthplace = world.AddCastle(0);
+        const int head = world.AddPerson(fatherHouse, fatherCastle, statusDaimyo);
+        const int formerHead = world.AddPerson(formerHouse, formerCastle, statusDaimyo);
+        const int lenderHead = world.AddPerson(lenderHouse, lenderCastle, statusDaimyo);
+        const int former =
+            world.AddPerson(formerHouse, formerCastle, statusRetainer, {.superior = formerHead});
+        const int lender =
+            world.AddPerson(lenderHouse, lenderCastle, statusRetainer, {.superior = lenderHead});
+        const int father = c.father == kInHouse ? world.AddPerson(fatherHouse, fatherCastle, statusRetainer,
+                                                                  {.superior = head})
+                                                : world.AddPerson(0, fatherCastle, statusMasterless);
+        if (c.father == kDead) {
+            persons[father].state = personDead;
+            persons[father].injury = injuryDead;
+        }
+        if (c.fatherIsPlayer) world.SetPlayer(father);
+        const int child = world.AddPerson(0, birthplace, statusMasterless, {.birthYear = c.birthYear});
+        Person& p = persons[child];
+        p.state = personChild;
+        p.birthplace = birthplace;
+        p.father = father;
+        p.superior = former;
+        p.dispatchingMaster = c.lent ? lender : 0;
+        p.duty = dutyGuard;
+        RebuildKinship();
+
+        ComeOfAge(child);
+        RecomputePosts();
+
+        if (c.birthYear == 1549) {
+            EXPECT_EQ(p.state, personChild) << c.name;
+            EXPECT_EQ(p.house, 0) << c.name;
+            EXPECT_EQ(p.location, birthplace) << c.name;
+            EXPECT_EQ(p.superior, former) << c.name;
+            EXPECT_EQ(p.dispatchingMaster, lender) << c.name;
+            EXPECT_EQ(p.duty, dutyGuard) << c.name;
+            EXPECT_EQ(testing_support::CheckWorldInvariantsMidTurn(), "") << c.name;
+            continue;
+        }
+        const bool served = c.father == kInHouse;
+        EXPECT_EQ(p.state, personActive) << c.name;
+        EXPECT_EQ(p.house, served ? fatherHouse : 0) << c.name;
+        EXPECT_EQ(p.status, served ? statusRetainer : statusMasterless) << c.name;
+        EXPECT_EQ(p.superior, served ? father : 0) << c.name;
+        EXPECT_EQ(p.dispatchingMaster, 0) << c.name;
+        EXPECT_EQ(p.duty, dutyNone) << c.name;
+        EXPECT_EQ(p.location, c.father == kDead ? birthplace : fatherCastle) << c.name;
+        EXPECT_EQ(p.homeCastle, p.location) << c.name;
+        EXPECT_EQ(testing_support::CheckWorldInvariantsMidTurn(), "") << c.name;
+    }
 }
 
 TEST_F(MonthEndTest, ANewAdultOfThePlayersHouseIsAnnouncedAndGreetsThePlayerHeJoins) {
