@@ -276,6 +276,8 @@ void TransferPosition(int holder, int heir, int retiring) {
         if (n.state == personChild) ClearChildhoodService(heir);
         MoveResidence(heir, k);
         n.state = personActive;
+        // An heir from outside brings no magistrate duty into the house.
+        if (joinsHouse) n.duty = dutyNone;
         n.house = h;
         n.status = o.status;
         n.grade = o.grade;

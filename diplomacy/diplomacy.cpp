@@ -705,9 +705,11 @@ int ResolveMarriageMission(DiplomacyOrder& order, int kind) {
         Person& b = persons[bride];
         b.spouse = groom;
         // A bride who goes to another house no longer advises our lord nor goes
-        // at his side; her magistrate duty is kept as anyone's who moves, and
-        // ends when the posts are next settled.
-        if (b.house != s.target) DropPlayersPosts(bride);
+        // at his side, and brings no magistrate duty of ours into hers.
+        if (b.house != s.target) {
+            DropPlayersPosts(bride);
+            b.duty = dutyNone;
+        }
         b.house = s.target;
         if (s.castle > 0) b.location = s.castle;
         b.superior = groom;
@@ -796,6 +798,7 @@ void AbsorbHouse(int liege, int vassal) {
         f.house = liege;
         f.superior = liegeHead;
         f.dispatchingMaster = 0;
+        f.duty = dutyNone;
     }
     for (int c = 1; c <= kLastCastle; ++c) {
         Castle& k = castles[c];
@@ -805,9 +808,13 @@ void AbsorbHouse(int liege, int vassal) {
         if (commander > 0 && commander == k.lord) persons[commander].superior = liegeHead;
         k.house = liege;
     }
-    // Every member goes over, whether he acts this year or not.
-    for (int id = 1; id < personLimit; ++id)
-        if (persons[id].house == vassal) persons[id].house = liege;
+    // Every member goes over, whether he acts this year or not, and none
+    // brings a magistrate duty of the house that ends.
+    for (int id = 1; id < personLimit; ++id) {
+        if (persons[id].house != vassal) continue;
+        persons[id].house = liege;
+        persons[id].duty = dutyNone;
+    }
     CopyText(houseNames[vassal], "－－－－－－－－");
     houses[vassal] = House{};
     for (int h = 0; h < kHouseSlots; ++h) {

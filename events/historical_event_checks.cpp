@@ -172,6 +172,9 @@ void JoinHostagesHouse(int person, int spouse, int house, int superior) {
     if (p.state == personChild) ClearChildhoodService(person);
     p.spouse = spouse;
     p.state = personActive;
+    // One who comes from another house (the bride given by the ally) brings
+    // no magistrate duty of it.
+    if (p.house != house) p.duty = dutyNone;
     p.house = house;
     p.location = kHostagesCastle;
     p.superior = superior;
@@ -235,10 +238,11 @@ void CheckTempleMeetingEvent() {
 namespace {
 
 // The old daimyo's man leaves for the young daimyo's side, bearing a grudge
-// against the son who killed his lord.
+// against the son who killed his lord; his magistrate duty stays behind.
 void GoOverToYoungDaimyo(int person, int house) {
     Person& p = persons[person];
     p.house = house;
+    p.duty = dutyNone;
     MoveResidence(person, persons[kYoungDaimyo].location);
     p.status = statusRetainer;
     p.superior = kYoungDaimyo;

@@ -53,6 +53,8 @@ void MovePerson(int house, int lord, int person, int32_t* visited) {
         }
         return;
     }
+    // He brings no magistrate duty of his old house into the new one.
+    if (p.house != house) p.duty = dutyNone;
     p.house = house;
     if (c > 0 && castles[c].lord == person) {
         castles[c].house = house;
@@ -130,6 +132,7 @@ int DeclareIndependence(int person, int silent) {
     p.superior = 0;
     p.fief = 0;
     p.dispatchingMaster = 0;
+    p.duty = dutyNone;
 
     p.grudgeTarget = superior;
     if (superior > 0) persons[superior].grudgeTarget = person;

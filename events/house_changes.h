@@ -5,12 +5,13 @@
 
 // house_changes.cpp
 // The person founds a house in a free slot with the castle he stands in and
-// his followers; silent 1 shows nothing and adds no notoriety. Returns the
-// new house, 0 when no house slot is free (nothing changes then).
+// his followers, none of them keeping a magistrate duty; silent 1 shows
+// nothing and adds no notoriety. Returns the new house, 0 when no house slot
+// is free (nothing changes then).
 int DeclareIndependence(int person, int silent);
 // The person joins the house with everyone under him, his castle too when
-// he is its lord; one lent out by another master goes back to that master,
-// keeping his magistrate duty.
+// he is its lord; whoever changes house arrives without a magistrate duty.
+// One lent out by another master goes back to that master, keeping his.
 void MovePersonToHouse(int house, int lord, int person);
 // The castle taker's variant: the person and all under him join the house,
 // the masterless among them as retainers.

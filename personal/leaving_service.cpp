@@ -23,12 +23,14 @@ const int kDesertionRollRange = 3001;
 const int kDesertionSound = 106;
 
 
-// A person out of his lord's service holds no castle and no corps.
+// A person out of his lord's service holds no castle, no corps and no
+// magistrate duty of the house he leaves.
 void GiveUpPosts(int person) {
     for (int c = 1; c <= kLastCastle; ++c) {
         if (castles[c].lord == person) castles[c].lord = 0;
         if (castles[c].corpsCommander == person) castles[c].corpsCommander = 0;
     }
+    persons[person].duty = dutyNone;
 }
 
 void Follow(int leader, int follower, int mode, int32_t* visited) {

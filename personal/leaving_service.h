@@ -11,7 +11,9 @@ enum LeaveServiceMode {
 
 // leaving_service.cpp
 // The person steps down or leaves the house; everyone under him follows him
-// down the chain of command; each keeps his magistrate duty.
+// down the chain of command. Whoever leaves the house, he or a man who goes
+// with him, leaves his magistrate duty; one who steps down or stays in the
+// house (a lent man going back to his master) keeps his.
 void LeaveService(int person, int mode);
 // One follower of a leaving person, and all under the follower in turn.
 void FollowLeavingSuperior(int leader, int follower, int mode);

@@ -493,6 +493,8 @@ void TakeIntoHousehold(int a, int v) {
     Person& pv = persons[v];
     pv.superior = a;
     pv.dispatchingMaster = 0;
+    // A magistrate duty belongs to the house: coming from another, he leaves his.
+    if (pv.house != persons[a].house) pv.duty = dutyNone;
     pv.house = persons[a].house;
     MoveResidence(v, persons[a].homeCastle);
     if (pv.house > 0) pv.status = statusRetainer;

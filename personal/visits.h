@@ -92,7 +92,8 @@ int FightFriendlyBout(int a, int v);
 void SparWithPerson(int v);
 void ApplySparringOutcome(int v, int won);
 // V joins A's household as his spouse or child: serving A in his house,
-// living where he lives; he keeps his magistrate duty.
+// living where he lives; he keeps his magistrate duty unless he comes from
+// another house.
 void TakeIntoHousehold(int a, int v);
 // A and V marry, A liking V 20 better; V joins A's household.
 void WedIntoHousehold(int a, int v);

@@ -410,10 +410,12 @@ void FixPersonStatus(int person) {
         sup = 0;
     }
     if (sup > 0 && persons[sup].house != p.house) {
-        // He follows his superior into the other house, unless a master lent
-        // him out: then he waits for a new superior.
+        // He follows his superior into the other house, or out of every
+        // house, leaving his magistrate duty behind; unless a master lent him
+        // out: then he waits for a new superior.
         if (p.dispatchingMaster == 0) {
             p.house = CheckHouseId(persons[sup].house);
+            p.duty = dutyNone;
             MoveResidence(person, CheckCastleId(persons[sup].location));
         } else {
             p.superior = 0;
@@ -433,6 +435,8 @@ void FixPersonStatus(int person) {
         if (p.status == statusRetainer && p.dispatchingMaster > 0) {
             Person& master = persons[p.dispatchingMaster];
             p.superior = p.dispatchingMaster;
+            // Into his master's house, should that be another, he brings no duty.
+            if (CheckHouseId(master.house) != p.house) p.duty = dutyNone;
             p.house = CheckHouseId(master.house);
             MoveResidence(person, CheckCastleId(master.location));
         } else if (p.status == statusRetainer) {
@@ -494,8 +498,10 @@ void FixHomeCastle(int person) {
             master = 0;
         }
         if (master > 0 && m.house != p.house) {
-            // The master has gone to another house: the attached retainer goes with him.
+            // The master has gone to another house: the attached retainer goes
+            // with him, leaving his magistrate duty behind.
             p.house = CheckHouseId(m.house);
+            p.duty = dutyNone;
             MoveResidence(person, CheckCastleId(m.location));
             p.superior = master;
             p.dispatchingMaster = 0;

@@ -233,6 +233,7 @@ TEST_F(BetrayalTest, ALeaderTakesHisUnitOverButTheLoyalAuxiliaryAndTheFallenStay
     }
     member = world_.AddPerson(own_, home_, statusRetainer, {.superior = traitor_});
     Seat(3, 4, sideAttacker, member, slotOnField);
+    for (int p : {traitor_, member, aux, fallen[0]}) persons[p].duty = dutyGuard;
     DefectWholeUnit(3, 0);
 
     for (int slot : {0, 4}) {
@@ -243,6 +244,12 @@ TEST_F(BetrayalTest, ALeaderTakesHisUnitOverButTheLoyalAuxiliaryAndTheFallenStay
     EXPECT_EQ(persons[traitor_].house, rival_);
     EXPECT_EQ(persons[traitor_].superior, rivalLord_);
     EXPECT_EQ(persons[member].house, rival_);
+    // The turncoats bring no magistrate duty into the house they go over to;
+    // those who stay keep theirs.
+    EXPECT_EQ(persons[traitor_].duty, dutyNone);
+    EXPECT_EQ(persons[member].duty, dutyNone);
+    EXPECT_EQ(persons[fallen[0]].duty, dutyGuard);
+    EXPECT_EQ(persons[aux].duty, dutyGuard);
     for (int i = 0; i < 2; ++i) {
         const OfficerSlot& s = battleUnits[3].slot[2 + i];
         EXPECT_EQ(s.status, i == 0 ? slotGone : slotRouted) << i;

@@ -114,6 +114,7 @@ TEST_F(CastleTakingTest, AWonTakingFoundsAHouseAndALostOneLeavesEveryoneMasterle
             for (int p : {taker_, companion_}) {
                 EXPECT_EQ(persons[p].troops, 0) << p;
                 EXPECT_EQ(persons[p].training, 80) << p;
+                EXPECT_EQ(persons[p].duty, dutyNone) << "masterless, they bring none: " << p;
             }
             EXPECT_EQ(uiState.mainState, GameState::strategyTurn);
             EXPECT_EQ(CheckWorldInvariants() + CheckWarTablesCleared(), "");
@@ -201,6 +202,7 @@ TEST_F(CastleTakingTest, AWinningUprisingFoundsAHouseUnderItsLeader) {
     EXPECT_EQ(head.troops, 1000);
     EXPECT_EQ(head.training, 80);
     EXPECT_EQ(head.fief, 1000);
+    EXPECT_EQ(head.duty, dutyNone) << "a leader made for the uprising holds none";
     for (int other : {owner_, third}) {
         const int expected = other == owner_ ? 0 : 50;
         EXPECT_EQ(houseRelations[n][other].friendship, expected) << other;

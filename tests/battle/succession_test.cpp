@@ -284,6 +284,31 @@ TEST_F(SuccessionTest, AnHeirWhoComesFromAnotherCastleKeepsHisMagistrateDuty) {
     EXPECT_EQ(SoundAfterRecount(), "");
 }
 
+// A son serving another house, named the head's heir, comes over to head
+// 鷲尾 without the magistrate duty he held there, whoever is played.
+TEST_F(SuccessionTest, AnHeirFromAnotherHouseArrivesWithoutHisMagistrateDuty) {
+    for (int played : {0, 1, 2}) {  // nobody, the dying head, the heir
+        world_ = TestWorld();
+        SetUp();
+        const int other = world_.AddHouse("犬飼");
+        const int otherSeat = world_.AddCastle(other, scaleMedium, 300, 100);
+        const int otherHead = world_.AddPerson(other, otherSeat, statusDaimyo);
+        const int son =
+            world_.AddPerson(other, otherSeat, statusRetainer, {.superior = otherHead, .birthYear = 1525});
+        persons[son].father = head_;
+        persons[son].duty = dutyCommerce;
+        world_.SetPlayer(played == 1 ? head_ : played == 2 ? son : 0);
+        Settle();
+
+        KillPerson(head_, son);
+
+        EXPECT_EQ(houses[house_].head, son) << played;
+        EXPECT_EQ(persons[son].house, house_) << played;
+        EXPECT_EQ(persons[son].duty, dutyNone) << played;
+        EXPECT_EQ(SoundAfterRecount(), "") << played;
+    }
+}
+
 // The son keeps his corps and his castle; his father's castle is left without
 // a lord, and the father's soldiers follow the son as far as his rank lets him
 // lead them, the rest staying in the castle they stood in. A retiring father
@@ -656,6 +681,7 @@ TEST_F(SuccessionTest, AHouseBroughtDownLeavesItsMembersMasterlessAndItsCastlesB
     persons[child].state = personChild;
     affinity[admirer][victor] = affinity[victor][admirer] = 100;
     persons[resentful].troops = 1500;
+    persons[resentful].duty = dutyGuard;
     castles[home_].troops = 3000;
     castles[home_].population = 10000;
     castles[home_].hasMine = 1;
@@ -677,6 +703,7 @@ TEST_F(SuccessionTest, AHouseBroughtDownLeavesItsMembersMasterlessAndItsCastlesB
         EXPECT_EQ(persons[p].status, statusMasterless) << p;
     }
     EXPECT_EQ(persons[resentful].troops, 600);
+    EXPECT_EQ(persons[resentful].duty, dutyNone);
     EXPECT_EQ(persons[resentful].grudgeTarget, victor);
     EXPECT_EQ(persons[admirer].grudgeTarget, 0);
     EXPECT_EQ(castles[home_].house, 0);

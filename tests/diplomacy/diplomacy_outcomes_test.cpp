@@ -13,6 +13,7 @@
 #include "tests/driver/kit_session.h"
 #include "tests/driver/shown_texts.h"
 #include "tests/driver/test_world.h"
+#include "tests/driver/world_invariants.h"
 #include "widgets/list_screen.h"
 #include "world/castle.h"
 #include "world/game_header.h"
@@ -25,6 +26,8 @@
 
 namespace {
 
+using testing_support::CheckWorldInvariants;
+using testing_support::RecountWorld;
 using testing_support::TestWorld;
 
 // 朝霧 and 夕凪, allies, each with a head in his castle; 朝霧's head sends a
@@ -223,13 +226,13 @@ TEST_F(DiplomacyOutcomeTest, AMarriageLinksTheCoupleAndTheHouses) {
     EXPECT_EQ(kinship[groom][bride], kinWife);
     EXPECT_EQ(kinship[targetHead_][bride], kinDaughterInLaw);
     EXPECT_EQ(acquaintance[groom][bride], 1);
-    // Her duty goes with her, as anyone's does who moves; she no longer
-    // serves our lord as his adviser or at his side.
-    EXPECT_EQ(b.duty, dutyAgriculture);
+    // Gone to another house, she holds no duty of ours, nor serves our lord
+    // as his adviser or at his side.
+    EXPECT_EQ(b.duty, dutyNone);
     EXPECT_EQ(gameHeader.staffOfficer, 0);
     EXPECT_EQ(gameHeader.attendant2, 0);
     // She still lives in our castle; when the posts are next settled she
-    // goes to live with her husband, and leaves her duty then.
+    // goes to live with her husband.
     RecomputePosts();
     EXPECT_EQ(b.homeCastle, targetSeat_);
     EXPECT_EQ(b.duty, dutyNone);
@@ -375,6 +378,34 @@ TEST_F(DiplomacyOutcomeTest, AVassalHouseIsAbsorbed) {
         EXPECT_EQ(houses[target_].fame, 0) << "the fame was not halved but cleared, " << c.castles;
         EXPECT_EQ(houseRelations[own_][target_].treaty, treatyNone) << c.castles;
         EXPECT_EQ(houses[watcher].targetHouse, 0) << c.castles;
+    }
+}
+
+// The absorbed house's head and men arrive in 朝霧 without a magistrate
+// duty, though they stay in their castles, which come over with them; the
+// player may be the head or one of the men.
+TEST_F(DiplomacyOutcomeTest, AnAbsorbedHousesMembersArriveWithoutMagistrateDuties) {
+    testing_support::HeadlessGame game;  // the news of the absorption
+    for (int part : {0, 1, 2}) {  // nobody, the absorbed head, his retainer
+        world_ = TestWorld();
+        SetUp();
+        const int retainer =
+            world_.AddPerson(target_, targetSeat_, statusRetainer, {.superior = targetHead_});
+        const int hisMan = world_.AddPerson(target_, targetSeat_, statusRetainer, {.superior = retainer});
+        for (int p : {targetHead_, retainer, hisMan}) persons[p].duty = dutyGuard;
+        world_.SetPlayer(part == 1 ? targetHead_ : part == 2 ? retainer : 0);
+        houseRelations[own_][target_].treaty = treatyVassal;
+        houseRelations[target_][own_].treaty = treatyLiege;
+
+        SubordinateHouse(own_, target_);
+
+        for (int p : {targetHead_, retainer, hisMan}) {
+            EXPECT_EQ(persons[p].house, own_) << part << ", person " << p;
+            EXPECT_EQ(persons[p].homeCastle, targetSeat_) << part << ", person " << p;
+            EXPECT_EQ(persons[p].duty, dutyNone) << part << ", person " << p;
+        }
+        RecountWorld();
+        EXPECT_EQ(CheckWorldInvariants(), "") << part;
     }
 }
 

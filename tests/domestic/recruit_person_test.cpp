@@ -8,6 +8,7 @@
 #include <string>
 
 #include "kit/headless.h"
+#include "personal/leaving_service.h"
 #include "shell/settings.h"
 #include "shell/ui_state.h"
 #include "tests/domestic/domestic_fixture.h"
@@ -16,16 +17,20 @@
 #include "tests/driver/key_scans.h"
 #include "tests/driver/kit_session.h"
 #include "tests/driver/test_world.h"
+#include "tests/driver/world_invariants.h"
 #include "world/castle.h"
 #include "world/game_header.h"
 #include "world/house.h"
 #include "world/kinship.h"
 #include "world/person.h"
+#include "world/record_upkeep.h"
 
 namespace {
 
+using testing_support::CheckWorldInvariants;
 using testing_support::EffectGrants;
 using testing_support::HeadlessGame;
+using testing_support::RecountWorld;
 using testing_support::RunUnderScript;
 using testing_support::ScreenScript;
 using testing_support::TestWorld;
@@ -439,6 +444,89 @@ TEST_F(JoinHouseTest, AManLentToARecruitedDaimyoFollowsHisLenderOver) {
         EXPECT_EQ(persons[lent].status, statusRetainer) << lenderFirst;
         EXPECT_EQ(persons[lent].fief, 200) << "never turned masterless on the way: " << lenderFirst;
         EXPECT_EQ(persons[lent].grudgeTarget, 0) << lenderFirst;
+    }
+}
+
+// Whoever comes over to 朝霧 arrives without a magistrate duty, the recruit
+// and every man he brings, even those who stay in the castle they worked in;
+// a man lent out by a lord who stays goes back to him and keeps his. The
+// player may be among the men.
+TEST_F(JoinHouseTest, WhoeverComesOverArrivesWithoutAMagistrateDuty) {
+    struct Case {
+        const char* route;
+        int recruitStatus;
+        bool playerIsTheMan;
+    };
+    const Case cases[] = {
+        {"a castle lord comes over with his castle and his man", statusCastleLord, false},
+        {"a castle lord comes over with the player as his man", statusCastleLord, true},
+        {"a daimyo comes over with his house's castles and his man", statusDaimyo, false},
+    };
+    HeadlessGame game;  // the player's house hears of a lord who came over
+    for (const Case& c : cases) {
+        SetUp();
+        const int recruit =
+            c.recruitStatus == statusDaimyo
+                ? otherHead_
+                : world_.AddPerson(other_, otherCastle_, c.recruitStatus, {.superior = otherHead_});
+        const int home = persons[recruit].homeCastle;
+        const int man = world_.AddPerson(other_, home, statusRetainer, {.superior = recruit});
+        const int hisMan = world_.AddPerson(other_, home, statusRetainer, {.superior = man});
+        const int lent = world_.AddPerson(other_, home, statusRetainer, {.superior = recruit});
+        const int lender =
+            c.recruitStatus == statusDaimyo
+                ? world_.AddPerson(other_, otherCastle_, statusCastleLord, {.superior = otherHead_})
+                : otherHead_;
+        persons[lent].dispatchingMaster = lender;
+        for (int p : {recruit, man, hisMan, lent}) persons[p].duty = dutyCommerce;
+        if (c.playerIsTheMan) world_.SetPlayer(man);
+        RecountWorld();
+        ServiceOffer offer = OfferFrom(head_, recruit);
+
+        JoinHouse(head_, recruit, offer);
+
+        for (int p : {recruit, man, hisMan}) {
+            EXPECT_EQ(persons[p].house, house_) << c.route << ", person " << p;
+            EXPECT_EQ(persons[p].duty, dutyNone) << c.route << ", person " << p;
+        }
+        EXPECT_EQ(persons[man].homeCastle, home) << c.route;
+        // Lent by a lord who stays behind, he stays in the old house with
+        // his duty; lent by one who comes over too, he comes with him.
+        const bool lenderComes = c.recruitStatus == statusDaimyo;
+        EXPECT_EQ(persons[lent].superior, lender) << c.route;
+        EXPECT_EQ(persons[lent].house, lenderComes ? house_ : other_) << c.route;
+        EXPECT_EQ(persons[lent].duty, lenderComes ? dutyNone : dutyCommerce) << c.route;
+        RecountWorld();
+        EXPECT_EQ(CheckWorldInvariants(), "") << c.route;
+    }
+}
+
+// A retainer who deserted 夕凪 with his two men wanders to 朝霧's seat,
+// where its head takes the whole band into service: none of them brings a
+// duty of his old house, whether the band's leader or a man is the player.
+TEST_F(JoinHouseTest, ADeserterAndHisMenRecruitedWhereTheyStandArriveWithoutDuties) {
+    for (int player : {0, 1, 2}) {  // nobody, the deserter, his first man
+        SetUp();
+        const int deserter = world_.AddPerson(other_, otherSeat_, statusRetainer, {.superior = otherHead_});
+        const int first = world_.AddPerson(other_, otherSeat_, statusRetainer, {.superior = deserter});
+        const int second = world_.AddPerson(other_, otherSeat_, statusRetainer, {.superior = deserter});
+        for (int p : {deserter, first, second}) persons[p].duty = dutyIntelligence;
+        world_.SetPlayer(player == 1 ? deserter : player == 2 ? first : 0);
+        RecountWorld();
+        LeaveService(deserter, leaveDeserted);
+        for (int p : {deserter, first, second}) MoveResidence(p, seat_);
+        RecountWorld();
+        ServiceOffer offer = OfferFrom(head_, deserter);
+
+        JoinHouse(head_, deserter, offer);
+
+        for (int p : {deserter, first, second}) {
+            EXPECT_EQ(persons[p].house, house_) << player << ", person " << p;
+            EXPECT_EQ(persons[p].homeCastle, seat_) << player << ", person " << p;
+            EXPECT_EQ(persons[p].duty, dutyNone) << player << ", person " << p;
+        }
+        RecountWorld();
+        EXPECT_EQ(CheckWorldInvariants(), "") << player;
     }
 }
 

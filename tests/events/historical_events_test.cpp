@@ -631,8 +631,13 @@ TEST_F(HistoricalEventsSample, TheAllianceLeavesNoMarriageOneSided) {
     ASSERT_GT(earlier, 0);
     persons[kYoungDaimyosDaughter].spouse = earlier;
     persons[earlier].spouse = kYoungDaimyosDaughter;
+    // She worked a duty in her father's house; she brings none into her husband's.
+    ASSERT_EQ(persons[kYoungDaimyosDaughter].house, a);
+    persons[kYoungDaimyosDaughter].duty = dutyCommerce;
     RunAnswered(CheckFormerVassalAllianceEvent);
     EXPECT_EQ(progressFlags[HistoricalEvent::formerVassalAlliance], 1);
+    EXPECT_EQ(persons[kYoungDaimyosDaughter].house, d);
+    EXPECT_EQ(persons[kYoungDaimyosDaughter].duty, dutyNone);
     EXPECT_EQ(persons[kYoungDaimyosDaughter].spouse, kHostagesSon);
     EXPECT_EQ(persons[earlier].spouse, 0) << "no link back to her is left";
     EXPECT_EQ(houseRelations[d][a].friendship, 200);
@@ -923,6 +928,8 @@ TEST_F(HistoricalEventsSample, TheOldDaimyosMenGoTheirWaysAfterTheWar) {
     ASSERT_EQ(persons[kLearnedRetainersMan].house, b);
     const int messengersHouse = persons[kMessenger].house;
     const int retainersAffinity = affinity[kOldDaimyosRetainer][kYoungDaimyo];
+    // Each worked a duty in the old daimyo's house; none of them takes it along.
+    for (int p : {kOldDaimyosRetainer, kLearnedRetainer, kLearnedRetainersMan}) persons[p].duty = dutyGuard;
     const int fame = persons[kYoungDaimyo].fame;
     const int houseFame = houses[a].fame;
     RunAnswered(CheckFatherSonWarEvent);
@@ -944,6 +951,8 @@ TEST_F(HistoricalEventsSample, TheOldDaimyosMenGoTheirWaysAfterTheWar) {
     EXPECT_EQ(follower.homeCastle, kRefuge);
     EXPECT_EQ(follower.superior, kLearnedRetainer);
     EXPECT_EQ(follower.dispatchingMaster, 0);
+    for (int p : {kOldDaimyosRetainer, kLearnedRetainer, kLearnedRetainersMan})
+        EXPECT_EQ(persons[p].duty, dutyNone) << "person " << p;
     for (int c = 1; c <= kLastCastle; ++c) {
         EXPECT_NE(castles[c].lord, kLearnedRetainersMan) << "castle " << c;
         EXPECT_NE(castles[c].corpsCommander, kLearnedRetainersMan) << "castle " << c;

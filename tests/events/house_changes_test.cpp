@@ -81,22 +81,53 @@ TEST_F(IndependenceTest, TheLordTakesHisCastlesAndHisFollowersButNotALentOfficer
     EXPECT_EQ(CheckWorldInvariants(), "");
 }
 
-// The head's castle has its three guard places filled: the officer going back
-// there keeps his guard duty, a fourth holder waiting for a place, and the
-// follower, whose castle goes with the new house, keeps his.
-TEST_F(IndependenceTest, TheLentOfficerTakesHisMagistrateDutyBackToHisMaster) {
+// The rebel and everyone who goes with him into his new house arrive there
+// without a magistrate duty, even those whose castle goes with them. The
+// officer lent to him goes back to the head, whose castle has its three
+// guard places filled, and keeps his duty: a fourth holder waits for a place.
+// The player may be the rebel or one of his men.
+TEST_F(IndependenceTest, TheNewHouseStartsWithoutMagistratesAndTheLentOfficerKeepsHisDuty) {
+    for (int part : {0, 1, 2}) {  // nobody, the rebel, his follower
+        world_ = TestWorld();
+        SetUp();
+        const int followersMan = world_.AddPerson(old_, own_, statusRetainer, {.superior = follower_});
+        for (int p : {rebel_, otherLord_, follower_, followersMan, lent_}) persons[p].duty = dutyGuard;
+        for (int k = 0; k < kMagistratePlaces; ++k)
+            persons[world_.AddPerson(old_, seat_, statusRetainer, {.superior = head_})].duty = dutyGuard;
+        world_.SetPlayer(part == 1 ? rebel_ : part == 2 ? follower_ : 0);
+        RecomputePosts();
+
+        const int house = DeclareIndependence(rebel_, 1);
+        ASSERT_GT(house, 0) << part;
+        RecountWorld();
+
+        for (int p : {rebel_, otherLord_, follower_, followersMan}) {
+            EXPECT_EQ(persons[p].house, house) << part << ", person " << p;
+            EXPECT_EQ(persons[p].duty, dutyNone) << part << ", person " << p;
+        }
+        EXPECT_EQ(persons[follower_].homeCastle, own_) << part;
+        EXPECT_EQ(persons[lent_].homeCastle, seat_) << part;
+        EXPECT_EQ(persons[lent_].duty, dutyGuard) << part;
+        EXPECT_EQ(CheckWorldInvariants(), "") << part;
+    }
+}
+
+// Moved into a house with nobody named as the lord he moves under, a man
+// lent out by any master goes back to that master with his duty; one not
+// lent out changes house and leaves his duty behind.
+TEST_F(IndependenceTest, MovedUnderNobodyALentManGoesBackWithHisDuty) {
+    const int other = world_.AddHouse("梶");
+    world_.AddPerson(other, world_.AddCastle(other), statusDaimyo);
     persons[lent_].duty = persons[follower_].duty = dutyGuard;
-    for (int k = 0; k < kMagistratePlaces; ++k)
-        persons[world_.AddPerson(old_, seat_, statusRetainer, {.superior = head_})].duty = dutyGuard;
-    RecomputePosts();
 
-    ASSERT_GT(DeclareIndependence(rebel_, 1), 0);
-    RecountWorld();
+    MovePersonToHouse(other, 0, lent_);
+    MovePersonToHouse(other, 0, follower_);
 
-    EXPECT_EQ(persons[lent_].homeCastle, seat_);
+    EXPECT_EQ(persons[lent_].house, old_);
+    EXPECT_EQ(persons[lent_].superior, head_);
     EXPECT_EQ(persons[lent_].duty, dutyGuard);
-    EXPECT_EQ(persons[follower_].duty, dutyGuard);
-    EXPECT_EQ(CheckWorldInvariants(), "");
+    EXPECT_EQ(persons[follower_].house, other);
+    EXPECT_EQ(persons[follower_].duty, dutyNone);
 }
 
 TEST_F(IndependenceTest, AFallenHousesLentOfficerFollowsTheManHeServedIntoHisNewHouse) {

@@ -285,10 +285,13 @@ TEST_F(FamilyStatusTest, OnlyYoungerChildrenUnderSixteenNotYetAdoptedAndFreeToLe
         EXPECT_EQ(StateOf(rows_, count, child) != kNotListed, c.listed) << c.name;
         EXPECT_EQ(StateOf(rows_, count, heir), kNotListed) << "sixteen or more: " << c.name;
         if (c.otherHouse && c.listed) {
-            // Adopted, he leaves his house for his adoptive parent's.
+            // Adopted, he leaves his house for his adoptive parent's, and
+            // the duty he worked there with it.
+            persons[child].duty = dutyCommerce;
             EXPECT_EQ(AdoptPerson(child, 0), 1) << c.name;
             EXPECT_EQ(persons[child].house, house_) << c.name;
             EXPECT_EQ(persons[child].superior, a) << c.name;
+            EXPECT_EQ(persons[child].duty, dutyNone) << c.name;
         }
     }
 }

@@ -12,6 +12,7 @@
 #include "tests/domestic/domestic_fixture.h"
 #include "shell/ui_state.h"
 #include "strategy/month_end.h"
+#include "tests/driver/kit_session.h"
 #include "tests/driver/test_world.h"
 #include "tests/driver/world_invariants.h"
 #include "world/castle.h"
@@ -23,6 +24,7 @@
 namespace {
 
 using testing_support::CheckWorldInvariants;
+using testing_support::HeadlessGame;
 using testing_support::RecountWorld;
 using testing_support::SeedNextDraw;
 using testing_support::TestWorld;
@@ -143,6 +145,62 @@ TEST_F(LeavingServiceTest, MagistratesWhoMoveWithALeaverKeepTheirDuties) {
         const int moved = c.lent ? lent : aide_;
         EXPECT_NE(persons[moved].homeCastle, corpsCastle_) << c.route;
         EXPECT_EQ(persons[moved].duty, dutyGuard) << c.route;
+        EXPECT_EQ(CheckWorldInvariants(), "") << c.route;
+    }
+}
+
+// Whoever leaves the house leaves his magistrate duty with it, and so does
+// every man who leaves with him; whoever steps down within the house keeps
+// his. The player may be the leaver or one of the men he takes along.
+TEST_F(LeavingServiceTest, WhoeverLeavesTheHouseLeavesHisMagistrateDutyAndWhoeverStaysKeepsIt) {
+    struct Case {
+        const char* route;
+        int mode;
+        bool atMonthEnd;  // the month's desertion check rather than a direct call
+        int leaverRole;   // 0 the aide (his man under him), 1 the castle lord (the aide under him)
+        int player;       // 0 nobody, 1 the leaver, 2 his man
+        int duty;         // what each of the two holds afterwards
+    };
+    const Case cases[] = {
+        {"a retainer deserts at the month end with his man", leaveDeserted, true, 0, 0, dutyNone},
+        {"the player's lord deserts at the month end, taking him along", leaveDeserted, true, 0, 2, dutyNone},
+        {"the player deserts in a story with his man", leaveDeserted, false, 0, 1, dutyNone},
+        {"the player, a castle lord, is banished with his aide", leaveBanished, false, 1, 1, dutyNone},
+        {"a castle lord is banished with the player as his aide", leaveBanished, false, 1, 2, dutyNone},
+        {"the player goes ronin with his man", leaveWentRonin, false, 0, 1, dutyNone},
+        {"the player, a castle lord, is dismissed and his aide goes with him", leaveStepDown, false, 1, 1,
+         dutyIntelligence},
+    };
+    for (const Case& c : cases) {
+        HeadlessGame game;  // the player hears of a desertion in his house
+        world_ = TestWorld();
+        SetUp();
+        const int man = world_.AddPerson(house_, corpsCastle_, statusRetainer, {.superior = aide_});
+        const int leaver = c.leaverRole == 0 ? aide_ : lord_;
+        const int follower = c.leaverRole == 0 ? man : aide_;
+        persons[leaver].duty = dutyIntelligence;
+        persons[follower].duty = dutyIntelligence;
+        world_.SetPlayer(c.player == 1 ? leaver : c.player == 2 ? follower : 0);
+        RecountWorld();
+
+        if (c.atMonthEnd) {
+            persons[leaver].discontent = 70;
+            affinity[leaver][lord_] = affinity[lord_][leaver] = 40;
+            SeedNextDraw(3001, 0);
+            CheckDesertion(leaver);
+        } else {
+            LeaveService(leaver, c.mode);
+        }
+
+        const bool left = c.mode != leaveStepDown;
+        EXPECT_EQ(persons[leaver].house, left ? 0 : house_) << c.route;
+        EXPECT_EQ(persons[follower].house, left ? 0 : house_) << c.route;
+        EXPECT_EQ(persons[leaver].duty, c.duty) << c.route;
+        EXPECT_EQ(persons[follower].duty, c.duty) << c.route;
+        EXPECT_EQ(persons[man].superior, aide_) << c.route;
+        RecountWorld();
+        EXPECT_EQ(persons[leaver].duty, c.duty) << c.route;
+        EXPECT_EQ(persons[follower].duty, c.duty) << c.route;
         EXPECT_EQ(CheckWorldInvariants(), "") << c.route;
     }
 }

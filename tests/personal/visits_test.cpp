@@ -484,9 +484,10 @@ TEST_F(VisitsTest, ARecommendedMagistrateKeepsHisDutyWhereverHisNewMasterLives) 
 }
 
 // A bride who was a magistrate where she lived comes to her husband's castle,
-// whose three places of her duty are filled, and keeps it: a fourth holder
-// of a duty waits for a place.
-TEST_F(VisitsTest, ABrideKeepsHerMagistrateDutyAtHerHusbandsCastle) {
+// whose three places of her duty are filled. Of his house, she keeps it: a
+// fourth holder of a duty waits for a place. From another house, she brings
+// no duty of hers into his.
+TEST_F(VisitsTest, ABrideKeepsHerMagistrateDutyOnlyWhenSheStaysInHerHouse) {
     for (bool fromOtherHouse : {true, false}) {
         SetUp();
         const int groom = Add(house_, statusDaimyo);
@@ -502,7 +503,8 @@ TEST_F(VisitsTest, ABrideKeepsHerMagistrateDutyAtHerHusbandsCastle) {
 
         ASSERT_EQ(ProposeMarriage(bride), 1) << fromOtherHouse;
         EXPECT_EQ(persons[bride].homeCastle, castle_) << fromOtherHouse;
-        EXPECT_EQ(persons[bride].duty, dutyGuard) << fromOtherHouse;
+        EXPECT_EQ(persons[bride].house, house_) << fromOtherHouse;
+        EXPECT_EQ(persons[bride].duty, fromOtherHouse ? dutyNone : dutyGuard) << fromOtherHouse;
         EXPECT_EQ(CheckWorldInvariantsMidTurn(), "") << fromOtherHouse;
     }
 }

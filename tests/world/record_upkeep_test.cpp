@@ -987,27 +987,49 @@ TEST(RecordUpkeepPosts, ARetainerFollowsHisSuperiorIntoAnotherHouse) {
     EXPECT_EQ(persons[w.seatRetainer].superior, otherHead);
 }
 
-// A retainer who goes to live with his superior leaves his magistrate duty;
-// one who follows his superior into another house or goes back to the lord
-// who lent him out takes it with him.
-TEST(RecordUpkeepPosts, ARetainerMovedToAnotherCastleKeepsHisDutyUnlessHeGoesToLiveWithHisSuperior) {
+// A retainer who goes to live with his superior leaves his magistrate duty,
+// and so does one who leaves his house after the man he serves or the lord
+// who lent him out, whether into another house or out of every house; one
+// who goes back to the lord of his own house who lent him out takes it with him.
+TEST(RecordUpkeepPosts, ARetainerKeepsHisDutyUnlessHeGoesToLiveWithHisSuperiorOrLeavesHisHouse) {
     struct Case {
         const char* route;
         bool moves;
+        bool leaves;  // his house
         int duty;
         void (*arrange)(PostsWorld& w);
     };
     const Case cases[] = {
-        {"stays at home", false, dutyAgriculture, [](PostsWorld&) {}},
-        {"goes to live with his superior", true, dutyNone,
+        {"stays at home", false, false, dutyAgriculture, [](PostsWorld&) {}},
+        {"goes to live with his superior", true, false, dutyNone,
          [](PostsWorld& w) { persons[w.seatRetainer].superior = w.lord; }},
-        {"follows his superior into another house", true, dutyAgriculture,
+        {"follows his superior into another house", true, true, dutyNone,
          [](PostsWorld& w) {
              int otherHouse = w.world.AddHouse();
              int otherCastle = w.world.AddCastle(otherHouse, scaleMedium, 50, 50);
              persons[w.seatRetainer].superior = w.world.AddPerson(otherHouse, otherCastle, statusDaimyo);
          }},
-        {"goes to the lord who lent him out", true, dutyAgriculture,
+        {"follows a masterless superior out of his house, staying where he is", false, true, dutyNone,
+         [](PostsWorld& w) {
+             persons[w.seatRetainer].superior = w.world.AddPerson(0, w.seat, statusMasterless);
+         }},
+        {"goes over with the lord who lent him out, now of another house", true, true, dutyNone,
+         [](PostsWorld& w) {
+             int otherHouse = w.world.AddHouse();
+             int otherCastle = w.world.AddCastle(otherHouse, scaleMedium, 50, 50);
+             persons[w.seatRetainer].superior = w.head;
+             persons[w.seatRetainer].dispatchingMaster =
+                 w.world.AddPerson(otherHouse, otherCastle, statusDaimyo);
+         }},
+        {"serving nobody, goes to the lord of another house who lent him out", true, true, dutyNone,
+         [](PostsWorld& w) {
+             int otherHouse = w.world.AddHouse();
+             int otherCastle = w.world.AddCastle(otherHouse, scaleMedium, 50, 50);
+             persons[w.seatRetainer].superior = 0;
+             persons[w.seatRetainer].dispatchingMaster =
+                 w.world.AddPerson(otherHouse, otherCastle, statusDaimyo);
+         }},
+        {"goes to the lord who lent him out", true, false, dutyAgriculture,
          [](PostsWorld& w) {
              persons[w.seatRetainer].superior = w.head;
              persons[w.seatRetainer].dispatchingMaster = w.lord;
@@ -1019,6 +1041,7 @@ TEST(RecordUpkeepPosts, ARetainerMovedToAnotherCastleKeepsHisDutyUnlessHeGoesToL
         persons[w.seatRetainer].duty = dutyAgriculture;
         RecomputePosts();
         EXPECT_EQ(persons[w.seatRetainer].homeCastle != w.seat, c.moves) << c.route;
+        EXPECT_EQ(persons[w.seatRetainer].house != w.house, c.leaves) << c.route;
         EXPECT_EQ(persons[w.seatRetainer].duty, c.duty) << c.route;
     }
 }
