@@ -265,6 +265,16 @@ int GetPersonLord(int person) {
     return 0;
 }
 
+bool ChainOfLordsReaches(int person, int lord) {
+    if (!IsValidPersonId(person) || lord <= 0) return false;
+    int s = GetPersonLord(person);
+    for (int step = 0; s > 0 && step < kPersonSlots; ++step) {
+        if (s == lord) return true;
+        s = GetPersonLord(s);
+    }
+    return false;
+}
+
 const char* PersonName(int person) { return IsValidPersonId(person) ? fullNames[person] : ""; }
 
 const char* HouseName(int house) { return IsValidHouseId(house) ? houseNames[house] : ""; }
