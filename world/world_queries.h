@@ -65,6 +65,10 @@ int GetPersonLord(int person);
 // himself, whether his chain comes back to him. A circle higher up ends the
 // walk once it has taken as many steps as there are persons.
 bool ChainOfLordsReaches(int person, int lord);
+// Whether the superior stands anywhere above the person in his chain of
+// superiors, lenders left aside: his superior, that one's superior, and on
+// up; bounded as ChainOfLordsReaches is.
+bool ChainOfSuperiorsReaches(int person, int superior);
 // Battle-map cell under a pixel of the battle map (23 cells of 32 pixels a row); 0 above the map.
 int GetBattleMapCellAtPixel(int x, int y);
 // 1 when the player's house knows the castle where the person stands; always 1 without a player.

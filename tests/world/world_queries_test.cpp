@@ -451,6 +451,29 @@ TEST(WorldQueriesService, ChainOfLords) {
     EXPECT_FALSE(ChainOfLordsReaches(bottom, bottom));
 }
 
+// The chain of superiors leaves the lenders aside.
+TEST(WorldQueriesService, ChainOfSuperiors) {
+    TestWorld world;
+    int h = world.AddHouse();
+    int c = world.AddCastle(h);
+    int head = world.AddPerson(h, c, statusDaimyo);
+    int commander = world.AddPerson(h, c, statusRetainer, {.superior = head});
+    int lent = world.AddPerson(h, c, statusRetainer, {.superior = commander});
+    int man = world.AddPerson(h, c, statusRetainer, {.superior = lent});
+    persons[lent].dispatchingMaster = head;
+
+    EXPECT_TRUE(ChainOfSuperiorsReaches(man, commander));
+    EXPECT_FALSE(ChainOfLordsReaches(man, commander));
+    EXPECT_TRUE(ChainOfSuperiorsReaches(man, head));
+    EXPECT_FALSE(ChainOfSuperiorsReaches(commander, man));
+    EXPECT_FALSE(ChainOfSuperiorsReaches(man, man));
+    EXPECT_FALSE(ChainOfSuperiorsReaches(man, 0));
+    // Two who serve each other above him: the walk ends.
+    persons[commander].superior = lent;
+    EXPECT_TRUE(ChainOfSuperiorsReaches(commander, commander));
+    EXPECT_FALSE(ChainOfSuperiorsReaches(man, head));
+}
+
 class ItemCirculationTest : public MasterRows {};
 
 TEST_F(ItemCirculationTest, CarriedByTheLivingOrOnSaleInAShop) {
