@@ -263,6 +263,7 @@ void TransferPosition(int holder, int heir, int retiring) {
     const int h = IsValidHouseId(o.house) ? o.house : 0;
     const int k = IsValidCastleId(o.homeCastle) ? o.homeCastle : 0;
     const int lord = GetPersonLord(holder);
+    const int holderSuperior = o.superior;
     // An heir of the same post or lower takes the holder's place, with his soldiers.
     const bool keepsOwnPost = KeepsOwnPost(holder, heir);
     // Only an heir who joins the house by inheriting changes whom he serves;
@@ -392,6 +393,17 @@ void TransferPosition(int holder, int heir, int retiring) {
         o.status = statusRetainer;
         o.superior = heir;
         if (o.fief > kRetiredFiefCap) o.fief = kRetiredFiefCap;
+    }
+    // One who served, or was lent out by, one of the men now his own, directly
+    // or up a chain, would serve himself, and so would one lent out by a
+    // holder who retired to serve him: he takes the holder's place in the
+    // chain, as one from outside the house does above. A post names his lord;
+    // without one he serves the holder's. A holder who died lends nobody: the
+    // heir he lent out answers to the man he was lent to.
+    const int heirsLord = retiring == 0 && n.dispatchingMaster == holder ? n.superior : GetPersonLord(heir);
+    if (heirsLord == heir || ChainOfLordsReaches(heirsLord, heir)) {
+        if (n.status <= statusRetainer && holderSuperior != heir) n.superior = holderSuperior;
+        if (o.dispatchingMaster != heir) n.dispatchingMaster = o.dispatchingMaster;
     }
     ClampPersonValues(heir);
     ClampPersonValues(holder);

@@ -90,6 +90,10 @@ int IsRequestableYoriki(int acting, int person) {
     if (a == 0 || q == 0 || lord == 0 || q == a) return 0;
     const Person& p = persons[q];
     if (!IsLiving(p) || p.superior != lord || p.spouse == lord || p.status >= statusCastleLord) return 0;
+    // One he serves himself, as a lent man serves the commander he was lent
+    // to, would serve him in turn: the two would serve each other once the
+    // lender no longer stood between them.
+    if (ChainOfSuperiorsReaches(a, q)) return 0;
     return p.dispatchingMaster == 0 ? 1 : 0;
 }
 

@@ -216,6 +216,14 @@ void PlayVisitArrival(int v) {
     ClosePairScene();
 }
 
+namespace {
+
+// Who comes into service when a masterless man asks for it: a band of
+// masterless men joins under its leader.
+int JoinerFor(int a) { return persons[a].superior > 0 ? persons[a].superior : a; }
+
+}  // namespace
+
 int BuildVisitMenu(VisitMenuEntry* entries, int v) {
     const int a = uiState.actingPerson;
     const Person& pa = persons[a];
@@ -230,11 +238,16 @@ int BuildVisitMenu(VisitMenuEntry* entries, int v) {
     };
     add(visitChat);
     add(visitGift);
-    if (pv.status <= 1 && !(sameHouse && pv.house > 0) && lv != a && la != v) add(visitInviteToHouse);
-    if (pv.status <= 1 && pv.house > 0 && sameHouse && ga <= gv && lv != a && la != v && !(lv > 0 && pv.spouse == lv))
+    // Nobody is taken into the service of a man who serves him, however far
+    // down the chain: the two would serve each other.
+    const bool aServesV = ChainOfLordsReaches(a, v);
+    if (pv.status <= 1 && !(sameHouse && pv.house > 0) && lv != a && !aServesV) add(visitInviteToHouse);
+    if (pv.status <= 1 && pv.house > 0 && sameHouse && ga <= gv && lv != a && !aServesV && !(lv > 0 && pv.spouse == lv))
         add(visitInviteAsDirectRetainer);
     if (sameHouse && (pa.superior == v || pa.dispatchingMaster == v || pv.status >= 2)) add(visitRecommendSubordinate);
-    if (pa.status == statusMasterless && gv != 3 && !Serves(v, a) && !Serves(a, v)) add(visitAskToServe);
+    if (pa.status == statusMasterless && gv != 3 && !Serves(v, a) && !Serves(a, v) &&
+        !ChainOfLordsReaches(v, JoinerFor(a)))
+        add(visitAskToServe);
     if (pa.status <= 1 && sameHouse && (ga > gv || pv.status >= statusDaimyo) && !(lv > 0 && pa.spouse == lv) &&
         lv != a && la != v && affinity[a][v] >= 100)
         add(visitAskDirectService);
@@ -242,7 +255,7 @@ int BuildVisitMenu(VisitMenuEntry* entries, int v) {
     if (affinity[a][v] >= 150 && pa.sex != pv.sex && pa.spouse == 0 && pv.spouse == 0 && pa.grade >= pv.grade &&
         pa.status >= pv.status && kinship[a][v] <= 0 && (pv.status <= 1 || pv.superior == a) &&
         (pv.status <= 1 || pv.dispatchingMaster == a || pv.dispatchingMaster == 0) &&
-        (pv.house == 0 || sameHouse))
+        (pv.house == 0 || sameHouse) && !aServesV)
         add(visitProposeMarriage);
     if (HasEffect(v, kEffectMastery) || HasEffect(v, kEffectGrandMastery) || HasEffect(v, kEffectSwordsmanship) ||
         pv.martialArts >= 80)
@@ -724,9 +737,7 @@ int AskToServeVisitedPerson(int v) {
     ServiceOffer offer{v, a, 0, 0, persons[v].homeCastle, persons[v].house, v};
     PlayServiceScene(a, v, lineAskService, score > 0, score > 0 ? lineGrantService : lineRefuseService);
     if (score > 0) {
-        // A band of masterless men joins under its leader.
-        const int joining = persons[a].superior > 0 ? persons[a].superior : a;
-        JoinHouse(v, joining, offer);
+        JoinHouse(v, JoinerFor(a), offer);
         RecountCastlePersonnel();
         RecomputeHouseTotals();
         CountPersonsPerHouse();

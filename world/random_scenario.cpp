@@ -706,13 +706,7 @@ void FoundRandomHouses() {
 
 // Whether following the superiors up from p comes back to the person: taking
 // p as superior would make the two serve each other.
-bool WouldServeInCircle(int person, int p) {
-    for (int step = 0, s = p; s != 0 && step < personLimit; ++step) {
-        if (s == person) return true;
-        s = PersonOrNone(persons[s].superior);
-    }
-    return false;
-}
+bool WouldServeInCircle(int person, int p) { return p == person || ChainOfSuperiorsReaches(p, person); }
 
 void AttachMasterlessCompanions() {
     for (int i = 1; i < personLimit; ++i) {

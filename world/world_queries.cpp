@@ -265,6 +265,26 @@ int GetPersonLord(int person) {
     return 0;
 }
 
+bool ChainOfLordsReaches(int person, int lord) {
+    if (!IsValidPersonId(person) || lord <= 0) return false;
+    int s = GetPersonLord(person);
+    for (int step = 0; s > 0 && step < kPersonSlots; ++step) {
+        if (s == lord) return true;
+        s = GetPersonLord(s);
+    }
+    return false;
+}
+
+bool ChainOfSuperiorsReaches(int person, int superior) {
+    if (!IsValidPersonId(person) || superior <= 0) return false;
+    int s = PersonOrNone(persons[person].superior);
+    for (int step = 0; s > 0 && step < kPersonSlots; ++step) {
+        if (s == superior) return true;
+        s = PersonOrNone(persons[s].superior);
+    }
+    return false;
+}
+
 const char* PersonName(int person) { return IsValidPersonId(person) ? fullNames[person] : ""; }
 
 const char* HouseName(int house) { return IsValidHouseId(house) ? houseNames[house] : ""; }

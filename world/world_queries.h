@@ -60,6 +60,15 @@ int IsInLordChain(int person, int lord);
 // The lord a person's loyalty and wishes are towards: the master who lent
 // him out when there is one, else his superior; 0 when he has neither.
 int GetPersonLord(int person);
+// Whether the lord stands anywhere above the person in his chain of lords:
+// his lord (GetPersonLord), that one's lord, and on up. Asked of the person
+// himself, whether his chain comes back to him. A circle higher up ends the
+// walk once it has taken as many steps as there are persons.
+bool ChainOfLordsReaches(int person, int lord);
+// Whether the superior stands anywhere above the person in his chain of
+// superiors, lenders left aside: his superior, that one's superior, and on
+// up; bounded as ChainOfLordsReaches is.
+bool ChainOfSuperiorsReaches(int person, int superior);
 // Battle-map cell under a pixel of the battle map (23 cells of 32 pixels a row); 0 above the map.
 int GetBattleMapCellAtPixel(int x, int y);
 // 1 when the player's house knows the castle where the person stands; always 1 without a player.

@@ -21,6 +21,7 @@
 #include "world/person.h"
 #include "world/record_slots.h"
 #include "world/record_upkeep.h"
+#include "world/world_queries.h"
 
 namespace {
 
@@ -252,6 +253,116 @@ TEST_F(SuccessionTest, ALentSonInheritsFromHisFatherAndStaysLent) {
         }
         EXPECT_EQ(gameHeader.playerPerson, c.played == theFather ? son : player);
         EXPECT_EQ(uiState.mainState, GameState::strategyTurn);
+        EXPECT_EQ(SoundAfterRecount(), "");
+    }
+}
+
+// A son who served one of his father's men, directly or up a chain, or was
+// lent out by one of them, would serve himself once those men pass to him:
+// he takes his father's place in the chain instead, his father's lord and
+// lender, in a house and in a masterless band alike (the band's new leader
+// follows nobody). So does the son a lord lent out himself when the lord
+// retires to serve him. A son who served a man of another lord keeps him.
+TEST_F(SuccessionTest, AnHeirWhoServedOneOfHisFathersMenTakesHisFathersPlaceInTheChain) {
+    enum Father { retainer, bandLeader, castleLord };
+    enum Served { hisMan, aManUnderHisMan, lentByHisMan, lentByHim, anotherLordsMan };
+    enum Played { nobody, theFather, theSon, theMan };
+    const struct {
+        const char* name;
+        Father father;
+        Served served;
+        int retiring;
+        Played played;
+    } cases[] = {
+        {"a retainer's son served his man", retainer, hisMan, 0, nobody},
+        {"a retainer's son served his man, the father played", retainer, hisMan, 0, theFather},
+        {"a retainer's son served his man, played", retainer, hisMan, 0, theSon},
+        {"a retainer's son served his man, the man played", retainer, hisMan, 0, theMan},
+        {"a retainer's son served a man under his man", retainer, aManUnderHisMan, 0, nobody},
+        {"a retainer's son served a man under his man, the man played", retainer, aManUnderHisMan, 0, theMan},
+        {"a retainer's son lent out by him to his man", retainer, lentByHim, 0, nobody},
+        {"a retainer's son lent out by him to his man, played", retainer, lentByHim, 0, theSon},
+        {"a band leader's son followed his man", bandLeader, hisMan, 0, nobody},
+        {"a band leader's son followed his man, the leader played", bandLeader, hisMan, 0, theFather},
+        {"a band leader's son followed his man, played", bandLeader, hisMan, 0, theSon},
+        {"a band leader's son followed a man under his man, the man played", bandLeader, aManUnderHisMan, 0, theMan},
+        {"a lord's son served his man", castleLord, hisMan, 0, nobody},
+        {"a lord's son lent out by his man", castleLord, lentByHisMan, 0, nobody},
+        {"a lord's son lent out by his man, the lender played", castleLord, lentByHisMan, 0, theMan},
+        {"a retiring lord's son lent out by his man", castleLord, lentByHisMan, 1, nobody},
+        {"a retiring lord's son lent out by his man, the lord played", castleLord, lentByHisMan, 1, theFather},
+        {"a retiring lord's son lent out by him", castleLord, lentByHim, 1, nobody},
+        {"a retiring lord's son lent out by him, the lord played", castleLord, lentByHim, 1, theFather},
+        {"a retiring lord's son lent out by him, played", castleLord, lentByHim, 1, theSon},
+        {"a retainer's son served a man of another lord", retainer, anotherLordsMan, 0, nobody},
+        {"a retainer's son served a man of another lord, played", retainer, anotherLordsMan, 0, theSon},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        world_ = TestWorld();
+        SetUp();
+        const int h = c.father == bandLeader ? 0 : house_;
+        const int rank = h > 0 ? statusRetainer : statusMasterless;
+        const int seat = c.father == retainer ? home_ : outpost_;
+        const int father = c.father == castleLord ? world_.AddPerson(house_, outpost_, statusCastleLord,
+                                                                     {.superior = head_, .birthYear = 1500})
+                           : c.father == retainer ? Child(head_, sexMale, 1500)
+                                                  : world_.AddPerson(0, outpost_, statusMasterless, {.birthYear = 1500});
+        // Where the son lives and serves: under the father's man, lent out by
+        // him to another of his, lent out by the father to that man, or under
+        // a lord's man at the second castle.
+        int man = 0, served = 0, lender = 0;
+        if (c.served == anotherLordsMan) {
+            const int lord = world_.AddPerson(house_, outpost_, statusCastleLord, {.superior = head_, .birthYear = 1505});
+            man = world_.AddPerson(house_, outpost_, statusRetainer, {.superior = lord, .birthYear = 1510});
+            served = man;
+        } else if (c.served == lentByHim) {
+            man = world_.AddPerson(h, seat, rank, {.superior = father, .birthYear = 1510});
+            served = man;
+            lender = father;
+        } else {
+            man = world_.AddPerson(h, seat, rank, {.superior = father, .birthYear = 1510});
+            served = c.served == hisMan ? man : world_.AddPerson(h, seat, rank, {.superior = man, .birthYear = 1512});
+            if (c.served == lentByHisMan) lender = man;
+        }
+        const int son = world_.AddPerson(h, persons[served].homeCastle, rank, {.superior = served, .birthYear = 1530});
+        persons[son].dispatchingMaster = lender;
+        persons[son].father = father;
+        const int player = c.played == theFather ? father : c.played == theSon ? son : c.played == theMan ? man : 0;
+        if (player > 0) world_.SetPlayer(player);
+        Settle();
+        ASSERT_EQ(GetPersonLord(son), lender > 0 ? lender : served);
+        ASSERT_EQ(ChooseHeirAutomatically(father), son);
+
+        if (c.retiring == 1) {
+            ArrangeSuccession(father, 1, son);
+        } else {
+            KillPerson(father, son);
+        }
+
+        const Person& heir = persons[son];
+        EXPECT_EQ(heir.state, personActive);
+        EXPECT_EQ(heir.house, h);
+        EXPECT_EQ(heir.dispatchingMaster, 0);
+        if (c.served == anotherLordsMan) {
+            EXPECT_EQ(heir.status, statusRetainer);
+            EXPECT_EQ(heir.superior, served);
+            EXPECT_EQ(heir.homeCastle, outpost_);
+        } else {
+            EXPECT_EQ(heir.status, c.father == castleLord ? statusCastleLord : rank);
+            EXPECT_EQ(heir.superior, h > 0 ? head_ : 0);
+            EXPECT_EQ(heir.homeCastle, seat);
+            EXPECT_EQ(persons[man].superior, son);
+        }
+        if (c.father == castleLord) {
+            EXPECT_EQ(castles[outpost_].lord, son);
+        }
+        if (c.retiring == 1) {
+            EXPECT_EQ(persons[father].superior, son);
+        }
+        EXPECT_EQ(gameHeader.playerPerson, c.played == theFather && c.retiring == 0 ? son : player);
+        EXPECT_EQ(uiState.mainState, GameState::strategyTurn);
+        for (int i = 1; i < personLimit; ++i) EXPECT_FALSE(ChainOfLordsReaches(i, i)) << i << " serves himself";
         EXPECT_EQ(SoundAfterRecount(), "");
     }
 }

@@ -116,6 +116,38 @@ TEST_F(YorikiTest, WhoMayBeLentAndWhoAskedFor) {
     EXPECT_EQ(IsRequestableYoriki(masterless, other_), 0) << "a man with no lord asks nobody";
 }
 
+// A man lent to a commander, directly or through another lent man, may not
+// ask their lord for that commander: lent to him, the commander would serve
+// the man who serves him, and the two would serve each other once the lender
+// stood no longer between them (a house that falls leaves them masterless).
+// Another of the lord's men may be asked for as before.
+TEST_F(YorikiTest, ALentManMayNotAskForTheCommanderHeServes) {
+    for (const bool throughAnother : {false, true}) {
+        SCOPED_TRACE(throughAnother ? "lent to a man lent to the commander" : "lent to the commander");
+        world_ = TestWorld();
+        SetUp();
+        const int commander = other_;
+        const int third = world_.AddPerson(house_, home_, statusRetainer, {.superior = daimyo_});
+        const int between = throughAnother ? world_.AddPerson(house_, home_, statusRetainer, {.superior = daimyo_}) : 0;
+        YorikiOrder order{};
+        if (throughAnother) {
+            order.commander = commander;
+            order.persons[0] = between;
+            DispatchYoriki(order, 0);
+        }
+        order.commander = throughAnother ? between : commander;
+        order.persons[0] = lent_;
+        DispatchYoriki(order, 0);
+        ASSERT_EQ(persons[lent_].dispatchingMaster, daimyo_);
+
+        EXPECT_EQ(IsRequestableYoriki(lent_, commander), 0);
+        EXPECT_EQ(IsRequestableYoriki(lent_, third), 1);
+        if (throughAnother) {
+            EXPECT_EQ(IsRequestableYoriki(between, commander), 0);
+        }
+    }
+}
+
 TEST_F(YorikiTest, ALentManAndEveryoneUnderHimGoToTheCommandersHomeCastle) {
     persons[commander_].location = away_;  // away this turn: they go where he lives
     gameHeader.staffOfficer = lent_;

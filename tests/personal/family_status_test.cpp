@@ -26,6 +26,7 @@
 #include "world/person.h"
 #include "world/record_upkeep.h"
 #include "world/storehouse.h"
+#include "world/world_queries.h"
 
 namespace family_status_test {
 
@@ -375,6 +376,49 @@ TEST_F(FamilyStatusTest, AChildBothParentsMayGiveIsAskedOfHisFather) {
     EXPECT_EQ(affinity[a][father], 120);
     EXPECT_EQ(affinity[a][mother], 99);
     EXPECT_EQ(persons[child].adoptiveParent, a);
+}
+
+// A bride or child the actor serves, however far up his chain of lords, is
+// not offered: taken in, she would serve him and the two each other. Her
+// sister or brother outside the chain is offered as before.
+TEST_F(FamilyStatusTest, NoBrideOrChildWhomTheActorServesIsOffered) {
+    enum Chain { servesHerDirectly, servesHerFather };
+    const struct {
+        const char* name;
+        int mode;
+        Chain chain;
+    } cases[] = {
+        {"a bride he serves, whose father serves her too", familyMarriage, servesHerDirectly},
+        {"his lord's daughter, whom his lord serves", familyMarriageRequest, servesHerFather},
+        {"his lord's young son, whom his lord serves", familyAdoptionRequest, servesHerFather},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        const bool adoption = c.mode == familyAdoptionRequest;
+        const int sex = adoption ? sexMale : sexFemale;
+        const int parent = Add(statusRetainer, {.superior = head_, .birthYear = 1500});
+        Child(parent, 0, 1520);  // the parent's heir
+        const int above = Child(parent, 0, 1546, sex);
+        const int beside = Child(parent, 0, 1547, sex);
+        persons[above].superior = head_;
+        persons[parent].superior = above;
+        const int a = Add(statusRetainer, {.superior = c.chain == servesHerDirectly ? above : parent, .birthYear = 1530});
+        Like(a, parent, 100);
+        RebuildKinship();
+        RecomputePosts();
+        Act(a);
+        persons[a].influence = 9999;
+        ASSERT_TRUE(ChainOfLordsReaches(a, above));
+
+        const int count = BuildFamilyCandidates(rows_, c.mode);
+        EXPECT_EQ(StateOf(rows_, count, above), kNotListed);
+        EXPECT_EQ(StateOf(rows_, count, beside), 0);
+        EXPECT_EQ(CanTakeChild(a, above, c.mode), 0);
+        EXPECT_EQ(adoption ? AdoptPerson(above, c.mode) : MarryPerson(above, c.mode == familyMarriageRequest ? 1 : 0), 0);
+        EXPECT_EQ(persons[above].superior, head_);
+        EXPECT_FALSE(ChainOfLordsReaches(a, a));
+    }
 }
 
 // A bride who holds a castle keeps it: the wedding makes her the player's

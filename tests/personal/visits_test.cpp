@@ -191,6 +191,89 @@ TEST_F(VisitsTest, TheMenuOffersServiceByTheRanksOfBothPersons) {
     EXPECT_EQ(Actions(e), (std::vector<int>{visitChat, visitGift, visitInviteToHouse, visitPersonInfo}));
 }
 
+// The entries that make one serve another leave out the visited person when
+// the one who would serve stands above the other in his chain of lords,
+// however far up: the two would serve each other. A man outside that chain
+// is offered the entry as before.
+TEST_F(VisitsTest, NoEntryMakesAManServeOneWhoServesHim) {
+    enum Shape { bandLeaderTwoUp, fourDeepInAHouse, fellowOfTheBand, bandBelowTheLeader, bandLedByAWoman, womanRetainer };
+    const struct {
+        const char* name;
+        Shape shape;
+        int action;
+    } cases[] = {
+        {"inviting the leader of the band he follows through another", bandLeaderTwoUp, visitInviteToHouse},
+        {"inviting a man two steps above him in the house", fourDeepInAHouse, visitInviteAsDirectRetainer},
+        {"asking a fellow of his band: the leader would join under him", fellowOfTheBand, visitAskToServe},
+        {"a band leader asking a man who follows his follower", bandBelowTheLeader, visitAskToServe},
+        {"proposing to the woman who leads his band", bandLedByAWoman, visitProposeMarriage},
+        {"proposing to the woman retainer he serves", womanRetainer, visitProposeMarriage},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        const PersonTraits woman{.sex = sexFemale};
+        int actor = 0, above = 0, outside = 0;
+        switch (c.shape) {
+            case bandLeaderTwoUp: {
+                above = Add(0, statusMasterless);
+                const int follower = Add(0, statusMasterless, {.superior = above});
+                actor = Add(0, statusMasterless, {.superior = follower});
+                outside = Add(0, statusMasterless);
+                break;
+            }
+            case fourDeepInAHouse: {
+                const int head = Add(house_, statusDaimyo);
+                const int lord = Add(house_, statusCastleLord, {.superior = head});
+                const int first = Add(house_, statusRetainer, {.superior = lord});
+                above = Add(house_, statusRetainer, {.superior = first});
+                const int between = Add(house_, statusRetainer, {.superior = above});
+                actor = Add(house_, statusRetainer, {.superior = between});
+                outside = Add(house_, statusRetainer, {.superior = first});
+                break;
+            }
+            case fellowOfTheBand: {
+                const int leader = Add(0, statusMasterless);
+                actor = Add(0, statusMasterless, {.superior = leader});
+                above = Add(0, statusMasterless, {.superior = leader});
+                outside = Add(0, statusMasterless);
+                break;
+            }
+            case bandBelowTheLeader: {
+                actor = Add(0, statusMasterless);
+                const int follower = Add(0, statusMasterless, {.superior = actor});
+                above = Add(0, statusMasterless, {.superior = follower});
+                outside = Add(0, statusMasterless);
+                break;
+            }
+            case bandLedByAWoman:
+                above = Add(0, statusMasterless, woman);
+                actor = Add(0, statusMasterless, {.superior = above});
+                outside = Add(0, statusMasterless, woman);
+                break;
+            case womanRetainer: {
+                const int head = Add(house_, statusDaimyo);
+                PersonTraits servesHead = woman;
+                servesHead.superior = head;
+                above = Add(house_, statusRetainer, servesHead);
+                actor = Add(house_, statusRetainer, {.superior = above});
+                outside = Add(house_, statusRetainer, servesHead);
+                break;
+            }
+        }
+        RecomputePosts();
+        Act(actor);
+        for (int v : {above, outside}) SetAffinity(actor, v, 150);
+        VisitMenuEntry e[kVisitMenuEntries];
+        BuildVisitMenu(e, above);
+        const std::vector<int> toAbove = Actions(e);
+        EXPECT_EQ(std::count(toAbove.begin(), toAbove.end(), c.action), 0);
+        BuildVisitMenu(e, outside);
+        const std::vector<int> toOutside = Actions(e);
+        EXPECT_EQ(std::count(toOutside.begin(), toOutside.end(), c.action), 1);
+    }
+}
+
 TEST_F(VisitsTest, ACastleLordMayWooAFellowRetainerAndFriendshipOpensLettersStudyAndMarriage) {
     const int head = Add(house_, statusDaimyo);
     const int lord = Add(house_, statusCastleLord, {.superior = head, .grade = gradeSamuraiGeneral});

@@ -412,6 +412,68 @@ TEST(WorldQueriesService, LordChain) {
     EXPECT_EQ(IsInLordChain(chain[3], chain[2]), 1);
 }
 
+// The chain of lords runs through each one's dispatching master where he has
+// one, else his superior, however far up; a chain that comes back to the
+// person reaches him, and a circle above him that does not ends the walk.
+TEST(WorldQueriesService, ChainOfLords) {
+    TestWorld world;
+    int h = world.AddHouse();
+    int c = world.AddCastle(h);
+    int chain[8];
+    chain[0] = world.AddPerson(h, c, statusDaimyo);
+    for (int k = 1; k < 8; ++k) chain[k] = world.AddPerson(h, c, statusRetainer, {.superior = chain[k - 1]});
+    int bottom = chain[7];
+    int aside = world.AddPerson(h, c, statusRetainer, {.superior = chain[0]});
+
+    EXPECT_TRUE(ChainOfLordsReaches(bottom, chain[6]));
+    EXPECT_TRUE(ChainOfLordsReaches(bottom, chain[0]));  // seven steps up
+    EXPECT_FALSE(ChainOfLordsReaches(bottom, aside));
+    EXPECT_FALSE(ChainOfLordsReaches(chain[3], bottom));
+    EXPECT_FALSE(ChainOfLordsReaches(bottom, bottom));
+    EXPECT_FALSE(ChainOfLordsReaches(bottom, 0));
+    EXPECT_FALSE(ChainOfLordsReaches(0, chain[0]));
+
+    // Lent out by the head, chain[4] answers to him, not to the man he serves.
+    persons[chain[4]].dispatchingMaster = chain[0];
+    EXPECT_TRUE(ChainOfLordsReaches(bottom, chain[4]));
+    EXPECT_FALSE(ChainOfLordsReaches(bottom, chain[3]));
+    EXPECT_FALSE(ChainOfLordsReaches(bottom, chain[1]));
+    EXPECT_TRUE(ChainOfLordsReaches(bottom, chain[0]));
+    persons[chain[4]].dispatchingMaster = 0;
+
+    // Lent out by a man under him, the head's man serves himself up the chain.
+    persons[chain[1]].dispatchingMaster = chain[3];
+    EXPECT_TRUE(ChainOfLordsReaches(chain[1], chain[1]));
+    EXPECT_TRUE(ChainOfLordsReaches(chain[3], chain[3]));
+    // Below the circle the walk ends without finding whom it does not hold.
+    EXPECT_TRUE(ChainOfLordsReaches(bottom, chain[1]));
+    EXPECT_FALSE(ChainOfLordsReaches(bottom, chain[0]));
+    EXPECT_FALSE(ChainOfLordsReaches(bottom, bottom));
+}
+
+// The chain of superiors leaves the lenders aside.
+TEST(WorldQueriesService, ChainOfSuperiors) {
+    TestWorld world;
+    int h = world.AddHouse();
+    int c = world.AddCastle(h);
+    int head = world.AddPerson(h, c, statusDaimyo);
+    int commander = world.AddPerson(h, c, statusRetainer, {.superior = head});
+    int lent = world.AddPerson(h, c, statusRetainer, {.superior = commander});
+    int man = world.AddPerson(h, c, statusRetainer, {.superior = lent});
+    persons[lent].dispatchingMaster = head;
+
+    EXPECT_TRUE(ChainOfSuperiorsReaches(man, commander));
+    EXPECT_FALSE(ChainOfLordsReaches(man, commander));
+    EXPECT_TRUE(ChainOfSuperiorsReaches(man, head));
+    EXPECT_FALSE(ChainOfSuperiorsReaches(commander, man));
+    EXPECT_FALSE(ChainOfSuperiorsReaches(man, man));
+    EXPECT_FALSE(ChainOfSuperiorsReaches(man, 0));
+    // Two who serve each other above him: the walk ends.
+    persons[commander].superior = lent;
+    EXPECT_TRUE(ChainOfSuperiorsReaches(commander, commander));
+    EXPECT_FALSE(ChainOfSuperiorsReaches(man, head));
+}
+
 class ItemCirculationTest : public MasterRows {};
 
 TEST_F(ItemCirculationTest, CarriedByTheLivingOrOnSaleInAShop) {
