@@ -370,13 +370,7 @@ void RecomputePosts() {
     }
 }
 
-namespace {
-
-// A master who died or serves no house any more has nobody to call back: the
-// retainer he lent out stays where he serves.
 bool IsMasterGone(int master) { return master > 0 && (IsDead(master) || persons[master].house <= 0); }
-
-}  // namespace
 
 void FixPersonStatus(int person) {
     if (!IsValidPersonId(person)) return;
