@@ -487,6 +487,12 @@ void FixHomeCastle(int person) {
             p.dispatchingMaster = 0;
             master = 0;
         }
+        if (master > 0 && m.house != p.house && p.status >= statusCastleLord) {
+            // A post is held in the house: its holder lets the lender go
+            // rather than leave his castle behind him.
+            p.dispatchingMaster = 0;
+            master = 0;
+        }
         if (master > 0 && m.house != p.house) {
             // The master has gone to another house: the attached retainer goes with him.
             p.house = CheckHouseId(m.house);
