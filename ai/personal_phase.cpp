@@ -26,6 +26,7 @@
 #include "world/master_defs.h"
 #include "world/person.h"
 #include "world/record_slots.h"
+#include "world/record_upkeep.h"
 #include "world/storehouse.h"
 #include "world/vocabulary.h"
 #include "world/world_queries.h"
@@ -407,8 +408,10 @@ void HandOverRetainersWhenShortAi() {
     if (a.expenses == 0) return;
     int balance = a.fief - a.expenses - ClassLimitOf(a.grade) * 6 / 5;
     if (balance >= 0 || a.provisions + balance >= kHouseholdRice) return;
-    // With nobody above him there is no one to take his men.
-    const int receiver = PersonOrNobody(a.dispatchingMaster > 0 ? a.dispatchingMaster : a.superior);
+    // With nobody above him there is no one to take his men. A lender who
+    // died or serves no house any more takes nobody: the lord he serves does.
+    const int lender = PersonOrNobody(a.dispatchingMaster);
+    const int receiver = a.dispatchingMaster > 0 && !IsMasterGone(lender) ? lender : PersonOrNobody(a.superior);
     if (receiver == 0 || receiver == actor) return;
     std::memset(picked, 0, sizeof picked);
     const int spouse = a.spouse;

@@ -209,7 +209,9 @@ void ReturnCastleToDirectRule(int castle) {
         Person& l = persons[lord];
         const int master = PersonOrNobody(l.dispatchingMaster);
         if (master > 0) {
-            l.superior = master;
+            // A lender who died or left the house has nobody to take him
+            // back: he loses only his lender and keeps his castle and post.
+            if (!IsMasterGone(master) && persons[master].house == l.house) l.superior = master;
             l.dispatchingMaster = 0;
         } else if (lord != commander && l.status <= statusCastleLord) {
             // Only a plain castle lord gives the castle up: the commander's
@@ -243,8 +245,14 @@ void ReassignCastleFollowers(int person) {
     auto reassign = [&livedAt](int q, int) {
         Person& p = persons[q];
         livedAt[q] = p.homeCastle;
-        const int master = PersonOrNobody(p.dispatchingMaster);
+        int master = PersonOrNobody(p.dispatchingMaster);
         const int superior = PersonOrNobody(p.superior);
+        // A lender who died or serves no house any more has nobody to take
+        // him back: he stays with the one he serves.
+        if (IsMasterGone(master)) {
+            p.dispatchingMaster = 0;
+            master = 0;
+        }
         if (master > 0) {
             if (persons[superior].superior == master) return;
             const int to = CastleOrNone(persons[master].homeCastle);

@@ -189,8 +189,12 @@ void ReturnYoriki(YorikiOrder& order) {
                 ShowSpokenLine(acting, k, lineTakeBackYoriki);
             }
             p.dispatchingMaster = 0;
-            p.superior = m;
-            FollowSuperiorsHomeCastle(m, y);
+            // A lender who died or serves no house any more has nobody to
+            // take him back: he stays with the one he serves.
+            if (!IsMasterGone(m)) {
+                p.superior = m;
+                FollowSuperiorsHomeCastle(m, y);
+            }
         }
         if (IsPlayerPerson(acting)) ShowMessage(y != acting ? "帰還させました。" : "帰還しました。");
     }

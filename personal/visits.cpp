@@ -607,12 +607,13 @@ int InviteToServe(int v) {
 }
 
 namespace {
-// Those lent to the person as auxiliaries go back to whoever lent them.
+// Those lent to the person as auxiliaries go back to whoever lent them; one
+// whose lender died or serves no house any more stays the person's man.
 void ReturnAuxiliaries(int person) {
     for (int x = 1; x < kPersonSlots; ++x) {
         Person& p = persons[x];
         if (p.superior == person && p.dispatchingMaster > 0) {
-            p.superior = p.dispatchingMaster;
+            if (!IsMasterGone(PersonOrNobody(p.dispatchingMaster))) p.superior = p.dispatchingMaster;
             p.dispatchingMaster = 0;
         }
     }

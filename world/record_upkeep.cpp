@@ -370,13 +370,7 @@ void RecomputePosts() {
     }
 }
 
-namespace {
-
-// A master who died or serves no house any more has nobody to call back: the
-// retainer he lent out stays where he serves.
 bool IsMasterGone(int master) { return master > 0 && (IsDead(master) || persons[master].house <= 0); }
-
-}  // namespace
 
 void FixPersonStatus(int person) {
     if (!IsValidPersonId(person)) return;
@@ -494,6 +488,12 @@ void FixHomeCastle(int person) {
         Person& m = persons[master];
         if (p.superior == master) p.dispatchingMaster = 0;
         if (IsMasterGone(master)) {
+            p.dispatchingMaster = 0;
+            master = 0;
+        }
+        if (master > 0 && m.house != p.house && p.status >= statusCastleLord) {
+            // A post is held in the house: its holder lets the lender go
+            // rather than leave his castle behind him.
             p.dispatchingMaster = 0;
             master = 0;
         }

@@ -49,6 +49,10 @@ void DeactivatePerson(int person);
 // Derives status, home castle and superior of every active person from the
 // posts, then drops a staff officer or attendant who no longer serves the player.
 void RecomputePosts();
+// Whether the master (an id of the person table, 0 nobody) died or serves no
+// house any more: he has nobody to call back, and the retainer he lent out
+// stays where he serves.
+bool IsMasterGone(int master);
 // Step of RecomputePosts: the person's status and superior.
 void FixPersonStatus(int person);
 // Step of RecomputePosts: the person's home castle, castle lordship and dispatching master.

@@ -93,6 +93,48 @@ TEST(PersonalPhase, AManShortOfRiceHandsHisRetainersUp) {
     EXPECT_EQ(testing_support::CheckWorldInvariantsMidTurn(), "") << "the world after the run";
 }
 
+// A lent man short of rice hands his men up to his lender; one whose lender
+// died or went masterless this turn hands them to the lord he serves. A
+// lender gone over to another house takes them there, as he would take the
+// man himself at the month end.
+TEST(PersonalPhase, AManWhoseLenderHasLeftTheHouseHandsHisRetainersToTheLordHeServes) {
+    struct Case {
+        const char* who;
+        TestWorld::Departure how;
+        bool playerLends;
+    };
+    const Case cases[] = {
+        {"the lender died", TestWorld::departDied, false},
+        {"the lender went masterless", TestWorld::departWentMasterless, false},
+        {"the player lent him and went masterless", TestWorld::departWentMasterless, true},
+        {"the lender went over", TestWorld::departWentOver, false},
+    };
+    for (const Case& k : cases) {
+        Household h;
+        const int rival = h.world.AddHouse("白鷺");
+        const int rivalSeat = h.world.AddCastle(rival, scaleMedium, 500, 500);
+        h.world.AddPerson(rival, rivalSeat, statusDaimyo);
+        const int fort = h.world.AddCastle(h.house, scaleSmall, 200, 10);
+        const int lender = h.world.AddPerson(h.house, fort, statusCastleLord, {.superior = h.lord});
+        persons[h.man].dispatchingMaster = lender;
+        const int follower = h.Follower(1000);
+        Person& m = persons[h.man];
+        m.fief = 1719;
+        m.expenses = 1000;
+        m.provisions = 1000;
+        h.world.SetPlayer(k.playerLends ? lender : 0);
+        h.world.Depart(lender, k.how, rival, rivalSeat);
+        h.world.AddPerson(h.house, fort, statusCastleLord, {.superior = h.lord});  // the lender's castle passed on
+        HandOverRetainersWhenShortAi();
+        const bool over = k.how == TestWorld::departWentOver;
+        const Person& f = persons[follower];
+        EXPECT_EQ(f.superior, over ? lender : h.lord) << k.who;
+        EXPECT_EQ(f.homeCastle, over ? rivalSeat : h.castle) << k.who;
+        EXPECT_EQ(f.house, over ? rival : h.house) << k.who;
+        EXPECT_EQ(testing_support::CheckWorldInvariantsMidTurn(), "") << k.who;
+    }
+}
+
 TEST(PersonalPhase, TheSpouseAndThePlayerStayWhileTheStrongestGoFirst) {
     Household h;
     // The two would go first were they not who they are.

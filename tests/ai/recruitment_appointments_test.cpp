@@ -200,6 +200,85 @@ TEST_F(OrganisationAiTest, ACastleGivenBackUnderALentCommanderLeavesHimItsLordUn
     EXPECT_EQ(persons[lent].homeCastle, outpost) << "after the month end's posts";
 }
 
+// A lender who died, went over to another house or went masterless earlier
+// in the turn has nobody left to take back the lord of a castle the
+// computer's commander gives back: the lord loses only his lender, and keeps
+// his castle, his post, his superior until the posts are next settled, and
+// his men; whether the player is that lord, the head looking on, or neither.
+TEST_F(OrganisationAiTest, ACastleGivenBackWhoseLordsLenderHasLeftTheHouseStaysHis) {
+    HeadlessGame game;
+    enum Player { nobody, theLord, theHead };
+    struct Lent {
+        const char* what;
+        int status;
+        bool commandsTheCorps;  // his superior: the corps' commander, else the head
+    };
+    const Lent lents[] = {{"a castle lord of the corps", statusCastleLord, true},
+                          {"a corps commander holding a castle of the corps", statusCorpsCommander, false}};
+    struct Case {
+        const char* who;
+        TestWorld::Departure how;
+        Player player;
+    };
+    const Case cases[] = {
+        {"the lender died", TestWorld::departDied, nobody},
+        {"the lender went over", TestWorld::departWentOver, nobody},
+        {"the lender went masterless", TestWorld::departWentMasterless, nobody},
+        {"the lender died; the player is the lord", TestWorld::departDied, theLord},
+        {"the lender went over; the player is the lord", TestWorld::departWentOver, theLord},
+        {"the lender went masterless; the player is the lord", TestWorld::departWentMasterless, theLord},
+        {"the lender died; the player is the head", TestWorld::departDied, theHead},
+        {"the lender went over; the player is the head", TestWorld::departWentOver, theHead},
+        {"the lender went masterless; the player is the head", TestWorld::departWentMasterless, theHead},
+    };
+    for (const Lent& l : lents) {
+        for (const Case& k : cases) {
+            const std::string who = std::string(l.what) + ", " + k.who;
+            Rebuild();
+            settings.windowed = 1;
+            settings.soundEffectsOff = 1;
+            HeadlessSetRasterizing(0);
+            const int seat = world_.AddCastle(house_, scaleMedium, 0, 400, "岩戸城");
+            const int commander = world_.AddPerson(house_, seat, statusCorpsCommander, {.superior = daimyo_});
+            world_.AssignCorps(seat, commander);
+            const int outpost = world_.AddCastle(house_, scaleSmall, 0, 600, "雁ヶ城");
+            world_.AssignCorps(outpost, commander);
+            const int rival = world_.AddHouse("白鷺");
+            const int rivalSeat = world_.AddCastle(rival, scaleMedium, 3000, 3000, "白鷺城");
+            world_.AddPerson(rival, rivalSeat, statusDaimyo);
+            const int superior = l.commandsTheCorps ? commander : daimyo_;
+            const int lender = AddMan();
+            const int lent = world_.AddPerson(house_, outpost, l.status, {.superior = superior});
+            persons[lent].dispatchingMaster = lender;
+            const int hisMan = world_.AddPerson(house_, outpost, statusRetainer, {.superior = lent});
+            castles[front_].house = 0;  // the capital alone is ruled directly
+            world_.Depart(lender, k.how, rival, rivalSeat);
+            world_.SetPlayer(k.player == theLord ? lent : k.player == theHead ? daimyo_ : 0);
+            uiState.actingPerson = commander;
+            ScreenScript script;  // the news shows and passes on its own
+            RunUnderScript(script, [] { ReturnCorpsCastlesAi(); });
+            const Person& y = persons[lent];
+            EXPECT_EQ(castles[outpost].corpsCommander, 0) << who;
+            EXPECT_EQ(castles[outpost].lord, lent) << who;
+            EXPECT_EQ(y.house, house_) << who;
+            EXPECT_EQ(y.status, l.status) << who;
+            EXPECT_EQ(y.dispatchingMaster, 0) << who;
+            EXPECT_EQ(y.superior, superior) << who;
+            EXPECT_EQ(y.homeCastle, outpost) << who;
+            EXPECT_EQ(y.location, outpost) << who;
+            EXPECT_EQ(persons[hisMan].superior, lent) << who;
+            EXPECT_EQ(persons[hisMan].homeCastle, outpost) << who;
+            EXPECT_EQ(castles[seat].corpsCommander, commander) << who;
+            ValidateCastleLords();
+            EXPECT_EQ(testing_support::CheckWorldInvariantsMidTurn(), "") << who;
+            EXPECT_EQ(castles[outpost].lord, lent) << who << " after the month end's posts";
+            EXPECT_EQ(y.status, l.status) << who << " after the month end's posts";
+            EXPECT_EQ(y.superior, daimyo_) << who << " after the month end's posts";
+            EXPECT_EQ(y.homeCastle, outpost) << who << " after the month end's posts";
+        }
+    }
+}
+
 // A masterless man who once held a fief asks for exactly `wanted` before he serves.
 TEST_F(OrganisationAiTest, AMasterlessManIsOfferedNoMoreThan3000NorAThirdOfHisFame) {
     struct Case {

@@ -8,6 +8,7 @@
 
 #include "shell/ui_state.h"
 #include "tests/driver/test_world.h"
+#include "tests/driver/world_invariants.h"
 #include "widgets/castle_list.h"
 #include "widgets/house_lists.h"
 #include "world/castle.h"
@@ -186,6 +187,63 @@ TEST_F(CorpsTest, AFollowerLentByAnotherGoesBackToHisLenderOnce) {
     ReassignCastleFollowers(man_);
     EXPECT_EQ(persons[man_].homeCastle, corpsSeat_);
     EXPECT_EQ(persons[hisMan_].homeCastle, corpsSeat_);
+}
+
+// A man lent to a castle's lord by a lender who died or went masterless this
+// turn has nobody to go back to when the castle returns to direct rule: he
+// loses only his lender and stays with his lord, wherever the lord now lives;
+// so does the man under him. A lender gone over to another house takes him
+// there, as the posts would at the month end.
+TEST_F(CorpsTest, AFollowerWhoseLenderHasLeftTheHouseStaysWithHisLord) {
+    const int rival = world_.AddHouse();
+    const int rivalSeat = world_.AddCastle(rival, scaleMedium, 500, 500);
+    world_.AddPerson(rival, rivalSeat, statusDaimyo);
+    struct Lord {
+        const char* what;
+        int person, castle, livesAfter;
+    };
+    const Lord lords[] = {
+        {"a lent lord, who keeps his castle", corpsLord_, corpsCastle_, corpsCastle_},
+        {"a lord not lent, who moves to the commander's castle", directLord_, direct_, corpsSeat_},
+    };
+    struct Case {
+        const char* who;
+        TestWorld::Departure how;
+    };
+    const Case cases[] = {{"the lender died", TestWorld::departDied},
+                          {"the lender went masterless", TestWorld::departWentMasterless},
+                          {"the lender went over", TestWorld::departWentOver}};
+    for (const Lord& l : lords) {
+        for (const Case& k : cases) {
+            const std::string who = std::string(l.what) + ", " + k.who;
+            Person& lord = persons[l.person];
+            lord.status = statusCastleLord;
+            lord.superior = commander_;
+            lord.dispatchingMaster = l.person == corpsLord_ ? daimyo_ : 0;
+            MoveResidence(l.person, l.castle);
+            castles[l.castle].lord = l.person;
+            world_.AssignCorps(l.castle, commander_);
+            const int lender = world_.AddPerson(house_, capital_, statusRetainer, {.superior = daimyo_});
+            const int lent = world_.AddPerson(house_, l.castle, statusRetainer, {.superior = l.person});
+            persons[lent].dispatchingMaster = lender;
+            const int hisMan = world_.AddPerson(house_, l.castle, statusRetainer, {.superior = lent});
+            world_.Depart(lender, k.how, rival, rivalSeat);
+            ReturnCastleToDirectRule(l.castle);
+            const bool over = k.how == TestWorld::departWentOver;
+            const Person& f = persons[lent];
+            EXPECT_EQ(f.dispatchingMaster, 0) << who;
+            EXPECT_EQ(f.superior, over ? lender : l.person) << who;
+            EXPECT_EQ(f.homeCastle, over ? rivalSeat : l.livesAfter) << who;
+            EXPECT_EQ(persons[hisMan].homeCastle, f.homeCastle) << who << ": his man goes where he goes";
+            ValidateCastleLords();
+            EXPECT_EQ(testing_support::CheckWorldInvariantsMidTurn(), "") << who;
+            EXPECT_EQ(f.house, over ? rival : house_) << who << " after the month end";
+            EXPECT_EQ(f.homeCastle, over ? rivalSeat : l.livesAfter) << who << " after the month end";
+            EXPECT_EQ(persons[hisMan].house, f.house) << who << " after the month end";
+            // Out of the way of the next case.
+            for (int q : {lent, hisMan}) world_.Depart(q, TestWorld::departDied);
+        }
+    }
 }
 
 TEST_F(CorpsTest, TheCorpsListCountsEachCorpsAndFreesItsManualCastles) {

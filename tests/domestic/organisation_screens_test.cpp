@@ -24,6 +24,7 @@
 #include "tests/driver/kit_session.h"
 #include "tests/driver/shown_texts.h"
 #include "tests/driver/test_world.h"
+#include "tests/driver/world_invariants.h"
 #include "world/castle.h"
 #include "world/game_header.h"
 #include "world/person.h"
@@ -411,6 +412,154 @@ TEST_F(OrganisationScreensTest, ARecalledYorikiWhoCommandsHisOwnCastleStaysItsLo
         EXPECT_EQ(castles[lordless_].lord, lent) << k.who << " after the month end";
         EXPECT_EQ(y.status, statusCorpsCommander) << k.who << " after the month end";
         EXPECT_EQ(y.homeCastle, lordless_) << k.who << " after the month end";
+    }
+}
+
+// A lender who died, went over to another house or went masterless this
+// turn, before the posts were next settled, has nobody left to take his lord
+// back: the lord given back loses only his lender and keeps his castle, his
+// post and his men, whether he asks to return himself or the lender, from
+// outside the house, recalls him.
+TEST_F(OrganisationScreensTest, ALordWhoseLenderHasLeftTheHouseKeepsHisCastleWhenGivenBack) {
+    const int rival = world_.AddHouse("白鷺");
+    const int rivalSeat = world_.AddCastle(rival, scaleMedium, 500, 300, "白鷺城");
+    world_.AddPerson(rival, rivalSeat, statusDaimyo);
+    const int lentCommander = world_.AddPerson(house_, lordless_, statusCorpsCommander,
+                                               {.superior = daimyo_, .familyName = "槙", .givenName = "源吾"});
+    enum Role { heAsks, lenderRecalls };
+    struct Lent {
+        const char* what;
+        int person, castle, status, superior, corps;
+        const char* name;
+    };
+    const Lent lents[] = {
+        {"a castle lord of a corps", corpsLord_, corpsCastle_, statusCastleLord, commander_, commander_, "桐生隼人"},
+        {"a corps commander in his own castle", lentCommander, lordless_, statusCorpsCommander, daimyo_, lentCommander,
+         "槙源吾"},
+    };
+    struct Case {
+        const char* who;
+        TestWorld::Departure how;
+        Role role;
+    };
+    const Case cases[] = {
+        {"the lender died; he asks", TestWorld::departDied, heAsks},
+        {"the lender went over; he asks", TestWorld::departWentOver, heAsks},
+        {"the lender went masterless; he asks", TestWorld::departWentMasterless, heAsks},
+        {"the lender went over and recalls him", TestWorld::departWentOver, lenderRecalls},
+        {"the lender went masterless and recalls him", TestWorld::departWentMasterless, lenderRecalls},
+    };
+    for (const Lent& l : lents) {
+        const int hisMan = world_.AddPerson(house_, l.castle, statusRetainer, {.superior = l.person});
+        for (const Case& k : cases) {
+            const std::string who = std::string(l.what) + ", " + k.who;
+            const int lender = world_.AddPerson(house_, capital_, statusRetainer, {.superior = daimyo_});
+            Person& y = persons[l.person];
+            y.status = l.status;
+            y.superior = l.superior;
+            y.dispatchingMaster = lender;
+            y.influence = 1000;
+            MoveResidence(l.person, l.castle);
+            castles[l.castle].lord = l.person;
+            world_.AssignCorps(l.castle, l.corps);
+            persons[hisMan].superior = l.person;
+            MoveResidence(hisMan, l.castle);
+            world_.Depart(lender, k.how, rival, rivalSeat);
+            ScreenScript script;
+            if (k.role == heAsks) {
+                Play(l.person);
+                script.WaitText("帰還願い").Frames(3).Click("帰還願い").WaitText("はい").Frames(2).Click("はい");
+                script.WaitText("帰還しました。").Frames(2).ClickAt(320, 400);
+                script.WaitText("帰還願い").Frames(3).ClickAt(600, 450, 1);
+            } else {
+                Play(lender);
+                script.WaitText("与力帰還").Frames(3).Click("与力帰還").WaitText("対象").Frames(3).Click("対象");
+                script.WaitText(l.name).Frames(3).Click(l.name).WaitText("付属先").Frames(3).Click("決定");
+                script.WaitText("帰還させました。").Frames(2).ClickAt(320, 400);
+                script.Frames(5).ClickAt(600, 450, 1).WaitText("与力帰還").Frames(3).ClickAt(600, 450, 1);
+            }
+            RunUnderScript(script, [] { RunYorikiMenu(); });
+            EXPECT_TRUE(script.Finished()) << who << ": " << script.Failure();
+            EXPECT_EQ(castles[l.castle].lord, l.person) << who;
+            EXPECT_EQ(castles[l.castle].corpsCommander, 0) << who;
+            EXPECT_EQ(y.house, house_) << who;
+            EXPECT_EQ(y.status, l.status) << who;
+            EXPECT_EQ(y.dispatchingMaster, 0) << who;
+            EXPECT_EQ(y.superior, daimyo_) << who << ": the lord of a castle ruled directly serves the head";
+            EXPECT_EQ(y.homeCastle, l.castle) << who;
+            EXPECT_EQ(y.location, l.castle) << who;
+            EXPECT_EQ(persons[hisMan].superior, l.person) << who;
+            EXPECT_EQ(persons[hisMan].homeCastle, l.castle) << who;
+            ValidateCastleLords();
+            EXPECT_EQ(testing_support::CheckWorldInvariantsMidTurn(), "") << who;
+            EXPECT_EQ(castles[l.castle].lord, l.person) << who << " after the month end";
+            EXPECT_EQ(y.status, l.status) << who << " after the month end";
+        }
+    }
+}
+
+// A plain yoriki recalled, or asking to return, when his lender has died or
+// gone masterless this turn has nobody to go back to: he loses only his
+// lender and stays with the commander he serves. A lender gone over to
+// another house takes him there, as the posts would at the month end.
+TEST_F(OrganisationScreensTest, AYorikiWhoseLenderHasLeftTheHouseStaysUnlessTheLenderWentOver) {
+    const int rival = world_.AddHouse("白鷺");
+    const int rivalSeat = world_.AddCastle(rival, scaleMedium, 500, 300, "白鷺城");
+    world_.AddPerson(rival, rivalSeat, statusDaimyo);
+    const int yoriki = world_.AddPerson(house_, corpsSeat_, statusRetainer,
+                                        {.superior = commander_, .familyName = "萩", .givenName = "小弥太"});
+    const int hisMan = world_.AddPerson(house_, corpsSeat_, statusRetainer, {.superior = yoriki});
+    enum Role { heAsks, lenderRecalls };
+    struct Case {
+        const char* who;
+        TestWorld::Departure how;
+        Role role;
+    };
+    const Case cases[] = {
+        {"the lender died; he asks", TestWorld::departDied, heAsks},
+        {"the lender went masterless; he asks", TestWorld::departWentMasterless, heAsks},
+        {"the lender went masterless and recalls him", TestWorld::departWentMasterless, lenderRecalls},
+        {"the lender went over; he asks", TestWorld::departWentOver, heAsks},
+        {"the lender went over and recalls him", TestWorld::departWentOver, lenderRecalls},
+    };
+    for (const Case& k : cases) {
+        const int lender = world_.AddPerson(house_, capital_, statusRetainer, {.superior = daimyo_});
+        Person& y = persons[yoriki];
+        y.house = house_;
+        y.superior = commander_;
+        y.dispatchingMaster = lender;
+        y.influence = 1000;
+        MoveResidence(yoriki, corpsSeat_);
+        persons[hisMan].house = house_;
+        persons[hisMan].superior = yoriki;
+        MoveResidence(hisMan, corpsSeat_);
+        world_.Depart(lender, k.how, rival, rivalSeat);
+        ScreenScript script;
+        if (k.role == heAsks) {
+            Play(yoriki);
+            script.WaitText("帰還願い").Frames(3).Click("帰還願い").WaitText("はい").Frames(2).Click("はい");
+            script.WaitText("帰還しました。").Frames(2).ClickAt(320, 400);
+            script.WaitText("帰還願い").Frames(3).ClickAt(600, 450, 1);
+        } else {
+            Play(lender);
+            script.WaitText("与力帰還").Frames(3).Click("与力帰還").WaitText("対象").Frames(3).Click("対象");
+            script.WaitText("萩小弥太").Frames(3).Click("萩小弥太").WaitText("付属先").Frames(3).Click("決定");
+            script.WaitText("帰還させました。").Frames(2).ClickAt(320, 400);
+            script.Frames(5).ClickAt(600, 450, 1).WaitText("与力帰還").Frames(3).ClickAt(600, 450, 1);
+        }
+        RunUnderScript(script, [] { RunYorikiMenu(); });
+        EXPECT_TRUE(script.Finished()) << k.who << ": " << script.Failure();
+        const bool over = k.how == TestWorld::departWentOver;
+        EXPECT_EQ(y.dispatchingMaster, 0) << k.who;
+        EXPECT_EQ(y.status, statusRetainer) << k.who;
+        EXPECT_EQ(y.house, over ? rival : house_) << k.who;
+        EXPECT_EQ(y.superior, over ? lender : commander_) << k.who;
+        EXPECT_EQ(y.homeCastle, over ? rivalSeat : corpsSeat_) << k.who;
+        EXPECT_EQ(persons[hisMan].superior, yoriki) << k.who;
+        EXPECT_EQ(persons[hisMan].homeCastle, y.homeCastle) << k.who << ": his man goes where he goes";
+        EXPECT_EQ(testing_support::CheckWorldInvariantsMidTurn(), "") << k.who;
+        EXPECT_EQ(y.house, over ? rival : house_) << k.who << " after the month end";
+        EXPECT_EQ(y.homeCastle, over ? rivalSeat : corpsSeat_) << k.who << " after the month end";
     }
 }
 

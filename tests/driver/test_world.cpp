@@ -11,6 +11,7 @@
 #include "world/castle_economy.h"
 #include "world/game_header.h"
 #include "world/house.h"
+#include "world/record_upkeep.h"
 #include "world/vocabulary.h"
 #include "world/world_tables.h"
 
@@ -146,6 +147,24 @@ void TestWorld::Link(int a, int b, int mapNumber) {
 
 void TestWorld::SetPlayer(int person) {
     gameHeader.playerPerson = person;
+}
+
+void TestWorld::Depart(int person, Departure how, int otherHouse, int otherCastle) {
+    Person& p = persons[person];
+    p.superior = 0;
+    p.dispatchingMaster = 0;
+    if (how == departDied) {
+        p.state = personDead;
+        p.injury = injuryDead;
+    } else if (how == departWentOver) {
+        p.house = otherHouse;
+        p.status = statusRetainer;
+        p.superior = houses[otherHouse].head;
+        MoveResidence(person, otherCastle);
+    } else {
+        p.house = 0;
+        p.status = statusMasterless;
+    }
 }
 
 }  // namespace testing_support

@@ -76,6 +76,15 @@ public:
     // The player's person; gameHeader.playerPerson.
     void SetPlayer(int person);
 
+    // How a person leaves his house in the middle of a turn.
+    enum Departure { departDied, departWentOver, departWentMasterless };
+    // The person leaves his house as the turn's rules leave him until the
+    // posts are next settled: dead, as a death marks him; gone over to
+    // another house, living in its castle under its head; or masterless where
+    // he stands. He keeps no superior nor lender of his old house; nobody
+    // under him or lent by him is touched.
+    void Depart(int person, Departure how, int otherHouse = 0, int otherCastle = 0);
+
 private:
     int nextHouse_ = 1;
     int nextCastle_ = 1;

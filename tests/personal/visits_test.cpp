@@ -628,6 +628,51 @@ TEST_F(VisitsTest, ChangingMasterSendsAuxiliariesHome) {
     EXPECT_EQ(affinity[a][lord], 25);
 }
 
+// An auxiliary whose lender died or went masterless this turn has nobody to
+// go home to when the man he serves changes master: he loses only his lender
+// and stays that man's, living where he now lives. A lender gone over to
+// another house takes him there, as the posts would at the month end.
+TEST_F(VisitsTest, AnAuxiliaryWhoseLenderHasLeftTheHouseStaysWithTheManHeServes) {
+    struct Case {
+        const char* who;
+        TestWorld::Departure how;
+        bool playerLends, playerChanges;
+    };
+    const Case cases[] = {
+        {"the lender died", TestWorld::departDied, false, false},
+        {"the lender went masterless", TestWorld::departWentMasterless, false, false},
+        {"the player lent him and went masterless", TestWorld::departWentMasterless, true, false},
+        {"the lender went masterless; the player changes master", TestWorld::departWentMasterless, false, true},
+        {"the lender went over", TestWorld::departWentOver, false, false},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        const int otherSeat = world_.AddCastle(other_);
+        world_.AddPerson(other_, otherSeat, statusDaimyo);
+        const int fort = world_.AddCastle(house_);
+        const int head = Add(house_, statusDaimyo);
+        const int lord = world_.AddPerson(house_, fort, statusCastleLord, {.superior = head});
+        const int a = world_.AddPerson(house_, fort, statusRetainer, {.superior = lord});
+        persons[a].actionPoints = 200;
+        const int lender = Add(house_, statusRetainer, {.superior = head});
+        const int aux = world_.AddPerson(house_, fort, statusRetainer, {.superior = a});
+        persons[aux].dispatchingMaster = lender;
+        world_.SetPlayer(c.playerLends ? lender : c.playerChanges ? a : 0);
+        world_.Depart(lender, c.how, other_, otherSeat);
+        Act(a);
+        SetAffinity(a, head, 125);
+        ASSERT_EQ(ChangeMaster(head), 1) << c.who;
+        const bool over = c.how == TestWorld::departWentOver;
+        const Person& x = persons[aux];
+        EXPECT_EQ(x.dispatchingMaster, 0) << c.who;
+        EXPECT_EQ(x.house, over ? other_ : house_) << c.who;
+        EXPECT_EQ(x.status, statusRetainer) << c.who;
+        EXPECT_EQ(x.superior, over ? lender : a) << c.who;
+        EXPECT_EQ(x.homeCastle, over ? otherSeat : castle_) << c.who;
+        EXPECT_EQ(CheckWorldInvariantsMidTurn(), "") << c.who;
+    }
+}
+
 // --- marriage and the wedding gift ---
 
 TEST_F(VisitsTest, TheWeddingGiftPastAFullStoreGoesToAFreeHandElseGoldAlone) {

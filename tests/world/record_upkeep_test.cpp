@@ -6,6 +6,7 @@
 
 #include "shell/ui_state.h"
 #include "tests/driver/test_world.h"
+#include "tests/driver/world_invariants.h"
 #include "world/castle.h"
 #include "world/game_header.h"
 #include "world/house.h"
@@ -879,6 +880,49 @@ TEST(RecordUpkeepPosts, AnOfficerLentByAMasterWhoDiedOrLostHisHouseStaysWhereHeS
         EXPECT_EQ(persons[w.outpostRetainer].status, statusRetainer);
         EXPECT_EQ(persons[w.outpostRetainer].dispatchingMaster, 0);
         EXPECT_EQ(persons[w.outpostRetainer].homeCastle, w.outpost);
+    }
+}
+
+// A lender gone over to another house takes a plain retainer he lent out
+// with him; a man holding a post keeps it, his castle and his house, and
+// loses only his lender.
+TEST(RecordUpkeepPosts, AManLentByAMasterGoneOverKeepsHisPostOrGoesWithHim) {
+    struct Case {
+        const char* who;
+        int PostsWorld::*lent;
+        bool player;
+    };
+    const Case cases[] = {
+        {"a castle lord", &PostsWorld::lord, false},
+        {"a castle lord who is the player", &PostsWorld::lord, true},
+        {"a corps commander", &PostsWorld::commander, false},
+        {"a plain retainer", &PostsWorld::outpostRetainer, false},
+    };
+    for (const Case& c : cases) {
+        PostsWorld w;
+        const int rival = w.world.AddHouse();
+        const int rivalSeat = w.world.AddCastle(rival, scaleMedium, 500, 0);
+        w.world.AddPerson(rival, rivalSeat, statusDaimyo);
+        const int lender = w.world.AddPerson(w.house, w.seat, statusRetainer, {.superior = w.head});
+        const int lent = w.*c.lent;
+        const Person& p = persons[lent];
+        const int status = p.status, home = p.homeCastle;
+        persons[lent].dispatchingMaster = lender;
+        if (c.player) w.world.SetPlayer(lent);
+        w.world.Depart(lender, TestWorld::departWentOver, rival, rivalSeat);
+        RecomputePosts();
+        const bool holdsPost = status >= statusCastleLord;
+        EXPECT_EQ(p.dispatchingMaster, 0) << c.who;
+        EXPECT_EQ(p.house, holdsPost ? w.house : rival) << c.who;
+        EXPECT_EQ(p.status, status) << c.who;
+        EXPECT_EQ(p.homeCastle, holdsPost ? home : rivalSeat) << c.who;
+        if (holdsPost) {
+            EXPECT_EQ(castles[home].lord, lent) << c.who;
+        } else {
+            EXPECT_EQ(p.superior, lender) << c.who;
+        }
+        ValidateCastleLords();
+        EXPECT_EQ(testing_support::CheckWorldInvariantsMidTurn(), "") << c.who;
     }
 }
 
