@@ -62,6 +62,21 @@ void ReadMenuColours(void (*runMenu)(), const char* const (&labels)[N], int x, i
 // A daimyo's realm: his castle, a corps of two castles (its commander's and a
 // lord's), a lordless castle ruled directly, a huge castle with its own lord,
 // and a retainer of the daimyo. Who the player is, each test says.
+// The lent man asks to go back to his lender, and the menu closes.
+void AskToReturn(ScreenScript& script) {
+    script.WaitText("帰還願い").Frames(3).Click("帰還願い").WaitText("はい").Frames(2).Click("はい");
+    script.WaitText("帰還しました。").Frames(2).ClickAt(320, 400);
+    script.WaitText("帰還願い").Frames(3).ClickAt(600, 450, 1);
+}
+
+// The lender calls the named man back, and the menus close.
+void RecallYoriki(ScreenScript& script, const char* name) {
+    script.WaitText("与力帰還").Frames(3).Click("与力帰還").WaitText("対象").Frames(3).Click("対象");
+    script.WaitText(name).Frames(3).Click(name).WaitText("付属先").Frames(3).Click("決定");
+    script.WaitText("帰還させました。").Frames(2).ClickAt(320, 400);
+    script.Frames(5).ClickAt(600, 450, 1).WaitText("与力帰還").Frames(3).ClickAt(600, 450, 1);
+}
+
 class OrganisationScreensTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -378,16 +393,11 @@ TEST_F(OrganisationScreensTest, ARecalledYorikiWhoCommandsHisOwnCastleStaysItsLo
         ScreenScript script;
         if (k.role == lenderRecalls) {
             Play(k.lender);
-            script.WaitText("与力帰還").Frames(3).Click("与力帰還").WaitText("対象").Frames(3).Click("対象");
-            script.WaitText("槙源吾").Frames(3).Click("槙源吾").WaitText("付属先").Frames(3).Click("決定");
-            script.WaitText("帰還させました。").Frames(2).ClickAt(320, 400);
-            script.Frames(5).ClickAt(600, 450, 1).WaitText("与力帰還").Frames(3).ClickAt(600, 450, 1);
+            RecallYoriki(script, "槙源吾");
             RunUnderScript(script, [] { RunYorikiMenu(); });
         } else if (k.role == heAsks) {
             Play(lent);
-            script.WaitText("帰還願い").Frames(3).Click("帰還願い").WaitText("はい").Frames(2).Click("はい");
-            script.WaitText("帰還しました。").Frames(2).ClickAt(320, 400);
-            script.WaitText("帰還願い").Frames(3).ClickAt(600, 450, 1);
+            AskToReturn(script);
             RunUnderScript(script, [] { RunYorikiMenu(); });
         } else {
             world_.SetPlayer(retainer_);
@@ -468,15 +478,10 @@ TEST_F(OrganisationScreensTest, ALordWhoseLenderHasLeftTheHouseKeepsHisCastleWhe
             ScreenScript script;
             if (k.role == heAsks) {
                 Play(l.person);
-                script.WaitText("帰還願い").Frames(3).Click("帰還願い").WaitText("はい").Frames(2).Click("はい");
-                script.WaitText("帰還しました。").Frames(2).ClickAt(320, 400);
-                script.WaitText("帰還願い").Frames(3).ClickAt(600, 450, 1);
+                AskToReturn(script);
             } else {
                 Play(lender);
-                script.WaitText("与力帰還").Frames(3).Click("与力帰還").WaitText("対象").Frames(3).Click("対象");
-                script.WaitText(l.name).Frames(3).Click(l.name).WaitText("付属先").Frames(3).Click("決定");
-                script.WaitText("帰還させました。").Frames(2).ClickAt(320, 400);
-                script.Frames(5).ClickAt(600, 450, 1).WaitText("与力帰還").Frames(3).ClickAt(600, 450, 1);
+                RecallYoriki(script, l.name);
             }
             RunUnderScript(script, [] { RunYorikiMenu(); });
             EXPECT_TRUE(script.Finished()) << who << ": " << script.Failure();
@@ -537,15 +542,10 @@ TEST_F(OrganisationScreensTest, AYorikiWhoseLenderHasLeftTheHouseStaysUnlessTheL
         ScreenScript script;
         if (k.role == heAsks) {
             Play(yoriki);
-            script.WaitText("帰還願い").Frames(3).Click("帰還願い").WaitText("はい").Frames(2).Click("はい");
-            script.WaitText("帰還しました。").Frames(2).ClickAt(320, 400);
-            script.WaitText("帰還願い").Frames(3).ClickAt(600, 450, 1);
+            AskToReturn(script);
         } else {
             Play(lender);
-            script.WaitText("与力帰還").Frames(3).Click("与力帰還").WaitText("対象").Frames(3).Click("対象");
-            script.WaitText("萩小弥太").Frames(3).Click("萩小弥太").WaitText("付属先").Frames(3).Click("決定");
-            script.WaitText("帰還させました。").Frames(2).ClickAt(320, 400);
-            script.Frames(5).ClickAt(600, 450, 1).WaitText("与力帰還").Frames(3).ClickAt(600, 450, 1);
+            RecallYoriki(script, "萩小弥太");
         }
         RunUnderScript(script, [] { RunYorikiMenu(); });
         EXPECT_TRUE(script.Finished()) << k.who << ": " << script.Failure();
