@@ -35,6 +35,13 @@ int MasterOf(int person) {
 }
 int Valid(int person) { return IsValidPersonId(person) ? person : 0; }
 int HouseOf(int person) { return IsValidPersonId(person) ? persons[person].house : 0; }
+// Whether a master lent the person out and can still take him back: one who
+// died or serves no house any more counts as none, and the person goes where
+// the man he serves goes, as that man's own followers do.
+bool HasLender(int person) {
+    const int m = persons[person].dispatchingMaster;
+    return m > 0 && !IsMasterGone(Valid(m));
+}
 
 int EnemyLordOf(int side) { return Valid(side == sideAttacker ? warState.defenderLord : warState.attackerLord); }
 
@@ -71,7 +78,7 @@ bool StaysLoyal(const BattleUnit& u, int k) {
     const OfficerSlot& slot = u.slot[k];
     if (k == 0 || (slot.status != slotOnField && slot.status != slotInBase)) return false;
     const int p = Valid(slot.officer);
-    return p > 0 && persons[p].dispatchingMaster > 0 && persons[p].dispatchingMaster != u.slot[0].officer;
+    return p > 0 && HasLender(p) && persons[p].dispatchingMaster != u.slot[0].officer;
 }
 
 // The officers never tested: those who already turned, the player's own,
@@ -157,8 +164,7 @@ void TurnSlotOver(int unit, int referenceSlot, int slotIndex) {
     if (slot.status != slotOnField && slot.status != slotInBase) return;
     const int p = Valid(slot.officer);
     const int leader = u.slot[referenceSlot].officer;
-    if (p > 0 && persons[p].dispatchingMaster > 0 && persons[p].dispatchingMaster != leader &&
-        slotIndex != referenceSlot) {
+    if (p > 0 && HasLender(p) && persons[p].dispatchingMaster != leader && slotIndex != referenceSlot) {
         slot.status = slotSplitOff;
         return;
     }
@@ -185,7 +191,7 @@ void TurnSlotOver(int unit, int referenceSlot, int slotIndex) {
     slot.playerControlled = 0;
     slot.defected = 1;
     for (int32_t* staff : {&slot.staff1, &slot.staff2}) {
-        if (IsValidPersonId(*staff) && *staff > 0 && persons[*staff].dispatchingMaster > 0) *staff = 0;
+        if (IsValidPersonId(*staff) && *staff > 0 && HasLender(*staff)) *staff = 0;
     }
 }
 
@@ -279,7 +285,7 @@ void DefectMember(int unit, int slotIndex) {
     int next = 1;
     for (int k = 0; k < kUnitOfficers && b > 0; ++k) {
         const int p = u.slot[k].officer;
-        if (p <= 0 || !IsValidPersonId(p) || persons[p].superior != b || persons[p].dispatchingMaster != 0) continue;
+        if (p <= 0 || !IsValidPersonId(p) || persons[p].superior != b || HasLender(p)) continue;
         if (u.slot[k].status != slotOnField && u.slot[k].status != slotInBase) continue;
         fresh.slot[next] = u.slot[k];
         fresh.slot[next].status = slotOnField;

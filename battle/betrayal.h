@@ -11,11 +11,13 @@ void CheckBetrayal(int unit, int slot, int bonus);
 // rand() % 2001 < 20 x score.
 int ComputeBetrayalScore(int unit, int slot, int bonus);
 // The leader and his unit change sides; auxiliaries whose master stays
-// loyal split off as their own unit; nothing happens when they would need a
-// unit and none is free.
+// loyal split off as their own unit (one whose master died or serves no
+// house any more turns with the rest); nothing happens when they would need
+// a unit and none is free.
 void DefectWholeUnit(int unit, int reserved);
-// One member and those under him change sides as a new unit; nothing
-// happens when no unit is free.
+// One member and those under him change sides as a new unit, but for men
+// lent to him by a master who can still take them back; nothing happens
+// when no unit is free.
 void DefectMember(int unit, int slot);
 void TurnSlotOver(int unit, int referenceSlot, int slot);
 void SplitOffLoyalMembers(int unit);

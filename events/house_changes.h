@@ -11,7 +11,8 @@
 int DeclareIndependence(int person, int silent);
 // The person joins the house with everyone under him, his castle too when
 // he is its lord; whoever changes house arrives without a magistrate duty.
-// One lent out by another master goes back to that master, keeping his.
+// One lent out by another master goes back to that master, keeping his;
+// one whose master died or serves no house any more comes along.
 void MovePersonToHouse(int house, int lord, int person);
 // The castle taker's variant: the person and all under him join the house,
 // the masterless among them as retainers.

@@ -13,7 +13,8 @@ enum LeaveServiceMode {
 // The person steps down or leaves the house; everyone under him follows him
 // down the chain of command. Whoever leaves the house, he or a man who goes
 // with him, leaves his magistrate duty; one who steps down or stays in the
-// house (a lent man going back to his master) keeps his.
+// house (a lent man going back to his master) keeps his. A man lent by one
+// who died or serves no house any more leaves with the rest.
 void LeaveService(int person, int mode);
 // One follower of a leaving person, and all under the follower in turn.
 void FollowLeavingSuperior(int leader, int follower, int mode);

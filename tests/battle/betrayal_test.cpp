@@ -22,6 +22,7 @@
 #include "tests/driver/scene_beats.h"
 #include "tests/driver/test_sounds.h"
 #include "tests/driver/test_world.h"
+#include "tests/driver/world_invariants.h"
 #include "world/battle_map.h"
 #include "world/battle_unit.h"
 #include "world/game_header.h"
@@ -31,6 +32,7 @@
 
 namespace {
 
+using testing_support::CheckWorldInvariantsMidTurn;
 using testing_support::TestWorld;
 
 // 鷲尾 (one castle) attacks 葛城 (21 castles) with a tenth of its soldiers.
@@ -270,6 +272,110 @@ TEST_F(BetrayalTest, ALeaderTakesHisUnitOverButTheLoyalAuxiliaryAndTheFallenStay
     EXPECT_EQ(persons[aux].dispatchingMaster, 0);
     EXPECT_EQ(battleMap[split.cell].occupant, 4);
     EXPECT_NE(split.cell, 100);
+}
+
+// An auxiliary, or a staff officer, lent by one who died or went masterless
+// earlier in the turn has no master to stay loyal to: he turns with the man
+// he serves, as that man's own followers do, and the leader needs no unit
+// for him. One lent by a lender gone over to another house stays loyal and
+// goes back to him, and so into that house when the posts are next settled.
+// The player may be the auxiliary or the lender.
+TEST_F(BetrayalTest, AnAuxiliaryWhoseLenderHasLeftTheHouseTurnsWithTheManHeServes) {
+    enum Player { nobody, theAux, theLender };
+    enum Turn { theLeader, aMember, theLeaderWithNoUnitFree };
+    struct Case {
+        const char* what;
+        TestWorld::Departure how;
+        Turn turn;
+        Player player;
+    };
+    const Case cases[] = {
+        {"the leader turns; the lender died", TestWorld::departDied, theLeader, nobody},
+        {"the leader turns; the lender went masterless", TestWorld::departWentMasterless, theLeader, nobody},
+        {"the leader turns; the player's lender went masterless", TestWorld::departWentMasterless, theLeader,
+         theAux},
+        {"the leader turns; the player lent him and went masterless", TestWorld::departWentMasterless,
+         theLeader, theLender},
+        {"the leader turns with no unit free; the lender died", TestWorld::departDied,
+         theLeaderWithNoUnitFree, nobody},
+        {"a member turns; his man's lender went masterless", TestWorld::departWentMasterless, aMember,
+         nobody},
+        {"a member turns; the player, his man, lent by one who died", TestWorld::departDied, aMember, theAux},
+        {"the leader turns; the lender went over", TestWorld::departWentOver, theLeader, nobody},
+        {"a member turns; his man's lender went over", TestWorld::departWentOver, aMember, nobody},
+    };
+    for (const Case& c : cases) {
+        world_ = TestWorld();
+        SetUp();
+        const int third = world_.AddHouse("白鷺");
+        const int thirdSeat = world_.AddCastle(third, scaleMedium, 500, 500);
+        world_.AddPerson(third, thirdSeat, statusDaimyo);
+        const int lender = world_.AddPerson(own_, home_, statusRetainer, {.superior = lord_});
+        // A member turns with his own men; the leader with the whole unit.
+        const int turncoat = c.turn == aMember ? Tempted(traitor_) : traitor_;
+        if (c.turn == aMember) Seat(3, 1, sideAttacker, turncoat, slotOnField);
+        // Cold to his master both ways, as the world check asks of a mirrored table.
+        affinity[lord_][traitor_] = affinity[traitor_][lord_];
+        affinity[traitor_][turncoat] = affinity[turncoat][traitor_];
+        const int auxSlot = c.turn == aMember ? 2 : 1;
+        const int aux = world_.AddPerson(own_, home_, statusRetainer, {.superior = turncoat});
+        const int staff = world_.AddPerson(own_, home_, statusRetainer, {.superior = turncoat});
+        Seat(3, auxSlot, sideAttacker, aux, slotOnField);
+        battleUnits[3].slot[c.turn == aMember ? 1 : 0].staff1 = staff;
+        for (int p : {aux, staff}) {
+            persons[p].dispatchingMaster = lender;
+            persons[p].duty = dutyGuard;
+        }
+        if (c.turn == theLeaderWithNoUnitFree) {
+            for (int u = 4; u <= kLastBattleUnit; ++u) Seat(u, 0, sideDefender, 0, slotInBase);
+        }
+        world_.SetPlayer(c.player == theAux ? aux : c.player == theLender ? lender : 0);
+        world_.Depart(lender, c.how, third, thirdSeat);
+
+        if (c.turn == aMember) {
+            DefectMember(3, 1);
+        } else {
+            DefectWholeUnit(3, 0);
+        }
+
+        const Person& a = persons[aux];
+        // The turncoat leads the unit that turned: his own, or a new one.
+        const int turnedUnit = c.turn == aMember ? 4 : 3;
+        if (c.how != TestWorld::departWentOver) {
+            const OfficerSlot& s = battleUnits[turnedUnit].slot[1];
+            EXPECT_EQ(s.officer, aux) << c.what;
+            EXPECT_EQ(s.side, sideDefender) << c.what;
+            EXPECT_EQ(s.house, rival_) << c.what;
+            EXPECT_EQ(s.defected, 1) << c.what;
+            EXPECT_EQ(battleUnits[turnedUnit].slot[0].staff1, staff) << c.what << ": the staff officer stays";
+            EXPECT_EQ(a.house, rival_) << c.what;
+            EXPECT_EQ(a.superior, turncoat) << c.what;
+            EXPECT_EQ(a.dispatchingMaster, 0) << c.what;
+            EXPECT_EQ(a.duty, dutyNone) << c.what;
+            if (c.turn != aMember) {
+                EXPECT_EQ(battleUnits[4].slot[0].status, c.turn == theLeader ? slotEmpty : slotInBase)
+                    << c.what << ": nobody splits off";
+            }
+        } else if (c.turn == theLeader) {
+            const OfficerSlot& split = battleUnits[4].slot[0];
+            EXPECT_EQ(split.officer, aux) << c.what;
+            EXPECT_EQ(split.side, sideAttacker) << c.what;
+            EXPECT_EQ(a.superior, lender) << c.what;
+            EXPECT_EQ(a.dispatchingMaster, 0) << c.what;
+            EXPECT_EQ(battleUnits[3].slot[0].staff1, 0) << c.what << ": the staff officer is dropped";
+        } else {
+            const OfficerSlot& stays = battleUnits[3].slot[auxSlot];
+            EXPECT_EQ(stays.officer, aux) << c.what;
+            EXPECT_EQ(stays.side, sideAttacker) << c.what;
+            EXPECT_EQ(a.house, own_) << c.what;
+        }
+        EXPECT_EQ(battleUnits[3].slot[0].side, c.turn == aMember ? sideAttacker : sideDefender) << c.what;
+        const int house = c.how == TestWorld::departWentOver ? third : rival_;
+        EXPECT_EQ(CheckWorldInvariantsMidTurn(), "") << c.what;
+        EXPECT_EQ(a.house, house) << c.what << " after the month end";
+        EXPECT_EQ(a.superior, c.how == TestWorld::departWentOver ? lender : turncoat)
+            << c.what << " after the month end";
+    }
 }
 
 TEST_F(BetrayalTest, WithNoFreeUnitTheOfficerStaysThisTime) {

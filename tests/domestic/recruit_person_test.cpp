@@ -501,6 +501,76 @@ TEST_F(JoinHouseTest, WhoeverComesOverArrivesWithoutAMagistrateDuty) {
     }
 }
 
+// A man lent to a recruited castle lord by one who died or went masterless
+// earlier in the turn has nobody to go back to: he comes over with the lord
+// as the lord's own men do, his man with him, and leaves his duty behind. A
+// lender gone over to another house takes him back, and into that house: a
+// third house when the posts are next settled, or 朝霧 itself at once. The
+// player may be the recruiting head, the recruit, the lent man or the lender.
+TEST_F(JoinHouseTest, AManWhoseLenderHasLeftTheHouseComesOverWithTheRecruitAsHisOwnMenDo) {
+    enum Player { theHead, theRecruit, theMan, theLender };
+    enum Whither { nowhere, aThirdHouse, theRecruitingHouse };
+    struct Case {
+        const char* route;
+        TestWorld::Departure how;
+        Whither whither;
+        Player player;
+    };
+    const Case cases[] = {
+        {"the lender died", TestWorld::departDied, nowhere, theHead},
+        {"the lender went masterless", TestWorld::departWentMasterless, nowhere, theHead},
+        {"the lender died; the player is the recruit", TestWorld::departDied, nowhere, theRecruit},
+        {"the lender went masterless; the player is the lent man", TestWorld::departWentMasterless, nowhere,
+         theMan},
+        {"the player lent him and went masterless", TestWorld::departWentMasterless, nowhere, theLender},
+        {"the lender went over to a third house", TestWorld::departWentOver, aThirdHouse, theHead},
+        {"the lender went over to the recruiting house", TestWorld::departWentOver, theRecruitingHouse,
+         theHead},
+    };
+    HeadlessGame game;  // the player hears of a lord who came over
+    for (const Case& c : cases) {
+        world_ = TestWorld();
+        SetUp();
+        const int third = world_.AddHouse("白鷺");
+        const int thirdSeat = world_.AddCastle(third, scaleMedium, 400, 0);
+        world_.AddPerson(third, thirdSeat, statusDaimyo);
+        const int recruit =
+            world_.AddPerson(other_, otherCastle_, statusCastleLord, {.superior = otherHead_});
+        const int lender = world_.AddPerson(other_, otherSeat_, statusRetainer, {.superior = otherHead_});
+        const int man = world_.AddPerson(other_, otherCastle_, statusRetainer, {.superior = recruit});
+        const int hisMan = world_.AddPerson(other_, otherCastle_, statusRetainer, {.superior = man});
+        persons[man].dispatchingMaster = lender;
+        persons[man].duty = dutyCommerce;
+        const int players[] = {head_, recruit, man, lender};
+        world_.SetPlayer(players[c.player]);
+        const bool toUs = c.whither == theRecruitingHouse;
+        world_.Depart(lender, c.how, toUs ? house_ : third, toUs ? seat_ : thirdSeat);
+        ServiceOffer offer = OfferFrom(head_, recruit);
+
+        JoinHouse(head_, recruit, offer);
+
+        const Person& m = persons[man];
+        EXPECT_EQ(persons[recruit].house, house_) << c.route;
+        EXPECT_EQ(m.dispatchingMaster, 0) << c.route;
+        if (c.whither == aThirdHouse) {
+            EXPECT_EQ(m.superior, lender) << c.route;
+        } else {
+            EXPECT_EQ(m.house, house_) << c.route;
+            EXPECT_EQ(m.status, statusRetainer) << c.route;
+            EXPECT_EQ(m.superior, toUs ? lender : recruit) << c.route;
+            EXPECT_EQ(m.homeCastle, toUs ? seat_ : otherCastle_) << c.route;
+            EXPECT_EQ(m.duty, dutyNone) << c.route;
+        }
+        RecountWorld();
+        const int house = c.whither == aThirdHouse ? third : house_;
+        EXPECT_EQ(m.house, house) << c.route << " after the month end";
+        EXPECT_EQ(persons[hisMan].house, house) << c.route << " after the month end";
+        EXPECT_EQ(persons[hisMan].superior, man) << c.route << " after the month end";
+        EXPECT_EQ(persons[hisMan].homeCastle, m.homeCastle) << c.route << " after the month end";
+        EXPECT_EQ(CheckWorldInvariants(), "") << c.route;
+    }
+}
+
 // A retainer who deserted 夕凪 with his two men wanders to 朝霧's seat,
 // where its head takes the whole band into service: none of them brings a
 // duty of his old house, whether the band's leader or a man is the player.

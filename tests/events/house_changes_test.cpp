@@ -130,6 +130,76 @@ TEST_F(IndependenceTest, MovedUnderNobodyALentManGoesBackWithHisDuty) {
     EXPECT_EQ(persons[follower_].duty, dutyNone);
 }
 
+// A man lent to the rebel by one who died or went masterless earlier in the
+// turn has nobody to go back to: he goes into the new house as the rebel's
+// own men do, a castle lord with his castle, and leaves his duty behind. A
+// lender gone over to another house takes a plain retainer back, and into
+// that house when the posts are next settled. The player may be the rebel,
+// the lent man or the lender.
+TEST_F(IndependenceTest, AManWhoseLenderHasLeftTheHouseGoesWithTheRebelAsHisOwnMenDo) {
+    enum Player { nobody, theRebel, theMan, theLender };
+    struct Case {
+        const char* route;
+        TestWorld::Departure how;
+        bool castleLord;  // the lent man is the castle lord of the rebel's corps, else a retainer
+        Player player;
+    };
+    const Case cases[] = {
+        {"a retainer whose lender died", TestWorld::departDied, false, nobody},
+        {"a retainer whose lender went masterless", TestWorld::departWentMasterless, false, nobody},
+        {"the player, whose lender died", TestWorld::departDied, false, theMan},
+        {"the player lent him and went masterless", TestWorld::departWentMasterless, false, theLender},
+        {"the player breaks away; the retainer's lender went masterless", TestWorld::departWentMasterless,
+         false, theRebel},
+        {"a castle lord whose lender died", TestWorld::departDied, true, nobody},
+        {"the player, a castle lord, whose lender went masterless", TestWorld::departWentMasterless, true,
+         theMan},
+        {"a retainer whose lender went over", TestWorld::departWentOver, false, nobody},
+    };
+    for (const Case& c : cases) {
+        world_ = TestWorld();
+        SetUp();
+        const int rival = world_.AddHouse("梶");
+        const int rivalSeat = world_.AddCastle(rival);
+        world_.AddPerson(rival, rivalSeat, statusDaimyo);
+        const int lender = world_.AddPerson(old_, seat_, statusRetainer, {.superior = head_});
+        const int man = c.castleLord ? otherLord_ : lent_;
+        const int hisMan = world_.AddPerson(old_, persons[man].homeCastle, statusRetainer, {.superior = man});
+        persons[man].dispatchingMaster = lender;
+        persons[man].duty = dutyGuard;
+        const int players[] = {0, rebel_, man, lender};
+        world_.SetPlayer(players[c.player]);
+        ASSERT_EQ(persons[man].superior, rebel_) << c.route;
+        world_.Depart(lender, c.how, rival, rivalSeat);
+
+        const int house = DeclareIndependence(rebel_, 1);
+        ASSERT_GT(house, 0) << c.route;
+
+        const Person& m = persons[man];
+        const bool over = c.how == TestWorld::departWentOver;
+        EXPECT_EQ(m.dispatchingMaster, 0) << c.route;
+        if (over) {
+            EXPECT_EQ(m.superior, lender) << c.route;
+        } else {
+            EXPECT_EQ(m.house, house) << c.route;
+            EXPECT_EQ(m.superior, rebel_) << c.route;
+            EXPECT_EQ(m.duty, dutyNone) << c.route;
+            EXPECT_EQ(m.status, c.castleLord ? statusCastleLord : statusRetainer) << c.route;
+            EXPECT_EQ(m.homeCastle, c.castleLord ? lorded_ : own_) << c.route;
+            if (c.castleLord) {
+                EXPECT_EQ(castles[lorded_].lord, man) << c.route;
+                EXPECT_EQ(castles[lorded_].house, house) << c.route;
+            }
+        }
+        RecountWorld();
+        const int expectedHouse = over ? rival : house;
+        EXPECT_EQ(m.house, expectedHouse) << c.route << " after the month end";
+        EXPECT_EQ(persons[hisMan].house, expectedHouse) << c.route << " after the month end";
+        EXPECT_EQ(persons[hisMan].superior, man) << c.route << " after the month end";
+        EXPECT_EQ(CheckWorldInvariants(), "") << c.route;
+    }
+}
+
 TEST_F(IndependenceTest, AFallenHousesLentOfficerFollowsTheManHeServedIntoHisNewHouse) {
     DestroyHouse(old_, 0, 1);
     EXPECT_EQ(persons[lent_].status, statusMasterless);

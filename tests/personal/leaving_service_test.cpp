@@ -205,6 +205,105 @@ TEST_F(LeavingServiceTest, WhoeverLeavesTheHouseLeavesHisMagistrateDutyAndWhoeve
     }
 }
 
+// A man lent to the leaver by one who died or went masterless earlier in the
+// turn has nobody to go back to: he goes with the leaver as the leaver's own
+// men do, and his man with him. A lender gone over to another house takes him
+// back, and into that house when the posts are next settled; a man whose lord
+// only steps down stays in the house under him. The player may be the
+// leaver, the lent man or the lender.
+TEST_F(LeavingServiceTest, AManWhoseLenderHasLeftTheHouseGoesWithTheLeaverAsHisOwnMenDo) {
+    enum Player { nobody, theLeaver, theMan, theLender };
+    struct Case {
+        const char* route;
+        TestWorld::Departure how;
+        int mode;
+        bool atMonthEnd;  // the month's desertion check rather than a direct call
+        int leaverRole;   // 0 the aide, 1 the castle lord, 2 the commander (whose lent man is the lord)
+        Player player;
+    };
+    const Case cases[] = {
+        {"a retainer deserts at the month end; his man's lender died", TestWorld::departDied, leaveDeserted,
+         true, 0, nobody},
+        {"a retainer deserts at the month end; his man's lender went masterless",
+         TestWorld::departWentMasterless, leaveDeserted, true, 0, nobody},
+        {"the player's lender went masterless; his lord deserts at the month end",
+         TestWorld::departWentMasterless, leaveDeserted, true, 0, theMan},
+        {"the player lent his man and went masterless; the man's lord deserts",
+         TestWorld::departWentMasterless, leaveDeserted, true, 0, theLender},
+        {"the player goes ronin; his man's lender died", TestWorld::departDied, leaveWentRonin, false, 0,
+         theLeaver},
+        {"a castle lord is banished; his man's lender went masterless", TestWorld::departWentMasterless,
+         leaveBanished, false, 1, nobody},
+        {"the player, a castle lord, is banished; his man's lender died", TestWorld::departDied,
+         leaveBanished, false, 1, theLeaver},
+        {"a corps commander is banished; his castle lord's lender died", TestWorld::departDied, leaveBanished,
+         false, 2, nobody},
+        {"a retainer deserts at the month end; his man's lender went over", TestWorld::departWentOver,
+         leaveDeserted, true, 0, nobody},
+        {"a castle lord is dismissed; his man's lender went masterless", TestWorld::departWentMasterless,
+         leaveStepDown, false, 1, nobody},
+    };
+    HeadlessGame game;  // the player hears of a desertion in his house
+    for (const Case& c : cases) {
+        world_ = TestWorld();
+        SetUp();
+        const int rival = world_.AddHouse("犬飼");
+        const int rivalSeat = world_.AddCastle(rival, scaleMedium, 300, 0);
+        world_.AddPerson(rival, rivalSeat, statusDaimyo);
+        const int leaver = c.leaverRole == 0 ? aide_ : c.leaverRole == 1 ? lord_ : commander_;
+        const int lender = world_.AddPerson(house_, seat_, statusRetainer, {.superior = head_});
+        const int man = c.leaverRole == 2
+                            ? lord_
+                            : world_.AddPerson(house_, corpsCastle_, statusRetainer, {.superior = leaver});
+        const int hisMan = c.leaverRole == 2
+                               ? aide_
+                               : world_.AddPerson(house_, corpsCastle_, statusRetainer, {.superior = man});
+        persons[man].dispatchingMaster = lender;
+        persons[man].duty = dutyGuard;
+        const int players[] = {0, leaver, man, lender};
+        world_.SetPlayer(players[c.player]);
+        world_.Depart(lender, c.how, rival, rivalSeat);
+
+        if (c.atMonthEnd) {
+            persons[leaver].discontent = 70;
+            affinity[leaver][lord_] = affinity[lord_][leaver] = 40;
+            SeedNextDraw(3001, 0);
+            CheckDesertion(leaver);
+        } else {
+            LeaveService(leaver, c.mode);
+        }
+
+        const Person& m = persons[man];
+        const bool left = c.mode != leaveStepDown;
+        const bool over = c.how == TestWorld::departWentOver;
+        // One who stays in the house keeps the lender on record until the
+        // posts are next settled.
+        if (left) {
+            EXPECT_EQ(m.dispatchingMaster, 0) << c.route;
+        }
+        if (over) {
+            EXPECT_EQ(m.superior, lender) << c.route;
+        } else {
+            EXPECT_EQ(m.superior, leaver) << c.route;
+            EXPECT_EQ(m.house, left ? 0 : house_) << c.route;
+            EXPECT_EQ(m.status, left ? statusMasterless : statusRetainer) << c.route;
+            EXPECT_EQ(m.duty, left ? dutyNone : dutyGuard) << c.route;
+            EXPECT_EQ(m.homeCastle, persons[leaver].homeCastle) << c.route;
+            EXPECT_EQ(persons[hisMan].house, m.house) << c.route << ": his man goes with him";
+        }
+        RecountWorld();
+        const int house = over ? rival : left ? 0 : house_;
+        EXPECT_EQ(m.dispatchingMaster, 0) << c.route << " after the month end";
+        EXPECT_EQ(m.house, house) << c.route << " after the month end";
+        EXPECT_EQ(m.superior, over ? lender : leaver) << c.route << " after the month end";
+        EXPECT_EQ(m.homeCastle, persons[over ? lender : leaver].homeCastle)
+            << c.route << " after the month end";
+        EXPECT_EQ(persons[hisMan].house, house) << c.route << " after the month end";
+        EXPECT_EQ(persons[hisMan].superior, man) << c.route << " after the month end";
+        EXPECT_EQ(CheckWorldInvariants(), "") << c.route;
+    }
+}
+
 TEST_F(LeavingServiceTest, ASuperiorLoopIsWalkedOnce) {
     // A broken chain: a serves c, who serves b, who serves a.
     const int a = world_.AddPerson(house_, seat_, statusRetainer);
