@@ -409,9 +409,10 @@ void HandOverRetainersWhenShortAi() {
     int balance = a.fief - a.expenses - ClassLimitOf(a.grade) * 6 / 5;
     if (balance >= 0 || a.provisions + balance >= kHouseholdRice) return;
     // With nobody above him there is no one to take his men. A lender who
-    // died or serves no house any more takes nobody: the lord he serves does.
+    // no longer stands over him (dead, of no house, or of another house
+    // than a lord who keeps his castle) takes nobody: the lord he serves does.
     const int lender = PersonOrNobody(a.dispatchingMaster);
-    const int receiver = a.dispatchingMaster > 0 && !IsMasterGone(lender) ? lender : PersonOrNobody(a.superior);
+    const int receiver = LenderStillHolds(actor, lender) ? lender : PersonOrNobody(a.superior);
     if (receiver == 0 || receiver == actor) return;
     std::memset(picked, 0, sizeof picked);
     const int spouse = a.spouse;

@@ -211,7 +211,7 @@ void ReturnCastleToDirectRule(int castle) {
         if (master > 0) {
             // A lender who died or left the house has nobody to take him
             // back: he loses only his lender and keeps his castle and post.
-            if (!IsMasterGone(master) && persons[master].house == l.house) l.superior = master;
+            if (LenderStillHolds(lord, master)) l.superior = master;
             l.dispatchingMaster = 0;
         } else if (lord != commander && l.status <= statusCastleLord) {
             // Only a plain castle lord gives the castle up: the commander's

@@ -372,6 +372,12 @@ void RecomputePosts() {
 
 bool IsMasterGone(int master) { return master > 0 && (IsDead(master) || persons[master].house <= 0); }
 
+bool LenderStillHolds(int person, int master) {
+    if (!IsValidPersonId(person) || !IsValidPersonId(master) || master == 0 || IsMasterGone(master)) return false;
+    const Person& p = persons[person];
+    return persons[master].house == p.house || p.status < statusCastleLord;
+}
+
 void FixPersonStatus(int person) {
     if (!IsValidPersonId(person)) return;
     Person& p = persons[person];
@@ -487,13 +493,7 @@ void FixHomeCastle(int person) {
     if (master > 0) {
         Person& m = persons[master];
         if (p.superior == master) p.dispatchingMaster = 0;
-        if (IsMasterGone(master)) {
-            p.dispatchingMaster = 0;
-            master = 0;
-        }
-        if (master > 0 && m.house != p.house && p.status >= statusCastleLord) {
-            // A post is held in the house: its holder lets the lender go
-            // rather than leave his castle behind him.
+        if (!LenderStillHolds(person, master)) {
             p.dispatchingMaster = 0;
             master = 0;
         }

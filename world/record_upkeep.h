@@ -53,6 +53,11 @@ void RecomputePosts();
 // house any more: he has nobody to call back, and the retainer he lent out
 // stays where he serves.
 bool IsMasterGone(int master);
+// Whether the master who lent the person out still stands over him: not
+// gone, and, when the person holds a post (castle lord and above), of his
+// house, since a post is held in the house and its holder lets a lender in
+// another house go rather than leave his castle behind him.
+bool LenderStillHolds(int person, int master);
 // Step of RecomputePosts: the person's status and superior.
 void FixPersonStatus(int person);
 // Step of RecomputePosts: the person's home castle, castle lordship and dispatching master.

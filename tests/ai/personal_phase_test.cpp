@@ -98,16 +98,22 @@ TEST(PersonalPhase, AManShortOfRiceHandsHisRetainersUp) {
 // lender gone over to another house takes them there, as he would take the
 // man himself at the month end.
 TEST(PersonalPhase, AManWhoseLenderHasLeftTheHouseHandsHisRetainersToTheLordHeServes) {
+    enum Player { nobody, theLender, theHead };
     struct Case {
         const char* who;
         TestWorld::Departure how;
-        bool playerLends;
+        Player player;
+        bool holdsCastle;  // the man short of rice is a castle lord, who keeps his castle
     };
     const Case cases[] = {
-        {"the lender died", TestWorld::departDied, false},
-        {"the lender went masterless", TestWorld::departWentMasterless, false},
-        {"the player lent him and went masterless", TestWorld::departWentMasterless, true},
-        {"the lender went over", TestWorld::departWentOver, false},
+        {"the lender died", TestWorld::departDied, nobody, false},
+        {"the lender went masterless", TestWorld::departWentMasterless, nobody, false},
+        {"the player lent him and went masterless", TestWorld::departWentMasterless, theLender, false},
+        {"the lender went over", TestWorld::departWentOver, nobody, false},
+        {"a castle lord's lender went over", TestWorld::departWentOver, nobody, true},
+        {"a castle lord's lender, the player, went over", TestWorld::departWentOver, theLender, true},
+        {"a castle lord's lender went over; the player heads the house", TestWorld::departWentOver, theHead, true},
+        {"a castle lord's lender went masterless", TestWorld::departWentMasterless, nobody, true},
     };
     for (const Case& k : cases) {
         Household h;
@@ -119,19 +125,32 @@ TEST(PersonalPhase, AManWhoseLenderHasLeftTheHouseHandsHisRetainersToTheLordHeSe
         persons[h.man].dispatchingMaster = lender;
         const int follower = h.Follower(1000);
         Person& m = persons[h.man];
+        int home = h.castle;
+        if (k.holdsCastle) {
+            home = h.world.AddCastle(h.house, scaleSmall, 20, 200);
+            m.status = statusCastleLord;
+            castles[home].lord = h.man;
+            MoveResidence(h.man, home);
+            MoveResidence(follower, home);
+        }
         m.fief = 1719;
         m.expenses = 1000;
         m.provisions = 1000;
-        h.world.SetPlayer(k.playerLends ? lender : 0);
+        h.world.SetPlayer(k.player == theLender ? lender : k.player == theHead ? h.lord : 0);
         h.world.Depart(lender, k.how, rival, rivalSeat);
         h.world.AddPerson(h.house, fort, statusCastleLord, {.superior = h.lord});  // the lender's castle passed on
         HandOverRetainersWhenShortAi();
-        const bool over = k.how == TestWorld::departWentOver;
+        const bool followsLender = k.how == TestWorld::departWentOver && !k.holdsCastle;
         const Person& f = persons[follower];
-        EXPECT_EQ(f.superior, over ? lender : h.lord) << k.who;
-        EXPECT_EQ(f.homeCastle, over ? rivalSeat : h.castle) << k.who;
-        EXPECT_EQ(f.house, over ? rival : h.house) << k.who;
+        EXPECT_EQ(f.superior, followsLender ? lender : h.lord) << k.who;
+        EXPECT_EQ(f.homeCastle, followsLender ? rivalSeat : h.castle) << k.who;
+        EXPECT_EQ(f.house, followsLender ? rival : h.house) << k.who;
         EXPECT_EQ(testing_support::CheckWorldInvariantsMidTurn(), "") << k.who;
+        EXPECT_EQ(f.house, followsLender ? rival : h.house) << k.who << " after the month end";
+        if (k.holdsCastle) {
+            EXPECT_EQ(m.house, h.house) << k.who;
+            EXPECT_EQ(castles[home].lord, h.man) << k.who << ": he keeps his castle";
+        }
     }
 }
 

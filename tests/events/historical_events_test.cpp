@@ -631,8 +631,11 @@ TEST_F(HistoricalEventsSample, TheAllianceLeavesNoMarriageOneSided) {
     ASSERT_GT(earlier, 0);
     persons[kYoungDaimyosDaughter].spouse = earlier;
     persons[earlier].spouse = kYoungDaimyosDaughter;
-    // She worked a duty in her father's house; she brings none into her husband's.
+    // Grown up, she worked a duty in her father's house; she brings none
+    // into her husband's.
     ASSERT_EQ(persons[kYoungDaimyosDaughter].house, a);
+    persons[kYoungDaimyosDaughter].state = personActive;
+    persons[kYoungDaimyosDaughter].birthYear = gameHeader.year - 16;
     persons[kYoungDaimyosDaughter].duty = dutyCommerce;
     RunAnswered(CheckFormerVassalAllianceEvent);
     EXPECT_EQ(progressFlags[HistoricalEvent::formerVassalAlliance], 1);
