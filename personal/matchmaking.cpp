@@ -64,8 +64,9 @@ bool IsOfferedChild(int a, int parent, int c, int mode) {
     // cannot leave it without leaving a castle or a house without its head.
     if (child.house != 0 && child.house != pa.house && child.status > statusRetainer) return false;
     // One A serves, however far down the chain, would serve A in turn and
-    // the two each other; a post names its holder's lord anew.
-    if (child.status <= statusRetainer && ChainOfLordsReaches(a, c)) return false;
+    // the two each other; so would one A serves only while lent out, once
+    // his lender goes. A post names its holder's lord anew.
+    if (child.status <= statusRetainer && (ChainOfLordsReaches(a, c) || ChainOfSuperiorsReaches(a, c))) return false;
     if (IsAdoption(mode))
         return age < kAdoptionAgeLimit && child.birthYear >= pa.birthYear && child.adoptiveParent == 0;
     return child.sex != pa.sex && PersonOrNobody(child.spouse) == 0;

@@ -239,8 +239,10 @@ int BuildVisitMenu(VisitMenuEntry* entries, int v) {
     add(visitChat);
     add(visitGift);
     // Nobody is taken into the service of a man who serves him, however far
-    // down the chain: the two would serve each other.
-    const bool aServesV = ChainOfLordsReaches(a, v);
+    // down the chain: the two would serve each other. Nor of one he will
+    // serve once the posts are settled: a lender who died or left the house
+    // this turn no longer stands between them, and nobody goes home to him.
+    const bool aServesV = ChainOfLordsReaches(a, v) || SettledChainOfLordsReaches(a, v);
     if (pv.status <= 1 && !(sameHouse && pv.house > 0) && lv != a && !aServesV) add(visitInviteToHouse);
     if (pv.status <= 1 && pv.house > 0 && sameHouse && ga <= gv && lv != a && !aServesV && !(lv > 0 && pv.spouse == lv))
         add(visitInviteAsDirectRetainer);
@@ -252,10 +254,12 @@ int BuildVisitMenu(VisitMenuEntry* entries, int v) {
         lv != a && la != v && affinity[a][v] >= 100)
         add(visitAskDirectService);
     if (affinity[a][v] >= 80 && pa.gold >= kLetterFee) add(visitLetterOfIntroduction);
+    // A bride he serves only as a lent man would serve him too: the wedding
+    // sends nobody home, and the two serve each other once his lender goes.
     if (affinity[a][v] >= 150 && pa.sex != pv.sex && pa.spouse == 0 && pv.spouse == 0 && pa.grade >= pv.grade &&
         pa.status >= pv.status && kinship[a][v] <= 0 && (pv.status <= 1 || pv.superior == a) &&
         (pv.status <= 1 || pv.dispatchingMaster == a || pv.dispatchingMaster == 0) &&
-        (pv.house == 0 || sameHouse) && !aServesV)
+        (pv.house == 0 || sameHouse) && !aServesV && !ChainOfSuperiorsReaches(a, v))
         add(visitProposeMarriage);
     if (HasEffect(v, kEffectMastery) || HasEffect(v, kEffectGrandMastery) || HasEffect(v, kEffectSwordsmanship) ||
         pv.martialArts >= 80)

@@ -285,6 +285,20 @@ bool ChainOfSuperiorsReaches(int person, int superior) {
     return false;
 }
 
+bool SettledChainOfLordsReaches(int person, int lord) {
+    if (!IsValidPersonId(person) || lord <= 0) return false;
+    auto settledLord = [](int x) {
+        const int master = PersonOrNone(persons[x].dispatchingMaster);
+        return master > 0 && !IsMasterGone(master) ? master : PersonOrNone(persons[x].superior);
+    };
+    int s = settledLord(person);
+    for (int step = 0; s > 0 && step < kPersonSlots; ++step) {
+        if (s == lord) return true;
+        s = settledLord(s);
+    }
+    return false;
+}
+
 const char* PersonName(int person) { return IsValidPersonId(person) ? fullNames[person] : ""; }
 
 const char* HouseName(int house) { return IsValidHouseId(house) ? houseNames[house] : ""; }

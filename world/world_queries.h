@@ -69,6 +69,11 @@ bool ChainOfLordsReaches(int person, int lord);
 // superiors, lenders left aside: his superior, that one's superior, and on
 // up; bounded as ChainOfLordsReaches is.
 bool ChainOfSuperiorsReaches(int person, int superior);
+// Whether the lord stands anywhere above the person in his chain of lords as
+// the posts will next settle it: a lender who died or serves no house any
+// more counts as none, and the man he lent answers to his superior. Bounded
+// as ChainOfLordsReaches is.
+bool SettledChainOfLordsReaches(int person, int lord);
 // Battle-map cell under a pixel of the battle map (23 cells of 32 pixels a row); 0 above the map.
 int GetBattleMapCellAtPixel(int x, int y);
 // 1 when the player's house knows the castle where the person stands; always 1 without a player.

@@ -660,9 +660,12 @@ TEST_F(SuccessionTest, ARetiringDaimyoServesHisHeirAndKeepsHisWife) {
 // the lord he served nor his lender. The commander who lent him then breaks
 // away without him, and a retired father serves his son without the son
 // serving him; whoever is played. A head without kin lives on in a distant
-// relative who serves nobody either.
+// relative who serves nobody either. A son lent by a fellow of his castle,
+// whose own lender went over to another house this turn, keeps no lender
+// either: that lender's chain no longer reaches the house's head, and, kept,
+// he would take the new head home to his castle to serve him.
 TEST_F(SuccessionTest, ANewHeadKeepsNoLenderAndHisLenderBreakingAwayLeavesHimHisHouse) {
-    enum Heir { sonLentByCommander, sonLentByFather, distantRelative };
+    enum Heir { sonLentByCommander, sonLentByFather, distantRelative, sonLentByOneServingAnotherHouse };
     enum Played { nobody, theHeir, theLender, theHolder };
     const struct {
         const char* name;
@@ -686,6 +689,8 @@ TEST_F(SuccessionTest, ANewHeadKeepsNoLenderAndHisLenderBreakingAwayLeavesHimHis
         {"a kinless head dies, the computer playing", distantRelative, 0, nobody},
         {"a kinless head dies, played", distantRelative, 0, theHolder},
         {"a kinless head retires, the commander played", distantRelative, 1, theLender},
+        {"lent by one lent by a man gone over, the father dies", sonLentByOneServingAnotherHouse, 0, nobody},
+        {"lent by one lent by a man gone over, the father retires", sonLentByOneServingAnotherHouse, 1, nobody},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -699,7 +704,16 @@ TEST_F(SuccessionTest, ANewHeadKeepsNoLenderAndHisLenderBreakingAwayLeavesHimHis
         const int lord =
             world_.AddPerson(house_, outpost_, statusCastleLord, {.superior = commander, .birthYear = 1512});
         const int son = world_.AddPerson(house_, outpost_, statusRetainer, {.superior = lord, .birthYear = 1535});
-        const int lender = c.kind == sonLentByFather ? head_ : commander;
+        // A fellow of the son's castle lent to its lord by another, who goes
+        // over to another house once the posts are settled.
+        const int fellow =
+            c.kind == sonLentByOneServingAnotherHouse
+                ? world_.AddPerson(house_, outpost_, statusRetainer, {.superior = lord, .birthYear = 1514})
+                : 0;
+        const int turncoat =
+            fellow > 0 ? world_.AddPerson(house_, outpost_, statusRetainer, {.superior = lord, .birthYear = 1516}) : 0;
+        if (fellow > 0) persons[fellow].dispatchingMaster = turncoat;
+        const int lender = c.kind == sonLentByFather ? head_ : fellow > 0 ? fellow : commander;
         if (c.kind != distantRelative) persons[son].father = head_;
         persons[son].dispatchingMaster = lender;
         const int player = c.played == theHeir     ? son
@@ -711,6 +725,14 @@ TEST_F(SuccessionTest, ANewHeadKeepsNoLenderAndHisLenderBreakingAwayLeavesHimHis
         ASSERT_EQ(persons[son].dispatchingMaster, lender);
         ASSERT_EQ(persons[son].superior, lord);
         ASSERT_EQ(ChooseHeirAutomatically(head_), c.kind == distantRelative ? 0 : son);
+        if (turncoat > 0) {
+            const int rival = world_.AddHouse();
+            const int rivalSeat = world_.AddCastle(rival, scaleMedium, 400, 100);
+            world_.AddPerson(rival, rivalSeat, statusDaimyo, {.birthYear = 1505});
+            world_.Depart(turncoat, TestWorld::departWentOver, rival, rivalSeat);
+            ASSERT_EQ(persons[fellow].dispatchingMaster, turncoat);
+            ASSERT_FALSE(ChainOfLordsReaches(fellow, head_));
+        }
         SetHeirChooser(ChooseHeirAutomatically);
 
         if (c.retiring == 1) {
@@ -736,7 +758,7 @@ TEST_F(SuccessionTest, ANewHeadKeepsNoLenderAndHisLenderBreakingAwayLeavesHimHis
             EXPECT_EQ(persons[head_].superior, successor);
             EXPECT_EQ(persons[head_].dispatchingMaster, 0);
         }
-        if (c.kind != sonLentByFather) {
+        if (c.kind == sonLentByCommander || c.kind == distantRelative) {
             const int broken = DeclareIndependence(commander, 1);
             ASSERT_GT(broken, 0);
             EXPECT_EQ(houses[broken].head, commander);

@@ -379,10 +379,12 @@ TEST_F(FamilyStatusTest, AChildBothParentsMayGiveIsAskedOfHisFather) {
 }
 
 // A bride or child the actor serves, however far up his chain of lords, is
-// not offered: taken in, she would serve him and the two each other. Her
-// sister or brother outside the chain is offered as before.
+// not offered: taken in, she would serve him and the two each other. Nor is
+// one he serves only as a lent man: his lender stands between them until he
+// dies, and then the two serve each other. Her sister or brother outside the
+// chain is offered as before.
 TEST_F(FamilyStatusTest, NoBrideOrChildWhomTheActorServesIsOffered) {
-    enum Chain { servesHerDirectly, servesHerFather };
+    enum Chain { servesHerDirectly, servesHerFather, lentToHer };
     const struct {
         const char* name;
         int mode;
@@ -391,6 +393,7 @@ TEST_F(FamilyStatusTest, NoBrideOrChildWhomTheActorServesIsOffered) {
         {"a bride he serves, whose father serves her too", familyMarriage, servesHerDirectly},
         {"his lord's daughter, whom his lord serves", familyMarriageRequest, servesHerFather},
         {"his lord's young son, whom his lord serves", familyAdoptionRequest, servesHerFather},
+        {"a bride the actor was lent to", familyMarriage, lentToHer},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -403,13 +406,17 @@ TEST_F(FamilyStatusTest, NoBrideOrChildWhomTheActorServesIsOffered) {
         const int beside = Child(parent, 0, 1547, sex);
         persons[above].superior = head_;
         persons[parent].superior = above;
-        const int a = Add(statusRetainer, {.superior = c.chain == servesHerDirectly ? above : parent, .birthYear = 1530});
+        const int a = Add(statusRetainer, {.superior = c.chain == servesHerFather ? parent : above, .birthYear = 1530});
+        const int lender = c.chain == lentToHer ? Add(statusRetainer, {.superior = head_}) : 0;
+        persons[a].dispatchingMaster = lender;
         Like(a, parent, 100);
         RebuildKinship();
         RecomputePosts();
         Act(a);
         persons[a].influence = 9999;
-        ASSERT_TRUE(ChainOfLordsReaches(a, above));
+        ASSERT_EQ(persons[a].dispatchingMaster, lender);
+        ASSERT_EQ(ChainOfLordsReaches(a, above), lender == 0);
+        ASSERT_TRUE(ChainOfSuperiorsReaches(a, above));
 
         const int count = BuildFamilyCandidates(rows_, c.mode);
         EXPECT_EQ(StateOf(rows_, count, above), kNotListed);
@@ -417,6 +424,10 @@ TEST_F(FamilyStatusTest, NoBrideOrChildWhomTheActorServesIsOffered) {
         EXPECT_EQ(CanTakeChild(a, above, c.mode), 0);
         EXPECT_EQ(adoption ? AdoptPerson(above, c.mode) : MarryPerson(above, c.mode == familyMarriageRequest ? 1 : 0), 0);
         EXPECT_EQ(persons[above].superior, head_);
+        if (lender > 0) {
+            world_.Depart(lender, TestWorld::departDied);
+            RecomputePosts();
+        }
         EXPECT_FALSE(ChainOfLordsReaches(a, a));
     }
 }

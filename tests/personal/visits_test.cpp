@@ -43,8 +43,8 @@ protected:
         castle_ = world_.AddCastle(house_);
         KitSrand(7);
     }
-    int Add(int house, int status, PersonTraits t = {}) {
-        const int p = world_.AddPerson(house, castle_, status, t);
+    int Add(int house, int status, PersonTraits t = {}, int castle = 0) {
+        const int p = world_.AddPerson(house, castle > 0 ? castle : castle_, status, t);
         persons[p].actionPoints = 200;
         persons[p].gold = 1000;
         return p;
@@ -167,6 +167,15 @@ std::vector<int> Actions(const VisitMenuEntry* e) {
     return out;
 }
 
+// Runs the rule of the entry the acting person picked in the menu.
+void TakeVisitEntry(int action, int v) {
+    switch (action) {
+        case visitInviteAsDirectRetainer: InviteAsDirectRetainer(v); break;
+        case visitProposeMarriage: ProposeMarriage(v); break;
+        default: FAIL() << "entry " << action << " is not taken here";
+    }
+}
+
 TEST_F(VisitsTest, TheMenuOffersServiceByTheRanksOfBothPersons) {
     const int head = Add(house_, statusDaimyo);
     const int retainer = Add(house_, statusRetainer, {.superior = head});
@@ -193,27 +202,69 @@ TEST_F(VisitsTest, TheMenuOffersServiceByTheRanksOfBothPersons) {
 
 // The entries that make one serve another leave out the visited person when
 // the one who would serve stands above the other in his chain of lords,
-// however far up: the two would serve each other. A man outside that chain
-// is offered the entry as before.
+// however far up: the two would serve each other. So do they when he stands
+// above him once a lender who left the house this turn no longer counts, as
+// the posts will count him, or when he stands above him among his superiors
+// while a lender still stands between them and the entry sends nobody home:
+// the circle closes the day that lender goes. A man outside that chain is
+// offered the entry as before, and so is the one a lent man serves where
+// taking him sends the lent man home to his lender. Whatever is offered,
+// taken, leaves nobody serving himself, then or once the lender goes.
 TEST_F(VisitsTest, NoEntryMakesAManServeOneWhoServesHim) {
-    enum Shape { bandLeaderTwoUp, fourDeepInAHouse, fellowOfTheBand, bandBelowTheLeader, bandLedByAWoman, womanRetainer };
+    enum Shape {
+        bandLeaderTwoUp,
+        fourDeepInAHouse,
+        fellowOfTheBand,
+        bandBelowTheLeader,
+        bandLedByAWoman,
+        womanRetainer,
+        lentToHimByOneWhoLeft,
+        lentToOneUnderHimByOneWhoLeft,
+        lentToHimByOneWhoStays,
+        lentToHer,
+    };
+    // When the lender of a lent actor leaves the house: before the visit, or
+    // by dying once the entry offered has been taken.
+    enum LenderGoes { stays, wentMasterlessBefore, diesAfter };
     const struct {
         const char* name;
         Shape shape;
         int action;
+        LenderGoes lenderGoes;
+        bool offered;  // to the one he serves
     } cases[] = {
-        {"inviting the leader of the band he follows through another", bandLeaderTwoUp, visitInviteToHouse},
-        {"inviting a man two steps above him in the house", fourDeepInAHouse, visitInviteAsDirectRetainer},
-        {"asking a fellow of his band: the leader would join under him", fellowOfTheBand, visitAskToServe},
-        {"a band leader asking a man who follows his follower", bandBelowTheLeader, visitAskToServe},
-        {"proposing to the woman who leads his band", bandLedByAWoman, visitProposeMarriage},
-        {"proposing to the woman retainer he serves", womanRetainer, visitProposeMarriage},
+        {"inviting the leader of the band he follows through another", bandLeaderTwoUp, visitInviteToHouse, stays, false},
+        {"inviting a man two steps above him in the house", fourDeepInAHouse, visitInviteAsDirectRetainer, stays, false},
+        {"asking a fellow of his band: the leader would join under him", fellowOfTheBand, visitAskToServe, stays, false},
+        {"a band leader asking a man who follows his follower", bandBelowTheLeader, visitAskToServe, stays, false},
+        {"proposing to the woman who leads his band", bandLedByAWoman, visitProposeMarriage, stays, false},
+        {"proposing to the woman retainer he serves", womanRetainer, visitProposeMarriage, stays, false},
+        {"a man lent to V whose lender went masterless", lentToHimByOneWhoLeft, visitInviteAsDirectRetainer,
+         wentMasterlessBefore, false},
+        {"a man whose lender went masterless, lent to one who serves V", lentToOneUnderHimByOneWhoLeft,
+         visitInviteAsDirectRetainer, wentMasterlessBefore, false},
+        {"a man lent to V whose lender is still of the house", lentToHimByOneWhoStays, visitInviteAsDirectRetainer,
+         stays, true},
+        {"a lent man proposing to the woman he was lent to", lentToHer, visitProposeMarriage, diesAfter, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
         const PersonTraits woman{.sex = sexFemale};
-        int actor = 0, above = 0, outside = 0;
+        int actor = 0, above = 0, outside = 0, lender = 0;
+        // The lent actor's house: the head, and below him a castle lord in a
+        // fort of his own, one of his men and that man's own men.
+        auto deepInAHouse = [&](PersonTraits vTraits) {
+            const int head = Add(house_, statusDaimyo);
+            const int fort = world_.AddCastle(house_);
+            const int lord = Add(house_, statusCastleLord, {.superior = head}, fort);
+            const int man = Add(house_, statusRetainer, {.superior = lord}, fort);
+            vTraits.superior = man;
+            above = Add(house_, statusRetainer, vTraits, fort);
+            outside = Add(house_, statusRetainer, vTraits, fort);
+            lender = Add(house_, statusRetainer, {.superior = man}, fort);
+            return fort;
+        };
         switch (c.shape) {
             case bandLeaderTwoUp: {
                 above = Add(0, statusMasterless);
@@ -260,17 +311,59 @@ TEST_F(VisitsTest, NoEntryMakesAManServeOneWhoServesHim) {
                 outside = Add(house_, statusRetainer, servesHead);
                 break;
             }
+            case lentToHimByOneWhoLeft:
+            case lentToHimByOneWhoStays: {
+                const int fort = deepInAHouse({});
+                actor = Add(house_, statusRetainer, {.superior = above}, fort);
+                persons[actor].dispatchingMaster = lender;
+                break;
+            }
+            case lentToOneUnderHimByOneWhoLeft: {
+                const int fort = deepInAHouse({});
+                const int between = Add(house_, statusRetainer, {.superior = above}, fort);
+                actor = Add(house_, statusRetainer, {.superior = between}, fort);
+                persons[actor].dispatchingMaster = lender;
+                break;
+            }
+            case lentToHer: {
+                const int head = Add(house_, statusDaimyo);
+                PersonTraits servesHead = woman;
+                servesHead.superior = head;
+                above = Add(house_, statusRetainer, servesHead);
+                outside = Add(house_, statusRetainer, servesHead);
+                lender = Add(house_, statusRetainer, {.superior = head});
+                actor = Add(house_, statusRetainer, {.superior = above});
+                persons[actor].dispatchingMaster = lender;
+                break;
+            }
         }
         RecomputePosts();
+        if (lender > 0) {
+            ASSERT_EQ(persons[actor].dispatchingMaster, lender);
+        }
+        if (c.lenderGoes == wentMasterlessBefore) world_.Depart(lender, TestWorld::departWentMasterless);
         Act(actor);
         for (int v : {above, outside}) SetAffinity(actor, v, 150);
         VisitMenuEntry e[kVisitMenuEntries];
         BuildVisitMenu(e, above);
         const std::vector<int> toAbove = Actions(e);
-        EXPECT_EQ(std::count(toAbove.begin(), toAbove.end(), c.action), 0);
+        const int offered = static_cast<int>(std::count(toAbove.begin(), toAbove.end(), c.action));
+        EXPECT_EQ(offered, c.offered ? 1 : 0);
         BuildVisitMenu(e, outside);
         const std::vector<int> toOutside = Actions(e);
         EXPECT_EQ(std::count(toOutside.begin(), toOutside.end(), c.action), 1);
+        if (lender == 0) continue;
+
+        if (offered == 1) TakeVisitEntry(c.action, above);
+        if (c.offered) {
+            // Taken into the actor's service, the one he was lent to sends
+            // him home to his lender.
+            EXPECT_EQ(persons[above].superior, actor);
+            EXPECT_EQ(persons[actor].superior, lender);
+            EXPECT_EQ(persons[actor].dispatchingMaster, 0);
+        }
+        if (c.lenderGoes == diesAfter) world_.Depart(lender, TestWorld::departDied);
+        EXPECT_EQ(CheckWorldInvariantsMidTurn(), "");
     }
 }
 

@@ -474,6 +474,45 @@ TEST(WorldQueriesService, ChainOfSuperiors) {
     EXPECT_FALSE(ChainOfSuperiorsReaches(man, head));
 }
 
+// As the posts will settle it, a lender who died or went masterless counts
+// as none and the man he lent answers to his superior; one gone over to
+// another house still lends him.
+TEST(WorldQueriesService, SettledChainOfLords) {
+    TestWorld world;
+    int h = world.AddHouse();
+    int rival = world.AddHouse();
+    int c = world.AddCastle(h);
+    int rivalSeat = world.AddCastle(rival);
+    world.AddPerson(rival, rivalSeat, statusDaimyo);
+    int head = world.AddPerson(h, c, statusDaimyo);
+    int commander = world.AddPerson(h, c, statusRetainer, {.superior = head});
+    int lender = world.AddPerson(h, c, statusRetainer, {.superior = head});
+    int lent = world.AddPerson(h, c, statusRetainer, {.superior = commander});
+    int man = world.AddPerson(h, c, statusRetainer, {.superior = lent});
+    persons[lent].dispatchingMaster = lender;
+
+    EXPECT_TRUE(SettledChainOfLordsReaches(man, lender));
+    EXPECT_FALSE(SettledChainOfLordsReaches(man, commander));
+    EXPECT_TRUE(SettledChainOfLordsReaches(man, head));
+    EXPECT_FALSE(SettledChainOfLordsReaches(man, man));
+    EXPECT_FALSE(SettledChainOfLordsReaches(man, 0));
+    EXPECT_FALSE(SettledChainOfLordsReaches(0, head));
+    for (auto how : {TestWorld::departDied, TestWorld::departWentMasterless, TestWorld::departWentOver}) {
+        const int leaving = world.AddPerson(h, c, statusRetainer, {.superior = head});
+        persons[lent].dispatchingMaster = leaving;
+        world.Depart(leaving, how, rival, rivalSeat);
+        const bool over = how == TestWorld::departWentOver;
+        EXPECT_EQ(SettledChainOfLordsReaches(man, commander), !over) << how;
+        EXPECT_EQ(SettledChainOfLordsReaches(man, leaving), over) << how;
+        EXPECT_TRUE(ChainOfLordsReaches(man, leaving)) << how;
+    }
+    // Two who serve each other above him: the walk ends.
+    persons[lent].dispatchingMaster = 0;
+    persons[commander].superior = lent;
+    EXPECT_TRUE(SettledChainOfLordsReaches(commander, commander));
+    EXPECT_FALSE(SettledChainOfLordsReaches(man, head));
+}
+
 class ItemCirculationTest : public MasterRows {};
 
 TEST_F(ItemCirculationTest, CarriedByTheLivingOrOnSaleInAShop) {
