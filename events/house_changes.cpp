@@ -44,7 +44,7 @@ void MovePerson(int house, int lord, int person, int32_t* visited) {
     const int c = IsValidCastleId(p.location) ? p.location : 0;
     // One lent by a master who died or serves no house any more has nobody
     // to go back to: he goes with his lord, as the lord's own men do.
-    if (IsValidPersonId(p.dispatchingMaster) && IsMasterGone(p.dispatchingMaster)) p.dispatchingMaster = 0;
+    DropGoneLender(person);
     if (p.dispatchingMaster > 0 && p.dispatchingMaster != lord && IsValidPersonId(p.dispatchingMaster)) {
         const int master = p.dispatchingMaster;
         p.superior = master;

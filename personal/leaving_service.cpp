@@ -41,8 +41,7 @@ void Follow(int leader, int follower, int mode, int32_t* visited) {
     // One lent by a master who died or serves no house any more has nobody
     // to go back to: out of the house he goes with the leaver, as the
     // leaver's own men do.
-    if (mode > 0 && IsValidPersonId(f.dispatchingMaster) && IsMasterGone(f.dispatchingMaster))
-        f.dispatchingMaster = 0;
+    if (mode > 0) DropGoneLender(follower);
     if (f.dispatchingMaster > 0 && IsValidPersonId(f.dispatchingMaster)) {
         if (mode > 0) {
             // He was only lent: he goes back to his master, and those under him stay with him.

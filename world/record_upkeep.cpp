@@ -378,6 +378,12 @@ bool LenderStillHolds(int person, int master) {
     return persons[master].house == p.house || p.status < statusCastleLord;
 }
 
+void DropGoneLender(int person) {
+    if (!IsValidPersonId(person)) return;
+    Person& p = persons[person];
+    if (IsValidPersonId(p.dispatchingMaster) && IsMasterGone(p.dispatchingMaster)) p.dispatchingMaster = 0;
+}
+
 void FixPersonStatus(int person) {
     if (!IsValidPersonId(person)) return;
     Person& p = persons[person];
@@ -386,7 +392,7 @@ void FixPersonStatus(int person) {
     const int lord = CheckPersonId(castles[home].lord);
     const int corps = CheckPersonId(castles[home].corpsCommander);
     int sup = CheckPersonId(p.superior);
-    if (IsMasterGone(CheckPersonId(p.dispatchingMaster))) p.dispatchingMaster = 0;
+    DropGoneLender(person);
 
     if (house > 0 && p.status == statusMasterless) p.status = statusRetainer;
     if (lord == person && p.status == statusRetainer) p.status = statusCastleLord;

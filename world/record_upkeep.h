@@ -58,6 +58,9 @@ bool IsMasterGone(int master);
 // house, since a post is held in the house and its holder lets a lender in
 // another house go rather than leave his castle behind him.
 bool LenderStillHolds(int person, int master);
+// A lender who died or serves no house any more (IsMasterGone) is dropped:
+// the person is then an ordinary man of his superior.
+void DropGoneLender(int person);
 // Step of RecomputePosts: the person's status and superior.
 void FixPersonStatus(int person);
 // Step of RecomputePosts: the person's home castle, castle lordship and dispatching master.

@@ -59,9 +59,6 @@ void ReadMenuColours(void (*runMenu)(), const char* const (&labels)[N], int x, i
     RunUnderScript(script, runMenu);
 }
 
-// A daimyo's realm: his castle, a corps of two castles (its commander's and a
-// lord's), a lordless castle ruled directly, a huge castle with its own lord,
-// and a retainer of the daimyo. Who the player is, each test says.
 // The lent man asks to go back to his lender, and the menu closes.
 void AskToReturn(ScreenScript& script) {
     script.WaitText("帰還願い").Frames(3).Click("帰還願い").WaitText("はい").Frames(2).Click("はい");
@@ -77,6 +74,9 @@ void RecallYoriki(ScreenScript& script, const char* name) {
     script.Frames(5).ClickAt(600, 450, 1).WaitText("与力帰還").Frames(3).ClickAt(600, 450, 1);
 }
 
+// A daimyo's realm: his castle, a corps of two castles (its commander's and a
+// lord's), a lordless castle ruled directly, a huge castle with its own lord,
+// and a retainer of the daimyo. Who the player is, each test says.
 class OrganisationScreensTest : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -48,6 +48,19 @@ public:
     }
 
 protected:
+    // The leaver goes: at the month end as a deserter (discontented, cool
+    // towards his lord, the draw his way), or at once in the given mode.
+    void Leave(int leaver, bool atMonthEnd, int mode) {
+        if (!atMonthEnd) {
+            LeaveService(leaver, mode);
+            return;
+        }
+        persons[leaver].discontent = 70;
+        affinity[leaver][lord_] = affinity[lord_][leaver] = 40;
+        SeedNextDraw(3001, 0);
+        CheckDesertion(leaver);
+    }
+
     TestWorld world_;
     int house_ = 0, seat_ = 0, corpsSeat_ = 0, corpsCastle_ = 0;
     int head_ = 0, commander_ = 0, lord_ = 0, aide_ = 0;
@@ -183,14 +196,7 @@ TEST_F(LeavingServiceTest, WhoeverLeavesTheHouseLeavesHisMagistrateDutyAndWhoeve
         world_.SetPlayer(c.player == 1 ? leaver : c.player == 2 ? follower : 0);
         RecountWorld();
 
-        if (c.atMonthEnd) {
-            persons[leaver].discontent = 70;
-            affinity[leaver][lord_] = affinity[lord_][leaver] = 40;
-            SeedNextDraw(3001, 0);
-            CheckDesertion(leaver);
-        } else {
-            LeaveService(leaver, c.mode);
-        }
+        Leave(leaver, c.atMonthEnd, c.mode);
 
         const bool left = c.mode != leaveStepDown;
         EXPECT_EQ(persons[leaver].house, left ? 0 : house_) << c.route;
@@ -264,14 +270,7 @@ TEST_F(LeavingServiceTest, AManWhoseLenderHasLeftTheHouseGoesWithTheLeaverAsHisO
         world_.SetPlayer(players[c.player]);
         world_.Depart(lender, c.how, rival, rivalSeat);
 
-        if (c.atMonthEnd) {
-            persons[leaver].discontent = 70;
-            affinity[leaver][lord_] = affinity[lord_][leaver] = 40;
-            SeedNextDraw(3001, 0);
-            CheckDesertion(leaver);
-        } else {
-            LeaveService(leaver, c.mode);
-        }
+        Leave(leaver, c.atMonthEnd, c.mode);
 
         const Person& m = persons[man];
         const bool left = c.mode != leaveStepDown;
