@@ -398,10 +398,14 @@ void TransferPosition(int holder, int heir, int retiring) {
     // or up a chain, would serve himself, and so would one lent out by a
     // holder who retired to serve him: he takes the holder's place in the
     // chain, as one from outside the house does above. A post names his lord;
-    // without one he serves the holder's. A holder who died lends nobody: the
-    // heir he lent out answers to the man he was lent to.
+    // without one he serves the holder's. The heir a retiring holder lent out
+    // takes his place whether or not the holder is lent himself: kept lent by
+    // the man who now serves him, the two would serve each other once the
+    // holder's own lender died or left the house. A holder who died lends
+    // nobody: the heir he lent out answers to the man he was lent to.
+    const bool lentByRetiring = retiring == 1 && n.dispatchingMaster == holder;
     const int heirsLord = retiring == 0 && n.dispatchingMaster == holder ? n.superior : GetPersonLord(heir);
-    if (heirsLord == heir || ChainOfLordsReaches(heirsLord, heir)) {
+    if (lentByRetiring || heirsLord == heir || ChainOfLordsReaches(heirsLord, heir)) {
         if (n.status <= statusRetainer && holderSuperior != heir) n.superior = holderSuperior;
         if (o.dispatchingMaster != heir) n.dispatchingMaster = o.dispatchingMaster;
     }

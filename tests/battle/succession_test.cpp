@@ -4,6 +4,7 @@
 
 #include "domestic/recruit_soldiers.h"
 #include "events/house_changes.h"
+#include "personal/leaving_service.h"
 
 #include <gtest/gtest.h>
 
@@ -262,17 +263,24 @@ TEST_F(SuccessionTest, ALentSonInheritsFromHisFatherAndStaysLent) {
 // he takes his father's place in the chain instead, his father's lord and
 // lender, in a house and in a masterless band alike (the band's new leader
 // follows nobody). So does the son a lord lent out himself when the lord
-// retires to serve him. A son who served a man of another lord keeps him.
+// retires to serve him, even where a corps commander lent the lord: the son
+// is lent by the commander then, and when the commander dies without an heir
+// or goes masterless, father and son are left serving the house, not each
+// other. A son who served a man of another lord keeps him.
 TEST_F(SuccessionTest, AnHeirWhoServedOneOfHisFathersMenTakesHisFathersPlaceInTheChain) {
-    enum Father { retainer, bandLeader, castleLord };
+    enum Father { retainer, bandLeader, castleLord, corpsCommander };
     enum Served { hisMan, aManUnderHisMan, lentByHisMan, lentByHim, anotherLordsMan };
-    enum Played { nobody, theFather, theSon, theMan };
+    enum Played { nobody, theFather, theSon, theMan, theCommander };
+    // What becomes of the commander who lent the father, once the posts are settled.
+    enum Then { stays, commanderDies, commanderGoesMasterless };
     const struct {
         const char* name;
         Father father;
         Served served;
         int retiring;
         Played played;
+        bool fatherLent = false;  // a corps commander of another castle lent the father
+        Then then = stays;
     } cases[] = {
         {"a retainer's son served his man", retainer, hisMan, 0, nobody},
         {"a retainer's son served his man, the father played", retainer, hisMan, 0, theFather},
@@ -296,6 +304,35 @@ TEST_F(SuccessionTest, AnHeirWhoServedOneOfHisFathersMenTakesHisFathersPlaceInTh
         {"a retiring lord's son lent out by him, played", castleLord, lentByHim, 1, theSon},
         {"a retainer's son served a man of another lord", retainer, anotherLordsMan, 0, nobody},
         {"a retainer's son served a man of another lord, played", retainer, anotherLordsMan, 0, theSon},
+        {"a retiring lent lord's son lent out by him", castleLord, lentByHim, 1, nobody, true},
+        {"a retiring lent lord's son lent out by him, the lord played",
+         castleLord, lentByHim, 1, theFather, true},
+        {"a retiring lent lord's son lent out by him, then the commander dies",
+         castleLord, lentByHim, 1, nobody, true, commanderDies},
+        {"a retiring lent lord's son lent out by him, the lord played, then the commander dies",
+         castleLord, lentByHim, 1, theFather, true, commanderDies},
+        {"a retiring lent lord's son lent out by him, played, then the commander dies",
+         castleLord, lentByHim, 1, theSon, true, commanderDies},
+        {"a retiring lent lord's son lent out by him, the man played, then the commander dies",
+         castleLord, lentByHim, 1, theMan, true, commanderDies},
+        {"a retiring lent lord's son lent out by him, then the commander goes masterless",
+         castleLord, lentByHim, 1, nobody, true, commanderGoesMasterless},
+        {"a retiring lent lord's son lent out by him, the lord played, then the commander goes masterless",
+         castleLord, lentByHim, 1, theFather, true, commanderGoesMasterless},
+        {"a retiring lent lord's son lent out by him, the commander played going masterless",
+         castleLord, lentByHim, 1, theCommander, true, commanderGoesMasterless},
+        {"a retiring lent commander's son lent out by him, then the lender dies",
+         corpsCommander, lentByHim, 1, nobody, true, commanderDies},
+        {"a retiring lent commander's son lent out by him, played, then the lender goes masterless",
+         corpsCommander, lentByHim, 1, theFather, true, commanderGoesMasterless},
+        {"a retiring lent lord's son lent out by his man, then the commander dies",
+         castleLord, lentByHisMan, 1, nobody, true, commanderDies},
+        {"a lent lord's son lent out by him, the lord dies, then the commander dies",
+         castleLord, lentByHim, 0, nobody, true, commanderDies},
+        {"a lent lord's son lent out by him, the lord played dies, then the commander goes masterless",
+         castleLord, lentByHim, 0, theFather, true, commanderGoesMasterless},
+        {"a lent retainer's son lent out by him to his man, who dies, then the commander dies",
+         retainer, lentByHim, 0, nobody, true, commanderDies},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -304,10 +341,22 @@ TEST_F(SuccessionTest, AnHeirWhoServedOneOfHisFathersMenTakesHisFathersPlaceInTh
         const int h = c.father == bandLeader ? 0 : house_;
         const int rank = h > 0 ? statusRetainer : statusMasterless;
         const int seat = c.father == retainer ? home_ : outpost_;
-        const int father = c.father == castleLord ? world_.AddPerson(house_, outpost_, statusCastleLord,
-                                                                     {.superior = head_, .birthYear = 1500})
-                           : c.father == retainer ? Child(head_, sexMale, 1500)
-                                                  : world_.AddPerson(0, outpost_, statusMasterless, {.birthYear = 1500});
+        const int post = c.father == corpsCommander ? statusCorpsCommander : statusCastleLord;
+        const int father =
+            c.father == castleLord || c.father == corpsCommander
+                ? world_.AddPerson(house_, outpost_, post, {.superior = head_, .birthYear = 1500})
+            : c.father == retainer ? Child(head_, sexMale, 1500)
+                                   : world_.AddPerson(0, outpost_, statusMasterless, {.birthYear = 1500});
+        if (c.father == corpsCommander) world_.AssignCorps(outpost_, father);
+        // The commander of a third castle's corps who lent the father.
+        int commander = 0;
+        if (c.fatherLent) {
+            const int far = world_.AddCastle(house_, scaleMedium, 300, 100, "黒岩城");
+            commander =
+                world_.AddPerson(house_, far, statusCorpsCommander, {.superior = head_, .birthYear = 1495});
+            world_.AssignCorps(far, commander);
+            persons[father].dispatchingMaster = commander;
+        }
         // Where the son lives and serves: under the father's man, lent out by
         // him to another of his, lent out by the father to that man, or under
         // a lord's man at the second castle.
@@ -328,10 +377,15 @@ TEST_F(SuccessionTest, AnHeirWhoServedOneOfHisFathersMenTakesHisFathersPlaceInTh
         const int son = world_.AddPerson(h, persons[served].homeCastle, rank, {.superior = served, .birthYear = 1530});
         persons[son].dispatchingMaster = lender;
         persons[son].father = father;
-        const int player = c.played == theFather ? father : c.played == theSon ? son : c.played == theMan ? man : 0;
+        const int player = c.played == theFather      ? father
+                           : c.played == theSon       ? son
+                           : c.played == theMan       ? man
+                           : c.played == theCommander ? commander
+                                                      : 0;
         if (player > 0) world_.SetPlayer(player);
         Settle();
         ASSERT_EQ(GetPersonLord(son), lender > 0 ? lender : served);
+        ASSERT_EQ(persons[father].dispatchingMaster, commander);
         ASSERT_EQ(ChooseHeirAutomatically(father), son);
 
         if (c.retiring == 1) {
@@ -343,27 +397,54 @@ TEST_F(SuccessionTest, AnHeirWhoServedOneOfHisFathersMenTakesHisFathersPlaceInTh
         const Person& heir = persons[son];
         EXPECT_EQ(heir.state, personActive);
         EXPECT_EQ(heir.house, h);
-        EXPECT_EQ(heir.dispatchingMaster, 0);
+        // The son in his lent father's place is lent by the commander: on
+        // retiring, or when a retainer dies whose man the son served. A lord
+        // who dies lends nobody, and the son stands unlent once the posts
+        // are settled.
+        const int lentBy = c.fatherLent && (c.retiring == 1 || c.father == retainer) ? commander : 0;
+        if (!c.fatherLent) {
+            EXPECT_EQ(heir.dispatchingMaster, 0);
+        }
         if (c.served == anotherLordsMan) {
             EXPECT_EQ(heir.status, statusRetainer);
             EXPECT_EQ(heir.superior, served);
             EXPECT_EQ(heir.homeCastle, outpost_);
         } else {
-            EXPECT_EQ(heir.status, c.father == castleLord ? statusCastleLord : rank);
+            EXPECT_EQ(heir.status, c.father == castleLord       ? statusCastleLord
+                                   : c.father == corpsCommander ? statusCorpsCommander
+                                                                : rank);
             EXPECT_EQ(heir.superior, h > 0 ? head_ : 0);
             EXPECT_EQ(heir.homeCastle, seat);
             EXPECT_EQ(persons[man].superior, son);
         }
-        if (c.father == castleLord) {
+        if (c.father == castleLord || c.father == corpsCommander) {
             EXPECT_EQ(castles[outpost_].lord, son);
+        }
+        if (c.father == corpsCommander) {
+            EXPECT_EQ(castles[outpost_].corpsCommander, son);
         }
         if (c.retiring == 1) {
             EXPECT_EQ(persons[father].superior, son);
+            EXPECT_EQ(persons[father].dispatchingMaster, commander);
         }
         EXPECT_EQ(gameHeader.playerPerson, c.played == theFather && c.retiring == 0 ? son : player);
         EXPECT_EQ(uiState.mainState, GameState::strategyTurn);
         for (int i = 1; i < personLimit; ++i) EXPECT_FALSE(ChainOfLordsReaches(i, i)) << i << " serves himself";
         EXPECT_EQ(SoundAfterRecount(), "");
+        if (!c.fatherLent) continue;
+
+        EXPECT_EQ(heir.dispatchingMaster, lentBy);
+        if (c.then == commanderDies) KillPerson(commander, kNoHeir);
+        if (c.then == commanderGoesMasterless) LeaveService(commander, leaveWentRonin);
+        EXPECT_EQ(SoundAfterRecount(), "");
+        EXPECT_EQ(heir.superior, head_);
+        EXPECT_EQ(heir.dispatchingMaster, c.then == stays ? lentBy : 0);
+        if (c.retiring == 1) {
+            EXPECT_EQ(persons[father].superior, son);
+            EXPECT_EQ(persons[father].dispatchingMaster, c.then == stays ? commander : 0);
+        }
+        EXPECT_EQ(gameHeader.playerPerson, c.played == theFather && c.retiring == 0 ? son : player);
+        EXPECT_EQ(uiState.mainState, GameState::strategyTurn);
     }
 }
 
