@@ -210,8 +210,14 @@ void ReturnCastleToDirectRule(int castle) {
         const int master = PersonOrNobody(l.dispatchingMaster);
         if (master > 0) {
             // A lender who died or left the house has nobody to take him
-            // back: he loses only his lender and keeps his castle and post.
-            if (LenderStillHolds(lord, master)) l.superior = master;
+            // back: he loses only his lender and keeps his castle and post,
+            // and serves from now on whom that post gives him (the head, his
+            // castle being ruled directly), not the commander who gave it back.
+            if (LenderStillHolds(lord, master)) {
+                l.superior = master;
+            } else if (l.status == statusCastleLord || l.status == statusCorpsCommander) {
+                l.superior = SuperiorByPost(lord);
+            }
             l.dispatchingMaster = 0;
         } else if (lord != commander && l.status <= statusCastleLord) {
             // Only a plain castle lord gives the castle up: the commander's

@@ -384,6 +384,17 @@ void DropGoneLender(int person) {
     if (IsValidPersonId(p.dispatchingMaster) && IsMasterGone(p.dispatchingMaster)) p.dispatchingMaster = 0;
 }
 
+int SuperiorByPost(int person) {
+    if (!IsValidPersonId(person)) return 0;
+    Person& p = persons[person];
+    const int house = CheckHouseId(p.house);
+    const int corps = CheckPersonId(castles[CheckCastleId(p.homeCastle)].corpsCommander);
+    // Taking the commander unchecked here would undo, on the second pass of
+    // the posts, the head that the first pass chose in his place.
+    const bool corpsServes = corps > 0 && !IsDead(corps) && persons[corps].house == house;
+    return p.status == statusCastleLord && corpsServes ? corps : HeadOf(house);
+}
+
 void FixPersonStatus(int person) {
     if (!IsValidPersonId(person)) return;
     Person& p = persons[person];
@@ -397,19 +408,14 @@ void FixPersonStatus(int person) {
     if (house > 0 && p.status == statusMasterless) p.status = statusRetainer;
     if (lord == person && p.status == statusRetainer) p.status = statusCastleLord;
 
-    // A castle lord serves his castle's corps commander only while that
-    // commander lives and serves the same house; else the head. (Taking the
-    // commander unchecked here would undo, on the second pass of the posts,
-    // the head that the first pass chose in his place.)
-    const bool corpsServes = corps > 0 && !IsDead(corps) && persons[corps].house == house;
     if (p.status == statusCastleLord) {
         if (lord != person) {
             p.status = statusRetainer;
             return;
         }
-        p.superior = corpsServes ? corps : HeadOf(house);
+        p.superior = SuperiorByPost(person);
     }
-    if (p.status == statusCorpsCommander) p.superior = HeadOf(house);
+    if (p.status == statusCorpsCommander) p.superior = SuperiorByPost(person);
 
     if (sup > 0 && IsDead(sup)) {
         p.superior = 0;
@@ -447,10 +453,8 @@ void FixPersonStatus(int person) {
             MoveResidence(person, CheckCastleId(master.location));
         } else if (p.status == statusRetainer) {
             p.superior = lord > 0 ? lord : HeadOf(house);
-        } else if (p.status == statusCastleLord) {
-            p.superior = corpsServes ? corps : HeadOf(house);
-        } else if (p.status == statusCorpsCommander) {
-            p.superior = HeadOf(house);
+        } else if (p.status == statusCastleLord || p.status == statusCorpsCommander) {
+            p.superior = SuperiorByPost(person);
         }
         sup = p.superior;
     }

@@ -61,6 +61,11 @@ bool LenderStillHolds(int person, int master);
 // A lender who died or serves no house any more (IsMasterGone) is dropped:
 // the person is then an ordinary man of his superior.
 void DropGoneLender(int person);
+// The superior a castle lord or a corps commander takes from his post as the
+// posts settle it: a castle lord his home castle's corps commander while that
+// commander lives and serves the lord's house, else the head of his house; a
+// corps commander the head of his house.
+int SuperiorByPost(int person);
 // Step of RecomputePosts: the person's status and superior.
 void FixPersonStatus(int person);
 // Step of RecomputePosts: the person's home castle, castle lordship and dispatching master.

@@ -24,6 +24,7 @@
 #include "world/person.h"
 #include "world/progress_flags.h"
 #include "world/record_upkeep.h"
+#include "world/world_queries.h"
 
 namespace {
 
@@ -203,8 +204,10 @@ TEST_F(OrganisationAiTest, ACastleGivenBackUnderALentCommanderLeavesHimItsLordUn
 // A lender who died, went over to another house or went masterless earlier
 // in the turn has nobody left to take back the lord of a castle the
 // computer's commander gives back: the lord loses only his lender, and keeps
-// his castle, his post, his superior until the posts are next settled, and
-// his men; whether the player is that lord, the head looking on, or neither.
+// his castle, his post and his men; whether the player is that lord, the
+// head looking on, or neither. He serves at once the one the posts give the
+// lord of a castle ruled directly, the head: the commander no longer rewards
+// him nor has his loyalty, before the posts are next settled.
 TEST_F(OrganisationAiTest, ACastleGivenBackWhoseLordsLenderHasLeftTheHouseStaysHis) {
     HeadlessGame game;
     enum Player { nobody, theLord, theHead };
@@ -263,7 +266,8 @@ TEST_F(OrganisationAiTest, ACastleGivenBackWhoseLordsLenderHasLeftTheHouseStaysH
             EXPECT_EQ(y.house, house_) << who;
             EXPECT_EQ(y.status, l.status) << who;
             EXPECT_EQ(y.dispatchingMaster, 0) << who;
-            EXPECT_EQ(y.superior, superior) << who;
+            EXPECT_EQ(y.superior, daimyo_) << who << ": the lord of a castle ruled directly serves the head";
+            EXPECT_EQ(GetPersonLord(lent), daimyo_) << who << ": his loyalty is the head's";
             EXPECT_EQ(y.homeCastle, outpost) << who;
             EXPECT_EQ(y.location, outpost) << who;
             EXPECT_EQ(persons[hisMan].superior, lent) << who;

@@ -29,6 +29,7 @@
 #include "world/game_header.h"
 #include "world/person.h"
 #include "world/record_upkeep.h"
+#include "world/world_queries.h"
 
 namespace organisation_screens_test {
 
@@ -64,6 +65,24 @@ void AskToReturn(ScreenScript& script) {
     script.WaitText("帰還願い").Frames(3).Click("帰還願い").WaitText("はい").Frames(2).Click("はい");
     script.WaitText("帰還しました。").Frames(2).ClickAt(320, 400);
     script.WaitText("帰還願い").Frames(3).ClickAt(600, 450, 1);
+}
+
+// The corps' commander gives the named castle back to direct rule (城返上),
+// and the choice and the menu close.
+void GiveCastleBack(ScreenScript& script, const char* castle) {
+    script.WaitText("城返上").Frames(3).Click("城返上").Frames(5).PressKey(kScanX);
+    script.WaitText(castle).Frames(2).Click(castle).WaitText("この城を返上しますか？").Frames(2).Click("はい");
+    script.WaitText("表示項目(Z)").Frames(2).ClickAt(600, 300, 1);
+    script.WaitText("城返上").Frames(3).ClickAt(600, 450, 1);
+}
+
+// On the corps' screen the head ticks the named castle to be ruled directly
+// (城返上), and the screen closes.
+void TakeCastleBack(ScreenScript& script, const char* castle) {
+    script.WaitText("城返上").Frames(3).Click("城返上").Frames(5).PressKey(kScanX);
+    script.WaitText(castle).Frames(2).Click(castle).Frames(5).ClickAt(600, 300, 1);
+    script.WaitText("選択した城を直轄にしますか？").Frames(2).Click("はい");
+    script.WaitText("居城変更").Frames(3).ClickAt(600, 450, 1);
 }
 
 // The lender calls the named man back, and the menus close.
@@ -428,15 +447,19 @@ TEST_F(OrganisationScreensTest, ARecalledYorikiWhoCommandsHisOwnCastleStaysItsLo
 // A lender who died, went over to another house or went masterless this
 // turn, before the posts were next settled, has nobody left to take his lord
 // back: the lord given back loses only his lender and keeps his castle, his
-// post and his men, whether he asks to return himself or the lender, from
-// outside the house, recalls him.
+// post and his men, whether he asks to return himself, the lender, from
+// outside the house, recalls him, or his castle is given back to direct rule
+// by the corps' commander (城返上) or by the head on the corps' screen. At
+// once he serves the one his post gives him, the head of a castle ruled
+// directly: the head, not the commander, rewards him and has his loyalty
+// from then on, before the posts are next settled.
 TEST_F(OrganisationScreensTest, ALordWhoseLenderHasLeftTheHouseKeepsHisCastleWhenGivenBack) {
     const int rival = world_.AddHouse("白鷺");
     const int rivalSeat = world_.AddCastle(rival, scaleMedium, 500, 300, "白鷺城");
     world_.AddPerson(rival, rivalSeat, statusDaimyo);
     const int lentCommander = world_.AddPerson(house_, lordless_, statusCorpsCommander,
                                                {.superior = daimyo_, .familyName = "槙", .givenName = "源吾"});
-    enum Role { heAsks, lenderRecalls };
+    enum Role { heAsks, lenderRecalls, commanderGivesBack, headGivesBack };
     struct Lent {
         const char* what;
         int person, castle, status, superior, corps;
@@ -458,10 +481,22 @@ TEST_F(OrganisationScreensTest, ALordWhoseLenderHasLeftTheHouseKeepsHisCastleWhe
         {"the lender went masterless; he asks", TestWorld::departWentMasterless, heAsks},
         {"the lender went over and recalls him", TestWorld::departWentOver, lenderRecalls},
         {"the lender went masterless and recalls him", TestWorld::departWentMasterless, lenderRecalls},
+        {"the lender died; the commander gives the castle back", TestWorld::departDied, commanderGivesBack},
+        {"the lender went over; the commander gives the castle back", TestWorld::departWentOver, commanderGivesBack},
+        {"the lender went masterless; the commander gives the castle back", TestWorld::departWentMasterless,
+         commanderGivesBack},
+        {"the lender died; the head takes the castle back", TestWorld::departDied, headGivesBack},
+        {"the lender went over; the head takes the castle back", TestWorld::departWentOver, headGivesBack},
+        {"the lender went masterless; the head takes the castle back", TestWorld::departWentMasterless,
+         headGivesBack},
     };
     for (const Lent& l : lents) {
         const int hisMan = world_.AddPerson(house_, l.castle, statusRetainer, {.superior = l.person});
         for (const Case& k : cases) {
+            // No screen gives back a castle its own commander holds: only the
+            // lent man or his lender ends that lending.
+            const bool givenBack = k.role == commanderGivesBack || k.role == headGivesBack;
+            if (givenBack && l.person != corpsLord_) continue;
             const std::string who = std::string(l.what) + ", " + k.who;
             const int lender = world_.AddPerson(house_, capital_, statusRetainer, {.superior = daimyo_});
             Person& y = persons[l.person];
@@ -479,11 +514,20 @@ TEST_F(OrganisationScreensTest, ALordWhoseLenderHasLeftTheHouseKeepsHisCastleWhe
             if (k.role == heAsks) {
                 Play(l.person);
                 AskToReturn(script);
-            } else {
+                RunUnderScript(script, [] { RunYorikiMenu(); });
+            } else if (k.role == lenderRecalls) {
                 Play(lender);
                 RecallYoriki(script, l.name);
+                RunUnderScript(script, [] { RunYorikiMenu(); });
+            } else if (k.role == commanderGivesBack) {
+                Play(commander_);
+                GiveCastleBack(script, "雁ヶ城");
+                RunUnderScript(script, [] { RunCorpsMenu(); });
+            } else {
+                Play(daimyo_);
+                TakeCastleBack(script, "雁ヶ城");
+                RunUnderScript(script, [this] { RunCorpsScreen(commander_); });
             }
-            RunUnderScript(script, [] { RunYorikiMenu(); });
             EXPECT_TRUE(script.Finished()) << who << ": " << script.Failure();
             EXPECT_EQ(castles[l.castle].lord, l.person) << who;
             EXPECT_EQ(castles[l.castle].corpsCommander, 0) << who;
@@ -491,6 +535,7 @@ TEST_F(OrganisationScreensTest, ALordWhoseLenderHasLeftTheHouseKeepsHisCastleWhe
             EXPECT_EQ(y.status, l.status) << who;
             EXPECT_EQ(y.dispatchingMaster, 0) << who;
             EXPECT_EQ(y.superior, daimyo_) << who << ": the lord of a castle ruled directly serves the head";
+            EXPECT_EQ(GetPersonLord(l.person), daimyo_) << who << ": his loyalty is the head's";
             EXPECT_EQ(y.homeCastle, l.castle) << who;
             EXPECT_EQ(y.location, l.castle) << who;
             EXPECT_EQ(persons[hisMan].superior, l.person) << who;
