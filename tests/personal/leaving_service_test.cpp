@@ -308,10 +308,12 @@ TEST_F(LeavingServiceTest, AManWhoseLenderHasLeftTheHouseGoesWithTheLeaverAsHisO
 // with the band, so he goes back to him and leaves with him, masterless,
 // serving him, without a duty, his own man with him; whichever of the two
 // the walk meets first. The player may be the leaver, the lender, the lent
-// man or the man he was lent to. One who only steps down stays in the house,
-// still lent.
+// man or the man he was lent to. A lender who is himself lent goes back to
+// his own master in the house, and his man back to him; one who only steps
+// down stays in the house, still lent.
 TEST_F(LeavingServiceTest, AManLentWithinTheLeavingBandGoesBackToHisLenderAndLeavesWithHim) {
     enum Player { nobody, theLeaver, theLender, theMan, theBorrower };
+    enum Outcome { leavesWithHisLender, backToHisLenderInTheHouse, stillLent };
     struct Case {
         const char* route;
         int mode;
@@ -319,34 +321,41 @@ TEST_F(LeavingServiceTest, AManLentWithinTheLeavingBandGoesBackToHisLenderAndLea
         int leaverRole;      // 0 the aide (a retainer), 1 the castle lord
         bool leaverLends;    // the leaver lent his man to one of his men; else one of his men lent his to another
         bool beforeBorrower; // the lender (lent by the leaver: the man) has an id below the borrower's
+        bool lenderLent;     // the head lent the lender to the leaver
         Player player;
+        Outcome outcome;
     };
     const Case cases[] = {
         {"a castle lord lent his man to his aide and is banished; the man met first", leaveBanished, false, 1,
-         true, true, nobody},
+         true, true, false, nobody, leavesWithHisLender},
         {"a castle lord lent his man to his aide and is banished; the aide met first", leaveBanished, false, 1,
-         true, false, nobody},
+         true, false, false, nobody, leavesWithHisLender},
         {"the player, a castle lord, lent his man to his aide and goes ronin", leaveWentRonin, false, 1, true,
-         false, theLeaver},
+         false, false, theLeaver, leavesWithHisLender},
         {"the player, lent by his castle lord to the aide, goes with the banished lord", leaveBanished, false, 1,
-         true, true, theMan},
+         true, true, false, theMan, leavesWithHisLender},
         {"a retainer lent his man to the player, his other man, and deserts at the month end", leaveDeserted,
-         true, 0, true, false, theBorrower},
+         true, 0, true, false, false, theBorrower, leavesWithHisLender},
         {"the lord's man F lent his man to G; F met first; the lord is banished", leaveBanished, false, 1, false,
-         true, nobody},
+         true, false, nobody, leavesWithHisLender},
         {"the lord's man F lent his man to G; G met first; the lord is banished", leaveBanished, false, 1, false,
-         false, nobody},
+         false, false, nobody, leavesWithHisLender},
         {"the player, the lord's man, lent his man to a fellow; the lord is banished", leaveBanished, false, 1,
-         false, true, theLender},
+         false, true, false, theLender, leavesWithHisLender},
         {"the player's lender and lord both serve a deserter; the lord met first", leaveDeserted, true, 0, false,
-         false, theMan},
+         false, false, theMan, leavesWithHisLender},
         {"the player, a castle lord, goes ronin; his man F lent his man to G; G met first", leaveWentRonin, false,
-         1, false, false, theLeaver},
+         1, false, false, false, theLeaver, leavesWithHisLender},
         {"the player was lent a fellow's man; the lender met first; the lord goes ronin", leaveWentRonin, false, 1,
-         false, true, theBorrower},
-        {"a castle lord who lent his man to his aide is dismissed", leaveStepDown, false, 1, true, false, nobody},
+         false, true, false, theBorrower, leavesWithHisLender},
+        {"F, lent to the lord by the head, lent his man to G; F met first; the lord is banished", leaveBanished,
+         false, 1, false, true, true, nobody, backToHisLenderInTheHouse},
+        {"the player, lent to the lord by the head, lent his man to G; G met first", leaveBanished, false, 1,
+         false, false, true, theLender, backToHisLenderInTheHouse},
+        {"a castle lord who lent his man to his aide is dismissed", leaveStepDown, false, 1, true, false, false,
+         nobody, stillLent},
         {"a castle lord is dismissed; his man F lent his man to G; G met first", leaveStepDown, false, 1, false,
-         false, nobody},
+         false, false, nobody, stillLent},
     };
     HeadlessGame game;  // the player hears of a desertion in his house
     for (const Case& c : cases) {
@@ -369,6 +378,7 @@ TEST_F(LeavingServiceTest, AManLentWithinTheLeavingBandGoesBackToHisLenderAndLea
             borrower = c.beforeBorrower ? second : first;
             man = world_.AddPerson(house_, corpsCastle_, statusRetainer, {.superior = leaver});
         }
+        if (c.lenderLent) persons[lender].dispatchingMaster = head_;
         persons[man].superior = borrower;
         persons[man].dispatchingMaster = lender;
         persons[man].duty = dutyGuard;
@@ -381,21 +391,36 @@ TEST_F(LeavingServiceTest, AManLentWithinTheLeavingBandGoesBackToHisLenderAndLea
         Leave(leaver, c.atMonthEnd, c.mode);
 
         const Person& m = persons[man];
-        const bool left = c.mode != leaveStepDown;
         for (const char* when : {"", " after the month end"}) {
-            if (left) {
-                EXPECT_EQ(m.superior, lender) << c.route << when;
-                EXPECT_EQ(m.dispatchingMaster, 0) << c.route << when;
-                EXPECT_EQ(m.house, 0) << c.route << when;
-                EXPECT_EQ(m.status, statusMasterless) << c.route << when;
-                EXPECT_EQ(m.duty, dutyNone) << c.route << when;
-                EXPECT_EQ(m.homeCastle, persons[lender].homeCastle) << c.route << when;
-                EXPECT_EQ(persons[lender].house, 0) << c.route << when;
-            } else {
-                EXPECT_EQ(m.superior, borrower) << c.route << when;
-                EXPECT_EQ(m.dispatchingMaster, lender) << c.route << when;
-                EXPECT_EQ(m.house, house_) << c.route << when;
-                EXPECT_EQ(m.duty, dutyGuard) << c.route << when;
+            switch (c.outcome) {
+                case leavesWithHisLender:
+                    EXPECT_EQ(m.superior, lender) << c.route << when;
+                    EXPECT_EQ(m.dispatchingMaster, 0) << c.route << when;
+                    EXPECT_EQ(m.house, 0) << c.route << when;
+                    EXPECT_EQ(m.status, statusMasterless) << c.route << when;
+                    EXPECT_EQ(m.duty, dutyNone) << c.route << when;
+                    EXPECT_EQ(m.homeCastle, persons[lender].homeCastle) << c.route << when;
+                    EXPECT_EQ(persons[lender].house, 0) << c.route << when;
+                    break;
+                case backToHisLenderInTheHouse:
+                    EXPECT_EQ(m.superior, lender) << c.route << when;
+                    EXPECT_EQ(m.dispatchingMaster, 0) << c.route << when;
+                    EXPECT_EQ(m.house, house_) << c.route << when;
+                    EXPECT_EQ(m.status, statusRetainer) << c.route << when;
+                    // Met before his lender, he waits where he was until the
+                    // posts are settled, as the lender's own men do.
+                    if (*when != '\0') {
+                        EXPECT_EQ(m.homeCastle, persons[lender].homeCastle) << c.route << when;
+                    }
+                    EXPECT_EQ(persons[lender].house, house_) << c.route << when;
+                    EXPECT_EQ(persons[lender].superior, head_) << c.route << when;
+                    break;
+                case stillLent:
+                    EXPECT_EQ(m.superior, borrower) << c.route << when;
+                    EXPECT_EQ(m.dispatchingMaster, lender) << c.route << when;
+                    EXPECT_EQ(m.house, house_) << c.route << when;
+                    EXPECT_EQ(m.duty, dutyGuard) << c.route << when;
+                    break;
             }
             EXPECT_EQ(persons[hisMan].superior, man) << c.route << when;
             EXPECT_EQ(persons[hisMan].house, m.house) << c.route << when << ": his man goes with him";
