@@ -33,22 +33,41 @@ void GiveUpPosts(int person) {
     persons[person].duty = dutyNone;
 }
 
-void Follow(int leader, int follower, int mode, int32_t* visited) {
-    visited[follower] = 1;
+// The walk of one leave: who has been walked, and which masters were gone
+// (IsMasterGone) before the leave began. Whether a lent man's master is gone
+// is asked of the world as it stood then: a master who leaves with the band
+// is no gone master, he takes his man along.
+struct LeaveWalk {
+    int mode;
+    int32_t visited[kPersonSlots];
+    int32_t goneBefore[kPersonSlots];
+};
+
+void Follow(int leader, int follower, LeaveWalk& walk) {
+    const int mode = walk.mode;
+    walk.visited[follower] = 1;
     Person& f = persons[follower];
     const int leaderPlace = persons[leader].location;
     const int l = IsValidCastleId(f.location) ? f.location : 0;
-    // One lent by a master who died or serves no house any more has nobody
-    // to go back to: out of the house he goes with the leaver, as the
-    // leaver's own men do.
-    if (mode > 0) DropGoneLender(follower);
+    // One lent by a master who had died or served no house before the leave
+    // has nobody to go back to: out of the house he goes with the leaver, as
+    // the leaver's own men do.
+    if (mode > 0 && IsValidPersonId(f.dispatchingMaster) && walk.goneBefore[f.dispatchingMaster])
+        f.dispatchingMaster = 0;
     if (f.dispatchingMaster > 0 && IsValidPersonId(f.dispatchingMaster)) {
         if (mode > 0) {
             // He was only lent: he goes back to his master, and those under him stay with him.
             const int master = f.dispatchingMaster;
             f.superior = master;
-            MoveResidence(follower, persons[master].location);
             f.dispatchingMaster = 0;
+            if (walk.visited[master]) {
+                // His master has left with the band already: so does he, as his man.
+                Follow(master, follower, walk);
+                return;
+            }
+            MoveResidence(follower, persons[master].location);
+            // Should his master be met later in the walk, he leaves with him then.
+            walk.visited[follower] = 0;
             return;
         }
         MoveResidence(follower, leaderPlace);
@@ -65,8 +84,17 @@ void Follow(int leader, int follower, int mode, int32_t* visited) {
         MoveResidence(follower, leaderPlace);
     }
     for (int g = 1; g < personLimit; ++g) {
-        if (g == follower || visited[g] || persons[g].superior != follower) continue;
-        Follow(follower, g, mode, visited);
+        if (g == follower || walk.visited[g] || persons[g].superior != follower) continue;
+        Follow(follower, g, walk);
+    }
+}
+
+// Starts the walk of a leave; called before anything of it is changed.
+void BeginWalk(LeaveWalk& walk, int mode) {
+    walk.mode = mode;
+    for (int i = 0; i < kPersonSlots; ++i) {
+        walk.visited[i] = 0;
+        walk.goneBefore[i] = IsMasterGone(i);
     }
 }
 
@@ -76,6 +104,8 @@ void LeaveService(int person, int mode) {
     if (person <= 0 || person >= personLimit) return;
     Person& p = persons[person];
     const int s = IsValidPersonId(p.superior) ? p.superior : 0;
+    LeaveWalk walk;
+    BeginWalk(walk, mode);
     if (mode != leaveStepDown) {
         p.fief = 0;
         p.merit = 0;
@@ -114,19 +144,21 @@ void LeaveService(int person, int mode) {
         p.superior = 0;
         p.dispatchingMaster = 0;
     }
-    int32_t visited[kPersonSlots] = {};
-    visited[person] = 1;
+    walk.visited[person] = 1;
     for (int f = 1; f < personLimit; ++f) {
-        if (visited[f] || persons[f].superior != person) continue;
-        Follow(person, f, mode, visited);
+        if (walk.visited[f] || persons[f].superior != person) continue;
+        Follow(person, f, walk);
     }
 }
 
 void FollowLeavingSuperior(int leader, int follower, int mode) {
     if (leader <= 0 || leader >= personLimit || follower <= 0 || follower >= personLimit) return;
-    int32_t visited[kPersonSlots] = {};
-    visited[leader] = 1;
-    Follow(leader, follower, mode, visited);
+    LeaveWalk walk;
+    BeginWalk(walk, mode);
+    // The leader is the one leaving: his going is this leave, whatever it has changed already.
+    walk.goneBefore[leader] = 0;
+    walk.visited[leader] = 1;
+    Follow(leader, follower, walk);
 }
 
 void CheckDesertion(int person) {

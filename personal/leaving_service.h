@@ -14,7 +14,8 @@ enum LeaveServiceMode {
 // down the chain of command. Whoever leaves the house, he or a man who goes
 // with him, leaves his magistrate duty; one who steps down or stays in the
 // house (a lent man going back to his master) keeps his. A man lent by one
-// who died or serves no house any more leaves with the rest.
+// who had died or served no house before the leave leaves with the rest; one
+// lent by a man who leaves with them goes back to him and leaves with him.
 void LeaveService(int person, int mode);
 // One follower of a leaving person, and all under the follower in turn.
 void FollowLeavingSuperior(int leader, int follower, int mode);

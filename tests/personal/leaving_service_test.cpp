@@ -303,6 +303,154 @@ TEST_F(LeavingServiceTest, AManWhoseLenderHasLeftTheHouseGoesWithTheLeaverAsHisO
     }
 }
 
+// A man lent within the band that leaves the house: by the leaver to one of
+// his own men, or by one of the leaver's men to another. His lender leaves
+// with the band, so he goes back to him and leaves with him, masterless,
+// serving him, without a duty, his own man with him; whichever of the two
+// the walk meets first. The player may be the leaver, the lender, the lent
+// man or the man he was lent to. A lender who is himself lent goes back to
+// his own master in the house, and his man back to him; one who only steps
+// down stays in the house, still lent.
+TEST_F(LeavingServiceTest, AManLentWithinTheLeavingBandGoesBackToHisLenderAndLeavesWithHim) {
+    enum Player { nobody, theLeaver, theLender, theMan, theBorrower };
+    enum Outcome { leavesWithHisLender, backToHisLenderInTheHouse, stillLent };
+    struct Case {
+        const char* route;
+        int mode;
+        bool atMonthEnd;     // the month's desertion check rather than a direct call
+        int leaverRole;      // 0 the aide (a retainer), 1 the castle lord
+        bool leaverLends;    // the leaver lent his man to one of his men; else one of his men lent his to another
+        bool beforeBorrower; // the lender (lent by the leaver: the man) has an id below the borrower's
+        bool lenderLent;     // the head lent the lender to the leaver
+        Player player;
+        Outcome outcome;
+    };
+    const Case cases[] = {
+        {"a castle lord lent his man to his aide and is banished; the man met first", leaveBanished, false, 1,
+         true, true, false, nobody, leavesWithHisLender},
+        {"a castle lord lent his man to his aide and is banished; the aide met first", leaveBanished, false, 1,
+         true, false, false, nobody, leavesWithHisLender},
+        {"the player, a castle lord, lent his man to his aide and goes ronin", leaveWentRonin, false, 1, true,
+         false, false, theLeaver, leavesWithHisLender},
+        {"the player, lent by his castle lord to the aide, goes with the banished lord", leaveBanished, false, 1,
+         true, true, false, theMan, leavesWithHisLender},
+        {"a retainer lent his man to the player, his other man, and deserts at the month end", leaveDeserted,
+         true, 0, true, false, false, theBorrower, leavesWithHisLender},
+        {"the lord's man F lent his man to G; F met first; the lord is banished", leaveBanished, false, 1, false,
+         true, false, nobody, leavesWithHisLender},
+        {"the lord's man F lent his man to G; G met first; the lord is banished", leaveBanished, false, 1, false,
+         false, false, nobody, leavesWithHisLender},
+        {"the player, the lord's man, lent his man to a fellow; the lord is banished", leaveBanished, false, 1,
+         false, true, false, theLender, leavesWithHisLender},
+        {"the player's lender and lord both serve a deserter; the lord met first", leaveDeserted, true, 0, false,
+         false, false, theMan, leavesWithHisLender},
+        {"the player, a castle lord, goes ronin; his man F lent his man to G; G met first", leaveWentRonin, false,
+         1, false, false, false, theLeaver, leavesWithHisLender},
+        {"the player was lent a fellow's man; the lender met first; the lord goes ronin", leaveWentRonin, false, 1,
+         false, true, false, theBorrower, leavesWithHisLender},
+        {"F, lent to the lord by the head, lent his man to G; F met first; the lord is banished", leaveBanished,
+         false, 1, false, true, true, nobody, backToHisLenderInTheHouse},
+        {"the player, lent to the lord by the head, lent his man to G; G met first", leaveBanished, false, 1,
+         false, false, true, theLender, backToHisLenderInTheHouse},
+        {"a castle lord who lent his man to his aide is dismissed", leaveStepDown, false, 1, true, false, false,
+         nobody, stillLent},
+        {"a castle lord is dismissed; his man F lent his man to G; G met first", leaveStepDown, false, 1, false,
+         false, false, nobody, stillLent},
+    };
+    HeadlessGame game;  // the player hears of a desertion in his house
+    for (const Case& c : cases) {
+        world_ = TestWorld();
+        SetUp();
+        const int leaver = c.leaverRole == 0 ? aide_ : lord_;
+        const auto addMan = [&] {
+            return world_.AddPerson(house_, corpsCastle_, statusRetainer, {.superior = leaver});
+        };
+        int lender = 0, borrower = 0, man = 0;
+        if (c.leaverLends) {
+            lender = leaver;
+            man = c.beforeBorrower ? addMan() : 0;
+            borrower = addMan();
+            if (man == 0) man = addMan();
+        } else {
+            const int first = addMan();
+            const int second = addMan();
+            lender = c.beforeBorrower ? first : second;
+            borrower = c.beforeBorrower ? second : first;
+            man = world_.AddPerson(house_, corpsCastle_, statusRetainer, {.superior = leaver});
+        }
+        if (c.lenderLent) persons[lender].dispatchingMaster = head_;
+        persons[man].superior = borrower;
+        persons[man].dispatchingMaster = lender;
+        persons[man].duty = dutyGuard;
+        const int hisMan = world_.AddPerson(house_, corpsCastle_, statusRetainer, {.superior = man});
+        const int players[] = {0, leaver, lender, man, borrower};
+        world_.SetPlayer(players[c.player]);
+        RecountWorld();
+        ASSERT_EQ(persons[man].dispatchingMaster, lender) << c.route << ": the lending stands before the leave";
+
+        Leave(leaver, c.atMonthEnd, c.mode);
+
+        const Person& m = persons[man];
+        for (const char* when : {"", " after the month end"}) {
+            switch (c.outcome) {
+                case leavesWithHisLender:
+                    EXPECT_EQ(m.superior, lender) << c.route << when;
+                    EXPECT_EQ(m.dispatchingMaster, 0) << c.route << when;
+                    EXPECT_EQ(m.house, 0) << c.route << when;
+                    EXPECT_EQ(m.status, statusMasterless) << c.route << when;
+                    EXPECT_EQ(m.duty, dutyNone) << c.route << when;
+                    EXPECT_EQ(m.homeCastle, persons[lender].homeCastle) << c.route << when;
+                    EXPECT_EQ(persons[lender].house, 0) << c.route << when;
+                    break;
+                case backToHisLenderInTheHouse:
+                    EXPECT_EQ(m.superior, lender) << c.route << when;
+                    EXPECT_EQ(m.dispatchingMaster, 0) << c.route << when;
+                    EXPECT_EQ(m.house, house_) << c.route << when;
+                    EXPECT_EQ(m.status, statusRetainer) << c.route << when;
+                    // Met before his lender, he waits where he was until the
+                    // posts are settled, as the lender's own men do.
+                    if (*when != '\0') {
+                        EXPECT_EQ(m.homeCastle, persons[lender].homeCastle) << c.route << when;
+                    }
+                    EXPECT_EQ(persons[lender].house, house_) << c.route << when;
+                    EXPECT_EQ(persons[lender].superior, head_) << c.route << when;
+                    break;
+                case stillLent:
+                    EXPECT_EQ(m.superior, borrower) << c.route << when;
+                    EXPECT_EQ(m.dispatchingMaster, lender) << c.route << when;
+                    EXPECT_EQ(m.house, house_) << c.route << when;
+                    EXPECT_EQ(m.duty, dutyGuard) << c.route << when;
+                    break;
+            }
+            EXPECT_EQ(persons[hisMan].superior, man) << c.route << when;
+            EXPECT_EQ(persons[hisMan].house, m.house) << c.route << when << ": his man goes with him";
+            RecountWorld();
+        }
+        EXPECT_EQ(CheckWorldInvariants(), "") << c.route;
+    }
+}
+
+// The step for one follower, taken after the leaver has left: the leaver is
+// the one leaving, not a lender gone before, so the man he lent to his aide
+// goes back to him.
+TEST_F(LeavingServiceTest, OneFollowerWalkedAfterTheLeaverLeftBringsBackTheLeaversLentMan) {
+    const int man = world_.AddPerson(house_, corpsCastle_, statusRetainer, {.superior = aide_});
+    persons[man].dispatchingMaster = lord_;
+    RecountWorld();
+    castles[corpsCastle_].lord = 0;
+    persons[lord_].house = 0;
+    persons[lord_].status = statusMasterless;
+    persons[lord_].superior = 0;
+
+    FollowLeavingSuperior(lord_, aide_, leaveWentRonin);
+
+    EXPECT_EQ(persons[man].superior, lord_);
+    EXPECT_EQ(persons[man].house, 0);
+    EXPECT_EQ(persons[aide_].house, 0);
+    RecountWorld();
+    EXPECT_EQ(CheckWorldInvariants(), "");
+}
+
 TEST_F(LeavingServiceTest, ASuperiorLoopIsWalkedOnce) {
     // A broken chain: a serves c, who serves b, who serves a.
     const int a = world_.AddPerson(house_, seat_, statusRetainer);
