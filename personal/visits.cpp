@@ -254,8 +254,11 @@ int BuildVisitMenu(VisitMenuEntry* entries, int v) {
     if (pa.status == statusMasterless && gv != 3 && !Serves(v, a) && !Serves(a, v) &&
         !ChainOfLordsReaches(v, JoinerFor(a)))
         add(visitAskToServe);
+    // Nor does he ask to serve one who serves him through the man V was lent
+    // to: only the men lent to A go home, and V's rank, counted through his
+    // lender, does not show that V stands below him.
     if (pa.status <= 1 && sameHouse && (ga > gv || pv.status >= statusDaimyo) && !(lv > 0 && pa.spouse == lv) &&
-        lv != a && la != v && affinity[a][v] >= 100)
+        lv != a && la != v && affinity[a][v] >= 100 && !ChainOfSuperiorsReaches(v, a, true))
         add(visitAskDirectService);
     if (affinity[a][v] >= 80 && pa.gold >= kLetterFee) add(visitLetterOfIntroduction);
     // A bride he serves only as a lent man would serve him too: the wedding

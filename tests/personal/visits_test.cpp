@@ -447,6 +447,69 @@ TEST_F(VisitsTest, NoEntryMakesAManServeOneWhoServesHim) {
     }
 }
 
+// 直臣願い puts the actor under V and sends home only the men lent to the
+// actor. V lent by the head to one who serves the actor stays lent, and the
+// two would serve each other the day the lending ends with the house: the
+// entry is not offered. Where the man between, or V himself, is lent to the
+// actor, he goes home and the entry is offered as before. A band has no
+// ranks to climb. Whatever is offered, taken, leaves nobody serving himself
+// once the house falls; whoever the player is.
+TEST_F(VisitsTest, NobodyAsksToServeOneWhoServesHimThroughALending) {
+    enum Shape { vLentToOneWhoServesHim, betweenLentToHim, vLentToHim, band };
+    enum Plays { playsNobody, playsActor, playsV, playsBetween, playsHead };
+    const struct {
+        const char* name;
+        Shape shape;
+        Plays plays;
+        bool offered;
+    } cases[] = {
+        {"V lent by the head to one who serves the actor", vLentToOneWhoServesHim, playsNobody, false},
+        {"the player asks V lent by the head to one who serves him", vLentToOneWhoServesHim, playsActor, false},
+        {"the player as V, lent to one who serves the actor", vLentToOneWhoServesHim, playsV, false},
+        {"V lent by the head to the player, who serves the actor", vLentToOneWhoServesHim, playsBetween, false},
+        {"V lent by the player as head to one who serves the actor", vLentToOneWhoServesHim, playsHead, false},
+        {"V lent to one lent to the actor", betweenLentToHim, playsNobody, true},
+        {"the player as V, lent to one lent to the actor", betweenLentToHim, playsV, true},
+        {"V lent by the head to the actor", vLentToHim, playsNobody, true},
+        {"the player lent V by the head", vLentToHim, playsActor, true},
+        {"a band of three in a line", band, playsNobody, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        const int h = c.shape == band ? 0 : house_;
+        const int head = Add(h, c.shape == band ? statusMasterless : statusDaimyo);
+        const int elder = Add(h, c.shape == band ? statusMasterless : statusRetainer, {.superior = head});
+        const int actor = Add(h, persons[elder].status, {.superior = elder});
+        const int between = Add(h, persons[elder].status, {.superior = actor});
+        const int v = Add(h, persons[elder].status, {.superior = c.shape == vLentToHim ? actor : between});
+        if (c.shape != band) persons[v].dispatchingMaster = head;
+        if (c.shape == betweenLentToHim) persons[between].dispatchingMaster = head;
+        RecomputePosts();
+        const int played[] = {0, actor, v, between, head};
+        world_.SetPlayer(played[c.plays]);
+        Act(actor);
+        SetAffinity(actor, v, 150);
+        VisitMenuEntry e[kVisitMenuEntries];
+        BuildVisitMenu(e, v);
+        const std::vector<int> menu = Actions(e);
+        const int offered = static_cast<int>(std::count(menu.begin(), menu.end(), visitAskDirectService));
+        EXPECT_EQ(offered, c.offered ? 1 : 0);
+        if (offered == 1) {
+            ASSERT_EQ(ChangeMaster(v), 1);
+            EXPECT_EQ(persons[actor].superior, v);
+            if (c.shape != vLentToOneWhoServesHim) {
+                // Lent to the actor, the man between or V goes home.
+                const int home = c.shape == vLentToHim ? v : between;
+                EXPECT_EQ(persons[home].superior, head);
+                EXPECT_EQ(persons[home].dispatchingMaster, 0);
+            }
+        }
+        DestroyHouse(house_, 0, 1);
+        EXPECT_EQ(CheckWorldInvariantsMidTurn(), "");
+    }
+}
+
 TEST_F(VisitsTest, ACastleLordMayWooAFellowRetainerAndFriendshipOpensLettersStudyAndMarriage) {
     const int head = Add(house_, statusDaimyo);
     const int lord = Add(house_, statusCastleLord, {.superior = head, .grade = gradeSamuraiGeneral});
