@@ -240,18 +240,25 @@ int BuildVisitMenu(VisitMenuEntry* entries, int v) {
     add(visitGift);
     // Nobody is taken into the service of a man who serves him, however far
     // down the chain: the two would serve each other. Nor of one he will
-    // serve once the posts are settled: a lender who died or left the house
-    // this turn no longer stands between them, and nobody goes home to him.
+    // serve once the posts are settled: a lender who died or serves no house
+    // any more no longer stands between them, and nobody goes home to him.
     const bool aServesV = ChainOfLordsReaches(a, v) || SettledChainOfLordsReaches(a, v);
     if (pv.status <= 1 && !(sameHouse && pv.house > 0) && lv != a && !aServesV) add(visitInviteToHouse);
-    if (pv.status <= 1 && pv.house > 0 && sameHouse && ga <= gv && lv != a && !aServesV && !(lv > 0 && pv.spouse == lv))
+    // Nor of one he serves through the man he was lent to: he stays lent, as
+    // only the men lent to V go home, and the two serve each other the day
+    // his lending ends with his lender or his house.
+    if (pv.status <= 1 && pv.house > 0 && sameHouse && ga <= gv && lv != a && !aServesV &&
+        !ChainOfSuperiorsReaches(a, v, true) && !(lv > 0 && pv.spouse == lv))
         add(visitInviteAsDirectRetainer);
     if (sameHouse && (pa.superior == v || pa.dispatchingMaster == v || pv.status >= 2)) add(visitRecommendSubordinate);
     if (pa.status == statusMasterless && gv != 3 && !Serves(v, a) && !Serves(a, v) &&
         !ChainOfLordsReaches(v, JoinerFor(a)))
         add(visitAskToServe);
+    // Nor does he ask to serve one who serves him through the man V was lent
+    // to: only the men lent to A go home, and V's rank, counted through his
+    // lender, does not show that V stands below him.
     if (pa.status <= 1 && sameHouse && (ga > gv || pv.status >= statusDaimyo) && !(lv > 0 && pa.spouse == lv) &&
-        lv != a && la != v && affinity[a][v] >= 100)
+        lv != a && la != v && affinity[a][v] >= 100 && !ChainOfSuperiorsReaches(v, a, true))
         add(visitAskDirectService);
     if (affinity[a][v] >= 80 && pa.gold >= kLetterFee) add(visitLetterOfIntroduction);
     // A bride he serves only as a lent man would serve him too: the wedding

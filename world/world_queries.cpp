@@ -275,12 +275,19 @@ bool ChainOfLordsReaches(int person, int lord) {
     return false;
 }
 
-bool ChainOfSuperiorsReaches(int person, int superior) {
+bool ChainOfSuperiorsReaches(int person, int superior, bool auxiliariesSentHome) {
     if (!IsValidPersonId(person) || superior <= 0) return false;
-    int s = PersonOrNone(persons[person].superior);
+    auto next = [&](int x) {
+        const Person& p = persons[x];
+        if (auxiliariesSentHome && p.superior == superior && p.dispatchingMaster > 0 &&
+            !IsMasterGone(PersonOrNobody(p.dispatchingMaster)))
+            return PersonOrNone(p.dispatchingMaster);
+        return PersonOrNone(p.superior);
+    };
+    int s = next(person);
     for (int step = 0; s > 0 && step < kPersonSlots; ++step) {
         if (s == superior) return true;
-        s = PersonOrNone(persons[s].superior);
+        s = next(s);
     }
     return false;
 }

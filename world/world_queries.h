@@ -67,12 +67,17 @@ int GetPersonLord(int person);
 bool ChainOfLordsReaches(int person, int lord);
 // Whether the superior stands anywhere above the person in his chain of
 // superiors, lenders left aside: his superior, that one's superior, and on
-// up; bounded as ChainOfLordsReaches is.
-bool ChainOfSuperiorsReaches(int person, int superior);
-// Whether the lord stands anywhere above the person in his chain of lords as
-// the posts will next settle it: a lender who died or serves no house any
-// more counts as none, and the man he lent answers to his superior. Bounded
-// as ChainOfLordsReaches is.
+// up; bounded as ChainOfLordsReaches is. With auxiliariesSentHome, the chain
+// as it stands once the superior has changed master and the men lent to him
+// have gone home: one lent to him by a lender who has not died and still
+// serves a house is walked to that lender; one whose lender is gone stays his.
+bool ChainOfSuperiorsReaches(int person, int superior, bool auxiliariesSentHome = false);
+// Whether the lord stands anywhere above the person in his chain of lords
+// once the lenders who died or serve no house any more are dropped, as the
+// posts will next drop them: the man such a lender lent answers to his
+// superior. A lender in another house is still followed, also by a man who
+// holds a post, though the recount has such a man let that lender go.
+// Bounded as ChainOfLordsReaches is.
 bool SettledChainOfLordsReaches(int person, int lord);
 // Battle-map cell under a pixel of the battle map (23 cells of 32 pixels a row); 0 above the map.
 int GetBattleMapCellAtPixel(int x, int y);

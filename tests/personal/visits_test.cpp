@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "battle/succession.h"
 #include "domestic/magistrates.h"
 #include "kit/kit.h"
 #include "shell/ui_state.h"
@@ -203,13 +204,14 @@ TEST_F(VisitsTest, TheMenuOffersServiceByTheRanksOfBothPersons) {
 // The entries that make one serve another leave out the visited person when
 // the one who would serve stands above the other in his chain of lords,
 // however far up: the two would serve each other. So do they when he stands
-// above him once a lender who left the house this turn no longer counts, as
-// the posts will count him, or when he stands above him among his superiors
-// while a lender still stands between them and the entry sends nobody home:
-// the circle closes the day that lender goes. A man outside that chain is
-// offered the entry as before, and so is the one a lent man serves where
-// taking him sends the lent man home to his lender. Whatever is offered,
-// taken, leaves nobody serving himself, then or once the lender goes.
+// above him once a lender who died or went masterless this turn no longer
+// counts, as the posts will count him, or when he stands above him among his
+// superiors while a lender still stands between them, once those the entry
+// sends home to their lenders have gone: the circle closes the day that
+// lender goes, or his house falls. A man outside that chain is offered the
+// entry as before, and so is the one a lent man serves where taking him sends
+// the lent man home to his lender. Whatever is offered, taken, leaves nobody
+// serving himself, then or once the lender goes; whoever the player is.
 TEST_F(VisitsTest, NoEntryMakesAManServeOneWhoServesHim) {
     enum Shape {
         bandLeaderTwoUp,
@@ -222,16 +224,25 @@ TEST_F(VisitsTest, NoEntryMakesAManServeOneWhoServesHim) {
         lentToOneUnderHimByOneWhoLeft,
         lentToHimByOneWhoStays,
         lentToHer,
+        lentByTheHeadToOneWhoServesHim,
+        lentByALordToOneWhoServesHim,
+        lentByTheHeadToOneLentToHim,
+        bandThreeDeep,
     };
     // When the lender of a lent actor leaves the house: before the visit, or
-    // by dying once the entry offered has been taken.
-    enum LenderGoes { stays, wentMasterlessBefore, diesAfter };
+    // once the entry offered has been taken: by dying, by going masterless,
+    // or as the head whose house falls.
+    enum LenderGoes { stays, wentMasterlessBefore, diesAfter, leavesAfter, houseFallsAfter };
+    // Whom the player plays: the man between the actor and the one he
+    // serves is the one the actor was lent to.
+    enum Plays { playsNobody, playsActor, playsAbove, playsBetween, playsLender };
     const struct {
         const char* name;
         Shape shape;
         int action;
         LenderGoes lenderGoes;
         bool offered;  // to the one he serves
+        Plays plays = playsNobody;
     } cases[] = {
         {"inviting the leader of the band he follows through another", bandLeaderTwoUp, visitInviteToHouse, stays, false},
         {"inviting a man two steps above him in the house", fourDeepInAHouse, visitInviteAsDirectRetainer, stays, false},
@@ -246,12 +257,41 @@ TEST_F(VisitsTest, NoEntryMakesAManServeOneWhoServesHim) {
         {"a man lent to V whose lender is still of the house", lentToHimByOneWhoStays, visitInviteAsDirectRetainer,
          stays, true},
         {"a lent man proposing to the woman he was lent to", lentToHer, visitProposeMarriage, diesAfter, false},
+        {"a man lent to V whose lender stays; then the house falls", lentToHimByOneWhoStays,
+         visitInviteAsDirectRetainer, houseFallsAfter, true, playsActor},
+        {"lent by the head to one who serves V; the house falls", lentByTheHeadToOneWhoServesHim,
+         visitInviteAsDirectRetainer, houseFallsAfter, false},
+        {"the player, lent by the head to one who serves V; the house falls", lentByTheHeadToOneWhoServesHim,
+         visitInviteAsDirectRetainer, houseFallsAfter, false, playsActor},
+        {"lent by the head to the player, who serves V; the house falls", lentByTheHeadToOneWhoServesHim,
+         visitInviteAsDirectRetainer, houseFallsAfter, false, playsBetween},
+        {"lent by the player's head to one who serves the player", lentByTheHeadToOneWhoServesHim,
+         visitInviteAsDirectRetainer, houseFallsAfter, false, playsAbove},
+        {"lent by the player as head to one who serves V", lentByTheHeadToOneWhoServesHim,
+         visitInviteAsDirectRetainer, houseFallsAfter, false, playsLender},
+        {"lent by his lord to one who serves V; the lord dies", lentByALordToOneWhoServesHim,
+         visitInviteAsDirectRetainer, diesAfter, false},
+        {"lent by his lord to the player, who serves V; the lord dies", lentByALordToOneWhoServesHim,
+         visitInviteAsDirectRetainer, diesAfter, false, playsBetween},
+        {"lent by the player to one who serves V; the player goes masterless", lentByALordToOneWhoServesHim,
+         visitInviteAsDirectRetainer, leavesAfter, false, playsLender},
+        {"the player lent by his lord to one who serves V; the lord goes masterless", lentByALordToOneWhoServesHim,
+         visitInviteAsDirectRetainer, leavesAfter, false, playsActor},
+        {"lent by the head to one lent to V by the head; the house falls", lentByTheHeadToOneLentToHim,
+         visitInviteAsDirectRetainer, houseFallsAfter, true},
+        {"the player lent to one lent to V by the head; the house falls", lentByTheHeadToOneLentToHim,
+         visitInviteAsDirectRetainer, houseFallsAfter, true, playsActor},
+        {"the player lent to V by the head, with a man lent to him; the house falls", lentByTheHeadToOneLentToHim,
+         visitInviteAsDirectRetainer, houseFallsAfter, true, playsBetween},
+        {"the player as V, served by one lent to him; the house falls", lentByTheHeadToOneLentToHim,
+         visitInviteAsDirectRetainer, houseFallsAfter, true, playsAbove},
+        {"a band of three serving one another in a line", bandThreeDeep, visitInviteAsDirectRetainer, stays, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
         const PersonTraits woman{.sex = sexFemale};
-        int actor = 0, above = 0, outside = 0, lender = 0;
+        int actor = 0, above = 0, outside = 0, lender = 0, between = 0;
         // The lent actor's house: the head, and below him a castle lord in a
         // fort of his own, one of his men and that man's own men.
         auto deepInAHouse = [&](PersonTraits vTraits) {
@@ -336,11 +376,44 @@ TEST_F(VisitsTest, NoEntryMakesAManServeOneWhoServesHim) {
                 persons[actor].dispatchingMaster = lender;
                 break;
             }
+            case lentByTheHeadToOneWhoServesHim:
+            case lentByTheHeadToOneLentToHim: {
+                lender = Add(house_, statusDaimyo);
+                above = Add(house_, statusRetainer, {.superior = lender});
+                outside = Add(house_, statusRetainer, {.superior = lender});
+                between = Add(house_, statusRetainer, {.superior = above});
+                if (c.shape == lentByTheHeadToOneLentToHim) persons[between].dispatchingMaster = lender;
+                actor = Add(house_, statusRetainer, {.superior = between});
+                persons[actor].dispatchingMaster = lender;
+                break;
+            }
+            case lentByALordToOneWhoServesHim: {
+                const int head = Add(house_, statusDaimyo);
+                const int elder = Add(house_, statusRetainer, {.superior = head});
+                const int man = Add(house_, statusRetainer, {.superior = elder});
+                lender = Add(house_, statusRetainer, {.superior = head});
+                above = Add(house_, statusRetainer, {.superior = man});
+                outside = Add(house_, statusRetainer, {.superior = man});
+                between = Add(house_, statusRetainer, {.superior = above});
+                actor = Add(house_, statusRetainer, {.superior = between});
+                persons[actor].dispatchingMaster = lender;
+                break;
+            }
+            case bandThreeDeep:
+                // No house: nobody is taken into direct service in a band,
+                // and nobody in one is lent.
+                above = Add(0, statusMasterless);
+                between = Add(0, statusMasterless, {.superior = above});
+                actor = Add(0, statusMasterless, {.superior = between});
+                outside = above;
+                break;
         }
         RecomputePosts();
         if (lender > 0) {
             ASSERT_EQ(persons[actor].dispatchingMaster, lender);
         }
+        const int played[] = {0, actor, above, between, lender};
+        world_.SetPlayer(played[c.plays]);
         if (c.lenderGoes == wentMasterlessBefore) world_.Depart(lender, TestWorld::departWentMasterless);
         Act(actor);
         for (int v : {above, outside}) SetAffinity(actor, v, 150);
@@ -351,18 +424,88 @@ TEST_F(VisitsTest, NoEntryMakesAManServeOneWhoServesHim) {
         EXPECT_EQ(offered, c.offered ? 1 : 0);
         BuildVisitMenu(e, outside);
         const std::vector<int> toOutside = Actions(e);
-        EXPECT_EQ(std::count(toOutside.begin(), toOutside.end(), c.action), 1);
+        EXPECT_EQ(std::count(toOutside.begin(), toOutside.end(), c.action), c.shape == bandThreeDeep ? 0 : 1);
         if (lender == 0) continue;
 
+        const Person before = persons[actor];
         if (offered == 1) TakeVisitEntry(c.action, above);
         if (c.offered) {
             // Taken into the actor's service, the one he was lent to sends
-            // him home to his lender.
+            // him home to his lender; lent to another, he stays lent.
             EXPECT_EQ(persons[above].superior, actor);
-            EXPECT_EQ(persons[actor].superior, lender);
-            EXPECT_EQ(persons[actor].dispatchingMaster, 0);
+            const bool home = before.superior == above;
+            EXPECT_EQ(persons[actor].superior, home ? lender : before.superior);
+            EXPECT_EQ(persons[actor].dispatchingMaster, home ? 0 : lender);
+            if (between > 0 && before.superior == between) {
+                EXPECT_EQ(persons[between].superior, lender);
+            }
         }
         if (c.lenderGoes == diesAfter) world_.Depart(lender, TestWorld::departDied);
+        if (c.lenderGoes == leavesAfter) world_.Depart(lender, TestWorld::departWentMasterless);
+        if (c.lenderGoes == houseFallsAfter) DestroyHouse(house_, 0, 1);
+        EXPECT_EQ(CheckWorldInvariantsMidTurn(), "");
+    }
+}
+
+// 直臣願い puts the actor under V and sends home only the men lent to the
+// actor. V lent by the head to one who serves the actor stays lent, and the
+// two would serve each other the day the lending ends with the house: the
+// entry is not offered. Where the man between, or V himself, is lent to the
+// actor, he goes home and the entry is offered as before. A band has no
+// ranks to climb. Whatever is offered, taken, leaves nobody serving himself
+// once the house falls; whoever the player is.
+TEST_F(VisitsTest, NobodyAsksToServeOneWhoServesHimThroughALending) {
+    enum Shape { vLentToOneWhoServesHim, betweenLentToHim, vLentToHim, band };
+    enum Plays { playsNobody, playsActor, playsV, playsBetween, playsHead };
+    const struct {
+        const char* name;
+        Shape shape;
+        Plays plays;
+        bool offered;
+    } cases[] = {
+        {"V lent by the head to one who serves the actor", vLentToOneWhoServesHim, playsNobody, false},
+        {"the player asks V lent by the head to one who serves him", vLentToOneWhoServesHim, playsActor, false},
+        {"the player as V, lent to one who serves the actor", vLentToOneWhoServesHim, playsV, false},
+        {"V lent by the head to the player, who serves the actor", vLentToOneWhoServesHim, playsBetween, false},
+        {"V lent by the player as head to one who serves the actor", vLentToOneWhoServesHim, playsHead, false},
+        {"V lent to one lent to the actor", betweenLentToHim, playsNobody, true},
+        {"the player as V, lent to one lent to the actor", betweenLentToHim, playsV, true},
+        {"V lent by the head to the actor", vLentToHim, playsNobody, true},
+        {"the player lent V by the head", vLentToHim, playsActor, true},
+        {"a band of three in a line", band, playsNobody, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        const int h = c.shape == band ? 0 : house_;
+        const int head = Add(h, c.shape == band ? statusMasterless : statusDaimyo);
+        const int elder = Add(h, c.shape == band ? statusMasterless : statusRetainer, {.superior = head});
+        const int actor = Add(h, persons[elder].status, {.superior = elder});
+        const int between = Add(h, persons[elder].status, {.superior = actor});
+        const int v = Add(h, persons[elder].status, {.superior = c.shape == vLentToHim ? actor : between});
+        if (c.shape != band) persons[v].dispatchingMaster = head;
+        if (c.shape == betweenLentToHim) persons[between].dispatchingMaster = head;
+        RecomputePosts();
+        const int played[] = {0, actor, v, between, head};
+        world_.SetPlayer(played[c.plays]);
+        Act(actor);
+        SetAffinity(actor, v, 150);
+        VisitMenuEntry e[kVisitMenuEntries];
+        BuildVisitMenu(e, v);
+        const std::vector<int> menu = Actions(e);
+        const int offered = static_cast<int>(std::count(menu.begin(), menu.end(), visitAskDirectService));
+        EXPECT_EQ(offered, c.offered ? 1 : 0);
+        if (offered == 1) {
+            ASSERT_EQ(ChangeMaster(v), 1);
+            EXPECT_EQ(persons[actor].superior, v);
+            if (c.shape != vLentToOneWhoServesHim) {
+                // Lent to the actor, the man between or V goes home.
+                const int home = c.shape == vLentToHim ? v : between;
+                EXPECT_EQ(persons[home].superior, head);
+                EXPECT_EQ(persons[home].dispatchingMaster, 0);
+            }
+        }
+        DestroyHouse(house_, 0, 1);
         EXPECT_EQ(CheckWorldInvariantsMidTurn(), "");
     }
 }

@@ -474,6 +474,57 @@ TEST(WorldQueriesService, ChainOfSuperiors) {
     EXPECT_FALSE(ChainOfSuperiorsReaches(man, head));
 }
 
+// Once the superior has changed master, the men lent to him have gone home:
+// the walk follows one of them to his lender, unless that lender died or
+// serves no house any more; one gone over still takes him back. Only the men
+// lent to that superior go home, and a lender who serves him himself brings
+// the chain back to him.
+TEST(WorldQueriesService, ChainOfSuperiorsOnceTheAuxiliariesGoHome) {
+    TestWorld world;
+    int h = world.AddHouse();
+    int rival = world.AddHouse();
+    int c = world.AddCastle(h);
+    int rivalSeat = world.AddCastle(rival);
+    world.AddPerson(rival, rivalSeat, statusDaimyo);
+    int head = world.AddPerson(h, c, statusDaimyo);
+    int v = world.AddPerson(h, c, statusRetainer, {.superior = head});
+    int lender = world.AddPerson(h, c, statusRetainer, {.superior = head});
+    int lent = world.AddPerson(h, c, statusRetainer, {.superior = v});
+    int man = world.AddPerson(h, c, statusRetainer, {.superior = lent});
+    persons[man].dispatchingMaster = head;
+
+    // Served directly, V stays above: the man's own lending is no return.
+    EXPECT_TRUE(ChainOfSuperiorsReaches(man, v, true));
+    persons[lent].dispatchingMaster = lender;
+    EXPECT_TRUE(ChainOfSuperiorsReaches(man, v));
+    EXPECT_FALSE(ChainOfSuperiorsReaches(man, v, true));
+    EXPECT_FALSE(ChainOfSuperiorsReaches(lent, v, true));
+    // Lent to V, not to the head: he stays where he serves.
+    EXPECT_TRUE(ChainOfSuperiorsReaches(man, head, true));
+    EXPECT_FALSE(ChainOfSuperiorsReaches(man, lender, true));
+    persons[lender].superior = v;
+    EXPECT_TRUE(ChainOfSuperiorsReaches(man, v, true));
+    persons[lender].superior = head;
+    for (auto how : {TestWorld::departDied, TestWorld::departWentMasterless, TestWorld::departWentOver}) {
+        const int leaving = world.AddPerson(h, c, statusRetainer, {.superior = head});
+        persons[lent].dispatchingMaster = leaving;
+        world.Depart(leaving, how, rival, rivalSeat);
+        const bool over = how == TestWorld::departWentOver;
+        EXPECT_EQ(ChainOfSuperiorsReaches(man, v, true), !over) << how;
+    }
+    // Nobody and no superior; a lender outside the table ends the walk.
+    persons[lent].dispatchingMaster = lender;
+    EXPECT_FALSE(ChainOfSuperiorsReaches(0, v, true));
+    EXPECT_FALSE(ChainOfSuperiorsReaches(man, 0, true));
+    persons[lent].dispatchingMaster = kPersonSlots;
+    EXPECT_FALSE(ChainOfSuperiorsReaches(man, v, true));
+    // Two who serve each other above him: the walk ends.
+    persons[lent].dispatchingMaster = 0;
+    persons[v].superior = lent;
+    EXPECT_TRUE(ChainOfSuperiorsReaches(v, v, true));
+    EXPECT_FALSE(ChainOfSuperiorsReaches(man, head, true));
+}
+
 // As the posts will settle it, a lender who died or went masterless counts
 // as none and the man he lent answers to his superior; one gone over to
 // another house still lends him.
