@@ -792,13 +792,14 @@ void AbsorbHouse(int liege, int vassal) {
     const int former = Head(vassal);
     const int liegeHead = Head(liege);
     const int newStatus = Castles(vassal) > 1 ? statusCorpsCommander : statusCastleLord;
+    HousesBeforeChange before;
+    NoteHousesBeforeChange(before);
     if (former > 0) {
         Person& f = persons[former];
         f.status = newStatus;
         f.house = liege;
         f.superior = liegeHead;
         f.dispatchingMaster = 0;
-        f.duty = dutyNone;
     }
     for (int c = 1; c <= kLastCastle; ++c) {
         Castle& k = castles[c];
@@ -808,13 +809,12 @@ void AbsorbHouse(int liege, int vassal) {
         if (commander > 0 && commander == k.lord) persons[commander].superior = liegeHead;
         k.house = liege;
     }
-    // Every member goes over, whether he acts this year or not, and none
-    // brings a magistrate duty of the house that ends.
+    // Every member goes over, whether he acts this year or not; one who
+    // stands in a castle that came over with him keeps his duty there.
     for (int id = 1; id < personLimit; ++id) {
-        if (persons[id].house != vassal) continue;
-        persons[id].house = liege;
-        persons[id].duty = dutyNone;
+        if (persons[id].house == vassal) persons[id].house = liege;
     }
+    SettleDutiesAcrossChange(before);
     CopyText(houseNames[vassal], "－－－－－－－－");
     houses[vassal] = House{};
     for (int h = 0; h < kHouseSlots; ++h) {

@@ -259,6 +259,10 @@ void JoinHouse(int lord, int person, ServiceOffer& offer) {
     p.dispatchingMaster = p.duty = p.influence = p.merit = p.achievement = p.discontent = 0;
     p.standingOrder = p.standingOrderTarget = p.standingOrderAmount = 0;
 
+    // The recruit's own place is settled above; the castles he brings and
+    // the men who come with him are judged once all have come over.
+    HousesBeforeChange before;
+    NoteHousesBeforeChange(before);
     if (status >= statusCastleLord && d > 0) {
         for (int c = 1; c <= kLastCastle; ++c) {
             const Castle& k = castles[c];
@@ -281,6 +285,7 @@ void JoinHouse(int lord, int person, ServiceOffer& offer) {
         if (lender > 0 && f.house != h && persons[lender].house == h) MovePersonToHouse(h, lender, q);
         if (f.status >= statusCastleLord && f.house == h) TransferRecruitCastle(n, f.location, person);
     }
+    SettleDutiesAcrossChange(before);
 
     const int nStatus = persons[n].status;
     if (status == statusCorpsCommander && nStatus == statusCorpsCommander) p.status = statusCastleLord;

@@ -56,8 +56,6 @@ void MovePerson(int house, int lord, int person, int32_t* visited) {
         }
         return;
     }
-    // He brings no magistrate duty of his old house into the new one.
-    if (p.house != house) p.duty = dutyNone;
     p.house = house;
     if (c > 0 && castles[c].lord == person) {
         castles[c].house = house;
@@ -91,7 +89,10 @@ void MakePersonMasterless(int person) {
 void MovePersonToHouse(int house, int lord, int person) {
     if (person <= 0 || person >= personLimit || !IsValidHouseId(house)) return;
     int32_t visited[kPersonSlots] = {};
+    HousesBeforeChange before;
+    NoteHousesBeforeChange(before);
     MovePerson(house, lord, person, visited);
+    SettleDutiesAcrossChange(before);
 }
 
 void MoveFollowersToHouse(int person, int house) {
@@ -109,6 +110,8 @@ int DeclareIndependence(int person, int silent) {
     const int c = IsValidCastleId(p.location) ? p.location : 0;
     const int superior = IsValidPersonId(p.superior) ? p.superior : 0;
     const int oldHead = houses[old].head;
+    HousesBeforeChange before;
+    NoteHousesBeforeChange(before);
 
     WaitFrames(2);
     if (silent == 0) {
@@ -135,7 +138,6 @@ int DeclareIndependence(int person, int silent) {
     p.superior = 0;
     p.fief = 0;
     p.dispatchingMaster = 0;
-    p.duty = dutyNone;
 
     p.grudgeTarget = superior;
     if (superior > 0) persons[superior].grudgeTarget = person;
@@ -158,6 +160,9 @@ int DeclareIndependence(int person, int silent) {
     for (int q = 1; q < personLimit; ++q) {
         if (persons[q].superior == person && !IsOutOfPlay(q)) MovePersonToHouse(n, person, q);
     }
+    // Judged once all have gone over: one who stands in a castle that went
+    // over with him keeps his duty there.
+    SettleDutiesAcrossChange(before);
     for (int i = 1; i <= kLastHouse; ++i) {
         if (houses[i].head <= 0 || i == n) continue;
         houseRelations[i][n].friendship = i == old ? 0 : kNeutralFriendship;

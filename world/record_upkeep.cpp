@@ -1069,3 +1069,23 @@ void ClearChildhoodService(int person) {
     p.dispatchingMaster = 0;
     p.duty = dutyNone;
 }
+
+void NoteHousesBeforeChange(HousesBeforeChange& before) {
+    for (int id = 0; id < personLimit; ++id) {
+        before.personHouse[id] = persons[id].house;
+        before.duty[id] = persons[id].duty;
+    }
+    for (int c = 0; c < kCastleSlots; ++c) before.castleHouse[c] = castles[c].house;
+}
+
+void SettleDutiesAcrossChange(const HousesBeforeChange& before) {
+    for (int id = 0; id < personLimit; ++id) {
+        Person& p = persons[id];
+        const int old = before.personHouse[id];
+        if (p.house == old) continue;
+        const int c = IsValidCastleId(p.location) ? p.location : 0;
+        const bool wentOver = p.house > 0 && old > 0 && c > 0 && before.castleHouse[c] == old &&
+                              castles[c].house == p.house;
+        p.duty = wentOver ? before.duty[id] : dutyNone;
+    }
+}

@@ -12,7 +12,11 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
+
+#include "world/castle.h"
+#include "world/person.h"
 
 // record_upkeep.cpp
 // Clamps the person's bounded fields and clears his ids that name no slot
@@ -110,3 +114,20 @@ void MoveResidence(int person, int castle);
 // A child coming into play as a man serves nobody, is lent by nobody and
 // holds no magistrate duty, whatever his record kept from his childhood.
 void ClearChildhoodService(int person);
+
+// Where a change of house starts from: every person's house and magistrate
+// duty, and every castle's house. A routine that moves persons, and maybe
+// castles with them, from one house to another notes it before the change
+// and settles the duties after it.
+struct HousesBeforeChange {
+    int32_t personHouse[kPersonSlots];
+    int32_t duty[kPersonSlots];
+    int32_t castleHouse[kCastleSlots];
+};
+void NoteHousesBeforeChange(HousesBeforeChange& before);
+// Once the whole change is done, for every person whose house it changed:
+// he keeps the duty he held before when the castle he stands in was his old
+// house's and has gone over to his new one in this change, for the lord who
+// named him still rules it there; in any other case (no house now, or a
+// castle that stayed where it was) he holds none.
+void SettleDutiesAcrossChange(const HousesBeforeChange& before);

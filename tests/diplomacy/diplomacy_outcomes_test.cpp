@@ -381,30 +381,53 @@ TEST_F(DiplomacyOutcomeTest, AVassalHouseIsAbsorbed) {
     }
 }
 
-// The absorbed house's head and men arrive in 朝霧 without a magistrate
-// duty, though they stay in their castles, which come over with them; the
-// player may be the head or one of the men.
-TEST_F(DiplomacyOutcomeTest, AnAbsorbedHousesMembersArriveWithoutMagistrateDuties) {
+// The absorbed house's head and men who stand in its castles keep their
+// magistrate duties in 朝霧, for those castles come over with them and their
+// lords still rule them; a man of the absorbed house who stands in 朝霧's
+// castle, or a third house's, arrives without his. The player may be the
+// absorbed head, one of his men, or the head of 朝霧.
+TEST_F(DiplomacyOutcomeTest, AnAbsorbedHousesMembersKeepTheirDutiesInTheCastlesThatComeOver) {
     testing_support::HeadlessGame game;  // the news of the absorption
-    for (int part : {0, 1, 2}) {  // nobody, the absorbed head, his retainer
+    for (int part : {0, 1, 2, 3}) {  // nobody, the absorbed head, his retainer, the liege's head
         world_ = TestWorld();
         SetUp();
-        const int retainer =
-            world_.AddPerson(target_, targetSeat_, statusRetainer, {.superior = targetHead_});
+        const int third = world_.AddHouse("白嶺");
+        const int thirdSeat = world_.AddCastle(third);
+        world_.AddPerson(third, thirdSeat, statusDaimyo);
+        const int targetCastle = world_.AddCastle(target_, scaleMedium, 200, 0);
+        houses[target_].castleCount = 2;
+        const int lord = world_.AddPerson(target_, targetCastle, statusCastleLord, {.superior = targetHead_});
+        const int lordsMan = world_.AddPerson(target_, targetCastle, statusRetainer, {.superior = lord});
+        const int retainer = world_.AddPerson(target_, targetSeat_, statusRetainer, {.superior = targetHead_});
         const int hisMan = world_.AddPerson(target_, targetSeat_, statusRetainer, {.superior = retainer});
-        for (int p : {targetHead_, retainer, hisMan}) persons[p].duty = dutyGuard;
-        world_.SetPlayer(part == 1 ? targetHead_ : part == 2 ? retainer : 0);
+        const int atLiegeSeat = world_.AddPerson(target_, targetSeat_, statusRetainer, {.superior = targetHead_});
+        const int atThirdSeat = world_.AddPerson(target_, targetSeat_, statusRetainer, {.superior = targetHead_});
+        const int players[] = {0, targetHead_, retainer, ownHead_};
+        world_.SetPlayer(players[part]);
+        RecountWorld();
+        // Visiting: they stand away from the castle they live in.
+        persons[atLiegeSeat].location = ownSeat_;
+        persons[atThirdSeat].location = thirdSeat;
+        const int keep[] = {targetHead_, retainer, hisMan, lord, lordsMan};
+        for (int p : keep) persons[p].duty = dutyGuard;
+        for (int p : {atLiegeSeat, atThirdSeat}) persons[p].duty = dutyGuard;
         houseRelations[own_][target_].treaty = treatyVassal;
         houseRelations[target_][own_].treaty = treatyLiege;
 
         SubordinateHouse(own_, target_);
 
-        for (int p : {targetHead_, retainer, hisMan}) {
+        for (int p : keep) {
             EXPECT_EQ(persons[p].house, own_) << part << ", person " << p;
-            EXPECT_EQ(persons[p].homeCastle, targetSeat_) << part << ", person " << p;
+            EXPECT_EQ(persons[p].duty, dutyGuard) << part << ", person " << p;
+        }
+        EXPECT_EQ(persons[targetHead_].homeCastle, targetSeat_) << part;
+        EXPECT_EQ(persons[lord].homeCastle, targetCastle) << part;
+        for (int p : {atLiegeSeat, atThirdSeat}) {
+            EXPECT_EQ(persons[p].house, own_) << part << ", person " << p;
             EXPECT_EQ(persons[p].duty, dutyNone) << part << ", person " << p;
         }
         RecountWorld();
+        for (int p : keep) EXPECT_EQ(persons[p].duty, dutyGuard) << part << ", person " << p << " after";
         EXPECT_EQ(CheckWorldInvariants(), "") << part;
     }
 }

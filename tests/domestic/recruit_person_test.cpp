@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "kit/headless.h"
 #include "personal/leaving_service.h"
@@ -447,20 +448,29 @@ TEST_F(JoinHouseTest, AManLentToARecruitedDaimyoFollowsHisLenderOver) {
     }
 }
 
-// Whoever comes over to 朝霧 arrives without a magistrate duty, the recruit
-// and every man he brings, even those who stay in the castle they worked in;
-// a man lent out by a lord who stays goes back to him and keeps his. The
-// player may be among the men.
-TEST_F(JoinHouseTest, WhoeverComesOverArrivesWithoutAMagistrateDuty) {
+// Whoever comes over to 朝霧 with the castle he stands in keeps his
+// magistrate duty, for the lord who named him still rules it: the recruit's
+// men in his castle, a castle lord of his corps who follows with his own
+// castle, and that lord's man. The recruit himself arrives without his, and
+// so does a man of his who stands in a castle that does not come over: one
+// of 朝霧's, or one his old house keeps. A man lent out by a lord who stays
+// goes back to him and keeps his. The player may be the recruit or one of
+// the men.
+TEST_F(JoinHouseTest, WhoeverComesOverWithTheCastleHeStandsInKeepsHisMagistrateDuty) {
+    enum Player { nobody, theRecruit, theMan, theLordOfHisCorps };
     struct Case {
         const char* route;
         int recruitStatus;
-        bool playerIsTheMan;
+        Player player;
     };
     const Case cases[] = {
-        {"a castle lord comes over with his castle and his man", statusCastleLord, false},
-        {"a castle lord comes over with the player as his man", statusCastleLord, true},
-        {"a daimyo comes over with his house's castles and his man", statusDaimyo, false},
+        {"a castle lord comes over with his castle and his man", statusCastleLord, nobody},
+        {"a castle lord comes over with the player as his man", statusCastleLord, theMan},
+        {"the player, a castle lord, comes over", statusCastleLord, theRecruit},
+        {"a daimyo comes over with his house's castles and his man", statusDaimyo, nobody},
+        {"a corps commander comes over with a lord of his corps", statusCorpsCommander, nobody},
+        {"a corps commander comes over with the player as a lord of his corps", statusCorpsCommander,
+         theLordOfHisCorps},
     };
     HeadlessGame game;  // the player's house hears of a lord who came over
     for (const Case& c : cases) {
@@ -478,34 +488,64 @@ TEST_F(JoinHouseTest, WhoeverComesOverArrivesWithoutAMagistrateDuty) {
                 ? world_.AddPerson(other_, otherCastle_, statusCastleLord, {.superior = otherHead_})
                 : otherHead_;
         persons[lent].dispatchingMaster = lender;
-        for (int p : {recruit, man, hisMan, lent}) persons[p].duty = dutyCommerce;
-        if (c.playerIsTheMan) world_.SetPlayer(man);
+        const int atNewSeat = world_.AddPerson(other_, home, statusRetainer, {.superior = recruit});
+        const int atOldSeat = world_.AddPerson(other_, home, statusRetainer, {.superior = recruit});
+        int corpsLord = 0, corpsLordsMan = 0;
+        if (c.recruitStatus == statusCorpsCommander) {
+            const int corpsCastle = world_.AddCastle(other_, scaleMedium, 400, 0);
+            world_.AssignCorps(otherCastle_, recruit);
+            world_.AssignCorps(corpsCastle, recruit);
+            corpsLord = world_.AddPerson(other_, corpsCastle, statusCastleLord, {.superior = recruit});
+            corpsLordsMan = world_.AddPerson(other_, corpsCastle, statusRetainer, {.superior = corpsLord});
+        }
+        const int players[] = {0, recruit, man, corpsLord};
+        if (c.player != nobody) world_.SetPlayer(players[c.player]);
         RecountWorld();
+        // Visiting: they stand away from the castle they live in.
+        persons[atNewSeat].location = seat_;
+        persons[atOldSeat].location = otherSeat_;
+        const bool oldSeatComes = c.recruitStatus == statusDaimyo;
+        std::vector<int> keep = {man, hisMan};
+        if (corpsLord > 0) keep.insert(keep.end(), {corpsLord, corpsLordsMan});
+        if (oldSeatComes) keep.push_back(atOldSeat);
+        for (int p : {recruit, man, hisMan, lent, atNewSeat, atOldSeat, corpsLord, corpsLordsMan}) {
+            if (p > 0) persons[p].duty = dutyCommerce;
+        }
         ServiceOffer offer = OfferFrom(head_, recruit);
 
         JoinHouse(head_, recruit, offer);
 
-        for (int p : {recruit, man, hisMan}) {
+        for (int p : {recruit, man, hisMan, atNewSeat, atOldSeat, corpsLord, corpsLordsMan}) {
+            if (p == 0) continue;
             EXPECT_EQ(persons[p].house, house_) << c.route << ", person " << p;
-            EXPECT_EQ(persons[p].duty, dutyNone) << c.route << ", person " << p;
+        }
+        for (int p : keep) EXPECT_EQ(persons[p].duty, dutyCommerce) << c.route << ", person " << p;
+        EXPECT_EQ(persons[recruit].duty, dutyNone) << c.route;
+        EXPECT_EQ(persons[atNewSeat].duty, dutyNone) << c.route;
+        if (!oldSeatComes) {
+            EXPECT_EQ(persons[atOldSeat].duty, dutyNone) << c.route;
         }
         EXPECT_EQ(persons[man].homeCastle, home) << c.route;
         // Lent by a lord who stays behind, he stays in the old house with
-        // his duty; lent by one who comes over too, he comes with him.
+        // his duty; lent by one who comes over too, he comes with him and
+        // keeps it in the castle that came over.
         const bool lenderComes = c.recruitStatus == statusDaimyo;
         EXPECT_EQ(persons[lent].superior, lender) << c.route;
         EXPECT_EQ(persons[lent].house, lenderComes ? house_ : other_) << c.route;
-        EXPECT_EQ(persons[lent].duty, lenderComes ? dutyNone : dutyCommerce) << c.route;
+        EXPECT_EQ(persons[lent].duty, dutyCommerce) << c.route;
         RecountWorld();
+        for (int p : keep) EXPECT_EQ(persons[p].duty, dutyCommerce) << c.route << ", person " << p << " after";
         EXPECT_EQ(CheckWorldInvariants(), "") << c.route;
     }
 }
 
 // A man lent to a recruited castle lord by one who died or went masterless
 // earlier in the turn has nobody to go back to: he comes over with the lord
-// as the lord's own men do, his man with him, and leaves his duty behind. A
-// lender gone over to another house takes him back, and into that house: a
-// third house when the posts are next settled, or 朝霧 itself at once. The
+// as the lord's own men do, his man with him, and keeps his duty in the
+// castle that comes over with them. A lender gone over to another house takes
+// him back, and into that house: a third house when the posts are next
+// settled, or 朝霧 itself at once, where he arrives at the lender's castle
+// without his duty. The
 // player may be the recruiting head, the recruit, the lent man or the lender.
 TEST_F(JoinHouseTest, AManWhoseLenderHasLeftTheHouseComesOverWithTheRecruitAsHisOwnMenDo) {
     enum Player { theHead, theRecruit, theMan, theLender };
@@ -559,7 +599,7 @@ TEST_F(JoinHouseTest, AManWhoseLenderHasLeftTheHouseComesOverWithTheRecruitAsHis
             EXPECT_EQ(m.status, statusRetainer) << c.route;
             EXPECT_EQ(m.superior, toUs ? lender : recruit) << c.route;
             EXPECT_EQ(m.homeCastle, toUs ? seat_ : otherCastle_) << c.route;
-            EXPECT_EQ(m.duty, dutyNone) << c.route;
+            EXPECT_EQ(m.duty, toUs ? dutyNone : dutyCommerce) << c.route;
         }
         RecountWorld();
         const int house = c.whither == aThirdHouse ? third : house_;

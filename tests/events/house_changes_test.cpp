@@ -81,35 +81,71 @@ TEST_F(IndependenceTest, TheLordTakesHisCastlesAndHisFollowersButNotALentOfficer
     EXPECT_EQ(CheckWorldInvariants(), "");
 }
 
-// The rebel and everyone who goes with him into his new house arrive there
-// without a magistrate duty, even those whose castle goes with them. The
-// officer lent to him goes back to the head, whose castle has its three
-// guard places filled, and keeps his duty: a fourth holder waits for a place.
-// The player may be the rebel or one of his men.
-TEST_F(IndependenceTest, TheNewHouseStartsWithoutMagistratesAndTheLentOfficerKeepsHisDuty) {
-    for (int part : {0, 1, 2}) {  // nobody, the rebel, his follower
+// Whoever goes over with the rebel keeps his magistrate duty where the
+// castle he stands in goes over with him, for the lord who named him still
+// rules it: the rebel and his men in his castle, one of his men in the
+// lordless castle of his corps, the lord of the other corps castle and that
+// lord's man. One of his men who stands in a castle that stays (the old
+// house's, or a third house's he visits) arrives without his. The officer
+// lent to him goes back to the head with his duty; the nameless officer, who
+// moves with nobody, is left as he was. The player may be any of them.
+TEST_F(IndependenceTest, WhoeverStandsInACastleThatGoesOverWithHimKeepsHisDuty) {
+    enum Part { nobody, theRebel, hisFollower, theLordOfHisCorps, thatLordsMan, aVisitor };
+    for (int part = nobody; part <= aVisitor; ++part) {
         world_ = TestWorld();
         SetUp();
+        const int third = world_.AddHouse("榎");
+        const int thirdSeat = world_.AddCastle(third);
+        world_.AddPerson(third, thirdSeat, statusDaimyo);
         const int followersMan = world_.AddPerson(old_, own_, statusRetainer, {.superior = follower_});
-        for (int p : {rebel_, otherLord_, follower_, followersMan, lent_}) persons[p].duty = dutyGuard;
-        for (int k = 0; k < kMagistratePlaces; ++k)
-            persons[world_.AddPerson(old_, seat_, statusRetainer, {.superior = head_})].duty = dutyGuard;
-        world_.SetPlayer(part == 1 ? rebel_ : part == 2 ? follower_ : 0);
+        const int lordsMan = world_.AddPerson(old_, lorded_, statusRetainer, {.superior = otherLord_});
+        const int inLordless = world_.AddPerson(old_, own_, statusRetainer, {.superior = rebel_});
+        const int atOldSeat = world_.AddPerson(old_, own_, statusRetainer, {.superior = rebel_});
+        const int atThirdSeat = world_.AddPerson(old_, own_, statusRetainer, {.superior = rebel_});
+        const int players[] = {0, rebel_, follower_, otherLord_, lordsMan, atOldSeat};
+        world_.SetPlayer(players[part]);
         RecomputePosts();
+        // Visiting: they stand away from the castle they live in.
+        persons[inLordless].location = lordless_;
+        persons[atOldSeat].location = seat_;
+        persons[atThirdSeat].location = thirdSeat;
+        Person& nameless = persons[kNamelessPerson];
+        const Person namelessBefore = nameless;
+        nameless.state = personActive;
+        nameless.house = old_;
+        nameless.location = own_;
+        const int everyone[] = {rebel_, follower_, followersMan, otherLord_, lordsMan, inLordless, lent_,
+                                atOldSeat, atThirdSeat, kNamelessPerson};
+        for (int p : everyone) persons[p].duty = dutyGuard;
 
         const int house = DeclareIndependence(rebel_, 1);
         ASSERT_GT(house, 0) << part;
-        RecountWorld();
 
-        for (int p : {rebel_, otherLord_, follower_, followersMan}) {
+        for (int p : {rebel_, follower_, followersMan, otherLord_, lordsMan, inLordless, atOldSeat, atThirdSeat})
             EXPECT_EQ(persons[p].house, house) << part << ", person " << p;
-            EXPECT_EQ(persons[p].duty, dutyNone) << part << ", person " << p;
-        }
-        EXPECT_EQ(persons[follower_].homeCastle, own_) << part;
+        for (int p : {rebel_, follower_, followersMan, otherLord_, lordsMan, inLordless, lent_})
+            EXPECT_EQ(persons[p].duty, dutyGuard) << part << ", person " << p;
+        for (int p : {atOldSeat, atThirdSeat}) EXPECT_EQ(persons[p].duty, dutyNone) << part << ", person " << p;
+        EXPECT_EQ(persons[lent_].house, old_) << part;
+        EXPECT_EQ(nameless.house, old_) << part;
+        EXPECT_EQ(nameless.duty, dutyGuard) << part;
+        nameless = namelessBefore;
+        RecountWorld();
+        for (int p : {rebel_, follower_, followersMan, otherLord_, lordsMan, inLordless})
+            EXPECT_EQ(persons[p].duty, dutyGuard) << part << ", person " << p << " after the month end";
         EXPECT_EQ(persons[lent_].homeCastle, seat_) << part;
-        EXPECT_EQ(persons[lent_].duty, dutyGuard) << part;
         EXPECT_EQ(CheckWorldInvariants(), "") << part;
     }
+}
+
+// Into no house a castle lord takes his castle with him, yet no duty is held
+// out of every house: he leaves his behind.
+TEST_F(IndependenceTest, MovedIntoNoHouseALordLeavesHisDutyThoughHisCastleGoesWithHim) {
+    persons[otherLord_].duty = dutyGuard;
+    MovePersonToHouse(0, 0, otherLord_);
+    EXPECT_EQ(persons[otherLord_].house, 0);
+    EXPECT_EQ(castles[lorded_].house, 0);
+    EXPECT_EQ(persons[otherLord_].duty, dutyNone);
 }
 
 // Moved into a house with nobody named as the lord he moves under, a man
@@ -132,7 +168,8 @@ TEST_F(IndependenceTest, MovedUnderNobodyALentManGoesBackWithHisDuty) {
 
 // A man lent to the rebel by one who died or went masterless earlier in the
 // turn has nobody to go back to: he goes into the new house as the rebel's
-// own men do, a castle lord with his castle, and leaves his duty behind. A
+// own men do, a castle lord with his castle, and keeps his duty, for the
+// castle he stands in goes over with him. A
 // lender gone over to another house takes a plain retainer back, and into
 // that house when the posts are next settled. The player may be the rebel,
 // the lent man or the lender.
@@ -183,7 +220,7 @@ TEST_F(IndependenceTest, AManWhoseLenderHasLeftTheHouseGoesWithTheRebelAsHisOwnM
         } else {
             EXPECT_EQ(m.house, house) << c.route;
             EXPECT_EQ(m.superior, rebel_) << c.route;
-            EXPECT_EQ(m.duty, dutyNone) << c.route;
+            EXPECT_EQ(m.duty, dutyGuard) << c.route;
             EXPECT_EQ(m.status, c.castleLord ? statusCastleLord : statusRetainer) << c.route;
             EXPECT_EQ(m.homeCastle, c.castleLord ? lorded_ : own_) << c.route;
             if (c.castleLord) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "domestic/magistrates.h"
 #include "kit/headless.h"
 #include "kit/kit.h"
 #include "shell/settings.h"
@@ -21,6 +22,7 @@
 #include "tests/driver/kit_session.h"
 #include "tests/driver/shown_texts.h"
 #include "tests/driver/test_world.h"
+#include "tests/driver/world_invariants.h"
 #include "tests/personal/personal_life_fixture.h"
 #include "world/castle.h"
 #include "world/game_header.h"
@@ -339,6 +341,74 @@ TEST_F(FamilyStatusScreenTest, WithEveryHouseSlotTakenIndependenceIsRefusedAndNo
     EXPECT_EQ(houses[0].head, headOfNone);
     EXPECT_EQ(persons[player_].house, house_);
     EXPECT_EQ(persons[player_].status, statusCastleLord);
+}
+
+// The player, a corps commander, breaks away from his lord (独立) and opens
+// the 奉行 screen of his castle, then of the castle of his corps whose lord
+// follows him: the magistrates who stand in the castles that went over with
+// them are named there still, he and his son among them, the lord and his
+// man in theirs. His man who stood in his old lord's castle arrives without
+// his duty.
+TEST_F(FamilyStatusScreenTest, AfterHisIndependenceTheMagistratesOfHisCastlesStillStand) {
+    const int corpsCastle = world_.AddCastle(house_, scaleMedium, 180, 100, "楓城");
+    persons[player_].status = statusCorpsCommander;
+    world_.AssignCorps(home_, player_);
+    world_.AssignCorps(corpsCastle, player_);
+    const int corpsLord = world_.AddPerson(house_, corpsCastle, statusCastleLord,
+                                           {.superior = player_, .familyName = "榊", .givenName = "主水"});
+    const int corpsLordsMan = world_.AddPerson(house_, corpsCastle, statusRetainer,
+                                               {.superior = corpsLord, .familyName = "榊", .givenName = "数馬"});
+    const int visitor = world_.AddPerson(house_, home_, statusRetainer,
+                                         {.superior = player_, .familyName = "柳", .givenName = "新六"});
+    testing_support::RecountWorld();
+    persons[visitor].location = seat_;
+    for (int p : {player_, son_, visitor}) persons[p].duty = dutyAgriculture;
+    for (int p : {corpsLord, corpsLordsMan}) persons[p].duty = dutyCommerce;
+    settings.soundEffectsOff = 1;
+
+    // The names of a duty's three places, as its window shows them.
+    struct Places {
+        std::string shown[kMagistratePlaces];
+    };
+    auto placesAt = [](int x) {
+        Places places;
+        for (int k = 0; k < kMagistratePlaces; ++k) {
+            for (const char* name : {"柳弥助", "柳正澄", "柳新六", "榊主水", "榊数馬", "何某"}) {
+                if (testing_support::DrawnTextAt(name, x, 55 + 15 * k) != nullptr)
+                    places.shown[k] = name;
+            }
+        }
+        return places;
+    };
+    Places home, corps;
+    ScreenScript script;
+    script.WaitTextContaining("から独立し大名になりますか").Frames(2).PressKey(kReturnScan);
+    script.WaitTextContaining("から独立しました").Frames(2).PressKey(kReturnScan);
+    script.WaitText("全自動").Frames(1).Do([&] { home = placesAt(25); }).ClickAt(320, 240, 1);
+    script.WaitText("全自動").Frames(1).Do([&] { corps = placesAt(180); }).ClickAt(320, 240, 1);
+    RunUnderScript(script, [&] {
+        RunIndependenceCommand();
+        uiState.selectedCastle = home_;
+        RunMagistrateScreen();
+        uiState.selectedCastle = corpsCastle;
+        RunMagistrateScreen();
+    });
+    EXPECT_TRUE(script.Finished()) << script.Failure();
+
+    const int house = persons[player_].house;
+    ASSERT_NE(house, house_);
+    EXPECT_EQ(houses[house].head, player_);
+    for (int c : {home_, corpsCastle}) EXPECT_EQ(castles[c].house, house) << c;
+    EXPECT_EQ(home.shown[0], "柳弥助");
+    EXPECT_EQ(home.shown[1], "柳正澄");
+    EXPECT_EQ(home.shown[2], "何某");
+    EXPECT_EQ(corps.shown[0], "榊主水");
+    EXPECT_EQ(corps.shown[1], "榊数馬");
+    EXPECT_EQ(corps.shown[2], "何某");
+    EXPECT_EQ(persons[visitor].house, house);
+    EXPECT_EQ(persons[visitor].duty, dutyNone);
+    testing_support::RecountWorld();
+    EXPECT_EQ(testing_support::CheckWorldInvariants(), "");
 }
 
 }  // namespace family_status_screen_test

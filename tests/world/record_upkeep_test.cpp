@@ -1135,4 +1135,48 @@ TEST(RecordUpkeepPosts, InThePersonalPhaseTheActingPersonStaysWhereHeIs) {
     uiState.actingPerson = 0;
 }
 
+// Across a change of house a person keeps his duty only where the castle he
+// stands in was his old house's and went over to his new one in that change.
+TEST(RecordUpkeepDutyAcrossChange, KeptOnlyWhereTheCastleWentOverWithTheMan) {
+    enum Whither { staysPut, toTheNewHouse, toNoHouse };
+    struct Case {
+        const char* route;
+        int fromHouse;       // 1 the old house, 0 none, 3 a third house
+        int castleFrom;      // the house of the castle he stands in before: 1, 2 or 3
+        bool castleGoesOver; // the castle passes to house 2
+        Whither whither;
+        int standsIn;        // 0: no castle, else the castle
+        int duty;            // after
+    };
+    const Case cases[] = {
+        {"his castle goes over with him", 1, 1, true, toTheNewHouse, 1, dutyGuard},
+        {"he goes over, his castle stays", 1, 1, false, toTheNewHouse, 1, dutyNone},
+        {"he stands in a castle the new house held already", 1, 2, false, toTheNewHouse, 1, dutyNone},
+        {"he stands in a third house's castle that goes over too", 1, 3, true, toTheNewHouse, 1, dutyNone},
+        {"he stands in no castle", 1, 1, true, toTheNewHouse, 0, dutyNone},
+        {"he goes into no house, his castle with him", 1, 1, true, toNoHouse, 1, dutyNone},
+        {"a masterless man joins with the castle he stands in", 0, 0, true, toTheNewHouse, 1, dutyNone},
+        {"his castle goes over, he stays in his house", 1, 1, true, staysPut, 1, dutyGuard},
+    };
+    for (const Case& c : cases) {
+        TestWorld world;
+        const int houseIds[] = {world.AddHouse(), world.AddHouse(), world.AddHouse()};
+        ASSERT_EQ(houseIds[2], 3);
+        const int castle = world.AddCastle(c.castleFrom);
+        const int man = world.AddPerson(c.fromHouse, castle, statusRetainer);
+        persons[man].location = c.standsIn == 0 ? 0 : castle;
+        persons[man].duty = dutyGuard;
+        HousesBeforeChange before;
+        NoteHousesBeforeChange(before);
+        const int32_t namelessDuty = persons[kNamelessPerson].duty = dutyCommerce;
+
+        if (c.castleGoesOver) castles[castle].house = c.whither == toNoHouse ? 0 : 2;
+        if (c.whither != staysPut) persons[man].house = c.whither == toNoHouse ? 0 : 2;
+        SettleDutiesAcrossChange(before);
+
+        EXPECT_EQ(persons[man].duty, c.duty) << c.route;
+        EXPECT_EQ(persons[kNamelessPerson].duty, namelessDuty) << c.route << ": the nameless officer";
+    }
+}
+
 }  // namespace
