@@ -255,6 +255,9 @@ void JoinHouse(int lord, int person, ServiceOffer& offer) {
     SyncPersonRelation(person, n);
     p.fief = offer.fief;
     if (p.status == statusMasterless && h > 0) p.status = statusRetainer;
+    // Invited out of his house into a masterless band, he stands masterless
+    // as the band's men do.
+    if (p.status == statusRetainer && h == 0) p.status = statusMasterless;
     p.grade = offer.grade;
     p.dispatchingMaster = p.duty = p.influence = p.merit = p.achievement = p.discontent = 0;
     p.standingOrder = p.standingOrderTarget = p.standingOrderAmount = 0;
@@ -273,17 +276,23 @@ void JoinHouse(int lord, int person, ServiceOffer& offer) {
                 TransferRecruitCastle(n, c, person);
         }
     }
-    // Each follower is visited once, whatever circles a saved chain of
-    // superiors may hold: the walk under each is MovePersonToHouse's own.
-    for (int q = 1; q < personLimit; ++q) {
-        const Person& f = persons[q];
-        if (q == person || f.superior != person || f.injury == injuryDead) continue;
-        const int lender = f.dispatchingMaster != person ? PersonOrNobody(f.dispatchingMaster) : 0;
-        MovePersonToHouse(h, person, q);
-        // A lent man goes back to his lender; when the lender has come over
-        // already, he comes with him rather than stay in a house that may end.
-        if (lender > 0 && f.house != h && persons[lender].house == h) MovePersonToHouse(h, lender, q);
-        if (f.status >= statusCastleLord && f.house == h) TransferRecruitCastle(n, f.location, person);
+    // Into a masterless band his men leave the house with him as from any
+    // leave: masterless, without their duties, a lent man back to his lender.
+    if (h == 0 && d > 0) {
+        LeadFollowersOutOfHouse(person, leaveWentRonin);
+    } else {
+        // Each follower is visited once, whatever circles a saved chain of
+        // superiors may hold: the walk under each is MovePersonToHouse's own.
+        for (int q = 1; q < personLimit; ++q) {
+            const Person& f = persons[q];
+            if (q == person || f.superior != person || f.injury == injuryDead) continue;
+            const int lender = f.dispatchingMaster != person ? PersonOrNobody(f.dispatchingMaster) : 0;
+            MovePersonToHouse(h, person, q);
+            // A lent man goes back to his lender; when the lender has come over
+            // already, he comes with him rather than stay in a house that may end.
+            if (lender > 0 && f.house != h && persons[lender].house == h) MovePersonToHouse(h, lender, q);
+            if (f.status >= statusCastleLord && f.house == h) TransferRecruitCastle(n, f.location, person);
+        }
     }
     SettleDutiesAcrossChange(before);
 

@@ -161,6 +161,19 @@ void FollowLeavingSuperior(int leader, int follower, int mode) {
     Follow(leader, follower, walk);
 }
 
+void LeadFollowersOutOfHouse(int leader, int mode) {
+    if (leader <= 0 || leader >= personLimit) return;
+    LeaveWalk walk;
+    BeginWalk(walk, mode);
+    // The leader has left already: his going is this leave, not a gone master.
+    walk.goneBefore[leader] = 0;
+    walk.visited[leader] = 1;
+    for (int f = 1; f < personLimit; ++f) {
+        if (walk.visited[f] || persons[f].superior != leader || persons[f].injury == injuryDead) continue;
+        Follow(leader, f, walk);
+    }
+}
+
 void CheckDesertion(int person) {
     if (person <= 0 || person >= personLimit || person == gameHeader.playerPerson) return;
     Person& p = persons[person];

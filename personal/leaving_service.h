@@ -19,6 +19,9 @@ enum LeaveServiceMode {
 void LeaveService(int person, int mode);
 // One follower of a leaving person, and all under the follower in turn.
 void FollowLeavingSuperior(int leader, int follower, int mode);
+// Everyone under a person who has just left his house follows him out of it,
+// in one walk, as in LeaveService; the dead stay where they are.
+void LeadFollowersOutOfHouse(int leader, int mode);
 // A discontented computer retainer's monthly chance to desert his lord.
 void CheckDesertion(int person);
 

@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "kit/headless.h"
 #include "personal/leaving_service.h"
+#include "personal/visits.h"
 #include "shell/settings.h"
 #include "shell/ui_state.h"
 #include "tests/domestic/domestic_fixture.h"
@@ -637,6 +640,111 @@ TEST_F(JoinHouseTest, ADeserterAndHisMenRecruitedWhereTheyStandArriveWithoutDuti
         }
         RecountWorld();
         EXPECT_EQ(CheckWorldInvariants(), "") << player;
+    }
+}
+
+// The player, masterless, visits a retainer of 夕凪 and invites him (勧誘)
+// into his band. The retainer comes out of his house as a man who leaves it
+// does: masterless, without his duty, with his own men and the man of his
+// man, and with the man he lent to his own man, who goes back to him; the
+// man lent to him goes back to his lender and stays in 夕凪, and so does the
+// man he lent to a fellow of 夕凪, now lent by nobody. The player invites
+// alone, as the leader of a band or as one of its men. Invited by a retainer
+// of 朝霧, the same men come into that house as retainers, the man he lent
+// out with him; a masterless man invited with his man stays masterless.
+TEST_F(JoinHouseTest, ARetainerInvitedIntoAMasterlessBandComesWithHisMenMasterless) {
+    enum Inviter { alone, bandLeader, bandMan, retainerOfAsagiri };
+    struct Case {
+        const char* route;
+        Inviter inviter;
+        bool invitedMasterless;
+    };
+    const Case cases[] = {
+        {"the player, masterless and alone, invites a retainer", alone, false},
+        {"the player, leading a band, invites a retainer", bandLeader, false},
+        {"the player, a man of a band, invites a retainer", bandMan, false},
+        {"the player, a retainer of 朝霧, invites a retainer", retainerOfAsagiri, false},
+        {"the player, masterless, invites a masterless man", alone, true},
+    };
+    HeadlessGame game;
+    for (const Case& c : cases) {
+        world_ = TestWorld();
+        SetUp();
+        int player = 0;
+        if (c.inviter == retainerOfAsagiri) {
+            player = world_.AddPerson(house_, seat_, statusRetainer, {.superior = head_});
+        } else {
+            player = world_.AddPerson(0, seat_, statusMasterless);
+            if (c.inviter == bandLeader) world_.AddPerson(0, seat_, statusMasterless, {.superior = player});
+            if (c.inviter == bandMan) {
+                const int leader = world_.AddPerson(0, seat_, statusMasterless);
+                persons[player].superior = leader;
+            }
+        }
+        world_.SetPlayer(player);
+        const int from = c.invitedMasterless ? 0 : other_;
+        const int fromStatus = c.invitedMasterless ? statusMasterless : statusRetainer;
+        const int lender = world_.AddPerson(other_, otherCastle_, statusCastleLord, {.superior = otherHead_});
+        const int fellow = world_.AddPerson(other_, otherSeat_, statusRetainer, {.superior = otherHead_});
+        const int invited =
+            world_.AddPerson(from, otherSeat_, fromStatus, {.superior = c.invitedMasterless ? 0 : otherHead_});
+        const int own = world_.AddPerson(from, otherSeat_, fromStatus, {.superior = invited});
+        const int ownsMan = world_.AddPerson(from, otherSeat_, fromStatus, {.superior = own});
+        int lentIn = 0, lentOut = 0, lentWithin = 0;
+        if (!c.invitedMasterless) {
+            lentIn = world_.AddPerson(other_, otherSeat_, statusRetainer, {.superior = invited});
+            persons[lentIn].dispatchingMaster = lender;
+            lentOut = world_.AddPerson(other_, otherSeat_, statusRetainer, {.superior = fellow});
+            persons[lentOut].dispatchingMaster = invited;
+            lentWithin = world_.AddPerson(other_, otherSeat_, statusRetainer, {.superior = own});
+            persons[lentWithin].dispatchingMaster = invited;
+            for (int p : {invited, own, ownsMan, lentIn, lentOut, lentWithin}) persons[p].duty = dutyCommerce;
+        }
+        RecountWorld();
+        ASSERT_EQ(CheckWorldInvariants(), "") << c.route << ", before";
+        uiState.actingPerson = player;
+        VisitMenuEntry entries[kVisitMenuEntries];
+        BuildVisitMenu(entries, invited);
+        EXPECT_TRUE(std::any_of(std::begin(entries), std::end(entries),
+                                [](const VisitMenuEntry& e) { return e.action == visitInviteToHouse; }))
+            << c.route << ": 勧誘 is offered";
+        // The offer a visit's invitation makes.
+        const Person& a = persons[player];
+        ServiceOffer offer{player, invited, a.status == statusMasterless ? 0 : 100, 0, a.homeCastle, a.house, player};
+
+        JoinHouse(player, invited, offer);
+        RecountWorld();
+
+        const int to = persons[player].house;
+        const int status = to > 0 ? statusRetainer : statusMasterless;
+        const struct {
+            const char* who;
+            int person, superior;
+        } band[] = {{"the invited", invited, player},
+                    {"his man", own, invited},
+                    {"his man's man", ownsMan, own},
+                    {"the man he lent to his man", lentWithin, invited}};
+        for (const auto& m : band) {
+            if (m.person == 0) continue;
+            const Person& p = persons[m.person];
+            EXPECT_EQ(p.house, to) << c.route << ", " << m.who;
+            EXPECT_EQ(p.status, status) << c.route << ", " << m.who;
+            EXPECT_EQ(p.superior, m.superior) << c.route << ", " << m.who;
+            EXPECT_EQ(p.dispatchingMaster, 0) << c.route << ", " << m.who;
+            EXPECT_EQ(p.duty, dutyNone) << c.route << ", " << m.who;
+        }
+        if (!c.invitedMasterless) {
+            EXPECT_EQ(persons[lentIn].house, other_) << c.route;
+            EXPECT_EQ(persons[lentIn].superior, lender) << c.route;
+            EXPECT_EQ(persons[lentIn].duty, dutyCommerce) << c.route << ": he stays in his house";
+            // Into a house his lender takes him along; out of every house
+            // he has no lender any more.
+            EXPECT_EQ(persons[lentOut].house, to > 0 ? to : other_) << c.route;
+            EXPECT_EQ(persons[lentOut].superior, to > 0 ? invited : fellow) << c.route;
+            EXPECT_EQ(persons[lentOut].dispatchingMaster, 0) << c.route;
+            EXPECT_EQ(persons[lentOut].duty, to > 0 ? dutyNone : dutyCommerce) << c.route;
+        }
+        EXPECT_EQ(CheckWorldInvariants(), "") << c.route;
     }
 }
 
