@@ -68,6 +68,16 @@ void Follow(int leader, int follower, LeaveWalk& walk) {
             MoveResidence(follower, persons[master].location);
             // Should his master be met later in the walk, he leaves with him then.
             walk.visited[follower] = 0;
+            // His own men stay with him in the house; a man lent to him goes
+            // back to his own lender as he does, and leaves with him should
+            // that lender be of the band.
+            for (int g = 1; g < personLimit; ++g) {
+                const Person& lent = persons[g];
+                if (g == follower || walk.visited[g] || lent.superior != follower) continue;
+                if (IsValidPersonId(lent.dispatchingMaster) && lent.dispatchingMaster > 0 &&
+                    !walk.goneBefore[lent.dispatchingMaster])
+                    Follow(follower, g, walk);
+            }
             return;
         }
         MoveResidence(follower, leaderPlace);

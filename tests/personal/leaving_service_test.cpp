@@ -309,8 +309,10 @@ TEST_F(LeavingServiceTest, AManWhoseLenderHasLeftTheHouseGoesWithTheLeaverAsHisO
 // serving him, without a duty, his own man with him; whichever of the two
 // the walk meets first. The player may be the leaver, the lender, the lent
 // man or the man he was lent to. A lender who is himself lent goes back to
-// his own master in the house, and his man back to him; one who only steps
-// down stays in the house, still lent.
+// his own master in the house, and his man back to him; so does one lent to
+// the leaver by the head, but the man lent to him still goes back to his
+// lender and leaves with him. One who only steps down stays in the house,
+// still lent.
 TEST_F(LeavingServiceTest, AManLentWithinTheLeavingBandGoesBackToHisLenderAndLeavesWithHim) {
     enum Player { nobody, theLeaver, theLender, theMan, theBorrower };
     enum Outcome { leavesWithHisLender, backToHisLenderInTheHouse, stillLent };
@@ -324,6 +326,7 @@ TEST_F(LeavingServiceTest, AManLentWithinTheLeavingBandGoesBackToHisLenderAndLea
         bool lenderLent;     // the head lent the lender to the leaver
         Player player;
         Outcome outcome;
+        bool borrowerLent = false;  // the head lent the borrower to the leaver
     };
     const Case cases[] = {
         {"a castle lord lent his man to his aide and is banished; the man met first", leaveBanished, false, 1,
@@ -352,6 +355,10 @@ TEST_F(LeavingServiceTest, AManLentWithinTheLeavingBandGoesBackToHisLenderAndLea
          false, 1, false, true, true, nobody, backToHisLenderInTheHouse},
         {"the player, lent to the lord by the head, lent his man to G; G met first", leaveBanished, false, 1,
          false, false, true, theLender, backToHisLenderInTheHouse},
+        {"G, lent to the lord by the head, was lent F's man; F met first; the lord is banished", leaveBanished,
+         false, 1, false, true, false, nobody, leavesWithHisLender, true},
+        {"the player G, lent to the lord by the head, was lent F's man; G met first; the lord goes ronin",
+         leaveWentRonin, false, 1, false, false, false, theBorrower, leavesWithHisLender, true},
         {"a castle lord who lent his man to his aide is dismissed", leaveStepDown, false, 1, true, false, false,
          nobody, stillLent},
         {"a castle lord is dismissed; his man F lent his man to G; G met first", leaveStepDown, false, 1, false,
@@ -379,6 +386,7 @@ TEST_F(LeavingServiceTest, AManLentWithinTheLeavingBandGoesBackToHisLenderAndLea
             man = world_.AddPerson(house_, corpsCastle_, statusRetainer, {.superior = leaver});
         }
         if (c.lenderLent) persons[lender].dispatchingMaster = head_;
+        if (c.borrowerLent) persons[borrower].dispatchingMaster = head_;
         persons[man].superior = borrower;
         persons[man].dispatchingMaster = lender;
         persons[man].duty = dutyGuard;
