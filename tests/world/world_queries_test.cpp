@@ -474,23 +474,38 @@ TEST(WorldQueriesService, ChainOfSuperiors) {
     EXPECT_FALSE(ChainOfSuperiorsReaches(man, head));
 }
 
+// A house whose head has two men: one above a lent man, one who may lend
+// him; the lent man has a man of his own; a rival house stands to go over to.
+struct LentChainWorld {
+    TestWorld world;
+    int h = world.AddHouse();
+    int rival = world.AddHouse();
+    int c = world.AddCastle(h);
+    int rivalSeat = world.AddCastle(rival);
+    int rivalHead = world.AddPerson(rival, rivalSeat, statusDaimyo);
+    int head = world.AddPerson(h, c, statusDaimyo);
+    int above = world.AddPerson(h, c, statusRetainer, {.superior = head});
+    int lender = world.AddPerson(h, c, statusRetainer, {.superior = head});
+    int lent = world.AddPerson(h, c, statusRetainer, {.superior = above});
+    int man = world.AddPerson(h, c, statusRetainer, {.superior = lent});
+
+    // A new man of the head lends the lent man, then leaves as `how` says.
+    int LendByOneWhoDeparts(TestWorld::Departure how) {
+        const int leaving = world.AddPerson(h, c, statusRetainer, {.superior = head});
+        persons[lent].dispatchingMaster = leaving;
+        world.Depart(leaving, how, rival, rivalSeat);
+        return leaving;
+    }
+};
+
 // Once the superior has changed master, the men lent to him have gone home:
 // the walk follows one of them to his lender, unless that lender died or
 // serves no house any more; one gone over still takes him back. Only the men
 // lent to that superior go home, and a lender who serves him himself brings
 // the chain back to him.
 TEST(WorldQueriesService, ChainOfSuperiorsOnceTheAuxiliariesGoHome) {
-    TestWorld world;
-    int h = world.AddHouse();
-    int rival = world.AddHouse();
-    int c = world.AddCastle(h);
-    int rivalSeat = world.AddCastle(rival);
-    world.AddPerson(rival, rivalSeat, statusDaimyo);
-    int head = world.AddPerson(h, c, statusDaimyo);
-    int v = world.AddPerson(h, c, statusRetainer, {.superior = head});
-    int lender = world.AddPerson(h, c, statusRetainer, {.superior = head});
-    int lent = world.AddPerson(h, c, statusRetainer, {.superior = v});
-    int man = world.AddPerson(h, c, statusRetainer, {.superior = lent});
+    LentChainWorld w;
+    const int head = w.head, v = w.above, lender = w.lender, lent = w.lent, man = w.man;
     persons[man].dispatchingMaster = head;
 
     // Served directly, V stays above: the man's own lending is no return.
@@ -506,9 +521,7 @@ TEST(WorldQueriesService, ChainOfSuperiorsOnceTheAuxiliariesGoHome) {
     EXPECT_TRUE(ChainOfSuperiorsReaches(man, v, true));
     persons[lender].superior = head;
     for (auto how : {TestWorld::departDied, TestWorld::departWentMasterless, TestWorld::departWentOver}) {
-        const int leaving = world.AddPerson(h, c, statusRetainer, {.superior = head});
-        persons[lent].dispatchingMaster = leaving;
-        world.Depart(leaving, how, rival, rivalSeat);
+        w.LendByOneWhoDeparts(how);
         const bool over = how == TestWorld::departWentOver;
         EXPECT_EQ(ChainOfSuperiorsReaches(man, v, true), !over) << how;
     }
@@ -529,17 +542,8 @@ TEST(WorldQueriesService, ChainOfSuperiorsOnceTheAuxiliariesGoHome) {
 // as none and the man he lent answers to his superior; one gone over to
 // another house still lends him.
 TEST(WorldQueriesService, SettledChainOfLords) {
-    TestWorld world;
-    int h = world.AddHouse();
-    int rival = world.AddHouse();
-    int c = world.AddCastle(h);
-    int rivalSeat = world.AddCastle(rival);
-    world.AddPerson(rival, rivalSeat, statusDaimyo);
-    int head = world.AddPerson(h, c, statusDaimyo);
-    int commander = world.AddPerson(h, c, statusRetainer, {.superior = head});
-    int lender = world.AddPerson(h, c, statusRetainer, {.superior = head});
-    int lent = world.AddPerson(h, c, statusRetainer, {.superior = commander});
-    int man = world.AddPerson(h, c, statusRetainer, {.superior = lent});
+    LentChainWorld w;
+    const int head = w.head, commander = w.above, lender = w.lender, lent = w.lent, man = w.man;
     persons[lent].dispatchingMaster = lender;
 
     EXPECT_TRUE(SettledChainOfLordsReaches(man, lender));
@@ -549,9 +553,7 @@ TEST(WorldQueriesService, SettledChainOfLords) {
     EXPECT_FALSE(SettledChainOfLordsReaches(man, 0));
     EXPECT_FALSE(SettledChainOfLordsReaches(0, head));
     for (auto how : {TestWorld::departDied, TestWorld::departWentMasterless, TestWorld::departWentOver}) {
-        const int leaving = world.AddPerson(h, c, statusRetainer, {.superior = head});
-        persons[lent].dispatchingMaster = leaving;
-        world.Depart(leaving, how, rival, rivalSeat);
+        const int leaving = w.LendByOneWhoDeparts(how);
         const bool over = how == TestWorld::departWentOver;
         EXPECT_EQ(SettledChainOfLordsReaches(man, commander), !over) << how;
         EXPECT_EQ(SettledChainOfLordsReaches(man, leaving), over) << how;
